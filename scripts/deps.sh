@@ -1,0 +1,34 @@
+# Installs the Debian packages the build, the tests and the program need, when any is missing.
+# Sourced by run.sh and test.sh.
+PEL_PACKAGES=(
+  g++ cmake ninja-build ccache pkg-config
+  qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins
+  libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-cjk xvfb xauth
+)
+
+pel_ensure_packages() {
+  local missing=()
+  local p
+  for p in "${PEL_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+pel_configure_and_build() {
+  local build_dir="$1"
+  # Precompiled headers are cached safely only with these sloppiness settings.
+  export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${PEL_BUILD_TYPE:-Debug}" >/dev/null
+  cmake --build "$build_dir"
+}

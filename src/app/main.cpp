@@ -1,0 +1,20 @@
+#include "core/common/AppContext.h"
+#include "gui/platform/QtPrompter.h"
+#include "gui/shell/MDIFormMain.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Brenvik"));
+    QApplication::setApplicationName(pel::AppContext::exeName());
+
+    pel::AppContext context(QApplication::applicationDirPath());
+    context.install();
+    pel::QtPrompter prompter;
+    pel::PrompterScope prompterScope(&prompter);
+
+    pel::MDIFormMain frame;
+    frame.showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+namespace pel {
+
+// What the program keeps for the whole run: where it lives, its name and version, the card
+// folder and the flags and caches shared between screens. main() fills one; each test makes its
+// own in a temporary folder and installs it. No code finds files through the current directory.
+class AppContext {
+public:
+    // The executable name the databases are stamped with (T_VER.F_APPNAME), independent of argv[0].
+    static QString exeName() { return QStringLiteral("Pelvaro_09"); }
+    // The title every message box carries unless it names another.
+    static QString appTitle() { return QStringLiteral("ペルバロ"); }
+    // The frame caption, also the name of the single-instance lock.
+    static QString frameCaption() { return QStringLiteral("ペルバロ(ミルダ県)"); }
+    static constexpr int versionMajor = PEL_VERSION_MAJOR;
+    static constexpr int versionMinor = PEL_VERSION_MINOR;
+    static constexpr int versionRevision = PEL_VERSION_REVISION;
+
+    // programFolder: the folder of the executable (Kihon/, Xls/ and the INI files beside it).
+    // dataFolder: where the program writes its own files; the program folder when it is
+    // writable, otherwise the user's data folder. Empty means the program folder.
+    explicit AppContext(QString programFolder, QString dataFolder = QString());
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // The installed context; throws when none is installed.
+    static AppContext& current();
+    static bool hasCurrent();
+    // Makes this context the current one; the previous one comes back when it is destroyed.
+    void install();
+
+    // Folder paths end with the native separator "/".
+    const QString& programFolder() const { return m_programFolder; }
+    const QString& dataFolder() const { return m_dataFolder; }
+    // A file of the program folder that the program writes (QjSystem.ini, WindowPos.ini ...).
+    QString writablePath(const QString& fileName) const { return m_dataFolder + fileName; }
+    // A file that ships with the program: taken from the data folder when present there,
+    // otherwise from beside the program.
+    QString readablePath(const QString& fileName) const;
+
+    const QString& cardFolder() const { return m_cardFolder; }
+    void setCardFolder(const QString& folder) { m_cardFolder = folder; }
+
+    // Set by the remaining-land screens before they open the differential sheet.
+    bool zanchiMode() const { return m_zanchiMode; }
+    void setZanchiMode(bool on) { m_zanchiMode = on; }
+
+    // A per-user temporary folder standing for the program folder's "Temp".
+    QString tempFolder() const;
+
+private:
+    QString m_programFolder;
+    QString m_dataFolder;
+    QString m_cardFolder;
+    bool m_zanchiMode = false;
+    AppContext* m_previous = nullptr;
+    bool m_installed = false;
+};
+
+// The folder of a path with a trailing "/", the empty text staying empty.
+QString withTrailingSlash(const QString& folder);
+
+}  // namespace pel

@@ -1,0 +1,130 @@
+#include "gui/platform/QtPrompter.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace pel {
+
+QWidget* QtPrompter::parentWidget() const {
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return m_fallbackParent;
+}
+
+MsgResult QtPrompter::messageBox(const MessageBoxRequest& r) {
+    QMessageBox box(parentWidget());
+    box.setWindowTitle(r.title);
+    // The program joins lines with CR LF; Qt wants LF.
+    box.setText(QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    switch (r.icon) {
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const QList<MsgResult> answers = r.answers();
+    QList<QAbstractButton*> buttons;
+    for (MsgResult a : answers) {
+        QMessageBox::StandardButton sb = QMessageBox::Ok;
+        switch (a) {
+        case vbOK: sb = QMessageBox::Ok; break;
+        case vbCancel: sb = QMessageBox::Cancel; break;
+        case vbAbort: sb = QMessageBox::Abort; break;
+        case vbRetry: sb = QMessageBox::Retry; break;
+        case vbIgnore: sb = QMessageBox::Ignore; break;
+        case vbYes: sb = QMessageBox::Yes; break;
+        case vbNo: sb = QMessageBox::No; break;
+        }
+        buttons.append(box.addButton(sb));
+    }
+    if (r.defaultButton >= 1 && r.defaultButton <= buttons.size())
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons[r.defaultButton - 1]));
+    box.exec();
+    const int index = int(buttons.indexOf(box.clickedButton()));
+    if (index >= 0)
+        return answers[index];
+    // Closed without a button: Cancel where there is one, else the last button.
+    return answers.contains(vbCancel) ? vbCancel : answers.last();
+}
+
+QString QtPrompter::qtFilter(const QString& vbFilter) {
+    if (vbFilter.isEmpty())
+        return QString();
+    const QStringList parts = vbFilter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+namespace {
+QString selectedFilter(const FileDialogRequest& r) {
+    const QStringList filters = QtPrompter::qtFilter(r.filter).split(QStringLiteral(";;"));
+    return filters.value(r.filterIndex - 1);
+}
+QString startPath(const FileDialogRequest& r) {
+    if (r.fileName.isEmpty())
+        return r.initialFolder;
+    return QDir(r.initialFolder).filePath(r.fileName);
+}
+}  // namespace
+
+QStringList QtPrompter::openFiles(const FileDialogRequest& r) {
+    QString selected = selectedFilter(r);
+    if (r.multiSelect)
+        return QFileDialog::getOpenFileNames(parentWidget(), r.title, startPath(r), qtFilter(r.filter), &selected);
+    const QString file =
+        QFileDialog::getOpenFileName(parentWidget(), r.title, startPath(r), qtFilter(r.filter), &selected);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
+QString QtPrompter::saveFile(const FileDialogRequest& r) {
+    QFileDialog dialog(parentWidget(), r.title, startPath(r), qtFilter(r.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!r.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(r.defaultExtension);
+    const QString selected = selectedFilter(r);
+    if (!selected.isEmpty())
+        dialog.selectNameFilter(selected);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString QtPrompter::chooseFolder(const QString& title, const QString& initialFolder) {
+    return QFileDialog::getExistingDirectory(parentWidget(), title, initialFolder);
+}
+
+std::optional<quint32> QtPrompter::chooseColor(quint32 initial) {
+    const QColor c = QColorDialog::getColor(QColor::fromRgb(initial), parentWidget());
+    if (!c.isValid())
+        return std::nullopt;
+    return quint32(c.rgb() & 0xFFFFFFu);
+}
+
+std::optional<FontChoice> QtPrompter::chooseFont(const FontChoice& initial) {
+    QFont f(initial.family);
+    f.setPointSizeF(initial.pointSize);
+    f.setBold(initial.bold);
+    f.setItalic(initial.italic);
+    f.setUnderline(initial.underline);
+    f.setStrikeOut(initial.strikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, f, parentWidget());
+    if (!ok)
+        return std::nullopt;
+    return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic(), chosen.underline(),
+                      chosen.strikeOut()};
+}
+
+}  // namespace pel

@@ -1,0 +1,23 @@
+#include "support/TestApp.h"
+
+#include <QDir>
+
+namespace pel::test {
+
+TestApp::TestApp() {
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    QDir(m_dir.path()).mkpath(QStringLiteral("program"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("program/Card"));
+    m_context = std::make_unique<AppContext>(m_dir.filePath(QStringLiteral("program")));
+    m_context->setCardFolder(m_context->programFolder() + QStringLiteral("Card/"));
+    m_context->install();
+    m_previousPrompter = setPrompter(&m_prompter);
+}
+
+TestApp::~TestApp() {
+    setPrompter(m_previousPrompter);
+    m_context.reset();
+}
+
+}  // namespace pel::test
