@@ -1,6 +1,7 @@
 #include "support/TestApp.h"
 
 #include <QDir>
+#include <QSettings>
 
 namespace pel::test {
 
@@ -12,6 +13,8 @@ TestApp::TestApp() {
     m_context = std::make_unique<AppContext>(m_dir.filePath(QStringLiteral("program")));
     m_context->setCardFolder(m_context->programFolder() + QStringLiteral("Card/"));
     m_context->install();
+    // The per-user settings go to this temporary tree, never to the user's home.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("usersettings")));
     m_previousPrompter = setPrompter(&m_prompter);
 }
 

@@ -10,6 +10,21 @@
 
 namespace pel {
 
+namespace {
+// The answer of a box closed without a button: Cancel, else the only button, else No, else Abort.
+MsgResult closeAnswer(const QList<MsgResult>& answers) {
+    if (answers.contains(vbCancel))
+        return vbCancel;
+    if (answers.size() == 1)
+        return answers.first();
+    if (answers.contains(vbNo))
+        return vbNo;
+    if (answers.contains(vbAbort))
+        return vbAbort;
+    return answers.last();
+}
+}  // namespace
+
 QWidget* QtPrompter::parentWidget() const {
     if (QWidget* w = QApplication::activeWindow())
         return w;
@@ -19,8 +34,12 @@ QWidget* QtPrompter::parentWidget() const {
 MsgResult QtPrompter::messageBox(const MessageBoxRequest& r) {
     QMessageBox box(parentWidget());
     box.setWindowTitle(r.title);
-    // The program joins lines with CR LF; Qt wants LF.
-    box.setText(QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The program breaks lines with CR LF, and at times with a lone CR or LF; Qt wants LF. The
+    // text is never markup: a "<" in a message is shown as it is.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(r.text)
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                    .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (r.icon) {
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
@@ -45,13 +64,14 @@ MsgResult QtPrompter::messageBox(const MessageBoxRequest& r) {
     }
     if (r.defaultButton >= 1 && r.defaultButton <= buttons.size())
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons[r.defaultButton - 1]));
+    // Escape, the window's close button and any other way out answer the same.
+    const MsgResult closed = closeAnswer(answers);
+    box.setEscapeButton(buttons[answers.indexOf(closed)]);
     box.exec();
     const int index = int(buttons.indexOf(box.clickedButton()));
-    if (index >= 0)
-        return answers[index];
-    // Closed without a button: Cancel where there is one, else the last button.
-    return answers.contains(vbCancel) ? vbCancel : answers.last();
+    return index >= 0 ? answers[index] : closed;
 }
+
 
 QString QtPrompter::qtFilter(const QString& vbFilter) {
     if (vbFilter.isEmpty())

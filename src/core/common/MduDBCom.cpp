@@ -1,0 +1,151 @@
+#include "core/common/MduDBCom.h"
+
+#include "core/common/AppContext.h"
+#include "core/common/MduMain.h"
+#include "core/common/VbValue.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/prompt/Prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pel {
+
+namespace {
+
+void showNotOurs(const QString& path, const QString& reason) {
+    MsgBox(path + QStringLiteral("\r\n\r\nこのﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。\r\n指定し直してください。") + reason,
+           vbExclamation);
+}
+
+}  // namespace
+
+bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool, bool bShowMsg) {
+    try {
+        obDB = Database::open(szPath, bExclusive ? Database::Access::Exclusive : Database::Access::Shared);
+        RecordsetPtr rs = obDB->openTable(QStringLiteral("T_VER"));
+        if (!rs->eof()) {
+            const QString appName = NzStr(rs->value(QStringLiteral("F_APPNAME"))).toString();
+            CloseRecordset(rs);
+            if (appName.toUpper() == AppContext::exeName().toUpper())
+                return true;
+            if (bShowMsg)
+                showNotOurs(szPath, QStringLiteral("(ｱﾌﾟﾘｹｰｼｮﾝが違います)"));
+            return false;
+        }
+        CloseRecordset(rs);
+        if (bShowMsg)
+            showNotOurs(szPath, QStringLiteral("(T_VERなし)"));
+        return false;
+    } catch (const VbError& e) {
+        if (e.number() == dberr::CannotOpen || e.number() == dberr::UnrecognisedFormat)
+            return false;
+        if (e.number() == dberr::OpenedExclusively && bExclusive)
+            return false;
+        ShowUnknownError(e, kContactText);
+        return false;
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+        return false;
+    }
+}
+
+void CloseDatabase(DatabasePtr& obDB, bool) {
+    if (obDB)
+        obDB->close();
+    obDB.reset();
+}
+
+void CloseRecordset(RecordsetPtr& obRs) {
+    if (obRs)
+        obRs->close();
+    obRs.reset();
+}
+
+qint32 NextFreeCode(Database& obDB, const QString& szTable, qint32& lnStart) {
+    constexpr qint64 kMaxKey = 2147483647;
+    QString table = szTable;
+    while (table.endsWith(QLatin1Char(' ')))
+        table.chop(1);
+    RecordsetPtr rs = obDB.openTable(table);
+    rs->setIndex(QStringLiteral("PrimaryKey"));
+
+    qint64 begin;
+    bool fromLargest = false;
+    if (lnStart == 0) {
+        const QVariant largest =
+            obDB.scalar(QStringLiteral("SELECT MAX(F_CODE) AS F_MAX FROM \"%1\"").arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+        begin = qint64(NzVal(largest));
+        fromLargest = true;
+    } else {
+        begin = qint64(lnStart) + 1;
+    }
+    if (begin >= kMaxKey) {
+        begin = 0;
+        fromLargest = false;
+    }
+    qint64 candidate = begin + 1;
+    // Above the largest key nothing can be taken, so only a search that started elsewhere seeks.
+    if (!fromLargest) {
+        while (rs->seek(QStringLiteral("="), candidate))
+            candidate = candidate >= kMaxKey ? 1 : candidate + 1;
+    }
+    CloseRecordset(rs);
+    lnStart = qint32(candidate);
+    return lnStart;
+}
+
+void CloseFolderDatabases(const QString& szFolder) {
+    try {
+        const QDir dir(szFolder);
+        if (!dir.exists())
+            return;
+        QSet<QString> entries;
+        const QFileInfoList list = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+        for (const QFileInfo& fi : list) {
+            const QString canonical = fi.canonicalFilePath();
+            if (!canonical.isEmpty())
+                entries.insert(canonical);
+        }
+        for (const DatabasePtr& db : Database::openDatabases()) {
+            if (entries.contains(db->canonicalPath()))
+                db->close();
+        }
+    } catch (...) {
+        // Closing is best effort: a database that cannot be closed stays open.
+    }
+}
+
+bool CompactDB(const QString& szPath) {
+    try {
+        DatabasePtr db = Database::open(szPath, Database::Access::Exclusive);
+        const QVariant check = db->scalar(QStringLiteral("PRAGMA integrity_check"));
+        if (check.toString() != QLatin1String("ok"))
+            return false;
+        db->execute(QStringLiteral("VACUUM"));
+        db->close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CreateJetDatabase(DatabasePtr& obDB, const QString& szPath) {
+    try {
+        obDB = Database::create(szPath);
+        return true;
+    } catch (const VbError& e) {
+        QString text;
+        switch (e.number()) {
+        case dberr::DiskFull: text = QStringLiteral("ディスクの容量が不足しています。"); break;
+        case dberr::CannotOpen:
+        case dberr::FileNotFound: text = QStringLiteral("ファイル名が不正です。"); break;
+        case dberr::DatabaseExists: text = QStringLiteral("指定ファイルは既に存在します。"); break;
+        default: text = QStringLiteral("原因不明の異常によりファイルが作成できませんでした。"); break;
+        }
+        MsgBox(text, vbOKOnly);
+        return false;
+    }
+}
+
+}  // namespace pel

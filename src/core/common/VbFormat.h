@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace pel {
+
+// A number held as decimal digits, so that rounding happens on the value people read, not on
+// the binary double: 2.675 is "2675" with the point after the first digit, and rounds up.
+//   value = 0.d1 d2 d3 ... x 10^exponent
+// digits has no leading and no trailing zeros and is empty for zero (which is never negative).
+struct DecimalNumber {
+    bool negative = false;
+    QByteArray digits;
+    int exponent = 0;
+
+    bool isZero() const { return digits.isEmpty(); }
+
+    // The double as the language prints it: its nearest decimal of `significant` digits.
+    static DecimalNumber fromDouble(double value, int significant = 15);
+    static DecimalNumber fromInteger(qint64 value);
+    // scaled / 10^decimals, exactly (Currency is fromScaled(c.scaled(), 4)).
+    static DecimalNumber fromScaled(qint64 scaled, int decimals);
+
+    // Rounded to `decimals` places after the point (negative: to tens, hundreds …).
+    DecimalNumber roundedHalfAway(int decimals) const;
+    DecimalNumber roundedHalfEven(int decimals) const;
+    // Cut after `decimals` places, toward zero.
+    DecimalNumber truncated(int decimals) const;
+    // Multiplied by 10^power.
+    DecimalNumber shifted(int power) const;
+
+    // The digits before the point ("" below 1) and after it (trailing zeros left out).
+    QByteArray integerDigits() const;
+    QByteArray fractionDigits() const;
+    // Plain notation, never an exponent: "-1234.5", "0.001", "0".
+    QString toPlainString() const;
+    // value x 10^decimals as an integer when it is whole and fits; false otherwise.
+    bool toScaled(int decimals, qint64* out) const;
+};
+
+// The language's number formatting: each section of the pattern ("positive;negative;zero") is
+// made of "0" (a digit always shown), "#" (a digit shown when it counts), "." (the point, its
+// first occurrence), "," (thousands separators when it stands between digit placeholders, a
+// division by 1,000 for each one standing right after the last of them), "%" (shown, and the
+// value multiplied by 100), "\x" and "..." (literals) and any other character, printed as it is.
+//   - Halves round away from zero on the decimal value (2.675 -> "2.68", -2.5 -> "-3").
+//   - A negative value of a one-section pattern gets "-" in front of everything, chosen before
+//     rounding (-0.4 with "0" prints "-0", as the language does); the negative section prints
+//     the value without its sign.
+//   - Leading digits beyond the placeholders are all shown; "#" placeholders with nothing to show
+//     print nothing, so 0 with "#,###" is "" and 1234 with "#,##0.##" is "1,234.".
+//   - Null gives "", Empty formats as 0, True as -1; a text that reads as a number is formatted,
+//     any other text is returned unchanged. An empty pattern prints the value as CStr does.
+// Scientific patterns ("0.00E+00") and date patterns are not supported: their letters print
+// as literals.
+QString Format(const QVariant& value, const QString& pattern);
+
+}  // namespace pel

@@ -1,0 +1,299 @@
+#include "core/platform/db/Database.h"
+
+#include "core/common/VbValue.h"
+#include "core/platform/db/DbConnection.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/Recordset.h"
+
+#include <QFileInfo>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace pel {
+
+namespace {
+
+// Every database open in this process, so that exclusive use can be enforced here (SQLite's
+// file locks only take effect once a connection reads) and a folder's files can be closed.
+std::mutex g_registryMutex;
+std::vector<std::weak_ptr<Database>>& registry() {
+    static std::vector<std::weak_ptr<Database>> open;
+    return open;
+}
+
+QList<DatabasePtr> liveDatabases() {
+    std::lock_guard lock(g_registryMutex);
+    QList<DatabasePtr> out;
+    auto& reg = registry();
+    for (auto it = reg.begin(); it != reg.end();) {
+        DatabasePtr db = it->lock();
+        if (db && db->isOpen()) {
+            out.append(db);
+            ++it;
+        } else {
+            it = reg.erase(it);
+        }
+    }
+    return out;
+}
+
+// CDbl inside SQL: a number, or a text that reads as one; any other text is an error, so that a
+// criterion comparing a non-numeric text as a number fails instead of comparing as text.
+void sqlCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
+    default: break;
+    }
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                           sqlite3_value_bytes(argv[0]));
+    try {
+        if (IsNumeric(text) && !text.trimmed().isEmpty()) {
+            sqlite3_result_double(ctx, CDbl(text));
+            return;
+        }
+    } catch (const VbError&) {
+    }
+    sqlite3_result_error(ctx, "CDbl: type mismatch", -1);
+}
+
+void runPragma(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        throwSqliteError(db, rc);
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<DbConnection> conn) : m_conn(std::move(conn)) {}
+
+Database::~Database() { close(); }
+
+DatabasePtr Database::open(const QString& path, Access access) { return openFile(path, access, false); }
+
+DatabasePtr Database::create(const QString& path) { return openFile(path, Access::Shared, true); }
+
+DatabasePtr Database::openFile(const QString& path, Access access, bool create) {
+    const QFileInfo info(path);
+    if (create) {
+        if (info.exists())
+            throwDbError(dberr::DatabaseExists, path);
+    } else {
+        if (!info.exists())
+            throwDbError(dberr::FileNotFound, path);
+        if (info.isDir())
+            throwDbError(dberr::CannotOpen, path);
+        const QString canonical = info.canonicalFilePath();
+        for (const DatabasePtr& other : liveDatabases()) {
+            if (other->canonicalPath() == canonical && (other->isExclusive() || access == Access::Exclusive))
+                throwDbError(dberr::OpenedExclusively, path);
+        }
+    }
+
+    auto conn = std::make_shared<DbConnection>();
+    const QByteArray utf8 = path.toUtf8();
+    int flags = SQLITE_OPEN_READWRITE;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(utf8.constData(), &conn->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(conn->db);
+        conn->db = nullptr;
+        throwDbError(rc == SQLITE_CANTOPEN ? dberr::CannotOpen : dberr::Generic, path);
+    }
+    sqlite3* db = conn->db;
+    sqlite3_extended_result_codes(db, 1);
+    conn->name = path;
+    conn->exclusive = access == Access::Exclusive;
+
+    try {
+        // Find out now whether the file is a database and whether someone holds it: a file
+        // that is not one, or one held exclusively, must fail here and not at the first read.
+        sqlite3_busy_timeout(db, 0);
+        if (conn->exclusive) {
+            runPragma(db, "PRAGMA locking_mode = EXCLUSIVE");
+            runPragma(db, "BEGIN EXCLUSIVE; COMMIT");
+        } else {
+            runPragma(db, "SELECT count(*) FROM sqlite_master");
+        }
+        if (create) {
+            // Writes the header, so that the new file is a database from the start.
+            runPragma(db, "PRAGMA journal_mode = DELETE; PRAGMA application_id = 1346718806");
+        }
+    } catch (const VbError& e) {
+        conn->close();
+        if (e.number() == dberr::Locked)
+            throwDbError(dberr::OpenedExclusively, path);
+        if (e.number() == dberr::UnrecognisedFormat || e.number() == dberr::CannotOpen)
+            throwDbError(e.number(), path);
+        throw;
+    }
+    // Another connection of this process may be writing for a moment; wait rather than fail.
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr,
+                               nullptr, nullptr);
+    conn->canonical = QFileInfo(path).canonicalFilePath();
+
+    DatabasePtr database(new Database(conn));
+    std::lock_guard lock(g_registryMutex);
+    registry().push_back(database);
+    return database;
+}
+
+void Database::close() {
+    if (m_conn)
+        m_conn->close();
+}
+
+bool Database::isOpen() const { return m_conn && m_conn->db; }
+QString Database::name() const { return m_conn->name; }
+QString Database::canonicalPath() const { return m_conn->canonical; }
+bool Database::isExclusive() const { return m_conn->exclusive; }
+
+int Database::execute(const QString& sql, const QVariantList& params) {
+    StatementUse q(*m_conn, sql, params);
+    while (q.step()) {
+    }
+    return sqlite3_changes(m_conn->db);
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    StatementUse q(*m_conn, sql, params);
+    if (!q.step())
+        return QVariant();
+    return readColumn(q.stmt(), 0, fieldFromDeclaration(QString(), QString::fromUtf8(sqlite3_column_decltype(q.stmt(), 0))).type);
+}
+
+RecordsetPtr Database::openSnapshot(const QString& sql, const QVariantList& params) {
+    RecordsetPtr rs(new Recordset(m_conn, Recordset::Type::Snapshot));
+    rs->loadQuery(sql, params);
+    return rs;
+}
+
+RecordsetPtr Database::openDynaset(const QString& sql, const QVariantList& params) {
+    RecordsetPtr rs(new Recordset(m_conn, Recordset::Type::Dynaset));
+    rs->loadQuery(sql, params);
+    return rs;
+}
+
+RecordsetPtr Database::openTable(const QString& table) {
+    RecordsetPtr rs(new Recordset(m_conn, Recordset::Type::Table));
+    rs->openTableCursor(table);
+    return rs;
+}
+
+QStringList Database::tableNames() const {
+    StatementUse q(*m_conn, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                           "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    QStringList names;
+    while (q.step())
+        names << readColumn(q.stmt(), 0, FieldType::Text).toString();
+    return names;
+}
+
+bool Database::tableExists(const QString& table) const {
+    StatementUse q(*m_conn,
+                   QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                   {table.trimmed()});
+    return q.step();
+}
+
+QList<FieldDef> Database::fields(const QString& table) const {
+    const TableInfo& info = m_conn->tableInfo(table);
+    return QList<FieldDef>(info.fields.begin(), info.fields.end());
+}
+
+QStringList Database::indexNames(const QString& table) const {
+    return m_conn->tableInfo(table).keyField >= 0 ? QStringList{QStringLiteral("PrimaryKey")} : QStringList();
+}
+
+void Database::createTable(const QString& table, const QList<FieldDef>& fields) {
+    if (tableExists(table))
+        throwDbError(dberr::TableExists, table);
+    QStringList columns;
+    QSet<QString> seen;
+    bool keyed = false;
+    for (const FieldDef& f : fields) {
+        if (seen.contains(f.name.toUpper()))
+            throwDbError(dberr::DuplicateField, f.name);
+        seen.insert(f.name.toUpper());
+        const bool key = !keyed && f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0;
+        keyed = keyed || key;
+        FieldDef def = f;
+        if (key)
+            def.type = FieldType::Long;
+        columns << columnDeclaration(def, key);
+    }
+    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.trimmed()), columns.join(QStringLiteral(", "))));
+    m_conn->forgetSchema();
+}
+
+void Database::addField(const QString& table, const FieldDef& field) {
+    const TableInfo& info = m_conn->tableInfo(table);
+    for (const FieldDef& f : info.fields) {
+        if (f.name.compare(field.name, Qt::CaseInsensitive) == 0)
+            throwDbError(dberr::DuplicateField, field.name);
+    }
+    execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(info.name), columnDeclaration(field, false)));
+    m_conn->forgetSchema();
+}
+
+void Database::beginTrans() {
+    const int level = m_conn->transactionLevel;
+    if (level == 0)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("SAVEPOINT pel_%1").arg(level));
+    m_conn->transactionLevel = level + 1;
+}
+
+void Database::commitTrans() {
+    const int level = m_conn->transactionLevel;
+    if (level <= 0)
+        throwDbError(dberr::NoTransaction);
+    if (level == 1)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE pel_%1").arg(level - 1));
+    m_conn->transactionLevel = level - 1;
+}
+
+void Database::rollback() {
+    const int level = m_conn->transactionLevel;
+    if (level <= 0)
+        throwDbError(dberr::NoTransaction);
+    m_conn->transactionLevel = level - 1;
+    if (level == 1) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO pel_%1").arg(level - 1));
+        execute(QStringLiteral("RELEASE pel_%1").arg(level - 1));
+    }
+    m_conn->forgetSchema();
+}
+
+int Database::transactionLevel() const { return m_conn->transactionLevel; }
+
+QList<DatabasePtr> Database::openDatabases() { return liveDatabases(); }
+
+Transaction::Transaction(Database& db) : m_db(db) { m_db.beginTrans(); }
+
+Transaction::~Transaction() {
+    if (!m_done && m_db.isOpen()) {
+        try {
+            m_db.rollback();
+        } catch (...) {
+            // The connection is gone or already rolled back; nothing is left to undo.
+        }
+    }
+}
+
+void Transaction::commit() {
+    m_db.commitTrans();
+    m_done = true;
+}
+
+}  // namespace pel

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/platform/db/FieldDef.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace pel {
+
+class Database;
+class Recordset;
+struct DbConnection;
+using DatabasePtr = std::shared_ptr<Database>;
+using RecordsetPtr = std::unique_ptr<Recordset>;
+
+// One open database file. Files are SQLite databases in rollback-journal mode, so each stays
+// one file that can be copied, archived and restored. Every failure throws VbError with the
+// layer's numbers (DbError.h).
+//
+// Text compares without regard to letter case. Values are always bound as parameters ("?"),
+// never pasted into the SQL text. The layer refuses a text longer than its field, a text that is
+// not a number in a numeric field and a number outside its field's range, whatever the statement.
+//
+// Access: a database opened exclusively cannot be opened again, in this process or another,
+// until it is closed; one opened shared cannot be opened exclusively in this process.
+class Database {
+public:
+    enum class Access { Shared, Exclusive };
+
+    static DatabasePtr open(const QString& path, Access access = Access::Shared);
+    // Creates a new empty database file; fails (DatabaseExists) when the file exists.
+    static DatabasePtr create(const QString& path);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Closes the file; recordsets still open on it fail from then on. Closing twice does nothing.
+    void close();
+    bool isOpen() const;
+    // The path as it was opened, and the file's canonical path.
+    QString name() const;
+    QString canonicalPath() const;
+    bool isExclusive() const;
+
+    // Runs one statement; answers the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row of a query; Empty when it gives no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // A read-only copy of the rows of a query, taken at once.
+    RecordsetPtr openSnapshot(const QString& sql, const QVariantList& params = {});
+    // The rows of a query on one table, which can be edited, deleted and added to. Rows are
+    // identified by their F_CODE, which the query must select.
+    RecordsetPtr openDynaset(const QString& sql, const QVariantList& params = {});
+    // The whole table, in key order, read as it is moved through; can seek on "PrimaryKey".
+    RecordsetPtr openTable(const QString& table);
+
+    QStringList tableNames() const;
+    bool tableExists(const QString& table) const;
+    QList<FieldDef> fields(const QString& table) const;
+    // "PrimaryKey" when the table is keyed on F_CODE.
+    QStringList indexNames(const QString& table) const;
+    // Creates a table; a field named F_CODE becomes its key under the index "PrimaryKey".
+    void createTable(const QString& table, const QList<FieldDef>& fields);
+    void addField(const QString& table, const FieldDef& field);
+
+    // Nested transactions; a rollback undoes the innermost level.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    int transactionLevel() const;
+
+    // Every database open in this process, in the order they were opened.
+    static QList<DatabasePtr> openDatabases();
+
+    // Internal: the connection the recordsets share.
+    const std::shared_ptr<DbConnection>& connection() const { return m_conn; }
+
+private:
+    explicit Database(std::shared_ptr<DbConnection> conn);
+    static DatabasePtr openFile(const QString& path, Access access, bool create);
+    std::shared_ptr<DbConnection> m_conn;
+};
+
+// Runs a group of writes that must not stop half way: rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+}  // namespace pel

@@ -1,0 +1,529 @@
+#include "core/platform/db/DbConnection.h"
+
+#include "core/common/VbValue.h"
+#include "core/platform/db/DbError.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cfloat>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace pel {
+
+// ---------------------------------------------------------------------------------------------
+// Field definitions
+
+bool FieldDef::isNumeric() const {
+    switch (type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: return true;
+    default: return false;
+    }
+}
+
+FieldDef FieldDef::make(const QString& name, FieldType type, int size) {
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = type == FieldType::Text ? size : 0;
+    f.allowZeroLength = true;
+    if (f.isNumeric())
+        f.defaultValue = 0;
+    return f;
+}
+
+FieldType fieldTypeFromName(const QString& typeName) {
+    static const QHash<QString, FieldType> types = {
+        {QStringLiteral("Boolean"), FieldType::Boolean}, {QStringLiteral("Byte"), FieldType::Byte},
+        {QStringLiteral("Integer"), FieldType::Integer}, {QStringLiteral("Long"), FieldType::Long},
+        {QStringLiteral("Currency"), FieldType::Currency}, {QStringLiteral("Single"), FieldType::Single},
+        {QStringLiteral("Double"), FieldType::Double},   {QStringLiteral("Date"), FieldType::Date},
+        {QStringLiteral("String"), FieldType::Text},     {QStringLiteral("Memo"), FieldType::Memo},
+    };
+    return types.value(typeName, FieldType::None);
+}
+
+QString fieldTypeName(FieldType type) {
+    switch (type) {
+    case FieldType::Boolean: return QStringLiteral("Boolean");
+    case FieldType::Byte: return QStringLiteral("Byte");
+    case FieldType::Integer: return QStringLiteral("Integer");
+    case FieldType::Long: return QStringLiteral("Long");
+    case FieldType::Currency: return QStringLiteral("Currency");
+    case FieldType::Single: return QStringLiteral("Single");
+    case FieldType::Double: return QStringLiteral("Double");
+    case FieldType::Date: return QStringLiteral("Date");
+    case FieldType::Text: return QStringLiteral("String");
+    case FieldType::Memo: return QStringLiteral("Memo");
+    case FieldType::None: break;
+    }
+    return QString();
+}
+
+QString quoteIdentifier(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// The declared types say which field type a column is; their affinities make SQLite keep
+// integers as integers, reals as reals and texts as texts.
+QString columnDeclaration(const FieldDef& f, bool primaryKey) {
+    const QString col = quoteIdentifier(f.name);
+    auto check = [&](const char* kind, const QString& condition) {
+        return QStringLiteral(" CONSTRAINT %1 CHECK(%2 IS NULL OR %3)")
+            .arg(quoteIdentifier(QLatin1String(kind) + QLatin1Char(':') + f.name), col, condition);
+    };
+    auto integerChecks = [&](qint64 lo, qint64 hi) {
+        return check("typ", QStringLiteral("typeof(%1) = 'integer'").arg(col)) +
+               check("rng", QStringLiteral("%1 BETWEEN %2 AND %3").arg(col).arg(lo).arg(hi));
+    };
+    const QString realCheck = check("typ", QStringLiteral("typeof(%1) IN ('integer','real')").arg(col));
+
+    QString decl = col + QLatin1Char(' ');
+    QString checks;
+    switch (f.type) {
+    case FieldType::Boolean:
+        decl += QLatin1String("BOOLEAN");
+        checks = check("typ", QStringLiteral("typeof(%1) = 'integer'").arg(col));
+        break;
+    case FieldType::Byte: decl += QLatin1String("TINYINT"); checks = integerChecks(0, 255); break;
+    case FieldType::Integer: decl += QLatin1String("SMALLINT"); checks = integerChecks(-32768, 32767); break;
+    case FieldType::Long:
+        // Exactly "INTEGER": a key declared so is the table's row id, the fastest lookup there is.
+        decl += QLatin1String("INTEGER");
+        checks = integerChecks(-2147483648LL, 2147483647LL);
+        break;
+    case FieldType::Currency: decl += QLatin1String("CURRENCY"); checks = realCheck; break;
+    case FieldType::Single: decl += QLatin1String("FLOAT"); checks = realCheck; break;
+    case FieldType::Double: decl += QLatin1String("DOUBLE"); checks = realCheck; break;
+    case FieldType::Date: decl += QLatin1String("DATETIME"); break;
+    case FieldType::Text:
+        decl += QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(f.size > 0 ? f.size : 255);
+        checks = check("len", QStringLiteral("length(%1) <= %2").arg(col).arg(f.size > 0 ? f.size : 255));
+        break;
+    case FieldType::Memo:
+    case FieldType::None: decl += QLatin1String("TEXT COLLATE NOCASE"); break;
+    }
+    if (f.isText() && !f.allowZeroLength)
+        checks += check("zls", QStringLiteral("%1 <> ''").arg(col));
+    if (primaryKey)
+        decl += QLatin1String(" CONSTRAINT \"PrimaryKey\" PRIMARY KEY");
+    else if (f.defaultValue.isValid() && !IsNull(f.defaultValue)) {
+        const QVariant d = f.defaultValue;
+        if (d.typeId() == QMetaType::QString)
+            decl += QStringLiteral(" DEFAULT '%1'").arg(d.toString().replace(QLatin1Char('\''), QLatin1String("''")));
+        else
+            decl += QStringLiteral(" DEFAULT %1").arg(d.toDouble());
+    }
+    return decl + checks;
+}
+
+FieldDef fieldFromDeclaration(const QString& name, const QString& declaration) {
+    FieldDef f;
+    f.name = name;
+    const QString d = declaration.trimmed().toUpper();
+    static const QRegularExpression sizeRe(QStringLiteral("\\(\\s*(\\d+)"));
+    if (d.startsWith(QLatin1String("VARCHAR")) || d.startsWith(QLatin1String("CHAR")) ||
+        d.startsWith(QLatin1String("NVARCHAR")) || d.startsWith(QLatin1String("NCHAR"))) {
+        f.type = FieldType::Text;
+        const auto m = sizeRe.match(d);
+        f.size = m.hasMatch() ? m.captured(1).toInt() : 255;
+    } else if (d == QLatin1String("TEXT") || d == QLatin1String("MEMO") || d == QLatin1String("CLOB") ||
+               d == QLatin1String("LONGTEXT")) {
+        f.type = FieldType::Memo;
+    } else if (d == QLatin1String("INTEGER") || d == QLatin1String("INT") || d == QLatin1String("LONG") ||
+               d == QLatin1String("BIGINT")) {
+        f.type = FieldType::Long;
+    } else if (d == QLatin1String("SMALLINT") || d == QLatin1String("SHORT")) {
+        f.type = FieldType::Integer;
+    } else if (d == QLatin1String("TINYINT") || d == QLatin1String("BYTE")) {
+        f.type = FieldType::Byte;
+    } else if (d == QLatin1String("BOOLEAN") || d == QLatin1String("BIT") || d == QLatin1String("YESNO")) {
+        f.type = FieldType::Boolean;
+    } else if (d == QLatin1String("DOUBLE") || d == QLatin1String("REAL") || d == QLatin1String("NUMERIC")) {
+        f.type = FieldType::Double;
+    } else if (d == QLatin1String("FLOAT") || d == QLatin1String("SINGLE")) {
+        f.type = FieldType::Single;
+    } else if (d == QLatin1String("CURRENCY") || d == QLatin1String("MONEY")) {
+        f.type = FieldType::Currency;
+    } else if (d == QLatin1String("DATETIME") || d == QLatin1String("DATE")) {
+        f.type = FieldType::Date;
+    } else {
+        f.type = FieldType::None;
+    }
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values in and out
+
+namespace {
+
+const QDateTime kOleEpoch(QDate(1899, 12, 30), QTime(0, 0));
+
+bool isNullValue(const QVariant& v) { return !v.isValid() || v.typeId() == QMetaType::Nullptr; }
+
+[[noreturn]] void refuse(long number, const FieldDef& f) { throwDbError(number, f.name); }
+
+double numberFor(const FieldDef& f, const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1.0 : 0.0;
+    if (v.canConvert<Currency>() && v.userType() == qMetaTypeId<Currency>())
+        return v.value<Currency>().toDouble();
+    if (v.typeId() == QMetaType::QString && !IsNumeric(v))
+        refuse(dberr::ConversionError, f);
+    try {
+        return CDbl(v);
+    } catch (const VbError&) {
+        refuse(dberr::ConversionError, f);
+    }
+}
+
+}  // namespace
+
+QVariant coerceForField(const FieldDef& f, const QVariant& v) {
+    if (isNullValue(v))
+        return Null();
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        QString s = v.userType() == qMetaTypeId<Currency>() ? CStr(v.value<Currency>().toDouble()) : CStr(v);
+        if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
+            refuse(dberr::FieldTooSmall, f);
+        if (!f.allowZeroLength && s.isEmpty())
+            refuse(dberr::FieldTooSmall, f);
+        return s;
+    }
+    case FieldType::Boolean: {
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                return false;
+        }
+        return numberFor(f, v) != 0.0;
+    }
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        const double d = numberFor(f, v);
+        // Halves go to the even neighbour, as every integer conversion of the program does.
+        const double r = std::nearbyint(d);
+        const double lo = f.type == FieldType::Byte ? 0 : f.type == FieldType::Integer ? -32768 : -2147483648.0;
+        const double hi = f.type == FieldType::Byte ? 255 : f.type == FieldType::Integer ? 32767 : 2147483647.0;
+        if (!(r >= lo && r <= hi))
+            refuse(dberr::NumericOverflow, f);
+        return int(r);
+    }
+    case FieldType::Single: {
+        const double d = numberFor(f, v);
+        if (!(std::fabs(d) <= FLT_MAX))
+            refuse(dberr::NumericOverflow, f);
+        return float(d);
+    }
+    case FieldType::Double: {
+        const double d = numberFor(f, v);
+        if (!std::isfinite(d))
+            refuse(dberr::NumericOverflow, f);
+        return d;
+    }
+    case FieldType::Currency: {
+        if (v.userType() == qMetaTypeId<Currency>())
+            return v;
+        try {
+            return QVariant::fromValue(Currency::fromDouble(numberFor(f, v)));
+        } catch (const VbError& e) {
+            if (e.number() == dberr::ConversionError)
+                throw;
+            refuse(dberr::NumericOverflow, f);
+        }
+    }
+    case FieldType::Date: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v;
+        if (v.typeId() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            for (const char* fmt : {"yyyy/M/d H:m:s", "yyyy/M/d", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+                const QDateTime dt = QDateTime::fromString(t, QLatin1String(fmt));
+                if (dt.isValid())
+                    return dt;
+            }
+            const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+            if (iso.isValid())
+                return iso;
+            if (!IsNumeric(v))
+                refuse(dberr::ConversionError, f);
+        }
+        // A number counts days from the serial-date epoch, with the time as the fraction.
+        const double days = numberFor(f, v);
+        return kOleEpoch.addMSecs(qint64(std::llround(days * 86400000.0)));
+    }
+    case FieldType::None: break;
+    }
+    return v;
+}
+
+void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
+    static const char kEmpty[] = "";
+    if (isNullValue(v)) {
+        sqlite3_bind_null(stmt, position);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int(stmt, position, v.toBool() ? 1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: sqlite3_bind_int64(stmt, position, v.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(stmt, position, v.toDouble()); return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, position, b.isEmpty() ? kEmpty : b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate:
+        sqlite3_bind_text(stmt, position, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                          SQLITE_TRANSIENT);
+        return;
+    case QMetaType::QDateTime:
+        sqlite3_bind_text(stmt, position,
+                          v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(), -1,
+                          SQLITE_TRANSIENT);
+        return;
+    default: break;
+    }
+    if (v.userType() == qMetaTypeId<Currency>()) {
+        sqlite3_bind_double(stmt, position, v.value<Currency>().toDouble());
+        return;
+    }
+    const QByteArray utf8 = v.toString().toUtf8();
+    sqlite3_bind_text(stmt, position, utf8.isEmpty() ? kEmpty : utf8.constData(), int(utf8.size()),
+                      SQLITE_TRANSIENT);
+}
+
+QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type) {
+    const int storage = sqlite3_column_type(stmt, column);
+    if (storage == SQLITE_NULL)
+        return Null();
+    auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                 sqlite3_column_bytes(stmt, column));
+    };
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo: return text();
+    case FieldType::Boolean: return sqlite3_column_int64(stmt, column) != 0;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        if (storage == SQLITE_INTEGER)
+            return int(sqlite3_column_int64(stmt, column));
+        break;
+    case FieldType::Single:
+        if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
+            return float(sqlite3_column_double(stmt, column));
+        break;
+    case FieldType::Double:
+        if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
+            return sqlite3_column_double(stmt, column);
+        break;
+    case FieldType::Currency:
+        if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
+            return QVariant::fromValue(Currency::fromDouble(sqlite3_column_double(stmt, column)));
+        break;
+    case FieldType::Date:
+        if (storage == SQLITE_TEXT) {
+            const QDateTime dt = QDateTime::fromString(text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (dt.isValid())
+                return dt;
+        }
+        break;
+    case FieldType::None: break;
+    }
+    // What the file holds, for expressions and values a field did not convert.
+    switch (storage) {
+    case SQLITE_INTEGER: {
+        const qint64 i = sqlite3_column_int64(stmt, column);
+        if (i >= INT_MIN && i <= INT_MAX)
+            return int(i);
+        return i;
+    }
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                          sqlite3_column_bytes(stmt, column));
+    default: return text();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The connection
+
+DbConnection::~DbConnection() { close(); }
+
+void DbConnection::close() {
+    if (!db)
+        return;
+    for (auto it = statements.begin(); it != statements.end(); ++it)
+        sqlite3_finalize(it->stmt);
+    statements.clear();
+    tables.clear();
+    sqlite3_close_v2(db);
+    db = nullptr;
+    transactionLevel = 0;
+}
+
+sqlite3* DbConnection::handle() const {
+    if (!db)
+        throwDbError(dberr::ObjectInvalid);
+    return db;
+}
+
+sqlite3_stmt* DbConnection::acquire(const QString& sql, bool* cached) {
+    sqlite3* h = handle();
+    auto it = statements.find(sql);
+    if (it != statements.end() && !it->busy) {
+        it->busy = true;
+        *cached = true;
+        return it->stmt;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK)
+        throwSqliteError(h, rc, sql);
+    if (!stmt)
+        throwDbError(dberr::SyntaxError, QStringLiteral("empty statement"));
+    for (const char* p = tail; p && *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
+            sqlite3_finalize(stmt);
+            throwDbError(dberr::SyntaxError, QStringLiteral("one statement at a time"));
+        }
+    }
+    if (it != statements.end()) {  // the cached one is in use: this one lives for one use
+        *cached = false;
+        return stmt;
+    }
+    // Statements are bound, never built from values, so their texts are few; the cap guards
+    // against a caller that builds them anyway.
+    if (statements.size() >= 512) {
+        for (auto s = statements.begin(); s != statements.end();) {
+            if (s->busy) {
+                ++s;
+            } else {
+                sqlite3_finalize(s->stmt);
+                s = statements.erase(s);
+            }
+        }
+    }
+    statements.insert(sql, Cached{stmt, true});
+    *cached = true;
+    return stmt;
+}
+
+void DbConnection::release(sqlite3_stmt* stmt, bool cached) {
+    if (!cached) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (auto it = statements.begin(); it != statements.end(); ++it) {
+        if (it->stmt == stmt) {
+            it->busy = false;
+            return;
+        }
+    }
+    // The cache was cleared (the database closed) while the statement was in use.
+}
+
+const TableInfo& DbConnection::tableInfo(const QString& table) {
+    handle();
+    {
+        StatementUse version(*this, QStringLiteral("PRAGMA schema_version"));
+        const int v = version.step() ? sqlite3_column_int(version.stmt(), 0) : -1;
+        if (v != schemaVersion) {
+            tables.clear();
+            schemaVersion = v;
+        }
+    }
+    const QString key = table.trimmed().toUpper();
+    auto it = tables.find(key);
+    if (it != tables.end())
+        return *it;
+
+    TableInfo info;
+    QString createSql;
+    {
+        StatementUse q(*this,
+                       QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                      "COLLATE NOCASE"),
+                       {table.trimmed()});
+        if (!q.step())
+            throwDbError(dberr::NoSuchTable, table);
+        info.name = readColumn(q.stmt(), 0, FieldType::Text).toString();
+        createSql = readColumn(q.stmt(), 1, FieldType::Text).toString();
+    }
+    StatementUse cols(*this, QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?)"),
+                      {info.name});
+    while (cols.step()) {
+        FieldDef f = fieldFromDeclaration(readColumn(cols.stmt(), 0, FieldType::Text).toString(),
+                                          readColumn(cols.stmt(), 1, FieldType::Text).toString());
+        const QVariant dflt = readColumn(cols.stmt(), 2, FieldType::None);
+        if (!IsNull(dflt)) {
+            QString t = dflt.toString();
+            if (t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')) && t.size() >= 2)
+                f.defaultValue = t.mid(1, t.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+            else
+                f.defaultValue = coerceForField(f.isNumeric() ? f : FieldDef::make(f.name, FieldType::Double), t);
+        }
+        f.allowZeroLength = !createSql.contains(quoteIdentifier(QStringLiteral("zls:") + f.name));
+        if (sqlite3_column_int(cols.stmt(), 3) == 1 && f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
+            info.keyField = int(info.fields.size());
+        info.fields.push_back(f);
+    }
+    return *tables.insert(key, info);
+}
+
+StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params)
+    : m_conn(conn) {
+    m_stmt = conn.acquire(sql, &m_cached);
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (expected != params.size()) {
+        m_conn.release(m_stmt, m_cached);
+        throwDbError(dberr::SyntaxError, QStringLiteral("%1 parameters given, %2 expected").arg(params.size()).arg(expected));
+    }
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(m_stmt, i + 1, params[i]);
+}
+
+StatementUse::~StatementUse() { m_conn.release(m_stmt, m_cached); }
+
+bool StatementUse::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throwSqliteError(m_conn.db, rc);
+}
+
+}  // namespace pel

@@ -1,0 +1,110 @@
+#include "core/platform/db/DbError.h"
+
+#include <sqlite3.h>
+
+namespace pel {
+
+QString dbErrorText(long number, const QString& detail) {
+    QString text;
+    switch (number) {
+    case dberr::TableExists: text = QStringLiteral("テーブル '%1' は既に存在します。"); break;
+    case dberr::NoCurrentIndex: text = QStringLiteral("カレント インデックスがないため、操作は無効です。"); break;
+    case dberr::UpdateWithoutEdit:
+        text = QStringLiteral("AddNew または Edit を実行せずに Update または CancelUpdate を実行しようとしました。");
+        break;
+    case dberr::NoTransaction: text = QStringLiteral("トランザクションを開始せずにコミットまたはロールバックしようとしました。"); break;
+    case dberr::NoCurrentRecord: text = QStringLiteral("カレント レコードがありません。"); break;
+    case dberr::DuplicateKey:
+        text = QStringLiteral("インデックスまたは主キーで重複する値が生成されるため、テーブルを変更できませんでした。");
+        break;
+    case dberr::FileNotFound: text = QStringLiteral("ファイル '%1' が見つかりませんでした。"); break;
+    case dberr::DiskFull: text = QStringLiteral("ディスクの空き容量が不足しています。"); break;
+    case dberr::ReadOnly: text = QStringLiteral("データベースまたはオブジェクトが読み取り専用なので、更新できません。"); break;
+    case dberr::DiskIo: text = QStringLiteral("ディスクまたはネットワーク エラーです。"); break;
+    case dberr::CannotOpen:
+        text = QStringLiteral("データベース '%1' を開けません。データベースとして認識できないか、ファイルが破損しています。");
+        break;
+    case dberr::UnknownColumn: text = QStringLiteral("フィールドが見つかりません。(%1)"); break;
+    case dberr::SyntaxError: text = QStringLiteral("クエリ式の構文エラーです。(%1)"); break;
+    case dberr::NoSuchTable: text = QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりませんでした。"); break;
+    case dberr::FieldTooSmall:
+        text = QStringLiteral("フィールドが小さすぎて追加しようとしたデータを格納できません。(%1)");
+        break;
+    case dberr::RecordDeleted: text = QStringLiteral("レコードは削除されています。"); break;
+    case dberr::DuplicateField: text = QStringLiteral("フィールド '%1' は既に定義されています。"); break;
+    case dberr::DatabaseExists: text = QStringLiteral("データベース '%1' は既に存在します。"); break;
+    case dberr::Locked: text = QStringLiteral("ほかのユーザーがロックしているため、更新できません。"); break;
+    case dberr::ItemNotFound: text = QStringLiteral("このコレクションには項目がありません。(%1)"); break;
+    case dberr::UnrecognisedFormat: text = QStringLiteral("データベース形式 '%1' を認識できません。"); break;
+    case dberr::NumericOverflow: text = QStringLiteral("数値フィールドがオーバーフローしました。(%1)"); break;
+    case dberr::OpenedExclusively:
+        text = QStringLiteral("データベース '%1' は既にほかのユーザーによって排他的に開かれています。");
+        break;
+    case dberr::ObjectInvalid: text = QStringLiteral("オブジェクトが無効か、設定されていません。"); break;
+    case dberr::ConversionError: text = QStringLiteral("データ型の変換エラーです。(%1)"); break;
+    case dberr::CriteriaTypeMismatch: text = QStringLiteral("抽出条件でデータ型が一致しません。"); break;
+    default: text = QStringLiteral("データベース エラーです。(%1)"); break;
+    }
+    if (text.contains(QLatin1String("%1")))
+        text = text.arg(detail);
+    return text;
+}
+
+void throwDbError(long number, const QString& detail) { throw VbError(number, dbErrorText(number, detail)); }
+
+namespace {
+
+// The column named by a failed check; checks are named "<kind>:<column>".
+long checkErrorNumber(const QString& message, QString* column) {
+    const int at = int(message.indexOf(QLatin1String("failed: ")));
+    const QString name = at >= 0 ? message.mid(at + 8).trimmed() : QString();
+    *column = name.section(QLatin1Char(':'), 1);
+    if (name.startsWith(QLatin1String("len:")) || name.startsWith(QLatin1String("zls:")))
+        return dberr::FieldTooSmall;
+    if (name.startsWith(QLatin1String("rng:")))
+        return dberr::NumericOverflow;
+    return dberr::ConversionError;
+}
+
+}  // namespace
+
+void throwSqliteError(sqlite3* db, int rc, const QString& context) {
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int primary = rc & 0xFF;
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: throwDbError(dberr::Locked, context);
+    case SQLITE_NOTADB: throwDbError(dberr::UnrecognisedFormat, context);
+    case SQLITE_CORRUPT: throwDbError(dberr::CannotOpen, context);
+    case SQLITE_READONLY: throwDbError(dberr::ReadOnly, context);
+    case SQLITE_FULL: throwDbError(dberr::DiskFull, context);
+    case SQLITE_IOERR: throwDbError(dberr::DiskIo, context);
+    case SQLITE_CANTOPEN: throwDbError(dberr::FileNotFound, context);
+    case SQLITE_CONSTRAINT: {
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+            throwDbError(dberr::DuplicateKey);
+        if (rc == SQLITE_CONSTRAINT_CHECK) {
+            QString column;
+            const long number = checkErrorNumber(message, &column);
+            throwDbError(number, column);
+        }
+        throwDbError(dberr::Generic, message);
+    }
+    default: break;
+    }
+    if (message.startsWith(QLatin1String("CDbl:")))
+        throwDbError(dberr::CriteriaTypeMismatch);
+    if (message.startsWith(QLatin1String("no such table")))
+        throwDbError(dberr::NoSuchTable, message.section(QLatin1String(": "), 1));
+    if (message.startsWith(QLatin1String("no such column")))
+        throwDbError(dberr::UnknownColumn, message.section(QLatin1String(": "), 1));
+    if (message.contains(QLatin1String("already exists")))
+        throwDbError(dberr::TableExists, message.section(QLatin1Char(' '), 1, 1));
+    if (message.startsWith(QLatin1String("duplicate column name")))
+        throwDbError(dberr::DuplicateField, message.section(QLatin1String(": "), 1));
+    if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input")))
+        throwDbError(dberr::SyntaxError, message);
+    throwDbError(dberr::Generic, message);
+}
+
+}  // namespace pel

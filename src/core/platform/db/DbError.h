@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/platform/VbError.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace pel {
+
+// Error numbers of the database layer. The program's handlers tell a few of them apart
+// (a damaged or foreign file, a file held exclusively); the rest reach the error box.
+namespace dberr {
+constexpr long Generic = 3000;
+constexpr long TableExists = 3010;
+constexpr long NoCurrentIndex = 3019;
+constexpr long UpdateWithoutEdit = 3020;
+constexpr long NoTransaction = 3034;
+constexpr long NoCurrentRecord = 3021;
+constexpr long DuplicateKey = 3022;
+constexpr long FileNotFound = 3024;
+constexpr long DiskFull = 3026;
+constexpr long ReadOnly = 3027;
+constexpr long DiskIo = 3043;
+constexpr long CannotOpen = 3049;    // not a database, or damaged
+constexpr long UnknownColumn = 3061;
+constexpr long SyntaxError = 3075;
+constexpr long NoSuchTable = 3078;
+constexpr long FieldTooSmall = 3163;
+constexpr long RecordDeleted = 3167;
+constexpr long DuplicateField = 3191;
+constexpr long DatabaseExists = 3204;
+constexpr long Locked = 3260;
+constexpr long ItemNotFound = 3265;
+constexpr long UnrecognisedFormat = 3343;
+constexpr long NumericOverflow = 3349;
+constexpr long OpenedExclusively = 3356;
+constexpr long ObjectInvalid = 3420;
+constexpr long ConversionError = 3421;
+constexpr long CriteriaTypeMismatch = 3464;
+}  // namespace dberr
+
+// The description the layer gives an error number; %1 is filled with the detail.
+QString dbErrorText(long number, const QString& detail = QString());
+[[noreturn]] void throwDbError(long number, const QString& detail = QString());
+// Maps an SQLite result on the connection to the layer's error and throws it.
+[[noreturn]] void throwSqliteError(sqlite3* db, int rc, const QString& context = QString());
+
+}  // namespace pel

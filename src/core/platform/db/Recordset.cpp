@@ -1,0 +1,452 @@
+#include "core/platform/db/Recordset.h"
+
+#include "core/common/VbValue.h"
+#include "core/platform/db/DbConnection.h"
+#include "core/platform/db/DbError.h"
+
+#include <sqlite3.h>
+
+namespace pel {
+
+Recordset::Recordset(std::shared_ptr<DbConnection> conn, Type type) : m_conn(std::move(conn)), m_type(type) {}
+
+Recordset::~Recordset() = default;
+
+bool Recordset::isOpen() const { return m_conn && m_conn->db; }
+
+void Recordset::close() {
+    m_conn.reset();
+    m_rows.clear();
+    m_editMode = EditMode::None;
+}
+
+DbConnection& Recordset::conn() const {
+    if (!m_conn || !m_conn->db)
+        throwDbError(dberr::ObjectInvalid);
+    return *m_conn;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+namespace {
+QString upper(const QString& s) { return s.toUpper(); }
+}  // namespace
+
+void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
+    DbConnection& c = conn();
+    StatementUse q(c, sql, params);
+    sqlite3_stmt* stmt = q.stmt();
+    const int n = sqlite3_column_count(stmt);
+    if (n == 0)
+        throwDbError(dberr::SyntaxError, QStringLiteral("not a query"));
+    for (int i = 0; i < n; ++i) {
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        FieldDef f = fieldFromDeclaration(QString::fromUtf8(sqlite3_column_name(stmt, i)),
+                                          decl ? QString::fromUtf8(decl) : QString());
+        m_fields.push_back(f);
+        m_upperNames.push_back(upper(f.name));
+    }
+    if (m_type == Type::Dynaset) {
+        // Rows are written back through the base table's key, F_CODE.
+        for (int i = 0; i < n; ++i) {
+            const char* origin = sqlite3_column_origin_name(stmt, i);
+            const char* table = sqlite3_column_table_name(stmt, i);
+            if (origin && table && QString::fromUtf8(origin).compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0) {
+                m_keyField = i;
+                m_table = QString::fromUtf8(table);
+                break;
+            }
+        }
+        if (m_keyField >= 0) {
+            // Take the declared field definitions of the base table, so that assignments are
+            // checked as the table defines them.
+            const TableInfo& info = c.tableInfo(m_table);
+            for (int i = 0; i < n; ++i) {
+                const char* origin = sqlite3_column_origin_name(stmt, i);
+                const char* table = sqlite3_column_table_name(stmt, i);
+                if (!origin || !table || m_table.compare(QString::fromUtf8(table), Qt::CaseInsensitive) != 0)
+                    continue;
+                for (const FieldDef& f : info.fields) {
+                    if (f.name.compare(QString::fromUtf8(origin), Qt::CaseInsensitive) == 0) {
+                        const QString shown = m_fields[size_t(i)].name;
+                        m_fields[size_t(i)] = f;
+                        m_fields[size_t(i)].name = shown;
+                    }
+                }
+            }
+        }
+    }
+    while (q.step()) {
+        Row row;
+        row.values.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            row.values.push_back(readColumn(stmt, i, m_fields[size_t(i)].type));
+        if (m_keyField >= 0)
+            row.key = sqlite3_column_int64(stmt, m_keyField);
+        m_rows.push_back(std::move(row));
+    }
+    m_pos = 0;
+}
+
+void Recordset::openTableCursor(const QString& table) {
+    const TableInfo& info = conn().tableInfo(table);
+    m_table = info.name;
+    m_keyField = info.keyField;
+    m_fields = info.fields;
+    for (const FieldDef& f : m_fields)
+        m_upperNames.push_back(upper(f.name));
+    m_position = Position::Unresolved;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving
+
+bool Recordset::fetchTableRow(const QString& where, const QVariantList& params, const char* order) {
+    DbConnection& c = conn();
+    StatementUse q(c, QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY rowid %3 LIMIT 1")
+                          .arg(quoteIdentifier(m_table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                               QLatin1String(order)),
+                   params);
+    if (!q.step())
+        return false;
+    m_current.key = sqlite3_column_int64(q.stmt(), 0);
+    m_current.values.clear();
+    m_current.values.reserve(m_fields.size());
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_current.values.push_back(readColumn(q.stmt(), int(i) + 1, m_fields[i].type));
+    m_position = Position::OnRow;
+    m_bofFlag = m_eofFlag = false;
+    return true;
+}
+
+void Recordset::resolve() {
+    if (m_type != Type::Table || m_position != Position::Unresolved)
+        return;
+    if (!fetchTableRow(QString(), {}, "ASC")) {
+        m_position = Position::None;
+        m_bofFlag = m_eofFlag = true;
+    }
+}
+
+bool Recordset::bof() {
+    conn();
+    if (m_type != Type::Table)
+        return m_rows.empty() || m_pos < 0;
+    resolve();
+    return m_bofFlag;
+}
+
+bool Recordset::eof() {
+    conn();
+    if (m_type != Type::Table)
+        return m_rows.empty() || m_pos >= int(m_rows.size());
+    resolve();
+    return m_eofFlag;
+}
+
+void Recordset::moveFirst() {
+    conn();
+    m_editMode = EditMode::None;
+    m_rowDeleted = false;
+    if (m_type != Type::Table) {
+        if (m_rows.empty())
+            throwDbError(dberr::NoCurrentRecord);
+        m_pos = 0;
+        return;
+    }
+    if (!fetchTableRow(QString(), {}, "ASC")) {
+        m_position = Position::None;
+        m_bofFlag = m_eofFlag = true;
+        throwDbError(dberr::NoCurrentRecord);
+    }
+}
+
+void Recordset::moveLast() {
+    conn();
+    m_editMode = EditMode::None;
+    m_rowDeleted = false;
+    if (m_type != Type::Table) {
+        if (m_rows.empty())
+            throwDbError(dberr::NoCurrentRecord);
+        m_pos = int(m_rows.size()) - 1;
+        return;
+    }
+    if (!fetchTableRow(QString(), {}, "DESC")) {
+        m_position = Position::None;
+        m_bofFlag = m_eofFlag = true;
+        throwDbError(dberr::NoCurrentRecord);
+    }
+}
+
+void Recordset::moveNext() {
+    conn();
+    m_editMode = EditMode::None;
+    if (m_type != Type::Table) {
+        if (m_rowDeleted) {  // the row after the deleted one has moved into its place
+            m_rowDeleted = false;
+            return;
+        }
+        if (eof())
+            throwDbError(dberr::NoCurrentRecord);
+        ++m_pos;
+        return;
+    }
+    resolve();
+    if (m_eofFlag)
+        throwDbError(dberr::NoCurrentRecord);
+    const qint64 from = m_bofFlag ? std::numeric_limits<qint64>::min() : m_current.key;
+    if (!fetchTableRow(QStringLiteral("rowid > ?"), {from}, "ASC")) {
+        m_position = Position::None;
+        m_eofFlag = true;
+        m_bofFlag = false;
+    }
+}
+
+void Recordset::movePrevious() {
+    conn();
+    m_editMode = EditMode::None;
+    if (m_type != Type::Table) {
+        m_rowDeleted = false;
+        if (bof())
+            throwDbError(dberr::NoCurrentRecord);
+        --m_pos;
+        return;
+    }
+    resolve();
+    if (m_bofFlag)
+        throwDbError(dberr::NoCurrentRecord);
+    const qint64 from = m_eofFlag ? std::numeric_limits<qint64>::max() : m_current.key;
+    if (!fetchTableRow(QStringLiteral("rowid < ?"), {from}, "DESC")) {
+        m_position = Position::None;
+        m_bofFlag = true;
+        m_eofFlag = false;
+    }
+}
+
+int Recordset::recordCount() {
+    DbConnection& c = conn();
+    if (m_type != Type::Table)
+        return int(m_rows.size());
+    StatementUse q(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(m_table)));
+    return q.step() ? sqlite3_column_int(q.stmt(), 0) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+int Recordset::fieldIndex(const QString& name) const {
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].name == name)
+            return int(i);
+    }
+    const QString u = upper(name);
+    for (size_t i = 0; i < m_upperNames.size(); ++i) {
+        if (m_upperNames[i] == u)
+            return int(i);
+    }
+    return -1;
+}
+
+int Recordset::checkedIndex(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throwDbError(dberr::ItemNotFound, name);
+    return i;
+}
+
+const std::vector<QVariant>& Recordset::currentValues() {
+    if (m_type != Type::Table) {
+        if (m_rowDeleted)
+            throwDbError(dberr::RecordDeleted);
+        if (m_pos < 0 || m_pos >= int(m_rows.size()))
+            throwDbError(dberr::NoCurrentRecord);
+        return m_rows[size_t(m_pos)].values;
+    }
+    resolve();
+    if (m_position == Position::Deleted)
+        throwDbError(dberr::RecordDeleted);
+    if (m_position != Position::OnRow)
+        throwDbError(dberr::NoCurrentRecord);
+    return m_current.values;
+}
+
+void Recordset::requireCurrent() { currentValues(); }
+
+QVariant Recordset::value(const QString& name) { return value(checkedIndex(name)); }
+
+QVariant Recordset::value(int index) {
+    conn();
+    if (index < 0 || index >= fieldCount())
+        throwDbError(dberr::ItemNotFound, QString::number(index));
+    if (m_editMode != EditMode::None)
+        return m_buffer[size_t(index)];
+    return currentValues()[size_t(index)];
+}
+
+void Recordset::setValue(const QString& name, const QVariant& v) { setValue(checkedIndex(name), v); }
+
+void Recordset::setValue(int index, const QVariant& v) {
+    conn();
+    if (index < 0 || index >= fieldCount())
+        throwDbError(dberr::ItemNotFound, QString::number(index));
+    if (m_editMode == EditMode::None)
+        throwDbError(dberr::UpdateWithoutEdit);
+    m_buffer[size_t(index)] = coerceForField(m_fields[size_t(index)], v);
+    m_assigned[size_t(index)] = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+void Recordset::requireUpdatable() const {
+    if (m_type == Type::Snapshot || m_table.isEmpty() || (m_type == Type::Dynaset && m_keyField < 0))
+        throwDbError(dberr::ReadOnly);
+}
+
+void Recordset::addNew() {
+    conn();
+    requireUpdatable();
+    m_buffer.clear();
+    for (const FieldDef& f : m_fields)
+        m_buffer.push_back(f.defaultValue.isValid() ? f.defaultValue : Null());
+    m_assigned.assign(m_fields.size(), false);
+    m_editMode = EditMode::AddNew;
+}
+
+void Recordset::edit() {
+    conn();
+    requireUpdatable();
+    m_buffer = currentValues();
+    m_assigned.assign(m_fields.size(), false);
+    m_editMode = EditMode::Edit;
+}
+
+void Recordset::cancelUpdate() {
+    if (m_editMode == EditMode::None)
+        throwDbError(dberr::UpdateWithoutEdit);
+    m_editMode = EditMode::None;
+}
+
+void Recordset::update() {
+    DbConnection& c = conn();
+    if (m_editMode == EditMode::None)
+        throwDbError(dberr::UpdateWithoutEdit);
+    QStringList columns;
+    QVariantList params;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_assigned[i])
+            continue;
+        columns << quoteIdentifier(m_fields[i].name);
+        params << m_buffer[i];
+    }
+    // Columns of a dynaset may carry other names than the table's; the table's own names
+    // were taken over when the dynaset was opened, and a shown alias is not a column to write.
+    const QString table = quoteIdentifier(m_table);
+    if (m_editMode == EditMode::AddNew) {
+        QString sql;
+        if (columns.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+        {
+            StatementUse q(c, sql, params);
+            q.step();
+        }
+        if (m_type == Type::Dynaset) {
+            Row row;
+            row.values = m_buffer;
+            row.key = m_assigned[size_t(m_keyField)] ? m_buffer[size_t(m_keyField)].toLongLong()
+                                                     : sqlite3_last_insert_rowid(c.db);
+            row.values[size_t(m_keyField)] = int(row.key);
+            const bool atEnd = m_pos >= int(m_rows.size());
+            m_rows.push_back(std::move(row));
+            if (atEnd)  // stay after the last row, as before
+                m_pos = int(m_rows.size());
+        }
+        m_editMode = EditMode::None;
+        return;
+    }
+
+    // Edit: write the assigned columns over the row.
+    qint64 key = m_type == Type::Table ? m_current.key : m_rows[size_t(m_pos)].key;
+    if (!columns.isEmpty()) {
+        QStringList sets;
+        for (const QString& col : columns)
+            sets << col + QStringLiteral(" = ?");
+        const QString where = m_type == Type::Table ? QStringLiteral("rowid") : quoteIdentifier(m_fields[size_t(m_keyField)].name);
+        params << key;
+        StatementUse q(c, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1Char(',')), where), params);
+        q.step();
+        if (sqlite3_changes(c.db) == 0)
+            throwDbError(dberr::RecordDeleted);
+    }
+    if (m_keyField >= 0 && m_assigned[size_t(m_keyField)])
+        key = m_buffer[size_t(m_keyField)].toLongLong();
+    if (m_type == Type::Table) {
+        m_current.values = m_buffer;
+        m_current.key = key;
+    } else {
+        m_rows[size_t(m_pos)].values = m_buffer;
+        m_rows[size_t(m_pos)].key = key;
+    }
+    m_editMode = EditMode::None;
+}
+
+void Recordset::deleteCurrent() {
+    DbConnection& c = conn();
+    requireUpdatable();
+    requireCurrent();
+    m_editMode = EditMode::None;
+    if (m_type == Type::Table) {
+        StatementUse q(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_table)), {m_current.key});
+        q.step();
+        m_position = Position::Deleted;
+        return;
+    }
+    StatementUse q(c, QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                          .arg(quoteIdentifier(m_table), quoteIdentifier(m_fields[size_t(m_keyField)].name)),
+                   {m_rows[size_t(m_pos)].key});
+    q.step();
+    m_rows.erase(m_rows.begin() + m_pos);
+    m_rowDeleted = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seeking
+
+void Recordset::setIndex(const QString& name) {
+    conn();
+    if (m_type != Type::Table)
+        throwDbError(dberr::NoCurrentIndex);
+    if (name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) != 0 || m_keyField < 0)
+        throwDbError(dberr::ItemNotFound, name);
+    m_index = QStringLiteral("PrimaryKey");
+}
+
+bool Recordset::seek(const QString& comparison, const QVariant& key) {
+    conn();
+    if (m_type != Type::Table || m_index.isEmpty())
+        throwDbError(dberr::NoCurrentIndex);
+    m_editMode = EditMode::None;
+    const QString op = comparison.trimmed();
+    const char* order = "ASC";
+    if (op == QLatin1String("<") || op == QLatin1String("<="))
+        order = "DESC";
+    else if (op != QLatin1String("=") && op != QLatin1String(">") && op != QLatin1String(">="))
+        throwDbError(dberr::SyntaxError, comparison);
+    // Keys are whole numbers: a key that is not one can match nothing.
+    const QVariant k = coerceForField(FieldDef::make(QStringLiteral("F_CODE"), FieldType::Double), key);
+    const bool found = !IsNull(k) && fetchTableRow(QStringLiteral("rowid %1 ?").arg(op), {k}, order);
+    m_noMatch = !found;
+    if (!found)
+        m_position = Position::None;
+    return found;
+}
+
+}  // namespace pel

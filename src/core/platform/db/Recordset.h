@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/platform/db/FieldDef.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace pel {
+
+struct DbConnection;
+struct TableInfo;
+
+// A set of rows with a current row. A snapshot is a read-only copy; a dynaset and a table can
+// be edited: AddNew or Edit, assign fields, Update. Field names compare without regard to case.
+// A Null field reads as Null (QVariant holding nullptr).
+class Recordset {
+public:
+    enum class Type { Table, Dynaset, Snapshot };
+    enum class EditMode { None, Edit, AddNew };
+
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    Type type() const { return m_type; }
+    bool isOpen() const;
+    void close();
+
+    // Before the first row / after the last; both when there is no row.
+    bool bof();
+    bool eof();
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int recordCount();
+
+    int fieldCount() const { return int(m_fields.size()); }
+    const FieldDef& field(int index) const { return m_fields.at(size_t(index)); }
+    // -1 when the recordset has no such field.
+    int fieldIndex(const QString& name) const;
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // The current row's value; while editing, the value being edited.
+    QVariant value(const QString& name);
+    QVariant value(int index);
+    // Assigns a field of the row being edited or added, converted to the field's type.
+    void setValue(const QString& name, const QVariant& v);
+    void setValue(int index, const QVariant& v);
+
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    // Deletes the current row; it stays current (and unreadable) until the next move.
+    void deleteCurrent();
+    EditMode editMode() const { return m_editMode; }
+
+    // Tables only: the index used by seek, "PrimaryKey".
+    void setIndex(const QString& name);
+    // Makes the first row whose key compares with `key` as asked ("=", ">=", ">", "<=", "<")
+    // the current one; answers whether one was found (noMatch is the opposite).
+    bool seek(const QString& comparison, const QVariant& key);
+    bool noMatch() const { return m_noMatch; }
+
+private:
+    friend class Database;
+    struct Row {
+        qint64 key = 0;
+        std::vector<QVariant> values;
+    };
+    enum class Position { Unresolved, OnRow, Bof, Eof, Deleted, None };
+
+    Recordset(std::shared_ptr<DbConnection> conn, Type type);
+    void loadQuery(const QString& sql, const QVariantList& params);
+    void openTableCursor(const QString& table);
+    DbConnection& conn() const;
+    void resolve();
+    bool fetchTableRow(const QString& where, const QVariantList& params, const char* order);
+    const std::vector<QVariant>& currentValues();
+    int checkedIndex(const QString& name) const;
+    void requireCurrent();
+    void requireUpdatable() const;
+
+    std::shared_ptr<DbConnection> m_conn;
+    Type m_type;
+    std::vector<FieldDef> m_fields;
+    std::vector<QString> m_upperNames;
+    QString m_table;      // base table of tables and dynasets
+    int m_keyField = -1;  // position of F_CODE
+    // Snapshots and dynasets: the rows, and the current position (-1 before the first).
+    std::vector<Row> m_rows;
+    int m_pos = 0;
+    bool m_rowDeleted = false;
+    // Tables: the current row.
+    Position m_position = Position::Unresolved;
+    Row m_current;
+    QString m_index;
+    bool m_noMatch = false;
+    // The row being edited or added, and which fields were assigned.
+    EditMode m_editMode = EditMode::None;
+    std::vector<QVariant> m_buffer;
+    std::vector<bool> m_assigned;
+    bool m_bofFlag = false;
+    bool m_eofFlag = false;
+};
+
+}  // namespace pel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pel::profile {
+
+// INI files as the program has always kept them: text in CP932, "[section]" headers, "key=value"
+// lines, bare lines (the code lists keep their entries as lines without "="), comment lines
+// starting with ";". Every routine takes the full path of the file first.
+//
+// Lookups:
+// - Section and key names match ignoring letter case; blanks (spaces, tabs) around names and
+//   values do not count.
+// - The first section of a name and, in it, the first line of a key win; later duplicates are
+//   left alone.
+// - Lines may end with CR LF, LF or a lone CR. Lines before the first section belong to none.
+//
+// Writes:
+// - Keep every line they do not change (comments, bare lines, blank lines, order) and end every
+//   line with CR LF.
+// - Go to a temporary file beside the target that then replaces it, so a failed write leaves
+//   the old file whole. A missing folder is not created.
+// - Answer false when the file cannot be written (missing folder, read-only file, a file that
+//   exists but cannot be read) or when a name or text would break the file's structure (a line
+//   break anywhere, an empty name, "=" in a key, "]" in a section name, a section line starting
+//   with "[").
+
+// The key's value with the blanks around it removed and one pair of matching enclosing quotes
+// ("..." or '...') taken off; the default when the file, the section or the key is missing.
+QString readString(const QString& file, const QString& section, const QString& key,
+                   const QString& defaultValue = QString());
+
+// Replaces the key's value where it stands, or adds the key at the end of its section, or adds
+// the section at the end of the file; creates the file when needed.
+bool writeString(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// Removes every line of the key from the section. True when the key is absent afterwards
+// (a missing file or section counts, and is left as it is).
+bool deleteKey(const QString& file, const QString& section, const QString& key);
+
+// Removes every section of the name with all its lines. True when none is left afterwards.
+bool deleteSection(const QString& file, const QString& section);
+
+// The section's lines in file order, comments and blank lines skipped: "key=value" lines as
+// "key=value" with both parts trimmed (quotes kept), bare lines trimmed. Empty when the file or
+// the section is missing.
+QStringList readSection(const QString& file, const QString& section);
+
+// Replaces everything in the section (comments included) by the lines, in order; adds the
+// section at the end of the file when it is missing. Empty lines are skipped.
+bool writeSection(const QString& file, const QString& section, const QStringList& lines);
+
+// The names of the sections in file order, each name once (its first spelling); empty when the
+// file is missing or has no section.
+QStringList sectionNames(const QString& file);
+
+}  // namespace pel::profile

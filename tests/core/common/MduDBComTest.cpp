@@ -1,0 +1,255 @@
+#include "core/common/MduDBCom.h"
+#include "core/platform/db/DbError.h"
+#include "support/DbFixtures.h"
+#include "support/TestApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace pel;
+using pel::test::crlf;
+
+namespace {
+
+class MduDBComTest : public pel::test::AppTest {
+protected:
+    QString file(const QString& name) { return app.path(name); }
+    DatabasePtr tableWithKeys(const QList<qint64>& keys) {
+        DatabasePtr db = Database::create(file(QStringLiteral("keys.MDB")));
+        db->createTable(QStringLiteral("T_KEYS"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)});
+        for (qint64 k : keys)
+            db->execute(QStringLiteral("INSERT INTO T_KEYS (F_CODE) VALUES (?)"), {k});
+        return db;
+    }
+    static QString notOurs(const QString& path, const QString& reason) {
+        return crlf({path, QString(), QStringLiteral("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。"),
+                     QStringLiteral("指定し直してください。") + reason});
+    }
+};
+
+TEST_F(MduDBComTest, NextFreeCodeGrowsFromTheLargestKey) {
+    struct Case {
+        const char* name;
+        QList<qint64> keys;
+        qint32 start;
+        qint32 expected;
+    };
+    const Case cases[] = {
+        {"empty table", {}, 0, 1},
+        {"dense keys", {1, 2, 3}, 0, 4},
+        {"a gap is not reused", {1, 7}, 0, 8},
+        {"start n tries n + 2", {5}, 3, 6},
+        {"start n tries n + 2, free", {1}, 3, 5},
+        {"after the largest key the search wraps to 1", {1, 2, 2147483647}, 0, 3},
+        {"a start at the largest key wraps too", {1}, 2147483646, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabasePtr db = tableWithKeys(c.keys);
+        qint32 start = c.start;
+        EXPECT_EQ(NextFreeCode(*db, QStringLiteral("T_KEYS  "), start), c.expected);
+        EXPECT_EQ(start, c.expected);
+        db->close();
+        QFile::remove(file(QStringLiteral("keys.MDB")));
+    }
+}
+
+TEST_F(MduDBComTest, NextFreeCodeRaisesForAMissingTable) {
+    DatabasePtr db = tableWithKeys({});
+    try {
+        NextFreeCode(*db, QStringLiteral("T_NONE"));
+        ADD_FAILURE() << "no error";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), dberr::NoSuchTable);
+    }
+}
+
+TEST_F(MduDBComTest, OpenCheckedDatabaseAcceptsOwnFilesInAnyLetterCase) {
+    const QString path = file(QStringLiteral("Osmira.MDB"));
+    test::makeOwnedDatabase(path, QStringLiteral("pelvaro_09"))->close();
+    DatabasePtr db;
+    EXPECT_TRUE(OpenCheckedDatabase(db, path, false, false, true));
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->isOpen());
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    CloseDatabase(db);
+    EXPECT_FALSE(db);
+}
+
+TEST_F(MduDBComTest, OpenCheckedDatabaseRefusesForeignAndUnstampedFilesButLeavesThemOpen) {
+    struct Case {
+        const char* name;
+        QString appName;
+        bool withRow;
+        bool showMsg;
+        QString reason;  // empty: no box
+    };
+    const Case cases[] = {
+        {"foreign", QStringLiteral("OtherApp"), true, true, QStringLiteral("(ｱﾌﾟﾘｹｰｼｮﾝが違います)")},
+        {"foreign, quiet", QStringLiteral("OtherApp"), true, false, QString()},
+        {"empty T_VER", QString(), false, true, QStringLiteral("(T_VERなし)")},
+        {"Null owner", QString(), true, true, QStringLiteral("(ｱﾌﾟﾘｹｰｼｮﾝが違います)")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.prompter().clear();
+        const QString path = file(QStringLiteral("case%1.MDB").arg(n++));
+        DatabasePtr made = test::makeOwnedDatabase(path, c.appName, c.withRow);
+        if (c.withRow && c.appName.isEmpty())
+            made->execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = NULL"));
+        made->close();
+        if (!c.reason.isEmpty())
+            app.prompter().answer(vbOK);
+        DatabasePtr db;
+        EXPECT_FALSE(OpenCheckedDatabase(db, path, false, false, c.showMsg));
+        ASSERT_TRUE(db);
+        EXPECT_TRUE(db->isOpen());
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(app.prompter().boxes().isEmpty());
+        } else {
+            ASSERT_EQ(app.prompter().boxes().size(), 1);
+            const auto& box = app.prompter().boxes().first();
+            EXPECT_EQ(box.title, QStringLiteral("ペルバロ"));
+            EXPECT_EQ(box.text, notOurs(path, c.reason));
+            EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+            EXPECT_EQ(box.buttons, MsgButtons::Ok);
+        }
+        CloseDatabase(db);
+    }
+}
+
+TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShould) {
+    const QString missing = file(QStringLiteral("missing.MDB"));
+    const QString junk = file(QStringLiteral("junk.MDB"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'j'));
+    f.close();
+    const QString noVer = file(QStringLiteral("nover.MDB"));
+    Database::create(noVer)->close();
+    const QString own = file(QStringLiteral("own.MDB"));
+    test::makeOwnedDatabase(own)->close();
+
+    // A handle passed in keeps its value when the open fails.
+    DatabasePtr sentinel = test::makeOwnedDatabase(file(QStringLiteral("sentinel.MDB")));
+
+    // Not a database: silent.
+    DatabasePtr db = sentinel;
+    EXPECT_FALSE(OpenCheckedDatabase(db, junk, false, false, true));
+    EXPECT_EQ(db, sentinel);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+
+    // Missing file: the unexpected-error box.
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(OpenCheckedDatabase(db, missing, false, false, true));
+    EXPECT_EQ(db, sentinel);
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    const auto box = app.prompter().boxes().first();
+    EXPECT_EQ(box.title, QStringLiteral("原因不明ｴﾗｰ"));
+    EXPECT_TRUE(box.text.startsWith(crlf({QStringLiteral("原因不明のｴﾗｰが発生しました。"),
+                                          QStringLiteral("続行しても同じｴﾗｰが出るようでしたら"),
+                                          QStringLiteral("このﾒｯｾｰｼﾞの内容を"),
+                                          QStringLiteral("ﾌﾞﾚﾝﾋﾞｸｿﾌﾄｳｪｱ迄ご連絡ください。"), QString(),
+                                          QStringLiteral("ｴﾗｰ番号：3024")})))
+        << box.text.toStdString();
+
+    // No T_VER table: the box, and the database stays open in the handle.
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(OpenCheckedDatabase(db, noVer, false, false, true));
+    EXPECT_NE(db, sentinel);
+    EXPECT_TRUE(db && db->isOpen());
+    EXPECT_EQ(app.prompter().boxes().size(), 1);
+    CloseDatabase(db);
+
+    // Held exclusively: silent for an exclusive open, the box for a shared one.
+    app.prompter().clear();
+    DatabasePtr holder;
+    ASSERT_TRUE(OpenCheckedDatabase(holder, own, true, false, true));
+    db = nullptr;
+    EXPECT_FALSE(OpenCheckedDatabase(db, own, true, false, true));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(OpenCheckedDatabase(db, own, false, false, true));
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_TRUE(app.prompter().boxes().first().text.contains(QStringLiteral("ｴﾗｰ番号：3356")));
+    EXPECT_FALSE(db);
+}
+
+TEST_F(MduDBComTest, ClosingEmptyHandlesDoesNothing) {
+    DatabasePtr db;
+    RecordsetPtr rs;
+    CloseDatabase(db);
+    CloseRecordset(rs);
+    CloseDatabase(db);
+    EXPECT_FALSE(db);
+    EXPECT_FALSE(rs);
+}
+
+TEST_F(MduDBComTest, CloseFolderDatabasesClosesFilesOpenedUnderAnySpelling) {
+    QDir().mkpath(file(QStringLiteral("case")));
+    QDir().mkpath(file(QStringLiteral("other")));
+    test::makeOwnedDatabase(file(QStringLiteral("case/Osmira.MDB")))->close();
+    test::makeOwnedDatabase(file(QStringLiteral("other/Osmira.MDB")))->close();
+    DatabasePtr a, b, c;
+    ASSERT_TRUE(OpenCheckedDatabase(a, file(QStringLiteral("case//Osmira.MDB")), false, false, true));
+    ASSERT_TRUE(OpenCheckedDatabase(b, file(QStringLiteral("other/../case/./Osmira.MDB")), false, false, true));
+    ASSERT_TRUE(OpenCheckedDatabase(c, file(QStringLiteral("other/Osmira.MDB")), false, false, true));
+    CloseFolderDatabases(file(QStringLiteral("case/")));
+    EXPECT_FALSE(a->isOpen());
+    EXPECT_FALSE(b->isOpen());
+    EXPECT_TRUE(c->isOpen());
+}
+
+TEST_F(MduDBComTest, CompactDBChecksAndCompactsAndSaysWhetherItDid) {
+    const QString path = file(QStringLiteral("Hijun.MDB"));
+    {
+        DatabasePtr db = test::makeOwnedDatabase(path);
+        db->createTable(QStringLiteral("T_BIG"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                  FieldDef::make(QStringLiteral("F_TEXT"), FieldType::Memo)});
+        Transaction t(*db);
+        for (int i = 1; i <= 200; ++i)
+            db->execute(QStringLiteral("INSERT INTO T_BIG VALUES (?, ?)"), {i, QString(2000, QLatin1Char('x'))});
+        t.commit();
+        db->execute(QStringLiteral("DELETE FROM T_BIG"));
+    }
+    const qint64 before = QFileInfo(path).size();
+    EXPECT_TRUE(CompactDB(path));
+    EXPECT_LT(QFileInfo(path).size(), before / 4);
+    DatabasePtr check;
+    EXPECT_TRUE(OpenCheckedDatabase(check, path, false, false, true));
+    // In use elsewhere, and not a database at all: False.
+    EXPECT_FALSE(CompactDB(path));
+    CloseDatabase(check);
+    QFile junk(file(QStringLiteral("junk.MDB")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database");
+    junk.close();
+    EXPECT_FALSE(CompactDB(junk.fileName()));
+}
+
+TEST_F(MduDBComTest, CreateJetDatabaseSaysWhyItFailed) {
+    DatabasePtr db;
+    EXPECT_TRUE(CreateJetDatabase(db, file(QStringLiteral("new.MDB"))));
+    CloseDatabase(db);
+    struct Case {
+        QString path;
+        QString text;
+    };
+    const Case cases[] = {
+        {file(QStringLiteral("new.MDB")), QStringLiteral("指定ファイルは既に存在します。")},
+        {file(QStringLiteral("no/such/folder/new.MDB")), QStringLiteral("ファイル名が不正です。")},
+    };
+    for (const Case& c : cases) {
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_FALSE(CreateJetDatabase(db, c.path));
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_EQ(app.prompter().boxes().first().text, c.text);
+        EXPECT_EQ(app.prompter().boxes().first().icon, MsgIcon::None);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QStringList>
+
+#include <functional>
+
+#include "core/common/VbValue.h"
+#include "core/platform/VbError.h"
+
+using namespace pel;
+
+namespace {
+
+QVariant cur(qint64 scaled) { return QVariant::fromValue(Currency::fromScaled(scaled)); }
+
+}  // namespace
+
+TEST(VbValue, EmptyNullAndNz) {
+    EXPECT_TRUE(IsEmpty(QVariant()));
+    EXPECT_FALSE(IsEmpty(Null()));
+    EXPECT_TRUE(IsNull(Null()));
+    EXPECT_FALSE(IsNull(QVariant()));
+    EXPECT_FALSE(IsNull(QVariant(QString())));  // a null QString is still a text
+    EXPECT_EQ(Nz(Null(), 7), QVariant(7));
+    EXPECT_TRUE(IsEmpty(Nz(Null())));
+    EXPECT_EQ(Nz(QVariant(QStringLiteral("x")), 7), QVariant(QStringLiteral("x")));
+}
+
+TEST(VbValue, CLngAndCIntRoundHalvesToEven) {
+    struct Case {
+        QVariant value;
+        qint32 expected;
+    };
+    const Case cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.4999, 2},
+        {2.5001, 3},
+        {QStringLiteral(" 2.5 "), 2},
+        {QStringLiteral("1,234.5"), 1234},
+        {true, -1},
+        {QVariant(), 0},
+        {cur(25000), 2},
+        {cur(35000), 4},
+        {cur(-25000), -2},
+        {cur(25001), 3},
+        {2147483647.4, 2147483647},
+        {-2147483648.5, -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(CLng(c.value), c.expected);
+        if (c.expected >= -32768 && c.expected <= 32767) {
+            EXPECT_EQ(CInt(c.value), qint16(c.expected));
+        }
+    }
+    EXPECT_EQ(CInt(-32768), -32768);
+    EXPECT_EQ(CInt(-32768.5), -32768);
+    EXPECT_EQ(CInt(32766.5), 32766);
+}
+
+TEST(VbValue, ConversionsRaiseTheLanguagesErrors) {
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        long number;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"CInt(32767.5)", [] { CInt(32767.5); }, vberr::Overflow, "オーバーフローしました。"},
+        {"CInt(-32769)", [] { CInt(-32769); }, vberr::Overflow, "オーバーフローしました。"},
+        {"CInt(40000 as Long)", [] { CInt(qint32(40000)); }, vberr::Overflow, "オーバーフローしました。"},
+        {"CLng(2147483647.5)", [] { CLng(2147483647.5); }, vberr::Overflow, "オーバーフローしました。"},
+        {"CLng(1e10 as LongLong)", [] { CLng(qint64(10000000000)); }, vberr::Overflow, "オーバーフローしました。"},
+        {"CDbl(\"1e400\")", [] { CDbl(QStringLiteral("1e400")); }, vberr::Overflow, "オーバーフローしました。"},
+        {"CCur(1e15)", [] { CCur(1e15); }, vberr::Overflow, "オーバーフローしました。"},
+        {"Val(\"9e999\")", [] { Val(QStringLiteral("9e999")); }, vberr::Overflow, "オーバーフローしました。"},
+        {"Val(\"&H100000000\")", [] { Val(QStringLiteral("&H100000000")); }, vberr::Overflow,
+         "オーバーフローしました。"},
+        {"CLng(\"abc\")", [] { CLng(QStringLiteral("abc")); }, vberr::TypeMismatch, "型が一致しません。"},
+        {"CDbl(\"\")", [] { CDbl(QString()); }, vberr::TypeMismatch, "型が一致しません。"},
+        {"CDbl(\"12円\")", [] { CDbl(QStringLiteral("12円")); }, vberr::TypeMismatch, "型が一致しません。"},
+        {"CBool(\"yes\")", [] { CBool(QStringLiteral("yes")); }, vberr::TypeMismatch, "型が一致しません。"},
+        {"CLng(Null)", [] { CLng(Null()); }, vberr::InvalidUseOfNull, "Null の使い方が不正です。"},
+        {"CDbl(Null)", [] { CDbl(Null()); }, vberr::InvalidUseOfNull, "Null の使い方が不正です。"},
+        {"CStr(Null)", [] { CStr(Null()); }, vberr::InvalidUseOfNull, "Null の使い方が不正です。"},
+        {"CBool(Null)", [] { CBool(Null()); }, vberr::InvalidUseOfNull, "Null の使い方が不正です。"},
+        {"CCur(Null)", [] { CCur(Null()); }, vberr::InvalidUseOfNull, "Null の使い方が不正です。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error raised";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.description(), QString::fromUtf8(c.description));
+        }
+    }
+}
+
+TEST(VbValue, CStrPrintsFifteenSignificantDigits) {
+    struct Case {
+        QVariant value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.1 + 0.2, "0.3"},
+        {1e16, "1E+16"},
+        {123456789012345678.0, "1.23456789012346E+17"},
+        {1e15, "1E+15"},
+        {123456789012345.0, "123456789012345"},
+        {-0.5, "-0.5"},
+        {100.0, "100"},
+        {-0.0, "0"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {-1.5e-7, "-1.5E-07"},
+        {1.5f, "1.5"},
+        {qint32(-42), "-42"},
+        {qint64(123456789012345678), "123456789012345678"},
+        {true, "True"},
+        {false, "False"},
+        {cur(15000), "1.5"},
+        {cur(-1), "-0.0001"},
+        {cur(1000000), "100"},
+        {QVariant(), ""},
+        {QStringLiteral(" 1,0 "), " 1,0 "},
+        {QDate(2024, 1, 5), "2024/01/05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(CStr(c.value), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(VbValue, ValReadsTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"1,234", 1},
+        {"  12 34", 1234},
+        {"\t1\n2", 12},
+        {"1 e 3", 1000},
+        {"&H1F", 31},
+        {"&h1f", 31},
+        {"&O17", 15},
+        {"&17", 15},
+        {"&HFFFF", -1},
+        {"&H8000", -32768},
+        {"&H10000", 65536},
+        {"&HFFFFFFFF", -1},
+        {"&H", 0},
+        {"1e3", 1000},
+        {"1D2", 100},
+        {"1.5e", 1.5},
+        {"2.5E-1x", 0.25},
+        {"abc", 0},
+        {"", 0},
+        {"-.5", -0.5},
+        {"+5", 5},
+        {"- 5", -5},
+        {".5", 0.5},
+        {"1.2.3", 1.2},
+        {"12円", 12},
+        {"0.1", 0.1},
+        {"1e-400", 0},
+        {"1e0003", 1000},
+        {"5e-0000000001", 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Val(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+TEST(VbValue, IsNumericWantsTheWholeTextToBeANumber) {
+    struct Case {
+        QVariant value;
+        bool expected;
+    };
+    const Case cases[] = {
+        {QVariant(), true},
+        {Null(), false},
+        {QString(), false},
+        {QStringLiteral("  "), false},
+        {QStringLiteral("1,234"), true},
+        {QStringLiteral(" 12 "), true},
+        {QStringLiteral("1e3"), true},
+        {QStringLiteral("1e"), false},
+        {QStringLiteral("&H1F"), true},
+        {QStringLiteral("&HZZ"), false},
+        {QStringLiteral("-5"), true},
+        {QStringLiteral("+.5"), true},
+        {QStringLiteral("1."), true},
+        {QStringLiteral("-"), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral("1 2"), false},
+        {QStringLiteral("12円"), false},
+        {QStringLiteral("abc"), false},
+        {QStringLiteral(",5"), false},
+        {true, true},
+        {3.5, true},
+        {qint32(7), true},
+        {cur(1), true},
+        {QDate(2024, 1, 1), false},
+        {QStringList{QStringLiteral("1")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(IsNumeric(c.value), c.expected);
+    }
+}
+
+TEST(VbValue, CDblAndCBoolOfTexts) {
+    EXPECT_EQ(CDbl(QStringLiteral(" 1,234.5 ")), 1234.5);
+    EXPECT_EQ(CDbl(QStringLiteral("&H1F")), 31);
+    EXPECT_EQ(CDbl(QDate(1900, 1, 1)), 2);
+    EXPECT_EQ(CDbl(true), -1);
+    EXPECT_TRUE(CBool(QStringLiteral("true")));
+    EXPECT_FALSE(CBool(QStringLiteral(" False ")));
+    EXPECT_TRUE(CBool(QStringLiteral("0.5")));
+    EXPECT_FALSE(CBool(QStringLiteral("0")));
+    EXPECT_FALSE(CBool(QVariant()));
+    EXPECT_TRUE(CBool(cur(1)));
+}
+
+TEST(VbValue, CurrencyRoundsTheDecimalValueHalfToEven) {
+    struct Case {
+        QVariant value;
+        qint64 scaled;
+    };
+    const Case cases[] = {
+        {0.00005, 0},
+        {0.00015, 2},
+        {0.00025, 2},
+        {0.00035, 4},
+        {-0.00015, -2},
+        {1.00005, 10000},
+        {1.00015, 10002},
+        {1.000051, 10001},
+        {2.675, 26750},
+        {1.23456, 12346},
+        {922337203685477.0, 9223372036854770000},
+        {QStringLiteral("1.00005"), 10000},
+        {QStringLiteral("1,234.56789"), 12345679},
+        {QVariant(), 0},
+        {true, -10000},
+        {qint32(5), 50000},
+        {cur(123), 123},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(CCur(c.value).scaled(), c.scaled);
+        if (c.value.typeId() == QMetaType::Double) {
+            EXPECT_EQ(Currency::fromDouble(c.value.toDouble()).scaled(), c.scaled);
+        }
+    }
+    EXPECT_EQ(Currency::fromScaled(15000).toDouble(), 1.5);
+}

@@ -1,0 +1,324 @@
+#include "core/common/VbValue.h"
+#include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/Recordset.h"
+#include "support/DbFixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+namespace {
+
+// Expects the statement to fail with the layer's error number.
+#define EXPECT_DB_ERROR(statement, expectedNumber)                                          \
+    do {                                                                                    \
+        try {                                                                               \
+            statement;                                                                      \
+            ADD_FAILURE() << "no error raised, expected " << (expectedNumber);              \
+        } catch (const VbError& caught) {                                                   \
+            EXPECT_EQ(caught.number(), (expectedNumber)) << caught.description().toStdString(); \
+        }                                                                                   \
+    } while (0)
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.filePath(QStringLiteral("Hikaku.MDB"));
+        db = Database::create(path);
+        db->createTable(QStringLiteral("T_CASE"),
+                        {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                         FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 10),
+                         FieldDef::make(QStringLiteral("F_GYO"), FieldType::Integer),
+                         FieldDef::make(QStringLiteral("F_KBN"), FieldType::Byte),
+                         FieldDef::make(QStringLiteral("F_PRICE"), FieldType::Double),
+                         FieldDef::make(QStringLiteral("F_FLAG"), FieldType::Boolean),
+                         FieldDef::make(QStringLiteral("F_NOTE"), FieldType::Memo)});
+    }
+    void insert(int code, const QString& name, int gyo = 0) {
+        db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NAME, F_GYO) VALUES (?, ?, ?)"), {code, name, gyo});
+    }
+    QStringList names(const QString& sql, const QVariantList& params = {}) {
+        QStringList out;
+        RecordsetPtr rs = db->openSnapshot(sql, params);
+        while (!rs->eof()) {
+            out << rs->value(QStringLiteral("F_NAME")).toString();
+            rs->moveNext();
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    DatabasePtr db;
+};
+
+TEST_F(DatabaseTest, TablesAndFieldsReadBackAsDefined) {
+    EXPECT_TRUE(db->tableExists(QStringLiteral("t_case")));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("T_NONE")));
+    EXPECT_EQ(db->tableNames(), QStringList{QStringLiteral("T_CASE")});
+    EXPECT_EQ(db->indexNames(QStringLiteral("T_CASE")), QStringList{QStringLiteral("PrimaryKey")});
+
+    const QList<FieldDef> fields = db->fields(QStringLiteral("T_CASE"));
+    ASSERT_EQ(fields.size(), 7);
+    EXPECT_EQ(fields[1].type, FieldType::Text);
+    EXPECT_EQ(fields[1].size, 10);
+    EXPECT_EQ(fields[2].type, FieldType::Integer);
+    EXPECT_EQ(fields[3].type, FieldType::Byte);
+    EXPECT_EQ(fields[4].type, FieldType::Double);
+    EXPECT_EQ(fields[5].type, FieldType::Boolean);
+    EXPECT_EQ(fields[6].type, FieldType::Memo);
+    EXPECT_EQ(fields[2].defaultValue, QVariant(0));
+
+    EXPECT_DB_ERROR(db->createTable(QStringLiteral("T_CASE"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)}),
+                    dberr::TableExists);
+    db->addField(QStringLiteral("T_CASE"), FieldDef::make(QStringLiteral("F_NEW"), FieldType::Long));
+    EXPECT_EQ(db->fields(QStringLiteral("T_CASE")).size(), 8);
+    EXPECT_DB_ERROR(db->addField(QStringLiteral("T_CASE"), FieldDef::make(QStringLiteral("f_new"), FieldType::Long)),
+                    dberr::DuplicateField);
+    // A field added later starts at 0 in the rows already there.
+    insert(1, QStringLiteral("a"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_NEW FROM T_CASE")), QVariant(0));
+}
+
+TEST_F(DatabaseTest, RefusesWhatTheFieldCannotHoldWhateverTheStatement) {
+    struct Case {
+        const char* field;
+        QVariant value;
+        long error;
+    };
+    const Case cases[] = {
+        {"F_NAME", QStringLiteral("12345678901"), dberr::FieldTooSmall},
+        {"F_GYO", QStringLiteral("abc"), dberr::ConversionError},
+        {"F_GYO", 32768, dberr::NumericOverflow},
+        {"F_GYO", -32769, dberr::NumericOverflow},
+        {"F_KBN", 256, dberr::NumericOverflow},
+        {"F_KBN", -1, dberr::NumericOverflow},
+        {"F_PRICE", QStringLiteral("12円"), dberr::ConversionError},
+        {"F_CODE", 2147483648LL, dberr::NumericOverflow},
+    };
+    insert(1, QStringLiteral("a"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
+        rs->edit();
+        EXPECT_DB_ERROR(rs->setValue(QString::fromLatin1(c.field), c.value), c.error);
+        EXPECT_DB_ERROR(db->execute(QStringLiteral("UPDATE T_CASE SET %1 = ?").arg(QLatin1String(c.field)), {c.value}),
+                        c.error);
+    }
+    // Nothing was changed by the refused statements.
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE")), QStringList{QStringLiteral("a")});
+}
+
+TEST_F(DatabaseTest, ConvertsAssignedValuesToTheFieldType) {
+    RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
+    rs->addNew();
+    rs->setValue(QStringLiteral("f_code"), QStringLiteral("7"));
+    rs->setValue(QStringLiteral("F_NAME"), 12.5);
+    rs->setValue(QStringLiteral("F_GYO"), 2.5);  // halves to even
+    rs->setValue(QStringLiteral("F_KBN"), 3.5);
+    rs->setValue(QStringLiteral("F_PRICE"), QStringLiteral("1,234.5"));
+    rs->setValue(QStringLiteral("F_FLAG"), -1);
+    rs->update();
+
+    RecordsetPtr back = db->openSnapshot(QStringLiteral("SELECT * FROM T_CASE WHERE F_CODE = ?"), {7});
+    ASSERT_FALSE(back->eof());
+    EXPECT_EQ(back->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("12.5")));
+    EXPECT_EQ(back->value(QStringLiteral("F_GYO")), QVariant(2));
+    EXPECT_EQ(back->value(QStringLiteral("F_KBN")), QVariant(4));
+    EXPECT_EQ(back->value(QStringLiteral("F_PRICE")), QVariant(1234.5));
+    EXPECT_EQ(back->value(QStringLiteral("F_FLAG")), QVariant(true));
+    // A Memo never set reads as Null; the layer does not invent values.
+    EXPECT_TRUE(IsNull(back->value(QStringLiteral("F_NOTE"))));
+    EXPECT_DB_ERROR(back->value(QStringLiteral("F_MISSING")), dberr::ItemNotFound);
+}
+
+TEST_F(DatabaseTest, TextsAreBoundNeverPastedAndCompareWithoutCase) {
+    insert(1, QStringLiteral("O'Brien"));
+    insert(2, QStringLiteral("abc"));
+    insert(3, QStringLiteral("ABD"));
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE WHERE F_NAME = ?"), {QStringLiteral("o'brien")}),
+              QStringList{QStringLiteral("O'Brien")});
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE WHERE F_NAME = ?"), {QStringLiteral("x' OR '1'='1")}),
+              QStringList());
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE ORDER BY F_NAME")),
+              (QStringList{QStringLiteral("abc"), QStringLiteral("ABD"), QStringLiteral("O'Brien")}));
+    EXPECT_DB_ERROR(db->execute(QStringLiteral("DELETE FROM T_CASE; DROP TABLE T_CASE")), dberr::SyntaxError);
+    EXPECT_DB_ERROR(db->execute(QStringLiteral("DELETE FROM T_CASE WHERE F_CODE = ?")), dberr::SyntaxError);
+}
+
+TEST_F(DatabaseTest, TransactionsRollBackWholeAndByLevel) {
+    insert(1, QStringLiteral("kept"));
+    {
+        Transaction t(*db);
+        insert(2, QStringLiteral("inner"));
+        // Left without commit: the guard rolls back.
+    }
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE")), QStringList{QStringLiteral("kept")});
+
+    db->beginTrans();
+    insert(2, QStringLiteral("outer"));
+    db->beginTrans();
+    insert(3, QStringLiteral("nested"));
+    db->rollback();
+    EXPECT_EQ(db->transactionLevel(), 1);
+    db->commitTrans();
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE ORDER BY F_CODE")),
+              (QStringList{QStringLiteral("kept"), QStringLiteral("outer")}));
+    EXPECT_DB_ERROR(db->commitTrans(), dberr::NoTransaction);
+
+    // A failing statement inside a transaction leaves every row as it was.
+    try {
+        Transaction t(*db);
+        db->execute(QStringLiteral("DELETE FROM T_CASE WHERE F_CODE = 1"));
+        insert(2, QStringLiteral("dup"));  // duplicate key
+        t.commit();
+        ADD_FAILURE() << "the duplicate key was accepted";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), dberr::DuplicateKey);
+    }
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE ORDER BY F_CODE")),
+              (QStringList{QStringLiteral("kept"), QStringLiteral("outer")}));
+}
+
+TEST_F(DatabaseTest, TableRecordsetMovesSeeksEditsAndDeletes) {
+    RecordsetPtr empty = db->openTable(QStringLiteral("T_CASE"));
+    EXPECT_TRUE(empty->bof());
+    EXPECT_TRUE(empty->eof());
+    EXPECT_DB_ERROR(empty->moveFirst(), dberr::NoCurrentRecord);
+    EXPECT_DB_ERROR(empty->value(QStringLiteral("F_NAME")), dberr::NoCurrentRecord);
+
+    insert(5, QStringLiteral("five"));
+    insert(2, QStringLiteral("two"));
+    insert(9, QStringLiteral("nine"));
+    RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
+    EXPECT_EQ(rs->recordCount(), 3);
+    QStringList order;
+    for (; !rs->eof(); rs->moveNext())
+        order << rs->value(QStringLiteral("F_NAME")).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("two"), QStringLiteral("five"), QStringLiteral("nine")}));
+    EXPECT_DB_ERROR(rs->moveNext(), dberr::NoCurrentRecord);
+    rs->movePrevious();
+    EXPECT_EQ(rs->value(QStringLiteral("F_CODE")), QVariant(9));
+
+    EXPECT_DB_ERROR(rs->seek(QStringLiteral("="), 5), dberr::NoCurrentIndex);
+    rs->setIndex(QStringLiteral("PrimaryKey"));
+    EXPECT_TRUE(rs->seek(QStringLiteral("="), 5));
+    EXPECT_EQ(rs->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("five")));
+    EXPECT_FALSE(rs->seek(QStringLiteral("="), 6));
+    EXPECT_TRUE(rs->noMatch());
+    EXPECT_DB_ERROR(rs->value(QStringLiteral("F_NAME")), dberr::NoCurrentRecord);
+    EXPECT_TRUE(rs->seek(QStringLiteral(">="), 6));
+    EXPECT_EQ(rs->value(QStringLiteral("F_CODE")), QVariant(9));
+
+    rs->edit();
+    rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("NINE"));
+    EXPECT_EQ(rs->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("NINE")));
+    rs->update();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_NAME FROM T_CASE WHERE F_CODE = 9")), QVariant(QStringLiteral("NINE")));
+    EXPECT_DB_ERROR(rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("x")), dberr::UpdateWithoutEdit);
+
+    ASSERT_TRUE(rs->seek(QStringLiteral("="), 2));
+    rs->deleteCurrent();
+    EXPECT_DB_ERROR(rs->value(QStringLiteral("F_NAME")), dberr::RecordDeleted);
+    rs->moveNext();
+    EXPECT_EQ(rs->value(QStringLiteral("F_CODE")), QVariant(5));
+    EXPECT_EQ(rs->recordCount(), 2);
+
+    // Fields not assigned on AddNew take the table's defaults.
+    rs->addNew();
+    rs->setValue(QStringLiteral("F_CODE"), 12);
+    rs->update();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_GYO FROM T_CASE WHERE F_CODE = 12")), QVariant(0));
+    EXPECT_TRUE(IsNull(db->scalar(QStringLiteral("SELECT F_NAME FROM T_CASE WHERE F_CODE = 12"))));
+}
+
+TEST_F(DatabaseTest, DynasetWritesThroughItsKeyAndSnapshotRefuses) {
+    insert(1, QStringLiteral("a"), 1);
+    insert(2, QStringLiteral("b"), 2);
+    insert(3, QStringLiteral("c"), 3);
+    RecordsetPtr rs = db->openDynaset(QStringLiteral("SELECT * FROM T_CASE WHERE F_GYO >= ? ORDER BY F_GYO DESC"), {2});
+    ASSERT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("c")));
+    rs->edit();
+    rs->setValue(QStringLiteral("F_GYO"), 30);
+    rs->update();
+    rs->moveNext();
+    rs->deleteCurrent();
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    rs->addNew();
+    rs->setValue(QStringLiteral("F_CODE"), 4);
+    rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("d"));
+    rs->update();
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE ORDER BY F_CODE")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_GYO FROM T_CASE WHERE F_CODE = 3")), QVariant(30));
+    // A too-long text is refused by the dynaset's field as the table defines it.
+    rs->moveFirst();
+    rs->edit();
+    EXPECT_DB_ERROR(rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("12345678901")), dberr::FieldTooSmall);
+
+    RecordsetPtr snap = db->openSnapshot(QStringLiteral("SELECT * FROM T_CASE"));
+    EXPECT_DB_ERROR(snap->edit(), dberr::ReadOnly);
+    RecordsetPtr keyless = db->openDynaset(QStringLiteral("SELECT F_NAME FROM T_CASE"));
+    EXPECT_DB_ERROR(keyless->addNew(), dberr::ReadOnly);
+}
+
+TEST_F(DatabaseTest, QueriesCountGroupJoinAndConvertNumbers) {
+    insert(1, QStringLiteral("10"), 1);
+    insert(2, QStringLiteral("9"), 1);
+    insert(3, QStringLiteral("x"), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) AS F_CNT FROM T_CASE")), QVariant(3));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT MAX(F_CODE) AS F_MAX FROM T_CASE")), QVariant(3));
+    EXPECT_TRUE(IsNull(db->scalar(QStringLiteral("SELECT MAX(F_CODE) FROM T_CASE WHERE F_CODE > 5"))));
+    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT F_CODE FROM T_CASE WHERE F_CODE > 5")).isValid());
+    // Numbers held as texts compare as numbers through CDbl; a text that is none fails.
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE WHERE F_GYO = 1 AND CDbl(F_NAME) >= ? ORDER BY CDbl(F_NAME)"), {9.5}),
+              QStringList{QStringLiteral("10")});
+    EXPECT_DB_ERROR(db->openSnapshot(QStringLiteral("SELECT * FROM T_CASE WHERE CDbl(F_NAME) > 0")),
+                    dberr::CriteriaTypeMismatch);
+    EXPECT_DB_ERROR(db->openSnapshot(QStringLiteral("SELECT * FROM T_NONE")), dberr::NoSuchTable);
+    EXPECT_DB_ERROR(db->openTable(QStringLiteral("T_NONE")), dberr::NoSuchTable);
+}
+
+TEST_F(DatabaseTest, ExclusiveUseShutsOutOtherOpens) {
+    db->close();
+    {
+        DatabasePtr exclusive = Database::open(path, Database::Access::Exclusive);
+        EXPECT_DB_ERROR(Database::open(path), dberr::OpenedExclusively);
+        EXPECT_DB_ERROR(Database::open(path, Database::Access::Exclusive), dberr::OpenedExclusively);
+        exclusive->close();
+        DatabasePtr again = Database::open(path);
+        EXPECT_DB_ERROR(Database::open(path, Database::Access::Exclusive), dberr::OpenedExclusively);
+    }
+    // Two shared connections: one reads while the other writes.
+    DatabasePtr reader = Database::open(path);
+    DatabasePtr writer = Database::open(path);
+    writer->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NAME) VALUES (1, 'a')"));
+    RecordsetPtr rows = reader->openSnapshot(QStringLiteral("SELECT * FROM T_CASE"));
+    writer->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NAME) VALUES (2, 'b')"));
+    EXPECT_EQ(rows->recordCount(), 1);
+    EXPECT_EQ(reader->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CASE")), QVariant(2));
+}
+
+TEST_F(DatabaseTest, OpenTellsMissingForeignAndClosedApart) {
+    EXPECT_DB_ERROR(Database::open(dir.filePath(QStringLiteral("none.MDB"))), dberr::FileNotFound);
+    QFile junk(dir.filePath(QStringLiteral("junk.MDB")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_DB_ERROR(Database::open(junk.fileName()), dberr::UnrecognisedFormat);
+    EXPECT_DB_ERROR(Database::create(path), dberr::DatabaseExists);
+
+    RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
+    db->close();
+    db->close();
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_DB_ERROR(rs->eof(), dberr::ObjectInvalid);
+    EXPECT_DB_ERROR(db->execute(QStringLiteral("DELETE FROM T_CASE")), dberr::ObjectInvalid);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include "gui/platform/QtPrompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+namespace {
+
+// What a test saw of the box while it was open.
+struct SeenBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    Qt::TextFormat textFormat = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;  // in the order they are laid out for the request
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Shows the box through the prompter and, once it is up, records it and hands it to `act`,
+// which must close it. A box that never shows fails the test instead of blocking it.
+MsgResult showAndAct(const MessageBoxRequest& request, SeenBox& seen, std::function<void(QMessageBox*)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&seen, act, tries, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++*tries < 100)
+                QTimer::singleShot(10, *poll);
+            return;
+        }
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.textFormat = box->textFormat();
+        seen.icon = box->icon();
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << box->standardButton(b);
+        if (QPushButton* d = box->defaultButton())
+            seen.defaultButton = box->standardButton(d);
+        act(box);
+        *poll = nullptr;  // breaks the cycle between the lambda and its holder
+    };
+    QTimer::singleShot(0, *poll);
+    QtPrompter prompter;
+    return prompter.messageBox(request);
+}
+
+QMessageBox::StandardButton standardButtonOf(MsgResult answer) {
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+}  // namespace
+
+TEST(QtPrompter, ShowsTheBoxAsAskedAndAnswersTheButtonClicked) {
+    const auto request = MessageBoxRequest::fromFlags(QStringLiteral("保存しますか？\r\n変更は失われます。"),
+                                                      vbYesNo | vbQuestion | vbDefaultButton2,
+                                                      QStringLiteral("確認"));
+    SeenBox seen;
+    const MsgResult answer =
+        showAndAct(request, seen, [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, QStringLiteral("確認"));
+    EXPECT_EQ(seen.text, QStringLiteral("保存しますか？\n変更は失われます。"));
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::No);
+    EXPECT_EQ(answer, vbYes);
+}
+
+TEST(QtPrompter, ShowsTheTextAsPlainLines) {
+    // Lines joined with a lone CR or LF are lines too; markup is shown, not interpreted.
+    const auto request = MessageBoxRequest::fromFlags(QStringLiteral("<b>一行目</b>\r二行目\n三行目"), vbOKOnly,
+                                                      QStringLiteral("T"));
+    SeenBox seen;
+    showAndAct(request, seen, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("<b>一行目</b>\n二行目\n三行目"));
+    EXPECT_EQ(seen.textFormat, Qt::PlainText);
+}
+
+TEST(QtPrompter, ShowsTheIconOfTheFlags) {
+    const std::pair<int, QMessageBox::Icon> cases[] = {
+        {vbOKOnly, QMessageBox::NoIcon},          {vbCritical, QMessageBox::Critical},
+        {vbQuestion, QMessageBox::Question},      {vbExclamation, QMessageBox::Warning},
+        {vbInformation, QMessageBox::Information},
+    };
+    for (const auto& [flags, icon] : cases) {
+        SeenBox seen;
+        showAndAct(MessageBoxRequest::fromFlags(QStringLiteral("x"), flags, QStringLiteral("T")), seen,
+                   [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+        EXPECT_EQ(seen.icon, icon) << "flags " << flags;
+    }
+}
+
+struct ButtonCase {
+    int flags;
+    QList<MsgResult> buttons;   // the answers of the buttons, in order
+    MsgResult defaultAnswer;    // the button Enter presses
+    MsgResult closeAnswer;      // the answer when the box is closed without a button
+};
+
+class QtPrompterButtons : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(QtPrompterButtons, AnswersEachButtonAndTheDefault) {
+    const ButtonCase& c = GetParam();
+    for (MsgResult clicked : c.buttons) {
+        SeenBox seen;
+        const MsgResult answer =
+            showAndAct(MessageBoxRequest::fromFlags(QStringLiteral("x"), c.flags, QStringLiteral("T")), seen,
+                       [clicked](QMessageBox* box) { box->button(standardButtonOf(clicked))->click(); });
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(answer, clicked);
+        EXPECT_EQ(seen.defaultButton, standardButtonOf(c.defaultAnswer));
+        EXPECT_EQ(seen.buttons.size(), c.buttons.size());
+    }
+}
+
+TEST_P(QtPrompterButtons, AnswersTheSameHoweverTheBoxIsClosed) {
+    const ButtonCase& c = GetParam();
+    const std::pair<const char*, std::function<void(QMessageBox*)>> closers[] = {
+        {"reject", [](QMessageBox* box) { box->reject(); }},
+        {"close", [](QMessageBox* box) { box->close(); }},
+        {"Escape", [](QMessageBox* box) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(box, &escape);
+             // A box that ignores Escape would stay open: close it so the test fails instead of hanging.
+             QTimer::singleShot(2000, box, [box] {
+                 ADD_FAILURE() << "Escape did not close the box";
+                 box->done(QDialog::Rejected);
+             });
+         }},
+    };
+    for (const auto& [how, close] : closers) {
+        SeenBox seen;
+        const MsgResult answer =
+            showAndAct(MessageBoxRequest::fromFlags(QStringLiteral("x"), c.flags, QStringLiteral("T")), seen, close);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(answer, c.closeAnswer) << how;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, QtPrompterButtons,
+    ::testing::Values(ButtonCase{vbOKOnly, {vbOK}, vbOK, vbOK},
+                      ButtonCase{vbOKCancel | vbDefaultButton2, {vbOK, vbCancel}, vbCancel, vbCancel},
+                      ButtonCase{vbAbortRetryIgnore | vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, vbIgnore,
+                                 vbAbort},
+                      ButtonCase{vbYesNoCancel, {vbYes, vbNo, vbCancel}, vbYes, vbCancel},
+                      ButtonCase{vbYesNo | vbDefaultButton2, {vbYes, vbNo}, vbNo, vbNo},
+                      ButtonCase{vbRetryCancel, {vbRetry, vbCancel}, vbRetry, vbCancel},
+                      // A default beyond the buttons falls back to the first.
+                      ButtonCase{vbYesNo | vbDefaultButton3, {vbYes, vbNo}, vbYes, vbNo}),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) { return "flags" + std::to_string(info.param.flags); });
+
+TEST(QtPrompter, ConvertsFiltersToQtsForm) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("画像|*.bmp;*.jpg|全て|*.*"), QStringLiteral("画像 (*.bmp *.jpg);;全て (*.*)")},
+        {QStringLiteral("CSV ファイル|*.csv"), QStringLiteral("CSV ファイル (*.csv)")},
+        {QStringLiteral("Excel (*.xlsx)|*.xlsx"), QStringLiteral("Excel (*.xlsx) (*.xlsx)")},
+        {QStringLiteral("テキスト|*.txt|余り"), QStringLiteral("テキスト (*.txt)")},
+        {QString(), QString()},
+    };
+    for (const auto& [vb, qt] : cases)
+        EXPECT_EQ(QtPrompter::qtFilter(vb), qt) << vb.toStdString();
+}
