@@ -67,15 +67,18 @@ qint32 NextFreeCode(Database& obDB, const QString& szTable, qint32& lnStart) {
     QString table = szTable;
     while (table.endsWith(QLatin1Char(' ')))
         table.chop(1);
-    RecordsetPtr rs = obDB.openTable(table);
-    rs->setIndex(QStringLiteral("PrimaryKey"));
+    // A missing table, or one not keyed on F_CODE, raises here.
+    if (obDB.indexNames(table).isEmpty())
+        throwDbError(dberr::ItemNotFound, QStringLiteral("PrimaryKey"));
 
     qint64 begin;
     bool fromLargest = false;
     if (lnStart == 0) {
+        QString quoted = table;
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
         const QVariant largest =
-            obDB.scalar(QStringLiteral("SELECT MAX(F_CODE) AS F_MAX FROM \"%1\"").arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\""))));
-        begin = qint64(NzVal(largest));
+            obDB.scalar(QStringLiteral("SELECT MAX(F_CODE) AS F_MAX FROM \"") + quoted + QLatin1Char('"'));
+        begin = largest.typeId() == QMetaType::Int ? largest.toInt() : qint64(NzVal(largest));
         fromLargest = true;
     } else {
         begin = qint64(lnStart) + 1;
@@ -87,10 +90,12 @@ qint32 NextFreeCode(Database& obDB, const QString& szTable, qint32& lnStart) {
     qint64 candidate = begin + 1;
     // Above the largest key nothing can be taken, so only a search that started elsewhere seeks.
     if (!fromLargest) {
+        RecordsetPtr rs = obDB.openTable(table);
+        rs->setIndex(QStringLiteral("PrimaryKey"));
         while (rs->seek(QStringLiteral("="), candidate))
             candidate = candidate >= kMaxKey ? 1 : candidate + 1;
+        CloseRecordset(rs);
     }
-    CloseRecordset(rs);
     lnStart = qint32(candidate);
     return lnStart;
 }

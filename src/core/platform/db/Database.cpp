@@ -95,7 +95,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
 
     auto conn = std::make_shared<DbConnection>();
     const QByteArray utf8 = path.toUtf8();
-    int flags = SQLITE_OPEN_READWRITE;
+    // A connection is used by one thread at a time, so SQLite need not lock it for each call.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(utf8.constData(), &conn->db, flags, nullptr);
@@ -153,10 +154,21 @@ QString Database::name() const { return m_conn->name; }
 QString Database::canonicalPath() const { return m_conn->canonical; }
 bool Database::isExclusive() const { return m_conn->exclusive; }
 
+namespace {
+bool changesSchema(const QString& sql) {
+    const QStringView s = QStringView(sql).trimmed();
+    return s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||
+           s.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive) ||
+           s.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
+}
+}  // namespace
+
 int Database::execute(const QString& sql, const QVariantList& params) {
     StatementUse q(*m_conn, sql, params);
     while (q.step()) {
     }
+    if (changesSchema(sql))
+        DbConnection::schemaChanged();
     return sqlite3_changes(m_conn->db);
 }
 
@@ -164,7 +176,8 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     StatementUse q(*m_conn, sql, params);
     if (!q.step())
         return QVariant();
-    return readColumn(q.stmt(), 0, fieldFromDeclaration(QString(), QString::fromUtf8(sqlite3_column_decltype(q.stmt(), 0))).type);
+    const char* decl = sqlite3_column_decltype(q.stmt(), 0);
+    return readColumn(q.stmt(), 0, decl ? fieldFromDeclaration(QString(), QString::fromUtf8(decl)).type : FieldType::None);
 }
 
 RecordsetPtr Database::openSnapshot(const QString& sql, const QVariantList& params) {
@@ -202,12 +215,12 @@ bool Database::tableExists(const QString& table) const {
 }
 
 QList<FieldDef> Database::fields(const QString& table) const {
-    const TableInfo& info = m_conn->tableInfo(table);
-    return QList<FieldDef>(info.fields.begin(), info.fields.end());
+    const auto info = m_conn->tableInfo(table);
+    return QList<FieldDef>(info->fields.begin(), info->fields.end());
 }
 
 QStringList Database::indexNames(const QString& table) const {
-    return m_conn->tableInfo(table).keyField >= 0 ? QStringList{QStringLiteral("PrimaryKey")} : QStringList();
+    return m_conn->tableInfo(table)->keyField >= 0 ? QStringList{QStringLiteral("PrimaryKey")} : QStringList();
 }
 
 void Database::createTable(const QString& table, const QList<FieldDef>& fields) {
@@ -228,17 +241,17 @@ void Database::createTable(const QString& table, const QList<FieldDef>& fields) 
         columns << columnDeclaration(def, key);
     }
     execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.trimmed()), columns.join(QStringLiteral(", "))));
-    m_conn->forgetSchema();
+    DbConnection::schemaChanged();
 }
 
 void Database::addField(const QString& table, const FieldDef& field) {
-    const TableInfo& info = m_conn->tableInfo(table);
-    for (const FieldDef& f : info.fields) {
+    const auto info = m_conn->tableInfo(table);
+    for (const FieldDef& f : info->fields) {
         if (f.name.compare(field.name, Qt::CaseInsensitive) == 0)
             throwDbError(dberr::DuplicateField, field.name);
     }
-    execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(info.name), columnDeclaration(field, false)));
-    m_conn->forgetSchema();
+    execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(info->quotedName, columnDeclaration(field, false)));
+    DbConnection::schemaChanged();
 }
 
 void Database::beginTrans() {
@@ -272,7 +285,7 @@ void Database::rollback() {
         execute(QStringLiteral("ROLLBACK TO pel_%1").arg(level - 1));
         execute(QStringLiteral("RELEASE pel_%1").arg(level - 1));
     }
-    m_conn->forgetSchema();
+    DbConnection::schemaChanged();
 }
 
 int Database::transactionLevel() const { return m_conn->transactionLevel; }

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <sqlite3.h>
@@ -65,7 +66,15 @@ QString fieldTypeName(FieldType type) {
     return QString();
 }
 
+void TableInfo::addField(const FieldDef& f, const QString& writeName) {
+    fields.push_back(f);
+    upperNames.push_back(f.name.toUpper());
+    writeNames.push_back(writeName.isEmpty() ? QString() : quoteIdentifier(writeName));
+}
+
 QString quoteIdentifier(const QString& name) {
+    if (!name.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + name + QLatin1Char('"');
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
@@ -172,6 +181,12 @@ bool isNullValue(const QVariant& v) { return !v.isValid() || v.typeId() == QMeta
 [[noreturn]] void refuse(long number, const FieldDef& f) { throwDbError(number, f.name); }
 
 double numberFor(const FieldDef& f, const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int: return v.toInt();
+    case QMetaType::LongLong: return double(v.toLongLong());
+    case QMetaType::Double: return v.toDouble();
+    default: break;
+    }
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? -1.0 : 0.0;
     if (v.canConvert<Currency>() && v.userType() == qMetaTypeId<Currency>())
@@ -378,11 +393,23 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type) {
 
 DbConnection::~DbConnection() { close(); }
 
+namespace {
+// Table definitions change only through DDL, which bumps this counter; each connection drops
+// its cached definitions when it sees a new value. (Schema changes made by another process
+// while a connection is open are not seen; the program changes schemas only while converting
+// a database it has just opened.)
+std::atomic<quint64> g_schemaEpoch{1};
+}  // namespace
+
+void DbConnection::schemaChanged() { ++g_schemaEpoch; }
+
 void DbConnection::close() {
     if (!db)
         return;
-    for (auto it = statements.begin(); it != statements.end(); ++it)
-        sqlite3_finalize(it->stmt);
+    for (CachedStatement* cached : std::as_const(statements)) {
+        sqlite3_finalize(cached->stmt);
+        delete cached;
+    }
     statements.clear();
     tables.clear();
     sqlite3_close_v2(db);
@@ -396,13 +423,13 @@ sqlite3* DbConnection::handle() const {
     return db;
 }
 
-sqlite3_stmt* DbConnection::acquire(const QString& sql, bool* cached) {
+sqlite3_stmt* DbConnection::acquire(const QString& sql, CachedStatement** slot) {
     sqlite3* h = handle();
-    auto it = statements.find(sql);
-    if (it != statements.end() && !it->busy) {
-        it->busy = true;
-        *cached = true;
-        return it->stmt;
+    CachedStatement* cached = statements.value(sql, nullptr);
+    if (cached && !cached->busy) {
+        cached->busy = true;
+        *slot = cached;
+        return cached->stmt;
     }
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -418,59 +445,55 @@ sqlite3_stmt* DbConnection::acquire(const QString& sql, bool* cached) {
             throwDbError(dberr::SyntaxError, QStringLiteral("one statement at a time"));
         }
     }
-    if (it != statements.end()) {  // the cached one is in use: this one lives for one use
-        *cached = false;
+    if (cached) {  // the cached one is in use: this one lives for one use
+        *slot = nullptr;
         return stmt;
     }
     // Statements are bound, never built from values, so their texts are few; the cap guards
     // against a caller that builds them anyway.
     if (statements.size() >= 512) {
-        for (auto s = statements.begin(); s != statements.end();) {
-            if (s->busy) {
-                ++s;
+        for (auto it = statements.begin(); it != statements.end();) {
+            if ((*it)->busy) {
+                ++it;
             } else {
-                sqlite3_finalize(s->stmt);
-                s = statements.erase(s);
+                sqlite3_finalize((*it)->stmt);
+                delete *it;
+                it = statements.erase(it);
             }
         }
     }
-    statements.insert(sql, Cached{stmt, true});
-    *cached = true;
+    cached = new CachedStatement{stmt, true};
+    statements.insert(sql, cached);
+    *slot = cached;
     return stmt;
 }
 
-void DbConnection::release(sqlite3_stmt* stmt, bool cached) {
-    if (!cached) {
+void DbConnection::release(sqlite3_stmt* stmt, CachedStatement* slot) {
+    if (!slot) {
         sqlite3_finalize(stmt);
         return;
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    for (auto it = statements.begin(); it != statements.end(); ++it) {
-        if (it->stmt == stmt) {
-            it->busy = false;
-            return;
-        }
-    }
-    // The cache was cleared (the database closed) while the statement was in use.
+    slot->busy = false;
 }
 
-const TableInfo& DbConnection::tableInfo(const QString& table) {
+std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
     handle();
-    {
-        StatementUse version(*this, QStringLiteral("PRAGMA schema_version"));
-        const int v = version.step() ? sqlite3_column_int(version.stmt(), 0) : -1;
-        if (v != schemaVersion) {
-            tables.clear();
-            schemaVersion = v;
-        }
+    const quint64 epoch = g_schemaEpoch;
+    if (epoch != schemaEpoch) {
+        tables.clear();
+        schemaEpoch = epoch;
     }
-    const QString key = table.trimmed().toUpper();
-    auto it = tables.find(key);
-    if (it != tables.end())
+    auto it = tables.constFind(table);
+    if (it == tables.constEnd())
+        it = tables.constFind(table.trimmed().toUpper());
+    if (it != tables.constEnd())
         return *it;
+    const QString key = table.trimmed().toUpper();
 
-    TableInfo info;
+    auto shared = std::make_shared<TableInfo>();
+    TableInfo& info = *shared;
     QString createSql;
     {
         StatementUse q(*this,
@@ -480,6 +503,7 @@ const TableInfo& DbConnection::tableInfo(const QString& table) {
         if (!q.step())
             throwDbError(dberr::NoSuchTable, table);
         info.name = readColumn(q.stmt(), 0, FieldType::Text).toString();
+        info.quotedName = quoteIdentifier(info.name);
         createSql = readColumn(q.stmt(), 1, FieldType::Text).toString();
     }
     StatementUse cols(*this, QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?)"),
@@ -498,24 +522,25 @@ const TableInfo& DbConnection::tableInfo(const QString& table) {
         f.allowZeroLength = !createSql.contains(quoteIdentifier(QStringLiteral("zls:") + f.name));
         if (sqlite3_column_int(cols.stmt(), 3) == 1 && f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
             info.keyField = int(info.fields.size());
-        info.fields.push_back(f);
+        info.addField(f, f.name);
     }
-    return *tables.insert(key, info);
+    tables.insert(key, shared);
+    return shared;
 }
 
 StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params)
     : m_conn(conn) {
-    m_stmt = conn.acquire(sql, &m_cached);
+    m_stmt = conn.acquire(sql, &m_slot);
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != params.size()) {
-        m_conn.release(m_stmt, m_cached);
+        m_conn.release(m_stmt, m_slot);
         throwDbError(dberr::SyntaxError, QStringLiteral("%1 parameters given, %2 expected").arg(params.size()).arg(expected));
     }
     for (int i = 0; i < params.size(); ++i)
         bindValue(m_stmt, i + 1, params[i]);
 }
 
-StatementUse::~StatementUse() { m_conn.release(m_stmt, m_cached); }
+StatementUse::~StatementUse() { m_conn.release(m_stmt, m_slot); }
 
 bool StatementUse::step() {
     const int rc = sqlite3_step(m_stmt);

@@ -5,6 +5,7 @@
 #include "core/platform/db/FieldDef.h"
 
 #include <QHash>
+#include <memory>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -14,10 +15,20 @@ struct sqlite3_stmt;
 
 namespace pel {
 
+// The fields of a table or of a query's result, with what the recordsets need to find and
+// write them. Shared by the recordsets of a table until its definition changes.
 struct TableInfo {
-    QString name;
+    QString name;  // the table written to; empty for a read-only result
     std::vector<FieldDef> fields;
-    int keyField = -1;  // position of F_CODE when the table is keyed on it
+    std::vector<QString> upperNames;   // for lookups without regard to case
+    std::vector<QString> writeNames;   // quoted table columns; "" where a column cannot be written
+    QString quotedName;
+    int keyField = -1;  // position of F_CODE when rows are written through it
+    // Statements built for writing, by the set of fields they assign.
+    QHash<QByteArray, QString> insertSql;
+    QHash<QByteArray, QString> updateSql;
+
+    void addField(const FieldDef& f, const QString& writeName);
 };
 
 struct DbConnection {
@@ -32,22 +43,24 @@ struct DbConnection {
     // Throws ObjectInvalid when the database was closed.
     sqlite3* handle() const;
 
-    // A prepared statement, kept for reuse while no one else is stepping it; release() gives it
-    // back. A statement asked for while in use is prepared afresh and finalized on release.
-    sqlite3_stmt* acquire(const QString& sql, bool* cached);
-    void release(sqlite3_stmt* stmt, bool cached);
-    // The table's fields as the file defines them; throws NoSuchTable.
-    const TableInfo& tableInfo(const QString& table);
-    void forgetSchema() { tables.clear(); }
-
-private:
-    struct Cached {
+    struct CachedStatement {
         sqlite3_stmt* stmt = nullptr;
         bool busy = false;
     };
-    QHash<QString, Cached> statements;
-    QHash<QString, TableInfo> tables;  // by upper-case name
-    int schemaVersion = -1;
+    // A prepared statement, kept for reuse while no one else is stepping it; release() gives it
+    // back. A statement asked for while in use is prepared afresh (*slot null) and finalized on
+    // release.
+    sqlite3_stmt* acquire(const QString& sql, CachedStatement** slot);
+    void release(sqlite3_stmt* stmt, CachedStatement* slot);
+    // The table's fields as the file defines them; throws NoSuchTable.
+    std::shared_ptr<TableInfo> tableInfo(const QString& table);
+    // Tells every connection of the process that a table definition may have changed.
+    static void schemaChanged();
+
+private:
+    QHash<QString, CachedStatement*> statements;  // owned
+    QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
+    quint64 schemaEpoch = 0;
 };
 
 // Binds parameters on construction and resets the statement on destruction, so a cached
@@ -64,7 +77,7 @@ public:
 
 private:
     DbConnection& m_conn;
-    bool m_cached = false;
+    DbConnection::CachedStatement* m_slot = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace pel {
@@ -40,62 +41,57 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
     const int n = sqlite3_column_count(stmt);
     if (n == 0)
         throwDbError(dberr::SyntaxError, QStringLiteral("not a query"));
-    for (int i = 0; i < n; ++i) {
-        const char* decl = sqlite3_column_decltype(stmt, i);
-        FieldDef f = fieldFromDeclaration(QString::fromUtf8(sqlite3_column_name(stmt, i)),
-                                          decl ? QString::fromUtf8(decl) : QString());
-        m_fields.push_back(f);
-        m_upperNames.push_back(upper(f.name));
-    }
+    m_info = std::make_shared<TableInfo>();
+    TableInfo& info = *m_info;
+
+    // A dynaset writes its rows back through the key, F_CODE, of the table it selects from,
+    // and checks what is assigned as that table defines its fields.
+    std::shared_ptr<TableInfo> base;
     if (m_type == Type::Dynaset) {
-        // Rows are written back through the base table's key, F_CODE.
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !base; ++i) {
             const char* origin = sqlite3_column_origin_name(stmt, i);
             const char* table = sqlite3_column_table_name(stmt, i);
             if (origin && table && QString::fromUtf8(origin).compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0) {
-                m_keyField = i;
-                m_table = QString::fromUtf8(table);
-                break;
+                base = c.tableInfo(QString::fromUtf8(table));
+                info.keyField = i;
+                info.name = base->name;
+                info.quotedName = base->quotedName;
             }
         }
-        if (m_keyField >= 0) {
-            // Take the declared field definitions of the base table, so that assignments are
-            // checked as the table defines them.
-            const TableInfo& info = c.tableInfo(m_table);
-            for (int i = 0; i < n; ++i) {
-                const char* origin = sqlite3_column_origin_name(stmt, i);
-                const char* table = sqlite3_column_table_name(stmt, i);
-                if (!origin || !table || m_table.compare(QString::fromUtf8(table), Qt::CaseInsensitive) != 0)
-                    continue;
-                for (const FieldDef& f : info.fields) {
-                    if (f.name.compare(QString::fromUtf8(origin), Qt::CaseInsensitive) == 0) {
-                        const QString shown = m_fields[size_t(i)].name;
-                        m_fields[size_t(i)] = f;
-                        m_fields[size_t(i)].name = shown;
-                    }
-                }
+    }
+    for (int i = 0; i < n; ++i) {
+        const QString shown = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* origin = sqlite3_column_origin_name(stmt, i);
+        const char* table = sqlite3_column_table_name(stmt, i);
+        if (base && origin && table && base->name.compare(QString::fromUtf8(table), Qt::CaseInsensitive) == 0) {
+            const QString originName = QString::fromUtf8(origin);
+            auto it = std::find_if(base->fields.begin(), base->fields.end(), [&](const FieldDef& f) {
+                return f.name.compare(originName, Qt::CaseInsensitive) == 0;
+            });
+            if (it != base->fields.end()) {
+                FieldDef f = *it;
+                f.name = shown;
+                info.addField(f, it->name);
+                continue;
             }
         }
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        info.addField(fieldFromDeclaration(shown, decl ? QString::fromUtf8(decl) : QString()), QString());
     }
     while (q.step()) {
         Row row;
         row.values.reserve(size_t(n));
         for (int i = 0; i < n; ++i)
-            row.values.push_back(readColumn(stmt, i, m_fields[size_t(i)].type));
-        if (m_keyField >= 0)
-            row.key = sqlite3_column_int64(stmt, m_keyField);
+            row.values.push_back(readColumn(stmt, i, info.fields[size_t(i)].type));
+        if (info.keyField >= 0)
+            row.key = sqlite3_column_int64(stmt, info.keyField);
         m_rows.push_back(std::move(row));
     }
     m_pos = 0;
 }
 
 void Recordset::openTableCursor(const QString& table) {
-    const TableInfo& info = conn().tableInfo(table);
-    m_table = info.name;
-    m_keyField = info.keyField;
-    m_fields = info.fields;
-    for (const FieldDef& f : m_fields)
-        m_upperNames.push_back(upper(f.name));
+    m_info = conn().tableInfo(table);
     m_position = Position::Unresolved;
 }
 
@@ -105,16 +101,16 @@ void Recordset::openTableCursor(const QString& table) {
 bool Recordset::fetchTableRow(const QString& where, const QVariantList& params, const char* order) {
     DbConnection& c = conn();
     StatementUse q(c, QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY rowid %3 LIMIT 1")
-                          .arg(quoteIdentifier(m_table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                          .arg(m_info->quotedName, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
                                QLatin1String(order)),
                    params);
     if (!q.step())
         return false;
     m_current.key = sqlite3_column_int64(q.stmt(), 0);
     m_current.values.clear();
-    m_current.values.reserve(m_fields.size());
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        m_current.values.push_back(readColumn(q.stmt(), int(i) + 1, m_fields[i].type));
+    m_current.values.reserve(m_info->fields.size());
+    for (size_t i = 0; i < m_info->fields.size(); ++i)
+        m_current.values.push_back(readColumn(q.stmt(), int(i) + 1, m_info->fields[i].type));
     m_position = Position::OnRow;
     m_bofFlag = m_eofFlag = false;
     return true;
@@ -228,21 +224,25 @@ int Recordset::recordCount() {
     DbConnection& c = conn();
     if (m_type != Type::Table)
         return int(m_rows.size());
-    StatementUse q(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(m_table)));
+    StatementUse q(c, QStringLiteral("SELECT count(*) FROM %1").arg(m_info->quotedName));
     return q.step() ? sqlite3_column_int(q.stmt(), 0) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Fields
 
+int Recordset::fieldCount() const { return m_info ? int(m_info->fields.size()) : 0; }
+
+const FieldDef& Recordset::field(int index) const { return m_info->fields.at(size_t(index)); }
+
 int Recordset::fieldIndex(const QString& name) const {
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].name == name)
+    for (size_t i = 0; i < m_info->fields.size(); ++i) {
+        if (m_info->fields[i].name == name)
             return int(i);
     }
     const QString u = upper(name);
-    for (size_t i = 0; i < m_upperNames.size(); ++i) {
-        if (m_upperNames[i] == u)
+    for (size_t i = 0; i < m_info->upperNames.size(); ++i) {
+        if (m_info->upperNames[i] == u)
             return int(i);
     }
     return -1;
@@ -292,7 +292,9 @@ void Recordset::setValue(int index, const QVariant& v) {
         throwDbError(dberr::ItemNotFound, QString::number(index));
     if (m_editMode == EditMode::None)
         throwDbError(dberr::UpdateWithoutEdit);
-    m_buffer[size_t(index)] = coerceForField(m_fields[size_t(index)], v);
+    if (m_info->writeNames[size_t(index)].isEmpty())
+        throwDbError(dberr::ReadOnly);  // a computed column, or one of another table
+    m_buffer[size_t(index)] = coerceForField(m_info->fields[size_t(index)], v);
     m_assigned[size_t(index)] = true;
 }
 
@@ -300,7 +302,7 @@ void Recordset::setValue(int index, const QVariant& v) {
 // Editing
 
 void Recordset::requireUpdatable() const {
-    if (m_type == Type::Snapshot || m_table.isEmpty() || (m_type == Type::Dynaset && m_keyField < 0))
+    if (m_type == Type::Snapshot || m_info->name.isEmpty() || (m_type == Type::Dynaset && m_info->keyField < 0))
         throwDbError(dberr::ReadOnly);
 }
 
@@ -308,9 +310,9 @@ void Recordset::addNew() {
     conn();
     requireUpdatable();
     m_buffer.clear();
-    for (const FieldDef& f : m_fields)
+    for (const FieldDef& f : m_info->fields)
         m_buffer.push_back(f.defaultValue.isValid() ? f.defaultValue : Null());
-    m_assigned.assign(m_fields.size(), false);
+    m_assigned.assign(m_info->fields.size(), false);
     m_editMode = EditMode::AddNew;
 }
 
@@ -318,7 +320,7 @@ void Recordset::edit() {
     conn();
     requireUpdatable();
     m_buffer = currentValues();
-    m_assigned.assign(m_fields.size(), false);
+    m_assigned.assign(m_info->fields.size(), false);
     m_editMode = EditMode::Edit;
 }
 
@@ -332,27 +334,32 @@ void Recordset::update() {
     DbConnection& c = conn();
     if (m_editMode == EditMode::None)
         throwDbError(dberr::UpdateWithoutEdit);
-    QStringList columns;
     QVariantList params;
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (!m_assigned[i])
-            continue;
-        columns << quoteIdentifier(m_fields[i].name);
-        params << m_buffer[i];
+    params.reserve(qsizetype(m_info->fields.size()) + 1);
+    QByteArray mask(qsizetype(m_info->fields.size()), '0');
+    for (size_t i = 0; i < m_info->fields.size(); ++i) {
+        if (m_assigned[i]) {
+            params << m_buffer[i];
+            mask[qsizetype(i)] = '1';
+        }
     }
-    // Columns of a dynaset may carry other names than the table's; the table's own names
-    // were taken over when the dynaset was opened, and a shown alias is not a column to write.
-    const QString table = quoteIdentifier(m_table);
+    // Only assigned fields are written: the others keep the table's defaults (a new row) or
+    // their values (an edited row). Dynaset columns carry the table's own field names, taken
+    // over when the dynaset was opened.
     if (m_editMode == EditMode::AddNew) {
-        QString sql;
-        if (columns.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-        } else {
-            QStringList marks;
-            for (int i = 0; i < columns.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        QString& sql = m_info->insertSql[mask];
+        if (sql.isEmpty()) {
+            QStringList columns, marks;
+            for (size_t i = 0; i < m_info->fields.size(); ++i) {
+                if (m_assigned[i]) {
+                    columns << m_info->writeNames[i];
+                    marks << QStringLiteral("?");
+                }
+            }
+            sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_info->quotedName)
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(m_info->quotedName, columns.join(QLatin1Char(',')),
+                                               marks.join(QLatin1Char(',')));
         }
         {
             StatementUse q(c, sql, params);
@@ -361,9 +368,9 @@ void Recordset::update() {
         if (m_type == Type::Dynaset) {
             Row row;
             row.values = m_buffer;
-            row.key = m_assigned[size_t(m_keyField)] ? m_buffer[size_t(m_keyField)].toLongLong()
+            row.key = m_assigned[size_t(m_info->keyField)] ? m_buffer[size_t(m_info->keyField)].toLongLong()
                                                      : sqlite3_last_insert_rowid(c.db);
-            row.values[size_t(m_keyField)] = int(row.key);
+            row.values[size_t(m_info->keyField)] = int(row.key);
             const bool atEnd = m_pos >= int(m_rows.size());
             m_rows.push_back(std::move(row));
             if (atEnd)  // stay after the last row, as before
@@ -373,21 +380,28 @@ void Recordset::update() {
         return;
     }
 
-    // Edit: write the assigned columns over the row.
+    // Edit: write the assigned fields over the row, found by its row id (tables) or key (dynasets).
     qint64 key = m_type == Type::Table ? m_current.key : m_rows[size_t(m_pos)].key;
-    if (!columns.isEmpty()) {
-        QStringList sets;
-        for (const QString& col : columns)
-            sets << col + QStringLiteral(" = ?");
-        const QString where = m_type == Type::Table ? QStringLiteral("rowid") : quoteIdentifier(m_fields[size_t(m_keyField)].name);
+    if (!params.isEmpty()) {
+        QString& sql = m_info->updateSql[mask];
+        if (sql.isEmpty()) {
+            QStringList sets;
+            for (size_t i = 0; i < m_info->fields.size(); ++i) {
+                if (m_assigned[i])
+                    sets << m_info->writeNames[i] + QStringLiteral(" = ?");
+            }
+            const QString where =
+                m_type == Type::Table ? QStringLiteral("rowid") : m_info->writeNames[size_t(m_info->keyField)];
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_info->quotedName, sets.join(QLatin1Char(',')), where);
+        }
         params << key;
-        StatementUse q(c, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1Char(',')), where), params);
+        StatementUse q(c, sql, params);
         q.step();
         if (sqlite3_changes(c.db) == 0)
             throwDbError(dberr::RecordDeleted);
     }
-    if (m_keyField >= 0 && m_assigned[size_t(m_keyField)])
-        key = m_buffer[size_t(m_keyField)].toLongLong();
+    if (m_info->keyField >= 0 && m_assigned[size_t(m_info->keyField)])
+        key = m_buffer[size_t(m_info->keyField)].toLongLong();
     if (m_type == Type::Table) {
         m_current.values = m_buffer;
         m_current.key = key;
@@ -404,13 +418,13 @@ void Recordset::deleteCurrent() {
     requireCurrent();
     m_editMode = EditMode::None;
     if (m_type == Type::Table) {
-        StatementUse q(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_table)), {m_current.key});
+        StatementUse q(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_info->quotedName), {m_current.key});
         q.step();
         m_position = Position::Deleted;
         return;
     }
     StatementUse q(c, QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                          .arg(quoteIdentifier(m_table), quoteIdentifier(m_fields[size_t(m_keyField)].name)),
+                          .arg(m_info->quotedName, quoteIdentifier(m_info->fields[size_t(m_info->keyField)].name)),
                    {m_rows[size_t(m_pos)].key});
     q.step();
     m_rows.erase(m_rows.begin() + m_pos);
@@ -424,7 +438,7 @@ void Recordset::setIndex(const QString& name) {
     conn();
     if (m_type != Type::Table)
         throwDbError(dberr::NoCurrentIndex);
-    if (name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) != 0 || m_keyField < 0)
+    if (name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) != 0 || m_info->keyField < 0)
         throwDbError(dberr::ItemNotFound, name);
     m_index = QStringLiteral("PrimaryKey");
 }

@@ -37,8 +37,8 @@ public:
     void movePrevious();
     int recordCount();
 
-    int fieldCount() const { return int(m_fields.size()); }
-    const FieldDef& field(int index) const { return m_fields.at(size_t(index)); }
+    int fieldCount() const;
+    const FieldDef& field(int index) const;
     // -1 when the recordset has no such field.
     int fieldIndex(const QString& name) const;
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
@@ -86,10 +86,7 @@ private:
 
     std::shared_ptr<DbConnection> m_conn;
     Type m_type;
-    std::vector<FieldDef> m_fields;
-    std::vector<QString> m_upperNames;
-    QString m_table;      // base table of tables and dynasets
-    int m_keyField = -1;  // position of F_CODE
+    std::shared_ptr<TableInfo> m_info;  // the fields, and the table rows are written to
     // Snapshots and dynasets: the rows, and the current position (-1 before the first).
     std::vector<Row> m_rows;
     int m_pos = 0;
