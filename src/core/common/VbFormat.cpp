@@ -390,24 +390,13 @@ std::optional<DecimalNumber> numberOf(const QVariant& value) {
         return DecimalNumber{};
     if (value.metaType() == QMetaType::fromType<Currency>())
         return DecimalNumber::fromScaled(value.value<Currency>().scaled(), 4);
+    if (value.typeId() == QMetaType::ULongLong && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+        return DecimalNumber::fromDouble(value.toDouble());
+    if (isIntegerTypeId(value.typeId()))
+        return DecimalNumber::fromInteger(value.toLongLong());
     switch (value.typeId()) {
     case QMetaType::Bool:
         return DecimalNumber::fromInteger(value.toBool() ? -1 : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return DecimalNumber::fromInteger(value.toLongLong());
-    case QMetaType::ULongLong:
-        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            return DecimalNumber::fromDouble(value.toDouble());
-        return DecimalNumber::fromInteger(value.toLongLong());
     case QMetaType::Float:
         return DecimalNumber::fromDouble(double(value.toFloat()), 7);
     case QMetaType::Double:

@@ -31,25 +31,6 @@ QString descriptionOf(long number) {
     }
 }
 
-bool isIntegerType(int typeId) {
-    switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
 
 // Blanks the language skips inside a number text that Val reads.
@@ -273,6 +254,25 @@ const QDate& dateZero() {
 
 }  // namespace
 
+bool isIntegerTypeId(int typeId) {
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void raiseVbError(long number) { throw VbError(number, descriptionOf(number)); }
 
 QVariant Null() { return QVariant::fromValue(nullptr); }
@@ -308,7 +308,7 @@ bool IsNumeric(const QVariant& v) {
         return true;
     const int type = v.typeId();
     if (type == QMetaType::Bool || type == QMetaType::Double || type == QMetaType::Float ||
-        isIntegerType(type))
+        isIntegerTypeId(type))
         return true;
     if (type == QMetaType::QString) {
         double d = 0;
@@ -327,7 +327,7 @@ double CDbl(const QVariant& v) {
     const int type = v.typeId();
     if (type == QMetaType::Bool)
         return v.toBool() ? -1.0 : 0.0;
-    if (type == QMetaType::Double || type == QMetaType::Float || isIntegerType(type))
+    if (type == QMetaType::Double || type == QMetaType::Float || isIntegerTypeId(type))
         return v.toDouble();
     if (type == QMetaType::QString) {
         double d = 0;
@@ -392,7 +392,7 @@ QString CStr(const QVariant& v) {
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (type == QMetaType::ULongLong)
         return QString::number(v.toULongLong());
-    if (isIntegerType(type))
+    if (isIntegerTypeId(type))
         return QString::number(v.toLongLong());
     if (type == QMetaType::Double)
         return doubleText(v.toDouble(), 15);
@@ -432,7 +432,7 @@ Currency CCur(const QVariant& v) {
     DecimalNumber n;
     if (type == QMetaType::Bool)
         n = DecimalNumber::fromInteger(v.toBool() ? -1 : 0);
-    else if (isIntegerType(type) && type != QMetaType::ULongLong)
+    else if (isIntegerTypeId(type) && type != QMetaType::ULongLong)
         n = DecimalNumber::fromInteger(v.toLongLong());
     else if (type == QMetaType::Float)
         n = DecimalNumber::fromDouble(double(v.toFloat()), 7).roundedHalfEven(4);

@@ -21,6 +21,9 @@ bool IsNull(const QVariant& v);
 // Null gives valueIfNull (Empty by default); anything else is returned unchanged.
 QVariant Nz(const QVariant& v, const QVariant& valueIfNull = QVariant());
 
+// True for the QMetaType ids of whole-number types (int, qint64, short, char …).
+bool isIntegerTypeId(int typeId);
+
 // The leading number of a text: blanks, tabs and line feeds are skipped anywhere; "&H" and "&O"
 // prefixes read hexadecimal and octal; a text that does not begin with a number gives 0.
 // "1,234" gives 1 (the comma stops the number).

@@ -293,19 +293,12 @@ void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
         sqlite3_bind_null(stmt, position);
         return;
     }
+    if (isIntegerTypeId(v.typeId())) {
+        sqlite3_bind_int64(stmt, position, v.toLongLong());
+        return;
+    }
     switch (v.typeId()) {
     case QMetaType::Bool: sqlite3_bind_int(stmt, position, v.toBool() ? 1 : 0); return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: sqlite3_bind_int64(stmt, position, v.toLongLong()); return;
     case QMetaType::Double:
     case QMetaType::Float: sqlite3_bind_double(stmt, position, v.toDouble()); return;
     case QMetaType::QByteArray: {

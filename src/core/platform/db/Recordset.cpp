@@ -141,82 +141,57 @@ bool Recordset::eof() {
     return m_eofFlag;
 }
 
-void Recordset::moveFirst() {
+void Recordset::moveFirst() { moveToEnd(true); }
+
+void Recordset::moveLast() { moveToEnd(false); }
+
+void Recordset::moveToEnd(bool first) {
     conn();
     m_editMode = EditMode::None;
     m_rowDeleted = false;
     if (m_type != Type::Table) {
         if (m_rows.empty())
             throwDbError(dberr::NoCurrentRecord);
-        m_pos = 0;
+        m_pos = first ? 0 : int(m_rows.size()) - 1;
         return;
     }
-    if (!fetchTableRow(QString(), {}, "ASC")) {
+    if (!fetchTableRow(QString(), {}, first ? "ASC" : "DESC")) {
         m_position = Position::None;
         m_bofFlag = m_eofFlag = true;
         throwDbError(dberr::NoCurrentRecord);
     }
 }
 
-void Recordset::moveLast() {
-    conn();
-    m_editMode = EditMode::None;
-    m_rowDeleted = false;
-    if (m_type != Type::Table) {
-        if (m_rows.empty())
-            throwDbError(dberr::NoCurrentRecord);
-        m_pos = int(m_rows.size()) - 1;
-        return;
-    }
-    if (!fetchTableRow(QString(), {}, "DESC")) {
-        m_position = Position::None;
-        m_bofFlag = m_eofFlag = true;
-        throwDbError(dberr::NoCurrentRecord);
-    }
-}
+void Recordset::moveNext() { step(true); }
 
-void Recordset::moveNext() {
+void Recordset::movePrevious() { step(false); }
+
+void Recordset::step(bool forward) {
     conn();
     m_editMode = EditMode::None;
     if (m_type != Type::Table) {
-        if (m_rowDeleted) {  // the row after the deleted one has moved into its place
+        if (m_rowDeleted) {
             m_rowDeleted = false;
-            return;
+            if (forward)  // the row after the deleted one has moved into its place
+                return;
         }
-        if (eof())
+        if (forward ? eof() : bof())
             throwDbError(dberr::NoCurrentRecord);
-        ++m_pos;
+        m_pos += forward ? 1 : -1;
         return;
     }
     resolve();
-    if (m_eofFlag)
+    if (forward ? m_eofFlag : m_bofFlag)
         throwDbError(dberr::NoCurrentRecord);
-    const qint64 from = m_bofFlag ? std::numeric_limits<qint64>::min() : m_current.key;
-    if (!fetchTableRow(QStringLiteral("rowid > ?"), {from}, "ASC")) {
+    // From before the first row (or after the last) every row lies ahead.
+    const bool outside = forward ? m_bofFlag : m_eofFlag;
+    const qint64 from = outside ? (forward ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max())
+                                : m_current.key;
+    if (!fetchTableRow(forward ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?"), {from},
+                       forward ? "ASC" : "DESC")) {
         m_position = Position::None;
-        m_eofFlag = true;
-        m_bofFlag = false;
-    }
-}
-
-void Recordset::movePrevious() {
-    conn();
-    m_editMode = EditMode::None;
-    if (m_type != Type::Table) {
-        m_rowDeleted = false;
-        if (bof())
-            throwDbError(dberr::NoCurrentRecord);
-        --m_pos;
-        return;
-    }
-    resolve();
-    if (m_bofFlag)
-        throwDbError(dberr::NoCurrentRecord);
-    const qint64 from = m_eofFlag ? std::numeric_limits<qint64>::max() : m_current.key;
-    if (!fetchTableRow(QStringLiteral("rowid < ?"), {from}, "DESC")) {
-        m_position = Position::None;
-        m_bofFlag = true;
-        m_eofFlag = false;
+        m_eofFlag = forward;
+        m_bofFlag = !forward;
     }
 }
 

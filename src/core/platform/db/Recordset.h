@@ -78,6 +78,8 @@ private:
     void openTableCursor(const QString& table);
     DbConnection& conn() const;
     void resolve();
+    void moveToEnd(bool first);
+    void step(bool forward);
     bool fetchTableRow(const QString& where, const QVariantList& params, const char* order);
     const std::vector<QVariant>& currentValues();
     int checkedIndex(const QString& name) const;

@@ -280,6 +280,19 @@ TEST_F(DatabaseTest, QueriesCountGroupJoinAndConvertNumbers) {
               QStringList{QStringLiteral("10")});
     EXPECT_DB_ERROR(db->openSnapshot(QStringLiteral("SELECT * FROM T_CASE WHERE CDbl(F_NAME) > 0")),
                     dberr::CriteriaTypeMismatch);
+    // GROUP BY, DISTINCT and a join of two tables, read by field name.
+    db->createTable(QStringLiteral("T_AREA"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                              FieldDef::make(QStringLiteral("F_FUGOU"), FieldType::Text, 10)});
+    db->execute(QStringLiteral("INSERT INTO T_AREA (F_CODE, F_FUGOU) VALUES (1, 'A'), (2, 'B')"));
+    RecordsetPtr grouped = db->openSnapshot(
+        QStringLiteral("SELECT a.F_FUGOU, COUNT(c.F_CODE) AS F_CNT FROM T_AREA a LEFT JOIN T_CASE c ON c.F_GYO = a.F_CODE "
+                       "GROUP BY a.F_FUGOU ORDER BY a.F_FUGOU DESC"));
+    ASSERT_EQ(grouped->recordCount(), 2);
+    EXPECT_EQ(grouped->value(QStringLiteral("f_fugou")), QVariant(QStringLiteral("B")));
+    EXPECT_EQ(grouped->value(QStringLiteral("F_CNT")), QVariant(1));
+    grouped->moveNext();
+    EXPECT_EQ(grouped->value(QStringLiteral("F_CNT")), QVariant(2));
+    EXPECT_EQ(db->openSnapshot(QStringLiteral("SELECT DISTINCT F_GYO FROM T_CASE"))->recordCount(), 2);
     EXPECT_DB_ERROR(db->openSnapshot(QStringLiteral("SELECT * FROM T_NONE")), dberr::NoSuchTable);
     EXPECT_DB_ERROR(db->openTable(QStringLiteral("T_NONE")), dberr::NoSuchTable);
 }
