@@ -4,7 +4,9 @@
 
 namespace pel::test {
 
-QString crlf(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
+QString crlf(const QStringList& lines) {
+    return lines.join(QStringLiteral("\r\n"));
+}
 
 int ScriptedPrompter::unusedAnswers() const {
     return int(m_answers.size() + m_openAnswers.size() + m_saveAnswers.size() + m_folderAnswers.size() +

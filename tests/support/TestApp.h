@@ -32,9 +32,7 @@ private:
 // A test fixture holding a TestApp; at the end it fails the test when queued answers were left.
 class AppTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        EXPECT_EQ(app.prompter().unusedAnswers(), 0) << "queued answers were never asked for";
-    }
+    void TearDown() override { EXPECT_EQ(app.prompter().unusedAnswers(), 0) << "queued answers were never asked for"; }
     TestApp app;
 };
 

@@ -22,8 +22,7 @@ QString withTrailingSlash(const QString& folder) {
 
 AppContext::AppContext(QString programFolder, QString dataFolder)
     : m_programFolder(withTrailingSlash(QDir::cleanPath(programFolder))),
-      m_dataFolder(dataFolder.isEmpty() ? m_programFolder
-                                        : withTrailingSlash(QDir::cleanPath(dataFolder))) {}
+      m_dataFolder(dataFolder.isEmpty() ? m_programFolder : withTrailingSlash(QDir::cleanPath(dataFolder))) {}
 
 AppContext::~AppContext() {
     if (m_installed && g_current == this)
@@ -36,7 +35,9 @@ AppContext& AppContext::current() {
     return *g_current;
 }
 
-bool AppContext::hasCurrent() { return g_current != nullptr; }
+bool AppContext::hasCurrent() {
+    return g_current != nullptr;
+}
 
 void AppContext::install() {
     if (g_current == this)
@@ -56,8 +57,8 @@ QString AppContext::readablePath(const QString& fileName) const {
 QString AppContext::tempFolder() const {
     QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     // One folder per user, named by the numeric user id so that no outside text shapes the path.
-    QString folder = withTrailingSlash(base) + exeName() + QLatin1Char('-') +
-                     QString::number(::getuid()) + QLatin1Char('/');
+    QString folder =
+        withTrailingSlash(base) + exeName() + QLatin1Char('-') + QString::number(::getuid()) + QLatin1Char('/');
     QDir().mkpath(folder);
     return folder;
 }

@@ -24,7 +24,9 @@ double NzVal(const QVariant& value) {
     return Val(text);
 }
 
-QVariant NzStr(const QVariant& value) { return IsNull(value) ? QVariant(QString()) : value; }
+QVariant NzStr(const QVariant& value) {
+    return IsNull(value) ? QVariant(QString()) : value;
+}
 
 // ---- Bounds of arrays that may never have been sized -----------------------------------------
 
@@ -32,12 +34,9 @@ namespace {
 
 std::optional<qsizetype> listSize(const QVariant& array) {
     switch (array.typeId()) {
-    case QMetaType::QVariantList:
-        return array.toList().size();
-    case QMetaType::QStringList:
-        return array.toStringList().size();
-    default:
-        return std::nullopt;
+    case QMetaType::QVariantList: return array.toList().size();
+    case QMetaType::QStringList: return array.toStringList().size();
+    default: return std::nullopt;
     }
 }
 

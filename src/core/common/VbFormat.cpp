@@ -51,16 +51,13 @@ DecimalNumber roundAt(const DecimalNumber& n, int decimals, RoundMode mode) {
     const bool moreAfter = n.digits.size() > keep + 1;  // digits never end in '0'
     bool up = false;
     switch (mode) {
-    case RoundMode::HalfAway:
-        up = deciding >= '5';
-        break;
+    case RoundMode::HalfAway: up = deciding >= '5'; break;
     case RoundMode::HalfEven: {
         const bool keptOdd = keep > 0 && ((n.digits.at(keep - 1) - '0') % 2) == 1;
         up = deciding > '5' || (deciding == '5' && (moreAfter || keptOdd));
         break;
     }
-    case RoundMode::Truncate:
-        break;
+    case RoundMode::Truncate: break;
     }
     r.digits = n.digits.left(keep);
     r.exponent = n.exponent;
@@ -92,8 +89,7 @@ DecimalNumber DecimalNumber::fromDouble(double value, int significant) {
     if (significant > 17)
         significant = 17;
     char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
     const char* p = buf;
     if (*p == '-') {
         n.negative = true;
@@ -249,26 +245,18 @@ std::vector<Token> tokenize(const QString& section, int* percents) {
             i = stop;
             break;
         }
-        case '0':
-            tokens.push_back({Kind::Zero, {}});
-            break;
-        case '#':
-            tokens.push_back({Kind::Optional, {}});
-            break;
+        case '0': tokens.push_back({Kind::Zero, {}}); break;
+        case '#': tokens.push_back({Kind::Optional, {}}); break;
         case '.':
             tokens.push_back({seenPoint ? Kind::Literal : Kind::Point, QString(c)});
             seenPoint = true;
             break;
-        case ',':
-            tokens.push_back({Kind::Comma, QString(c)});
-            break;
+        case ',': tokens.push_back({Kind::Comma, QString(c)}); break;
         case '%':
             ++*percents;
             tokens.push_back({Kind::Literal, QString(c)});
             break;
-        default:
-            tokens.push_back({Kind::Literal, QString(c)});
-            break;
+        default: tokens.push_back({Kind::Literal, QString(c)}); break;
         }
     }
     return tokens;
@@ -395,22 +383,17 @@ std::optional<DecimalNumber> numberOf(const QVariant& value) {
     if (isIntegerTypeId(value.typeId()))
         return DecimalNumber::fromInteger(value.toLongLong());
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return DecimalNumber::fromInteger(value.toBool() ? -1 : 0);
-    case QMetaType::Float:
-        return DecimalNumber::fromDouble(double(value.toFloat()), 7);
-    case QMetaType::Double:
-        return DecimalNumber::fromDouble(value.toDouble());
+    case QMetaType::Bool: return DecimalNumber::fromInteger(value.toBool() ? -1 : 0);
+    case QMetaType::Float: return DecimalNumber::fromDouble(double(value.toFloat()), 7);
+    case QMetaType::Double: return DecimalNumber::fromDouble(value.toDouble());
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-    case QMetaType::QTime:
-        return DecimalNumber::fromDouble(CDbl(value));
+    case QMetaType::QTime: return DecimalNumber::fromDouble(CDbl(value));
     case QMetaType::QString:
         if (IsNumeric(value))
             return DecimalNumber::fromDouble(CDbl(value));
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

@@ -18,20 +18,17 @@ namespace {
 
 QString descriptionOf(long number) {
     switch (number) {
-    case vberr::InvalidProcedureCall:
-        return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
-    case vberr::Overflow:
-        return QStringLiteral("オーバーフローしました。");
-    case vberr::TypeMismatch:
-        return QStringLiteral("型が一致しません。");
-    case vberr::InvalidUseOfNull:
-        return QStringLiteral("Null の使い方が不正です。");
-    default:
-        return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+    case vberr::InvalidProcedureCall: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
+    case vberr::Overflow: return QStringLiteral("オーバーフローしました。");
+    case vberr::TypeMismatch: return QStringLiteral("型が一致しません。");
+    case vberr::InvalidUseOfNull: return QStringLiteral("Null の使い方が不正です。");
+    default: return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
     }
 }
 
-bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
+bool isCurrency(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
 
 // Blanks the language skips inside a number text that Val reads.
 bool isValBlank(QChar c) {
@@ -40,11 +37,12 @@ bool isValBlank(QChar c) {
 
 // Blanks allowed around a number text that converts as a whole.
 bool isEdgeBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-           c == QLatin1Char('\n');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 int digitValue(QChar c, int radix) {
     int d = -1;
@@ -204,14 +202,15 @@ Parsed parseWhole(const QString& text, double* out) {
         return Parsed::NotNumber;
     const QString s = text.mid(first, last - first);
     int end = 0;
-    const Parsed p = s.at(0) == QLatin1Char('&') ? readRadix(s, 0, out, &end)
-                                                 : readDecimal(s, 0, true, out, &end);
+    const Parsed p = s.at(0) == QLatin1Char('&') ? readRadix(s, 0, out, &end) : readDecimal(s, 0, true, out, &end);
     if (p == Parsed::NotNumber || end != s.size())
         return Parsed::NotNumber;
     return p;
 }
 
-double roundHalfEven(double v) { return std::nearbyint(v); }  // the default mode rounds to even
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}  // the default mode rounds to even
 
 qint64 checkedRound(const QVariant& v, qint64 low, qint64 high) {
     if (isCurrency(v)) {
@@ -266,22 +265,30 @@ bool isIntegerTypeId(int typeId) {
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+    case QMetaType::ULong: return true;
+    default: return false;
     }
 }
 
-void raiseVbError(long number) { throw VbError(number, descriptionOf(number)); }
+void raiseVbError(long number) {
+    throw VbError(number, descriptionOf(number));
+}
 
-QVariant Null() { return QVariant::fromValue(nullptr); }
+QVariant Null() {
+    return QVariant::fromValue(nullptr);
+}
 
-bool IsEmpty(const QVariant& v) { return !v.isValid(); }
+bool IsEmpty(const QVariant& v) {
+    return !v.isValid();
+}
 
-bool IsNull(const QVariant& v) { return v.typeId() == QMetaType::Nullptr; }
+bool IsNull(const QVariant& v) {
+    return v.typeId() == QMetaType::Nullptr;
+}
 
-QVariant Nz(const QVariant& v, const QVariant& valueIfNull) { return IsNull(v) ? valueIfNull : v; }
+QVariant Nz(const QVariant& v, const QVariant& valueIfNull) {
+    return IsNull(v) ? valueIfNull : v;
+}
 
 double Val(const QString& text) {
     QString s;
@@ -294,8 +301,7 @@ double Val(const QString& text) {
         return 0.0;
     double v = 0;
     int end = 0;
-    const Parsed p = s.at(0) == QLatin1Char('&') ? readRadix(s, 0, &v, &end)
-                                                 : readDecimal(s, 0, false, &v, &end);
+    const Parsed p = s.at(0) == QLatin1Char('&') ? readRadix(s, 0, &v, &end) : readDecimal(s, 0, false, &v, &end);
     if (p == Parsed::Overflow)
         raiseVbError(vberr::Overflow);
     return p == Parsed::Ok ? v : 0.0;
@@ -307,8 +313,7 @@ bool IsNumeric(const QVariant& v) {
     if (isCurrency(v))
         return true;
     const int type = v.typeId();
-    if (type == QMetaType::Bool || type == QMetaType::Double || type == QMetaType::Float ||
-        isIntegerTypeId(type))
+    if (type == QMetaType::Bool || type == QMetaType::Double || type == QMetaType::Float || isIntegerTypeId(type))
         return true;
     if (type == QMetaType::QString) {
         double d = 0;
@@ -332,12 +337,9 @@ double CDbl(const QVariant& v) {
     if (type == QMetaType::QString) {
         double d = 0;
         switch (parseWhole(v.toString(), &d)) {
-        case Parsed::Ok:
-            return d;
-        case Parsed::Overflow:
-            raiseVbError(vberr::Overflow);
-        case Parsed::NotNumber:
-            break;
+        case Parsed::Ok: return d;
+        case Parsed::Overflow: raiseVbError(vberr::Overflow);
+        case Parsed::NotNumber: break;
         }
         raiseVbError(vberr::TypeMismatch);
     }

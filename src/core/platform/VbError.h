@@ -12,7 +12,8 @@ namespace pel {
 class VbError : public std::exception {
 public:
     VbError(long number, QString description)
-        : m_number(number), m_description(std::move(description)),
+        : m_number(number),
+          m_description(std::move(description)),
           m_what(QStringLiteral("%1: %2").arg(number).arg(m_description).toStdString()) {}
 
     long number() const noexcept { return m_number; }

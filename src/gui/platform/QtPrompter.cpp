@@ -72,7 +72,6 @@ MsgResult QtPrompter::messageBox(const MessageBoxRequest& r) {
     return index >= 0 ? answers[index] : closed;
 }
 
-
 QString QtPrompter::qtFilter(const QString& vbFilter) {
     if (vbFilter.isEmpty())
         return QString();
@@ -143,8 +142,8 @@ std::optional<FontChoice> QtPrompter::chooseFont(const FontChoice& initial) {
     const QFont chosen = QFontDialog::getFont(&ok, f, parentWidget());
     if (!ok)
         return std::nullopt;
-    return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic(), chosen.underline(),
-                      chosen.strikeOut()};
+    return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(),
+                      chosen.italic(), chosen.underline(),  chosen.strikeOut()};
 }
 
 }  // namespace pel

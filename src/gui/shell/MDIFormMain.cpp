@@ -20,6 +20,8 @@ void MDIFormMain::SBarMsg(const QString& text) {
     m_status->repaint();
 }
 
-void MDIFormMain::SBarClear() { SBarMsg(QString()); }
+void MDIFormMain::SBarClear() {
+    SBarMsg(QString());
+}
 
 }  // namespace pel

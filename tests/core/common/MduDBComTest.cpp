@@ -148,11 +148,10 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
     ASSERT_EQ(app.prompter().boxes().size(), 1);
     const auto box = app.prompter().boxes().first();
     EXPECT_EQ(box.title, QStringLiteral("原因不明ｴﾗｰ"));
-    EXPECT_TRUE(box.text.startsWith(crlf({QStringLiteral("原因不明のｴﾗｰが発生しました。"),
-                                          QStringLiteral("続行しても同じｴﾗｰが出るようでしたら"),
-                                          QStringLiteral("このﾒｯｾｰｼﾞの内容を"),
-                                          QStringLiteral("ﾌﾞﾚﾝﾋﾞｸｿﾌﾄｳｪｱ迄ご連絡ください。"), QString(),
-                                          QStringLiteral("ｴﾗｰ番号：3024")})))
+    EXPECT_TRUE(box.text.startsWith(
+        crlf({QStringLiteral("原因不明のｴﾗｰが発生しました。"), QStringLiteral("続行しても同じｴﾗｰが出るようでしたら"),
+              QStringLiteral("このﾒｯｾｰｼﾞの内容を"), QStringLiteral("ﾌﾞﾚﾝﾋﾞｸｿﾌﾄｳｪｱ迄ご連絡ください。"), QString(),
+              QStringLiteral("ｴﾗｰ番号：3024")})))
         << box.text.toStdString();
 
     // No T_VER table: the box, and the database stays open in the handle.

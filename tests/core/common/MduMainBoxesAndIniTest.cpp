@@ -39,12 +39,12 @@ TEST_F(MduMainBoxes, UnexpectedErrorBoxShowsNumberDescriptionAndContact) {
         EXPECT_EQ(box.title, QStringLiteral("原因不明ｴﾗｰ"));
         EXPECT_EQ(box.icon, MsgIcon::Exclamation);
         EXPECT_EQ(box.buttons, MsgButtons::Ok);
-        EXPECT_EQ(box.text, crlf({QStringLiteral("原因不明のｴﾗｰが発生しました。"),
-                                  QStringLiteral("続行しても同じｴﾗｰが出るようでしたら"),
-                                  QStringLiteral("このﾒｯｾｰｼﾞの内容を"),
-                                  QStringLiteral("ﾌﾞﾚﾝﾋﾞｸｿﾌﾄｳｪｱ迄ご連絡ください。"), QString(),
-                                  QStringLiteral("ｴﾗｰ番号：") + QString::number(c.number),
-                                  QStringLiteral("ｴﾗｰ原因：") + c.description}));
+        EXPECT_EQ(box.text,
+                  crlf({QStringLiteral("原因不明のｴﾗｰが発生しました。"),
+                        QStringLiteral("続行しても同じｴﾗｰが出るようでしたら"), QStringLiteral("このﾒｯｾｰｼﾞの内容を"),
+                        QStringLiteral("ﾌﾞﾚﾝﾋﾞｸｿﾌﾄｳｪｱ迄ご連絡ください。"), QString(),
+                        QStringLiteral("ｴﾗｰ番号：") + QString::number(c.number),
+                        QStringLiteral("ｴﾗｰ原因：") + c.description}));
     }
 }
 
@@ -78,8 +78,8 @@ protected:
 };
 
 TEST_F(MduMainIni, ValuesReadBackCutTo254Bytes) {
-    const QString exact = QString(127, QChar(u'漢'));           // 254 bytes
-    const QString longer = exact + QStringLiteral("ab");         // 256 bytes
+    const QString exact = QString(127, QChar(u'漢'));                                  // 254 bytes
+    const QString longer = exact + QStringLiteral("ab");                               // 256 bytes
     const QString straddling = QString(253, QLatin1Char('a')) + QStringLiteral("漢");  // 255 bytes
     EXPECT_NE(WriteIni(QStringLiteral("CardMDBPath"), QStringLiteral("Path"), ini, exact), 0);
     EXPECT_NE(WriteIni(QStringLiteral("長い値"), QStringLiteral("キー"), ini, longer), 0);
@@ -94,12 +94,11 @@ TEST_F(MduMainIni, ValuesReadBackCutTo254Bytes) {
 
 TEST_F(MduMainIni, SectionsRoundTripAsTheCodeListsUseThem) {
     const QString codeIni = app.path(QStringLiteral("Code.Ini"));
-    EXPECT_NE(WriteIniSection(QStringLiteral("取引事例区分"), codeIni,
-                              QStringLiteral("1,売買\r\n2,交換\r\n3,ｾﾙﾌ")),
-              0);
+    EXPECT_NE(WriteIniSection(QStringLiteral("取引事例区分"), codeIni, QStringLiteral("1,売買\r\n2,交換\r\n3,ｾﾙﾌ")), 0);
     EXPECT_NE(WriteIniSection(QStringLiteral("Second"), codeIni, QStringLiteral("a=1")), 0);
-    EXPECT_EQ(ReadIniSection(QStringLiteral("取引事例区分"), codeIni),
-              QStringLiteral("1,売買") + QChar(u'\0') + QStringLiteral("2,交換") + QChar(u'\0') + QStringLiteral("3,ｾﾙﾌ"));
+    EXPECT_EQ(
+        ReadIniSection(QStringLiteral("取引事例区分"), codeIni),
+        QStringLiteral("1,売買") + QChar(u'\0') + QStringLiteral("2,交換") + QChar(u'\0') + QStringLiteral("3,ｾﾙﾌ"));
     EXPECT_EQ(ReadIniSection(QStringLiteral("Missing"), codeIni), QString());
     QStringList names;
     EXPECT_EQ(ReadIniSectionNames(names, codeIni), 1);

@@ -130,10 +130,9 @@ TEST(MduMainNumbers, FormatNumberEx) {
         {0.5, "#,###.#0", 0, "0.50"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.value.toString().toStdString() << " \"" << c.format
-                                        << "\" part " << c.part);
-        EXPECT_EQ(FormatNumberEx(c.value, QString::fromUtf8(c.format), c.part),
-                  QString::fromUtf8(c.expected));
+        SCOPED_TRACE(testing::Message() << c.value.toString().toStdString() << " \"" << c.format << "\" part "
+                                        << c.part);
+        EXPECT_EQ(FormatNumberEx(c.value, QString::fromUtf8(c.format), c.part), QString::fromUtf8(c.expected));
     }
 }
 

@@ -14,8 +14,7 @@ struct Case {
 };
 
 void check(const Case& c) {
-    SCOPED_TRACE(testing::Message() << "Format(" << c.value.toString().toStdString() << ", \""
-                                    << c.pattern << "\")");
+    SCOPED_TRACE(testing::Message() << "Format(" << c.value.toString().toStdString() << ", \"" << c.pattern << "\")");
     EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected));
 }
 

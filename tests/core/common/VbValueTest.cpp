@@ -12,7 +12,9 @@ using namespace pel;
 
 namespace {
 
-QVariant cur(qint64 scaled) { return QVariant::fromValue(Currency::fromScaled(scaled)); }
+QVariant cur(qint64 scaled) {
+    return QVariant::fromValue(Currency::fromScaled(scaled));
+}
 
 }  // namespace
 

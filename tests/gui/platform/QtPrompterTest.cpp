@@ -70,8 +70,7 @@ QMessageBox::StandardButton standardButtonOf(MsgResult answer) {
 
 TEST(QtPrompter, ShowsTheBoxAsAskedAndAnswersTheButtonClicked) {
     const auto request = MessageBoxRequest::fromFlags(QStringLiteral("保存しますか？\r\n変更は失われます。"),
-                                                      vbYesNo | vbQuestion | vbDefaultButton2,
-                                                      QStringLiteral("確認"));
+                                                      vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("確認"));
     SeenBox seen;
     const MsgResult answer =
         showAndAct(request, seen, [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
@@ -86,8 +85,8 @@ TEST(QtPrompter, ShowsTheBoxAsAskedAndAnswersTheButtonClicked) {
 
 TEST(QtPrompter, ShowsTheTextAsPlainLines) {
     // Lines joined with a lone CR or LF are lines too; markup is shown, not interpreted.
-    const auto request = MessageBoxRequest::fromFlags(QStringLiteral("<b>一行目</b>\r二行目\n三行目"), vbOKOnly,
-                                                      QStringLiteral("T"));
+    const auto request =
+        MessageBoxRequest::fromFlags(QStringLiteral("<b>一行目</b>\r二行目\n三行目"), vbOKOnly, QStringLiteral("T"));
     SeenBox seen;
     showAndAct(request, seen, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
     ASSERT_TRUE(seen.shown);
@@ -97,8 +96,8 @@ TEST(QtPrompter, ShowsTheTextAsPlainLines) {
 
 TEST(QtPrompter, ShowsTheIconOfTheFlags) {
     const std::pair<int, QMessageBox::Icon> cases[] = {
-        {vbOKOnly, QMessageBox::NoIcon},          {vbCritical, QMessageBox::Critical},
-        {vbQuestion, QMessageBox::Question},      {vbExclamation, QMessageBox::Warning},
+        {vbOKOnly, QMessageBox::NoIcon},           {vbCritical, QMessageBox::Critical},
+        {vbQuestion, QMessageBox::Question},       {vbExclamation, QMessageBox::Warning},
         {vbInformation, QMessageBox::Information},
     };
     for (const auto& [flags, icon] : cases) {
@@ -111,9 +110,9 @@ TEST(QtPrompter, ShowsTheIconOfTheFlags) {
 
 struct ButtonCase {
     int flags;
-    QList<MsgResult> buttons;   // the answers of the buttons, in order
-    MsgResult defaultAnswer;    // the button Enter presses
-    MsgResult closeAnswer;      // the answer when the box is closed without a button
+    QList<MsgResult> buttons;  // the answers of the buttons, in order
+    MsgResult defaultAnswer;   // the button Enter presses
+    MsgResult closeAnswer;     // the answer when the box is closed without a button
 };
 
 class QtPrompterButtons : public ::testing::TestWithParam<ButtonCase> {};
@@ -137,7 +136,8 @@ TEST_P(QtPrompterButtons, AnswersTheSameHoweverTheBoxIsClosed) {
     const std::pair<const char*, std::function<void(QMessageBox*)>> closers[] = {
         {"reject", [](QMessageBox* box) { box->reject(); }},
         {"close", [](QMessageBox* box) { box->close(); }},
-        {"Escape", [](QMessageBox* box) {
+        {"Escape",
+         [](QMessageBox* box) {
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
              QApplication::sendEvent(box, &escape);
              // A box that ignores Escape would stay open: close it so the test fails instead of hanging.
@@ -160,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, QtPrompterButtons,
     ::testing::Values(ButtonCase{vbOKOnly, {vbOK}, vbOK, vbOK},
                       ButtonCase{vbOKCancel | vbDefaultButton2, {vbOK, vbCancel}, vbCancel, vbCancel},
-                      ButtonCase{vbAbortRetryIgnore | vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, vbIgnore,
-                                 vbAbort},
+                      ButtonCase{
+                          vbAbortRetryIgnore | vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, vbIgnore, vbAbort},
                       ButtonCase{vbYesNoCancel, {vbYes, vbNo, vbCancel}, vbYes, vbCancel},
                       ButtonCase{vbYesNo | vbDefaultButton2, {vbYes, vbNo}, vbNo, vbNo},
                       ButtonCase{vbRetryCancel, {vbRetry, vbCancel}, vbRetry, vbCancel},

@@ -46,8 +46,8 @@ void sqlCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
     default: break;
     }
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
-                                           sqlite3_value_bytes(argv[0]));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
     try {
         if (IsNumeric(text) && !text.trimmed().isEmpty()) {
             sqlite3_result_double(ctx, CDbl(text));
@@ -70,11 +70,17 @@ void runPragma(sqlite3* db, const char* sql) {
 
 Database::Database(std::shared_ptr<DbConnection> conn) : m_conn(std::move(conn)) {}
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
-DatabasePtr Database::open(const QString& path, Access access) { return openFile(path, access, false); }
+DatabasePtr Database::open(const QString& path, Access access) {
+    return openFile(path, access, false);
+}
 
-DatabasePtr Database::create(const QString& path) { return openFile(path, Access::Shared, true); }
+DatabasePtr Database::create(const QString& path) {
+    return openFile(path, Access::Shared, true);
+}
 
 DatabasePtr Database::openFile(const QString& path, Access access, bool create) {
     const QFileInfo info(path);
@@ -134,8 +140,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     }
     // Another connection of this process may be writing for a moment; wait rather than fail.
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr,
-                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr, nullptr,
+                               nullptr);
     conn->canonical = QFileInfo(path).canonicalFilePath();
 
     DatabasePtr database(new Database(conn));
@@ -149,10 +155,18 @@ void Database::close() {
         m_conn->close();
 }
 
-bool Database::isOpen() const { return m_conn && m_conn->db; }
-QString Database::name() const { return m_conn->name; }
-QString Database::canonicalPath() const { return m_conn->canonical; }
-bool Database::isExclusive() const { return m_conn->exclusive; }
+bool Database::isOpen() const {
+    return m_conn && m_conn->db;
+}
+QString Database::name() const {
+    return m_conn->name;
+}
+QString Database::canonicalPath() const {
+    return m_conn->canonical;
+}
+bool Database::isExclusive() const {
+    return m_conn->exclusive;
+}
 
 namespace {
 bool changesSchema(const QString& sql) {
@@ -177,7 +191,8 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     if (!q.step())
         return QVariant();
     const char* decl = sqlite3_column_decltype(q.stmt(), 0);
-    return readColumn(q.stmt(), 0, decl ? fieldFromDeclaration(QString(), QString::fromUtf8(decl)).type : FieldType::None);
+    return readColumn(q.stmt(), 0,
+                      decl ? fieldFromDeclaration(QString(), QString::fromUtf8(decl)).type : FieldType::None);
 }
 
 RecordsetPtr Database::openSnapshot(const QString& sql, const QVariantList& params) {
@@ -240,7 +255,8 @@ void Database::createTable(const QString& table, const QList<FieldDef>& fields) 
             def.type = FieldType::Long;
         columns << columnDeclaration(def, key);
     }
-    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.trimmed()), columns.join(QStringLiteral(", "))));
+    execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                .arg(quoteIdentifier(table.trimmed()), columns.join(QStringLiteral(", "))));
     DbConnection::schemaChanged();
 }
 
@@ -288,11 +304,17 @@ void Database::rollback() {
     DbConnection::schemaChanged();
 }
 
-int Database::transactionLevel() const { return m_conn->transactionLevel; }
+int Database::transactionLevel() const {
+    return m_conn->transactionLevel;
+}
 
-QList<DatabasePtr> Database::openDatabases() { return liveDatabases(); }
+QList<DatabasePtr> Database::openDatabases() {
+    return liveDatabases();
+}
 
-Transaction::Transaction(Database& db) : m_db(db) { m_db.beginTrans(); }
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.beginTrans();
+}
 
 Transaction::~Transaction() {
     if (!m_done && m_db.isOpen()) {

@@ -40,11 +40,11 @@ FieldDef FieldDef::make(const QString& name, FieldType type, int size) {
 
 FieldType fieldTypeFromName(const QString& typeName) {
     static const QHash<QString, FieldType> types = {
-        {QStringLiteral("Boolean"), FieldType::Boolean}, {QStringLiteral("Byte"), FieldType::Byte},
-        {QStringLiteral("Integer"), FieldType::Integer}, {QStringLiteral("Long"), FieldType::Long},
+        {QStringLiteral("Boolean"), FieldType::Boolean},   {QStringLiteral("Byte"), FieldType::Byte},
+        {QStringLiteral("Integer"), FieldType::Integer},   {QStringLiteral("Long"), FieldType::Long},
         {QStringLiteral("Currency"), FieldType::Currency}, {QStringLiteral("Single"), FieldType::Single},
-        {QStringLiteral("Double"), FieldType::Double},   {QStringLiteral("Date"), FieldType::Date},
-        {QStringLiteral("String"), FieldType::Text},     {QStringLiteral("Memo"), FieldType::Memo},
+        {QStringLiteral("Double"), FieldType::Double},     {QStringLiteral("Date"), FieldType::Date},
+        {QStringLiteral("String"), FieldType::Text},       {QStringLiteral("Memo"), FieldType::Memo},
     };
     return types.value(typeName, FieldType::None);
 }
@@ -101,16 +101,31 @@ QString columnDeclaration(const FieldDef& f, bool primaryKey) {
         decl += QLatin1String("BOOLEAN");
         checks = check("typ", QStringLiteral("typeof(%1) = 'integer'").arg(col));
         break;
-    case FieldType::Byte: decl += QLatin1String("TINYINT"); checks = integerChecks(0, 255); break;
-    case FieldType::Integer: decl += QLatin1String("SMALLINT"); checks = integerChecks(-32768, 32767); break;
+    case FieldType::Byte:
+        decl += QLatin1String("TINYINT");
+        checks = integerChecks(0, 255);
+        break;
+    case FieldType::Integer:
+        decl += QLatin1String("SMALLINT");
+        checks = integerChecks(-32768, 32767);
+        break;
     case FieldType::Long:
         // Exactly "INTEGER": a key declared so is the table's row id, the fastest lookup there is.
         decl += QLatin1String("INTEGER");
         checks = integerChecks(-2147483648LL, 2147483647LL);
         break;
-    case FieldType::Currency: decl += QLatin1String("CURRENCY"); checks = realCheck; break;
-    case FieldType::Single: decl += QLatin1String("FLOAT"); checks = realCheck; break;
-    case FieldType::Double: decl += QLatin1String("DOUBLE"); checks = realCheck; break;
+    case FieldType::Currency:
+        decl += QLatin1String("CURRENCY");
+        checks = realCheck;
+        break;
+    case FieldType::Single:
+        decl += QLatin1String("FLOAT");
+        checks = realCheck;
+        break;
+    case FieldType::Double:
+        decl += QLatin1String("DOUBLE");
+        checks = realCheck;
+        break;
     case FieldType::Date: decl += QLatin1String("DATETIME"); break;
     case FieldType::Text:
         decl += QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(f.size > 0 ? f.size : 255);
@@ -176,9 +191,13 @@ namespace {
 
 const QDateTime kOleEpoch(QDate(1899, 12, 30), QTime(0, 0));
 
-bool isNullValue(const QVariant& v) { return !v.isValid() || v.typeId() == QMetaType::Nullptr; }
+bool isNullValue(const QVariant& v) {
+    return !v.isValid() || v.typeId() == QMetaType::Nullptr;
+}
 
-[[noreturn]] void refuse(long number, const FieldDef& f) { throwDbError(number, f.name); }
+[[noreturn]] void refuse(long number, const FieldDef& f) {
+    throwDbError(number, f.name);
+}
 
 double numberFor(const FieldDef& f, const QVariant& v) {
     switch (v.typeId()) {
@@ -307,8 +326,7 @@ void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
         return;
     }
     case QMetaType::QDate:
-        sqlite3_bind_text(stmt, position, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, position, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1, SQLITE_TRANSIENT);
         return;
     case QMetaType::QDateTime:
         sqlite3_bind_text(stmt, position,
@@ -322,8 +340,7 @@ void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
         return;
     }
     const QByteArray utf8 = v.toString().toUtf8();
-    sqlite3_bind_text(stmt, position, utf8.isEmpty() ? kEmpty : utf8.constData(), int(utf8.size()),
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, position, utf8.isEmpty() ? kEmpty : utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type) {
@@ -384,7 +401,9 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type) {
 // ---------------------------------------------------------------------------------------------
 // The connection
 
-DbConnection::~DbConnection() { close(); }
+DbConnection::~DbConnection() {
+    close();
+}
 
 namespace {
 // Table definitions change only through DDL, which bumps this counter; each connection drops
@@ -394,7 +413,9 @@ namespace {
 std::atomic<quint64> g_schemaEpoch{1};
 }  // namespace
 
-void DbConnection::schemaChanged() { ++g_schemaEpoch; }
+void DbConnection::schemaChanged() {
+    ++g_schemaEpoch;
+}
 
 void DbConnection::close() {
     if (!db)
@@ -513,7 +534,8 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
                 f.defaultValue = coerceForField(f.isNumeric() ? f : FieldDef::make(f.name, FieldType::Double), t);
         }
         f.allowZeroLength = !createSql.contains(quoteIdentifier(QStringLiteral("zls:") + f.name));
-        if (sqlite3_column_int(cols.stmt(), 3) == 1 && f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
+        if (sqlite3_column_int(cols.stmt(), 3) == 1 &&
+            f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
             info.keyField = int(info.fields.size());
         info.addField(f, f.name);
     }
@@ -521,19 +543,21 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
     return shared;
 }
 
-StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params)
-    : m_conn(conn) {
+StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params) : m_conn(conn) {
     m_stmt = conn.acquire(sql, &m_slot);
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != params.size()) {
         m_conn.release(m_stmt, m_slot);
-        throwDbError(dberr::SyntaxError, QStringLiteral("%1 parameters given, %2 expected").arg(params.size()).arg(expected));
+        throwDbError(dberr::SyntaxError,
+                     QStringLiteral("%1 parameters given, %2 expected").arg(params.size()).arg(expected));
     }
     for (int i = 0; i < params.size(); ++i)
         bindValue(m_stmt, i + 1, params[i]);
 }
 
-StatementUse::~StatementUse() { m_conn.release(m_stmt, m_slot); }
+StatementUse::~StatementUse() {
+    m_conn.release(m_stmt, m_slot);
+}
 
 bool StatementUse::step() {
     const int rc = sqlite3_step(m_stmt);

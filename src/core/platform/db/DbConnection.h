@@ -20,8 +20,8 @@ namespace pel {
 struct TableInfo {
     QString name;  // the table written to; empty for a read-only result
     std::vector<FieldDef> fields;
-    std::vector<QString> upperNames;   // for lookups without regard to case
-    std::vector<QString> writeNames;   // quoted table columns; "" where a column cannot be written
+    std::vector<QString> upperNames;  // for lookups without regard to case
+    std::vector<QString> writeNames;  // quoted table columns; "" where a column cannot be written
     QString quotedName;
     int keyField = -1;  // position of F_CODE when rows are written through it
     // Statements built for writing, by the set of fields they assign.
@@ -58,7 +58,7 @@ struct DbConnection {
     static void schemaChanged();
 
 private:
-    QHash<QString, CachedStatement*> statements;  // owned
+    QHash<QString, CachedStatement*> statements;        // owned
     QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
     quint64 schemaEpoch = 0;
 };

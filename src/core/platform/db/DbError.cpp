@@ -12,17 +12,22 @@ QString dbErrorText(long number, const QString& detail) {
     case dberr::UpdateWithoutEdit:
         text = QStringLiteral("AddNew または Edit を実行せずに Update または CancelUpdate を実行しようとしました。");
         break;
-    case dberr::NoTransaction: text = QStringLiteral("トランザクションを開始せずにコミットまたはロールバックしようとしました。"); break;
+    case dberr::NoTransaction:
+        text = QStringLiteral("トランザクションを開始せずにコミットまたはロールバックしようとしました。");
+        break;
     case dberr::NoCurrentRecord: text = QStringLiteral("カレント レコードがありません。"); break;
     case dberr::DuplicateKey:
         text = QStringLiteral("インデックスまたは主キーで重複する値が生成されるため、テーブルを変更できませんでした。");
         break;
     case dberr::FileNotFound: text = QStringLiteral("ファイル '%1' が見つかりませんでした。"); break;
     case dberr::DiskFull: text = QStringLiteral("ディスクの空き容量が不足しています。"); break;
-    case dberr::ReadOnly: text = QStringLiteral("データベースまたはオブジェクトが読み取り専用なので、更新できません。"); break;
+    case dberr::ReadOnly:
+        text = QStringLiteral("データベースまたはオブジェクトが読み取り専用なので、更新できません。");
+        break;
     case dberr::DiskIo: text = QStringLiteral("ディスクまたはネットワーク エラーです。"); break;
     case dberr::CannotOpen:
-        text = QStringLiteral("データベース '%1' を開けません。データベースとして認識できないか、ファイルが破損しています。");
+        text = QStringLiteral(
+            "データベース '%1' を開けません。データベースとして認識できないか、ファイルが破損しています。");
         break;
     case dberr::UnknownColumn: text = QStringLiteral("フィールドが見つかりません。(%1)"); break;
     case dberr::SyntaxError: text = QStringLiteral("クエリ式の構文エラーです。(%1)"); break;
@@ -50,7 +55,9 @@ QString dbErrorText(long number, const QString& detail) {
     return text;
 }
 
-void throwDbError(long number, const QString& detail) { throw VbError(number, dbErrorText(number, detail)); }
+void throwDbError(long number, const QString& detail) {
+    throw VbError(number, dbErrorText(number, detail));
+}
 
 namespace {
 

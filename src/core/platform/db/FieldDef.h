@@ -24,9 +24,9 @@ enum class FieldType : int {
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;                  // characters, for Text
-    bool allowZeroLength = true;   // Text and Memo
-    QVariant defaultValue;         // Empty: none
+    int size = 0;                 // characters, for Text
+    bool allowZeroLength = true;  // Text and Memo
+    QVariant defaultValue;        // Empty: none
 
     bool isNumeric() const;
     bool isText() const { return type == FieldType::Text || type == FieldType::Memo; }

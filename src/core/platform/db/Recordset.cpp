@@ -13,7 +13,9 @@ Recordset::Recordset(std::shared_ptr<DbConnection> conn, Type type) : m_conn(std
 
 Recordset::~Recordset() = default;
 
-bool Recordset::isOpen() const { return m_conn && m_conn->db; }
+bool Recordset::isOpen() const {
+    return m_conn && m_conn->db;
+}
 
 void Recordset::close() {
     m_conn.reset();
@@ -31,7 +33,9 @@ DbConnection& Recordset::conn() const {
 // Opening
 
 namespace {
-QString upper(const QString& s) { return s.toUpper(); }
+QString upper(const QString& s) {
+    return s.toUpper();
+}
 }  // namespace
 
 void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
@@ -51,7 +55,8 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
         for (int i = 0; i < n && !base; ++i) {
             const char* origin = sqlite3_column_origin_name(stmt, i);
             const char* table = sqlite3_column_table_name(stmt, i);
-            if (origin && table && QString::fromUtf8(origin).compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0) {
+            if (origin && table &&
+                QString::fromUtf8(origin).compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0) {
                 base = c.tableInfo(QString::fromUtf8(table));
                 info.keyField = i;
                 info.name = base->name;
@@ -100,9 +105,10 @@ void Recordset::openTableCursor(const QString& table) {
 
 bool Recordset::fetchTableRow(const QString& where, const QVariantList& params, const char* order) {
     DbConnection& c = conn();
-    StatementUse q(c, QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY rowid %3 LIMIT 1")
-                          .arg(m_info->quotedName, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                               QLatin1String(order)),
+    StatementUse q(c,
+                   QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY rowid %3 LIMIT 1")
+                       .arg(m_info->quotedName, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                            QLatin1String(order)),
                    params);
     if (!q.step())
         return false;
@@ -141,9 +147,13 @@ bool Recordset::eof() {
     return m_eofFlag;
 }
 
-void Recordset::moveFirst() { moveToEnd(true); }
+void Recordset::moveFirst() {
+    moveToEnd(true);
+}
 
-void Recordset::moveLast() { moveToEnd(false); }
+void Recordset::moveLast() {
+    moveToEnd(false);
+}
 
 void Recordset::moveToEnd(bool first) {
     conn();
@@ -162,9 +172,13 @@ void Recordset::moveToEnd(bool first) {
     }
 }
 
-void Recordset::moveNext() { step(true); }
+void Recordset::moveNext() {
+    step(true);
+}
 
-void Recordset::movePrevious() { step(false); }
+void Recordset::movePrevious() {
+    step(false);
+}
 
 void Recordset::step(bool forward) {
     conn();
@@ -185,8 +199,8 @@ void Recordset::step(bool forward) {
         throwDbError(dberr::NoCurrentRecord);
     // From before the first row (or after the last) every row lies ahead.
     const bool outside = forward ? m_bofFlag : m_eofFlag;
-    const qint64 from = outside ? (forward ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max())
-                                : m_current.key;
+    const qint64 from =
+        outside ? (forward ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()) : m_current.key;
     if (!fetchTableRow(forward ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?"), {from},
                        forward ? "ASC" : "DESC")) {
         m_position = Position::None;
@@ -206,9 +220,13 @@ int Recordset::recordCount() {
 // ---------------------------------------------------------------------------------------------
 // Fields
 
-int Recordset::fieldCount() const { return m_info ? int(m_info->fields.size()) : 0; }
+int Recordset::fieldCount() const {
+    return m_info ? int(m_info->fields.size()) : 0;
+}
 
-const FieldDef& Recordset::field(int index) const { return m_info->fields.at(size_t(index)); }
+const FieldDef& Recordset::field(int index) const {
+    return m_info->fields.at(size_t(index));
+}
 
 int Recordset::fieldIndex(const QString& name) const {
     for (size_t i = 0; i < m_info->fields.size(); ++i) {
@@ -246,9 +264,13 @@ const std::vector<QVariant>& Recordset::currentValues() {
     return m_current.values;
 }
 
-void Recordset::requireCurrent() { currentValues(); }
+void Recordset::requireCurrent() {
+    currentValues();
+}
 
-QVariant Recordset::value(const QString& name) { return value(checkedIndex(name)); }
+QVariant Recordset::value(const QString& name) {
+    return value(checkedIndex(name));
+}
 
 QVariant Recordset::value(int index) {
     conn();
@@ -259,7 +281,9 @@ QVariant Recordset::value(int index) {
     return currentValues()[size_t(index)];
 }
 
-void Recordset::setValue(const QString& name, const QVariant& v) { setValue(checkedIndex(name), v); }
+void Recordset::setValue(const QString& name, const QVariant& v) {
+    setValue(checkedIndex(name), v);
+}
 
 void Recordset::setValue(int index, const QVariant& v) {
     conn();
@@ -331,10 +355,10 @@ void Recordset::update() {
                     marks << QStringLiteral("?");
                 }
             }
-            sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_info->quotedName)
-                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(m_info->quotedName, columns.join(QLatin1Char(',')),
-                                               marks.join(QLatin1Char(',')));
+            sql = columns.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_info->quotedName)
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(m_info->quotedName, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
         {
             StatementUse q(c, sql, params);
@@ -344,7 +368,7 @@ void Recordset::update() {
             Row row;
             row.values = m_buffer;
             row.key = m_assigned[size_t(m_info->keyField)] ? m_buffer[size_t(m_info->keyField)].toLongLong()
-                                                     : sqlite3_last_insert_rowid(c.db);
+                                                           : sqlite3_last_insert_rowid(c.db);
             row.values[size_t(m_info->keyField)] = int(row.key);
             const bool atEnd = m_pos >= int(m_rows.size());
             m_rows.push_back(std::move(row));
@@ -367,7 +391,8 @@ void Recordset::update() {
             }
             const QString where =
                 m_type == Type::Table ? QStringLiteral("rowid") : m_info->writeNames[size_t(m_info->keyField)];
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_info->quotedName, sets.join(QLatin1Char(',')), where);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(m_info->quotedName, sets.join(QLatin1Char(',')), where);
         }
         params << key;
         StatementUse q(c, sql, params);
@@ -398,8 +423,9 @@ void Recordset::deleteCurrent() {
         m_position = Position::Deleted;
         return;
     }
-    StatementUse q(c, QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                          .arg(m_info->quotedName, quoteIdentifier(m_info->fields[size_t(m_info->keyField)].name)),
+    StatementUse q(c,
+                   QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                       .arg(m_info->quotedName, quoteIdentifier(m_info->fields[size_t(m_info->keyField)].name)),
                    {m_rows[size_t(m_pos)].key});
     q.step();
     m_rows.erase(m_rows.begin() + m_pos);

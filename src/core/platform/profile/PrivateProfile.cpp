@@ -15,7 +15,9 @@ namespace {
 
 // Only spaces and tabs count as blanks around names and values: a full-width space is part of
 // a Japanese value.
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 QString trimBlanks(QStringView s) {
     qsizetype begin = 0;
@@ -27,7 +29,9 @@ QString trimBlanks(QStringView s) {
     return s.sliced(begin, end - begin).toString();
 }
 
-bool sameName(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
 
 bool hasLineBreak(const QString& s) {
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
@@ -251,9 +255,8 @@ bool deleteKey(const QString& file, const QString& section, const QString& key) 
     std::vector<Line>& lines = doc.lines();
     const auto first = lines.begin() + header + 1;
     const auto last = lines.begin() + doc.sectionEnd(header);
-    const auto kept = std::remove_if(first, last, [&](const Line& line) {
-        return line.kind == Line::Kind::Entry && sameName(line.name, name);
-    });
+    const auto kept = std::remove_if(
+        first, last, [&](const Line& line) { return line.kind == Line::Kind::Entry && sameName(line.name, name); });
     if (kept == last)
         return true;
     lines.erase(kept, last);

@@ -48,9 +48,9 @@ struct MessageBoxRequest {
 struct FileDialogRequest {
     QString title;
     QString initialFolder;
-    QString fileName;       // proposed name (save) or initial selection
-    QString filter;         // "description|*.ext;*.ext2|description|*.*"
-    int filterIndex = 1;    // 1-based
+    QString fileName;     // proposed name (save) or initial selection
+    QString filter;       // "description|*.ext;*.ext2|description|*.*"
+    int filterIndex = 1;  // 1-based
     QString defaultExtension;
     bool multiSelect = false;  // open only
 };

@@ -25,9 +25,7 @@ template <typename F>
 void forEachChar(const QString& text, F f) {
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype len =
-            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                ? 2
-                : 1;
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         if (!f(i, len, charBytes(QStringView(text).mid(i, len))))
             return;
         i += len;
@@ -59,7 +57,9 @@ QString decode(const QByteArray& bytes) {
     return decoder.decode(bytes);
 }
 
-int byteLength(const QString& text) { return int(encode(text).size()); }
+int byteLength(const QString& text) {
+    return int(encode(text).size());
+}
 
 int byteLengthTrimmed(const QString& text) {
     qsizetype end = text.size();

@@ -13,14 +13,14 @@ using namespace pel;
 namespace {
 
 // Expects the statement to fail with the layer's error number.
-#define EXPECT_DB_ERROR(statement, expectedNumber)                                          \
-    do {                                                                                    \
-        try {                                                                               \
-            statement;                                                                      \
-            ADD_FAILURE() << "no error raised, expected " << (expectedNumber);              \
-        } catch (const VbError& caught) {                                                   \
+#define EXPECT_DB_ERROR(statement, expectedNumber)                                              \
+    do {                                                                                        \
+        try {                                                                                   \
+            statement;                                                                          \
+            ADD_FAILURE() << "no error raised, expected " << (expectedNumber);                  \
+        } catch (const VbError& caught) {                                                       \
             EXPECT_EQ(caught.number(), (expectedNumber)) << caught.description().toStdString(); \
-        }                                                                                   \
+        }                                                                                       \
     } while (0)
 
 class DatabaseTest : public ::testing::Test {
@@ -28,14 +28,13 @@ protected:
     void SetUp() override {
         path = dir.filePath(QStringLiteral("Hikaku.MDB"));
         db = Database::create(path);
-        db->createTable(QStringLiteral("T_CASE"),
-                        {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
-                         FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 10),
-                         FieldDef::make(QStringLiteral("F_GYO"), FieldType::Integer),
-                         FieldDef::make(QStringLiteral("F_KBN"), FieldType::Byte),
-                         FieldDef::make(QStringLiteral("F_PRICE"), FieldType::Double),
-                         FieldDef::make(QStringLiteral("F_FLAG"), FieldType::Boolean),
-                         FieldDef::make(QStringLiteral("F_NOTE"), FieldType::Memo)});
+        db->createTable(QStringLiteral("T_CASE"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                   FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 10),
+                                                   FieldDef::make(QStringLiteral("F_GYO"), FieldType::Integer),
+                                                   FieldDef::make(QStringLiteral("F_KBN"), FieldType::Byte),
+                                                   FieldDef::make(QStringLiteral("F_PRICE"), FieldType::Double),
+                                                   FieldDef::make(QStringLiteral("F_FLAG"), FieldType::Boolean),
+                                                   FieldDef::make(QStringLiteral("F_NOTE"), FieldType::Memo)});
     }
     void insert(int code, const QString& name, int gyo = 0) {
         db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NAME, F_GYO) VALUES (?, ?, ?)"), {code, name, gyo});
@@ -72,8 +71,9 @@ TEST_F(DatabaseTest, TablesAndFieldsReadBackAsDefined) {
     EXPECT_EQ(fields[6].type, FieldType::Memo);
     EXPECT_EQ(fields[2].defaultValue, QVariant(0));
 
-    EXPECT_DB_ERROR(db->createTable(QStringLiteral("T_CASE"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)}),
-                    dberr::TableExists);
+    EXPECT_DB_ERROR(
+        db->createTable(QStringLiteral("T_CASE"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)}),
+        dberr::TableExists);
     db->addField(QStringLiteral("T_CASE"), FieldDef::make(QStringLiteral("F_NEW"), FieldType::Long));
     EXPECT_EQ(db->fields(QStringLiteral("T_CASE")).size(), 8);
     EXPECT_DB_ERROR(db->addField(QStringLiteral("T_CASE"), FieldDef::make(QStringLiteral("f_new"), FieldType::Long)),
@@ -217,7 +217,8 @@ TEST_F(DatabaseTest, TableRecordsetMovesSeeksEditsAndDeletes) {
     rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("NINE"));
     EXPECT_EQ(rs->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("NINE")));
     rs->update();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_NAME FROM T_CASE WHERE F_CODE = 9")), QVariant(QStringLiteral("NINE")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_NAME FROM T_CASE WHERE F_CODE = 9")),
+              QVariant(QStringLiteral("NINE")));
     EXPECT_DB_ERROR(rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("x")), dberr::UpdateWithoutEdit);
 
     ASSERT_TRUE(rs->seek(QStringLiteral("="), 2));
@@ -276,17 +277,18 @@ TEST_F(DatabaseTest, QueriesCountGroupJoinAndConvertNumbers) {
     EXPECT_TRUE(IsNull(db->scalar(QStringLiteral("SELECT MAX(F_CODE) FROM T_CASE WHERE F_CODE > 5"))));
     EXPECT_FALSE(db->scalar(QStringLiteral("SELECT F_CODE FROM T_CASE WHERE F_CODE > 5")).isValid());
     // Numbers held as texts compare as numbers through CDbl; a text that is none fails.
-    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE WHERE F_GYO = 1 AND CDbl(F_NAME) >= ? ORDER BY CDbl(F_NAME)"), {9.5}),
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM T_CASE WHERE F_GYO = 1 AND CDbl(F_NAME) >= ? ORDER BY CDbl(F_NAME)"),
+                    {9.5}),
               QStringList{QStringLiteral("10")});
     EXPECT_DB_ERROR(db->openSnapshot(QStringLiteral("SELECT * FROM T_CASE WHERE CDbl(F_NAME) > 0")),
                     dberr::CriteriaTypeMismatch);
     // GROUP BY, DISTINCT and a join of two tables, read by field name.
     db->createTable(QStringLiteral("T_AREA"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
-                                              FieldDef::make(QStringLiteral("F_FUGOU"), FieldType::Text, 10)});
+                                               FieldDef::make(QStringLiteral("F_FUGOU"), FieldType::Text, 10)});
     db->execute(QStringLiteral("INSERT INTO T_AREA (F_CODE, F_FUGOU) VALUES (1, 'A'), (2, 'B')"));
-    RecordsetPtr grouped = db->openSnapshot(
-        QStringLiteral("SELECT a.F_FUGOU, COUNT(c.F_CODE) AS F_CNT FROM T_AREA a LEFT JOIN T_CASE c ON c.F_GYO = a.F_CODE "
-                       "GROUP BY a.F_FUGOU ORDER BY a.F_FUGOU DESC"));
+    RecordsetPtr grouped = db->openSnapshot(QStringLiteral(
+        "SELECT a.F_FUGOU, COUNT(c.F_CODE) AS F_CNT FROM T_AREA a LEFT JOIN T_CASE c ON c.F_GYO = a.F_CODE "
+        "GROUP BY a.F_FUGOU ORDER BY a.F_FUGOU DESC"));
     ASSERT_EQ(grouped->recordCount(), 2);
     EXPECT_EQ(grouped->value(QStringLiteral("f_fugou")), QVariant(QStringLiteral("B")));
     EXPECT_EQ(grouped->value(QStringLiteral("F_CNT")), QVariant(1));

@@ -91,42 +91,43 @@ TEST_P(PrivateProfileRead, FindsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrivateProfileRead,
-    ::testing::Values(
-        ReadCase{"ASCII case ignored", "[Main]\r\nPath=C:\\x\r\n", "MAIN", "path", "C:\\x"},
-        ReadCase{"other letters' case ignored", "[ΩＡ]\r\nｋｅｙ=1\r\n", "ωａ", "ＫＥＹ", "1"},
-        ReadCase{"blanks around names and value", "  [ Main ]  \r\n\t Key \t=  a b  \r\n", "Main", "Key", "a b"},
-        ReadCase{"full-width space is part of the value", "[S]\r\nK=　値　\r\n", "S", "K", "　値　"},
-        ReadCase{"double quotes removed", "[S]\r\nK=  \" a \"  \r\n", "S", "K", " a "},
-        ReadCase{"single quotes removed", "[S]\r\nK='x'\r\n", "S", "K", "x"},
-        ReadCase{"only one pair removed", "[S]\r\nK=\"\"x\"\"\r\n", "S", "K", "\"x\""},
-        ReadCase{"unmatched quotes kept", "[S]\r\nK=\"x'\r\n", "S", "K", "\"x'"},
-        ReadCase{"a lone quote kept", "[S]\r\nK=\"\r\n", "S", "K", "\""},
-        ReadCase{"equals sign inside the value", "[S]\r\nK=a=b\r\n", "S", "K", "a=b"},
-        ReadCase{"empty value is not the default", "[S]\r\nK=\r\n", "S", "K", ""},
-        ReadCase{"LF line ends", "[A]\nK=1\n[B]\nK=2\n", "B", "K", "2"},
-        ReadCase{"lone CR line ends", "[A]\rK=1\r[B]\rK=2\r", "B", "K", "2"},
-        ReadCase{"mixed line ends, no final line end", "[A]\r\nK=1\n[B]\rK=2", "B", "K", "2"},
-        ReadCase{"first section of a name wins", "[S]\r\nX=1\r\n[s]\r\nK=2\r\n", "S", "K", "<default>"},
-        ReadCase{"first key of a name wins", "[S]\r\nK=1\r\nk=2\r\n", "S", "K", "1"},
-        ReadCase{"key of another section", "[A]\r\nK=1\r\n[B]\r\nX=2\r\n", "B", "K", "<default>"},
-        ReadCase{"lines before any section belong to none", "K=1\r\n[S]\r\n", "S", "K", "<default>"},
-        ReadCase{"comment is not a key", "[S]\r\n;K=1\r\n", "S", ";K", "<default>"},
-        ReadCase{"bare line is not a key", "[S]\r\nK\r\n", "S", "K", "<default>"},
-        ReadCase{"missing section", "[S]\r\nK=1\r\n", "T", "K", "<default>"},
-        ReadCase{"missing key", "[S]\r\nK=1\r\n", "S", "L", "<default>"},
-        ReadCase{"empty file", "", "S", "K", "<default>"}),
+    ::testing::Values(ReadCase{"ASCII case ignored", "[Main]\r\nPath=C:\\x\r\n", "MAIN", "path", "C:\\x"},
+                      ReadCase{"other letters' case ignored", "[ΩＡ]\r\nｋｅｙ=1\r\n", "ωａ", "ＫＥＹ", "1"},
+                      ReadCase{"blanks around names and value", "  [ Main ]  \r\n\t Key \t=  a b  \r\n", "Main", "Key",
+                               "a b"},
+                      ReadCase{"full-width space is part of the value", "[S]\r\nK=　値　\r\n", "S", "K", "　値　"},
+                      ReadCase{"double quotes removed", "[S]\r\nK=  \" a \"  \r\n", "S", "K", " a "},
+                      ReadCase{"single quotes removed", "[S]\r\nK='x'\r\n", "S", "K", "x"},
+                      ReadCase{"only one pair removed", "[S]\r\nK=\"\"x\"\"\r\n", "S", "K", "\"x\""},
+                      ReadCase{"unmatched quotes kept", "[S]\r\nK=\"x'\r\n", "S", "K", "\"x'"},
+                      ReadCase{"a lone quote kept", "[S]\r\nK=\"\r\n", "S", "K", "\""},
+                      ReadCase{"equals sign inside the value", "[S]\r\nK=a=b\r\n", "S", "K", "a=b"},
+                      ReadCase{"empty value is not the default", "[S]\r\nK=\r\n", "S", "K", ""},
+                      ReadCase{"LF line ends", "[A]\nK=1\n[B]\nK=2\n", "B", "K", "2"},
+                      ReadCase{"lone CR line ends", "[A]\rK=1\r[B]\rK=2\r", "B", "K", "2"},
+                      ReadCase{"mixed line ends, no final line end", "[A]\r\nK=1\n[B]\rK=2", "B", "K", "2"},
+                      ReadCase{"first section of a name wins", "[S]\r\nX=1\r\n[s]\r\nK=2\r\n", "S", "K", "<default>"},
+                      ReadCase{"first key of a name wins", "[S]\r\nK=1\r\nk=2\r\n", "S", "K", "1"},
+                      ReadCase{"key of another section", "[A]\r\nK=1\r\n[B]\r\nX=2\r\n", "B", "K", "<default>"},
+                      ReadCase{"lines before any section belong to none", "K=1\r\n[S]\r\n", "S", "K", "<default>"},
+                      ReadCase{"comment is not a key", "[S]\r\n;K=1\r\n", "S", ";K", "<default>"},
+                      ReadCase{"bare line is not a key", "[S]\r\nK\r\n", "S", "K", "<default>"},
+                      ReadCase{"missing section", "[S]\r\nK=1\r\n", "T", "K", "<default>"},
+                      ReadCase{"missing key", "[S]\r\nK=1\r\n", "S", "L", "<default>"},
+                      ReadCase{"empty file", "", "S", "K", "<default>"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(PrivateProfile, ReplacesAValueInPlaceAndKeepsEveryOtherLine) {
-    writeText(QStringLiteral("; settings\n"
-                             "[Main]\n"
-                             "  Path = old  \n"
-                             "bare line\n"
-                             "; note\n"
-                             "Other=1\n"
-                             "\n"
-                             "[Next]\n"
-                             "Path=keep\n"));
+    writeText(
+        QStringLiteral("; settings\n"
+                       "[Main]\n"
+                       "  Path = old  \n"
+                       "bare line\n"
+                       "; note\n"
+                       "Other=1\n"
+                       "\n"
+                       "[Next]\n"
+                       "Path=keep\n"));
     ASSERT_TRUE(profile::writeString(path(), QStringLiteral("MAIN"), QStringLiteral("path"), QStringLiteral("新")));
     EXPECT_EQ(readText(), QStringLiteral("; settings\r\n"
                                          "[Main]\r\n"
@@ -144,7 +145,8 @@ TEST_F(PrivateProfile, AddsKeysAtTheEndOfTheirSectionAndNewSectionsAtTheEndOfThe
     ASSERT_TRUE(profile::writeString(path(), QStringLiteral("a"), QStringLiteral("New"), QStringLiteral("x")));
     ASSERT_TRUE(profile::writeString(path(), QStringLiteral("C"), QStringLiteral("K"), QStringLiteral("3")));
     EXPECT_EQ(readText(), QStringLiteral("[A]\r\nK=1\r\nNew=x\r\n\r\n\r\n[B]\r\nK=2\r\n\r\n[C]\r\nK=3\r\n"));
-    EXPECT_EQ(profile::sectionNames(path()), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(profile::sectionNames(path()),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
 }
 
 TEST_F(PrivateProfile, WritesOnlyTheFirstOfDuplicateSectionsAndKeys) {
@@ -166,7 +168,8 @@ TEST_F(PrivateProfile, CreatesTheFileButNotItsFolder) {
 TEST_F(PrivateProfile, LeavesAReadOnlyFileAsItIs) {
     const QByteArray before = "[S]\nK=1\n";
     writeRaw(before);
-    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     EXPECT_FALSE(profile::writeString(path(), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2")));
     EXPECT_FALSE(profile::writeSection(path(), QStringLiteral("S"), {QStringLiteral("x")}));
     EXPECT_FALSE(profile::deleteKey(path(), QStringLiteral("S"), QStringLiteral("K")));
@@ -185,9 +188,9 @@ TEST_F(PrivateProfile, RefusesNamesAndTextsThatWouldBreakTheFile) {
         const char* value;
     };
     const Case cases[] = {
-        {"", "K", "v"},     {"  ", "K", "v"},   {"a]b", "K", "v"},  {"a\nb", "K", "v"}, {"S", "", "v"},
-        {"S", "a=b", "v"}, {"S", ";K", "v"},   {"S", "[K", "v"},   {"S", "K\r", "v"},  {"S", "K", "a\r\nb"},
-        {"S", "K", "a\rb"},
+        {"", "K", "v"},    {"  ", "K", "v"},     {"a]b", "K", "v"},  {"a\nb", "K", "v"},
+        {"S", "", "v"},    {"S", "a=b", "v"},    {"S", ";K", "v"},   {"S", "[K", "v"},
+        {"S", "K\r", "v"}, {"S", "K", "a\r\nb"}, {"S", "K", "a\rb"},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(profile::writeString(path(), QString::fromUtf8(c.section), QString::fromUtf8(c.key),
@@ -200,15 +203,16 @@ TEST_F(PrivateProfile, RefusesNamesAndTextsThatWouldBreakTheFile) {
 }
 
 TEST_F(PrivateProfile, ReadsASectionsLinesInFileOrder) {
-    writeText(QStringLiteral("[その他]\r\nX=0\r\n"
-                             "[用途]\r\n"
-                             "  01 = 住宅地  \r\n"
-                             "; comment\r\n"
-                             "\r\n"
-                             "  商業地  \r\n"
-                             "K=\"quoted\"\r\n"
-                             "=no key\r\n"
-                             "[後]\r\nY=1\r\n"));
+    writeText(
+        QStringLiteral("[その他]\r\nX=0\r\n"
+                       "[用途]\r\n"
+                       "  01 = 住宅地  \r\n"
+                       "; comment\r\n"
+                       "\r\n"
+                       "  商業地  \r\n"
+                       "K=\"quoted\"\r\n"
+                       "=no key\r\n"
+                       "[後]\r\nY=1\r\n"));
     EXPECT_EQ(profile::readSection(path(), QStringLiteral("用途")),
               (QStringList{QStringLiteral("01=住宅地"), QStringLiteral("商業地"), QStringLiteral("K=\"quoted\""),
                            QStringLiteral("=no key")}));
@@ -217,9 +221,9 @@ TEST_F(PrivateProfile, ReadsASectionsLinesInFileOrder) {
 
 TEST_F(PrivateProfile, ReplacesAWholeSection) {
     writeText(QStringLiteral("[Code]\r\n; old list\r\n1=a\r\nbare\r\n\r\n[Keep]\r\nK=1\r\n"));
-    ASSERT_TRUE(profile::writeSection(path(), QStringLiteral("CODE"),
-                                      {QStringLiteral("01=住宅"), QString(), QStringLiteral("  "),
-                                       QStringLiteral("商業")}));
+    ASSERT_TRUE(
+        profile::writeSection(path(), QStringLiteral("CODE"),
+                              {QStringLiteral("01=住宅"), QString(), QStringLiteral("  "), QStringLiteral("商業")}));
     EXPECT_EQ(readText(), QStringLiteral("[Code]\r\n01=住宅\r\n商業\r\n\r\n[Keep]\r\nK=1\r\n"));
 
     ASSERT_TRUE(profile::writeSection(path(), QStringLiteral("Code"), {}));

@@ -22,10 +22,14 @@ protected:
 
 TEST_F(UserSettings, GivesBackEveryTextAsStored) {
     // Texts the store could take for lists, numbers, flags or its own markers must come back unchanged.
-    const QString values[] = {QStringLiteral("1"),         QString(),
-                              QStringLiteral("a,b"),       QStringLiteral("令和 ２年"),
-                              QStringLiteral("  lead"),    QStringLiteral("true"),
-                              QStringLiteral("@Variant(x)"), QStringLiteral("a=b;c \"q\""),
+    const QString values[] = {QStringLiteral("1"),
+                              QString(),
+                              QStringLiteral("a,b"),
+                              QStringLiteral("令和 ２年"),
+                              QStringLiteral("  lead"),
+                              QStringLiteral("true"),
+                              QStringLiteral("@Variant(x)"),
+                              QStringLiteral("a=b;c \"q\""),
                               QStringLiteral("C:\\Pelvaro\\Card")};
     for (const QString& value : values) {
         saveUserSetting(QStringLiteral("Test"), QStringLiteral("Value"), value);
@@ -36,7 +40,8 @@ TEST_F(UserSettings, GivesBackEveryTextAsStored) {
 
 TEST_F(UserSettings, GivesTheDefaultForWhatIsAbsent) {
     saveUserSetting(QStringLiteral("Update"), QStringLiteral("ExeOpen"), QStringLiteral("1"));
-    EXPECT_EQ(getUserSetting(QStringLiteral("Update"), QStringLiteral("Other"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(getUserSetting(QStringLiteral("Update"), QStringLiteral("Other"), QStringLiteral("d")),
+              QStringLiteral("d"));
     EXPECT_EQ(getUserSetting(QStringLiteral("Other"), QStringLiteral("ExeOpen"), QStringLiteral("d")),
               QStringLiteral("d"));
     EXPECT_EQ(getUserSetting(QString(), QStringLiteral("ExeOpen"), QStringLiteral("d")), QStringLiteral("d"));

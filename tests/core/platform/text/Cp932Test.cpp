@@ -75,8 +75,8 @@ TEST(Cp932, MidBytesKeepsWholeCharactersInsideTheRange) {
     const Case cases[] = {
         {1, 1, QStringLiteral("a")},
         {2, 2, QStringLiteral("土")},
-        {2, 3, QStringLiteral("土")},       // 地 would cross the end
-        {3, 2, QString()},                  // 土 straddles the start, 地 the end
+        {2, 3, QStringLiteral("土")},  // 地 would cross the end
+        {3, 2, QString()},             // 土 straddles the start, 地 the end
         {3, 3, QStringLiteral("地")},
         {4, -1, QStringLiteral("地bc")},
         {0, 2, QStringLiteral("a")},
