@@ -234,16 +234,12 @@ QVariant coerceForField(const FieldDef& f, const QVariant& v) {
             refuse(dberr::FieldTooSmall, f);
         return s;
     }
-    case FieldType::Boolean: {
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-                return true;
-            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-                return false;
+    case FieldType::Boolean:
+        try {
+            return CBool(v);
+        } catch (const VbError&) {
+            refuse(dberr::ConversionError, f);
         }
-        return numberFor(f, v) != 0.0;
-    }
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {

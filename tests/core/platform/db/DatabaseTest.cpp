@@ -98,6 +98,7 @@ TEST_F(DatabaseTest, RefusesWhatTheFieldCannotHoldWhateverTheStatement) {
         {"F_KBN", -1, dberr::NumericOverflow},
         {"F_PRICE", QStringLiteral("12円"), dberr::ConversionError},
         {"F_CODE", 2147483648LL, dberr::NumericOverflow},
+        {"F_FLAG", QStringLiteral("yes"), dberr::ConversionError},
     };
     insert(1, QStringLiteral("a"));
     for (const Case& c : cases) {
