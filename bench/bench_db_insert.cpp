@@ -22,24 +22,34 @@ QList<FieldDef> caseFields() {
             FieldDef::make(QStringLiteral("F_PRICE"), FieldType::Double)};
 }
 
+DatabasePtr makeBenchDatabase(const QTemporaryDir& dir) {
+    DatabasePtr db = Database::create(dir.filePath(QStringLiteral("bench.MDB")));
+    db->createTable(QStringLiteral("T_CASE"), caseFields());
+    return db;
+}
+
+// One row as the record classes write it: assign the fields, take a key, update.
+void addRow(Recordset& rs, Database& db, int i) {
+    rs.addNew();
+    rs.setValue(QStringLiteral("F_PARENT_CODE"), i % 50);
+    rs.setValue(QStringLiteral("F_NAME"), QStringLiteral("取引事例"));
+    rs.setValue(QStringLiteral("F_PRICE"), 123456.5);
+    qint32 start = 0;
+    rs.setValue(QStringLiteral("F_CODE"), NextFreeCode(db, QStringLiteral("T_CASE"), start));
+    rs.update();
+}
+
 // The record classes' insert: open the table, AddNew, assign, take a key, Update, close.
 void BM_RecordsetInsertPerRow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        DatabasePtr db = Database::create(dir.filePath(QStringLiteral("bench.MDB")));
-        db->createTable(QStringLiteral("T_CASE"), caseFields());
+        DatabasePtr db = makeBenchDatabase(dir);
         state.ResumeTiming();
         Transaction t(*db);
         for (int i = 0; i < kRows; ++i) {
             RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
-            rs->addNew();
-            rs->setValue(QStringLiteral("F_PARENT_CODE"), i % 50);
-            rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("取引事例"));
-            rs->setValue(QStringLiteral("F_PRICE"), 123456.5);
-            qint32 start = 0;
-            rs->setValue(QStringLiteral("F_CODE"), NextFreeCode(*db, QStringLiteral("T_CASE"), start));
-            rs->update();
+            addRow(*rs, *db, i);
             CloseRecordset(rs);
         }
         t.commit();
@@ -53,20 +63,12 @@ void BM_RecordsetInsertOneRecordset(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        DatabasePtr db = Database::create(dir.filePath(QStringLiteral("bench.MDB")));
-        db->createTable(QStringLiteral("T_CASE"), caseFields());
+        DatabasePtr db = makeBenchDatabase(dir);
         state.ResumeTiming();
         Transaction t(*db);
         RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
-        for (int i = 0; i < kRows; ++i) {
-            rs->addNew();
-            rs->setValue(QStringLiteral("F_PARENT_CODE"), i % 50);
-            rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("取引事例"));
-            rs->setValue(QStringLiteral("F_PRICE"), 123456.5);
-            qint32 start = 0;
-            rs->setValue(QStringLiteral("F_CODE"), NextFreeCode(*db, QStringLiteral("T_CASE"), start));
-            rs->update();
-        }
+        for (int i = 0; i < kRows; ++i)
+            addRow(*rs, *db, i);
         t.commit();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -78,10 +80,7 @@ void BM_PlainSqliteInsert(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        {
-            DatabasePtr db = Database::create(dir.filePath(QStringLiteral("bench.MDB")));
-            db->createTable(QStringLiteral("T_CASE"), caseFields());
-        }
+        makeBenchDatabase(dir)->close();
         sqlite3* h = nullptr;
         sqlite3_open(dir.filePath(QStringLiteral("bench.MDB")).toUtf8().constData(), &h);
         state.ResumeTiming();

@@ -71,7 +71,7 @@ private:
         qint64 key = 0;
         std::vector<QVariant> values;
     };
-    enum class Position { Unresolved, OnRow, Bof, Eof, Deleted, None };
+    enum class Position { Unresolved, OnRow, Deleted, None };  // tables; BOF and EOF are flags
 
     Recordset(std::shared_ptr<DbConnection> conn, Type type);
     void loadQuery(const QString& sql, const QVariantList& params);
