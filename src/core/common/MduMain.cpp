@@ -12,7 +12,7 @@
 
 namespace pel {
 
-// ---- Numbers from anything -------------------------------------------------------------------
+// ---- Numbers from anything ----------------------------------------------------------------------
 
 double NzVal(const QVariant& value) {
     if (IsNull(value) || IsEmpty(value))
@@ -28,7 +28,7 @@ QVariant NzStr(const QVariant& value) {
     return IsNull(value) ? QVariant(QString()) : value;
 }
 
-// ---- Bounds of arrays that may never have been sized -----------------------------------------
+// ---- Bounds of arrays that may never have been sized --------------------------------------------
 
 namespace {
 
@@ -52,7 +52,7 @@ qint32 SafeUBoundEx(const QVariant& array) {
     return size ? qint32(*size) - 1 : -1;
 }
 
-// ---- Report number texts ---------------------------------------------------------------------
+// ---- Report number texts ------------------------------------------------------------------------
 
 namespace {
 
@@ -110,7 +110,7 @@ QString FormatNumberEx(const QVariant& value, const QString& format, int part) {
     return text;
 }
 
-// ---- Texts and byte widths -------------------------------------------------------------------
+// ---- Texts and byte widths ----------------------------------------------------------------------
 
 qint16 AnsiByteLen(const QString& text) {
     const qsizetype nul = text.indexOf(QChar(0));
@@ -124,7 +124,7 @@ bool IsSamePath(const QString& path1, const QString& path2) {
     return path1.toUpper() == path2.toUpper();
 }
 
-// ---- Message and error boxes ------------------------------------------------------------------
+// ---- Message and error boxes --------------------------------------------------------------------
 
 ErrorReport errorReport(const std::exception& e) {
     if (const auto* vb = dynamic_cast<const VbError*>(&e))
@@ -164,7 +164,7 @@ void ShowFatalError(const std::exception& e, const QString& szContact) {
     ShowFatalError(r.number, r.description, szContact);
 }
 
-// ---- INI files and per-user settings ----------------------------------------------------------
+// ---- INI files and per-user settings ------------------------------------------------------------
 
 namespace {
 // The room the program has always given a section or the list of section names.
@@ -217,5 +217,13 @@ QString GetAppSetting(const QString& szSection, const QString& szKey, const QStr
 void SaveAppSetting(const QString& szSection, const QString& szKey, const QString& szValue) {
     saveUserSetting(szSection, szKey, szValue);
 }
+
+// ---- Rounding -----------------------------------------------------------------------------------
+
+// ---- Date texts ---------------------------------------------------------------------------------
+
+// ---- Files and folders --------------------------------------------------------------------------
+
+// ---- File and folder dialogs --------------------------------------------------------------------
 
 }  // namespace pel

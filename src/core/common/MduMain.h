@@ -13,7 +13,7 @@ namespace pel {
 // The shared routines of the whole program: tolerant values and texts, the error boxes, INI files
 // and per-user settings.
 
-// ---- Numbers from anything -------------------------------------------------------------------
+// ---- Numbers from anything ----------------------------------------------------------------------
 
 // Null and "" give 0; anything else is read as text with every "," removed, and its leading
 // number taken (blanks, tabs and line feeds ignored anywhere): "1,234.5" -> 1234.5,
@@ -23,7 +23,7 @@ double NzVal(const QVariant& value);
 // Null gives ""; any other value comes back unchanged (a number stays a number).
 QVariant NzStr(const QVariant& value);
 
-// ---- Bounds of arrays that may never have been sized -----------------------------------------
+// ---- Bounds of arrays that may never have been sized --------------------------------------------
 // An array that was never sized is an empty std::optional, or a QVariant that holds no list
 // (Empty, Null, a number …). A sized array is a container (a QVariantList / QStringList in a
 // QVariant); its upper bound is its size - 1, so one of no elements answers -1 in both forms.
@@ -43,7 +43,7 @@ qint32 SafeUBoundEx(const std::optional<Container>& array) {
     return array ? qint32(array->size()) - 1 : -1;
 }
 
-// ---- Report number texts ---------------------------------------------------------------------
+// ---- Report number texts ------------------------------------------------------------------------
 
 // The report's number text of NzVal(value):
 //   part 1: the whole part, cut (not rounded), in the format: -12.9 with "#,##0" -> "-12";
@@ -56,7 +56,7 @@ qint32 SafeUBoundEx(const std::optional<Container>& array) {
 //           otherwise read as "0.0", no bare point, and ".5" gets its leading zero.
 QString FormatNumberEx(const QVariant& value, const QString& format, int part);
 
-// ---- Texts and byte widths -------------------------------------------------------------------
+// ---- Texts and byte widths ----------------------------------------------------------------------
 
 // Bytes of the text in the system's ANSI code page (CP932), up to its first NUL. Raises error 6
 // beyond 32,767 bytes.
@@ -66,7 +66,7 @@ qint16 AnsiByteLen(const QString& text);
 // (no trimming, no folding of slashes).
 bool IsSamePath(const QString& path1, const QString& path2);
 
-// ---- Message and error boxes ------------------------------------------------------------------
+// ---- Message and error boxes --------------------------------------------------------------------
 
 // Whom the error boxes tell the user to contact.
 inline const QString kContactText = QStringLiteral("ﾌﾞﾚﾝﾋﾞｸｿﾌﾄｳｪｱ");
@@ -86,7 +86,7 @@ void ShowUnknownError(const std::exception& e, const QString& szContact);
 void ShowFatalError(long lnNumber, const QString& szDescription, const QString& szContact);
 void ShowFatalError(const std::exception& e, const QString& szContact);
 
-// ---- INI files and per-user settings ----------------------------------------------------------
+// ---- INI files and per-user settings ------------------------------------------------------------
 
 // The key's value cut to at most 254 bytes (CP932), as the program has always read it back;
 // "" when the key, the section or the file is missing.
@@ -101,5 +101,13 @@ qint32 WriteIniSection(const QString& szSection, const QString& szFile, const QS
 qint32 ReadIniSectionNames(QStringList& vNames, const QString& szFile);
 QString GetAppSetting(const QString& szSection, const QString& szKey, const QString& szDefault = QString());
 void SaveAppSetting(const QString& szSection, const QString& szKey, const QString& szValue);
+
+// ---- Rounding -----------------------------------------------------------------------------------
+
+// ---- Date texts ---------------------------------------------------------------------------------
+
+// ---- Files and folders --------------------------------------------------------------------------
+
+// ---- File and folder dialogs --------------------------------------------------------------------
 
 }  // namespace pel
