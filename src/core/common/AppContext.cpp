@@ -1,5 +1,6 @@
 #include "core/common/AppContext.h"
 
+#include "core/common/MduCode.h"
 #include "core/platform/VbError.h"
 
 #include <QDir>
@@ -52,6 +53,12 @@ QString AppContext::readablePath(const QString& fileName) const {
     if (m_dataFolder != m_programFolder && !QFileInfo::exists(own))
         return m_programFolder + fileName;
     return own;
+}
+
+CodeListCache& AppContext::codeLists() {
+    if (!m_codeLists)
+        m_codeLists = std::make_unique<CodeListCache>();
+    return *m_codeLists;
 }
 
 QString AppContext::tempFolder() const {

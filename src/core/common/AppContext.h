@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace pel {
+
+struct CodeListCache;
 
 // What the program keeps for the whole run: where it lives, its name and version, the card
 // folder and the flags and caches shared between screens. main() fills one; each test makes its
@@ -52,11 +56,15 @@ public:
     // A per-user temporary folder standing for the program folder's "Temp".
     QString tempFolder() const;
 
+    // The code lists of Code.Ini as loaded during this run.
+    CodeListCache& codeLists();
+
 private:
     QString m_programFolder;
     QString m_dataFolder;
     QString m_cardFolder;
     bool m_zanchiMode = false;
+    std::unique_ptr<CodeListCache> m_codeLists;
     AppContext* m_previous = nullptr;
     bool m_installed = false;
 };

@@ -1,5 +1,6 @@
 #include "core/common/MduMain.h"
 
+#include "core/common/AppContext.h"
 #include "core/common/VbFormat.h"
 #include "core/common/VbValue.h"
 #include "core/platform/VbError.h"
@@ -7,7 +8,19 @@
 #include "core/platform/profile/UserSettings.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/Cp932.h"
+#include "core/platform/text/StrConv.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <limits>
+#include <cmath>
+#include <limits>
 #include <new>
 
 namespace pel {
@@ -220,10 +233,552 @@ void SaveAppSetting(const QString& szSection, const QString& szKey, const QStrin
 
 // ---- Rounding -----------------------------------------------------------------------------------
 
+namespace {
+
+// 10^n as a double; exact up to 10^22. Raises 6 where the power leaves the double range.
+double powerOfTen(int n) {
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n >= 0 && n <= 22)
+        return kExact[n];
+    const double p = std::pow(10.0, double(n));
+    if (!std::isfinite(p))
+        raiseVbError(vberr::Overflow);
+    return p;
+}
+
+// x stored in a single-precision variable and read back. volatile keeps the compiler from
+// carrying the wider value past the store at any optimisation level. A value that does not fit
+// a single overflows, as storing it always did.
+double narrowToSingle(double x) {
+    // Values from here on round to infinity in single precision.
+    static const double kSingleLimit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (!(std::fabs(x) < kSingleLimit))
+        raiseVbError(vberr::Overflow);
+    volatile float narrowed = static_cast<float>(x);
+    return narrowed;
+}
+
+// The number of digits of the whole number x >= 0 written out ("0" has one).
+int wholeDigits(double x) {
+    int d = 1;
+    while (d < 400 && x >= powerOfTen(d))
+        ++d;
+    return d;
+}
+
+// The whole part of a fixed-point value, toward zero.
+qint64 wholeOf(Currency c) {
+    return c.scaled() / 10000;
+}
+
+double withSign(double magnitude, bool negative) {
+    if (magnitude == 0.0)
+        return 0.0;  // never -0
+    return negative ? -magnitude : magnitude;
+}
+
+// Modes 1 and 2: half up or truncation through the fixed-point value.
+double roundFixed(double a, qint16 mode, qint16 p) {
+    if (p >= 1) {
+        // Only the whole part takes part; beyond 10^18 the fixed-point range leaves nothing.
+        const qint64 n = wholeOf(roundToFixedPoint(a));
+        if (p > 18)
+            return 0.0;
+        qint64 unit = 1;
+        for (int i = 0; i < p; ++i)
+            unit *= 10;
+        const qint64 whole = mode == 1 ? (n + unit / 2) / unit : n / unit;
+        return double(whole) * powerOfTen(p);
+    }
+    const int k = -p;
+    if (mode == 1) {
+        // One more digit than kept decides the half: 1.2345 -> 12345 -> 1235 -> 1.235.
+        const qint64 w = wholeOf(roundToFixedPoint(a * powerOfTen(k + 1)));
+        return double((w + 5) / 10) / powerOfTen(k);
+    }
+    return double(wholeOf(roundToFixedPoint(a * powerOfTen(k)))) / powerOfTen(k);
+}
+
+}  // namespace
+
+Currency roundToFixedPoint(double value) {
+    if (!std::isfinite(value))
+        raiseVbError(vberr::Overflow);
+    if (value == 0.0)
+        return Currency();
+    const double magnitude = std::fabs(value);
+    // 1e15 is beyond the range whatever the rounding; below it the shift is always positive.
+    if (magnitude >= 1e15)
+        raiseVbError(vberr::Overflow);
+    // magnitude = mantissa / 2^shift exactly, the mantissa a whole number below 2^53.
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<qint64>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    const __int128 product = static_cast<__int128>(mantissa) * 10000;  // below 2^67
+    __int128 scaled = 0;
+    if (shift < 68) {
+        scaled = product >> shift;
+        const __int128 rest = product - (scaled << shift);
+        const __int128 half = static_cast<__int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (scaled & 1) != 0))
+            ++scaled;
+    }  // else the product is below half a unit: 0
+    const bool negative = value < 0;
+    const __int128 limit = negative ? static_cast<__int128>(std::numeric_limits<qint64>::max()) + 1
+                                    : static_cast<__int128>(std::numeric_limits<qint64>::max());
+    if (scaled > limit)
+        raiseVbError(vberr::Overflow);
+    return Currency::fromScaled(static_cast<qint64>(negative ? -scaled : scaled));
+}
+
+double RoundValue(double v, qint16 mode, qint16 p) {
+    if (v == 0.0)
+        return 0.0;
+    const bool negative = v < 0;
+    const double a = std::fabs(v);
+    double r = 0.0;
+    switch (mode) {
+    case 1:
+    case 2:
+        // The value is never examined beyond 15 decimals.
+        if (p <= -15)
+            return v;
+        r = roundFixed(a, mode, p);
+        break;
+    case 3:
+        if (a < 1000) {
+            r = std::trunc(narrowToSingle(a + 0.5));
+        } else {
+            const double q = powerOfTen(wholeDigits(std::trunc(a)) - 3);
+            r = std::trunc(narrowToSingle(a / q + 0.5)) * q;
+        }
+        break;
+    case 4:
+        if (a < 1000) {
+            r = std::trunc(a);
+        } else {
+            const double q = powerOfTen(wholeDigits(std::trunc(a)) - 3);
+            r = std::trunc(narrowToSingle(a / q)) * q;
+        }
+        break;
+    case 5:
+        if (a < 100) {
+            r = std::trunc(a + 0.5);
+        } else {
+            const double q = powerOfTen(wholeDigits(std::trunc(a)) - 2);
+            r = std::trunc(narrowToSingle(a / q + 0.5)) * q;
+        }
+        break;
+    case 6:
+        if (p == 0) {
+            r = std::trunc(a + 0.9);
+        } else if (p >= 1) {
+            const double u = powerOfTen(p);
+            r = std::trunc(narrowToSingle(a / u + 0.9)) * u;
+        } else {
+            const double u = powerOfTen(-p);
+            // Kept apart from the addition so that no fused multiply-add changes the sum.
+            const volatile double scaled = a * u;
+            r = std::trunc(narrowToSingle(scaled + 0.9)) / u;
+        }
+        break;
+    case 7:
+        if (a < powerOfTen(p)) {
+            r = std::floor(a + 0.5);
+        } else {
+            const double q = powerOfTen(wholeDigits(std::floor(a)) - p);
+            r = std::floor(narrowToSingle(a / q + 0.5)) * q;
+        }
+        break;
+    default: return 0.0;
+    }
+    return withSign(r, negative);
+}
+
 // ---- Date texts ---------------------------------------------------------------------------------
+
+namespace {
+
+// The leading number of a date part; 0 when there is none or it does not fit a number.
+double datePartValue(const QString& text) {
+    try {
+        const double v = Val(text);
+        return std::isfinite(v) ? v : 0.0;
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+// The whole number of 1 to maxDigits ASCII digits; -1 for anything else.
+int digitsValue(const QString& text, int maxDigits) {
+    if (text.isEmpty() || text.size() > maxDigits)
+        return -1;
+    int value = 0;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+TodayFunction todayFunction = nullptr;
+
+}  // namespace
+
+QString FormatNengappi(const QString& szDate, bool bWide, bool bNoPad) {
+    const qsizetype yearLength = szDate.size() == 6 ? 2 : szDate.size() == 8 ? 4 : 0;
+    if (yearLength == 0)
+        return {};
+    const QString pattern = bNoPad ? QStringLiteral("#0") : QStringLiteral("00");
+    qint32 yearNumber = 0;
+    try {
+        yearNumber = CLng(datePartValue(szDate.left(yearLength)));
+    } catch (const std::exception&) {
+        yearNumber = 0;
+    }
+    QString year = FormatEraYear(yearNumber, pattern);
+    QString month = Format(datePartValue(szDate.mid(yearLength, 2)), pattern);
+    QString day = Format(datePartValue(szDate.mid(yearLength + 2, 2)), pattern);
+    if (bWide) {
+        year = toWide(year);
+        month = toWide(month);
+        day = toWide(day);
+    }
+    return year + QStringLiteral("年") + month + QStringLiteral("月") + day + QStringLiteral("日");
+}
+
+QString FormatEraYear(qint32 lnYear, const QString& szFormat) {
+    if (lnYear == 1)
+        return QStringLiteral("元");
+    if (szFormat.isEmpty())
+        return QString::number(lnYear);
+    return Format(lnYear, szFormat);
+}
+
+QString FormatSlashDate(const QString& szDate) {
+    if (szDate.isEmpty())
+        return {};
+    QString text = szDate.mid(0, 4) + QLatin1Char('/') + szDate.mid(4, 2);
+    if (szDate.size() == 8)
+        text += QLatin1Char('/') + szDate.mid(6, 2);
+    return text;
+}
+
+QString SlashDateToYMD(const QString& szDate) {
+    if (!szDate.contains(QLatin1Char('/')))
+        return szDate;
+    const QStringList parts = szDate.trimmed().split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    int year = -1;
+    if (parts.at(0).size() == 4)
+        year = digitsValue(parts.at(0), 4);
+    else if (parts.at(0).size() == 2 && (year = digitsValue(parts.at(0), 2)) >= 0)
+        year += year < 30 ? 2000 : 1900;
+    const int month = digitsValue(parts.at(1), 2);
+    const int day = digitsValue(parts.at(2), 2);
+    if (year < 0 || month < 0 || day < 0)
+        return {};
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("%1%2%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+qint32 GetTodayYMD() {
+    const QDate today = todayFunction ? todayFunction() : QDate::currentDate();
+    return today.year() * 10000 + today.month() * 100 + today.day();
+}
+
+void setTodayFunction(TodayFunction today) {
+    todayFunction = today;
+}
 
 // ---- Files and folders --------------------------------------------------------------------------
 
+namespace {
+
+bool isSeparator(QChar c) {
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+QString rightTrimmedBlanks(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+// The read-only attribute of Windows, as this file system shows it: no write permission for the owner.
+bool isReadOnly(const QFileInfo& info) {
+    return !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+// A file-name pattern as the program has always used them: "*" any run of characters, "?" one
+// character, letter case ignored.
+bool matchesWildcard(QStringView name, QStringView pattern) {
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == QLatin1Char('?') || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+// A name without an extension matches a pattern ending in ".*" as if it ended with a bare ".",
+// so that "*.*" takes every file.
+bool matchesFilePattern(const QString& name, const QString& pattern) {
+    if (matchesWildcard(name, pattern))
+        return true;
+    return pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')) &&
+           matchesWildcard(name, QStringView(pattern).chopped(2));
+}
+
+void removeUnlessReadOnly(const QFileInfo& info) {
+    if (!info.isDir() && !isReadOnly(info))
+        QFile::remove(info.filePath());
+}
+
+qint32 clusterCount(qint64 bytes, qint64 clusterBytes) {
+    return qint32(std::min<qint64>(bytes / clusterBytes, std::numeric_limits<qint32>::max()));
+}
+
+}  // namespace
+
+QString AddBackslash(const QString& szPath) {
+    if (szPath.isEmpty())
+        return szPath;
+    const QString trimmed = rightTrimmedBlanks(szPath);
+    if (!trimmed.isEmpty() && isSeparator(trimmed.back()))
+        return szPath;
+    return szPath + QLatin1Char('/');
+}
+
+bool FileExists(const QString& szPath) {
+    if (szPath.isEmpty())
+        return false;
+    const QFileInfo info(szPath);
+    return info.exists() && !info.isDir();
+}
+
+bool FolderExists(const QString& szPath) {
+    return !szPath.isEmpty() && QFileInfo(szPath).isDir();
+}
+
+bool MakeFolder(const QString& szPath) {
+    return !szPath.isEmpty() && QDir().mkdir(szPath);
+}
+
+void KillFile(const QString& szPath) {
+    if (szPath.isEmpty())
+        return;
+    const qsizetype slash = szPath.lastIndexOf(QLatin1Char('/'));
+    const QString pattern = szPath.mid(slash + 1);
+    if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?'))) {
+        removeUnlessReadOnly(QFileInfo(szPath));
+        return;
+    }
+    const QDir folder(slash < 0 ? QStringLiteral(".") : szPath.left(slash + 1));
+    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : files) {
+        if (matchesFilePattern(file.fileName(), pattern))
+            removeUnlessReadOnly(file);
+    }
+}
+
+bool SafeFileCopy(const QString& szFrom, const QString& szTo) {
+    if (szFrom.isEmpty() || szTo.isEmpty())
+        return false;
+    const QFileInfo target(szTo);
+    if (target.isDir() || (target.exists() && isReadOnly(target)))
+        return false;
+    QFile in(szFrom);
+    if (QFileInfo(szFrom).isDir() || !in.open(QIODevice::ReadOnly))
+        return false;
+    // The copy is written beside the target and then put in its place, so a copy that fails half
+    // way leaves the old target whole.
+    QSaveFile out(szTo);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0 || out.write(buffer, n) != n) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+QString GetFileName(const QString& szPath) {
+    const qsizetype sep = std::max(szPath.lastIndexOf(QLatin1Char('/')), szPath.lastIndexOf(QLatin1Char('\\')));
+    return sep < 0 ? QString() : szPath.mid(sep + 1);
+}
+
+QString StripExtension(const QString& szPath) {
+    const qsizetype dot = szPath.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? szPath : szPath.left(dot);
+}
+
+QString ShortPathName(const QString& szPath) {
+    return !szPath.isEmpty() && QFileInfo::exists(szPath) ? szPath : QString();
+}
+
+qint32 GetDiskFreeInfo(const QString& szPath, qint32& lnSectorsPerCluster, qint32& lnBytesPerSector,
+                       qint32& lnFreeClusters, qint32& lnTotalClusters) {
+    lnSectorsPerCluster = lnBytesPerSector = lnFreeClusters = lnTotalClusters = 0;
+    if (szPath.isEmpty())
+        return 0;
+    // A target folder that is not made yet lies on the volume of its nearest existing parent.
+    QString probe = QFileInfo(szPath).absoluteFilePath();
+    while (!QFileInfo::exists(probe)) {
+        const QString parent = QFileInfo(probe).path();
+        if (parent == probe)
+            return 0;
+        probe = parent;
+    }
+    const QStorageInfo volume(probe);
+    if (!volume.isValid() || !volume.isReady())
+        return 0;
+    constexpr qint32 kSectorBytes = 512;
+    const qint32 sectors = std::max(1, volume.blockSize() / kSectorBytes);
+    const qint64 clusterBytes = qint64(sectors) * kSectorBytes;
+    lnSectorsPerCluster = sectors;
+    lnBytesPerSector = kSectorBytes;
+    lnFreeClusters = clusterCount(volume.bytesAvailable(), clusterBytes);
+    lnTotalClusters = clusterCount(volume.bytesTotal(), clusterBytes);
+    return 1;
+}
+
+qint16 GetImageType(const QString& szPath) {
+    QFile file(szPath);
+    if (szPath.isEmpty() || QFileInfo(szPath).isDir() || !file.open(QIODevice::ReadOnly))
+        return 0;
+    QByteArray head = file.read(4);
+    head.resize(4, '\0');
+    if (head.startsWith("BM"))
+        return 1;
+    if (head == QByteArray("\xFF\xD8\xFF\xE0", 4))
+        return 3;
+    return 0;
+}
+
+QString findPathIgnoringCase(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString found = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (const QString& part : parts) {
+        QString next = found + part;
+        if (!QFileInfo::exists(next)) {
+            const QDir folder(found.isEmpty() ? QStringLiteral(".") : found);
+            const QStringList names =
+                folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            const auto match = std::find_if(names.cbegin(), names.cend(), [&](const QString& name) {
+                return name.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (match == names.cend())
+                return path;
+            next = found + *match;
+        }
+        found = next + QLatin1Char('/');
+    }
+    if (!path.endsWith(QLatin1Char('/')))
+        found.chop(1);
+    return found;
+}
+
+QString findProgramFile(const QString& fileName) {
+    const AppContext& context = AppContext::current();
+    const QString own = findPathIgnoringCase(context.dataFolder() + fileName);
+    if (QFileInfo::exists(own) || context.dataFolder() == context.programFolder())
+        return own;
+    const QString beside = findPathIgnoringCase(context.programFolder() + fileName);
+    return QFileInfo::exists(beside) ? beside : own;
+}
+
 // ---- File and folder dialogs --------------------------------------------------------------------
+
+namespace {
+
+// The NUL-separated pairs the callers pass, in the prompt service's "description|pattern" form.
+QString dialogFilter(const QString& szFilter) {
+    QStringList parts = szFilter.split(QChar(u'\0'));
+    while (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    return parts.join(QLatin1Char('|'));
+}
+
+QString withoutNul(QString text) {
+    return text.remove(QChar(u'\0'));
+}
+
+void fillDialogDefaults(QString& szInitDir, QString& szTitle, const QString& defaultTitle) {
+    if (szTitle.isEmpty())
+        szTitle = defaultTitle;
+    if (rightTrimmedBlanks(szInitDir).isEmpty())
+        szInitDir = AppContext::current().programFolder();
+}
+
+}  // namespace
+
+QString ShowOpenFileDlg(const QString& szFilter, QString& szInitDir, QString& szTitle) {
+    try {
+        fillDialogDefaults(szInitDir, szTitle, QStringLiteral("ファイルを開く"));
+        FileDialogRequest request;
+        request.title = szTitle;
+        request.initialFolder = szInitDir;
+        request.filter = dialogFilter(szFilter);
+        const QStringList chosen = prompter().openFiles(request);
+        return chosen.isEmpty() ? QString() : withoutNul(chosen.first());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString ShowSaveFileDlg(const QString& szFilter, QString& szInitDir, QString& szTitle, const QString& szFileName) {
+    try {
+        fillDialogDefaults(szInitDir, szTitle, QStringLiteral("ファイルを保存する"));
+        FileDialogRequest request;
+        request.title = szTitle;
+        request.initialFolder = szInitDir;
+        request.fileName = withoutNul(szFileName);
+        request.filter = dialogFilter(szFilter);
+        return withoutNul(prompter().saveFile(request));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString BrowseFolder(const QString& szInitDir, const QString& szTitle) {
+    try {
+        const QString title = szTitle.isEmpty() ? QStringLiteral("ﾌｫﾙﾀﾞを選択してください") : szTitle;
+        return withoutNul(prompter().chooseFolder(title, szInitDir));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 }  // namespace pel

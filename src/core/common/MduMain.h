@@ -104,10 +104,104 @@ void SaveAppSetting(const QString& szSection, const QString& szKey, const QStrin
 
 // ---- Rounding -----------------------------------------------------------------------------------
 
+class Currency;
+
+// The floating value as a fixed-point amount: its exact binary value rounded to four decimals,
+// halves to even. Raises 6 (overflow) outside ±922,337,203,685,477.5807. The rounding routines
+// pass their scaled values through it so that binary representation error (1.235 × 1000 is
+// 1234.9999999999998) is absorbed before a digit is cut.
+Currency roundToFixedPoint(double value);
+
+// Rounds v at a digit position p (p >= 1: to a multiple of 10^p; 0: whole numbers; p < 0: to -p
+// decimals) in one of the rounding kinds:
+//   1 half up, 2 truncate (both on the fixed-point value; p <= -15 gives v unchanged),
+//   3 half up to 3 significant digits, 4 truncate to 3, 5 half up to 2 (p not used),
+//   6 add 0.9 units and truncate (12.05 -> 12, 12.1 -> 13),
+//   7 half up to p significant digits.
+// Every kind works on |v| and gives the result the sign of v; any other mode, and v = 0, give 0.
+// Some steps narrow through single precision, as the values have always been computed: above
+// 2^24 units that loses digits (mode 6 at position 1 turns 123,456,789 into 123,456,800).
+// Raises 6 when a scaled value leaves the fixed-point range or a narrowed one the single range.
+double RoundValue(double v, qint16 mode, qint16 p);
+
 // ---- Date texts ---------------------------------------------------------------------------------
+// Dates are kept as "YYYYMMDD" (sometimes "YYYYMM") or the same digits in a number, era dates as
+// "YYMMDD" beside an era name.
+
+// An era date "YYMMDD" or a Western date "YYYYMMDD" as year 年 month 月 day 日, each part "00"
+// (or "#0" with bNoPad), the year 1 written 元, in full-width characters when bWide:
+// "020401" -> "02年04月01日", "010401" -> "元年04月01日". Any other length gives "".
+QString FormatNengappi(const QString& szDate, bool bWide, bool bNoPad);
+// 元 for the year 1; otherwise the year in the format, or in plain digits when it is "".
+QString FormatEraYear(qint32 lnYear, const QString& szFormat);
+// "YYYYMMDD" -> "YYYY/MM/DD", "YYYYMM" -> "YYYY/MM"; "" stays "".
+QString FormatSlashDate(const QString& szDate);
+// A text with a slash read as year/month/day ("2020/4/1"; a two-digit year counts from 1930 to
+// 2029) and written "YYYYMMDD", "" when it is no date of the calendar; any other text comes back
+// unchanged.
+QString SlashDateToYMD(const QString& szDate);
+// Today as year * 10000 + month * 100 + day.
+qint32 GetTodayYMD();
+// Where "today" comes from: the system's local date, unless a function is set here (tests set a
+// fixed day; nullptr goes back to the system's).
+using TodayFunction = QDate (*)();
+void setTodayFunction(TodayFunction today);
 
 // ---- Files and folders --------------------------------------------------------------------------
+// Paths are built with "/"; the pure text routines also take "\" where a path came in with one.
+// None of these raises an error: failures come back as False or as "".
+
+// The path with a folder separator at its end: "" stays ""; a path whose right-trimmed form ends
+// with "/" or "\" is returned as it is; any other gets "/" appended to the path as passed.
+QString AddBackslash(const QString& szPath);
+// True for an existing entry that is not a folder.
+bool FileExists(const QString& szPath);
+// True for an existing folder.
+bool FolderExists(const QString& szPath);
+// Creates the one folder; False when it exists already, its parent is missing or on any error.
+bool MakeFolder(const QString& szPath);
+// Deletes the file, or every file of the folder whose name matches the pattern of the last path
+// part ("*" and "?", letter case ignored, "*.*" matching every name). Files without the owner's
+// write permission (read-only) stay, and every failure is ignored.
+void KillFile(const QString& szPath);
+// Copies the file, replacing the target; a failed copy leaves an existing target as it was.
+// False when the source is missing, the target is a folder or read-only, or on any error.
+bool SafeFileCopy(const QString& szFrom, const QString& szTo);
+// The part after the last "/" or "\"; "" when there is none or the path ends with one.
+QString GetFileName(const QString& szPath);
+// The path without its last "." and what follows it, wherever that "." stands.
+QString StripExtension(const QString& szPath);
+// The path itself when it exists (file systems here have no short names), else "".
+QString ShortPathName(const QString& szPath);
+// Free space of the volume holding the path (or its nearest existing folder), as clusters of
+// sectors; non-zero on success, 0 with every figure 0 when the volume cannot be read. Cluster
+// counts beyond 2,147,483,647 are given as that number.
+qint32 GetDiskFreeInfo(const QString& szPath, qint32& lnSectorsPerCluster, qint32& lnBytesPerSector,
+                       qint32& lnFreeClusters, qint32& lnTotalClusters);
+// The kind of a picture file by its first four bytes: 1 bitmap ("BM"), 3 JPEG with a JFIF header
+// (FF D8 FF E0), 0 for anything else and for a file that cannot be read.
+qint16 GetImageType(const QString& szPath);
+
+// Files that a user or another program named (an INI file, an import file) are found as on
+// Windows, ignoring letter case: the existing path that matches the given one part by part,
+// letter case ignored (the exact spelling wins when it exists); the path as given when none does.
+QString findPathIgnoringCase(const QString& path);
+// A file the program keeps beside itself, found ignoring letter case: in the data folder when
+// there, else beside the program; the data folder's path as given when it is in neither.
+QString findProgramFile(const QString& fileName);
 
 // ---- File and folder dialogs --------------------------------------------------------------------
+// Each answers the chosen path, or "" when the user cancels. A filter is pairs of a description and
+// a pattern separated by NUL characters ("画像ﾌｧｲﾙ(*.BMP;*.JPG)", NUL, "*.BMP;*.JPG").
+
+// An existing file to open. An empty title becomes "ファイルを開く" and a blank initial folder
+// the program folder; both are written back into the caller's arguments.
+QString ShowOpenFileDlg(const QString& szFilter, QString& szInitDir, QString& szTitle);
+// A file name to save under, which may be new; the user confirms replacing an existing one. An
+// empty title becomes "ファイルを保存する", a blank initial folder the program folder (both
+// written back); szFileName is the name proposed.
+QString ShowSaveFileDlg(const QString& szFilter, QString& szInitDir, QString& szTitle, const QString& szFileName);
+// A folder, the initial one (when given) selected; an empty title becomes "ﾌｫﾙﾀﾞを選択してください".
+QString BrowseFolder(const QString& szInitDir, const QString& szTitle);
 
 }  // namespace pel

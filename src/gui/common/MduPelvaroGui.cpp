@@ -1,0 +1,149 @@
+#include "gui/common/MduPelvaroGui.h"
+
+#include "core/common/MduMain.h"
+#include "core/common/MduPelvaro.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTreeView>
+
+#include <exception>
+
+namespace pel {
+
+namespace {
+
+// An entry and its code.
+struct Entry {
+    QString text;
+    int code;
+};
+
+// Adds the entries after what the list holds, or in place of it, leaving the selection as it was
+// (none after a clear), without a selection signal: filling a list is not the user choosing.
+void fill(QComboBox* combo, const QList<Entry>& entries, bool clearFirst) {
+    if (!combo)
+        return;
+    const QSignalBlocker quiet(combo);
+    const int selected = clearFirst ? -1 : combo->currentIndex();
+    if (clearFirst)
+        combo->clear();
+    for (const Entry& e : entries)
+        combo->addItem(e.text, e.code);
+    combo->setCurrentIndex(selected);
+}
+
+void fill(QListWidget* list, const QList<Entry>& entries) {
+    if (!list)
+        return;
+    for (const Entry& e : entries) {
+        auto* item = new QListWidgetItem(e.text);
+        item->setData(Qt::UserRole, e.code);
+        list->addItem(item);
+    }
+}
+
+// Element i of the names is code i + 1; with a blank, an empty entry of code 0 comes first.
+QList<Entry> codeEntries(const QStringList& names, bool withBlank) {
+    QList<Entry> entries;
+    if (withBlank)
+        entries.append({QString(), 0});
+    for (int i = 0; i < names.size(); ++i)
+        entries.append({names.at(i), i + 1});
+    return entries;
+}
+
+QList<Entry> chiikiKbnEntries() {
+    QList<Entry> entries;
+    for (qint16 kbn = 1; kbn <= 8; ++kbn)
+        entries.append({GetChiikiKbnName(kbn, false), kbn});
+    return entries;
+}
+
+QList<Entry> youtoEntries(int nChiikiKbn) {
+    QList<Entry> entries;
+    if (nChiikiKbn < 1 || nChiikiKbn > 8)
+        return entries;
+    const auto kbn = qint16(nChiikiKbn);
+    for (qint16 i = GetYoutoStartIndex(kbn); i <= GetYoutoEndIndex(kbn); ++i)
+        entries.append({GetYoutoName(kbn, i), i});
+    return entries;
+}
+
+}  // namespace
+
+// ---- List fillers -------------------------------------------------------------------------------
+
+void FillChiikiKbnCombo(QComboBox* obList) {
+    fill(obList, chiikiKbnEntries(), false);
+}
+
+void FillChiikiKbnCombo(QListWidget* obList) {
+    fill(obList, chiikiKbnEntries());
+}
+
+void FillYoutoCombo(QComboBox* obList, int nChiikiKbn) {
+    fill(obList, youtoEntries(nChiikiKbn), false);
+}
+
+void FillYoutoCombo(QListWidget* obList, int nChiikiKbn) {
+    fill(obList, youtoEntries(nChiikiKbn));
+}
+
+void FillChimokuCombo(QComboBox* obCombo) {
+    fill(obCombo, codeEntries(ChimokuNames(), true), false);
+}
+
+void FillTochiSyuruiCombo(QComboBox* obCombo) {
+    fill(obCombo, codeEntries(TochiSyuruiNames(), true), false);
+}
+
+void FillKeijyouCombo(QComboBox* obCombo) {
+    fill(obCombo, codeEntries(KeijyouNames(), true), false);
+}
+
+void FillRuikeiCombo(QComboBox* obCombo) {
+    fill(obCombo, codeEntries(RuikeiNames(), true), true);
+}
+
+void FillJijyoNaiyoCombo(QComboBox* obCombo) {
+    fill(obCombo, codeEntries(JijyoNaiyoNames(), false), true);
+}
+
+void FillJireiHouhouCombo(QComboBox* obCombo) {
+    fill(obCombo, codeEntries(JireiHouhouNames(), true), true);
+}
+
+// ---- Form helpers -------------------------------------------------------------------------------
+
+void DisableImNumSpin(QWidget* obForm) {
+    if (!obForm)
+        return;
+    const auto spins = obForm->findChildren<QAbstractSpinBox*>();
+    for (QAbstractSpinBox* spin : spins)
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+void SortLvwByColumn(QTreeView* obLvw, int nColumn) {
+    try {
+        if (!obLvw)
+            return;
+        QHeaderView* header = obLvw->header();
+        // A view that is not sorted yet is sorted by no column.
+        const bool sorted = obLvw->isSortingEnabled() && header->isSortIndicatorShown();
+        Qt::SortOrder order = Qt::AscendingOrder;
+        if (sorted && header->sortIndicatorSection() == nColumn)
+            order = header->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(nColumn, order);
+        obLvw->setSortingEnabled(true);
+        obLvw->sortByColumn(nColumn, order);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+}
+
+}  // namespace pel

@@ -1,0 +1,49 @@
+#pragma once
+
+class QComboBox;
+class QListWidget;
+class QTreeView;
+class QWidget;
+
+namespace pel {
+
+// The routines of the land-valuation module that work on widgets: the list fillers, the spin
+// buttons of number controls and the column-click sort of list views.
+
+// ---- List fillers -------------------------------------------------------------------------------
+// Each entry carries its code in Qt::UserRole. Filling never changes which entry is selected
+// (nothing is, after a filler that clears the list) and raises no selection signal.
+
+// Appends the eight region-kind names, codes 1 to 8, without the farmland name.
+void FillChiikiKbnCombo(QComboBox* obList);
+void FillChiikiKbnCombo(QListWidget* obList);
+// Appends the use names of the region kind, each with its index; nothing for a kind outside 1 to 8.
+void FillYoutoCombo(QComboBox* obList, int nChiikiKbn);
+void FillYoutoCombo(QListWidget* obList, int nChiikiKbn);
+
+// Code-name tables; "blank" is an empty first entry with code 0.
+// Appends a blank and the land categories 1 to 23.
+void FillChimokuCombo(QComboBox* obCombo);
+// Appends a blank and the land kinds 1 to 12.
+void FillTochiSyuruiCombo(QComboBox* obCombo);
+// Appends a blank and the parcel shapes 1 to 12.
+void FillKeijyouCombo(QComboBox* obCombo);
+// Replaces the entries by a blank and the land types 1 to 4.
+void FillRuikeiCombo(QComboBox* obCombo);
+// Replaces the entries by the circumstances 1 to 4, without a blank.
+void FillJijyoNaiyoCombo(QComboBox* obCombo);
+// Replaces the entries by a blank and the survey methods 1 to 8.
+void FillJireiHouhouCombo(QComboBox* obCombo);
+
+// ---- Form helpers -------------------------------------------------------------------------------
+
+// Takes the spin buttons off every spin box on the form (the program's own number controls have
+// none).
+void DisableImNumSpin(QWidget* obForm);
+
+// Sorts a list view in report view by the clicked column: ascending on the first click of a column,
+// then toggling between descending and ascending on further clicks of the same column. The header's
+// sort indicator shows the order; the column sorted before loses it.
+void SortLvwByColumn(QTreeView* obLvw, int nColumn);
+
+}  // namespace pel

@@ -1,0 +1,52 @@
+#pragma once
+
+class QWidget;
+
+namespace pel {
+
+// Screens reopen where the user left them: the position, size and state of a form, and the sizes of
+// its panels and splitter panes, are kept in WindowPos.ini (one section per form, named after the
+// form's objectName) when the form unloads and brought back when it loads.
+//
+// Values are kept in twips (1440 to the inch, at the primary screen's logical DPI) so that files
+// written by earlier versions of the program keep their meaning. Positions are those of the window
+// frame on the virtual desktop; sizes those of the window's client area. A form shown inside an
+// MDI sub-window is placed through its sub-window. Every routine ignores every error: a missing
+// file or section leaves the form as designed.
+
+// Writes "FormTop", "FormLeft", for a sizable form "FormWidth" and "FormHeight", and "FormState"
+// (0 normal, 1 minimised, 2 maximised). A sizable form is one whose size the user may change (not a
+// fixed-size dialog).
+void SaveFormPos(QWidget* form);
+
+// Brings back what SaveFormPos wrote, inside the work area (the available geometry of the primary
+// screen):
+// - normal: the saved position; without one, centred. A form as wide (high) as the work area or
+//   wider comes to its left (top) edge at the work area's width (height).
+// - minimised: the top left corner of the work area at the present size, shown normal.
+// - maximised: shown maximised.
+// A sizable form takes its saved size, any other form keeps its own. A saved window that would lie
+// outside every screen opens centred on the primary screen.
+void RestoreFormPos(QWidget* form);
+
+// Kinds of the pane routines.
+enum PaneKind : int {
+    kPaneControl = 1,   // the control itself (a panel; inside a splitter, its pane)
+    kPaneSplitter = 2,  // pane number nPane of a QSplitter
+};
+
+// Kind 1 keeps the control's width under "PanWidth:<control name>", kind 2 the width of pane
+// nPane (0 for the first) of the splitter under "SptPanesWidth:<splitter name>:<nPane>".
+void SavePaneWidth(QWidget* form, QWidget* control, int nKind, int nPane);
+// Reads the same key; when it is empty and dfDefault (twips) is not 0, takes the default; then sets
+// the width when there is a value. A splitter pane takes the difference from the other panes, in
+// proportion to their sizes; a splitter's panes have a width of their own only when the splitter is
+// horizontal.
+void RestorePaneWidth(QWidget* form, QWidget* control, int nKind, int nPane, double dfDefault = 0);
+
+// The same with heights under "PanHeight:<control name>" and "SptPanesHeight:<splitter name>:<nPane>";
+// a splitter's panes have a height of their own only when the splitter is vertical.
+void SavePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane);
+void RestorePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane);
+
+}  // namespace pel

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+
+#include "core/common/MduPelvaro.h"
+
+using namespace pel;
+
+TEST(RegionKinds, NamesAndCodes) {
+    const QStringList kinds = {
+        QStringLiteral("住宅地域"), QStringLiteral("別荘地域"),       QStringLiteral("商業地域"),
+        QStringLiteral("工業地域"), QStringLiteral("宅地見込地地域"), QStringLiteral("林地地域"),
+        QStringLiteral("田地地域"), QStringLiteral("畑地地域"),
+    };
+    for (qint16 kbn = 1; kbn <= 8; ++kbn) {
+        SCOPED_TRACE(kbn);
+        EXPECT_EQ(GetChiikiKbnName(kbn), kinds.at(kbn - 1));
+        EXPECT_EQ(GetChiikiKbnName(kbn, true), kbn >= 7 ? QStringLiteral("農地地域") : kinds.at(kbn - 1));
+        EXPECT_EQ(GetChiikiKbnFromName(kinds.at(kbn - 1)), kbn);
+    }
+    for (qint16 outside : {0, 9, -1}) {
+        EXPECT_EQ(GetChiikiKbnName(outside), QString());
+        EXPECT_EQ(GetChiikiKbnName(outside, true), QString());
+    }
+    EXPECT_EQ(GetChiikiKbnFromName(QStringLiteral("農地地域")), 0);
+    EXPECT_EQ(GetChiikiKbnFromName(QStringLiteral("住宅地域 ")), 0);
+}
+
+TEST(RegionKinds, UseNamesAreFoundOnlyUnderTheirOwnKind) {
+    const QList<QStringList> uses = {
+        {QStringLiteral("優良住宅地域"), QStringLiteral("標準住宅地域"), QStringLiteral("混在住宅地域"),
+         QStringLiteral("農家集落地域")},
+        {QStringLiteral("別荘地域")},
+        {QStringLiteral("高度商業地域"), QStringLiteral("準高度商業地域"), QStringLiteral("普通商業地域"),
+         QStringLiteral("近隣商業地域"), QStringLiteral("郊外路線商業地域")},
+        {QStringLiteral("大工場地域"), QStringLiteral("中小工場地域")},
+        {QStringLiteral("大中規模開発地域"), QStringLiteral("小規模開発地域"),
+         QStringLiteral("小規模開発地域（標準住宅地域）"), QStringLiteral("小規模開発地域（混在住宅地域）"),
+         QStringLiteral("小規模開発地域（農家集落地域）"), QStringLiteral("小規模開発地域（郊外路線商業地域）")},
+        {QStringLiteral("都市近郊林地地域"), QStringLiteral("農村林地地域"), QStringLiteral("林業本場林地地域"),
+         QStringLiteral("山村奥地林地地域")},
+        {QStringLiteral("田地地域")},
+        {QStringLiteral("畑地地域")},
+    };
+    for (qint16 kbn = 1; kbn <= 8; ++kbn) {
+        SCOPED_TRACE(kbn);
+        const QStringList& names = uses.at(kbn - 1);
+        EXPECT_EQ(GetYoutoStartIndex(kbn), 1);
+        EXPECT_EQ(GetYoutoEndIndex(kbn), names.size());
+        for (qint16 i = GetYoutoStartIndex(kbn); i <= GetYoutoEndIndex(kbn); ++i) {
+            EXPECT_EQ(GetYoutoName(kbn, i), names.at(i - 1));
+            EXPECT_EQ(GetYoutoIndex(kbn, names.at(i - 1)), i);
+        }
+        EXPECT_EQ(GetYoutoName(kbn, 0), QString());
+        EXPECT_EQ(GetYoutoName(kbn, GetYoutoEndIndex(kbn) + 1), QString());
+    }
+    for (qint16 outside : {0, 9}) {
+        EXPECT_EQ(GetYoutoStartIndex(outside), 0);
+        EXPECT_EQ(GetYoutoEndIndex(outside), 0);
+        EXPECT_EQ(GetYoutoName(outside, 1), QString());
+        EXPECT_EQ(GetYoutoIndex(outside, QStringLiteral("別荘地域")), 0);
+    }
+    EXPECT_EQ(GetYoutoIndex(3, QStringLiteral("郊外路線商業地域")), 5);
+    EXPECT_EQ(GetYoutoIndex(1, QStringLiteral("郊外路線商業地域")), 0);
+    EXPECT_EQ(GetYoutoIndex(1, QStringLiteral("別荘地域")), 0);
+    // Half-width parentheses are another name.
+    EXPECT_EQ(GetYoutoIndex(5, QStringLiteral("小規模開発地域(標準住宅地域)")), 0);
+}
+
+TEST(RegionKinds, PrintedUseNameDropsTheAreaOfASmallDevelopment) {
+    for (const QString& name :
+         {QStringLiteral("小規模開発地域（標準住宅地域）"), QStringLiteral("小規模開発地域（混在住宅地域）"),
+          QStringLiteral("小規模開発地域（農家集落地域）"), QStringLiteral("小規模開発地域（郊外路線商業地域）")})
+        EXPECT_EQ(GetPrintYoutoName(name), QStringLiteral("小規模開発地域"));
+    for (const QString& name : {QStringLiteral("小規模開発地域"), QStringLiteral("大中規模開発地域"),
+                                QStringLiteral("標準住宅地域"), QString()})
+        EXPECT_EQ(GetPrintYoutoName(name), name);
+}
+
+TEST(RegionKinds, FactorVocabulary) {
+    struct Table {
+        std::function<QString(qint16)> name;
+        QStringList names;
+    };
+    const Table tables[] = {
+        {GetYouinKbnName, {QStringLiteral("個別的要因"), QStringLiteral("地域要因")}},
+        {GetJRKbnName, {QStringLiteral("近隣地域"), QStringLiteral("類似地域")}},
+        {GetJyokenName,
+         {QStringLiteral("街路条件"), QStringLiteral("交通・接近条件"), QStringLiteral("環境条件"),
+          QStringLiteral("自然的条件"), QStringLiteral("宅地化条件"), QStringLiteral("画地条件"),
+          QStringLiteral("宅地造成条件"), QStringLiteral("行政的条件"), QStringLiteral("その他条件")}},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.names.first().toStdString());
+        for (qint16 i = 0; i < t.names.size(); ++i)
+            EXPECT_EQ(t.name(i + 1), t.names.at(i));
+        EXPECT_EQ(t.name(0), QString());
+        EXPECT_EQ(t.name(qint16(t.names.size() + 1)), QString());
+    }
+}
+
+TEST(CodeNames, EachTableNamesItsCodes) {
+    struct Table {
+        const QStringList& list;
+        std::function<QString(qint32)> name;
+        QStringList names;
+    };
+    const Table tables[] = {
+        {ChimokuNames(),
+         GetChimokuName,
+         {QStringLiteral("宅地"),     QStringLiteral("田"),         QStringLiteral("畑"),
+          QStringLiteral("牧場"),     QStringLiteral("原野"),       QStringLiteral("山林"),
+          QStringLiteral("保安林"),   QStringLiteral("公園"),       QStringLiteral("境内地"),
+          QStringLiteral("墓地"),     QStringLiteral("公衆用道路"), QStringLiteral("鉱泉地"),
+          QStringLiteral("池沼"),     QStringLiteral("ため池"),     QStringLiteral("堤"),
+          QStringLiteral("運河用地"), QStringLiteral("用悪水路"),   QStringLiteral("井溝"),
+          QStringLiteral("水道用地"), QStringLiteral("塩田"),       QStringLiteral("雑種地"),
+          QStringLiteral("鉄道用地"), QStringLiteral("学校用地")}},
+        {TochiSyuruiNames(),
+         GetTochiSyuruiName,
+         {QStringLiteral("住宅地"), QStringLiteral("商業地"), QStringLiteral("工業地"), QStringLiteral("宅地見込地"),
+          QStringLiteral("宅地見込地（田）"), QStringLiteral("宅地見込地（畑）"), QStringLiteral("宅地見込地（山林）"),
+          QStringLiteral("宅地見込地（雑種地）"), QStringLiteral("農地"), QStringLiteral("農地（田）"),
+          QStringLiteral("農地（畑）"), QStringLiteral("林地")}},
+        {KeijyouNames(),
+         GetKeijyouName,
+         {QStringLiteral("標準画地"), QStringLiteral("整形"), QStringLiteral("ほぼ整形"), QStringLiteral("正方形"),
+          QStringLiteral("ほぼ正方形"), QStringLiteral("長方形"), QStringLiteral("ほぼ長方形"), QStringLiteral("台形"),
+          QStringLiteral("ほぼ台形"), QStringLiteral("不整形"), QStringLiteral("やや不整形"),
+          QStringLiteral("三角形")}},
+        {RuikeiNames(),
+         GetRuikeiName,
+         {QStringLiteral("更地"), QStringLiteral("建付地"), QStringLiteral("借地"), QStringLiteral("底地")}},
+        {JijyoNaiyoNames(),
+         GetJijyoNaiyoName,
+         {QStringLiteral("正常"), QStringLiteral("売急ぎ"), QStringLiteral("買進み"), QStringLiteral("その他")}},
+        {JireiHouhouNames(),
+         GetJireiHouhouName,
+         {QStringLiteral("売主"), QStringLiteral("買主"), QStringLiteral("仲介者"), QStringLiteral("鑑定士"),
+          QStringLiteral("宅建業者"), QStringLiteral("他官庁"), QStringLiteral("地元精通者"),
+          QStringLiteral("その他")}},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.names.first().toStdString());
+        EXPECT_EQ(t.list, t.names);
+        for (qint32 i = 0; i < t.names.size(); ++i)
+            EXPECT_EQ(t.name(i + 1), t.names.at(i));
+        EXPECT_EQ(t.name(0), QString());
+        EXPECT_EQ(t.name(qint32(t.names.size()) + 1), QString());
+        EXPECT_EQ(t.name(-1), QString());
+    }
+    EXPECT_EQ(GetKaisoKbnName(0), QStringLiteral(" "));
+    EXPECT_EQ(GetKaisoKbnName(1), QStringLiteral("地下"));
+    EXPECT_EQ(GetKaisoKbnName(4), QStringLiteral("駐車"));
+    EXPECT_EQ(GetKaisoKbnName(5), QString());
+    EXPECT_EQ(GetKaisoKbnName(-1), QString());
+}
+
+TEST(CodeNames, GridComboItemIndexIsTheCodeWhereTheListHasABlank) {
+    const QStringList chimoku = ChimokuSpdCboString().split(QLatin1Char('\t'));
+    EXPECT_EQ(chimoku, ChimokuNames());  // no blank: item 0 is "宅地"
+
+    const QStringList ruikei = RuikeiSpdCboString().split(QLatin1Char('\t'));
+    ASSERT_EQ(ruikei.size(), 5);
+    for (qint32 code = 0; code < ruikei.size(); ++code)
+        EXPECT_EQ(ruikei.at(code), code == 0 ? QStringLiteral(" ") : GetRuikeiName(code));
+
+    EXPECT_EQ(KaisoKbnSpdCboString(), QStringLiteral(" \t地下\t塔屋\t一括\t駐車"));
+}
+
+TEST(CodeNames, StockSentenceCategories) {
+    const QStringList names = {
+        QStringLiteral("認定変動率：公示標準地"),
+        QStringLiteral("認定変動率：地価調査地"),
+        QStringLiteral("認定変動率：その他"),
+        QStringLiteral("認定変動率：不動産鑑定士等"),
+        QStringLiteral("認定変動率：全国農協会議所・・"),
+        QStringLiteral("認定変動率：取引事例群"),
+        QStringLiteral("認定変動率：日本不動産研究所"),
+        QStringLiteral("認定変動率：認定変動率"),
+        QStringLiteral("比準価格算出表：採用理由"),
+        QStringLiteral("土地評価調書：周辺の状況"),
+        QStringLiteral("土地評価調書：摘要"),
+        QStringLiteral("類似地域概要説明書：当該地域の用途的特徴"),
+        QStringLiteral("類似地域概要説明書：摘要"),
+        QStringLiteral("積算価格算出表：採用理由"),
+        QStringLiteral("収益価格算出表（直接）：備考"),
+        QStringLiteral("収益価格算出表（間接）：採用理由"),
+        QStringLiteral("土地価格調整内訳表：調整理由"),
+        QStringLiteral("土地価格調整内訳表：備考"),
+        QStringLiteral("土地評価調書：最有効使用の判定"),
+        QStringLiteral("土地評価調書：近隣地域の範囲"),
+        QStringLiteral("事例登録：備考"),
+        QStringLiteral("残地登録：摘要1"),
+    };
+    for (qint32 code = 1; code <= 22; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(GetBunshoKbnName(code), names.at(code - 1));
+        EXPECT_EQ(GetBunshoKbnFromName(names.at(code - 1)), code);
+    }
+    EXPECT_EQ(GetBunshoKbnName(0), QString());
+    EXPECT_EQ(GetBunshoKbnName(23), QString());
+    EXPECT_EQ(GetBunshoKbnFromName(QStringLiteral("残地登録：摘要")), 0);
+    EXPECT_EQ(GetBunshoKbnFromName(QString()), 0);
+}
