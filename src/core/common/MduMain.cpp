@@ -18,7 +18,6 @@
 #include <QStorageInfo>
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -282,7 +281,7 @@ double withSign(double magnitude, bool negative) {
 double roundFixed(double a, qint16 mode, qint16 p) {
     if (p >= 1) {
         // Only the whole part takes part; beyond 10^18 the fixed-point range leaves nothing.
-        const qint64 n = wholeOf(roundToFixedPoint(a));
+        const qint64 n = wholeOf(Currency::fromDouble(a));
         if (p > 18)
             return 0.0;
         qint64 unit = 1;
@@ -294,44 +293,13 @@ double roundFixed(double a, qint16 mode, qint16 p) {
     const int k = -p;
     if (mode == 1) {
         // One more digit than kept decides the half: 1.2345 -> 12345 -> 1235 -> 1.235.
-        const qint64 w = wholeOf(roundToFixedPoint(a * powerOfTen(k + 1)));
+        const qint64 w = wholeOf(Currency::fromDouble(a * powerOfTen(k + 1)));
         return double((w + 5) / 10) / powerOfTen(k);
     }
-    return double(wholeOf(roundToFixedPoint(a * powerOfTen(k)))) / powerOfTen(k);
+    return double(wholeOf(Currency::fromDouble(a * powerOfTen(k)))) / powerOfTen(k);
 }
 
 }  // namespace
-
-Currency roundToFixedPoint(double value) {
-    if (!std::isfinite(value))
-        raiseVbError(vberr::Overflow);
-    if (value == 0.0)
-        return Currency();
-    const double magnitude = std::fabs(value);
-    // 1e15 is beyond the range whatever the rounding; below it the shift is always positive.
-    if (magnitude >= 1e15)
-        raiseVbError(vberr::Overflow);
-    // magnitude = mantissa / 2^shift exactly, the mantissa a whole number below 2^53.
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    const auto mantissa = static_cast<qint64>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent;
-    const __int128 product = static_cast<__int128>(mantissa) * 10000;  // below 2^67
-    __int128 scaled = 0;
-    if (shift < 68) {
-        scaled = product >> shift;
-        const __int128 rest = product - (scaled << shift);
-        const __int128 half = static_cast<__int128>(1) << (shift - 1);
-        if (rest > half || (rest == half && (scaled & 1) != 0))
-            ++scaled;
-    }  // else the product is below half a unit: 0
-    const bool negative = value < 0;
-    const __int128 limit = negative ? static_cast<__int128>(std::numeric_limits<qint64>::max()) + 1
-                                    : static_cast<__int128>(std::numeric_limits<qint64>::max());
-    if (scaled > limit)
-        raiseVbError(vberr::Overflow);
-    return Currency::fromScaled(static_cast<qint64>(negative ? -scaled : scaled));
-}
 
 double RoundValue(double v, qint16 mode, qint16 p) {
     if (v == 0.0)

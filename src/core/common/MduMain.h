@@ -106,12 +106,6 @@ void SaveAppSetting(const QString& szSection, const QString& szKey, const QStrin
 
 class Currency;
 
-// The floating value as a fixed-point amount: its exact binary value rounded to four decimals,
-// halves to even. Raises 6 (overflow) outside ±922,337,203,685,477.5807. The rounding routines
-// pass their scaled values through it so that binary representation error (1.235 × 1000 is
-// 1234.9999999999998) is absorbed before a digit is cut.
-Currency roundToFixedPoint(double value);
-
 // Rounds v at a digit position p (p >= 1: to a multiple of 10^p; 0: whole numbers; p < 0: to -p
 // decimals) in one of the rounding kinds:
 //   1 half up, 2 truncate (both on the fixed-point value; p <= -15 gives v unchanged),

@@ -140,7 +140,7 @@ double MarumeKakaku(double price) {
 
 double MarumeKakakuCur(double price) {
     const qint32 keta = price < 100 ? 1 : price < 10000 ? 0 : -1;
-    return RoundCurrency(roundToFixedPoint(price), keta, 2, 0).toDouble();
+    return RoundCurrency(Currency::fromDouble(price), keta, 2, 0).toDouble();
 }
 
 namespace {

@@ -80,36 +80,52 @@ DecimalNumber roundAt(const DecimalNumber& n, int decimals, RoundMode mode) {
 
 }  // namespace
 
-DecimalNumber DecimalNumber::fromDouble(double value, int significant) {
+namespace {
+
+// Reads the scientific text of std::to_chars ("-1.2345e+03") into a number.
+DecimalNumber fromScientificText(const char* p, const char* end) {
     DecimalNumber n;
+    if (*p == '-') {
+        n.negative = true;
+        ++p;
+    }
+    while (p < end && *p != 'e') {
+        if (*p != '.')
+            n.digits.append(*p);
+        ++p;
+    }
+    int exp = 0;
+    if (p < end) {
+        ++p;  // 'e'
+        if (*p == '+')
+            ++p;
+        std::from_chars(p, end, exp);
+    }
+    n.exponent = exp + 1;
+    normalise(n);
+    return n;
+}
+
+}  // namespace
+
+DecimalNumber DecimalNumber::fromDouble(double value, int significant) {
     if (!std::isfinite(value) || value == 0.0)
-        return n;
+        return DecimalNumber();
     if (significant < 1)
         significant = 1;
     if (significant > 17)
         significant = 17;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
-    const char* p = buf;
-    if (*p == '-') {
-        n.negative = true;
-        ++p;
-    }
-    while (p < res.ptr && *p != 'e') {
-        if (*p != '.')
-            n.digits.append(*p);
-        ++p;
-    }
-    int exp = 0;
-    if (p < res.ptr) {
-        ++p;  // 'e'
-        if (*p == '+')
-            ++p;
-        std::from_chars(p, res.ptr, exp);
-    }
-    n.exponent = exp + 1;
-    normalise(n);
-    return n;
+    return fromScientificText(buf, res.ptr);
+}
+
+DecimalNumber DecimalNumber::fromDoubleShortest(double value) {
+    if (!std::isfinite(value) || value == 0.0)
+        return DecimalNumber();
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    return fromScientificText(buf, res.ptr);
 }
 
 DecimalNumber DecimalNumber::fromInteger(qint64 value) {

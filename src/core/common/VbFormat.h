@@ -19,6 +19,9 @@ struct DecimalNumber {
 
     // The double as the language prints it: its nearest decimal of `significant` digits.
     static DecimalNumber fromDouble(double value, int significant = 15);
+    // The shortest decimal that reads back as the same double: 1234.9999999999998, 0.00015,
+    // 123456789012.9996 (more than the language's 15 digits, none invented).
+    static DecimalNumber fromDoubleShortest(double value);
     static DecimalNumber fromInteger(qint64 value);
     // scaled / 10^decimals, exactly (Currency is fromScaled(c.scaled(), 4)).
     static DecimalNumber fromScaled(qint64 scaled, int decimals);

@@ -416,9 +416,11 @@ QString CStr(const QVariant& v) {
 Currency Currency::fromDouble(double value) {
     if (!std::isfinite(value))
         raiseVbError(vberr::Overflow);
-    // Decided on the decimal the double prints as, so 0.00015 (binary 0.000149999…) gives 0.0002.
+    // Decided on the shortest decimal that reads back as the double, the value people typed:
+    // 0.00015 (binary 0.000149999…) is a half and gives 0.0002, 1234.9999999999998 (1.235 × 1000
+    // in binary) gives 1235, and digits beyond fifteen still count (123456789012.9996).
     qint64 scaled = 0;
-    if (!DecimalNumber::fromDouble(value).roundedHalfEven(4).toScaled(4, &scaled))
+    if (!DecimalNumber::fromDoubleShortest(value).roundedHalfEven(4).toScaled(4, &scaled))
         raiseVbError(vberr::Overflow);
     return Currency(scaled);
 }

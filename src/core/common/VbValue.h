@@ -49,7 +49,8 @@ QString CStr(const QVariant& v);
 class Currency {
 public:
     constexpr Currency() = default;
-    // From a double, rounding to the nearest 1/10,000 with halves to even; raises 6 out of range.
+    // From a double, rounding its decimal value to the nearest 1/10,000 with halves to even;
+    // raises 6 out of range. Every conversion of a floating value to fixed point goes through here.
     static Currency fromDouble(double value);
     static constexpr Currency fromScaled(qint64 scaled) { return Currency(scaled); }
     constexpr qint64 scaled() const { return m_scaled; }

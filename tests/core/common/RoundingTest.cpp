@@ -29,37 +29,6 @@ void expectOverflow(const std::function<void()>& call) {
 
 }  // namespace
 
-TEST(Rounding, FixedPointConversionRoundsTheExactBinaryValueHalvesToEven) {
-    struct Case {
-        double value;
-        qint64 scaled;
-    };
-    const Case cases[] = {
-        // 1.235 × 1000 in binary: the four decimals absorb the error.
-        {1.235 * 1000, 12350000},
-        {-1.235 * 1000, -12350000},
-        // Binary 0.000149999…: below the half, whatever its 15-digit text says.
-        {0.00015, 1},
-        // More than 15 significant digits still decide the fourth decimal.
-        {123456789012.9996, 1234567890129996},
-        // Exact halves of a ten-thousandth: to the even neighbour.
-        {140737488355328.03125, 1407374883553280312},
-        {140737488355328.09375, 1407374883553280938},
-        {-140737488355328.03125, -1407374883553280312},
-        {922337203685477.5, 9223372036854775000},
-        {1e-300, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(roundToFixedPoint(c.value).scaled(), c.scaled);
-    }
-    for (double outside : {922337203685477.625, -922337203685477.625, 1e15, -1e300,
-                           std::numeric_limits<double>::infinity(), std::nan("")}) {
-        SCOPED_TRACE(outside);
-        expectOverflow([&] { roundToFixedPoint(outside); });
-    }
-}
-
 TEST(Rounding, RoundValueInEveryMode) {
     struct Case {
         double value;

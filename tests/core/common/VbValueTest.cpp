@@ -251,6 +251,10 @@ TEST(VbValue, CurrencyRoundsTheDecimalValueHalfToEven) {
         {1.00015, 10002},
         {1.000051, 10001},
         {2.675, 26750},
+        // 1.235 × 1000 in binary: the four decimals absorb the error.
+        {1.235 * 1000, 12350000},
+        // More than 15 significant digits still decide the fourth decimal.
+        {123456789012.9996, 1234567890129996},
         {1.23456, 12346},
         {922337203685477.0, 9223372036854770000},
         {QStringLiteral("1.00005"), 10000},
