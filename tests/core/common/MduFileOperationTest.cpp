@@ -1,26 +1,17 @@
 #include "core/common/MduFileOperation.h"
 #include "core/common/MduMain.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
 using namespace pel;
+using pel::test::readFile;
+using pel::test::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 // Every entry below the folder as "relative path=contents" ("relative path/" for folders).
 QStringList tree(const QString& folder) {

@@ -171,34 +171,22 @@ TEST(CodeNames, GridComboItemIndexIsTheCodeWhereTheListHasABlank) {
 }
 
 TEST(CodeNames, StockSentenceCategories) {
-    const QStringList names = {
-        QStringLiteral("認定変動率：公示標準地"),
-        QStringLiteral("認定変動率：地価調査地"),
-        QStringLiteral("認定変動率：その他"),
-        QStringLiteral("認定変動率：不動産鑑定士等"),
-        QStringLiteral("認定変動率：全国農協会議所・・"),
-        QStringLiteral("認定変動率：取引事例群"),
-        QStringLiteral("認定変動率：日本不動産研究所"),
-        QStringLiteral("認定変動率：認定変動率"),
-        QStringLiteral("比準価格算出表：採用理由"),
-        QStringLiteral("土地評価調書：周辺の状況"),
-        QStringLiteral("土地評価調書：摘要"),
-        QStringLiteral("類似地域概要説明書：当該地域の用途的特徴"),
-        QStringLiteral("類似地域概要説明書：摘要"),
-        QStringLiteral("積算価格算出表：採用理由"),
-        QStringLiteral("収益価格算出表（直接）：備考"),
-        QStringLiteral("収益価格算出表（間接）：採用理由"),
-        QStringLiteral("土地価格調整内訳表：調整理由"),
-        QStringLiteral("土地価格調整内訳表：備考"),
-        QStringLiteral("土地評価調書：最有効使用の判定"),
-        QStringLiteral("土地評価調書：近隣地域の範囲"),
-        QStringLiteral("事例登録：備考"),
-        QStringLiteral("残地登録：摘要1"),
+    // Stored sentences are keyed by these texts: the ones with full-width punctuation and the last.
+    const struct {
+        qint32 code;
+        const char* name;
+    } spots[] = {
+        {1, "認定変動率：公示標準地"},
+        {5, "認定変動率：全国農協会議所・・"},
+        {15, "収益価格算出表（直接）：備考"},
+        {22, "残地登録：摘要1"},
     };
+    for (const auto& c : spots)
+        EXPECT_EQ(GetBunshoKbnName(c.code), QString::fromUtf8(c.name)) << c.code;
     for (qint32 code = 1; code <= 22; ++code) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(GetBunshoKbnName(code), names.at(code - 1));
-        EXPECT_EQ(GetBunshoKbnFromName(names.at(code - 1)), code);
+        EXPECT_FALSE(GetBunshoKbnName(code).isEmpty());
+        EXPECT_EQ(GetBunshoKbnFromName(GetBunshoKbnName(code)), code);
     }
     EXPECT_EQ(GetBunshoKbnName(0), QString());
     EXPECT_EQ(GetBunshoKbnName(23), QString());

@@ -1,11 +1,14 @@
 #include "core/common/AppContext.h"
 #include "core/common/MduPelvaro.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 
 using namespace pel;
+using pel::test::readFile;
+using pel::test::writeFile;
 
 namespace {
 
@@ -95,16 +98,6 @@ class CardCopy : public pel::test::AppTest {
 protected:
     QString card = app.path(QStringLiteral("CardData"));
     QString cases = app.path(QStringLiteral("Cases"));
-
-    void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        f.write(bytes);
-    }
-    QByteArray readFile(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
 };
 
 TEST_F(CardCopy, CopyCardHijunReportsEachFailureInABox) {
