@@ -1,6 +1,7 @@
 #include "core/common/MduPelvaro.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/ClaSpread.h"
 #include "core/common/MduFileOperation.h"
 #include "core/common/MduMain.h"
 #include "core/common/VbFormat.h"
@@ -743,5 +744,36 @@ bool ShellCopyFile(const QString& szSource, const QString& szTarget) {
 }
 
 // ---- Grid column layouts ------------------------------------------------------------------------
+
+void SaveSpdColInfo(ClaSpread& obSpd, const QString& szSection, const QString& szSpd) {
+    const QString file = AppContext::current().writablePath(QStringLiteral("QjSystem.ini"));
+    GridModel& grid = obSpd.Spd();
+    const int cols = grid.MaxCols();
+    WriteIni(szSection, szSpd + QStringLiteral("_MaxCols"), file, QString::number(cols));
+    for (int i = 1; i <= cols; ++i) {
+        obSpd.MoveActiveCell(i, 0);
+        const QString flag = obSpd.CellHidden(i, -4) ? QStringLiteral("1") : QStringLiteral("0");
+        WriteIni(szSection, szSpd + QStringLiteral("_Col") + QString::number(i), file,
+                 flag + QLatin1Char(',') + CStr(grid.colWidth(i)));
+    }
+}
+
+void LoadSpdColInfo(ClaSpread& obSpd, const QString& szSection, const QString& szSpd) {
+    const QString file = AppContext::current().writablePath(QStringLiteral("QjSystem.ini"));
+    GridModel& grid = obSpd.Spd();
+    const int cols = grid.MaxCols();
+    if (Val(ReadIni(szSection, szSpd + QStringLiteral("_MaxCols"), file)) != cols)
+        return;
+    for (int i = 1; i <= cols; ++i) {
+        obSpd.MoveActiveCell(i, 0);
+        const QString value = ReadIni(szSection, szSpd + QStringLiteral("_Col") + QString::number(i), file);
+        if (value.isEmpty())
+            continue;
+        const QStringList parts = value.split(QLatin1Char(','));
+        obSpd.setCellHidden(i, -4, parts.at(0) == QLatin1String("1"));
+        if (parts.size() > 1)
+            obSpd.setColWidth(i, std::max(0.0, Val(parts.at(1))));
+    }
+}
 
 }  // namespace pel

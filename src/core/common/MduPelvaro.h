@@ -187,4 +187,15 @@ bool ShellCopyFile(const QString& szSource, const QString& szTarget);
 
 // ---- Grid column layouts ------------------------------------------------------------------------
 
+class ClaSpread;
+
+// Writes the grid's column layout into QjSystem.ini of the program folder, section szSection:
+// key szSpd + "_MaxCols" the column count, keys szSpd + "_Col" + i (i from 1) "1" or "0" for
+// hidden, a comma and the width ("1,8.5"). Each column's header cell is made active in turn.
+void SaveSpdColInfo(ClaSpread& obSpd, const QString& szSection, const QString& szSpd);
+// Puts a saved layout back, only when its column count equals the grid's present count (a grid
+// whose columns changed keeps its designed widths). A column entry that is empty is skipped; a
+// column whose entry has no width keeps its width.
+void LoadSpdColInfo(ClaSpread& obSpd, const QString& szSection, const QString& szSpd);
+
 }  // namespace pel

@@ -1,0 +1,377 @@
+#pragma once
+
+#include "core/platform/grid/GridCellType.h"
+#include "core/platform/grid/GridColor.h"
+#include "core/platform/grid/GridDisplay.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace pel {
+
+// A rectangle of cells, both corners included.
+struct GridBlock {
+    int col1 = 0;
+    int row1 = 0;
+    int col2 = 0;
+    int row2 = 0;
+    bool operator==(const GridBlock&) const = default;
+};
+
+// Cells joined into one: the top-left cell and how many columns and rows it covers.
+struct GridSpan {
+    int col = 0;
+    int row = 0;
+    int cols = 1;
+    int rows = 1;
+    bool operator==(const GridSpan&) const = default;
+};
+
+// The spreadsheet grid of a screen, without its window: what the screens, the layouts and the
+// reports fill and read. Columns and rows count from 1; row 0 holds the column headers and
+// column 0 the row headers. Every cell has a text and a type (GridCellType), a lock, colours, an
+// alignment and borders; every row and column a size and a hidden flag.
+//
+// Index -1 stands for every column or every row where a member says so. An index outside the
+// grid (or a -1 where none is taken) raises VbError 9.
+//
+// Attributes (type, lock, colours, alignment, borders) are kept for the cell, for its row, for
+// its column and for the whole sheet; a cell shows the most specific one. Setting a whole column
+// (row -1) gives every cell of the column the value, and rows added later take it too; likewise
+// a whole row, and the whole sheet (-1, -1).
+//
+// Two paths change cells. Code sets texts and attributes with the plain setters: they raise no
+// event. What the user does comes in through the user* members, which the view calls: they check
+// the input (lock, range, list, length) and raise the events below. Handlers may change the
+// grid again from inside an event.
+//
+// While redraw is off the grid holds back its change notices to the view and sends one per kind
+// of change when redraw comes back on.
+//
+// The model side (rows and columns of the Qt model) shows grid rows 1..MaxRows as model rows
+// 0..MaxRows-1, likewise columns; the header texts come through headerData.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // Data roles beside Qt's: the stored text (Qt::EditRole gives it too).
+    enum Role { StoredTextRole = Qt::UserRole + 1 };
+
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
+
+    // ---- Size ----------------------------------------------------------------------------------
+    int MaxRows() const { return m_rows; }
+    int MaxCols() const { return m_cols; }
+    // Growing adds empty rows (or columns) at the end, which take the sheet's, the columns'
+    // (rows') attributes; shrinking drops the last ones with everything they held. 0 leaves
+    // only the header row (column). Negative counts raise VbError 380.
+    void setMaxRows(int rows);
+    void setMaxCols(int cols);
+    // Inserts empty rows before `row` (1..MaxRows+1); the row count grows.
+    void insertRowsAt(int row, int count = 1);
+    // Removes rows row..row+count-1 (within 1..MaxRows); the row count shrinks.
+    void removeRowsAt(int row, int count = 1);
+    void insertColsAt(int col, int count = 1);
+    void removeColsAt(int col, int count = 1);
+
+    // ---- Texts ---------------------------------------------------------------------------------
+    // The text the cell holds: a number cell's value in plain digits with its decimals ("1234.50"),
+    // a check box's "1" or "0" (empty until set), anything else as it was set.
+    QString cellText(int col, int row) const;
+    // The text as the grid shows it (thousands separators and currency sign of number cells,
+    // header letters and numbers for header cells left empty).
+    QString displayText(int col, int row) const;
+    // Sets the text from code; -1 for every column or row (header row and column left out).
+    // A number cell takes a number (commas allowed) within its range, rounded to its decimals,
+    // or "" ; a combo box that does not take other texts takes one of its entries or "".
+    // A text a cell does not take leaves it as it was; the answer is then False.
+    bool setCellText(int col, int row, const QString& text);
+    // Sets a number from code: a number cell takes it as setCellText would take its text,
+    // without reading it back from text; other cells take its text.
+    bool setCellNumber(int col, int row, double value);
+
+    // ---- Types ---------------------------------------------------------------------------------
+    const GridCellType& cellType(int col, int row) const;
+    // -1 for every column or row (the column, row or sheet attribute).
+    void setCellType(int col, int row, const GridCellType& type);
+    // Changes the type each cell of the range has now (-1 for every column or row).
+    void modifyCellType(int col, int row, const std::function<void(GridCellType&)>& change);
+    // A combo box cell's entries; setting them clears a selection they no longer hold.
+    void setComboItems(int col, int row, const QStringList& items);
+    // Appends an entry to the list of a combo box cell.
+    void appendComboItem(int col, int row, const QString& item);
+    // The first entry equal to the cell's text, -1 when none.
+    int comboIndex(int col, int row) const;
+    // A button cell's caption.
+    void setButtonCaption(int col, int row, const QString& caption);
+
+    // ---- Attributes ----------------------------------------------------------------------------
+    // Getters take -1 for the column's, row's or sheet's own attribute.
+    bool cellLock(int col, int row) const;
+    void setCellLock(int col, int row, bool locked);
+    quint32 cellBackColor(int col, int row) const;
+    void setCellBackColor(int col, int row, quint32 color);
+    quint32 cellForeColor(int col, int row) const;
+    void setCellForeColor(int col, int row, quint32 color);
+    int cellAlign(int col, int row) const;
+    void setCellAlign(int col, int row, int align);
+    GridBorder cellBorder(int col, int row) const;
+    // Applies a line style and colour to the edges named by borderType (GridBorderType bits) of
+    // every cell of the range; with GridBorderOutline the outer edges of the range. Edges not
+    // named keep their lines.
+    void applyBorder(int col, int row, int borderType, int lineStyle, quint32 color);
+    void applyBorder(const GridBlock& block, int borderType, int lineStyle, quint32 color);
+
+    // ---- Rows and columns ----------------------------------------------------------------------
+    // Widths in characters of the grid's font, heights in points; 0 shows nothing of it.
+    double colWidth(int col) const;
+    // -1 sets every column and the width of columns added later.
+    void setColWidth(int col, double width);
+    double rowHeight(int row) const;
+    void setRowHeight(int row, double height);
+    bool colHidden(int col) const;
+    // -1 hides or shows every column (the header column left out).
+    void setColHidden(int col, bool hidden);
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+    // A column or row that shows: not hidden and not of size 0.
+    bool colShown(int col) const { return !colHidden(col) && colWidth(col) > 0; }
+    bool rowShown(int row) const { return !rowHidden(row) && rowHeight(row) > 0; }
+
+    // ---- Spans and frozen parts ----------------------------------------------------------------
+    // Joins cols x rows cells from (col, row), within the data cells; a span overlapping an
+    // earlier one replaces it.
+    void addCellSpan(int col, int row, int cols, int rows);
+    // Removes the span whose top-left cell this is.
+    void removeCellSpan(int col, int row);
+    void clearSpans();
+    const std::vector<GridSpan>& cellSpans() const { return m_spans; }
+    // The span covering the cell; a 1 x 1 span of the cell itself when none does.
+    GridSpan spanAt(int col, int row) const;
+    // Rows 1..n and columns 1..n stay in place while the rest scrolls.
+    int rowsFrozen() const { return m_rowsFrozen; }
+    void setRowsFrozen(int rows);
+    int colsFrozen() const { return m_colsFrozen; }
+    void setColsFrozen(int cols);
+
+    // ---- Active cell, selection, options -------------------------------------------------------
+    int activeCol() const { return m_activeCol; }
+    int activeRow() const { return m_activeRow; }
+    // Moves the active cell from code (0..MaxCols, 0..MaxRows); raises no event.
+    void setActiveCell(int col, int row);
+    // The selected block, when there is one (a single active cell is no block).
+    bool hasSelection() const { return m_hasSelection; }
+    GridBlock selection() const { return m_selection; }
+    // -1 for col1 (row1) selects every column (row).
+    void setSelection(int col1, int row1, int col2, int row2);
+    void clearSelection();
+    // Empties the texts of the block; attributes stay.
+    void clearRange(const GridBlock& block);
+    // Copies texts and types of a block to the block of the same size at (dstCol, dstRow).
+    void copyRange(const GridBlock& from, int dstCol, int dstRow);
+    // Sorts rows 1..MaxRows by the text of keyCol: numbers by value before texts, texts by their
+    // characters; rows with equal keys keep their order. Whole rows move, attributes included.
+    void sortRows(int keyCol, bool ascending = true);
+
+    // Where the cursor goes after Enter: 0 stays, 1 up, 2 down, 3 left, 5 right.
+    int editEnterAction() const { return m_editEnterAction; }
+    void setEditEnterAction(int action) { m_editEnterAction = action; }
+    // The user selects whole rows (and only one at a time).
+    bool selectWholeRows() const { return m_selectWholeRows; }
+    void setSelectWholeRows(bool on);
+
+    bool redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    // ---- The screen ----------------------------------------------------------------------------
+    // The view registers itself here (nullptr when it goes). Without one the calls below do
+    // nothing (topRow and leftCol answer what was last set).
+    void setDisplay(GridDisplay* display) { m_display = display; }
+    GridDisplay* display() const { return m_display; }
+    void scrollToCell(int col, int row);
+    void setGridFocus();
+    bool gridHasFocus() const;
+    QRect cellRect(int col, int row) const;
+    int topRow() const;
+    void setTopRow(int row);
+    int leftCol() const;
+    void setLeftCol(int col);
+
+    // ---- What the user does (called by the view) -----------------------------------------------
+    // Whether the user may type the text into the cell: not locked, a cell that takes typing,
+    // and within the type's rules. The normalised text (case, rounding) comes back in *accepted.
+    bool validateUserText(int col, int row, const QString& text, QString* accepted = nullptr) const;
+    // Checks and stores a typed text; raises Change when the text differs. False when refused.
+    bool userSetCellText(int col, int row, const QString& text);
+    // Ticks or unticks an unlocked check box and raises ButtonClicked (1 ticked, 0 not).
+    bool userToggleCheck(int col, int row);
+    // Raises ButtonClicked for an unlocked button cell.
+    bool userClickButton(int col, int row);
+    // Raises LeaveCell (old cell, new cell). Unless the handler cancels, the new cell becomes
+    // active; a handler that moves the active cell itself has the last word either way.
+    // True when the requested cell is active afterwards.
+    bool userMoveActiveCell(int col, int row);
+    // The user dragged a column edge: the width changes (no event), and once the drag ends
+    // the view calls userColWidthChanged, which raises ColWidthChange.
+    void userResizeCol(int col, double width);
+    void userColWidthChanged(int col1, int col2);
+    void userSelect(const GridBlock& block, bool any);
+    void notifyRightClick(int clickType, int col, int row, int mouseX, int mouseY);
+    void notifyMouseDown(int button, int shift, int x, int y);
+    void notifyFocus(bool gained);
+
+    // ---- Qt model ------------------------------------------------------------------------------
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The user's edit: goes through userSetCellText.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The letters of a column header left empty: A..Z, AA..
+    static QString columnLetters(int col);
+
+signals:
+    // ---- Events, named as the screens know them --------------------------------------------------
+    // The user changed the cell's content (committed edits only; never for texts set by code).
+    void Change(int col, int row);
+    // A button cell was clicked (buttonDown 0), or a check box ticked (1) or unticked (0).
+    void ButtonClicked(int col, int row, int buttonDown);
+    // The user leaves (col, row) for (newCol, newRow); set cancel to stay.
+    void LeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
+    // The user changed the width of columns col1..col2.
+    void ColWidthChange(int col1, int col2);
+    // Right mouse button on a cell (clickType 1), with the pointer's screen position.
+    void RightClick(int clickType, int col, int row, int mouseX, int mouseY);
+    // A mouse button went down on the grid: button 1 left, 2 right, 4 middle; shift 1 Shift,
+    // 2 Ctrl, 4 Alt; x and y in the grid's coordinates.
+    void MouseDown(int button, int shift, int x, int y);
+    void GotFocus();
+    void LostFocus();
+
+    // ---- Notices to the view -------------------------------------------------------------------
+    void colsLayoutChanged(int first, int last);
+    void rowsLayoutChanged(int first, int last);
+    void spansChanged();
+    void frozenChanged();
+    void activeCellChanged(int col, int row);
+    void selectionChanged();
+    void optionsChanged();
+    void redrawChanged(bool on);
+
+private:
+    // The attributes held at one level (cell, row, column, sheet); `set` names those present.
+    enum AttrBit : quint8 {
+        AttrType = 1,
+        AttrBack = 2,
+        AttrFore = 4,
+        AttrAlign = 8,
+        AttrLock = 16,
+        AttrBorder = 32,
+        AttrAll = 63
+    };
+    struct Attrs {
+        quint32 type = 0;
+        quint32 back = 0;
+        quint32 fore = 0;
+        quint32 borderColor = 0;
+        quint16 borderEdges = 0;
+        quint8 align = 0;
+        quint8 lock = 0;
+        quint8 set = 0;
+    };
+    struct Cell {
+        QString text;
+        Attrs attrs;
+    };
+    // A cell type with its range read once.
+    struct TypeEntry {
+        GridCellType type;
+        double min = 0;
+        double max = 0;
+        bool hasMin = false;
+        bool hasMax = false;
+    };
+    // What changed while redraw was off.
+    struct Dirty {
+        bool cells = false;
+        GridBlock cellBlock;
+        int colFirst = -1;
+        int colLast = -1;
+        int rowFirst = -1;
+        int rowLast = -1;
+        bool spans = false;
+        bool frozen = false;
+        bool active = false;
+        bool selection = false;
+        bool options = false;
+    };
+
+    int stride() const { return m_cols + 1; }
+    Cell& cellAt(int col, int row);
+    const Cell& cellAt(int col, int row) const;
+    void checkCell(int col, int row) const;
+    void checkCol(int col, bool allowAll) const;
+    void checkRow(int row, bool allowAll) const;
+    // The level the cell (or the column with row -1, the row with column -1) takes the
+    // attribute from.
+    const Attrs& source(int col, int row, quint8 bit) const;
+    static void copyBit(Attrs& to, const Attrs& from, quint8 bit);
+    template <typename F>
+    void applyAttr(int col, int row, quint8 bit, F apply);
+    quint32 internType(const GridCellType& type);
+    const TypeEntry& typeEntry(int col, int row) const;
+    bool acceptText(const TypeEntry& entry, const QString& text, bool byUser, QString* out) const;
+    static bool acceptNumber(const TypeEntry& entry, double value, QString* out);
+    void storeText(int col, int row, const QString& text);
+
+    void cellsChanged(int col1, int row1, int col2, int row2);
+    void colsChanged(int first, int last);
+    void rowsChanged(int first, int last);
+    void notifySpans();
+    void notifyActive();
+    void notifySelection();
+    void clampActive();
+    void shiftSpansRows(int at, int delta);
+    void shiftSpansCols(int at, int delta);
+    void rebuildCols(int newCols, int at, int delta);
+
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<Cell> m_cells;
+    std::vector<Attrs> m_colAttrs;
+    std::vector<Attrs> m_rowAttrs;
+    std::vector<double> m_colWidth;
+    std::vector<double> m_rowHeight;
+    std::vector<char> m_colHidden;
+    std::vector<char> m_rowHidden;
+    double m_defaultColWidth;
+    double m_defaultRowHeight;
+    Attrs m_sheet;
+    // A deque keeps the types where they are while new ones are added.
+    std::deque<TypeEntry> m_types;
+    QHash<GridCellType, quint32> m_typeIndex;
+    std::vector<GridSpan> m_spans;
+    int m_rowsFrozen = 0;
+    int m_colsFrozen = 0;
+    int m_activeCol = 1;
+    int m_activeRow = 1;
+    quint64 m_activeMoves = 0;
+    bool m_hasSelection = false;
+    GridBlock m_selection;
+    int m_editEnterAction = 0;
+    bool m_selectWholeRows = false;
+    bool m_redraw = true;
+    Dirty m_dirty;
+    GridDisplay* m_display = nullptr;
+    int m_headlessTopRow = 1;
+    int m_headlessLeftCol = 1;
+};
+
+}  // namespace pel

@@ -1,0 +1,408 @@
+#include "core/platform/grid/GridModel.h"
+
+#include "core/platform/VbError.h"
+
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+namespace {
+
+GridCellType floatType(const QString& min, const QString& max, int decimals, bool separator = false,
+                       bool money = false) {
+    GridCellType t;
+    t.kind = GridCellKind::Float;
+    t.minText = min;
+    t.maxText = max;
+    t.decimals = decimals;
+    t.separator = separator;
+    t.money = money;
+    return t;
+}
+
+GridCellType comboType(const QStringList& items, bool editable) {
+    GridCellType t;
+    t.kind = GridCellKind::Combo;
+    t.items = items;
+    t.editable = editable;
+    return t;
+}
+
+// Records the events of a grid as lists of their integer arguments.
+struct Events {
+    explicit Events(GridModel& grid) {
+        QObject::connect(&grid, &GridModel::Change, [this](int c, int r) { change.append({c, r}); });
+        QObject::connect(&grid, &GridModel::ButtonClicked, [this](int c, int r, int down) {
+            clicked.append({c, r, down});
+        });
+        QObject::connect(&grid, &GridModel::LeaveCell, [this](int c, int r, int nc, int nr, bool&) {
+            leave.append({c, r, nc, nr});
+        });
+        QObject::connect(&grid, &QAbstractItemModel::dataChanged, [this](const QModelIndex& a, const QModelIndex& b) {
+            data.append({a.column(), a.row(), b.column(), b.row()});
+        });
+        QObject::connect(&grid, &GridModel::colsLayoutChanged, [this](int a, int b) { cols.append({a, b}); });
+        QObject::connect(&grid, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int a, int b) {
+            inserted.append({a, b});
+        });
+    }
+    QList<QList<int>> change, clicked, leave, data, cols, inserted;
+};
+
+GridCellType kindType(GridCellKind kind) {
+    GridCellType t;
+    t.kind = kind;
+    return t;
+}
+
+// A grid of 5 columns and 6 rows whose cells hold "c,r".
+class GridModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.setMaxCols(5);
+        grid.setMaxRows(6);
+        for (int r = 0; r <= 6; ++r) {
+            for (int c = 0; c <= 5; ++c)
+                grid.setCellText(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        }
+    }
+    QStringList column(int col) const {
+        QStringList texts;
+        for (int r = 1; r <= grid.MaxRows(); ++r)
+            texts << grid.cellText(col, r);
+        return texts;
+    }
+    QStringList row(int r) const {
+        QStringList texts;
+        for (int c = 1; c <= grid.MaxCols(); ++c)
+            texts << grid.cellText(c, r);
+        return texts;
+    }
+    GridModel grid;
+};
+
+TEST_F(GridModelTest, AttributesOfColumnsRowsAndSheetReachEveryCellTheyCover) {
+    grid.setCellBackColor(2, 3, RGB(1, 1, 1));   // a cell of its own
+    grid.setCellBackColor(2, -1, RGB(2, 2, 2));  // the whole column, that cell included
+    EXPECT_EQ(grid.cellBackColor(2, 3), RGB(2, 2, 2));
+    grid.setCellBackColor(-1, 4, RGB(3, 3, 3));  // a row set later wins where it crosses the column
+    EXPECT_EQ(grid.cellBackColor(2, 4), RGB(3, 3, 3));
+    EXPECT_EQ(grid.cellBackColor(2, 5), RGB(2, 2, 2));
+    grid.setCellBackColor(2, -1, RGB(4, 4, 4));  // and a column set after the row wins again
+    EXPECT_EQ(grid.cellBackColor(2, 4), RGB(4, 4, 4));
+    EXPECT_EQ(grid.cellBackColor(3, 4), RGB(3, 3, 3));
+
+    // Rows added later take the column's attributes, not the neighbouring cells' own ones.
+    grid.setCellLock(5, -1, true);
+    grid.setCellLock(4, 6, true);
+    grid.setMaxRows(8);
+    EXPECT_TRUE(grid.cellLock(5, 8));
+    EXPECT_FALSE(grid.cellLock(4, 8));
+    EXPECT_EQ(grid.cellBackColor(2, 8), RGB(4, 4, 4));
+    EXPECT_EQ(grid.cellBackColor(1, 8), vbWindowBackground);
+
+    // The whole sheet overrides every level.
+    grid.setCellBackColor(-1, -1, vbButtonFace);
+    for (int c = 1; c <= 5; ++c) {
+        for (int r = 1; r <= 8; ++r)
+            ASSERT_EQ(grid.cellBackColor(c, r), vbButtonFace) << c << "," << r;
+    }
+    EXPECT_EQ(grid.cellBackColor(2, -1), vbButtonFace);
+}
+
+TEST_F(GridModelTest, InsertingAndRemovingRowsAndColumnsKeepsCellsTogether) {
+    grid.setCellForeColor(3, 2, vbRed);
+    grid.setCellType(3, -1, kindType(GridCellKind::Check));
+    grid.insertColsAt(2, 2);
+    EXPECT_EQ(grid.MaxCols(), 7);
+    EXPECT_EQ(row(2), (QStringList{"1,2", "", "", "2,2", "3,2", "4,2", "5,2"}));
+    EXPECT_EQ(grid.cellText(2, 0), QString());
+    EXPECT_EQ(grid.cellForeColor(5, 2), vbRed);
+    EXPECT_EQ(grid.cellType(5, 6).kind, GridCellKind::Check);
+    EXPECT_EQ(grid.cellType(3, 6).kind, GridCellKind::Edit);
+
+    grid.removeColsAt(1, 3);
+    EXPECT_EQ(row(2), (QStringList{"2,2", "3,2", "4,2", "5,2"}));
+    EXPECT_EQ(grid.cellForeColor(2, 2), vbRed);
+
+    grid.insertRowsAt(3);
+    EXPECT_EQ(column(1), (QStringList{"2,1", "2,2", "", "2,3", "2,4", "2,5", "2,6"}));
+    grid.removeRowsAt(1, 2);
+    EXPECT_EQ(column(1), (QStringList{"", "2,3", "2,4", "2,5", "2,6"}));
+    grid.setMaxRows(0);
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.cellText(1, 0), QStringLiteral("2,0"));  // the header row stays
+}
+
+TEST_F(GridModelTest, SpansFollowInsertedAndRemovedRows) {
+    grid.addCellSpan(2, 2, 2, 3);  // rows 2..4
+    grid.insertRowsAt(1);
+    EXPECT_EQ(grid.spanAt(3, 5), (GridSpan{2, 3, 2, 3}));
+    grid.insertRowsAt(4);  // inside the span: it grows
+    EXPECT_EQ(grid.spanAt(2, 3), (GridSpan{2, 3, 2, 4}));
+    grid.removeRowsAt(3, 3);  // its top three rows go
+    EXPECT_EQ(grid.spanAt(2, 3), (GridSpan{2, 3, 2, 1}));
+    grid.removeRowsAt(3);
+    EXPECT_TRUE(grid.cellSpans().empty());
+    EXPECT_EQ(grid.spanAt(2, 3), (GridSpan{2, 3, 1, 1}));
+    EXPECT_THROW(grid.addCellSpan(5, 1, 2, 1), VbError);
+}
+
+struct NumberCase {
+    const char* typed;
+    bool byUser;
+    bool accepted;
+    const char* stored;
+    const char* shown;
+};
+
+TEST_F(GridModelTest, NumberCellsRoundWithinTheirRangeAndRefuseTheRest) {
+    grid.setCellType(1, 1, floatType(QStringLiteral("-999.9"), QStringLiteral("999.9"), 1, true));
+    grid.setCellType(2, 1, floatType(QStringLiteral("-999999999999"), QStringLiteral("999999999999"), 0, true, true));
+    const NumberCase cases[] = {
+        {"12.34", false, true, "12.3", "12.3"},
+        {"12.35", true, true, "12.4", "12.4"},  // halves away from zero on the decimal value
+        {"-12.35", true, true, "-12.4", "-12.4"},
+        {"999.9", true, true, "999.9", "999.9"},
+        {"999.96", true, false, "", ""},  // rounds to 1000.0, beyond the maximum
+        {"1000", false, false, "", ""},
+        {"-1000", true, false, "", ""},
+        {"0.25", true, true, "0.3", "0.3"},
+        {"-0.04", false, true, "0.0", "0.0"},
+        {"1,5", true, true, "15.0", "15.0"},
+        {"abc", true, false, "", ""},
+        {"1e2", true, false, "", ""},  // typed numbers are plain digits
+        {"1e2", false, true, "100.0", "100.0"},
+        {"", true, true, "", ""},
+    };
+    for (const NumberCase& c : cases) {
+        grid.setCellText(1, 1, QStringLiteral("7.0"));
+        const bool ok = c.byUser ? grid.userSetCellText(1, 1, QString::fromUtf8(c.typed))
+                                 : grid.setCellText(1, 1, QString::fromUtf8(c.typed));
+        EXPECT_EQ(ok, c.accepted) << c.typed;
+        EXPECT_EQ(grid.cellText(1, 1), c.accepted ? QString::fromUtf8(c.stored) : QStringLiteral("7.0")) << c.typed;
+        if (c.accepted) {
+            EXPECT_EQ(grid.displayText(1, 1), QString::fromUtf8(c.shown)) << c.typed;
+        }
+    }
+    ASSERT_TRUE(grid.setCellText(2, 1, QStringLiteral("-1234567")));
+    EXPECT_EQ(grid.cellText(2, 1), QStringLiteral("-1234567"));
+    EXPECT_EQ(grid.displayText(2, 1), QStringLiteral("-¥1,234,567"));
+}
+
+struct TypedCase {
+    GridCellType type;
+    bool locked;
+    const char* typed;
+    bool accepted;
+    const char* stored;
+};
+
+TEST_F(GridModelTest, TypedTextsFollowTheCellTypeAndLock) {
+    GridCellType limited;
+    limited.maxLength = 4;
+    GridCellType digits;
+    digits.charSet = kGridCharSetDigits;
+    GridCellType upper;
+    upper.charCase = GridCaseUpper;
+    GridCellType date;
+    date.kind = GridCellKind::Date;
+    date.dateMin = QStringLiteral("19120729");
+    date.dateMax = QStringLiteral("20871231");
+    const TypedCase cases[] = {
+        {limited, false, "画地条件", true, "画地条件"},
+        {limited, false, "画地条件X", false, ""},
+        {limited, true, "ab", false, ""},
+        {digits, false, "0123", true, "0123"},
+        {digits, false, "12.5", false, ""},
+        {digits, false, "１２", false, ""},
+        {upper, false, "abc", true, "ABC"},
+        {GridCellType{}, false, "two\nlines", false, ""},
+        {comboType({"普通", "優る"}, false), false, "普通", true, "普通"},
+        {comboType({"普通", "優る"}, false), false, "劣る", false, ""},
+        {comboType({"普通", "優る"}, true), false, "劣る", true, "劣る"},
+        {kindType(GridCellKind::Static), false, "x", false, ""},
+        {kindType(GridCellKind::Button), false, "x", false, ""},
+        {date, false, "2024/2/29", true, "2024/02/29"},
+        {date, false, "2023/2/29", false, ""},
+        {date, false, "1900/01/01", false, ""},
+    };
+    for (const TypedCase& c : cases) {
+        grid.setCellType(3, 3, c.type);
+        grid.setCellLock(3, 3, c.locked);
+        grid.setCellText(3, 3, QString());
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(grid.userSetCellText(3, 3, typed), c.accepted) << c.typed;
+        EXPECT_EQ(grid.cellText(3, 3), QString::fromUtf8(c.stored)) << c.typed;
+        EXPECT_EQ(bool(grid.flags(grid.index(2, 2)) & Qt::ItemIsEditable),
+                  !c.locked && c.type.kind != GridCellKind::Static && c.type.kind != GridCellKind::Button)
+            << c.typed;
+    }
+}
+
+TEST_F(GridModelTest, CombosTakeOnlyTheirEntriesUnlessEditable) {
+    grid.setCellType(1, -1, comboType({"A", "B", "C"}, false));
+    EXPECT_FALSE(grid.setCellText(1, 1, QStringLiteral("Z")));
+    EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("1,1"));  // set before the column became a combo
+    EXPECT_TRUE(grid.setCellText(1, 1, QStringLiteral("B")));
+    EXPECT_EQ(grid.comboIndex(1, 1), 1);
+    EXPECT_TRUE(grid.setCellText(1, 2, QStringLiteral("C")));
+
+    // A new list keeps the selections it still holds.
+    grid.setComboItems(1, -1, {"C", "D"});
+    EXPECT_EQ(grid.cellText(1, 1), QString());
+    EXPECT_EQ(grid.cellText(1, 2), QStringLiteral("C"));
+    EXPECT_EQ(grid.comboIndex(1, 2), 0);
+    grid.appendComboItem(1, 3, QStringLiteral("E"));
+    EXPECT_EQ(grid.cellType(1, 3).items, (QStringList{"C", "D", "E"}));
+    EXPECT_EQ(grid.cellType(1, 4).items, (QStringList{"C", "D"}));
+}
+
+TEST_F(GridModelTest, OnlyTheUserRaisesEvents) {
+    grid.setCellType(1, -1, kindType(GridCellKind::Check));
+    grid.setCellType(2, -1, kindType(GridCellKind::Button));
+    Events events(grid);
+    const auto& change = events.change;
+    const auto& clicked = events.clicked;
+    const auto& leave = events.leave;
+
+    grid.setCellText(3, 3, QStringLiteral("code"));
+    grid.setCellText(1, 3, QStringLiteral("True"));
+    grid.setCellText(-1, 4, QStringLiteral("0"));
+    grid.setActiveCell(4, 4);
+    EXPECT_EQ(change.count() + clicked.count() + leave.count(), 0);
+    EXPECT_EQ(grid.cellText(1, 3), QStringLiteral("1"));
+
+    EXPECT_TRUE(grid.userSetCellText(3, 3, QStringLiteral("typed")));
+    EXPECT_TRUE(grid.userSetCellText(3, 3, QStringLiteral("typed")));  // no change, no event
+    ASSERT_EQ(change.count(), 1);
+    EXPECT_EQ(change.at(0), (QList<int>{3, 3}));
+
+    EXPECT_TRUE(grid.userToggleCheck(1, 3));
+    EXPECT_TRUE(grid.setData(grid.index(2, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(grid.userClickButton(2, 5));
+    grid.setCellLock(2, 6, true);
+    EXPECT_FALSE(grid.userClickButton(2, 6));
+    EXPECT_FALSE(grid.userToggleCheck(3, 3));
+    ASSERT_EQ(clicked.count(), 3);
+    EXPECT_EQ(clicked, (QList<QList<int>>{{1, 3, 0}, {1, 3, 1}, {2, 5, 0}}));
+    EXPECT_EQ(grid.cellText(1, 3), QStringLiteral("1"));
+    EXPECT_EQ(change.count(), 1);
+}
+
+TEST_F(GridModelTest, HandlersMayChangeTheGridFromInsideAnEvent) {
+    QObject::connect(&grid, &GridModel::Change, [this](int col, int row) {
+        grid.setCellText(col + 1, row, grid.cellText(col, row) + QStringLiteral("!"));
+        grid.insertRowsAt(1);
+    });
+    EXPECT_TRUE(grid.userSetCellText(1, 2, QStringLiteral("x")));
+    EXPECT_EQ(grid.cellText(2, 3), QStringLiteral("x!"));
+    EXPECT_EQ(grid.MaxRows(), 7);
+}
+
+TEST_F(GridModelTest, LeaveCellHandlersCancelOrRedirect) {
+    grid.setActiveCell(1, 1);
+    QList<QList<int>> seen;
+    int mode = 0;
+    QObject::connect(&grid, &GridModel::LeaveCell, [&](int col, int row, int newCol, int newRow, bool& cancel) {
+        seen.append({col, row, newCol, newRow});
+        if (mode == 1)
+            cancel = true;
+        if (mode == 2)
+            grid.setActiveCell(newCol + 1, newRow);
+    });
+    EXPECT_TRUE(grid.userMoveActiveCell(2, 1));
+    mode = 1;
+    EXPECT_FALSE(grid.userMoveActiveCell(3, 3));
+    EXPECT_EQ(grid.activeCol(), 2);
+    mode = 2;
+    EXPECT_FALSE(grid.userMoveActiveCell(3, 1));
+    EXPECT_EQ(grid.activeCol(), 4);
+    EXPECT_EQ(seen, (QList<QList<int>>{{1, 1, 2, 1}, {2, 1, 3, 3}, {2, 1, 3, 1}}));
+}
+
+TEST_F(GridModelTest, RedrawOffHoldsBackChangeNoticesUntilItComesBack) {
+    Events events(grid);
+    const auto& data = events.data;
+    const auto& cols = events.cols;
+    const auto& inserted = events.inserted;
+    grid.setRedraw(false);
+    grid.setCellText(2, 3, QStringLiteral("a"));
+    grid.setCellBackColor(4, 5, vbRed);
+    grid.setColWidth(3, 12);
+    grid.setMaxRows(7);
+    EXPECT_EQ(data.count(), 0);
+    EXPECT_EQ(cols.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);  // the view must always know the model's shape
+    grid.setRedraw(true);
+    // One notice for the block the changes covered (model columns and rows count from 0).
+    EXPECT_EQ(data, (QList<QList<int>>{{1, 2, 3, 4}}));
+    EXPECT_EQ(cols, (QList<QList<int>>{{3, 3}}));
+}
+
+TEST_F(GridModelTest, BordersAddEdgesAndOutlineTheRange) {
+    grid.applyBorder(2, -1, GridBorderRight, GridLineSolid, vbBlack);
+    grid.applyBorder(-1, 3, GridBorderBottom, GridLineDash, vbBlue);
+    const GridBorder crossing = grid.cellBorder(2, 3);
+    EXPECT_EQ(crossing.style(GridEdgeRight), GridLineSolid);
+    EXPECT_EQ(crossing.style(GridEdgeBottom), GridLineDash);
+    EXPECT_EQ(crossing.color, vbBlue);
+    EXPECT_EQ(grid.cellBorder(2, 5).style(GridEdgeBottom), GridLineNone);
+    grid.applyBorder(2, 3, GridBorderRight, GridLineNone, vbBlack);
+    EXPECT_EQ(grid.cellBorder(2, 3).style(GridEdgeRight), GridLineNone);
+    EXPECT_EQ(grid.cellBorder(2, 3).style(GridEdgeBottom), GridLineDash);
+
+    grid.applyBorder(GridBlock{3, 2, 4, 3}, GridBorderOutline, GridLineSolid, vbBlack);
+    const GridBorder topLeft = grid.cellBorder(3, 2);
+    EXPECT_EQ(topLeft.style(GridEdgeLeft), GridLineSolid);
+    EXPECT_EQ(topLeft.style(GridEdgeTop), GridLineSolid);
+    EXPECT_EQ(topLeft.style(GridEdgeRight), GridLineNone);
+    EXPECT_EQ(grid.cellBorder(4, 3).style(GridEdgeRight), GridLineSolid);
+    EXPECT_EQ(grid.cellBorder(4, 3).style(GridEdgeBottom), GridLineSolid);
+    EXPECT_EQ(grid.cellBorder(4, 3).style(GridEdgeLeft), GridLineNone);
+}
+
+TEST_F(GridModelTest, SortingMovesWholeRowsNumbersBeforeTextsEmptiesLast) {
+    const QStringList keys{"10", "", "2", "b", "a", "2"};
+    for (int r = 1; r <= 6; ++r) {
+        grid.setCellText(1, r, keys[r - 1]);
+        grid.setCellForeColor(2, r, RGB(r, 0, 0));
+    }
+    grid.sortRows(1);
+    EXPECT_EQ(column(1), (QStringList{"2", "2", "10", "a", "b", ""}));
+    EXPECT_EQ(column(2), (QStringList{"2,3", "2,6", "2,1", "2,5", "2,4", "2,2"}));
+    EXPECT_EQ(grid.cellForeColor(2, 1), RGB(3, 0, 0));
+    grid.sortRows(1, false);
+    EXPECT_EQ(column(1), (QStringList{"b", "a", "10", "2", "2", ""}));
+    EXPECT_EQ(column(2).mid(3, 2), (QStringList{"2,3", "2,6"}));  // equal keys keep their order
+}
+
+TEST_F(GridModelTest, HeadersShowLettersAndNumbersWhenLeftEmpty) {
+    grid.setCellText(2, 0, QString());
+    grid.setCellText(0, 3, QString());
+    grid.setCellText(4, 0, QStringLiteral("所在\r\n地番"));
+    EXPECT_EQ(grid.headerData(1, Qt::Horizontal).toString(), QStringLiteral("B"));
+    EXPECT_EQ(grid.headerData(2, Qt::Vertical).toString(), QStringLiteral("3"));
+    EXPECT_EQ(grid.headerData(3, Qt::Horizontal).toString(), QStringLiteral("所在\n地番"));
+    EXPECT_EQ(GridModel::columnLetters(28), QStringLiteral("AB"));
+}
+
+TEST_F(GridModelTest, IndexesOutsideTheGridRaiseTheSubscriptError) {
+    const std::function<void()> calls[] = {
+        [this] { grid.cellText(6, 1); },        [this] { grid.cellText(1, 7); },
+        [this] { grid.cellText(-1, 1); },       [this] { grid.setCellText(-2, 1, {}); },
+        [this] { grid.setCellLock(1, -3, 1); }, [this] { grid.setActiveCell(0, 7); },
+        [this] { grid.colWidth(-1); },          [this] { grid.insertRowsAt(8); },
+        [this] { grid.removeColsAt(5, 2); },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), vberr::SubscriptOutOfRange);
+        }
+    }
+}
+
+}  // namespace
