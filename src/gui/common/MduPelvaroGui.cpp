@@ -3,11 +3,12 @@
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
 
-#include <QAbstractSpinBox>
+#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTreeView>
 
 #include <exception>
@@ -122,21 +123,35 @@ void FillJireiHouhouCombo(QComboBox* obCombo) {
 void DisableImNumSpin(QWidget* obForm) {
     if (!obForm)
         return;
-    const auto spins = obForm->findChildren<QAbstractSpinBox*>();
-    for (QAbstractSpinBox* spin : spins)
+    // Number boxes only: date and time boxes keep their arrows.
+    for (QSpinBox* spin : obForm->findChildren<QSpinBox*>())
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    for (QDoubleSpinBox* spin : obForm->findChildren<QDoubleSpinBox*>())
         spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
 }
+
+namespace {
+
+// The column and order the routine sorted by last, kept on the view: once sorting is on, the
+// header flips its own indicator on a click before the click reaches the routine, so the
+// indicator cannot tell what the routine did last.
+const char* const kSortColumnProperty = "pelSortColumn";
+const char* const kSortOrderProperty = "pelSortOrder";
+
+}  // namespace
 
 void SortLvwByColumn(QTreeView* obLvw, int nColumn) {
     try {
         if (!obLvw)
             return;
-        QHeaderView* header = obLvw->header();
-        // A view that is not sorted yet is sorted by no column.
-        const bool sorted = obLvw->isSortingEnabled() && header->isSortIndicatorShown();
+        const QVariant lastColumn = obLvw->property(kSortColumnProperty);
         Qt::SortOrder order = Qt::AscendingOrder;
-        if (sorted && header->sortIndicatorSection() == nColumn)
-            order = header->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        if (lastColumn.isValid() && lastColumn.toInt() == nColumn &&
+            obLvw->property(kSortOrderProperty).toInt() == int(Qt::AscendingOrder))
+            order = Qt::DescendingOrder;
+        obLvw->setProperty(kSortColumnProperty, nColumn);
+        obLvw->setProperty(kSortOrderProperty, int(order));
+        QHeaderView* header = obLvw->header();
         header->setSortIndicatorShown(true);
         header->setSortIndicator(nColumn, order);
         obLvw->setSortingEnabled(true);

@@ -37,8 +37,8 @@ void FillJireiHouhouCombo(QComboBox* obCombo);
 
 // ---- Form helpers -------------------------------------------------------------------------------
 
-// Takes the spin buttons off every spin box on the form (the program's own number controls have
-// none).
+// Takes the spin buttons off every number box on the form (QSpinBox, QDoubleSpinBox); date and
+// time boxes keep theirs, and the program's own number controls have none.
 void DisableImNumSpin(QWidget* obForm);
 
 // Sorts a list view in report view by the clicked column: ascending on the first click of a column,

@@ -1,12 +1,14 @@
 #include "gui/common/MduPelvaroGui.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pel;
@@ -95,14 +97,17 @@ TEST(ListFillers, FillYoutoComboAppendsTheUseNamesOfTheRegionKind) {
     EXPECT_EQ(list.item(11)->data(Qt::UserRole).toInt(), 7);
 }
 
-TEST(DisableImNumSpin, TakesTheButtonsOffEverySpinBoxOfTheForm) {
+TEST(DisableImNumSpin, TakesTheButtonsOffEveryNumberBoxOfTheForm) {
     QWidget form;
     auto* direct = new QSpinBox(&form);
     auto* frame = new QFrame(&form);
     auto* nested = new QDoubleSpinBox(frame);
+    auto* date = new QDateEdit(&form);
     DisableImNumSpin(&form);
     EXPECT_EQ(direct->buttonSymbols(), QAbstractSpinBox::NoButtons);
     EXPECT_EQ(nested->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    // Only number boxes: a date box keeps its arrows.
+    EXPECT_EQ(date->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
     DisableImNumSpin(nullptr);
 }
 
@@ -118,6 +123,11 @@ TEST(SortLvwByColumn, FirstClickSortsAscendingAndTheSameColumnTogglesTheOrder) {
         return s;
     };
     QHeaderView* header = lvw.header();
+    // Wired as the list screens wire it: the header's own click handling runs first.
+    QObject::connect(header, &QHeaderView::sectionClicked, &lvw, [&lvw](int c) { SortLvwByColumn(&lvw, c); });
+    header->setSectionsClickable(true);
+    lvw.resize(300, 200);
+    lvw.show();
 
     struct Click {
         int column;
@@ -131,7 +141,9 @@ TEST(SortLvwByColumn, FirstClickSortsAscendingAndTheSameColumnTogglesTheOrder) {
         {0, "321", Qt::DescendingOrder},
     };
     for (const Click& c : clicks) {
-        SortLvwByColumn(&lvw, c.column);
+        const QPoint centre(header->sectionViewportPosition(c.column) + header->sectionSize(c.column) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         EXPECT_EQ(column(0), QString::fromLatin1(c.order)) << "column " << c.column;
         EXPECT_TRUE(header->isSortIndicatorShown());
         EXPECT_EQ(header->sortIndicatorSection(), c.column);
