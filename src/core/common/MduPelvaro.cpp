@@ -7,6 +7,7 @@
 #include "core/common/VbFormat.h"
 #include "core/common/VbValue.h"
 #include "core/platform/VbError.h"
+#include "core/platform/db/Database.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/text/StrConv.h"
@@ -380,7 +381,11 @@ void SetPaperSize(const QString& formName, const QString& size) {
 }
 
 qint16 GetPaperScale(const QString& formName) {
-    return CInt(Val(readSystem(QStringLiteral("PaperScale"), formName)));
+    // A hand-edited value no percentage can be counts as absent rather than failing the dialog.
+    const double scale = Val(readSystem(QStringLiteral("PaperScale"), formName));
+    if (scale < -32768.5 || scale >= 32767.5)
+        return 0;
+    return CInt(scale);
 }
 
 void SetPaperScale(const QString& formName, qint16 scale) {
@@ -732,7 +737,8 @@ bool CopyCardHijun(const QString& szPath) {
     const QString source = AddBackslash(card) + QStringLiteral("Hijun.MDB");
     if (!FileExists(source))
         MsgBox(source + missing, vbCritical);
-    else if (!SafeFileCopy(source, AddBackslash(szPath) + QStringLiteral("Hijun.MDB")))
+    else if (const QString target = AddBackslash(szPath) + QStringLiteral("Hijun.MDB");
+             !SafeFileCopy(source, target) || !removeStaleJournal(target))
         MsgBox(QStringLiteral("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。"), vbCritical);
     return true;
 }
@@ -770,7 +776,8 @@ void LoadSpdColInfo(ClaSpread& obSpd, const QString& szSection, const QString& s
         if (value.isEmpty())
             continue;
         const QStringList parts = value.split(QLatin1Char(','));
-        obSpd.setCellHidden(i, -4, parts.at(0) == QLatin1String("1"));
+        // The flag alone: restoring a layout never moves the active cell, whatever HiddenActive says.
+        grid.setColHidden(i, parts.at(0) == QLatin1String("1"));
         if (parts.size() > 1)
             obSpd.setColWidth(i, std::max(0.0, Val(parts.at(1))));
     }

@@ -105,7 +105,7 @@ TEST_F(ProgramSettings, PaperScaleReadsTheNumberOfItsText) {
         const char* text;
         qint16 scale;
     };
-    const Case cases[] = {{"85", 85}, {"", 0}, {"abc", 0}, {"90%", 90}};
+    const Case cases[] = {{"85", 85}, {"", 0}, {"abc", 0}, {"90%", 90}, {"99999", 0}, {"-40000", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         WriteIni(QStringLiteral("PaperScale"), form, systemIni(), QString::fromUtf8(c.text));

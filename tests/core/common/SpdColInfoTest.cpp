@@ -68,8 +68,13 @@ TEST_F(SpdColInfoTest, HandWrittenEntriesHideSkipAndKeep) {
     WriteIni(section, QStringLiteral("Spd_Col1"), ini(), QStringLiteral("1,0"));
     WriteIni(section, QStringLiteral("Spd_Col2"), ini(), QStringLiteral("0,12.25"));
     WriteIni(section, QStringLiteral("Spd_Col3"), ini(), QStringLiteral("1"));  // no width: the width stays
+    WriteIni(section, QStringLiteral("Spd_Col12"), ini(), QStringLiteral("1,5"));
     grid.setColHidden(2, true);
+    // Restoring sets the hidden flags only: the active cell is not moved off a hidden column,
+    // whatever HiddenActive says.
+    spd.setHiddenActive(true);
     LoadSpdColInfo(spd, section, QStringLiteral("Spd"));
+    EXPECT_EQ(grid.activeCol(), 12);
     EXPECT_TRUE(grid.colHidden(1));
     EXPECT_EQ(grid.colWidth(1), 0);
     EXPECT_FALSE(grid.colHidden(2));

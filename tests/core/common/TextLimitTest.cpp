@@ -141,6 +141,8 @@ TEST_F(CardCopy, CopyCardHijunReportsEachFailureInABox) {
         if (c.prepareOldCopy) {
             QDir().mkpath(c.caseFolder);
             writeFile(c.caseFolder + QStringLiteral("/Hijun.MDB"), "old tables");
+            // Left by an interrupted write to the old copy: it must not outlive it.
+            writeFile(c.caseFolder + QStringLiteral("/Hijun.MDB-journal"), "old pages");
         }
         if (c.hijunIsFolder)
             QDir().mkpath(c.caseFolder + QStringLiteral("/Hijun.MDB"));
@@ -161,6 +163,8 @@ TEST_F(CardCopy, CopyCardHijunReportsEachFailureInABox) {
         }
         EXPECT_EQ(QFileInfo(c.caseFolder).isDir(), c.result);
         EXPECT_EQ(readFile(c.caseFolder + QStringLiteral("/Hijun.MDB")), c.caseHijun);
+        EXPECT_EQ(QFile::exists(c.caseFolder + QStringLiteral("/Hijun.MDB-journal")),
+                  c.prepareOldCopy && c.caseHijun == "old tables");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <mutex>
 #include <sqlite3.h>
@@ -329,6 +330,11 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     m_db.commitTrans();
     m_done = true;
+}
+
+bool removeStaleJournal(const QString& databasePath) {
+    const QString journal = databasePath + QStringLiteral("-journal");
+    return !QFile::exists(journal) || QFile::remove(journal);
 }
 
 }  // namespace pel

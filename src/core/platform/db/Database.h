@@ -100,4 +100,9 @@ private:
     bool m_done = false;
 };
 
+// A database file replaced by a copy must not meet the rollback journal its predecessor left
+// behind after an interrupted write: the next open would play the old pages back into the new
+// file. Removes that journal; true when none is left. Only for a file no connection has open.
+bool removeStaleJournal(const QString& databasePath);
+
 }  // namespace pel
