@@ -248,8 +248,8 @@ TEST_F(ClaSpreadTest, CopyColDataCopiesTextsTypesWidthAndLooks) {
     EXPECT_EQ(spd.CellAlign(5, 1), 1);
     EXPECT_EQ(spd.CellBackColor(5, 5), RGB(216, 235, 254));
     EXPECT_EQ(spd.CellForeColor(5, 6), vbRed);
-    spd.setCellValue(5, 1, QStringLiteral("5000"));  // the copied range holds
-    EXPECT_EQ(text(5, 1), QStringLiteral("2,1"));
+    spd.setCellValue(5, 1, QStringLiteral("5000"));  // the copied range holds: refused, emptied
+    EXPECT_EQ(text(5, 1), QString());
 }
 
 TEST_F(ClaSpreadTest, ComboSelectionRules) {
@@ -270,8 +270,9 @@ TEST_F(ClaSpreadTest, ComboSelectionRules) {
     EXPECT_EQ(spd.CellCboSelValue(3, 2, -2), QString());
 
     spd.setCellValue(3, 3, QStringLiteral("優る"));
-    spd.setCellValue(3, 3, QStringLiteral("やや優る"));  // a non-editable combo keeps its entry
-    EXPECT_EQ(spd.CellValue(3, 3).toString(), QStringLiteral("優る"));
+    spd.setCellValue(3, 3, QStringLiteral("やや優る"));  // not an entry of a non-editable combo: none left
+    EXPECT_EQ(spd.CellValue(3, 3).toString(), QString());
+    EXPECT_EQ(spd.CellCboSelIndex(3, 3), -1);
     spd.setCellCboSelIndex(3, 3, 0);
     EXPECT_EQ(text(3, 3), QStringLiteral("普通"));
     EXPECT_EQ(errorNumberOf([&] { spd.setCellCboSelIndex(3, 3, 3); }), 380);
@@ -304,11 +305,11 @@ TEST_F(ClaSpreadTest, CellValueOfChecksButtonsNumbersAndLabels) {
     spd.SetupCellTypeFloat(3, -1, 1, QStringLiteral("9999"), QStringLiteral("-9999"), 0, false, true);
     spd.setCellValue(3, 1, 1234);
     spd.setCellValue(3, 2, QVariant::fromValue(nullptr));
-    spd.setCellValue(3, 3, 12345);  // out of range: refused
+    spd.setCellValue(3, 3, 12345);  // out of range: refused, and the cell emptied
     EXPECT_EQ(spd.CellValue(3, 1).toString(), QStringLiteral("1234"));
     EXPECT_EQ(grid.displayText(3, 1), QStringLiteral("1,234"));
     EXPECT_EQ(spd.CellValue(3, 2).toString(), QString());
-    EXPECT_EQ(spd.CellValue(3, 3).toString(), QStringLiteral("3,3"));
+    EXPECT_EQ(spd.CellValue(3, 3).toString(), QString());
 
     spd.SetupCellTypeLabel(4, -1, QStringLiteral("合計"), true, 2, 0);
     EXPECT_EQ(spd.CellType(4, 7), 5);

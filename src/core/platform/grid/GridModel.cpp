@@ -660,10 +660,9 @@ bool GridModel::setCellNumber(int col, int row, double value) {
         const TypeEntry& entry = typeEntry(col, row);
         if (entry.type.kind == GridCellKind::Float) {
             QString accepted;
-            if (!acceptNumber(entry, value, &accepted))
-                return false;
+            const bool ok = acceptNumber(entry, value, &accepted);
             storeText(col, row, accepted);
-            return true;
+            return ok;
         }
     }
     return setCellText(col, row, CStr(value));
@@ -685,11 +684,12 @@ bool GridModel::setCellText(int col, int row, const QString& text) {
             storeText(col, row, text);
             return true;
         }
+        // A value the cell cannot take leaves it empty: a grid filled record after record must
+        // never go on showing the previous record's value.
         QString accepted;
-        if (!acceptText(typeEntry(col, row), text, false, &accepted))
-            return false;
-        storeText(col, row, accepted);
-        return true;
+        const bool ok = acceptText(typeEntry(col, row), text, false, &accepted);
+        storeText(col, row, ok ? accepted : QString());
+        return ok;
     }
     const int c1 = col < 0 ? 1 : col, c2 = col < 0 ? m_cols : col;
     const int r1 = row < 0 ? 1 : row, r2 = row < 0 ? m_rows : row;
@@ -701,7 +701,7 @@ bool GridModel::setCellText(int col, int row, const QString& text) {
                 accepted = text;
             else if (!acceptText(typeEntry(c, r), text, false, &accepted)) {
                 all = false;
-                continue;
+                accepted.clear();
             }
             cellAt(c, r).text = accepted;
         }

@@ -89,10 +89,11 @@ public:
     // Sets the text from code; -1 for every column or row (header row and column left out).
     // A number cell takes a number (commas allowed) within its range, rounded to its decimals,
     // or "" ; a combo box that does not take other texts takes one of its entries or "".
-    // A text a cell does not take leaves it as it was; the answer is then False.
+    // A text a cell does not take empties it (a grid filled record after record never keeps the
+    // previous record's value); the answer is then False.
     bool setCellText(int col, int row, const QString& text);
-    // Sets a number from code: a number cell takes it as setCellText would take its text,
-    // without reading it back from text; other cells take its text.
+    // Sets a number from code: a number cell takes it as setCellText would take its text (or is
+    // emptied), without reading it back from text; other cells take its text.
     bool setCellNumber(int col, int row, double value);
 
     // ---- Types ---------------------------------------------------------------------------------

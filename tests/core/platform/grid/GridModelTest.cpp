@@ -180,7 +180,9 @@ TEST_F(GridModelTest, NumberCellsRoundWithinTheirRangeAndRefuseTheRest) {
         const bool ok = c.byUser ? grid.userSetCellText(1, 1, QString::fromUtf8(c.typed))
                                  : grid.setCellText(1, 1, QString::fromUtf8(c.typed));
         EXPECT_EQ(ok, c.accepted) << c.typed;
-        EXPECT_EQ(grid.cellText(1, 1), c.accepted ? QString::fromUtf8(c.stored) : QStringLiteral("7.0")) << c.typed;
+        // The user's refused entry leaves the cell as it was; a value code cannot store empties it.
+        const QString refused = c.byUser ? QStringLiteral("7.0") : QString();
+        EXPECT_EQ(grid.cellText(1, 1), c.accepted ? QString::fromUtf8(c.stored) : refused) << c.typed;
         if (c.accepted) {
             EXPECT_EQ(grid.displayText(1, 1), QString::fromUtf8(c.shown)) << c.typed;
         }
@@ -243,7 +245,8 @@ TEST_F(GridModelTest, TypedTextsFollowTheCellTypeAndLock) {
 TEST_F(GridModelTest, CombosTakeOnlyTheirEntriesUnlessEditable) {
     grid.setCellType(1, -1, comboType({"A", "B", "C"}, false));
     EXPECT_FALSE(grid.setCellText(1, 1, QStringLiteral("Z")));
-    EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("1,1"));  // set before the column became a combo
+    EXPECT_EQ(grid.cellText(1, 1), QString());  // refused: no entry left selected
+    EXPECT_EQ(grid.comboIndex(1, 1), -1);
     EXPECT_TRUE(grid.setCellText(1, 1, QStringLiteral("B")));
     EXPECT_EQ(grid.comboIndex(1, 1), 1);
     EXPECT_TRUE(grid.setCellText(1, 2, QStringLiteral("C")));
