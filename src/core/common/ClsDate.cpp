@@ -306,7 +306,10 @@ bool ClsDate::IsWareki(const QString& szText) const {
 
 QString WarekiTextToSeireki(const QString& szWareki) {
     ClsDate date;
-    QString text = toNarrow(trimBlanks(szWareki).remove(QLatin1Char(' ')));
+    // Blanks go after narrowing too, so that a full-width blank does not hide the era name; the
+    // first year of an era is written 元.
+    QString text = toNarrow(trimBlanks(szWareki).remove(QLatin1Char(' '))).remove(QLatin1Char(' '));
+    text.replace(QStringLiteral("元年"), QStringLiteral("1年"));
 
     QString era;
     for (qint32 i = 1; i <= date.TBLCnt(); ++i) {

@@ -128,8 +128,8 @@ void ClsDate::Cbo_Mst_Set(Database* /*db*/, ComboBox& cbo) const {
     }
 }
 
-// An era date in almost any written form ("令和2年4月1日", "R2/4/1", full-width characters,
-// blanks) to "YYYYMMDD"; "" when no era name or letter begins it. 年, 月, 日 and "/" separate
+// An era date in almost any written form ("令和2年4月1日", "令和元年5月1日", "R2/4/1", full-width
+// characters, blanks) to "YYYYMMDD"; "" when no era name or letter begins it. 年, 月, 日 and "/" separate
 // year, month and day; a dot does not ("R2.4.1" reads as the year 2.4). Parts after the day
 // are ignored.
 QString WarekiTextToSeireki(const QString& szWareki);

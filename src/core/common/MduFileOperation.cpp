@@ -1,6 +1,7 @@
 #include "core/common/MduFileOperation.h"
 
 #include "core/common/MduMain.h"
+#include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/StrConv.h"
 
 #include <QDir>
@@ -75,6 +76,17 @@ bool moveToRecycleBin(const QString& path) {
     return true;
 }
 
+// The question asked before a deletion the caller did not exempt from it. Going to the recycle
+// bin can be undone, so Yes is the default there; a deletion for good defaults to No.
+bool confirmDelete(const QFileInfo& info, bool toRecycleBin) {
+    const QString name = info.fileName().isEmpty() ? info.filePath() : info.fileName();
+    const QString what = info.isDir() ? QStringLiteral("フォルダ") : QStringLiteral("ファイル");
+    const QString text = toRecycleBin ? QStringLiteral("%1「%2」をごみ箱に移動しますか？").arg(what, name)
+                                      : QStringLiteral("%1「%2」を完全に削除しますか？").arg(what, name);
+    const qint32 flags = vbYesNo | vbQuestion | (toRecycleBin ? vbDefaultButton1 : vbDefaultButton2);
+    return MsgBox(text, flags) == vbYes;
+}
+
 }  // namespace
 
 qint32 ShellCopy(const QString& szFrom, const QString& szTo, qint32 flags) {
@@ -113,6 +125,8 @@ qint32 ShellDelete(const QString& szPath, qint16 flags) {
         const QFileInfo info(szPath);
         if (!info.exists() && !info.isSymLink())
             return kShellNotFound;
+        if (!(flags & kShellNoConfirmation) && !confirmDelete(info, flags & kShellAllowUndo))
+            return kShellCancelled;
         if (flags & kShellAllowUndo)
             return moveToRecycleBin(szPath) ? 0 : kShellAccessDenied;
         if (info.isDir() && !info.isSymLink())

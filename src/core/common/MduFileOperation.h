@@ -18,6 +18,7 @@ constexpr qint32 kShellNotFound = 2;        // the source or the path to delete 
 constexpr qint32 kShellAccessDenied = 5;    // a file or folder could not be written or removed
 constexpr qint32 kShellSameFile = 0x71;     // source and target are the same
 constexpr qint32 kShellDestSubtree = 0x76;  // the target lies inside the source folder
+constexpr qint32 kShellCancelled = 1223;    // the user answered No to the question before deleting
 
 // Copies the file or the whole folder szFrom (no confirmation is ever asked; existing files are
 // replaced). The copy is named szTo, except that without kShellMultiDestFiles a szTo that is an
@@ -28,7 +29,9 @@ constexpr qint32 kShellDestSubtree = 0x76;  // the target lies inside the source
 qint32 ShellCopy(const QString& szFrom, const QString& szTo, qint32 flags);
 
 // Deletes the file or the folder with everything in it: to the recycle bin with kShellAllowUndo,
-// for good otherwise. When the recycle bin cannot take it nothing is deleted. Answers 0 on success.
+// for good otherwise. Unless kShellNoConfirmation is given, the user is asked first (Yes/No) and
+// No leaves the path in place (kShellCancelled). When the recycle bin cannot take it nothing is
+// deleted. Answers 0 on success.
 qint32 ShellDelete(const QString& szPath, qint16 flags);
 
 // True when the path exists and is not a plain folder; a read-only folder (no write permission for

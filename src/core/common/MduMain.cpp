@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -438,7 +439,15 @@ QString FormatSlashDate(const QString& szDate) {
 QString SlashDateToYMD(const QString& szDate) {
     if (!szDate.contains(QLatin1Char('/')))
         return szDate;
-    const QStringList parts = szDate.trimmed().split(QLatin1Char('/'));
+    // Dates written out by spreadsheets may carry a time of day ("2020/4/1 0:00"): it is dropped.
+    QString text = szDate.trimmed();
+    if (const qsizetype blank = text.indexOf(QLatin1Char(' ')); blank >= 0) {
+        static const QRegularExpression time(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+        if (!time.match(text.mid(blank + 1).trimmed()).hasMatch())
+            return {};
+        text.truncate(blank);
+    }
+    const QStringList parts = text.split(QLatin1Char('/'));
     if (parts.size() != 3)
         return {};
     int year = -1;

@@ -131,8 +131,8 @@ QString FormatEraYear(qint32 lnYear, const QString& szFormat);
 // "YYYYMMDD" -> "YYYY/MM/DD", "YYYYMM" -> "YYYY/MM"; "" stays "".
 QString FormatSlashDate(const QString& szDate);
 // A text with a slash read as year/month/day ("2020/4/1"; a two-digit year counts from 1930 to
-// 2029) and written "YYYYMMDD", "" when it is no date of the calendar; any other text comes back
-// unchanged.
+// 2029; a time of day after a blank is dropped) and written "YYYYMMDD", "" when it is no date of
+// the calendar; any other text comes back unchanged.
 QString SlashDateToYMD(const QString& szDate);
 // Today as year * 10000 + month * 100 + day.
 qint32 GetTodayYMD();

@@ -310,6 +310,8 @@ TEST(ClsDate, WarekiTextToSeirekiReadsWrittenForms) {
         {" 平成 31 年 4 月 30 日 ", "20190430"},
         {"令和２年４月１日", "20200401"},  // full-width digits
         {"Ｈ１/１/８", "19890108"},        // full-width letter
+        {"　令和2年4月1日", "20200401"},   // a full-width blank in front
+        {"令和元年5月1日", "20190501"},    // the first year
         {"S64年1月7日", "19890107"},
         {"平成31年5月1日", "20190501"},  // past the era's end
         {"R2.4.1", "20200000"},          // a dot is no separator: the year 2.4

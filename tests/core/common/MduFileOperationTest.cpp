@@ -1,5 +1,6 @@
 #include "core/common/MduFileOperation.h"
 #include "core/common/MduMain.h"
+#include "core/platform/prompt/Prompter.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 
@@ -232,16 +233,19 @@ TEST_F(FileOperation, ShellDeleteSendsToTheTrashWhenUndoIsAllowed) {
         const char* what;
         QString path;
         qint16 flags;
-        bool ok;
+        MsgResult answer;  // to the question before deleting; vbNone: no question expected
+        qint32 result;
         QString inTrash;  // the name it should have in the trash, "" when it should not be there
     };
+    constexpr MsgResult vbNone = MsgResult(0);
     const Case cases[] = {
-        {"case folder to the trash", dir(QStringLiteral("Case1")), 64, true, QStringLiteral("Case1")},
-        {"sketch map to the trash", dir(QStringLiteral("Map.bmp")), 80, true, QStringLiteral("Map.bmp")},
-        {"deleted for good", dir(QStringLiteral("Temp.txt")), kShellNoConfirmation, true, QString()},
-        {"folder deleted for good", dir(QStringLiteral("Work")), kShellNoConfirmation, true, QString()},
-        {"missing path", dir(QStringLiteral("None")), 64, false, QString()},
-        {"empty path", QString(), 64, false, QString()},
+        {"user declines", dir(QStringLiteral("Case1")), 64, vbNo, kShellCancelled, QString()},
+        {"case folder to the trash", dir(QStringLiteral("Case1")), 64, vbYes, 0, QStringLiteral("Case1")},
+        {"sketch map to the trash", dir(QStringLiteral("Map.bmp")), 80, vbNone, 0, QStringLiteral("Map.bmp")},
+        {"deleted for good", dir(QStringLiteral("Temp.txt")), kShellNoConfirmation, vbNone, 0, QString()},
+        {"folder deleted for good", dir(QStringLiteral("Work")), kShellNoConfirmation, vbNone, 0, QString()},
+        {"missing path", dir(QStringLiteral("None")), 64, vbNone, kShellNotFound, QString()},
+        {"empty path", QString(), 64, vbNone, kShellNotFound, QString()},
     };
     writeFile(dir(QStringLiteral("Case1/Osmira.MDB")), "osmira");
     writeFile(dir(QStringLiteral("Map.bmp")), "map");
@@ -249,9 +253,21 @@ TEST_F(FileOperation, ShellDeleteSendsToTheTrashWhenUndoIsAllowed) {
     writeFile(dir(QStringLiteral("Work/inner/a.txt")), "a");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ShellDelete(c.path, c.flags) == 0, c.ok);
+        app.prompter().clear();
+        if (c.answer != vbNone)
+            app.prompter().answer(c.answer);
+        EXPECT_EQ(ShellDelete(c.path, c.flags), c.result);
+        if (c.answer != vbNone) {
+            ASSERT_EQ(app.prompter().boxes().size(), 1);
+            const auto& box = app.prompter().boxes().first();
+            EXPECT_EQ(box.text, QStringLiteral("フォルダ「Case1」をごみ箱に移動しますか？"));
+            EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+            EXPECT_EQ(box.icon, MsgIcon::Question);
+        } else {
+            EXPECT_TRUE(app.prompter().boxes().isEmpty());
+        }
         if (!c.path.isEmpty()) {
-            EXPECT_FALSE(QFileInfo::exists(c.path));
+            EXPECT_EQ(QFileInfo::exists(c.path), c.result == kShellCancelled);
         }
         if (!c.inTrash.isEmpty()) {
             EXPECT_TRUE(QFileInfo::exists(trashFiles + c.inTrash));
