@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,8 +11,11 @@ namespace pel {
 // it loads, closes the input method when a grid gets the focus, opens it again for its text fields
 // and releases the context when it unloads.
 //
-// On this platform the input method is switched per widget: opening or closing it applies to the
-// control that has the focus within the remembered window (the window itself when none has).
+// The open or closed state belongs to the whole form, as an input context shared by its controls
+// would: this platform can only switch the input method per widget, so the mode set last is applied
+// to the control that has the focus and then to every control of the form that gains the focus
+// later (a grid's cell editor, a second pane), until the mode is set again or the context is
+// released. Controls that hide what is typed (password fields) are never opened.
 class ClsIME {
 public:
     ClsIME() = default;
@@ -20,19 +24,25 @@ public:
     ClsIME(const ClsIME&) = delete;
     ClsIME& operator=(const ClsIME&) = delete;
 
-    // Remembers the window and takes its context; clears the released flag. False without a window.
+    // Remembers the window and takes its context; clears the released flag and forgets a mode set
+    // for a former context. False without a window.
     bool SetContext(QWidget* hWnd);
-    // Opens (true) or closes (false) the input method. False after ReleaseContext, without a
-    // context, or when the window is gone; changes nothing then.
+    // Opens (true) or closes (false) the input method of the form. False after ReleaseContext,
+    // without a context, or when the window is gone; changes nothing then.
     bool SetIMEMode(bool bOpen);
-    // Gives the context back once (later calls do nothing) and sets the released flag. True, also
-    // when it was released already.
+    // Gives the context back once (later calls do nothing), stops applying the mode to controls
+    // that gain the focus, and sets the released flag. True, also when it was released already.
     bool ReleaseContext();
 
 private:
+    void followFocus(QWidget* now);
+    void stopFollowing();
+
     QPointer<QWidget> m_window;
     bool m_hasContext = false;
     bool m_released = false;
+    bool m_open = true;
+    QMetaObject::Connection m_focusHook;
 };
 
 }  // namespace pel

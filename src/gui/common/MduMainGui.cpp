@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,6 +33,8 @@ ModalRunner& modalRunner() {
 
 // Set on a form once it is unloaded, for the time until it is deleted.
 constexpr char kUnloadedProperty[] = "pelUnloaded";
+// Set on a form created by name that deletes itself when closed.
+constexpr char kDeletesOnCloseProperty[] = "pelDeletesOnClose";
 
 bool isMemoryError(long number) {
     return number == 7 || number == 50003;
@@ -52,6 +55,14 @@ bool isForm(const QWidget* w) {
     return w->isWindow() || subWindowOf(w);
 }
 
+// A form closed by its close box or by close() is unloaded, while one that is only hidden stays
+// loaded. Forms created by name delete themselves when a close is accepted; Qt takes the
+// attribute back at that moment, so a form that had it and lost it is closed and only waiting to
+// be deleted. An ignored close leaves the attribute, and hiding never touches it.
+bool wasClosed(const QWidget* w) {
+    return w->property(kDeletesOnCloseProperty).toBool() && !w->testAttribute(Qt::WA_DeleteOnClose);
+}
+
 // The open form at that address; compares addresses before touching anything, so that the address
 // of a deleted form is safe to pass.
 QWidget* findOpenForm(const QWidget* candidate) {
@@ -60,7 +71,7 @@ QWidget* findOpenForm(const QWidget* candidate) {
     const QWidgetList all = QApplication::allWidgets();
     for (QWidget* w : all) {
         if (w == candidate)
-            return isForm(w) && !w->property(kUnloadedProperty).toBool() ? w : nullptr;
+            return isForm(w) && !w->property(kUnloadedProperty).toBool() && !wasClosed(w) ? w : nullptr;
     }
     return nullptr;
 }
@@ -102,6 +113,12 @@ QWidget* CreateFormByName(const QString& szFormName) {
                           QStringLiteral("フォーム「%1」を作成できませんでした。").arg(szFormName));
         if (form->objectName().isEmpty())
             form->setObjectName(szFormName);
+        // A dialog is hidden by its buttons and by its close box before its caller reads the
+        // result, so it stays loaded until the caller unloads it.
+        if (!qobject_cast<QDialog*>(form)) {
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            form->setProperty(kDeletesOnCloseProperty, true);
+        }
         return form;
     } catch (const std::bad_alloc&) {
         showOutOfMemory();
@@ -150,8 +167,12 @@ bool IsOwnWindow(const QWidget* hWnd) {
 }
 
 void SetFocusEx(QWidget* obFrm, QWidget* obCtl) {
-    if (obFrm)
+    if (obFrm) {
+        // A form in the MDI area is activated through its sub-window, as clicking it would.
+        if (QMdiSubWindow* sub = subWindowOf(obFrm); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
         obFrm->window()->activateWindow();
+    }
     if (obCtl)
         obCtl->setFocus();
 }

@@ -35,9 +35,11 @@ void registerForm(const QString& szFormName, FormFactory factory);
 void unregisterForm(const QString& szFormName);
 
 // A new instance of the form registered under the name, not yet shown; its objectName is the form
-// name unless the form gave itself one. On failure nothing, after a message: lack of memory (error
-// 7 or 50003) gets the out-of-memory box, anything else (an unknown name included) the fatal-error
-// box.
+// name unless the form gave itself one. A form that is not a dialog is unloaded when it is closed
+// (its close box, close()): it no longer counts as open and is deleted once control returns to the
+// event loop. A dialog stays loaded when its buttons or its close box hide it, until its caller has
+// read its result and unloads it. On failure nothing, after a message: lack of memory (error 7 or
+// 50003) gets the out-of-memory box, anything else (an unknown name included) the fatal-error box.
 QWidget* CreateFormByName(const QString& szFormName);
 
 // Calls Disp of a form created by name. Raises error 91 when there is no form (a failed
@@ -46,8 +48,9 @@ QVariant callDisp(QWidget* form, QWidget* obFrm, const QString& szPath, const QV
 
 // ---- Open forms ---------------------------------------------------------------------------------
 // The open forms are the live windows of the program and the forms shown in MDI sub-windows that
-// have not been unloaded. A form is compared by address only, so a pointer to a form that was
-// unloaded and deleted may still be passed.
+// have not been unloaded; a form created by name that was closed is unloaded, one that is only
+// hidden is not. A form is compared by address only, so a pointer to a form that was unloaded and
+// deleted may still be passed.
 
 // Unloads the form when it is among the open forms: it is closed (its close handlers run and may
 // refuse), then deleted once control returns to the event loop; from then on it no longer counts
@@ -57,7 +60,8 @@ void UnloadFormEx(QWidget* obFrm);
 // True when the window belongs to an open form.
 bool IsOwnWindow(const QWidget* hWnd);
 
-// Activates the form's window, then gives the focus to the control; either may be null.
+// Activates the form (its sub-window in the MDI area, and the window it lies in), then gives the
+// focus to the control; either may be null.
 void SetFocusEx(QWidget* obFrm, QWidget* obCtl);
 
 // ---- Lists and combos ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QListWidget>
 #include <QMdiArea>
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <new>
 
@@ -183,6 +187,84 @@ TEST_F(MduMainGuiTest, AFormInTheMdiAreaIsOpenUntilUnloadedWithItsSubWindow) {
     EXPECT_FALSE(IsOwnWindow(form));
     processDeletes();
     EXPECT_TRUE(sub.isNull());
+
+    Registration reg(QStringLiteral("FrmSample"), [] { return new FrmSample; });
+    QPointer<QWidget> byName = CreateFormByName(QStringLiteral("FrmSample"));
+    QPointer<QMdiSubWindow> itsSub = area.addSubWindow(byName);
+    itsSub->show();
+    itsSub->close();
+    EXPECT_FALSE(IsOwnWindow(byName)) << "closed with its sub-window's close box";
+    processDeletes();
+    EXPECT_TRUE(byName.isNull());
+    EXPECT_TRUE(itsSub.isNull());
+}
+
+TEST_F(MduMainGuiTest, AFormCreatedByNameIsUnloadedByClosingItNotByHidingIt) {
+    Registration reg(QStringLiteral("FrmSample"), [] { return new FrmSample; });
+    struct Case {
+        const char* what;
+        bool shown;
+        std::function<void(FrmSample&)> act;
+        bool open;
+    };
+    const Case cases[] = {
+        {"close()", true, [](FrmSample& f) { f.close(); }, false},
+        {"close box", true, [](FrmSample& f) { f.windowHandle()->close(); }, false},
+        {"closed before it was shown", false, [](FrmSample& f) { f.close(); }, false},
+        {"hide()", true, [](FrmSample& f) { f.hide(); }, true},
+        {"close refused", true,
+         [](FrmSample& f) {
+             f.keepOpen = true;
+             f.close();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        QPointer<QWidget> form = CreateFormByName(QStringLiteral("FrmSample"));
+        ASSERT_TRUE(form) << c.what;
+        auto* sample = static_cast<FrmSample*>(form.data());
+        if (c.shown)
+            form->show();
+        c.act(*sample);
+        EXPECT_EQ(IsOwnWindow(form), c.open) << c.what;
+
+        const int closes = sample->closes;
+        UnloadFormEx(form);
+        EXPECT_EQ(sample->closes, closes + (c.open ? 1 : 0)) << c.what << ": only an open form is unloaded";
+        const bool refused = sample->keepOpen;
+        processDeletes();
+        EXPECT_EQ(form.isNull(), !refused) << c.what << ": an unloaded form is deleted";
+        delete form;
+    }
+}
+
+TEST_F(MduMainGuiTest, ADialogCreatedByNameStaysLoadedUntilItsCallerUnloadsIt) {
+    Registration reg(QStringLiteral("FrmAsk"), [] { return new QDialog; });
+    QPointer<QWidget> form = CreateFormByName(QStringLiteral("FrmAsk"));
+    auto* dialog = qobject_cast<QDialog*>(form.data());
+    ASSERT_TRUE(dialog);
+    {
+        ModalRunnerScope answer([](QDialog& d) {
+            d.show();
+            d.accept();
+            return d.result();
+        });
+        EXPECT_EQ(runModal(*dialog), QDialog::Accepted);
+    }
+    EXPECT_TRUE(IsOwnWindow(form)) << "hidden by its button";
+    {
+        ModalRunnerScope closeBox([](QDialog& d) {
+            d.show();
+            d.windowHandle()->close();
+            return d.result();
+        });
+        EXPECT_EQ(runModal(*dialog), QDialog::Rejected);
+    }
+    EXPECT_TRUE(IsOwnWindow(form)) << "hidden by its close box, its result not yet read";
+    UnloadFormEx(form);
+    EXPECT_FALSE(IsOwnWindow(form));
+    processDeletes();
+    EXPECT_TRUE(form.isNull());
 }
 
 // List routines on both kinds of list, through one typed test.
@@ -290,6 +372,24 @@ TEST(SetFocusEx, GivesTheFocusToTheControl) {
     SetFocusEx(&form, second);
     EXPECT_EQ(form.focusWidget(), second);
     SetFocusEx(nullptr, nullptr);
+}
+
+TEST(SetFocusEx, ActivatesTheSubWindowOfAFormInTheMdiArea) {
+    QMdiArea area;
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    QMdiSubWindow* firstSub = area.addSubWindow(first);
+    QMdiSubWindow* secondSub = area.addSubWindow(second);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    firstSub->show();
+    secondSub->show();
+    area.setActiveSubWindow(secondSub);
+    ASSERT_EQ(area.activeSubWindow(), secondSub);
+
+    SetFocusEx(first, nullptr);
+    EXPECT_EQ(area.activeSubWindow(), firstSub);
 }
 
 }  // namespace
