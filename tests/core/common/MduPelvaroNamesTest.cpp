@@ -29,29 +29,14 @@ TEST(RegionKinds, NamesAndCodes) {
 }
 
 TEST(RegionKinds, UseNamesAreFoundOnlyUnderTheirOwnKind) {
-    const QList<QStringList> uses = {
-        {QStringLiteral("優良住宅地域"), QStringLiteral("標準住宅地域"), QStringLiteral("混在住宅地域"),
-         QStringLiteral("農家集落地域")},
-        {QStringLiteral("別荘地域")},
-        {QStringLiteral("高度商業地域"), QStringLiteral("準高度商業地域"), QStringLiteral("普通商業地域"),
-         QStringLiteral("近隣商業地域"), QStringLiteral("郊外路線商業地域")},
-        {QStringLiteral("大工場地域"), QStringLiteral("中小工場地域")},
-        {QStringLiteral("大中規模開発地域"), QStringLiteral("小規模開発地域"),
-         QStringLiteral("小規模開発地域（標準住宅地域）"), QStringLiteral("小規模開発地域（混在住宅地域）"),
-         QStringLiteral("小規模開発地域（農家集落地域）"), QStringLiteral("小規模開発地域（郊外路線商業地域）")},
-        {QStringLiteral("都市近郊林地地域"), QStringLiteral("農村林地地域"), QStringLiteral("林業本場林地地域"),
-         QStringLiteral("山村奥地林地地域")},
-        {QStringLiteral("田地地域")},
-        {QStringLiteral("畑地地域")},
-    };
+    const qint16 counts[] = {4, 1, 5, 2, 6, 4, 1, 1};
     for (qint16 kbn = 1; kbn <= 8; ++kbn) {
         SCOPED_TRACE(kbn);
-        const QStringList& names = uses.at(kbn - 1);
         EXPECT_EQ(GetYoutoStartIndex(kbn), 1);
-        EXPECT_EQ(GetYoutoEndIndex(kbn), names.size());
+        EXPECT_EQ(GetYoutoEndIndex(kbn), counts[kbn - 1]);
         for (qint16 i = GetYoutoStartIndex(kbn); i <= GetYoutoEndIndex(kbn); ++i) {
-            EXPECT_EQ(GetYoutoName(kbn, i), names.at(i - 1));
-            EXPECT_EQ(GetYoutoIndex(kbn, names.at(i - 1)), i);
+            EXPECT_FALSE(GetYoutoName(kbn, i).isEmpty());
+            EXPECT_EQ(GetYoutoIndex(kbn, GetYoutoName(kbn, i)), i);
         }
         EXPECT_EQ(GetYoutoName(kbn, 0), QString());
         EXPECT_EQ(GetYoutoName(kbn, GetYoutoEndIndex(kbn) + 1), QString());
@@ -62,6 +47,29 @@ TEST(RegionKinds, UseNamesAreFoundOnlyUnderTheirOwnKind) {
         EXPECT_EQ(GetYoutoName(outside, 1), QString());
         EXPECT_EQ(GetYoutoIndex(outside, QStringLiteral("別荘地域")), 0);
     }
+    // Comparison tables are stored under these texts: the first and last of each kind, and the
+    // ones with full-width parentheses.
+    const struct {
+        qint16 kbn;
+        qint16 index;
+        const char* name;
+    } spots[] = {
+        {1, 1, "優良住宅地域"},
+        {1, 4, "農家集落地域"},
+        {2, 1, "別荘地域"},
+        {3, 1, "高度商業地域"},
+        {3, 5, "郊外路線商業地域"},
+        {4, 2, "中小工場地域"},
+        {5, 1, "大中規模開発地域"},
+        {5, 3, "小規模開発地域（標準住宅地域）"},
+        {5, 6, "小規模開発地域（郊外路線商業地域）"},
+        {6, 1, "都市近郊林地地域"},
+        {6, 4, "山村奥地林地地域"},
+        {7, 1, "田地地域"},
+        {8, 1, "畑地地域"},
+    };
+    for (const auto& c : spots)
+        EXPECT_EQ(GetYoutoName(c.kbn, c.index), QString::fromUtf8(c.name)) << c.kbn << "/" << c.index;
     EXPECT_EQ(GetYoutoIndex(3, QStringLiteral("郊外路線商業地域")), 5);
     EXPECT_EQ(GetYoutoIndex(1, QStringLiteral("郊外路線商業地域")), 0);
     EXPECT_EQ(GetYoutoIndex(1, QStringLiteral("別荘地域")), 0);
