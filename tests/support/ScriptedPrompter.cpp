@@ -73,7 +73,17 @@ std::optional<quint32> ScriptedPrompter::chooseColor(quint32) {
 }
 
 std::optional<FontChoice> ScriptedPrompter::chooseFont(const FontChoice&) {
-    return takeOrFail(m_fontAnswers, "font dialog", std::optional<FontChoice>());
+    // Taken apart from the shared helper: moving an empty optional of a struct of texts makes the
+    // optimiser warn about members it never reads.
+    std::optional<FontChoice> chosen;
+    if (m_fontAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected font dialog";
+        return chosen;
+    }
+    if (m_fontAnswers.front())
+        chosen = *m_fontAnswers.front();
+    m_fontAnswers.pop_front();
+    return chosen;
 }
 
 }  // namespace pel::test
