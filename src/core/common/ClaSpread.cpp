@@ -152,42 +152,6 @@ void ClaSpread::MoveActiveRow(qint32 lnRow) {
     g.setActiveCell(g.activeCol(), row23(lnRow));
 }
 
-void ClaSpread::MoveColData(qint32 lnDstCol, qint32 lnSrcCol, qint16 nMode) {
-    GridModel& g = grid();
-    const qint32 dst = col23(lnDstCol);
-    qint32 src = col23(lnSrcCol);
-    requireIndex(src >= 0 && src <= g.MaxCols());
-    RedrawOff off(g);
-    g.insertColsAt(dst, 1);
-    if (src >= dst)
-        ++src;
-    for (int r = 0; r <= g.MaxRows(); ++r) {
-        g.setCellText(dst, r, g.cellText(src, r));
-        g.setCellBackColor(dst, r, g.cellBackColor(src, r));
-        g.setCellForeColor(dst, r, g.cellForeColor(src, r));
-    }
-    if (nMode == 0)
-        g.removeColsAt(src, 1);
-}
-
-void ClaSpread::MoveRowData(qint32 lnDstRow, qint32 lnSrcRow, qint16 nMode) {
-    GridModel& g = grid();
-    const qint32 dst = row23(lnDstRow);
-    qint32 src = row23(lnSrcRow);
-    requireIndex(src >= 0 && src <= g.MaxRows());
-    RedrawOff off(g);
-    g.insertRowsAt(dst, 1);
-    if (src >= dst)
-        ++src;
-    for (int c = 0; c <= g.MaxCols(); ++c) {
-        g.setCellText(c, dst, g.cellText(c, src));
-        g.setCellBackColor(c, dst, g.cellBackColor(c, src));
-        g.setCellForeColor(c, dst, g.cellForeColor(c, src));
-    }
-    if (nMode == 0)
-        g.removeRowsAt(src, 1);
-}
-
 void ClaSpread::CopyColData(qint32 lnDstCol, qint32 lnSrcCol) {
     GridModel& g = grid();
     if (g.MaxCols() == 0)
@@ -200,29 +164,6 @@ void ClaSpread::CopyColData(qint32 lnDstCol, qint32 lnSrcCol) {
         g.setCellAlign(lnDstCol, r, g.cellAlign(lnSrcCol, r));
         g.setCellForeColor(lnDstCol, r, g.cellForeColor(lnSrcCol, r));
         g.setCellBackColor(lnDstCol, r, g.cellBackColor(lnSrcCol, r));
-    }
-}
-
-void ClaSpread::ChangeRowData(qint32 lnRowA, qint32 lnRowB) {
-    GridModel& g = grid();
-    if (g.MaxRows() == 0)
-        return;
-    const qint32 a = row23(lnRowA);
-    const qint32 b = row23(lnRowB);
-    if (a == b)
-        return;
-    requireIndex(a >= 0 && a <= g.MaxRows() && b >= 0 && b <= g.MaxRows());
-    RedrawOff off(g);
-    for (int c = 0; c <= g.MaxCols(); ++c) {
-        const QString text = g.cellText(c, a);
-        const quint32 back = g.cellBackColor(c, a);
-        const quint32 fore = g.cellForeColor(c, a);
-        g.setCellText(c, a, g.cellText(c, b));
-        g.setCellBackColor(c, a, g.cellBackColor(c, b));
-        g.setCellForeColor(c, a, g.cellForeColor(c, b));
-        g.setCellText(c, b, text);
-        g.setCellBackColor(c, b, back);
-        g.setCellForeColor(c, b, fore);
     }
 }
 

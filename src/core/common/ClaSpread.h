@@ -56,16 +56,10 @@ public:
     void MoveActiveCell(qint32 lnCol, qint32 lnRow);
     void MoveActiveCol(qint32 lnCol);
     void MoveActiveRow(qint32 lnRow);
-    // Moves texts and colours of the source column (row) into a new column inserted at the
-    // destination; mode 0 then deletes the source.
-    void MoveColData(qint32 lnDstCol, qint32 lnSrcCol, qint16 nMode);
-    void MoveRowData(qint32 lnDstRow, qint32 lnSrcRow, qint16 nMode);
     // Copies the source column onto the destination: texts and cell types of rows 0..MaxRows,
     // the width, and the lock, alignment and colours of rows 1..MaxRows. Column numbers only;
     // nothing on a grid without columns.
     void CopyColData(qint32 lnDstCol, qint32 lnSrcCol);
-    // Swaps texts and colours of two rows; nothing when they are the same or there are no rows.
-    void ChangeRowData(qint32 lnRowA, qint32 lnRowB);
 
     // ---- Cell attributes -----------------------------------------------------------------------
     // -1, -2, -3 both ways.

@@ -354,26 +354,4 @@ TEST_F(ClaSpreadTest, BordersApplyTheLastTypeStyleAndColourGiven) {
     EXPECT_EQ(grid.cellBorder(2, 2).color, vbRed);
 }
 
-TEST_F(ClaSpreadTest, RowsAndColumnsMovedAndSwapped) {
-    spd.setCellBackColor(3, -1, vbRed);
-    spd.MoveColData(1, 3, 0);
-    EXPECT_EQ(grid.MaxCols(), 6);
-    EXPECT_EQ(text(1, 2), QStringLiteral("3,2"));
-    EXPECT_EQ(text(2, 2), QStringLiteral("1,2"));
-    EXPECT_EQ(text(4, 2), QStringLiteral("4,2"));
-    EXPECT_EQ(spd.CellBackColor(1, 9), vbRed);
-
-    spd.MoveRowData(-3, 1, 1);  // keep the source: one row more
-    EXPECT_EQ(grid.MaxRows(), 11);
-    EXPECT_EQ(text(2, 10), QStringLiteral("1,1"));
-    EXPECT_EQ(text(2, 11), QStringLiteral("1,10"));
-
-    spd.setCellForeColor(-1, 2, vbBlue);
-    spd.ChangeRowData(2, 3);
-    EXPECT_EQ(text(2, 2), QStringLiteral("1,3"));
-    EXPECT_EQ(text(2, 3), QStringLiteral("1,2"));
-    EXPECT_EQ(spd.CellForeColor(4, 3), vbBlue);
-    EXPECT_EQ(spd.CellForeColor(4, 2), vbWindowText);
-}
-
 }  // namespace
