@@ -1,22 +1,15 @@
 #include "core/common/ClaSpread.h"
 
 #include "core/platform/VbError.h"
+#include "support/VbErrors.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace pel;
+using pel::test::errorNumberOf;
 
 namespace {
-
-long errorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // A wrapper on a grid of 6 columns and 10 rows whose cells hold "c,r".
 class ClaSpreadTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "core/common/MduPelvaro.h"
 #include "core/common/VbValue.h"
 #include "core/platform/VbError.h"
+#include "support/VbErrors.h"
 
 using namespace pel;
 
@@ -19,12 +20,7 @@ Currency cur(double value) {
 }
 
 void expectOverflow(const std::function<void()>& call) {
-    try {
-        call();
-        ADD_FAILURE() << "no error was raised";
-    } catch (const VbError& e) {
-        EXPECT_EQ(e.number(), vberr::Overflow);
-    }
+    EXPECT_EQ(pel::test::errorNumberOf(call), vberr::Overflow);
 }
 
 }  // namespace

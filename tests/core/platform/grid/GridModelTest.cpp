@@ -1,6 +1,7 @@
 #include "core/platform/grid/GridModel.h"
 
 #include "core/platform/VbError.h"
+#include "support/VbErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -398,14 +399,8 @@ TEST_F(GridModelTest, IndexesOutsideTheGridRaiseTheSubscriptError) {
         [this] { grid.colWidth(-1); },          [this] { grid.insertRowsAt(8); },
         [this] { grid.removeColsAt(5, 2); },
     };
-    for (const auto& call : calls) {
-        try {
-            call();
-            ADD_FAILURE() << "no error";
-        } catch (const VbError& e) {
-            EXPECT_EQ(e.number(), vberr::SubscriptOutOfRange);
-        }
-    }
+    for (const auto& call : calls)
+        EXPECT_EQ(pel::test::errorNumberOf(call), vberr::SubscriptOutOfRange);
 }
 
 }  // namespace
