@@ -15,19 +15,9 @@ namespace pel {
 
 namespace {
 
-// The leading number of a date part; 0 when there is none or it does not fit a number.
-double partValue(const QString& text) {
-    try {
-        const double v = Val(text);
-        return std::isfinite(v) ? v : 0.0;
-    } catch (const std::exception&) {
-        return 0.0;
-    }
-}
-
 qint32 partNumber(const QString& text) {
     try {
-        return CLng(partValue(text));
+        return CLng(datePartValue(text));
     } catch (const std::exception&) {
         return 0;
     }
@@ -68,7 +58,7 @@ QString formatEraDate(const QString& eraDate, bool wide, bool zeroSuppress, bool
     }
     const QString pattern = zeroSuppress ? QStringLiteral("#0") : QStringLiteral("00");
     for (QString& part : parts) {
-        part = Format(partValue(part), pattern);
+        part = Format(datePartValue(part), pattern);
         if (spaced)
             part = (QStringLiteral("  ") + part).right(2);
         if (wide)
@@ -260,7 +250,7 @@ void ClsDate::GetWareki() {
     if (date.size() == 6)
         date += QStringLiteral("01");  // a year and month stand for the first of the month
 
-    const double d = partValue(date);
+    const double d = datePartValue(date);
     // The era is the last one starting on or before the date.
     auto next = std::find_if(m_rows.begin(), m_rows.end(), [d](const Row& row) { return double(row.startDate) > d; });
     if (next == m_rows.begin())
@@ -342,7 +332,7 @@ QString WarekiTextToSeireki(const QString& szWareki) {
 
     QString wareki;
     for (const QString& part : parts)
-        wareki += Format(partValue(part), QStringLiteral("00"));
+        wareki += Format(datePartValue(part), QStringLiteral("00"));
     date.setEra(era);
     date.setWarekiDate(wareki);
     date.GetSeireki();

@@ -368,9 +368,6 @@ double RoundValue(double v, qint16 mode, qint16 p) {
 
 // ---- Date texts ---------------------------------------------------------------------------------
 
-namespace {
-
-// The leading number of a date part; 0 when there is none or it does not fit a number.
 double datePartValue(const QString& text) {
     try {
         const double v = Val(text);
@@ -379,6 +376,8 @@ double datePartValue(const QString& text) {
         return 0.0;
     }
 }
+
+namespace {
 
 // The whole number of 1 to maxDigits ASCII digits; -1 for anything else.
 int digitsValue(const QString& text, int maxDigits) {

@@ -122,6 +122,9 @@ double RoundValue(double v, qint16 mode, qint16 p);
 // Dates are kept as "YYYYMMDD" (sometimes "YYYYMM") or the same digits in a number, era dates as
 // "YYMMDD" beside an era name.
 
+// The leading number of a part of a date text; 0 when there is none or it does not fit a number.
+double datePartValue(const QString& text);
+
 // An era date "YYMMDD" or a Western date "YYYYMMDD" as year 年 month 月 day 日, each part "00"
 // (or "#0" with bNoPad), the year 1 written 元, in full-width characters when bWide:
 // "020401" -> "02年04月01日", "010401" -> "元年04月01日". Any other length gives "".

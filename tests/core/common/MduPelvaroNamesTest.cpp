@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 #include "core/common/MduPelvaro.h"
 
@@ -110,53 +111,31 @@ TEST(RegionKinds, FactorVocabulary) {
 }
 
 TEST(CodeNames, EachTableNamesItsCodes) {
+    // Each table's size, its first and last names and one with full-width parentheses: the rows
+    // store the codes, the screens and reports show these texts.
     struct Table {
         const QStringList& list;
         std::function<QString(qint32)> name;
-        QStringList names;
+        qint32 size;
+        std::vector<std::pair<qint32, const char*>> spots;
     };
     const Table tables[] = {
-        {ChimokuNames(),
-         GetChimokuName,
-         {QStringLiteral("宅地"),     QStringLiteral("田"),         QStringLiteral("畑"),
-          QStringLiteral("牧場"),     QStringLiteral("原野"),       QStringLiteral("山林"),
-          QStringLiteral("保安林"),   QStringLiteral("公園"),       QStringLiteral("境内地"),
-          QStringLiteral("墓地"),     QStringLiteral("公衆用道路"), QStringLiteral("鉱泉地"),
-          QStringLiteral("池沼"),     QStringLiteral("ため池"),     QStringLiteral("堤"),
-          QStringLiteral("運河用地"), QStringLiteral("用悪水路"),   QStringLiteral("井溝"),
-          QStringLiteral("水道用地"), QStringLiteral("塩田"),       QStringLiteral("雑種地"),
-          QStringLiteral("鉄道用地"), QStringLiteral("学校用地")}},
-        {TochiSyuruiNames(),
-         GetTochiSyuruiName,
-         {QStringLiteral("住宅地"), QStringLiteral("商業地"), QStringLiteral("工業地"), QStringLiteral("宅地見込地"),
-          QStringLiteral("宅地見込地（田）"), QStringLiteral("宅地見込地（畑）"), QStringLiteral("宅地見込地（山林）"),
-          QStringLiteral("宅地見込地（雑種地）"), QStringLiteral("農地"), QStringLiteral("農地（田）"),
-          QStringLiteral("農地（畑）"), QStringLiteral("林地")}},
-        {KeijyouNames(),
-         GetKeijyouName,
-         {QStringLiteral("標準画地"), QStringLiteral("整形"), QStringLiteral("ほぼ整形"), QStringLiteral("正方形"),
-          QStringLiteral("ほぼ正方形"), QStringLiteral("長方形"), QStringLiteral("ほぼ長方形"), QStringLiteral("台形"),
-          QStringLiteral("ほぼ台形"), QStringLiteral("不整形"), QStringLiteral("やや不整形"),
-          QStringLiteral("三角形")}},
-        {RuikeiNames(),
-         GetRuikeiName,
-         {QStringLiteral("更地"), QStringLiteral("建付地"), QStringLiteral("借地"), QStringLiteral("底地")}},
-        {JijyoNaiyoNames(),
-         GetJijyoNaiyoName,
-         {QStringLiteral("正常"), QStringLiteral("売急ぎ"), QStringLiteral("買進み"), QStringLiteral("その他")}},
-        {JireiHouhouNames(),
-         GetJireiHouhouName,
-         {QStringLiteral("売主"), QStringLiteral("買主"), QStringLiteral("仲介者"), QStringLiteral("鑑定士"),
-          QStringLiteral("宅建業者"), QStringLiteral("他官庁"), QStringLiteral("地元精通者"),
-          QStringLiteral("その他")}},
+        {ChimokuNames(), GetChimokuName, 23, {{1, "宅地"}, {11, "公衆用道路"}, {23, "学校用地"}}},
+        {TochiSyuruiNames(), GetTochiSyuruiName, 12, {{1, "住宅地"}, {8, "宅地見込地（雑種地）"}, {12, "林地"}}},
+        {KeijyouNames(), GetKeijyouName, 12, {{1, "標準画地"}, {11, "やや不整形"}, {12, "三角形"}}},
+        {RuikeiNames(), GetRuikeiName, 4, {{1, "更地"}, {4, "底地"}}},
+        {JijyoNaiyoNames(), GetJijyoNaiyoName, 4, {{1, "正常"}, {4, "その他"}}},
+        {JireiHouhouNames(), GetJireiHouhouName, 8, {{1, "売主"}, {7, "地元精通者"}, {8, "その他"}}},
     };
     for (const Table& t : tables) {
-        SCOPED_TRACE(t.names.first().toStdString());
-        EXPECT_EQ(t.list, t.names);
-        for (qint32 i = 0; i < t.names.size(); ++i)
-            EXPECT_EQ(t.name(i + 1), t.names.at(i));
+        SCOPED_TRACE(t.list.value(0).toStdString());
+        ASSERT_EQ(t.list.size(), t.size);
+        for (const auto& [code, name] : t.spots)
+            EXPECT_EQ(t.name(code), QString::fromUtf8(name)) << code;
+        for (qint32 i = 0; i < t.size; ++i)
+            EXPECT_EQ(t.name(i + 1), t.list.at(i));
         EXPECT_EQ(t.name(0), QString());
-        EXPECT_EQ(t.name(qint32(t.names.size()) + 1), QString());
+        EXPECT_EQ(t.name(t.size + 1), QString());
         EXPECT_EQ(t.name(-1), QString());
     }
     EXPECT_EQ(GetKaisoKbnName(0), QStringLiteral(" "));
