@@ -2,6 +2,8 @@
 
 #include "core/common/MduCode.h"
 #include "core/platform/VbError.h"
+#include "core/platform/profile/UserSettings.h"
+#include "core/platform/prompt/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +48,9 @@ void AppContext::install() {
     m_previous = g_current;
     g_current = this;
     m_installed = true;
+    // The platform layer knows nothing of the program: it is told its title and name.
+    setDefaultMessageTitle(appTitle());
+    setUserSettingsApplication(exeName());
 }
 
 QString AppContext::readablePath(const QString& fileName) const {

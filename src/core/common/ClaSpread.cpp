@@ -1,6 +1,6 @@
 #include "core/common/ClaSpread.h"
 
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
 #include "core/platform/text/Cp932.h"
 

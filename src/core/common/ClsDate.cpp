@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/common/MduMain.h"
-#include "core/common/VbFormat.h"
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbFormat.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/platform/text/StrConv.h"
 
 namespace pel {

@@ -1,8 +1,9 @@
 #include "core/common/MduMain.h"
 
 #include "core/common/AppContext.h"
-#include "core/common/VbFormat.h"
-#include "core/common/VbValue.h"
+#include "core/platform/vb/DecimalNumber.h"
+#include "core/platform/vb/VbFormat.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
 #include "core/platform/profile/PrivateProfile.h"
 #include "core/platform/profile/UserSettings.h"

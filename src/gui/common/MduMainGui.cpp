@@ -1,7 +1,7 @@
 #include "gui/common/MduMainGui.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
 

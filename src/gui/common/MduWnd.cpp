@@ -2,7 +2,7 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbValue.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/common/MduMain.h"
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbValue.h"
 
 using namespace pel;
 

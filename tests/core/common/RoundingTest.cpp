@@ -6,7 +6,7 @@
 
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
 #include "support/VbErrors.h"
 

@@ -1,6 +1,6 @@
 #include "core/platform/db/Recordset.h"
 
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
 

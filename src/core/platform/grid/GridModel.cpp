@@ -1,7 +1,8 @@
 #include "core/platform/grid/GridModel.h"
 
-#include "core/common/VbFormat.h"
-#include "core/common/VbValue.h"
+#include "core/platform/vb/DecimalNumber.h"
+#include "core/platform/vb/VbFormat.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
 
 #include <QDate>

@@ -1,7 +1,5 @@
 #include "core/platform/profile/UserSettings.h"
 
-#include "core/common/AppContext.h"
-
 #include <QSettings>
 #include <QStringList>
 
@@ -9,12 +7,17 @@ namespace pel {
 
 namespace {
 
+QString& applicationName() {
+    static QString name;
+    return name;
+}
+
 // Opened afresh for each call: QSettings shares the parsed file between instances, and the
 // location can be redirected (QSettings::setPath) between calls.
 class Store {
 public:
     Store()
-        : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brenvik"), AppContext::exeName()) {}
+        : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brenvik"), applicationName()) {}
 
     // The spelling an existing group or key has in the store, empty when there is none: the
     // store itself compares names exactly, the program's settings never did.
@@ -39,6 +42,10 @@ private:
 };
 
 }  // namespace
+
+void setUserSettingsApplication(const QString& name) {
+    applicationName() = name;
+}
 
 QString getUserSetting(const QString& section, const QString& key, const QString& defaultValue) {
     if (section.isEmpty() || key.isEmpty())

@@ -8,6 +8,10 @@ namespace pel {
 // the executable's name, one group per section, one text per key. Section and key names match
 // ignoring letter case; a name keeps the spelling it was first saved with.
 
+// The application name the store is kept under (the executable's name), handed in once at
+// start-up; the maker's name is fixed.
+void setUserSettingsApplication(const QString& applicationName);
+
 // The stored text, or the default when the section or the key is absent.
 QString getUserSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
 

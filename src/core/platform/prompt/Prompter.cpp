@@ -1,12 +1,15 @@
 #include "core/platform/prompt/Prompter.h"
 
-#include "core/common/AppContext.h"
 #include "core/platform/VbError.h"
 
 namespace pel {
 
 namespace {
 Prompter* g_prompter = nullptr;
+QString& defaultTitle() {
+    static QString title;
+    return title;
+}
 }
 
 Prompter& prompter() {
@@ -57,9 +60,17 @@ QList<MsgResult> MessageBoxRequest::answers() const {
     return {vbOK};
 }
 
+void setDefaultMessageTitle(const QString& title) {
+    defaultTitle() = title;
+}
+
+QString defaultMessageTitle() {
+    return defaultTitle();
+}
+
 MsgResult MsgBox(const QString& text, int flags, const QString& title) {
     return prompter().messageBox(
-        MessageBoxRequest::fromFlags(text, flags, title.isEmpty() ? AppContext::appTitle() : title));
+        MessageBoxRequest::fromFlags(text, flags, title.isEmpty() ? defaultTitle() : title));
 }
 
 }  // namespace pel

@@ -87,8 +87,13 @@ Prompter& prompter();
 // Installs a prompter (not owned); returns the previous one.
 Prompter* setPrompter(Prompter* prompter);
 
+// The title a message box carries when its caller names none: the program's title, handed in
+// once at start-up.
+void setDefaultMessageTitle(const QString& title);
+QString defaultMessageTitle();
+
 // A message box as the program asks for one: flags as vbYesNo | vbQuestion | vbDefaultButton2,
-// the application title when no title is given.
+// the default title when no title is given.
 MsgResult MsgBox(const QString& text, int flags = vbOKOnly, const QString& title = QString());
 
 // Keeps a prompter installed for a scope and puts the previous one back.

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
 
 namespace pel {

@@ -1,4 +1,4 @@
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbValue.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/common/VbFormat.h"
 #include "core/platform/VbError.h"
+#include "core/platform/vb/DecimalNumber.h"
 
 namespace pel {
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/common/VbFormat.h"
-#include "core/common/VbValue.h"
+#include "core/platform/vb/DecimalNumber.h"
+#include "core/platform/vb/VbFormat.h"
+#include "core/platform/vb/VbValue.h"
 
 using namespace pel;
 

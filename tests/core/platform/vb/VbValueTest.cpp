@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/common/VbValue.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
 
 using namespace pel;
