@@ -29,6 +29,8 @@ pel_configure_and_build() {
   local build_dir="$1"
   # Precompiled headers are cached safely only with these sloppiness settings.
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+  # Paths inside the checkout are hashed relative to it, so a second checkout reuses the cache.
+  export CCACHE_BASEDIR="$PWD"
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${PEL_BUILD_TYPE:-Debug}" >/dev/null
   cmake --build "$build_dir"
 }
