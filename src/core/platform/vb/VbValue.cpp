@@ -20,6 +20,7 @@ QString descriptionOf(long number) {
     switch (number) {
     case vberr::InvalidProcedureCall: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
     case vberr::Overflow: return QStringLiteral("オーバーフローしました。");
+    case vberr::SubscriptOutOfRange: return QStringLiteral("インデックスが有効範囲にありません。");
     case vberr::TypeMismatch: return QStringLiteral("型が一致しません。");
     case vberr::InvalidUseOfNull: return QStringLiteral("Null の使い方が不正です。");
     default: return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");

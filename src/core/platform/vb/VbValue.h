@@ -12,7 +12,7 @@ namespace pel {
 // Values are QVariant: Empty is QVariant() (no value), Null is QVariant::fromValue(nullptr).
 
 // Throws VbError with the number and the description the runtime shows for it
-// (5, 6, 13 and 94 have their own texts; other numbers get a generic one).
+// (5, 6, 9, 13 and 94 have their own texts; other numbers get a generic one).
 [[noreturn]] void raiseVbError(long number);
 
 QVariant Null();
