@@ -1,0 +1,60 @@
+#include "core/common/MduDBCom.h"
+#include "core/records/reference/ClsTVer.h"
+#include "support/RecordFixtures.h"
+#include "support/TestApp.h"
+
+using namespace pel;
+
+namespace {
+
+using ClsTVerTest = pel::test::AppTest;
+
+TEST_F(ClsTVerTest, ItsTableIsCreatedFromTheRecord) {
+    DatabasePtr db = Database::create(app.path(QStringLiteral("Hakkou.MDB")));
+    ClsTVer::definition().createTable(*db);
+    test::expectTableAsDefined(*db, ClsTVer::definition());
+    ClsTVer r;
+    EXPECT_EQ(r.TableName(), QStringLiteral("T_VER"));
+    EXPECT_EQ(r.ItemCount(), 5);
+    EXPECT_EQ(r.ColTitle(1), QStringLiteral("ｺｰﾄﾞ"));
+    EXPECT_EQ(r.FieldDBLength(QStringLiteral("F_APPNAME")), 40);
+}
+
+TEST_F(ClsTVerTest, ARowRoundTrips) {
+    test::expectRowRoundTrips<ClsTVer>(app.path(QStringLiteral("Mst.MDB")));
+}
+
+TEST_F(ClsTVerTest, SynchroTableAddsOnlyWhatIsMissing) {
+    ClsTVer r;
+    test::expectSynchroTableAddsOnlyWhatIsMissing(r, app.path(QStringLiteral("Old.MDB")));
+}
+
+TEST_F(ClsTVerTest, TheStampIsReadAndWrittenByKey) {
+    const QString path = app.path(QStringLiteral("Osmira.MDB"));
+    DatabasePtr db = test::makeRecordDatabase(path, {});
+    ClsTVer ver;
+    ver.setCOLDATA(QStringLiteral("F_CODE"), 1);
+    ASSERT_TRUE(ver.ReadPrimary(*db));
+    EXPECT_EQ(ver.COLDATA(QStringLiteral("F_APPNAME")), QVariant(QStringLiteral("Pelvaro_09")));
+
+    // A version upgrade writes the new numbers back; an owner name beyond 40 characters is refused whole.
+    ver.setCOLDATA(QStringLiteral("F_MAJOR"), 2027);
+    ver.setCOLDATA(QStringLiteral("F_APPNAME"), QString(41, QLatin1Char('x')));
+    EXPECT_FALSE(ver.UpdateRec(*db));
+    ver.setCOLDATA(QStringLiteral("F_APPNAME"), QStringLiteral("PELVARO_09"));
+    ASSERT_TRUE(ver.UpdateRec(*db));
+    db->close();
+    DatabasePtr reopened;
+    EXPECT_TRUE(OpenCheckedDatabase(reopened, path, false, false, true)) << "the owner's name in other letter case";
+    EXPECT_EQ(reopened->scalar(QStringLiteral("SELECT F_MAJOR FROM T_VER")), QVariant(2027));
+    CloseDatabase(reopened);
+
+    // Only key 1 is the stamp.
+    DatabasePtr other = test::makeRecordDatabase(app.path(QStringLiteral("Other.MDB")), {});
+    other->execute(QStringLiteral("UPDATE T_VER SET F_CODE = 2"));
+    ClsTVer one;
+    one.setCOLDATA(QStringLiteral("F_CODE"), 1);
+    EXPECT_FALSE(one.ReadPrimary(*other));
+}
+
+}  // namespace
