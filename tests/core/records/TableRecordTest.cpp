@@ -556,9 +556,28 @@ TEST_F(TableRecordTest, TheTableIsCreatedFromItsDefinition) {
     EXPECT_EQ(errorNumberOf([&] { ClsTSample::definition().createTable(*db); }), dberr::TableExists);
 }
 
-TEST_F(TableRecordTest, SynchroTableAddsMissingColumnsOnly) {
+TEST_F(TableRecordTest, SynchroTableAddsEveryMissingColumnByTheFieldRule) {
+    DatabasePtr db = Database::create(app.path(QStringLiteral("Old.MDB")));
+    db->createTable(QStringLiteral("T_SAMPLE"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                 FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 50),
+                                                 FieldDef::make(QStringLiteral("F_OLD"), FieldType::Text, 5)});
+    db->execute(QStringLiteral("INSERT INTO T_SAMPLE (F_CODE, F_NAME) VALUES (1, 'old row')"));
     ClsTSample r;
-    test::expectSynchroTableAddsOnlyWhatIsMissing(r, app.path(QStringLiteral("Old.MDB")));
+    EXPECT_TRUE(r.SynchroTable(*db));
+
+    const QList<FieldDef> fields = db->fields(QStringLiteral("T_SAMPLE"));
+    QStringList names;
+    for (const FieldDef& f : fields)
+        names << f.name;
+    EXPECT_EQ(names, (QStringList{"F_CODE", "F_NAME", "F_OLD", "F_PARENT_CODE", "F_FLAG", "F_BYTE", "F_SHORT",
+                                  "F_SINGLE", "F_MONEY", "F_DATE", "F_MEMO", "F_PRICE", "F_RATE", "F_TOTAL"}));
+    EXPECT_EQ(fields.at(1).size, 50) << "an existing field keeps its size";
+    for (const FieldDef& f : fields.mid(3))
+        EXPECT_EQ(f.type, ClsTSample::definition().column(r.ColIndex(f.name)).fieldType) << f.name.toStdString();
+    // The row already there gets 0 in the new numbers but "Boolean", "Byte" and "Date".
+    EXPECT_EQ(field(*db, QStringLiteral("SELECT F_SHORT FROM T_SAMPLE")), QVariant(0));
+    EXPECT_TRUE(IsNull(field(*db, QStringLiteral("SELECT F_BYTE FROM T_SAMPLE"))));
+    EXPECT_TRUE(IsNull(field(*db, QStringLiteral("SELECT F_MEMO FROM T_SAMPLE"))));
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 

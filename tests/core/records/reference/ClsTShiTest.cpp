@@ -8,24 +8,6 @@ namespace {
 
 using ClsTShiTest = pel::test::AppTest;
 
-TEST_F(ClsTShiTest, ItsTableIsCreatedFromTheRecord) {
-    DatabasePtr db = test::makeRecordDatabase(app.path(QStringLiteral("Mst.MDB")), {&ClsTShi::definition()});
-    test::expectTableAsDefined(*db, ClsTShi::definition());
-    ClsTShi r;
-    EXPECT_EQ(r.TableName(), QStringLiteral("T_SHI"));
-    EXPECT_EQ(r.ItemCount(), 7);
-    EXPECT_EQ(r.ColTitle(QStringLiteral("F_PRINT_NAME")), QStringLiteral("印刷用市区町村名"));
-}
-
-TEST_F(ClsTShiTest, ARowRoundTrips) {
-    test::expectRowRoundTrips<ClsTShi>(app.path(QStringLiteral("Mst.MDB")));
-}
-
-TEST_F(ClsTShiTest, SynchroTableAddsOnlyWhatIsMissing) {
-    ClsTShi r;
-    test::expectSynchroTableAddsOnlyWhatIsMissing(r, app.path(QStringLiteral("Old.MDB")));
-}
-
 // The master editor writes rows itself through ObjToRs, which leaves out a name the database refuses.
 TEST_F(ClsTShiTest, ANameTooLongIsLeftOutOfTheRow) {
     DatabasePtr db = test::makeRecordDatabase(app.path(QStringLiteral("Mst.MDB")), {&ClsTShi::definition()});

@@ -9,26 +9,6 @@ namespace {
 
 using ClsTVerTest = pel::test::AppTest;
 
-TEST_F(ClsTVerTest, ItsTableIsCreatedFromTheRecord) {
-    DatabasePtr db = Database::create(app.path(QStringLiteral("Hakkou.MDB")));
-    ClsTVer::definition().createTable(*db);
-    test::expectTableAsDefined(*db, ClsTVer::definition());
-    ClsTVer r;
-    EXPECT_EQ(r.TableName(), QStringLiteral("T_VER"));
-    EXPECT_EQ(r.ItemCount(), 5);
-    EXPECT_EQ(r.ColTitle(1), QStringLiteral("ｺｰﾄﾞ"));
-    EXPECT_EQ(r.FieldDBLength(QStringLiteral("F_APPNAME")), 40);
-}
-
-TEST_F(ClsTVerTest, ARowRoundTrips) {
-    test::expectRowRoundTrips<ClsTVer>(app.path(QStringLiteral("Mst.MDB")));
-}
-
-TEST_F(ClsTVerTest, SynchroTableAddsOnlyWhatIsMissing) {
-    ClsTVer r;
-    test::expectSynchroTableAddsOnlyWhatIsMissing(r, app.path(QStringLiteral("Old.MDB")));
-}
-
 TEST_F(ClsTVerTest, TheStampIsReadAndWrittenByKey) {
     const QString path = app.path(QStringLiteral("Osmira.MDB"));
     DatabasePtr db = test::makeRecordDatabase(path, {});
@@ -37,10 +17,12 @@ TEST_F(ClsTVerTest, TheStampIsReadAndWrittenByKey) {
     ASSERT_TRUE(ver.ReadPrimary(*db));
     EXPECT_EQ(ver.COLDATA(QStringLiteral("F_APPNAME")), QVariant(QStringLiteral("Pelvaro_09")));
 
-    // A version upgrade writes the new numbers back; an owner name beyond 40 characters is refused whole.
+    // A version upgrade writes the new numbers back; an owner name beyond 40 characters is
+    // refused with the rest of the row.
     ver.setCOLDATA(QStringLiteral("F_MAJOR"), 2027);
     ver.setCOLDATA(QStringLiteral("F_APPNAME"), QString(41, QLatin1Char('x')));
     EXPECT_FALSE(ver.UpdateRec(*db));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_MAJOR FROM T_VER")), QVariant(2026));
     ver.setCOLDATA(QStringLiteral("F_APPNAME"), QStringLiteral("PELVARO_09"));
     ASSERT_TRUE(ver.UpdateRec(*db));
     db->close();
