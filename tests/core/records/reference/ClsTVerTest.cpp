@@ -9,6 +9,14 @@ namespace {
 
 using ClsTVerTest = pel::test::AppTest;
 
+TEST_F(ClsTVerTest, ColumnsAsTheOwnershipTableHasThem) {
+    ClsTVer ver;
+    EXPECT_EQ(ver.ItemCount(), 5);
+    EXPECT_EQ(ver.ColTitle(QStringLiteral("F_CODE")), QStringLiteral("ｺｰﾄﾞ")) << "not the other tables' 内部ｺｰﾄﾞ";
+    EXPECT_EQ(ver.FieldLength(QStringLiteral("F_APPNAME")), 40);
+    EXPECT_EQ(ver.FieldDBLength(QStringLiteral("F_APPNAME")), 40);
+}
+
 TEST_F(ClsTVerTest, TheStampIsReadAndWrittenByKey) {
     const QString path = app.path(QStringLiteral("Osmira.MDB"));
     DatabasePtr db = test::makeRecordDatabase(path, {});
