@@ -54,7 +54,8 @@ public:
     static Currency fromDouble(double value);
     static constexpr Currency fromScaled(qint64 scaled) { return Currency(scaled); }
     constexpr qint64 scaled() const { return m_scaled; }
-    double toDouble() const { return double(m_scaled) / 10000.0; }
+    // The nearest double to the exact decimal value (ties to even), at any size.
+    double toDouble() const;
     auto operator<=>(const Currency&) const = default;
 
 private:
