@@ -1600,12 +1600,6 @@ void GridModel::userColWidthChanged(int col1, int col2) {
     emit ColWidthChange(col1, col2);
 }
 
-void GridModel::userSelect(const GridBlock& block, bool any) {
-    m_hasSelection = any;
-    if (any)
-        m_selection = block;
-}
-
 void GridModel::notifyRightClick(int clickType, int col, int row, int mouseX, int mouseY) {
     emit RightClick(clickType, col, row, mouseX, mouseY);
 }

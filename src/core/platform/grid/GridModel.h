@@ -165,7 +165,8 @@ public:
     int activeRow() const { return m_activeRow; }
     // Moves the active cell from code (0..MaxCols, 0..MaxRows); raises no event.
     void setActiveCell(int col, int row);
-    // The selected block, when there is one (a single active cell is no block).
+    // The selected block, when there is one (a single active cell is no block). The view ends it
+    // when the user moves or clicks without Shift; code moving the active cell leaves it.
     bool hasSelection() const { return m_hasSelection; }
     GridBlock selection() const { return m_selection; }
     // -1 for col1 (row1) selects every column (row).
@@ -244,7 +245,6 @@ public:
     // the view calls userColWidthChanged, which raises ColWidthChange.
     void userResizeCol(int col, double width);
     void userColWidthChanged(int col1, int col2);
-    void userSelect(const GridBlock& block, bool any);
     void notifyRightClick(int clickType, int col, int row, int mouseX, int mouseY);
     void notifyMouseDown(int button, int shift, int x, int y);
     void notifyFocus(bool gained);
