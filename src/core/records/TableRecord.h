@@ -165,6 +165,9 @@ protected:
     // Reads the first row (lowest F_CODE) whose key columns equal this record's values into the
     // record. False when none (the record unchanged) or on any error.
     bool readFirst(Database& obDB, const QStringList& keyColumns);
+    // The same read for members that let their errors reach the caller (an unset key, a missing
+    // table): raises them instead of answering False.
+    bool loadFirst(Database& obDB, const QStringList& keyColumns);
     // Deletes the rows whose key columns equal this record's values; raises any error. Answers
     // how many went.
     int deleteWhere(Database& obDB, const QStringList& keyColumns);

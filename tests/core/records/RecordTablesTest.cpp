@@ -1,6 +1,13 @@
+#include "core/records/reference/ClsTHijunJyoken.h"
+#include "core/records/reference/ClsTHijunKakusa.h"
+#include "core/records/reference/ClsTHijunMain.h"
+#include "core/records/reference/ClsTHijunMidashi.h"
+#include "core/records/reference/ClsTHijunSettei.h"
 #include "core/records/reference/ClsTKen.h"
 #include "core/records/reference/ClsTShi.h"
 #include "core/records/reference/ClsTVer.h"
+#include "core/records/reference/ClsTZanchiRitu.h"
+#include "core/records/reference/ClsTZanchiRituKakusa.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
 
@@ -43,7 +50,9 @@ TYPED_TEST_P(RecordTable, SynchroTableAddsOnlyWhatIsMissing) {
 
 REGISTER_TYPED_TEST_SUITE_P(RecordTable, IsCreatedFromItsRecord, ARowRoundTrips, SynchroTableAddsOnlyWhatIsMissing);
 
-using ReferenceTables = ::testing::Types<ClsTVer, ClsTKen, ClsTShi>;
+using ReferenceTables =
+    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTHijunMain, ClsTHijunMidashi, ClsTHijunKakusa, ClsTHijunJyoken,
+                     ClsTHijunSettei, ClsTZanchiRitu, ClsTZanchiRituKakusa>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
 
 }  // namespace
