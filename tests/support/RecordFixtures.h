@@ -2,9 +2,11 @@
 
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/records/TableRecord.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -81,6 +83,43 @@ void expectRowRoundTrips(const QString& path) {
     readBack(second);
     expectSameValues(written, second);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(written.TableName())).toInt(), 1);
+}
+
+// ReadOtherKey of the record class matches on exactly the given key columns: a row written with
+// sample values (an apostrophe in every text) is read whole by a record holding the same key
+// values whatever it holds elsewhere, and is not found once any one key column differs; a miss
+// leaves the record as it was. Uses a fresh database at path.
+template <class Record>
+void expectReadOtherKeyOn(const QString& path, const QStringList& keyColumns) {
+    DatabasePtr db = makeRecordDatabase(path, {&Record::definition()});
+    Record row;
+    for (const QString& key : keyColumns)
+        ASSERT_TRUE(row.CheckIndex(key)) << key.toStdString();
+    fillSample(row, 3);
+    if constexpr (requires(Record r, Database& d) { r.InsertRec(d); }) {
+        ASSERT_TRUE(row.InsertRec(*db));
+    } else {
+        addRow(*db, row);
+    }
+    for (qint32 i = 2; i <= row.ItemCount(); ++i) {
+        const QString column = row.ColName(i);
+        SCOPED_TRACE(column.toStdString());
+        Record probe;
+        probe.CopyData(row);
+        probe.setCOLDATA(QStringLiteral("F_CODE"), 0);
+        const QVariant value = row.COLDATA(i);
+        const QVariant other = value.typeId() == QMetaType::QString ? QVariant(value.toString() + QLatin1Char('x'))
+                                                                    : QVariant(CDbl(value) + 1);
+        probe.setCOLDATA(i, other);
+        const bool isKey = keyColumns.contains(column);
+        EXPECT_EQ(probe.ReadOtherKey(*db), !isKey);
+        if (isKey) {
+            EXPECT_EQ(probe.COLDATA(i), other) << "a miss leaves the record as it was";
+            EXPECT_EQ(probe.COLDATA(QStringLiteral("F_CODE")), QVariant(0));
+        } else {
+            expectSameValues(row, probe);
+        }
+    }
 }
 
 }  // namespace pel::test

@@ -1,3 +1,8 @@
+#include "core/records/reference/ClsTHijunJyoken.h"
+#include "core/records/reference/ClsTHijunKakusa.h"
+#include "core/records/reference/ClsTHijunMain.h"
+#include "core/records/reference/ClsTHijunMidashi.h"
+#include "core/records/reference/ClsTHijunSettei.h"
 #include "core/records/reference/ClsTKen.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKijunHyojun.h"
@@ -10,6 +15,8 @@
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 #include "core/records/reference/ClsTVer.h"
+#include "core/records/reference/ClsTZanchiRitu.h"
+#include "core/records/reference/ClsTZanchiRituKakusa.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
 
@@ -53,8 +60,10 @@ TYPED_TEST_P(RecordTable, SynchroTableAddsOnlyWhatIsMissing) {
 REGISTER_TYPED_TEST_SUITE_P(RecordTable, IsCreatedFromItsRecord, ARowRoundTrips, SynchroTableAddsOnlyWhatIsMissing);
 
 using ReferenceTables =
-    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTKouji, ClsTKijun, ClsTToriJirei, ClsTShueki, ClsTKoujiHyojun,
-                     ClsTKijunHyojun, ClsTToriJireiHyojun, ClsTShuekiHyojun, ClsTKijunNintei>;
+    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTHijunMain, ClsTHijunMidashi, ClsTHijunKakusa, ClsTHijunJyoken,
+                     ClsTHijunSettei, ClsTZanchiRitu, ClsTZanchiRituKakusa, ClsTKouji, ClsTKijun, ClsTToriJirei,
+                     ClsTShueki, ClsTKoujiHyojun, ClsTKijunHyojun, ClsTToriJireiHyojun, ClsTShuekiHyojun,
+                     ClsTKijunNintei>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
 
 }  // namespace
