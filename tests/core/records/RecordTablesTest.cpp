@@ -1,6 +1,10 @@
+#include "core/records/reference/ClsTBunsho.h"
+#include "core/records/reference/ClsTEra.h"
 #include "core/records/reference/ClsTKen.h"
 #include "core/records/reference/ClsTShi.h"
+#include "core/records/reference/ClsTTochiYouto.h"
 #include "core/records/reference/ClsTVer.h"
+#include "core/records/reference/ClsTYoutoChiiki.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
 
@@ -43,7 +47,8 @@ TYPED_TEST_P(RecordTable, SynchroTableAddsOnlyWhatIsMissing) {
 
 REGISTER_TYPED_TEST_SUITE_P(RecordTable, IsCreatedFromItsRecord, ARowRoundTrips, SynchroTableAddsOnlyWhatIsMissing);
 
-using ReferenceTables = ::testing::Types<ClsTVer, ClsTKen, ClsTShi>;
+using ReferenceTables =
+    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTYoutoChiiki, ClsTTochiYouto, ClsTBunsho, ClsTEra>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
 
 }  // namespace
