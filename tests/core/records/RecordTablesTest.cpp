@@ -1,8 +1,17 @@
 #include "core/records/reference/ClsTBunsho.h"
 #include "core/records/reference/ClsTEra.h"
 #include "core/records/reference/ClsTKen.h"
+#include "core/records/reference/ClsTKijun.h"
+#include "core/records/reference/ClsTKijunHyojun.h"
+#include "core/records/reference/ClsTKijunNintei.h"
+#include "core/records/reference/ClsTKouji.h"
+#include "core/records/reference/ClsTKoujiHyojun.h"
 #include "core/records/reference/ClsTShi.h"
+#include "core/records/reference/ClsTShueki.h"
+#include "core/records/reference/ClsTShuekiHyojun.h"
 #include "core/records/reference/ClsTTochiYouto.h"
+#include "core/records/reference/ClsTToriJirei.h"
+#include "core/records/reference/ClsTToriJireiHyojun.h"
 #include "core/records/reference/ClsTVer.h"
 #include "core/records/reference/ClsTYoutoChiiki.h"
 #include "support/RecordFixtures.h"
@@ -48,7 +57,9 @@ TYPED_TEST_P(RecordTable, SynchroTableAddsOnlyWhatIsMissing) {
 REGISTER_TYPED_TEST_SUITE_P(RecordTable, IsCreatedFromItsRecord, ARowRoundTrips, SynchroTableAddsOnlyWhatIsMissing);
 
 using ReferenceTables =
-    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTYoutoChiiki, ClsTTochiYouto, ClsTBunsho, ClsTEra>;
+    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTYoutoChiiki, ClsTTochiYouto, ClsTBunsho, ClsTEra, ClsTKouji,
+                     ClsTKijun, ClsTToriJirei, ClsTShueki, ClsTKoujiHyojun, ClsTKijunHyojun, ClsTToriJireiHyojun,
+                     ClsTShuekiHyojun, ClsTKijunNintei>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
 
 }  // namespace
