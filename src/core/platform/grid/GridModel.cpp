@@ -515,6 +515,11 @@ QString GridModel::displayText(int col, int row) const {
     checkCell(col, row);
     const QString& text = cellAt(col, row).text;
     if (row == 0 || col == 0) {
+        // A header cell made a button shows its caption, as a data cell does; a type given to the
+        // whole column or row stays with its data cells.
+        const Attrs& own = cellAt(col, row).attrs;
+        if ((own.set & AttrType) && m_types[own.type].type.kind == GridCellKind::Button)
+            return m_types[own.type].type.caption;
         if (text.isEmpty() && (row != 0 || col != 0))
             return row == 0 ? columnLetters(col) : QString::number(row);
     } else {

@@ -391,6 +391,18 @@ TEST_F(GridModelTest, HeadersShowLettersAndNumbersWhenLeftEmpty) {
     EXPECT_EQ(GridModel::columnLetters(28), QStringLiteral("AB"));
 }
 
+TEST_F(GridModelTest, AHeaderCellMadeAButtonShowsItsCaption) {
+    GridCellType button;
+    button.kind = GridCellKind::Button;
+    button.caption = QStringLiteral("初期行番号");
+    grid.setCellType(2, 0, button);
+    grid.setCellType(3, -1, button);
+    EXPECT_EQ(grid.headerData(1, Qt::Horizontal).toString(), QStringLiteral("初期行番号"));
+    EXPECT_EQ(grid.displayText(2, 0), QStringLiteral("初期行番号"));
+    EXPECT_EQ(grid.headerData(2, Qt::Horizontal).toString(), grid.cellText(3, 0));
+    EXPECT_EQ(grid.displayText(3, 1), QStringLiteral("初期行番号"));
+}
+
 TEST_F(GridModelTest, IndexesOutsideTheGridRaiseTheSubscriptError) {
     const std::function<void()> calls[] = {
         [this] { grid.cellText(6, 1); },        [this] { grid.cellText(1, 7); },
