@@ -179,6 +179,30 @@ TEST_F(UniFmtGridTest, AFailedLoadClosesTheFileAndDrawsAgain) {
     EXPECT_EQ(grid.MaxRows(), 1);  // what was loaded stays
 }
 
+// A reader that fails without taking a line from the file.
+class StuckReader : public clsUniFmt {
+public:
+    bool loadStuck(ClaSpread& obSpd, const QString& path) {
+        return loadGrid(
+            obSpd, path, true, [] { return qint16(-1); }, false);
+    }
+};
+
+TEST_F(UniFmtGridTest, AReadFailureThatCannotAdvanceEndsTheLoad) {
+    TestLayout layout;
+    layout.texts(2);
+    StuckReader obj;
+    obj.BuildLayout(layout.rows());
+    obj.setStartColNo(3);
+    ASSERT_TRUE(obj.InitSpread(spd));
+    std::vector<bool> drawing;
+    QObject::connect(&grid, &GridModel::redrawChanged, [&](bool on) { drawing.push_back(on); });
+    EXPECT_FALSE(obj.loadStuck(spd, file(QStringLiteral("a.txt"), {QStringLiteral("a,b")})));
+    EXPECT_EQ(grid.MaxRows(), 0);
+    EXPECT_EQ(drawing, (std::vector<bool>{false, true}));
+    EXPECT_EQ(obj.TextFileNo(), 0);
+}
+
 TEST_F(UniFmtGridTest, TheSecondGenerationLoadersTreatZeroInTextLikeIntegersApart) {
     TestLayout layout;
     layout.number("Integer", 2).number("Long", 2).number("Integer", 0);
