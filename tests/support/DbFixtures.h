@@ -9,7 +9,5 @@ namespace pel::test {
 // A database file with the ownership table T_VER; with an owner name, one row naming it.
 DatabasePtr makeOwnedDatabase(const QString& path, const QString& appName = QStringLiteral("Pelvaro_09"),
                               bool withRow = true);
-// The ownership table's fields, as the program creates them.
-QList<FieldDef> verFields();
 
 }  // namespace pel::test

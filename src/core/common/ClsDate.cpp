@@ -15,7 +15,26 @@ namespace pel {
 
 namespace {
 
+// The number a part of a date is written as: digits with an optional sign. Anything else is no
+// number and reads 0 ("20ab", "1.5", " 1", ""), so that a part of a broken date is never taken
+// for its leading digits. Parts are at most four characters.
 qint32 partNumber(const QString& text) {
+    const bool signed_ = !text.isEmpty() && (text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-'));
+    const qsizetype first = signed_ ? 1 : 0;
+    if (first == text.size())
+        return 0;
+    qint32 value = 0;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return text.at(0) == QLatin1Char('-') ? -value : value;
+}
+
+// The leading number of a text, as the era year of GetSeireki is read ("2a" is 2).
+qint32 leadingNumber(const QString& text) {
     try {
         return CLng(datePartValue(text));
     } catch (const std::exception&) {
@@ -271,7 +290,7 @@ void ClsDate::GetSeireki() {
     const Row* row = rowNamed(m_era);
     if (!row)
         return;
-    const qint64 year = qint64(row->startDate / 10000) + partNumber(date.mid(0, 2)) - 1;
+    const qint64 year = qint64(row->startDate / 10000) + leadingNumber(date.mid(0, 2)) - 1;
     m_seirekiDate = Format(year, QStringLiteral("0000")) + date.mid(2, 4);
 }
 

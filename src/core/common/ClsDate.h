@@ -72,9 +72,9 @@ public:
     QString ChangeEasyWareki(const QString& szEra, const QString& szWareki, bool bZeroSuppress,
                              const QString& szFormat) const;
 
-    // The parts of the current dates; 0 when the characters are not a number. Writing a part
-    // replaces its characters when the date has its full length, otherwise the date is rebuilt
-    // with zeros in the other parts.
+    // The parts of the current dates; 0 when the characters are not digits with an optional sign
+    // ("20ab", "1.5" and " 1" read 0). Writing a part replaces its characters when the date has
+    // its full length, otherwise the date is rebuilt with zeros in the other parts.
     qint32 SeirekiYYYY() const;
     qint32 SeirekiMM() const;
     qint32 SeirekiDD() const;

@@ -95,6 +95,9 @@ Currency RoundCurrency(Currency value, qint32 keta, qint32 mode, qint16 signific
     }
     if (mode != 1 && mode != 2 && mode != 6 && mode != 7)
         return Currency();
+    // Beyond four decimals every digit of the value is kept as it is, whatever its size.
+    if (e < -4)
+        return value;
     const qint64 a = scaledMagnitude(value);
     if (a == 0)
         return Currency();
@@ -110,16 +113,11 @@ Currency RoundCurrency(Currency value, qint32 keta, qint32 mode, qint16 signific
         }
     } else {
         // Exact fixed-point arithmetic: a × 10^-e must itself stay in the range.
-        if (-e > 18)
-            raiseVbError(vberr::Overflow);
         Wide shifted = a;
         for (qint64 i = 0; i < -e; ++i)
             shifted *= 10;
         if (shifted > kMaxScaled)
             raiseVbError(vberr::Overflow);
-        // Beyond four decimals every digit of the value is kept as it is.
-        if (e < -4)
-            return value;
         Wide added = shifted;
         if (mode == 1)
             added += 5000;

@@ -19,7 +19,8 @@ class Currency;
 // 1, 123 -> 120, 124 -> 125, 127 -> 130). Any other mode gives 0. Works on the magnitude and
 // gives the result the sign of the value.
 // significant: 0 lets keta decide; otherwise the value keeps that many leading digits, and a
-// value below 100 comes back unchanged.
+// value below 100 comes back unchanged. A position beyond the fourth decimal (keta above 5) cuts
+// nothing: in modes 1, 2, 6 and 7 the value comes back unchanged, however large.
 // Raises 6 when a scaled value or the result leaves the fixed-point range.
 Currency RoundCurrency(Currency value, qint32 keta, qint32 mode, qint16 significant = 0);
 

@@ -33,6 +33,7 @@ constexpr long SubscriptOutOfRange = 9;
 constexpr long TypeMismatch = 13;
 constexpr long InvalidProcedureCall = 5;
 constexpr long FileNotFound = 53;
+constexpr long InputPastEndOfFile = 62;
 constexpr long ObjectNotSet = 91;
 constexpr long InvalidUseOfNull = 94;
 }  // namespace vberr

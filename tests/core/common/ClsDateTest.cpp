@@ -216,6 +216,49 @@ TEST(ClsDate, DatePartsReadAndWrite) {
     EXPECT_EQ(date.SeirekiDD(), 0);
 }
 
+TEST(ClsDate, APartCountsOnlyWhenItIsDigitsWithAnOptionalSign) {
+    struct Case {
+        bool seireki;  // SeirekiDate "YYYYMMDD", else WarekiDate "YYMMDD"
+        const char* date;
+        qint32 year;
+        qint32 month;
+        qint32 day;
+    };
+    const Case cases[] = {
+        {true, "20200401", 2020, 4, 1},
+        {true, "20ab0401", 0, 4, 1},  // not read as its leading 20
+        {true, "2020a401", 2020, 0, 1},
+        {true, "202004x1", 2020, 4, 0},
+        {true, "&H1F0401", 0, 4, 1},  // no hexadecimal
+        {true, "1e030401", 0, 4, 1},  // no exponent
+        {true, "20201.51", 2020, 0, 51},
+        {true, " 2020401", 0, 4, 1},  // no blanks
+        {true, "+020-4+1", 20, -4, 1},
+        {true, "202004", 2020, 4, 0},
+        {true, "", 0, 0, 0},
+        {false, "310430", 31, 4, 30},
+        {false, "3a0430", 0, 4, 30},
+        {false, "R10430", 0, 4, 30},
+        {false, "01 4-1", 1, 0, -1},
+        {false, "0104", 1, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        ClsDate date;
+        if (c.seireki) {
+            date.setSeirekiDate(QString::fromUtf8(c.date));
+            EXPECT_EQ(date.SeirekiYYYY(), c.year);
+            EXPECT_EQ(date.SeirekiMM(), c.month);
+            EXPECT_EQ(date.SeirekiDD(), c.day);
+        } else {
+            date.setWarekiDate(QString::fromUtf8(c.date));
+            EXPECT_EQ(date.WarekiYY(), c.year);
+            EXPECT_EQ(date.WarekiMM(), c.month);
+            EXPECT_EQ(date.WarekiDD(), c.day);
+        }
+    }
+}
+
 TEST(ClsDate, GetWarekiExStyles) {
     struct Case {
         const char* seireki;
@@ -372,6 +415,8 @@ TEST(ClsDate, FormatWarekiCodes) {
         {"2021/2/30", "YYYYMMDD", ""},  // no such day
         {"21/2/29", "ge.m.d", ".."},
         {"abc", "ge.m.d", ".."},
+        {"ab/cd/ef", "YYYYMMDD", ""},  // read as 20abcdef: no part is a number
+        {"20ab0401", "yyyy.mm.dd", ".."},
         {"", "ge.m.d", ""},
         {" 21/4/1 ", "", " 21/4/1 "},  // no format: the date as given
     };

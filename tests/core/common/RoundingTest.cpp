@@ -185,6 +185,31 @@ TEST(Rounding, RoundCurrencyOverflowsOutsideTheFixedPointRange) {
     EXPECT_EQ(RoundCurrency(cur(1e13), 2, 2).scaled(), cur(1e13).scaled());
 }
 
+TEST(Rounding, RoundCurrencyBeyondFourDecimalsKeepsEveryValue) {
+    // No digit lies beyond the fourth decimal, so nothing is scaled and nothing can overflow.
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const qint64 min = std::numeric_limits<qint64>::min();
+    struct Case {
+        qint64 scaled;
+        qint32 keta;
+        qint32 mode;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {max, 6, 1, max},
+        {max, 6, 6, max},
+        {min, 6, 2, min},
+        {min, 100, 7, min},
+        {1000000000000000000, 7, 1, 1000000000000000000},  // 10^14
+        {-12345, 9, 2, -12345},
+        {max, 6, 3, 0},  // a mode the routine does not handle still gives 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scaled << " keta " << c.keta << " mode " << c.mode);
+        EXPECT_EQ(RoundCurrency(Currency::fromScaled(c.scaled), c.keta, c.mode).scaled(), c.expected);
+    }
+}
+
 TEST(Rounding, PriceTruncationBySize) {
     struct Case {
         double price;
@@ -192,6 +217,8 @@ TEST(Rounding, PriceTruncationBySize) {
     };
     const Case cases[] = {
         {99.99, 99}, {99.7, 99}, {100, 100}, {9999, 9990}, {10000, 10000}, {12399, 12300}, {12345, 12300}, {0, 0},
+        // Above 2^53 ten-thousandths the fixed-point result still reads back as a whole hundred.
+        {69057230055393.27, 69057230055300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);

@@ -88,9 +88,6 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type);
 FieldDef fieldFromDeclaration(const QString& name, const QString& declaration);
 // The column's declaration for CREATE TABLE / ADD COLUMN, with its checks.
 QString columnDeclaration(const FieldDef& field, bool primaryKey);
-// A value converted to what the field stores; throws ConversionError, FieldTooSmall or
-// NumericOverflow as the field refuses it. Empty and Null become Null.
-QVariant coerceForField(const FieldDef& field, const QVariant& value);
 QString quoteIdentifier(const QString& name);
 
 }  // namespace pel

@@ -39,4 +39,9 @@ struct FieldDef {
 FieldType fieldTypeFromName(const QString& typeName);
 QString fieldTypeName(FieldType type);
 
+// A value converted to what the field stores, as every write of a recordset converts it; throws
+// ConversionError, FieldTooSmall or NumericOverflow as the field refuses it. Empty and Null
+// become Null.
+QVariant coerceForField(const FieldDef& field, const QVariant& value);
+
 }  // namespace pel

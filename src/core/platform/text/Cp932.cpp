@@ -1,31 +1,145 @@
 #include "core/platform/text/Cp932.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringView>
+#include <QtGlobal>
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace pel::cp932 {
 
 namespace {
 
+// The C library's converter carries Windows' mapping of the code page: controls as in ASCII,
+// the JIS forms other systems write (〜 U+301C, − U+2212, ‖ U+2016, ¢ £ ¬) taken to the code
+// page's own characters, and those read back as Windows reads them (0x8160 is ～ U+FF5E).
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr const char* kUtf16 = "UTF-16LE";
+#else
+constexpr const char* kUtf16 = "UTF-16BE";
+#endif
+
+// One open converter per thread and direction: a conversion descriptor is not shared safely.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("The CP932 converter of the C library is not available");
+    }
+    ~Converter() { iconv_close(m_cd); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts as far as it can: advances in and out past what was converted and answers 0 when
+    // everything was, otherwise errno (EILSEQ: a sequence it cannot convert; EINVAL: the input
+    // ends inside a sequence).
+    int run(const char*& in, size_t& inLeft, char*& out, size_t& outLeft) {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_cd, const_cast<char**>(&in), &inLeft, &out, &outLeft) != size_t(-1))
+            return 0;
+        return errno;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+Converter& encoder() {
+    thread_local Converter c("CP932", "WCHAR_T");
+    return c;
+}
+
+Converter& decoder() {
+    thread_local Converter c(kUtf16, "CP932");
+    return c;
+}
+
+// Single bytes the code page leaves unassigned. Windows reads them as these characters and
+// writes the characters back as the same bytes, so a file passes through unchanged.
+struct StrayByte {
+    uchar byte;
+    char16_t ch;
+};
+constexpr StrayByte kStrayBytes[] = {
+    {0x80, u'\u0080'}, {0xA0, u'\uF8F0'}, {0xFD, u'\uF8F1'}, {0xFE, u'\uF8F2'}, {0xFF, u'\uF8F3'},
+};
+
+// What a double-byte sequence the code page does not hold reads as.
+constexpr char16_t kUnreadable = u'\u30FB';  // ・
+
+bool isLeadByte(uchar b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool isTrailByte(uchar b) {
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+// Code units of the character starting at text[i]: 2 for a surrogate pair, otherwise 1 (an
+// unpaired surrogate is a character of its own).
+qsizetype charLength(QStringView text, qsizetype i) {
+    return (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+}
+
+// Appends the text's bytes at out (room for two bytes per code unit) and answers the end. A
+// character the code page lacks, an unpaired surrogate included, is written as one "?".
+// The text goes to the converter as code points, the C library's own wide form: a character it
+// refuses is then skipped where it stands, without the converter going back over the text
+// before it (a line with a refused character every few dozen bytes stays linear and fast).
+char* encodeInto(QStringView text, char* out) {
+    static_assert(sizeof(wchar_t) == sizeof(char32_t), "the converter's wide form holds code points");
+    constexpr qsizetype kPiece = 1024;
+    char32_t chars[kPiece];
+    for (qsizetype i = 0; i < text.size();) {
+        // The next piece as code points; an unpaired surrogate stays one of its own, which the
+        // converter refuses.
+        qsizetype n = 0;
+        for (; n < kPiece && i < text.size(); ++n) {
+            const qsizetype len = charLength(text, i);
+            chars[n] = len == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+            i += len;
+        }
+        const char* in = reinterpret_cast<const char*>(chars);
+        size_t inLeft = size_t(n) * sizeof(char32_t);
+        while (inLeft > 0) {
+            size_t outLeft = inLeft / 2;  // at most two bytes a character
+            if (encoder().run(in, inLeft, out, outLeft) == 0)
+                break;
+            char32_t refused = 0;
+            std::memcpy(&refused, in, sizeof refused);
+            char byte = '?';
+            for (const StrayByte& s : kStrayBytes) {
+                if (s.ch == refused)
+                    byte = char(s.byte);
+            }
+            *out++ = byte;
+            in += sizeof(char32_t);
+            inLeft -= sizeof(char32_t);
+        }
+    }
+    return out;
+}
+
 // Bytes of one character (one code point, so a surrogate pair is one character).
 int charBytes(QStringView ch) {
     if (ch.size() == 1) {
-        const char16_t u = ch.at(0).unicode();
+        const char16_t u = ch[0].unicode();
         if (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F))
             return 1;
     }
-    return int(encode(ch.toString()).size());
+    char buffer[4];
+    return int(encodeInto(ch, buffer) - buffer);
 }
 
 // Calls f(index, length, bytes) for each character until f answers false.
 template <typename F>
 void forEachChar(const QString& text, F f) {
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len =
-            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        const qsizetype len = charLength(text, i);
         if (!f(i, len, charBytes(QStringView(text).mid(i, len))))
             return;
         i += len;
@@ -35,26 +149,41 @@ void forEachChar(const QString& text, F f) {
 }  // namespace
 
 QByteArray encode(const QString& text) {
-    thread_local QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    // The converter writes 0xFC 0xFC (no character of the code page) for what it cannot map;
-    // the system writes a single "?".
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes.at(i));
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        if (!lead || i + 1 >= bytes.size())
-            continue;
-        if (b == 0xFC && uchar(bytes.at(i + 1)) == 0xFC)
-            bytes.replace(i, 2, "?", 1);
-        else
-            ++i;
-    }
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    const char* end = encodeInto(text, bytes.data());
+    bytes.truncate(end - bytes.constData());
     return bytes;
 }
 
 QString decode(const QByteArray& bytes) {
-    thread_local QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);  // at most one code unit a byte
+    char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+    char* out = reinterpret_cast<char*>(begin);
+    const char* in = bytes.constData();
+    const char* const end = in + bytes.size();
+    while (in < end) {
+        size_t inLeft = size_t(end - in);
+        size_t outLeft = inLeft * 2;
+        if (decoder().run(in, inLeft, out, outLeft) == 0 || in >= end)
+            break;
+        // A byte the converter refuses: a stray single byte, or a lead byte whose sequence the
+        // code page does not hold. A following byte that cannot end a sequence is read on its
+        // own, so a line end or a delimiter after a broken character survives.
+        const uchar b = uchar(*in);
+        char16_t ch = kUnreadable;
+        qsizetype used = 1;
+        for (const StrayByte& s : kStrayBytes) {
+            if (s.byte == b)
+                ch = s.ch;
+        }
+        if (isLeadByte(b) && in + 1 < end && isTrailByte(uchar(in[1])))
+            used = 2;
+        std::memcpy(out, &ch, 2);
+        out += 2;
+        in += used;
+    }
+    text.truncate(reinterpret_cast<char16_t*>(out) - begin);
+    return text;
 }
 
 int byteLength(const QString& text) {

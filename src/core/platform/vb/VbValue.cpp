@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/platform/VbError.h"
@@ -20,6 +21,7 @@ QString descriptionOf(long number) {
     switch (number) {
     case vberr::InvalidProcedureCall: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
     case vberr::Overflow: return QStringLiteral("オーバーフローしました。");
+    case vberr::SubscriptOutOfRange: return QStringLiteral("インデックスが有効範囲にありません。");
     case vberr::TypeMismatch: return QStringLiteral("型が一致しません。");
     case vberr::InvalidUseOfNull: return QStringLiteral("Null の使い方が不正です。");
     default: return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
@@ -423,6 +425,22 @@ Currency Currency::fromDouble(double value) {
     if (!DecimalNumber::fromDoubleShortest(value).roundedHalfEven(4).toScaled(4, &scaled))
         raiseVbError(vberr::Overflow);
     return Currency(scaled);
+}
+
+double Currency::toDouble() const {
+    // Below 2^53 the count is exact as a double and one division rounds once. Above it the count
+    // would round on its own before the division rounds again (the whole hundred 69057230055300
+    // would come out as 69057230055299.99), so the exact decimal is read instead.
+    constexpr qint64 exactLimit = qint64(1) << 53;
+    if (m_scaled > -exactLimit && m_scaled < exactLimit)
+        return double(m_scaled) / 10000.0;
+    char text[32];
+    char* end = std::to_chars(text, text + 24, m_scaled).ptr;
+    std::memcpy(end, "e-4", 3);
+    end += 3;
+    double value = 0.0;
+    std::from_chars(text, end, value);
+    return value;
 }
 
 Currency CCur(const QVariant& v) {

@@ -12,7 +12,7 @@ namespace pel {
 // Values are QVariant: Empty is QVariant() (no value), Null is QVariant::fromValue(nullptr).
 
 // Throws VbError with the number and the description the runtime shows for it
-// (5, 6, 13 and 94 have their own texts; other numbers get a generic one).
+// (5, 6, 9, 13 and 94 have their own texts; other numbers get a generic one).
 [[noreturn]] void raiseVbError(long number);
 
 QVariant Null();
@@ -54,7 +54,8 @@ public:
     static Currency fromDouble(double value);
     static constexpr Currency fromScaled(qint64 scaled) { return Currency(scaled); }
     constexpr qint64 scaled() const { return m_scaled; }
-    double toDouble() const { return double(m_scaled) / 10000.0; }
+    // The nearest double to the exact decimal value (ties to even), at any size.
+    double toDouble() const;
     auto operator<=>(const Currency&) const = default;
 
 private:

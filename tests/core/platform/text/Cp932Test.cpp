@@ -18,6 +18,8 @@ TEST(Cp932, ByteLengthsOfMixedWidths) {
         {QStringLiteral("ab  "), 4, 2},
         {QStringLiteral("土 "), 3, 2},
         {QStringLiteral("　"), 2, 2},  // a full-width blank is not trimmed
+        {QStringLiteral("〜月ｹ"), 5, 5},  // the JIS wave dash is the code page's 0x8160
+        {QStringLiteral("a\u200Bb\uFEFF"), 4, 4},  // zero-width characters are written as "?"
         {QString(), 0, 0},
     };
     for (const Case& c : cases) {
@@ -33,6 +35,119 @@ TEST(Cp932, VendorCharactersRoundTrip) {
     EXPECT_EQ(cp932::encode(QStringLiteral("－")), QByteArray("\x81\x7C"));
     const QString text = QStringLiteral("高低 　等高～－①髙ｶﾞ");
     EXPECT_EQ(cp932::decode(cp932::encode(text)), text);
+}
+
+TEST(Cp932, JisFormsAreWrittenAsTheCodePagesOwnCharacters) {
+    struct Case {
+        const char* name;
+        QString text;
+        QByteArray bytes;
+        QString readBack;  // what the bytes read as
+    };
+    const Case cases[] = {
+        {"JIS wave dash", QStringLiteral("〜"), "\x81\x60", QStringLiteral("～")},
+        {"full-width tilde", QStringLiteral("～"), "\x81\x60", QStringLiteral("～")},
+        {"minus sign", QStringLiteral("−"), "\x81\x7C", QStringLiteral("－")},
+        {"full-width hyphen-minus", QStringLiteral("－"), "\x81\x7C", QStringLiteral("－")},
+        {"double vertical line", QStringLiteral("‖"), "\x81\x61", QStringLiteral("∥")},
+        {"cent", QStringLiteral("¢"), "\x81\x91", QStringLiteral("￠")},
+        {"pound", QStringLiteral("£"), "\x81\x92", QStringLiteral("￡")},
+        {"not", QStringLiteral("¬"), "\x81\xCA", QStringLiteral("￢")},
+        {"NEC circled digit", QStringLiteral("①"), "\x87\x40", QStringLiteral("①")},
+        {"IBM extension", QStringLiteral("髙"), "\xFB\xFC", QStringLiteral("髙")},
+        {"user-defined area", QStringLiteral("\uE000"), "\xF0\x40", QStringLiteral("\uE000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cp932::encode(c.text), c.bytes);
+        EXPECT_EQ(cp932::byteLength(c.text), 2);
+        EXPECT_EQ(cp932::decode(c.bytes), c.readBack);
+    }
+}
+
+TEST(Cp932, EverySingleByteSurvivesAReadAndAWrite) {
+    // Controls are ASCII's (0x1A, 0x1C and 0x7F stay themselves), and the unassigned bytes read
+    // as characters that are written back as the same bytes, so a file passes through unchanged.
+    QByteArray all;
+    for (int b = 0; b < 0x100; ++b) {
+        if (!((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)))  // lead bytes
+            all.append(char(b));
+    }
+    const QString text = cp932::decode(all);
+    ASSERT_EQ(text.size(), all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const uchar b = uchar(all.at(i));
+        SCOPED_TRACE(testing::Message() << "byte " << int(b));
+        if (b < 0x80) {
+            EXPECT_EQ(text.at(i).unicode(), b);
+        }
+    }
+    EXPECT_EQ(cp932::encode(text), all);
+    EXPECT_EQ(cp932::byteLength(text), all.size());
+
+    struct Case {
+        QByteArray bytes;
+        char16_t ch;
+    };
+    const Case strays[] = {
+        {"\x80", u'\u0080'}, {"\xA0", u'\uF8F0'}, {"\xFD", u'\uF8F1'}, {"\xFE", u'\uF8F2'},
+        {"\xFF", u'\uF8F3'}, {"\xA1", u'｡'},      {"\xDF", u'ﾟ'},
+    };
+    for (const Case& c : strays) {
+        SCOPED_TRACE(testing::Message() << "byte " << int(uchar(c.bytes.at(0))));
+        EXPECT_EQ(cp932::decode(c.bytes), QString(QChar(c.ch)));
+    }
+}
+
+TEST(Cp932, BrokenDoubleByteSequencesReadAsAMiddleDot) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"unassigned code", "a\x85\x40" "b", QStringLiteral("a・b")},
+        {"unassigned lead row", "\xEB\x40", QStringLiteral("・")},
+        {"lead byte before a line end", "\x81\r\nx", QStringLiteral("・\r\nx")},
+        {"lead byte before a comma", "\x93,\x92\x6E", QStringLiteral("・,地")},
+        {"lead byte before DEL", "\x93\x7F", QStringLiteral("・\x7F")},
+        {"lead byte at the end", "\x93\x79\x93", QStringLiteral("土・")},
+        {"two stray bytes", "\x80\xA0", QStringLiteral("\u0080\uF8F0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cp932::decode(c.bytes), c.text);
+    }
+}
+
+TEST(Cp932, AnUnmappableCharacterIsOneQuestionMarkWrittenAndCounted) {
+    const QChar high(char16_t(0xD83D));
+    const QChar low(char16_t(0xDE42));
+    struct Case {
+        const char* name;
+        QString middle;
+        int marks;  // characters written as "?"
+    };
+    const Case cases[] = {
+        {"Latin letter", QStringLiteral("ö"), 1},
+        {"zero-width space", QStringLiteral("\u200B"), 1},
+        {"byte order mark", QStringLiteral("\uFEFF"), 1},
+        {"emoji (a surrogate pair)", QString::fromUtf16(u"\U0001F642"), 1},
+        {"unpaired high surrogate", QString(high), 1},
+        {"unpaired low surrogate", QString(low), 1},
+        {"low before high", QString(low) + high, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("土") + c.middle + QStringLiteral("b");
+        EXPECT_EQ(cp932::encode(text), QByteArray("\x93\x79") + QByteArray(c.marks, '?') + "b");
+        EXPECT_EQ(cp932::byteLength(text), 3 + c.marks);
+        EXPECT_EQ(cp932::leftBytes(text, 2 + c.marks), QStringLiteral("土") + c.middle);
+        EXPECT_EQ(cp932::midBytes(text, 3, c.marks), c.middle);
+    }
+    // A high surrogate that ends the text.
+    EXPECT_EQ(cp932::encode(QStringLiteral("ab") + high), QByteArray("ab?"));
+    EXPECT_EQ(cp932::byteLength(QStringLiteral("ab") + high), 3);
 }
 
 TEST(Cp932, CharactersOutsideTheCodePageBecomeAQuestionMark) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
@@ -272,4 +273,30 @@ TEST(VbValue, CurrencyRoundsTheDecimalValueHalfToEven) {
         }
     }
     EXPECT_EQ(Currency::fromScaled(15000).toDouble(), 1.5);
+}
+
+TEST(VbValue, CurrencyReadsAsTheNearestDouble) {
+    // The expected values are decimal literals, which the compiler rounds correctly.
+    struct Case {
+        qint64 scaled;
+        double value;
+    };
+    const Case cases[] = {
+        {1, 0.0001},
+        {-1, -0.0001},
+        {15000, 1.5},
+        {26750, 2.675},
+        {9007199254740991, 900719925474.0991},  // 2^53 - 1, the last count exact as a double
+        {9007199254740993, 900719925474.0993},
+        {-9007199254740993, -900719925474.0993},
+        {690572300553932700, 69057230055393.27},
+        {690572300553000000, 69057230055300.0},
+        {1234567890123456789, 123456789012345.6789},
+        {std::numeric_limits<qint64>::max(), 922337203685477.5807},
+        {std::numeric_limits<qint64>::min(), -922337203685477.5808},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scaled);
+        EXPECT_EQ(Currency::fromScaled(c.scaled).toDouble(), c.value);
+    }
 }

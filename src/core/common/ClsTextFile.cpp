@@ -1,0 +1,252 @@
+#include "core/common/ClsTextFile.h"
+
+#include "core/platform/text/Cp932.h"
+#include "core/platform/VbError.h"
+#include "core/records/MduClsTSub.h"
+#include "core/records/TableRecord.h"
+
+#include <QFile>
+
+namespace pel {
+
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+
+// While a line is split, the characters that must not split it or be dropped stand in for
+// themselves as these placeholders.
+const QString kQuoteInQuotes = QStringLiteral("()@@@@@()");
+const QString kCommaInQuotes = QStringLiteral("??@@@@@??");
+const QString kRightQuote = QStringLiteral("$$@@@@@$$");
+const QString kLeftQuote = QStringLiteral("##@@@@@##");
+const QString kWideComma = QStringLiteral("!!@@@@@!!");
+constexpr QChar kRightQuoteChar(0x201D);  // ”
+constexpr QChar kLeftQuoteChar(0x201C);   // “
+constexpr QChar kWideCommaChar(0xFF0C);   // ，
+
+[[noreturn]] void raiseEndOfFile() {
+    throw VbError(vberr::InputPastEndOfFile, QStringLiteral("ファイルにこれ以上データがありません。"));
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+}  // namespace
+
+QStringList splitTextLine(const QString& original) {
+    QString line = original;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < line.size();) {
+        const QChar c = line.at(i);
+        const QString* placeholder = nullptr;
+        if (c == QLatin1Char('"')) {
+            const bool last = i == line.size() - 1;
+            if (inQuotes && !last && line.at(i + 1) != QLatin1Char(','))
+                placeholder = &kQuoteInQuotes;
+            else
+                inQuotes = !inQuotes;
+        } else if (c == QLatin1Char(',')) {
+            if (inQuotes)
+                placeholder = &kCommaInQuotes;
+        } else if (c == kRightQuoteChar) {
+            placeholder = &kRightQuote;
+        } else if (c == kLeftQuoteChar) {
+            placeholder = &kLeftQuote;
+        } else if (c == kWideCommaChar) {
+            placeholder = &kWideComma;
+        }
+        if (placeholder) {
+            line.replace(i, 1, *placeholder);
+            i += placeholder->size();
+        } else {
+            ++i;
+        }
+    }
+    line.remove(QLatin1Char('"'));
+    if (line.isEmpty())
+        return {};
+    QStringList fields = line.split(QLatin1Char(','));
+    for (QString& f : fields) {
+        f.replace(kQuoteInQuotes, QStringLiteral("\""));
+        f.replace(kCommaInQuotes, QStringLiteral(","));
+        f.replace(kRightQuote, QString(kRightQuoteChar));
+        f.replace(kLeftQuote, QString(kLeftQuoteChar));
+        f.replace(kWideComma, QString(kWideCommaChar));
+    }
+    return fields;
+}
+
+ClsTextFile::ClsTextFile() = default;
+
+ClsTextFile::~ClsTextFile() {
+    CloseText();
+}
+
+bool ClsTextFile::ReadOpenText(const QString& szPath) {
+    CloseText();
+    auto file = std::make_unique<QFile>(szPath);
+    if (!file->open(QIODevice::ReadOnly))
+        return false;
+    m_file = std::move(file);
+    m_reading = true;
+    return true;
+}
+
+bool ClsTextFile::WriteOpenText(const QString& szPath, bool bOpenOutPut) {
+    CloseText();
+    auto file = std::make_unique<QFile>(szPath);
+    const QIODevice::OpenMode mode = bOpenOutPut ? QIODevice::WriteOnly | QIODevice::Truncate
+                                                 : QIODevice::WriteOnly | QIODevice::Append;
+    if (!file->open(mode))
+        return false;
+    m_file = std::move(file);
+    m_reading = false;
+    return true;
+}
+
+void ClsTextFile::CloseText() {
+    if (m_file)
+        m_file->close();
+    m_file.reset();
+    m_reading = false;
+    m_buffer.clear();
+    m_pos = 0;
+    m_restOfLine.reset();
+}
+
+bool ClsTextFile::fill() {
+    if (!m_file || !m_reading)
+        return false;
+    const QByteArray more = m_file->read(kChunk);
+    if (more.isEmpty())
+        return false;
+    m_buffer = m_buffer.mid(m_pos) + more;
+    m_pos = 0;
+    return true;
+}
+
+bool ClsTextFile::EOFText() {
+    if (!m_file || !m_reading)
+        return true;
+    if (m_restOfLine)
+        return false;
+    return m_pos >= m_buffer.size() && !fill();
+}
+
+bool ClsTextFile::readLine(QString& line) {
+    if (EOFText())
+        return false;
+    qsizetype scanned = m_pos;
+    qsizetype cr;
+    // CP932 never uses the byte CR inside a character, so the bytes can be split before decoding.
+    while ((cr = m_buffer.indexOf('\r', scanned)) < 0) {
+        scanned = m_buffer.size() - m_pos;
+        if (!fill())
+            break;
+    }
+    if (cr < 0) {
+        line = cp932::decode(m_buffer.mid(m_pos));
+        m_pos = m_buffer.size();
+        return true;
+    }
+    line = cp932::decode(m_buffer.mid(m_pos, cr - m_pos));
+    m_pos = cr + 1;
+    if (m_pos >= m_buffer.size())
+        fill();
+    if (m_pos < m_buffer.size() && m_buffer.at(m_pos) == '\n')
+        ++m_pos;
+    return true;
+}
+
+bool ClsTextFile::takeLine(QString& line) {
+    if (m_restOfLine) {
+        line = *m_restOfLine;
+        m_restOfLine.reset();
+        return true;
+    }
+    return readLine(line);
+}
+
+QString ClsTextFile::nextListItem() {
+    QString line;
+    if (!takeLine(line))
+        raiseEndOfFile();
+    qsizetype p = 0;
+    const qsizetype n = line.size();
+    while (p < n && isBlank(line.at(p)))
+        ++p;
+    QString item;
+    qsizetype delimiter;
+    if (p < n && line.at(p) == QLatin1Char('"')) {
+        const qsizetype close = line.indexOf(QLatin1Char('"'), p + 1);
+        if (close < 0) {
+            item = line.mid(p + 1);
+            delimiter = -1;
+        } else {
+            item = line.mid(p + 1, close - p - 1);
+            // What stands between the closing quote and the next comma is not part of the item.
+            delimiter = line.indexOf(QLatin1Char(','), close + 1);
+        }
+    } else {
+        delimiter = line.indexOf(QLatin1Char(','), p);
+        item = line.mid(p, delimiter < 0 ? -1 : delimiter - p);
+        while (!item.isEmpty() && isBlank(item.back()))
+            item.chop(1);
+    }
+    if (delimiter >= 0)
+        m_restOfLine = line.mid(delimiter + 1);
+    return item;
+}
+
+qint16 ClsTextFile::FileRead(TableRecord& obTFmt) {
+    if (EOFText())
+        return kEndOfFile;
+    try {
+        for (qint32 i = 1; i <= obTFmt.ItemCount(); ++i) {
+            const QString item = nextListItem();
+            bool failed = false;
+            obTFmt.setCOLDATA(i, TextToColValueSub(obTFmt, item, i, failed));
+        }
+        return kRead;
+    } catch (const std::exception&) {
+        return kError;
+    }
+}
+
+qint16 ClsTextFile::FileReadEx(TableRecord& obTFmt, bool bSkipFlg) {
+    if (EOFText())
+        return kEndOfFile;
+    try {
+        QString line;
+        if (!takeLine(line))
+            return kEndOfFile;
+        if (bSkipFlg)
+            return kRead;
+        const QStringList fields = splitTextLine(line);
+        obTFmt.Clear();
+        for (qint32 j = 1; j <= fields.size(); ++j) {
+            bool failed = false;
+            obTFmt.setCOLDATA(j, TextToColValueSub(obTFmt, fields.at(j - 1), j, failed));
+        }
+        return kRead;
+    } catch (const std::exception&) {
+        return kError;
+    }
+}
+
+QString ClsTextFile::FileReadGetLine() {
+    QString line;
+    try {
+        if (takeLine(line))
+            return line;
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+bool ClsTextFile::FileWrite(TableRecord&) {
+    return true;
+}
+
+}  // namespace pel

@@ -1,0 +1,60 @@
+#include "core/records/TableDef.h"
+
+#include "core/platform/db/Database.h"
+
+namespace pel {
+
+TableDef::TableDef(const char* tableName, std::initializer_list<ColumnDef> columns)
+    : m_name(QString::fromUtf8(tableName)) {
+    m_slots.reserve(columns.size());
+    for (const ColumnDef& c : columns) {
+        ColumnSlot slot;
+        slot.title = QString::fromUtf8(c.title);
+        slot.typeName = QString::fromUtf8(c.typeName);
+        slot.length = c.length;
+        slot.name = QString::fromUtf8(c.name);
+        slot.dbLength = c.dbLength;
+        slot.fieldType = fieldTypeFromName(slot.typeName);
+        Q_ASSERT_X(slot.fieldType != FieldType::None, "TableDef", "unknown column type name");
+        m_slots.push_back(slot);
+        // The first column of a name wins, as a search from column 1 finds it.
+        if (!m_positions.contains(slot.name))
+            m_positions.insert(slot.name, qint32(m_slots.size()));
+    }
+}
+
+qint32 TableDef::position(const QString& name) const {
+    return m_positions.value(name, columnCount() + 1);
+}
+
+FieldDef TableDef::fieldDef(qint32 lnIndex) const {
+    const ColumnSlot& c = column(lnIndex);
+    FieldDef f;
+    f.name = c.name;
+    f.type = c.fieldType;
+    f.size = c.fieldType == FieldType::Text ? c.dbLength : 0;
+    f.allowZeroLength = true;
+    switch (c.fieldType) {
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: f.defaultValue = 0; break;
+    default: break;
+    }
+    return f;
+}
+
+QList<FieldDef> TableDef::fieldDefs() const {
+    QList<FieldDef> fields;
+    fields.reserve(columnCount());
+    for (qint32 i = 1; i <= columnCount(); ++i)
+        fields.append(fieldDef(i));
+    return fields;
+}
+
+void TableDef::createTable(Database& obDB) const {
+    obDB.createTable(m_name, fieldDefs());
+}
+
+}  // namespace pel

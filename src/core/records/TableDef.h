@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/platform/db/FieldDef.h"
+#include "core/records/ColumnSlot.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
+namespace pel {
+
+class Database;
+
+// The columns of one table, declared once per record class and shared by all its records:
+//
+//     const TableDef& ClsTKen::definition() {
+//         static const TableDef def("T_KEN", {
+//             {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
+//             {"F_DISPCODE", "ｺｰﾄﾞ", "Long", 0, 0},
+//             {"F_NAME", "県名", "String", 250, 255},
+//         });
+//         return def;
+//     }
+//
+// Column 1 of every table is F_CODE, a "Long", the key under the index "PrimaryKey". A record
+// of something that is no table (one line of a text file) has an empty table name.
+class TableDef {
+public:
+    TableDef(const char* tableName, std::initializer_list<ColumnDef> columns);
+
+    const QString& name() const { return m_name; }
+    qint32 columnCount() const { return qint32(m_slots.size()); }
+    // Column lnIndex, 1-based; lnIndex must lie in 1 .. columnCount().
+    const ColumnSlot& column(qint32 lnIndex) const { return m_slots[size_t(lnIndex - 1)]; }
+    // The columns with empty values, as a new record starts.
+    const std::vector<ColumnSlot>& emptySlots() const { return m_slots; }
+    // The position of the column named exactly so (letter case counts); columnCount() + 1 when
+    // no column has the name.
+    qint32 position(const QString& name) const;
+
+    // The database field of column lnIndex, by the program's field definition rule: a "String"
+    // is a text of the database length, a "Memo" a long text, both allowing the empty text;
+    // "Integer", "Long", "Currency", "Single" and "Double" default to 0; "Boolean", "Byte" and
+    // "Date" get no property.
+    FieldDef fieldDef(qint32 lnIndex) const;
+    QList<FieldDef> fieldDefs() const;
+    // Creates the table in the database with every column and the index "PrimaryKey" on F_CODE;
+    // raises the database's error when the table exists already.
+    void createTable(Database& obDB) const;
+
+private:
+    QString m_name;
+    std::vector<ColumnSlot> m_slots;
+    QHash<QString, qint32> m_positions;
+};
+
+}  // namespace pel

@@ -1,0 +1,382 @@
+#include "core/records/TableRecord.h"
+
+#include "core/common/ClsTextFile.h"
+#include "core/common/MduDBCom.h"
+#include "core/common/MduMain.h"
+#include "core/platform/VbError.h"
+#include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/Recordset.h"
+#include "core/platform/vb/VbValue.h"
+
+#include <QSet>
+#include <cmath>
+
+namespace pel {
+
+namespace {
+
+bool isEmptyText(const QVariant& v) {
+    return v.typeId() == QMetaType::QString && v.toString().isEmpty();
+}
+
+}  // namespace
+
+TableRecord::TableRecord(const TableDef& def) : m_def(def), m_slots(def.emptySlots()) {}
+
+TableRecord::~TableRecord() = default;
+
+// ---- Columns ----------------------------------------------------------------------------------
+
+qint32 TableRecord::resolve(const QVariant& vIndexOrString) const {
+    if (IsNull(vIndexOrString))
+        return ItemCount() + 1;
+    if (IsNumeric(vIndexOrString)) {
+        try {
+            return CLng(vIndexOrString);
+        } catch (const VbError&) {
+            return 0;  // a number beyond any index
+        }
+    }
+    return m_def.position(vIndexOrString.toString());
+}
+
+const ColumnSlot& TableRecord::slotAt(const QVariant& vIndexOrString) const {
+    const qint32 i = resolve(vIndexOrString);
+    if (i < 1 || i > ItemCount())
+        raiseVbError(vberr::SubscriptOutOfRange);
+    return m_slots[size_t(i - 1)];
+}
+
+bool TableRecord::CheckIndex(const QVariant& vIndexOrString) const {
+    const qint32 i = resolve(vIndexOrString);
+    return i >= 1 && i <= ItemCount();
+}
+
+QString TableRecord::ColTitle(const QVariant& vIndexOrString) const {
+    return slotAt(vIndexOrString).title;
+}
+
+QVariant TableRecord::COLDATA(const QVariant& vIndexOrString) const {
+    return slotAt(vIndexOrString).value;
+}
+
+void TableRecord::setCOLDATA(const QVariant& vIndexOrString, const QVariant& vData) {
+    const qint32 i = resolve(vIndexOrString);
+    if (i < 1 || i > ItemCount())
+        return;
+    m_slots[size_t(i - 1)].value = vData;
+    if (!m_dirtyEvent)
+        return;
+    try {
+        columnAssigned(i);
+    } catch (const std::exception&) {
+        // A write never fails: what cannot be derived keeps its previous value.
+    }
+}
+
+void TableRecord::storeValue(qint32 lnIndex, const QVariant& vData) {
+    m_slots[size_t(lnIndex - 1)].value = vData;
+}
+
+QString TableRecord::ColType(const QVariant& vIndexOrString) const {
+    return slotAt(vIndexOrString).typeName;
+}
+
+qint16 TableRecord::ColTypeDB(const QVariant& vIndexOrString) const {
+    const qint32 i = resolve(vIndexOrString);
+    if (i < 1 || i > ItemCount())
+        return 0;
+    return qint16(m_slots[size_t(i - 1)].fieldType);
+}
+
+qint32 TableRecord::FieldLength(const QVariant& vIndexOrString) const {
+    return slotAt(vIndexOrString).length;
+}
+
+qint32 TableRecord::FieldDBLength(const QVariant& vIndexOrString) const {
+    return slotAt(vIndexOrString).dbLength;
+}
+
+QString TableRecord::ColName(qint32 lnIndex) const {
+    return slotAt(lnIndex).name;
+}
+
+qint32 TableRecord::ColIndex(const QString& szName) const {
+    return m_def.position(szName);
+}
+
+void TableRecord::columnAssigned(qint32) {}
+
+void TableRecord::setDefaults() {}
+
+void TableRecord::Clear() {
+    for (qint32 i = 1; i <= ItemCount(); ++i) {
+        const QVariant empty = m_slots[size_t(i - 1)].emptyValue();
+        if (empty.isValid())
+            setCOLDATA(i, empty);
+    }
+    setDefaults();
+}
+
+void TableRecord::CopyData(const TableRecord& obTFmt) {
+    const bool previous = m_dirtyEvent;
+    m_dirtyEvent = false;
+    const qint32 n = std::min(ItemCount(), obTFmt.ItemCount());
+    for (qint32 i = 1; i <= n; ++i)
+        setCOLDATA(i, obTFmt.m_slots[size_t(i - 1)].value);
+    m_dirtyEvent = previous;
+}
+
+void TableRecord::CopyDataETC(const TableRecord& obTFmt) {
+    const bool previous = m_dirtyEvent;
+    m_dirtyEvent = false;
+    for (const ColumnSlot& source : obTFmt.m_slots) {
+        const qint32 i = ColIndex(source.name);
+        if (i <= ItemCount())
+            setCOLDATA(i, source.value);
+    }
+    m_dirtyEvent = previous;
+}
+
+// ---- Recordset transfer -----------------------------------------------------------------------
+
+QVariant TableRecord::forDatabase(const ColumnSlot& slot, const QVariant& value) {
+    if (slot.isText())
+        return IsNull(value) ? QVariant(QString(QLatin1String(""))) : value;
+    // A number that was never set (Empty) goes in as 0 too, as an empty text would.
+    if (IsNull(value) || IsEmpty(value) || isEmptyText(value))
+        return 0;
+    return value;
+}
+
+bool TableRecord::RsToObj(Recordset& obRs) {
+    for (ColumnSlot& slot : m_slots) {
+        try {
+            const int field = obRs.fieldIndex(slot.name);
+            if (field >= 0)
+                slot.value = forDatabase(slot, obRs.value(field));
+        } catch (const std::exception&) {
+            // A column that cannot be read keeps its value.
+        }
+    }
+    return true;
+}
+
+bool TableRecord::ObjToRs(Recordset& obRs) {
+    for (const ColumnSlot& slot : m_slots) {
+        try {
+            const int field = obRs.fieldIndex(slot.name);
+            if (field >= 0)
+                obRs.setValue(field, forDatabase(slot, slot.value));
+        } catch (const std::exception&) {
+            // A value the database refuses is left out of the row.
+        }
+    }
+    return true;
+}
+
+void TableRecord::writeColumns(Recordset& obRs) const {
+    for (const ColumnSlot& slot : m_slots) {
+        const int field = obRs.fieldIndex(slot.name);
+        if (field >= 0)
+            obRs.setValue(field, forDatabase(slot, slot.value));
+    }
+}
+
+bool TableRecord::SynchroTable(Database& obDB) {
+    QSet<QString> present;
+    try {
+        if (m_def.name().isEmpty())
+            throwDbError(dberr::NoSuchTable, QStringLiteral("(no table)"));
+        for (const FieldDef& f : obDB.fields(m_def.name()))
+            present.insert(f.name);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+        return false;
+    }
+    for (qint32 i = 1; i <= ItemCount(); ++i) {
+        if (present.contains(m_slots[size_t(i - 1)].name))
+            continue;
+        try {
+            obDB.addField(m_def.name(), m_def.fieldDef(i));
+        } catch (const std::exception&) {
+            // A field the table cannot take (its name in other letter case) is passed over.
+        }
+    }
+    return true;
+}
+
+// ---- Database members -------------------------------------------------------------------------
+
+TableRecord::Condition TableRecord::conditionOn(const QStringList& keyColumns) const {
+    Condition c;
+    for (const QString& column : keyColumns) {
+        const ColumnSlot& slot = slotAt(column);
+        QVariant value = slot.value;
+        if (slot.isText()) {
+            value = IsNull(value) || IsEmpty(value) ? QString(QLatin1String("")) : CStr(value);
+        } else {
+            const bool unset = IsEmpty(value) || IsNull(value) ||
+                               (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()) ||
+                               !IsNumeric(value);
+            if (unset)
+                throwDbError(dberr::SyntaxError, slot.name);
+            const double d = CDbl(value);
+            // Whole numbers bound as integers, so that a key finds its row through the index.
+            if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
+                value = qint64(d);
+            else
+                value = d;
+        }
+        if (!c.sql.isEmpty())
+            c.sql += QStringLiteral(" AND ");
+        c.sql += slot.name + QStringLiteral(" = ?");
+        c.params << value;
+    }
+    return c;
+}
+
+bool TableRecord::readFirst(Database& obDB, const QStringList& keyColumns) {
+    try {
+        const Condition where = conditionOn(keyColumns);
+        RecordsetPtr rs = obDB.openSnapshot(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY F_CODE").arg(m_def.name(), where.sql), where.params);
+        if (rs->eof())
+            return false;
+        RsToObj(*rs);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int TableRecord::deleteWhere(Database& obDB, const QStringList& keyColumns) {
+    const Condition where = conditionOn(keyColumns);
+    return obDB.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_def.name(), where.sql), where.params);
+}
+
+bool TableRecord::deleteWithChildren(Database& obDB, const QStringList& keyColumns,
+                                     const std::function<void(Database&)>& deleteChildren) {
+    return inOneTransaction(obDB, [&] {
+        const Condition where = conditionOn(keyColumns);
+        RecordsetPtr rs = obDB.openSnapshot(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY F_CODE").arg(m_def.name(), where.sql), where.params);
+        for (; !rs->eof(); rs->moveNext()) {
+            RsToObj(*rs);
+            if (deleteChildren)
+                deleteChildren(obDB);
+        }
+        CloseRecordset(rs);
+        obDB.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_def.name(), where.sql), where.params);
+    });
+}
+
+bool TableRecord::ReadPrimary(Database& obDB) {
+    return readFirst(obDB, {QStringLiteral("F_CODE")});
+}
+
+bool TableRecord::InsertRec(Database& obDB) {
+    try {
+        RecordsetPtr rs = obDB.openTable(m_def.name());
+        rs->addNew();
+        writeColumns(*rs);
+        const qint32 key = NextFreeCode(obDB, m_def.name());
+        setCOLDATA(QStringLiteral("F_CODE"), key);
+        rs->setValue(QStringLiteral("F_CODE"), key);
+        rs->update();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TableRecord::UpdateRec(Database& obDB) {
+    try {
+        const Condition where = conditionOn({QStringLiteral("F_CODE")});
+        RecordsetPtr rs =
+            obDB.openDynaset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_def.name(), where.sql), where.params);
+        if (rs->eof())
+            return false;
+        rs->edit();
+        writeColumns(*rs);
+        rs->update();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TableRecord::DeletePrimary(Database& obDB) {
+    deleteWhere(obDB, {QStringLiteral("F_CODE")});
+    return true;
+}
+
+bool TableRecord::DeleteParentCode(Database& obDB) {
+    deleteWhere(obDB, {QStringLiteral("F_PARENT_CODE")});
+    return true;
+}
+
+// ---- Text ------------------------------------------------------------------------------------
+
+ClsTextFile& TableRecord::textFile() {
+    if (!m_textFile)
+        m_textFile = std::make_unique<ClsTextFile>();
+    return *m_textFile;
+}
+
+bool TableRecord::ReadOpenText(const QString& szPath) {
+    return textFile().ReadOpenText(szPath);
+}
+
+bool TableRecord::WriteOpenText(const QString& szPath, bool bOpenOutPut) {
+    return textFile().WriteOpenText(szPath, bOpenOutPut);
+}
+
+void TableRecord::CloseText() {
+    textFile().CloseText();
+}
+
+bool TableRecord::EOFText() {
+    return textFile().EOFText();
+}
+
+qint16 TableRecord::FileRead() {
+    try {
+        return textFile().FileRead(*this);
+    } catch (const std::exception&) {
+        return ClsTextFile::kError;
+    }
+}
+
+qint16 TableRecord::FileReadEx(bool bSkipFlg) {
+    try {
+        return textFile().FileReadEx(*this, bSkipFlg);
+    } catch (const std::exception&) {
+        return ClsTextFile::kError;
+    }
+}
+
+bool TableRecord::FileWrite() {
+    return true;
+}
+
+// ---- Transactions -----------------------------------------------------------------------------
+
+bool inOneTransaction(Database& obDB, const std::function<void()>& work) {
+    try {
+        Transaction t(obDB);
+        work();
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void requireSuccess(bool bSucceeded) {
+    if (!bSucceeded)
+        throwDbError(dberr::Generic, QStringLiteral("a dependent write failed"));
+}
+
+}  // namespace pel

@@ -1,0 +1,49 @@
+#include "core/records/reference/ClsTKen.h"
+#include "core/records/reference/ClsTShi.h"
+#include "core/records/reference/ClsTVer.h"
+#include "support/RecordFixtures.h"
+#include "support/TestApp.h"
+
+using namespace pel;
+
+namespace {
+
+// What every table of the program must do through its record class. A new record class is added
+// to the list at the end.
+template <class Record>
+class RecordTable : public pel::test::AppTest {};
+
+struct TableNames {
+    template <class Record>
+    static std::string GetName(int) {
+        return Record::definition().name().toStdString();
+    }
+};
+
+TYPED_TEST_SUITE_P(RecordTable);
+
+TYPED_TEST_P(RecordTable, IsCreatedFromItsRecord) {
+    DatabasePtr db = Database::create(this->app.path(QStringLiteral("New.MDB")));
+    TypeParam::definition().createTable(*db);
+    test::expectTableAsDefined(*db, TypeParam::definition());
+    TypeParam record;
+    EXPECT_EQ(record.TableName(), TypeParam::definition().name());
+    EXPECT_EQ(record.ColName(1), QStringLiteral("F_CODE"));
+    EXPECT_EQ(record.ColType(1), QStringLiteral("Long"));
+}
+
+TYPED_TEST_P(RecordTable, ARowRoundTrips) {
+    test::expectRowRoundTrips<TypeParam>(this->app.path(QStringLiteral("RoundTrip.MDB")));
+}
+
+TYPED_TEST_P(RecordTable, SynchroTableAddsOnlyWhatIsMissing) {
+    TypeParam record;
+    test::expectSynchroTableAddsOnlyWhatIsMissing(record, this->app.path(QStringLiteral("Old.MDB")));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(RecordTable, IsCreatedFromItsRecord, ARowRoundTrips, SynchroTableAddsOnlyWhatIsMissing);
+
+using ReferenceTables = ::testing::Types<ClsTVer, ClsTKen, ClsTShi>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
+
+}  // namespace
