@@ -366,6 +366,16 @@ void GridModel::insertRowsAt(int row, int count) {
         notifySpans();
 }
 
+void GridModel::reserveRows(int rows) {
+    if (rows <= m_rows)
+        return;
+    const size_t lines = size_t(rows) + 1;  // with the header row
+    m_cells.reserve(lines * size_t(stride()));
+    m_rowAttrs.reserve(lines);
+    m_rowHeight.reserve(lines);
+    m_rowHidden.reserve(lines);
+}
+
 void GridModel::removeRowsAt(int row, int count) {
     if (count < 0 || row < 1 || row + count - 1 > m_rows)
         raiseBadIndex();

@@ -130,6 +130,9 @@ TEST_F(GridModelTest, InsertingAndRemovingRowsAndColumnsKeepsCellsTogether) {
     EXPECT_EQ(column(1), (QStringList{"2,1", "2,2", "", "2,3", "2,4", "2,5", "2,6"}));
     grid.removeRowsAt(1, 2);
     EXPECT_EQ(column(1), (QStringList{"", "2,3", "2,4", "2,5", "2,6"}));
+    grid.reserveRows(100);  // room only: no row comes or moves
+    grid.insertRowsAt(6);
+    EXPECT_EQ(column(1), (QStringList{"", "2,3", "2,4", "2,5", "2,6", ""}));
     grid.setMaxRows(0);
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(grid.cellText(1, 0), QStringLiteral("2,0"));  // the header row stays
