@@ -10,9 +10,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <bitset>
 #include <exception>
 #include <mutex>
+#include <new>
 
 namespace pel {
 
@@ -106,6 +108,29 @@ QString textField(const QVariant& value, qint32 length, bool quoteBlanks) {
 bool isZeroNumber(const QVariant& value) {
     const int type = value.typeId();
     return (type == QMetaType::Double || isIntegerTypeId(type)) && value.toDouble() == 0;
+}
+
+// The lines of a file as the reader ends them (CR LF or a lone CR, the rest of the file after
+// the last line end being one more); 0 when it cannot be read.
+qint64 countLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 lines = 0;
+    bool open = false;  // bytes of a line not ended yet
+    bool afterCr = false;
+    for (QByteArray chunk = file.read(64 * 1024); !chunk.isEmpty(); chunk = file.read(64 * 1024)) {
+        for (const char c : chunk) {
+            if (c == '\r') {
+                ++lines;
+                open = false;
+            } else if (!(c == '\n' && afterCr)) {
+                open = true;
+            }
+            afterCr = c == '\r';
+        }
+    }
+    return lines + (open ? 1 : 0);
 }
 
 // Switches a grid's drawing off, and on again when it goes.
@@ -465,6 +490,13 @@ bool UniFmtBase::loadGrid(ClaSpread& obSpd, const QString& szFullPath, bool bDef
     try {
         GridModel& grid = obSpd.Spd();
         grid.setMaxRows(0);
+        // Rows still come one by one; room for them all is made at once, so that a large file
+        // does not have the grid move its cells again each time it outgrows its room.
+        try {
+            grid.reserveRows(int(std::min<qint64>(countLines(m_file->file.fileName()), 1 << 20)));
+        } catch (const std::bad_alloc&) {
+            // the rows will find room as they come
+        }
         const DrawingOff drawingOff(grid);
         const qint32 s = m_startColNo;
         for (qint32 n = 1;; ++n) {
