@@ -16,13 +16,14 @@ constexpr qint64 kChunk = 64 * 1024;
 // While a line is split, the characters that must not split it or be dropped stand in for
 // themselves as these placeholders.
 const QString kQuoteInQuotes = QStringLiteral("()@@@@@()");
-const QString kCommaInQuotes = QStringLiteral("??@@@@@??");
+const QString kSeparatorInQuotes = QStringLiteral("??@@@@@??");
 const QString kRightQuote = QStringLiteral("$$@@@@@$$");
 const QString kLeftQuote = QStringLiteral("##@@@@@##");
 const QString kWideComma = QStringLiteral("!!@@@@@!!");
 constexpr QChar kRightQuoteChar(0x201D);  // ”
 constexpr QChar kLeftQuoteChar(0x201C);   // “
 constexpr QChar kWideCommaChar(0xFF0C);   // ，
+constexpr QChar kWideQuoteChar(0xFF02);   // ＂
 
 [[noreturn]] void raiseEndOfFile() {
     throw VbError(vberr::InputPastEndOfFile, QStringLiteral("ファイルにこれ以上データがありません。"));
@@ -34,7 +35,7 @@ bool isBlank(QChar c) {
 
 }  // namespace
 
-QStringList splitTextLine(const QString& original) {
+QStringList splitTextLine(const QString& original, QChar separator, bool widthBlind) {
     QString line = original;
     bool inQuotes = false;
     for (qsizetype i = 0; i < line.size();) {
@@ -42,13 +43,13 @@ QStringList splitTextLine(const QString& original) {
         const QString* placeholder = nullptr;
         if (c == QLatin1Char('"')) {
             const bool last = i == line.size() - 1;
-            if (inQuotes && !last && line.at(i + 1) != QLatin1Char(','))
+            if (inQuotes && !last && line.at(i + 1) != separator)
                 placeholder = &kQuoteInQuotes;
             else
                 inQuotes = !inQuotes;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separator) {
             if (inQuotes)
-                placeholder = &kCommaInQuotes;
+                placeholder = &kSeparatorInQuotes;
         } else if (c == kRightQuoteChar) {
             placeholder = &kRightQuote;
         } else if (c == kLeftQuoteChar) {
@@ -64,12 +65,16 @@ QStringList splitTextLine(const QString& original) {
         }
     }
     line.remove(QLatin1Char('"'));
+    if (widthBlind)
+        line.remove(kWideQuoteChar);
     if (line.isEmpty())
         return {};
-    QStringList fields = line.split(QLatin1Char(','));
+    QStringList fields = line.split(separator);
     for (QString& f : fields) {
+        if (!f.contains(QLatin1Char('@')))  // every placeholder holds one
+            continue;
         f.replace(kQuoteInQuotes, QStringLiteral("\""));
-        f.replace(kCommaInQuotes, QStringLiteral(","));
+        f.replace(kSeparatorInQuotes, QString(separator));
         f.replace(kRightQuote, QString(kRightQuoteChar));
         f.replace(kLeftQuote, QString(kLeftQuoteChar));
         f.replace(kWideComma, QString(kWideCommaChar));

@@ -74,7 +74,12 @@ private:
     std::optional<QString> m_restOfLine;
 };
 
-// The line split into fields as FileReadEx splits it (no field for an empty line).
-QStringList splitTextLine(const QString& line);
+// The line split into fields as FileReadEx splits it (no field for an empty line), at commas or
+// at another separator ("|" in some exchange files). A field in double quotes may hold the
+// separator, and a quote inside it that is neither before a separator nor the line's last
+// character is text; the other quotes go. ” “ and ， never separate nor quote.
+// widthBlind: quotes are removed ignoring character width, so a full-width "＂" goes too (it
+// never opens or closes quotes), as readers that compare in the Japanese locale do.
+QStringList splitTextLine(const QString& line, QChar separator = QLatin1Char(','), bool widthBlind = false);
 
 }  // namespace pel

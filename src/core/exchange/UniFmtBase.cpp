@@ -1,8 +1,8 @@
 #include "core/exchange/UniFmtBase.h"
 
 #include "core/common/ClaSpread.h"
+#include "core/common/ClsTextFile.h"
 #include "core/common/MduMain.h"
-#include "core/exchange/UniFmtLine.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/vb/VbFormat.h"
@@ -387,7 +387,7 @@ qint16 UniFmtBase::readFields(QChar separator, bool widthBlind, QStringList& fie
     QByteArray line;
     if (!m_file->nextLine(line))
         return -1;
-    fields = SplitUniFmtLine(cp932::decode(line), separator, widthBlind);
+    fields = splitTextLine(cp932::decode(line), separator, widthBlind);
     return 0;
 }
 
