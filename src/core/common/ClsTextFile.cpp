@@ -1,6 +1,5 @@
 #include "core/common/ClsTextFile.h"
 
-#include "core/platform/text/Cp932.h"
 #include "core/platform/VbError.h"
 #include "core/records/MduClsTSub.h"
 #include "core/records/TableRecord.h"
@@ -10,8 +9,6 @@
 namespace pel {
 
 namespace {
-
-constexpr qint64 kChunk = 64 * 1024;
 
 // While a line is split, the characters that must not split it or be dropped stand in for
 // themselves as these placeholders.
@@ -90,12 +87,7 @@ ClsTextFile::~ClsTextFile() {
 
 bool ClsTextFile::ReadOpenText(const QString& szPath) {
     CloseText();
-    auto file = std::make_unique<QFile>(szPath);
-    if (!file->open(QIODevice::ReadOnly))
-        return false;
-    m_file = std::move(file);
-    m_reading = true;
-    return true;
+    return m_reader.open(szPath);
 }
 
 bool ClsTextFile::WriteOpenText(const QString& szPath, bool bOpenOutPut) {
@@ -105,63 +97,20 @@ bool ClsTextFile::WriteOpenText(const QString& szPath, bool bOpenOutPut) {
                                                  : QIODevice::WriteOnly | QIODevice::Append;
     if (!file->open(mode))
         return false;
-    m_file = std::move(file);
-    m_reading = false;
+    m_writer = std::move(file);
     return true;
 }
 
 void ClsTextFile::CloseText() {
-    if (m_file)
-        m_file->close();
-    m_file.reset();
-    m_reading = false;
-    m_buffer.clear();
-    m_pos = 0;
+    m_reader.close();
+    m_writer.reset();
     m_restOfLine.reset();
 }
 
-bool ClsTextFile::fill() {
-    if (!m_file || !m_reading)
-        return false;
-    const QByteArray more = m_file->read(kChunk);
-    if (more.isEmpty())
-        return false;
-    m_buffer = m_buffer.mid(m_pos) + more;
-    m_pos = 0;
-    return true;
-}
-
 bool ClsTextFile::EOFText() {
-    if (!m_file || !m_reading)
-        return true;
     if (m_restOfLine)
         return false;
-    return m_pos >= m_buffer.size() && !fill();
-}
-
-bool ClsTextFile::readLine(QString& line) {
-    if (EOFText())
-        return false;
-    qsizetype scanned = m_pos;
-    qsizetype cr;
-    // CP932 never uses the byte CR inside a character, so the bytes can be split before decoding.
-    while ((cr = m_buffer.indexOf('\r', scanned)) < 0) {
-        scanned = m_buffer.size() - m_pos;
-        if (!fill())
-            break;
-    }
-    if (cr < 0) {
-        line = cp932::decode(m_buffer.mid(m_pos));
-        m_pos = m_buffer.size();
-        return true;
-    }
-    line = cp932::decode(m_buffer.mid(m_pos, cr - m_pos));
-    m_pos = cr + 1;
-    if (m_pos >= m_buffer.size())
-        fill();
-    if (m_pos < m_buffer.size() && m_buffer.at(m_pos) == '\n')
-        ++m_pos;
-    return true;
+    return m_reader.atEnd();
 }
 
 bool ClsTextFile::takeLine(QString& line) {
@@ -170,7 +119,7 @@ bool ClsTextFile::takeLine(QString& line) {
         m_restOfLine.reset();
         return true;
     }
-    return readLine(line);
+    return m_reader.readLine(line);
 }
 
 QString ClsTextFile::nextListItem() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "core/platform/text/LineReader.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -61,15 +62,10 @@ public:
 private:
     // The next line (the rest of one that FileRead stopped in first); false at the end.
     bool takeLine(QString& line);
-    bool readLine(QString& line);
-    // Fills the buffer with more of the file; false when nothing more came.
-    bool fill();
     QString nextListItem();
 
-    std::unique_ptr<QFile> m_file;
-    bool m_reading = false;
-    QByteArray m_buffer;
-    qsizetype m_pos = 0;
+    LineReader m_reader;
+    std::unique_ptr<QFile> m_writer;
     // What is left of a line after the comma that ended FileRead's last item.
     std::optional<QString> m_restOfLine;
 };
