@@ -110,29 +110,6 @@ bool isZeroNumber(const QVariant& value) {
     return (type == QMetaType::Double || isIntegerTypeId(type)) && value.toDouble() == 0;
 }
 
-// The lines of a file as the reader ends them (CR LF or a lone CR, the rest of the file after
-// the last line end being one more); 0 when it cannot be read.
-qint64 countLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    qint64 lines = 0;
-    bool open = false;  // bytes of a line not ended yet
-    bool afterCr = false;
-    for (QByteArray chunk = file.read(64 * 1024); !chunk.isEmpty(); chunk = file.read(64 * 1024)) {
-        for (const char c : chunk) {
-            if (c == '\r') {
-                ++lines;
-                open = false;
-            } else if (!(c == '\n' && afterCr)) {
-                open = true;
-            }
-            afterCr = c == '\r';
-        }
-    }
-    return lines + (open ? 1 : 0);
-}
-
 // Switches a grid's drawing off, and on again when it goes.
 class DrawingOff {
 public:
@@ -146,71 +123,6 @@ private:
 };
 
 }  // namespace
-
-// The object's open file. Lines are read through a buffer; a line ends at CR LF or a lone CR.
-struct UniFmtBase::OpenFile {
-    QFile file;
-    bool forWriting = false;
-    QByteArray buffer;
-    qsizetype pos = 0;
-    qint64 linesRead = 0;
-    bool failed = false;
-
-    // Reads more of the file behind what is left; False when nothing more came.
-    bool fill() {
-        if (failed || file.atEnd())
-            return false;
-        buffer.remove(0, pos);
-        pos = 0;
-        const QByteArray more = file.read(64 * 1024);
-        if (more.isEmpty()) {
-            failed = file.error() != QFileDevice::NoError;
-            return false;
-        }
-        buffer.append(more);
-        return true;
-    }
-
-    bool atEnd() {
-        while (pos >= buffer.size()) {
-            if (!fill())
-                return true;
-        }
-        return false;
-    }
-
-    // The next line without its end; False at the end of the file or when it cannot be read.
-    bool nextLine(QByteArray& line) {
-        if (atEnd())
-            return false;
-        bool noMore = file.atEnd();
-        qsizetype scanned = 0;  // bytes after pos known to hold no line end
-        for (;;) {
-            const qsizetype cr = buffer.indexOf('\r', pos + scanned);
-            // A CR at the end of what is buffered may be followed by a LF still in the file.
-            if (cr >= 0 && (cr + 1 < buffer.size() || noMore)) {
-                line = buffer.mid(pos, cr - pos);
-                pos = cr + 1;
-                if (pos < buffer.size() && buffer.at(pos) == '\n')
-                    ++pos;
-                break;
-            }
-            if (cr < 0 && noMore) {
-                line = buffer.mid(pos);
-                pos = buffer.size();
-                break;
-            }
-            scanned = (cr >= 0 ? cr : buffer.size()) - pos;
-            if (!fill()) {
-                if (failed)
-                    return false;
-                noMore = true;
-            }
-        }
-        ++linesRead;
-        return true;
-    }
-};
 
 UniFmtBase::UniFmtBase() = default;
 
@@ -337,14 +249,9 @@ bool UniFmtBase::ObjToRs(Recordset& obRs) {
 bool UniFmtBase::FileReadOpenText(const QString& szPath) {
     FileCloseText();
     m_textFileNo = fileNumbers().next();
-    if (szPath.isEmpty() || m_textFileNo == 0)
-        return false;
-    auto file = std::make_unique<OpenFile>();
-    file->file.setFileName(findPathIgnoringCase(szPath));
-    if (!file->file.open(QIODevice::ReadOnly))
+    if (szPath.isEmpty() || m_textFileNo == 0 || !m_reader.open(findPathIgnoringCase(szPath)))
         return false;
     fileNumbers().hold(m_textFileNo);
-    m_file = std::move(file);
     return true;
 }
 
@@ -353,41 +260,35 @@ bool UniFmtBase::FileWriteOpenText(const QString& szPath, bool bOpenOutPut) {
     m_textFileNo = fileNumbers().next();
     if (szPath.isEmpty() || m_textFileNo == 0)
         return false;
-    auto file = std::make_unique<OpenFile>();
-    file->forWriting = true;
-    file->file.setFileName(szPath);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | (bOpenOutPut ? QIODevice::Truncate : QIODevice::Append);
-    if (!file->file.open(mode))
+    auto file = std::make_unique<QFile>(szPath);
+    if (!file->open(QIODevice::WriteOnly | (bOpenOutPut ? QIODevice::Truncate : QIODevice::Append)))
         return false;
     fileNumbers().hold(m_textFileNo);
-    m_file = std::move(file);
+    m_writer = std::move(file);
     return true;
 }
 
 void UniFmtBase::FileCloseText() {
-    if (m_file) {
-        m_file->file.close();
-        m_file.reset();
+    if (m_reader.isOpen() || m_writer)
         fileNumbers().release(m_textFileNo);
-    }
+    m_reader.close();
+    m_writer.reset();
     m_textFileNo = 0;
 }
 
-bool UniFmtBase::FileEOFText() const {
-    if (!m_file || m_file->forWriting)
-        return true;
-    return m_file->atEnd();
+bool UniFmtBase::FileEOFText() {
+    return m_reader.atEnd();
 }
 
 qint16 UniFmtBase::readFields(QChar separator, bool widthBlind, QStringList& fields) {
-    if (!m_file || m_file->forWriting)
+    if (!m_reader.isOpen())
         return -1;
-    if (m_file->atEnd())
-        return m_file->failed ? -1 : -2;
-    QByteArray line;
-    if (!m_file->nextLine(line))
+    if (m_reader.atEnd())
+        return m_reader.failed() ? -1 : -2;
+    QString line;
+    if (!m_reader.readLine(line))
         return -1;
-    fields = splitTextLine(cp932::decode(line), separator, widthBlind);
+    fields = splitTextLine(line, separator, widthBlind);
     return 0;
 }
 
@@ -414,7 +315,7 @@ qint16 UniFmtBase::storeFields(const QStringList& fields, std::span<const FieldR
 }
 
 qint16 UniFmtBase::writeRecord(QChar separator, bool quoteBlanks, bool bNomalEnd) {
-    if (!m_file || !m_file->forWriting)
+    if (!m_writer)
         return -1;
     QString line;
     qint16 result = 0;
@@ -437,7 +338,7 @@ qint16 UniFmtBase::writeRecord(QChar separator, bool quoteBlanks, bool bNomalEnd
             line += separator;
     }
     const QByteArray bytes = cp932::encode(line);
-    if (m_file->file.write(bytes) != bytes.size())
+    if (m_writer->write(bytes) != bytes.size())
         return -1;
     return result;
 }
@@ -493,21 +394,21 @@ bool UniFmtBase::loadGrid(ClaSpread& obSpd, const QString& szFullPath, bool bDef
         // Rows still come one by one; room for them all is made at once, so that a large file
         // does not have the grid move its cells again each time it outgrows its room.
         try {
-            grid.reserveRows(int(std::min<qint64>(countLines(m_file->file.fileName()), 1 << 20)));
+            grid.reserveRows(int(std::min<qint64>(LineReader::countLines(m_reader.fileName()), 1 << 20)));
         } catch (const std::bad_alloc&) {
             // the rows will find room as they come
         }
         const DrawingOff drawingOff(grid);
         const qint32 s = m_startColNo;
         for (qint32 n = 1;; ++n) {
-            const qint64 linesBefore = m_file->linesRead;
+            const qint64 linesBefore = m_reader.linesRead();
             const qint16 result = read();
             if (result == -2) {
                 loaded = true;
                 break;
             }
             // A failure that consumed no line would fail the same way for ever.
-            if (result == -1 && m_file->linesRead == linesBefore)
+            if (result == -1 && m_reader.linesRead() == linesBefore)
                 break;
             obSpd.InsertRow(-3, 1);
             if (bDefSpread)
@@ -545,7 +446,7 @@ bool UniFmtBase::saveGrid(ClaSpread& obSpd, const QString& szFullPath, const std
             }
             saved = write() == 0;
         }
-        saved = saved && m_file->file.flush();
+        saved = saved && m_writer->flush();
     } catch (const std::exception&) {
         saved = false;
     }

@@ -2,6 +2,7 @@
 
 #include "core/exchange/UniFmtLayout.h"
 #include "core/exchange/UniFmtTables.h"
+#include "core/platform/text/LineReader.h"
 
 #include <QString>
 #include <QStringList>
@@ -95,7 +96,7 @@ public:
     // Closes the open file, if any; TextFileNo becomes 0. Never fails.
     void FileCloseText();
     // True when no file is open or the open file has no further line.
-    bool FileEOFText() const;
+    bool FileEOFText();
     // Reads the next line into the record (in the second generation, a "|" file):
     //    0 the line's fields filled the layout exactly, the last one the last column;
     //   -3 they did not: the fields that fit were stored, the other columns keep their values;
@@ -171,15 +172,14 @@ protected:
     void eraseRin(const std::vector<qint32>& columns);
 
 private:
-    struct OpenFile;
-
     // The member of the column the key finds; notFound when it finds none.
     template <typename T>
     T memberOf(const QVariant& szKey, T ColDef::*member, T notFound) const;
 
     UniFmtLayout m_layout;
     qint16 m_textFileNo = 0;
-    std::unique_ptr<OpenFile> m_file;
+    LineReader m_reader;
+    std::unique_ptr<QFile> m_writer;
     qint32 m_startColNo = 0;
     QString m_textFileName;
     qint32 m_basis = 0;
