@@ -76,7 +76,17 @@ void expectTableAsDefined(Database& db, const TableDef& def) {
             EXPECT_EQ(field.size, column.dbLength);
         }
     }
-    EXPECT_EQ(db.indexNames(def.name()), QStringList{QStringLiteral("PrimaryKey")});
+    QStringList indexes{QStringLiteral("PrimaryKey")};
+    for (const TableDef::Index& index : def.indexes()) {
+        indexes << index.name;
+        QStringList columns;
+        RecordsetPtr rs =
+            db.openSnapshot(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index.name});
+        for (; !rs->eof(); rs->moveNext())
+            columns << rs->value(0).toString();
+        EXPECT_EQ(columns, index.columns) << index.name.toStdString();
+    }
+    EXPECT_EQ(db.indexNames(def.name()), indexes);
 }
 
 void expectSynchroTableAddsOnlyWhatIsMissing(TableRecord& record, const QString& path) {

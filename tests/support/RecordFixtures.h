@@ -27,7 +27,8 @@ void expectSameValues(const TableRecord& expected, const TableRecord& actual);
 void addRow(Database& db, TableRecord& record);
 
 // The table of a fresh database, created from the record's definition, has every column with its
-// field type and text size, and the index "PrimaryKey".
+// field type and text size, the index "PrimaryKey" and the definition's secondary indexes over
+// their columns.
 void expectTableAsDefined(Database& db, const TableDef& def);
 
 // SynchroTable on a table that lacks the definition's last column and has one text column of

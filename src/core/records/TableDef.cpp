@@ -4,7 +4,12 @@
 
 namespace pel {
 
-TableDef::TableDef(const char* tableName, std::initializer_list<ColumnDef> columns)
+TableDef::TableDef(const char* tableName, std::initializer_list<ColumnDef> columns,
+                   std::initializer_list<std::initializer_list<const char*>> indexes)
+    : TableDef(tableName, std::span<const ColumnDef>(columns.begin(), columns.size()), indexes) {}
+
+TableDef::TableDef(const char* tableName, std::span<const ColumnDef> columns,
+                   std::initializer_list<std::initializer_list<const char*>> indexes)
     : m_name(QString::fromUtf8(tableName)) {
     m_slots.reserve(columns.size());
     for (const ColumnDef& c : columns) {
@@ -20,6 +25,15 @@ TableDef::TableDef(const char* tableName, std::initializer_list<ColumnDef> colum
         // The first column of a name wins, as a search from column 1 finds it.
         if (!m_positions.contains(slot.name))
             m_positions.insert(slot.name, qint32(m_slots.size()));
+    }
+    for (const auto& indexed : indexes) {
+        Index index;
+        for (const char* column : indexed) {
+            index.columns << QString::fromUtf8(column);
+            Q_ASSERT_X(m_positions.contains(index.columns.last()), "TableDef", "an index over an unknown column");
+        }
+        index.name = QStringLiteral("IX_%1_%2").arg(m_name, index.columns.join(QLatin1Char('_')));
+        m_indexes.append(index);
     }
 }
 
@@ -55,6 +69,8 @@ QList<FieldDef> TableDef::fieldDefs() const {
 
 void TableDef::createTable(Database& obDB) const {
     obDB.createTable(m_name, fieldDefs());
+    for (const Index& index : m_indexes)
+        obDB.createIndex(m_name, index.name, index.columns);
 }
 
 }  // namespace pel

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace pel {
@@ -26,9 +28,28 @@ class Database;
 //
 // Column 1 of every table is F_CODE, a "Long", the key under the index "PrimaryKey". A record
 // of something that is no table (one line of a text file) has an empty table name.
+//
+// A table whose rows are looked up by other columns declares secondary, non-unique indexes over
+// them after its columns, one list of columns each:
+//
+//     static const TableDef def("T_KOUJI_HYOJUN", {...}, {{"F_PARENT_CODE"}});
+//
+// They make the reads and deletes by those columns fast and change no answer. Only createTable
+// makes them; SynchroTable adds columns, never indexes.
 class TableDef {
 public:
-    TableDef(const char* tableName, std::initializer_list<ColumnDef> columns);
+    // A secondary index: named "IX_", the table's name, "_" and its columns joined by "_"
+    // ("IX_T_KOUJI_HYOJUN_F_PARENT_CODE").
+    struct Index {
+        QString name;
+        QStringList columns;
+    };
+
+    TableDef(const char* tableName, std::initializer_list<ColumnDef> columns,
+             std::initializer_list<std::initializer_list<const char*>> indexes = {});
+    // For tables that share a column list kept elsewhere.
+    TableDef(const char* tableName, std::span<const ColumnDef> columns,
+             std::initializer_list<std::initializer_list<const char*>> indexes = {});
 
     const QString& name() const { return m_name; }
     qint32 columnCount() const { return qint32(m_slots.size()); }
@@ -46,14 +67,16 @@ public:
     // "Date" get no property.
     FieldDef fieldDef(qint32 lnIndex) const;
     QList<FieldDef> fieldDefs() const;
-    // Creates the table in the database with every column and the index "PrimaryKey" on F_CODE;
-    // raises the database's error when the table exists already.
+    const QList<Index>& indexes() const { return m_indexes; }
+    // Creates the table in the database with every column, the index "PrimaryKey" on F_CODE and
+    // the secondary indexes; raises the database's error when the table exists already.
     void createTable(Database& obDB) const;
 
 private:
     QString m_name;
     std::vector<ColumnSlot> m_slots;
     QHash<QString, qint32> m_positions;
+    QList<Index> m_indexes;
 };
 
 }  // namespace pel

@@ -237,15 +237,19 @@ TableRecord::Condition TableRecord::conditionOn(const QStringList& keyColumns) c
     return c;
 }
 
+bool TableRecord::readFirstOrRaise(Database& obDB, const QStringList& keyColumns) {
+    const Condition where = conditionOn(keyColumns);
+    RecordsetPtr rs = obDB.openSnapshot(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY F_CODE").arg(m_def.name(), where.sql), where.params);
+    if (rs->eof())
+        return false;
+    RsToObj(*rs);
+    return true;
+}
+
 bool TableRecord::readFirst(Database& obDB, const QStringList& keyColumns) {
     try {
-        const Condition where = conditionOn(keyColumns);
-        RecordsetPtr rs = obDB.openSnapshot(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY F_CODE").arg(m_def.name(), where.sql), where.params);
-        if (rs->eof())
-            return false;
-        RsToObj(*rs);
-        return true;
+        return readFirstOrRaise(obDB, keyColumns);
     } catch (const std::exception&) {
         return false;
     }

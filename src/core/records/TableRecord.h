@@ -165,6 +165,8 @@ protected:
     // Reads the first row (lowest F_CODE) whose key columns equal this record's values into the
     // record. False when none (the record unchanged) or on any error.
     bool readFirst(Database& obDB, const QStringList& keyColumns);
+    // As readFirst, but raises any error to the caller (an unset key included).
+    bool readFirstOrRaise(Database& obDB, const QStringList& keyColumns);
     // Deletes the rows whose key columns equal this record's values; raises any error. Answers
     // how many went.
     int deleteWhere(Database& obDB, const QStringList& keyColumns);

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -13,12 +14,37 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
+#include <algorithm>
 
 namespace pel {
 
 namespace {
 
 const char* const kIndexProperty = "gridIndex";
+const char* const kEditProperty = "gridEdit";
+
+// Pixels between a cell's edge and its text, and the room a combo box's arrow takes.
+constexpr int kTextMargin = 3;
+constexpr int kComboArrowRoom = 14;
+
+// A number as it is typed: a sign, digits and commas, one point. Full-width forms, which an
+// input method left on types, turn into half-width ones as they come in.
+class TypedNumberValidator : public QValidator {
+public:
+    explicit TypedNumberValidator(QObject* parent) : QValidator(parent) {}
+    State validate(QString& input, int& /*pos*/) const override {
+        const QString narrow = GridModel::typedNumberText(input);
+        if (narrow.size() != input.size())
+            return Invalid;  // a character with no one-character half-width form: no number
+        static const QRegularExpression pattern(
+            QRegularExpression::anchoredPattern(QStringLiteral("[-+]?[0-9,]*\\.?[0-9]*")));
+        if (!pattern.match(narrow).hasMatch())
+            return Invalid;
+        input = narrow;
+        return Acceptable;
+    }
+};
 
 GridModel* gridOf(const QModelIndex& index) {
     return qobject_cast<GridModel*>(const_cast<QAbstractItemModel*>(index.model()));
@@ -124,21 +150,21 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         break;
     }
     default: {
-        QRect textRect = r.adjusted(3, 1, -3, -1);
         if (type.kind == GridCellKind::Combo && !grid->cellLock(col, row)) {
             QStyleOption arrow;
             arrow.rect = QRect(r.right() - 12, r.top() + (r.height() - 10) / 2, 10, 10);
             arrow.state = QStyle::State_Enabled;
             arrow.palette = option.palette;
             style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, widget);
-            textRect.setRight(r.right() - 14);
         }
         int flags = int(align);
         if (type.kind == GridCellKind::Static && type.wordWrap)
             flags |= Qt::TextWordWrap;
         painter->setPen(fore);
         painter->setFont(option.font);
-        painter->drawText(textRect, flags, index.data(Qt::DisplayRole).toString());
+        QRect where;
+        const QString text = drawnText(index, r, QFontMetrics(option.font), &where);
+        painter->drawText(where, flags, text);
         break;
     }
     }
@@ -149,6 +175,68 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->drawRect(r.adjusted(1, 1, -1, -1));
     }
     painter->restore();
+}
+
+QString GridDelegate::drawnText(const QModelIndex& index, const QRect& cellRect, const QFontMetrics& metrics,
+                                QRect* where, bool* whole) const {
+    QRect dummyWhere;
+    bool dummyWhole = true;
+    where = where ? where : &dummyWhere;
+    whole = whole ? whole : &dummyWhole;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    *whole = true;
+    const GridModel* grid = gridOf(index);
+    QRect room = cellRect.adjusted(kTextMargin, 1, -kTextMargin, -1);
+    if (!grid) {
+        *where = room;
+        return text;
+    }
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const GridCellType& type = grid->cellType(col, row);
+    QRect wide = cellRect.adjusted(1, 1, -1, -1);
+    if (type.kind == GridCellKind::Combo && !grid->cellLock(col, row)) {
+        room.setRight(cellRect.right() - kComboArrowRoom);
+        wide.setRight(room.right());
+    }
+    *where = room;
+    if (text.isEmpty() || (type.kind == GridCellKind::Static && type.wordWrap))
+        return text;
+    const Qt::Alignment align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const int width =
+        metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), int(align & Qt::AlignHorizontal_Mask), text).width();
+    if (width <= room.width())
+        return text;
+    const bool number = type.kind == GridCellKind::Float || (align & Qt::AlignRight);
+    if (!number) {
+        *whole = false;  // cut at the cell's edge, as any text
+        return text;
+    }
+    if (width <= wide.width()) {
+        *where = wide;
+        return text;
+    }
+    *whole = false;
+    const int hash = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
+    return QString(std::max(1, room.width() / hash), QLatin1Char('#'));
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    if (event && event->type() == QEvent::ToolTip && index.isValid()) {
+        bool whole = true;
+        drawnText(index, option.rect, option.fontMetrics, nullptr, &whole);
+        if (!whole) {
+            QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(),
+                               option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+GridDelegate::EditorMode GridDelegate::editorMode(const QWidget* editor) {
+    return editor && editor->property(kEditProperty).toBool() ? EditorMode::Edit : EditorMode::Entry;
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
@@ -180,8 +268,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case GridCellKind::Float: {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        line->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9,]*\\.?[0-9]*")), line));
+        line->setValidator(new TypedNumberValidator(line));
         editor = line;
         break;
     }
@@ -215,13 +302,15 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         editor = combo;
         break;
     }
-    default: return nullptr;
+    default: m_nextMode = EditorMode::Entry; return nullptr;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         const Qt::Alignment align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         line->setAlignment((align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     }
     editor->setProperty(kIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
+    editor->setProperty(kEditProperty, m_nextMode == EditorMode::Edit);
+    m_nextMode = EditorMode::Entry;
     return editor;
 }
 
@@ -242,9 +331,31 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
 }
 
-void GridDelegate::commitAndClose(QWidget* editor) {
+bool GridDelegate::commitAndClose(QWidget* editor) {
+    const QString why = refusal(editor);
+    if (!why.isEmpty()) {
+        refuse(editor, why);
+        return false;
+    }
     emit commitData(editor);
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+QString GridDelegate::refusal(QWidget* editor) const {
+    const QModelIndex index = indexOf(editor);
+    const GridModel* grid = gridOf(index);
+    if (!grid || !index.isValid())
+        return QString();
+    const QString text = editorText(editor);
+    if (text == index.data(Qt::EditRole).toString())
+        return QString();
+    return grid->refusalText(index.column() + 1, index.row() + 1, text);
+}
+
+void GridDelegate::refuse(QWidget* editor, const QString& why) {
+    QApplication::beep();
+    m_owner->showRefusal(editor, why);
 }
 
 QString GridDelegate::editorText(QWidget* editor) {
@@ -278,12 +389,25 @@ bool GridDelegate::editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionV
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::FocusOut) {
+        const QString why = refusal(editor);
+        if (why.isEmpty())
+            return QStyledItemDelegate::eventFilter(object, event);  // commits and closes
+        // The entry stays open with its text. Within the grid the press that took the focus
+        // answers; to another field of the window the grid says why here.
+        QWidget* now = QApplication::focusWidget();
+        if (now && now->window() == editor->window() && !m_owner->isAncestorOf(now))
+            refuse(editor, why);
+        return true;
+    }
     if (!editor || event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    auto* line = qobject_cast<QLineEdit*>(editor);
     const bool several = qobject_cast<QPlainTextEdit*>(editor) != nullptr;
     const bool combo = qobject_cast<QComboBox*>(editor) != nullptr;
-    enum class Then { Stay, Enter, Right, Left, Up, Down } then = Then::Stay;
+    const bool entry = line && editorMode(editor) == EditorMode::Entry;
+    bool enter = false;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -291,45 +415,55 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
             static_cast<QPlainTextEdit*>(editor)->insertPlainText(QStringLiteral("\n"));
             return true;
         }
-        then = Then::Enter;
+        enter = true;
         break;
-    case Qt::Key_Tab: then = Then::Right; break;
-    case Qt::Key_Backtab: then = Then::Left; break;
-    case Qt::Key_Up:
-        if (several || combo)
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!entry)
             return QStyledItemDelegate::eventFilter(object, event);
-        then = Then::Up;
         break;
+    case Qt::Key_Up:
     case Qt::Key_Down:
         if (several || combo)
             return QStyledItemDelegate::eventFilter(object, event);
-        then = Then::Down;
+        if (line && !entry) {
+            // One line: up and down take the caret to its start and end.
+            const bool select = key->modifiers() & Qt::ShiftModifier;
+            if (key->key() == Qt::Key_Up)
+                line->home(select);
+            else
+                line->end(select);
+            return true;
+        }
         break;
-    case Qt::Key_Escape: emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache); return true;
+    case Qt::Key_Escape:
+        m_owner->hideRefusal();
+        emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return true;
     default: return QStyledItemDelegate::eventFilter(object, event);
     }
 
     const QModelIndex index = indexOf(editor);
-    GridModel* grid = gridOf(index);
-    if (!grid || !index.isValid())
+    if (!gridOf(index) || !index.isValid())
         return QStyledItemDelegate::eventFilter(object, event);
-    const QString text = editorText(editor);
-    const bool changed = text != index.data(Qt::EditRole).toString();
-    if (changed && !grid->validateUserText(index.column() + 1, index.row() + 1, text)) {
+    const QString why = refusal(editor);
+    if (!why.isEmpty()) {
         // Refused (out of range, not in the list, too long …): the user corrects it or leaves with Esc.
-        QApplication::beep();
+        refuse(editor, why);
         return true;
     }
-    if (changed)
+    if (editorText(editor) != index.data(Qt::EditRole).toString())
         emit commitData(editor);
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-    switch (then) {
-    case Then::Enter: m_owner->enterMove(); break;
-    case Then::Right: m_owner->navigate(1, 0); break;
-    case Then::Left: m_owner->navigate(-1, 0); break;
-    case Then::Up: m_owner->navigate(0, -1); break;
-    case Then::Down: m_owner->navigate(0, 1); break;
-    case Then::Stay: break;
+    if (enter) {
+        m_owner->enterMove();
+    } else {
+        // The key goes on to the grid, which moves (or, with Shift, extends the block) as it would
+        // without an editor.
+        bool handled = false;
+        m_owner->cellKey(key, &handled);
     }
     return true;
 }

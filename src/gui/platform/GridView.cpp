@@ -3,21 +3,28 @@
 #include "gui/platform/GridDelegate.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
-#include <climits>
 
 namespace pel {
 
-// One of the four panes. It leaves moving the active cell to its grid view, so that every move
-// the user makes goes through the grid's LeaveCell event, and it never scrolls by itself: the
-// view scrolls the main pane and the others follow it.
+// One of the four panes. It leaves moving the active cell, selecting and starting edits to its
+// grid view, so that every move the user makes goes through the grid's LeaveCell event and every
+// block is the grid's own, and it never scrolls by itself: the view scrolls the main pane and the
+// others follow it.
 class GridPane : public QTableView {
 public:
     GridPane(GridView* owner, GridView::Pane which) : QTableView(owner), m_owner(owner), m_which(which) {}
@@ -32,23 +39,23 @@ public:
 protected:
     QModelIndex moveCursor(CursorAction, Qt::KeyboardModifiers) override { return currentIndex(); }
     void mousePressEvent(QMouseEvent* event) override {
-        bool proceed = false;
         m_owner->cellPressed(this, indexAt(event->position().toPoint()), event->button(), event->modifiers(),
-                             event->globalPosition().toPoint(), &proceed);
-        if (proceed)
-            QTableView::mousePressEvent(event);
+                             event->globalPosition().toPoint());
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        // Dragging selects a block; the active cell stays where the press put it.
-        const QModelIndex current = currentIndex();
-        QTableView::mouseMoveEvent(event);
-        if (currentIndex() != current)
-            selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        if (event->buttons() & Qt::LeftButton)
+            m_owner->cellDragged(this, event->position().toPoint());
+        else
+            QTableView::mouseMoveEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        QTableView::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton)
             m_owner->cellReleased(indexAt(event->position().toPoint()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            m_owner->cellDoubleClicked(this, indexAt(event->position().toPoint()), event->modifiers(),
+                                       event->globalPosition().toPoint());
     }
     void keyPressEvent(QKeyEvent* event) override {
         bool handled = false;
@@ -60,6 +67,34 @@ protected:
 private:
     GridView* m_owner;
     GridView::Pane m_which;
+};
+
+// A header of a pane that lights the sections of the active cell and of the block.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, GridView* owner, QWidget* parent)
+        : QHeaderView(orientation, parent), m_owner(owner) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        // The style leaves the painter in a state of its own after drawing the section.
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+        if (!m_owner->headerLit(orientation(), logicalIndex + 1))
+            return;
+        const QColor light = gridQColor(vbHighlight);
+        painter->save();
+        painter->fillRect(rect, QColor(light.red(), light.green(), light.blue(), 48));
+        // A bar on the side that faces the cells.
+        const QRect bar = orientation() == Qt::Horizontal ? QRect(rect.left(), rect.bottom() - 1, rect.width(), 2)
+                                                          : QRect(rect.right() - 1, rect.top(), 2, rect.height());
+        painter->fillRect(bar, light);
+        painter->restore();
+    }
+
+private:
+    GridView* m_owner;
 };
 
 namespace {
@@ -77,6 +112,28 @@ int mouseButtonCode(Qt::MouseButton button) {
 
 int shiftCode(Qt::KeyboardModifiers mods) {
     return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) | (mods & Qt::AltModifier ? 4 : 0);
+}
+
+// Whether a press on the header grips the edge of a column to resize it (rows keep their height).
+bool onResizeHandle(const QHeaderView* header, const QPoint& at) {
+    if (header->orientation() != Qt::Horizontal)
+        return false;
+    const int pos = at.x();
+    const int logical = header->logicalIndexAt(pos);
+    if (logical < 0)
+        return false;
+    const int grip = header->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, header);
+    const int start = header->sectionViewportPosition(logical);
+    if (pos > start + header->sectionSize(logical) - grip)
+        return true;
+    if (pos >= start + grip)
+        return false;
+    // The left edge grips the shown column before it, when there is one.
+    for (int visual = header->visualIndex(logical) - 1; visual >= 0; --visual) {
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -136,6 +193,8 @@ void GridView::buildPanes() {
         const Pane which = Pane(i);
         auto* pane = new GridPane(this, which);
         m_panes[size_t(i)] = pane;
+        pane->setHorizontalHeader(new GridHeader(Qt::Horizontal, this, pane));
+        pane->setVerticalHeader(new GridHeader(Qt::Vertical, this, pane));
         pane->setModel(m_grid);
         if (!shared) {
             shared = pane->selectionModel();
@@ -155,8 +214,9 @@ void GridView::buildPanes() {
         pane->setTabKeyNavigation(true);
         pane->setWordWrap(false);
         pane->setCornerButtonEnabled(false);
-        pane->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed);
+        // The view selects blocks and opens edits (F2, double clicks) itself; typing opens an entry.
+        pane->setSelectionMode(QAbstractItemView::NoSelection);
+        pane->setEditTriggers(QAbstractItemView::AnyKeyPressed);
         pane->setGridStyle(Qt::SolidLine);
         QHeaderView* h = pane->horizontalHeader();
         QHeaderView* v = pane->verticalHeader();
@@ -177,7 +237,6 @@ void GridView::buildPanes() {
         if (which != Pane::Main)
             pane->viewport()->installEventFilter(this);
     }
-    connect(shared, &QItemSelectionModel::selectionChanged, this, &GridView::onUserSelection);
 
     m_vbar = new QScrollBar(Qt::Vertical, this);
     m_hbar = new QScrollBar(Qt::Horizontal, this);
@@ -195,24 +254,30 @@ void GridView::buildPanes() {
     QTableView* main = pane(Pane::Main);
     QScrollBar* iv = main->verticalScrollBar();
     QScrollBar* ih = main->horizontalScrollBar();
-    connect(iv, &QScrollBar::rangeChanged, this, &GridView::updateBars);
-    connect(ih, &QScrollBar::rangeChanged, this, &GridView::updateBars);
-    connect(iv, &QScrollBar::valueChanged, this, [this](int value) {
-        m_vbar->setValue(value);
-        pane(Pane::Left)->verticalScrollBar()->setValue(value);
+    // Each range reaches to a position where a row (column) starts, so that the last rows can be
+    // scrolled up with the first one shown whole.
+    connect(iv, &QScrollBar::rangeChanged, this, [this, iv] {
+        fitScrollRange(iv, Qt::Vertical);
+        updateBars();
     });
-    connect(ih, &QScrollBar::valueChanged, this, [this](int value) {
-        m_hbar->setValue(value);
-        pane(Pane::Top)->horizontalScrollBar()->setValue(value);
+    connect(ih, &QScrollBar::rangeChanged, this, [this, ih] {
+        fitScrollRange(ih, Qt::Horizontal);
+        updateBars();
     });
+    connect(iv, &QScrollBar::valueChanged, this, [this](int value) { snapScroll(Qt::Vertical, value); });
+    connect(ih, &QScrollBar::valueChanged, this, [this](int value) { snapScroll(Qt::Horizontal, value); });
     connect(m_vbar, &QScrollBar::valueChanged, iv, &QScrollBar::setValue);
     connect(m_hbar, &QScrollBar::valueChanged, ih, &QScrollBar::setValue);
     // The followers' ranges settle after the main pane's: keep them aligned.
-    connect(pane(Pane::Left)->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        pane(Pane::Left)->verticalScrollBar()->setValue(pane(Pane::Main)->verticalScrollBar()->value());
+    QScrollBar* leftBar = pane(Pane::Left)->verticalScrollBar();
+    QScrollBar* topBar = pane(Pane::Top)->horizontalScrollBar();
+    connect(leftBar, &QScrollBar::rangeChanged, this, [this, leftBar] {
+        fitScrollRange(leftBar, Qt::Vertical);
+        leftBar->setValue(pane(Pane::Main)->verticalScrollBar()->value());
     });
-    connect(pane(Pane::Top)->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        pane(Pane::Top)->horizontalScrollBar()->setValue(pane(Pane::Main)->horizontalScrollBar()->value());
+    connect(topBar, &QScrollBar::rangeChanged, this, [this, topBar] {
+        fitScrollRange(topBar, Qt::Horizontal);
+        topBar->setValue(pane(Pane::Main)->horizontalScrollBar()->value());
     });
     updateBars();
 }
@@ -321,11 +386,8 @@ void GridView::applySpans() {
 }
 
 void GridView::applyOptions() {
-    const bool rows = m_grid->selectWholeRows();
-    for (GridPane* pane : m_panes) {
-        pane->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-        pane->setSelectionMode(rows ? QAbstractItemView::SingleSelection : QAbstractItemView::ContiguousSelection);
-    }
+    if (m_grid->selectWholeRows())
+        selectWholeActiveRow();
 }
 
 void GridView::applyGeometry() {
@@ -443,42 +505,50 @@ void GridView::syncCurrent(bool scroll) {
         if (focus && !target->isAncestorOf(focus) && focus != target)
             target->setFocus(Qt::OtherFocusReason);
     }
-    // The frame of the active cell moves: repaint what shows it.
-    for (GridPane* pane : m_panes)
-        pane->viewport()->update();
+    if (m_grid->selectWholeRows())
+        selectWholeActiveRow();
+    // The frame of the active cell and the lit headers move: repaint what shows them.
+    repaintPanes();
 }
 
 void GridView::syncSelection() {
     QItemSelectionModel* selection = pane(Pane::Main)->selectionModel();
-    m_syncingSelection = true;
-    if (m_grid->hasSelection()) {
-        const GridBlock b = m_grid->selection();
-        selection->select(QItemSelection(modelIndex(b.col1, b.row1), modelIndex(b.col2, b.row2)),
-                          QItemSelectionModel::ClearAndSelect);
-    } else {
+    const GridBlock b = m_grid->selection();
+    // A block may take in the header row or column, which no pane shows as cells.
+    const QModelIndex first = modelIndex(std::max(b.col1, 1), std::max(b.row1, 1));
+    const QModelIndex last = modelIndex(b.col2, b.row2);
+    if (m_grid->hasSelection() && first.isValid() && last.isValid())
+        selection->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    else
         selection->clearSelection();
-    }
-    m_syncingSelection = false;
-    for (GridPane* pane : m_panes)
-        pane->viewport()->update();
+    repaintPanes();
 }
 
-void GridView::onUserSelection() {
-    if (m_syncingSelection)
-        return;
-    const QItemSelection ranges = pane(Pane::Main)->selectionModel()->selection();
-    if (ranges.isEmpty()) {
-        m_grid->userSelect(GridBlock{}, false);
-        return;
+void GridView::repaintPanes() {
+    for (GridPane* pane : m_panes) {
+        pane->viewport()->update();
+        pane->horizontalHeader()->viewport()->update();
+        pane->verticalHeader()->viewport()->update();
     }
-    GridBlock b{INT_MAX, INT_MAX, 0, 0};
-    for (const QItemSelectionRange& r : ranges) {
-        b.col1 = std::min(b.col1, r.left() + 1);
-        b.row1 = std::min(b.row1, r.top() + 1);
-        b.col2 = std::max(b.col2, r.right() + 1);
-        b.row2 = std::max(b.row2, r.bottom() + 1);
-    }
-    m_grid->userSelect(b, b.col1 != b.col2 || b.row1 != b.row2);
+}
+
+void GridView::selectWholeActiveRow() {
+    const int row = m_grid->activeRow();
+    if (row < 1 || row > m_grid->MaxRows() || m_grid->MaxCols() < 1)
+        return;
+    const GridBlock wholeRow{1, row, m_grid->MaxCols(), row};
+    if (!m_grid->hasSelection() || m_grid->selection() != wholeRow)
+        m_grid->setSelection(wholeRow.col1, wholeRow.row1, wholeRow.col2, wholeRow.row2);
+}
+
+bool GridView::headerLit(Qt::Orientation orientation, int n) const {
+    const bool horizontal = orientation == Qt::Horizontal;
+    if (n == (horizontal ? m_grid->activeCol() : m_grid->activeRow()))
+        return true;
+    if (!m_grid->hasSelection())
+        return false;
+    const GridBlock b = m_grid->selection();
+    return horizontal ? (n >= b.col1 && n <= b.col2) : (n >= b.row1 && n <= b.row2);
 }
 
 // ---- What the user does -------------------------------------------------------------------------
@@ -486,8 +556,9 @@ void GridView::onUserSelection() {
 bool GridView::nextShown(int* col, int* row, int dx, int dy, bool wrap) const {
     const GridModel& g = *m_grid;
     const GridSpan from = g.spanAt(*col, *row);
-    int c = dx > 0 ? from.col + from.cols - 1 : from.col;
-    int r = dy > 0 ? from.row + from.rows - 1 : from.row;
+    // Out of the span the move starts in, along the column (row) the move came in by.
+    int c = dx > 0 ? from.col + from.cols - 1 : (dx < 0 ? from.col : *col);
+    int r = dy > 0 ? from.row + from.rows - 1 : (dy < 0 ? from.row : *row);
     for (int guard = 0; guard < (g.MaxCols() + 2) * (g.MaxRows() + 2); ++guard) {
         c += dx;
         r += dy;
@@ -507,29 +578,90 @@ bool GridView::nextShown(int* col, int* row, int dx, int dy, bool wrap) const {
         const GridSpan s = g.spanAt(c, r);
         if (s.col == from.col && s.row == from.row)
             continue;
-        *col = s.col;
-        *row = s.row;
+        *col = c;
+        *row = r;
         return true;
     }
     return false;
 }
 
-bool GridView::navigate(int dx, int dy, bool wrap) {
-    int col = std::max(m_grid->activeCol(), dx != 0 ? 0 : 1);
-    int row = std::max(m_grid->activeRow(), dy != 0 ? 0 : 1);
+GridView::Spot GridView::activeSpot() const {
+    const int col = m_grid->activeCol();
+    const int row = m_grid->activeRow();
+    if (m_spotCell.col == col && m_spotCell.row == row && col >= 1 && row >= 1) {
+        const GridSpan s = m_grid->spanAt(col, row);
+        if (s.col == col && s.row == row && m_spot.col >= s.col && m_spot.col < s.col + s.cols && m_spot.row >= s.row &&
+            m_spot.row < s.row + s.rows)
+            return m_spot;
+    }
+    return Spot{col, row};
+}
+
+GridView::Spot GridView::extentSpot() const {
+    if (m_grid->hasSelection() && m_grid->selection() == m_extentBlock && m_extentAnchor.col == m_grid->activeCol() &&
+        m_extentAnchor.row == m_grid->activeRow())
+        return m_extent;
+    return activeSpot();
+}
+
+bool GridView::step(int dx, int dy, bool extend, bool wrap) {
+    Spot at = extend ? extentSpot() : activeSpot();
+    at.col = std::max(at.col, dx != 0 ? 0 : 1);
+    at.row = std::max(at.row, dy != 0 ? 0 : 1);
     const int steps = std::max(std::abs(dx), std::abs(dy));
     const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
     const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
     bool moved = false;
     for (int i = 0; i < steps; ++i) {
-        if (!nextShown(&col, &row, sx, sy, wrap))
+        if (!nextShown(&at.col, &at.row, sx, sy, wrap))
             break;
         moved = true;
     }
     if (!moved)
         return false;
-    moveToCell(col, row);
+    moveOrExtend(at, extend);
     return true;
+}
+
+bool GridView::navigate(int dx, int dy, bool wrap) {
+    return step(dx, dy, false, wrap);
+}
+
+void GridView::moveOrExtend(Spot to, bool extend) {
+    if (extend)
+        extendTo(to);
+    else
+        moveToSpot(to);
+}
+
+void GridView::moveToSpot(Spot to) {
+    const GridSpan s = m_grid->spanAt(to.col, to.row);
+    moveToCell(s.col, s.row);
+    if (m_grid->activeCol() == s.col && m_grid->activeRow() == s.row) {
+        m_spot = to;
+        m_spotCell = Spot{s.col, s.row};
+    }
+}
+
+void GridView::extendTo(Spot to) {
+    const int col = m_grid->activeCol();
+    const int row = m_grid->activeRow();
+    if (col < 1 || row < 1 || col > m_grid->MaxCols() || row > m_grid->MaxRows() || !commitOpenEditor())
+        return;
+    // From the whole of the active cell's span to the spot.
+    const GridSpan a = m_grid->spanAt(col, row);
+    const GridBlock b{std::min(a.col, to.col), std::min(a.row, to.row), std::max(a.col + a.cols - 1, to.col),
+                      std::max(a.row + a.rows - 1, to.row)};
+    m_extent = to;
+    m_extentAnchor = Spot{col, row};
+    if (b.col1 == b.col2 && b.row1 == b.row2) {
+        m_grid->clearSelection();
+        m_extentBlock = GridBlock{};
+    } else {
+        m_grid->setSelection(b.col1, b.row1, b.col2, b.row2);
+        m_extentBlock = m_grid->selection();
+    }
+    scrollToCell(to.col, to.row);
 }
 
 void GridView::enterMove() {
@@ -542,26 +674,172 @@ void GridView::enterMove() {
     }
 }
 
-void GridView::commitOpenEditor() {
+bool GridView::commitOpenEditor() {
     for (size_t i = 0; i < m_panes.size(); ++i) {
         GridPane* pane = m_panes[i];
         if (!pane->editing())
             continue;
-        if (QWidget* editor = pane->indexWidget(pane->currentIndex()))
-            m_delegates[i]->commitAndClose(editor);
+        QWidget* editor = pane->indexWidget(pane->currentIndex());
+        if (editor && !m_delegates[i]->commitAndClose(editor)) {
+            editor->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     }
+    return true;
 }
 
 void GridView::moveToCell(int col, int row) {
-    commitOpenEditor();
+    if (!commitOpenEditor())
+        return;
+    // A plain move ends the block.
+    if (!m_grid->selectWholeRows())
+        m_grid->clearSelection();
     m_grid->userMoveActiveCell(col, row);
     // A handler may have put the active cell where it already was: show it all the same.
     syncCurrent(true);
 }
 
+void GridView::pageMove(int direction, bool extend) {
+    const int page = pageRows();
+    // The view turns a page …
+    int top = topRow();
+    int turned = 0;
+    for (int r = top + direction; r > m_grid->rowsFrozen() && r <= m_grid->MaxRows() && turned < page; r += direction) {
+        if (m_grid->rowShown(r)) {
+            top = r;
+            ++turned;
+        }
+    }
+    setTopRow(top);
+    // … and the active cell (or the block's far corner) goes a page with it.
+    step(0, direction * page, extend);
+}
+
+int GridView::pageRows() const {
+    const QTableView* main = pane(Pane::Main);
+    const int height = main->viewport()->height();
+    int used = 0;
+    int rows = 0;
+    for (int r = topRow(); r <= m_grid->MaxRows(); ++r) {
+        if (main->isRowHidden(r - 1))
+            continue;
+        used += main->rowHeight(r - 1);
+        if (used > height)
+            break;
+        ++rows;
+    }
+    return std::max(1, rows);
+}
+
+int GridView::firstShownCol(int from) const {
+    for (int c = std::max(from, 1); c <= m_grid->MaxCols(); ++c) {
+        if (m_grid->colShown(c))
+            return c;
+    }
+    return 0;
+}
+
+int GridView::firstShownRow(int from) const {
+    for (int r = std::max(from, 1); r <= m_grid->MaxRows(); ++r) {
+        if (m_grid->rowShown(r))
+            return r;
+    }
+    return 0;
+}
+
+int GridView::lastShownCol() const {
+    for (int c = m_grid->MaxCols(); c >= 1; --c) {
+        if (m_grid->colShown(c))
+            return c;
+    }
+    return 0;
+}
+
+int GridView::lastShownRow() const {
+    for (int r = m_grid->MaxRows(); r >= 1; --r) {
+        if (m_grid->rowShown(r))
+            return r;
+    }
+    return 0;
+}
+
+bool GridView::beginEdit(int col, int row, bool openList) {
+    const QModelIndex index = modelIndex(col, row);
+    if (!index.isValid() || !(m_grid->flags(index) & Qt::ItemIsEditable))
+        return false;
+    const Pane which = paneOf(col, row);
+    GridPane* target = m_panes[size_t(which)];
+    GridDelegate* delegate = m_delegates[size_t(which)];
+    delegate->setNextMode(GridDelegate::EditorMode::Edit);
+    delegate->openPopupOnce(openList);
+    target->edit(index);
+    delegate->setNextMode(GridDelegate::EditorMode::Entry);
+    delegate->openPopupOnce(false);
+    QWidget* editor = target->indexWidget(index);
+    // The text stays; the caret goes to its end.
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->deselect();
+        line->end(false);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
+        plain->moveCursor(QTextCursor::End);
+    }
+    return editor != nullptr;
+}
+
+void GridView::openComboList() {
+    const int col = m_grid->activeCol();
+    const int row = m_grid->activeRow();
+    if (col < 1 || row < 1 || col > m_grid->MaxCols() || row > m_grid->MaxRows())
+        return;
+    if (m_grid->cellType(col, row).kind == GridCellKind::Combo)
+        beginEdit(col, row, true);
+}
+
+GridBlock GridView::blockOrActive() const {
+    if (m_grid->hasSelection())
+        return m_grid->selection();
+    const int col = m_grid->activeCol();
+    const int row = m_grid->activeRow();
+    return GridBlock{col, row, col, row};
+}
+
+namespace {
+
+bool blockInGrid(const GridBlock& b, const GridModel& grid) {
+    return b.col1 >= 0 && b.row1 >= 0 && b.col1 <= b.col2 && b.row1 <= b.row2 && b.col2 <= grid.MaxCols() &&
+           b.row2 <= grid.MaxRows();
+}
+
+}  // namespace
+
+void GridView::copyBlock() {
+    const GridBlock b = blockOrActive();
+    if (blockInGrid(b, *m_grid))
+        QGuiApplication::clipboard()->setText(m_grid->blockText(b));
+}
+
+void GridView::pasteBlock() {
+    const QString text = QGuiApplication::clipboard()->text();
+    // Into the block from its first cell, else from the active cell.
+    const GridBlock b =
+        m_grid->selectWholeRows() ? GridBlock{m_grid->activeCol(), m_grid->activeRow(), 0, 0} : blockOrActive();
+    if (text.isEmpty() || b.col1 < 1 || b.row1 < 1 || b.col1 > m_grid->MaxCols() || b.row1 > m_grid->MaxRows())
+        return;
+    if (!m_grid->userPasteText(b.col1, b.row1, text))
+        QApplication::beep();
+}
+
+void GridView::clearBlock() {
+    // Rows selected whole stand for the active cell's row, not for cells to empty.
+    const int col = m_grid->activeCol();
+    const int row = m_grid->activeRow();
+    const GridBlock b = m_grid->selectWholeRows() ? GridBlock{col, row, col, row} : blockOrActive();
+    if (blockInGrid(b, *m_grid))
+        m_grid->userClearRange(b);
+}
+
 void GridView::cellPressed(GridPane* pane, const QModelIndex& index, Qt::MouseButton button, Qt::KeyboardModifiers mods,
-                           const QPoint& globalPos, bool* proceed) {
-    *proceed = false;
+                           const QPoint& globalPos) {
     const QPoint local = mapFromGlobal(globalPos);
     m_grid->notifyMouseDown(mouseButtonCode(button), shiftCode(mods), local.x(), local.y());
     if (!index.isValid())
@@ -574,12 +852,21 @@ void GridView::cellPressed(GridPane* pane, const QModelIndex& index, Qt::MouseBu
     }
     if (button != Qt::LeftButton)
         return;
-    if (col != m_grid->activeCol() || row != m_grid->activeRow())
-        commitOpenEditor();
+    if ((mods & Qt::ShiftModifier) && !m_grid->selectWholeRows()) {
+        extendTo(Spot{col, row});
+        m_dragging = true;
+        return;
+    }
+    if ((col != m_grid->activeCol() || row != m_grid->activeRow()) && !commitOpenEditor())
+        return;
+    if (!m_grid->selectWholeRows())
+        m_grid->clearSelection();
     if (!m_grid->userMoveActiveCell(col, row)) {
         syncCurrent(true);
         return;
     }
+    // Whatever the cell, a drag from here selects from it.
+    m_dragging = true;
     const bool locked = m_grid->cellLock(col, row);
     switch (m_grid->cellType(col, row).kind) {
     case GridCellKind::Check:
@@ -593,16 +880,42 @@ void GridView::cellPressed(GridPane* pane, const QModelIndex& index, Qt::MouseBu
         }
         return;
     case GridCellKind::Combo:
-        if (!locked) {
-            m_delegates[size_t(pane->which())]->openPopupOnce();
-            pane->edit(index);
-        }
+        if (!locked)
+            beginEdit(col, row, true);
         return;
-    default: *proceed = true; return;
+    default: return;
     }
 }
 
+bool GridView::cellAtPoint(const QPoint& viewPos, Spot* at) const {
+    for (GridPane* p : m_panes) {
+        if (!p->isVisible())
+            continue;
+        const QPoint local = p->viewport()->mapFrom(this, viewPos);
+        if (!p->viewport()->rect().contains(local))
+            continue;
+        const QModelIndex index = p->indexAt(local);
+        if (!index.isValid())
+            return false;
+        *at = Spot{index.column() + 1, index.row() + 1};
+        return true;
+    }
+    return false;
+}
+
+void GridView::cellDragged(GridPane* pane, const QPoint& viewportPos) {
+    if (!m_dragging || m_grid->selectWholeRows())
+        return;
+    Spot at;
+    if (!cellAtPoint(pane->viewport()->mapTo(this, viewportPos), &at))
+        return;
+    const Spot far = extentSpot();
+    if (at.col != far.col || at.row != far.row)
+        extendTo(at);
+}
+
 void GridView::cellReleased(const QModelIndex& index) {
+    m_dragging = false;
     if (!m_pressedButton.isValid())
         return;
     const QModelIndex pressed = m_pressedButton;
@@ -613,23 +926,109 @@ void GridView::cellReleased(const QModelIndex& index) {
         m_grid->userClickButton(pressed.column() + 1, pressed.row() + 1);
 }
 
+void GridView::cellDoubleClicked(GridPane* pane, const QModelIndex& index, Qt::KeyboardModifiers mods,
+                                 const QPoint& globalPos) {
+    if (!index.isValid())
+        return;
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const GridCellKind kind = m_grid->cellType(col, row).kind;
+    if (kind == GridCellKind::Check || kind == GridCellKind::Button) {
+        // The second click of a double click is a click of its own.
+        cellPressed(pane, index, Qt::LeftButton, mods, globalPos);
+        return;
+    }
+    if (col == m_grid->activeCol() && row == m_grid->activeRow())
+        beginEdit(col, row, false);
+}
+
+void GridView::headerPressed(QHeaderView* header, QMouseEvent* mouse) {
+    const bool horizontal = header->orientation() == Qt::Horizontal;
+    const QPoint at = mouse->position().toPoint();
+    const int n = header->logicalIndexAt(horizontal ? at.x() : at.y()) + 1;
+    if (n < 1 || !commitOpenEditor())
+        return;
+    const bool wholeRows = m_grid->selectWholeRows();
+    const bool extend = (mouse->modifiers() & Qt::ShiftModifier) && !wholeRows;
+    if (horizontal && wholeRows)
+        return;
+    if (!extend) {
+        // The active cell goes to the column's first shown cell (the row's first one, or the
+        // active column's with rows selected whole) as a move of the user's.
+        const int col = horizontal ? n : (wholeRows ? m_grid->activeCol() : firstShownCol(1));
+        const int row = horizontal ? firstShownRow(1) : n;
+        if (col < 1 || row < 1)
+            return;
+        moveToCell(col, row);
+        if ((horizontal ? m_grid->activeCol() : m_grid->activeRow()) != n)
+            return;  // a handler sent the user elsewhere
+    }
+    if (!wholeRows) {
+        if (horizontal) {
+            const int from = extend ? m_grid->activeCol() : n;
+            m_grid->setSelection(std::min(from, n), 1, std::max(from, n), m_grid->MaxRows());
+            m_extent = Spot{n, m_grid->MaxRows()};
+        } else {
+            const int from = extend ? m_grid->activeRow() : n;
+            m_grid->setSelection(1, std::min(from, n), m_grid->MaxCols(), std::max(from, n));
+            m_extent = Spot{m_grid->MaxCols(), n};
+        }
+        m_extentBlock = m_grid->selection();
+        m_extentAnchor = Spot{m_grid->activeCol(), m_grid->activeRow()};
+    }
+    focusGrid();
+}
+
 void GridView::cellKey(QKeyEvent* event, bool* handled) {
     *handled = true;
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const int page = std::max(1, pane(Pane::Main)->viewport()->height() / std::max(1, rowPixels(13)) - 1);
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool extend = (mods & Qt::ShiftModifier) && !m_grid->selectWholeRows();
+    if (event->matches(QKeySequence::Copy)) {
+        copyBlock();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteBlock();
+        return;
+    }
     switch (event->key()) {
-    case Qt::Key_Left: navigate(-1, 0); return;
-    case Qt::Key_Right: navigate(1, 0); return;
-    case Qt::Key_Up: navigate(0, -1); return;
-    case Qt::Key_Down: navigate(0, 1); return;
-    case Qt::Key_Tab: navigate(1, 0); return;
+    case Qt::Key_Left: step(-1, 0, extend); return;
+    case Qt::Key_Right: step(1, 0, extend); return;
+    case Qt::Key_Up: step(0, -1, extend); return;
+    case Qt::Key_Down:
+        if (mods & Qt::AltModifier)
+            openComboList();
+        else
+            step(0, 1, extend);
+        return;
+    case Qt::Key_Tab: navigate(mods & Qt::ShiftModifier ? -1 : 1, 0); return;
     case Qt::Key_Backtab: navigate(-1, 0); return;
-    case Qt::Key_PageUp: navigate(0, -page); return;
-    case Qt::Key_PageDown: navigate(0, page); return;
-    case Qt::Key_Home: navigate(-m_grid->MaxCols(), ctrl ? -m_grid->MaxRows() : 0); return;
-    case Qt::Key_End: navigate(m_grid->MaxCols(), ctrl ? m_grid->MaxRows() : 0); return;
+    case Qt::Key_PageUp: pageMove(-1, extend); return;
+    case Qt::Key_PageDown: pageMove(1, extend); return;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const bool home = event->key() == Qt::Key_Home;
+        Spot to = extend ? extentSpot() : activeSpot();
+        to.col = home ? firstShownCol(1) : lastShownCol();
+        if (ctrl && home) {
+            // The first cell below and beside the frozen rows and columns.
+            const int col = firstShownCol(m_grid->colsFrozen() + 1);
+            const int row = firstShownRow(m_grid->rowsFrozen() + 1);
+            to = Spot{col > 0 ? col : firstShownCol(1), row > 0 ? row : firstShownRow(1)};
+        } else if (ctrl) {
+            to.row = lastShownRow();
+        }
+        if (to.col >= 1 && to.row >= 1)
+            moveOrExtend(to, extend);
+        return;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter: enterMove(); return;
+    case Qt::Key_F2: beginEdit(m_grid->activeCol(), m_grid->activeRow(), false); return;
+    case Qt::Key_F4: openComboList(); return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: clearBlock(); return;
     case Qt::Key_Space: {
         const int col = m_grid->activeCol();
         const int row = m_grid->activeRow();
@@ -649,6 +1048,112 @@ void GridView::cellKey(QKeyEvent* event, bool* handled) {
     default: break;
     }
     *handled = false;
+}
+
+void GridView::showRefusal(QWidget* editor, const QString& why) {
+    if (!editor || why.isEmpty())
+        return;
+    if (!m_refusal) {
+        m_refusal = new QLabel(this);
+        m_refusal->setObjectName(QStringLiteral("gridRefusal"));
+        m_refusal->setPalette(QToolTip::palette());
+        m_refusal->setAutoFillBackground(true);
+        m_refusal->setFrameShape(QFrame::Box);
+        m_refusal->setMargin(2);
+        m_refusal->setWordWrap(true);
+    }
+    m_refusal->setText(why);
+    // One line when the grid has room for it, else wrapped.
+    const int room = std::max(160, std::min(width() - 4, 480));
+    const int natural =
+        m_refusal->fontMetrics().horizontalAdvance(why) + 2 * (m_refusal->margin() + m_refusal->frameWidth()) + 2;
+    const int wide = std::min(natural, room);
+    m_refusal->resize(wide, m_refusal->heightForWidth(wide));
+    // Below the cell, or above it when there is no room below; within the grid.
+    const QRect cell(editor->mapTo(this, QPoint(0, 0)), editor->size());
+    QPoint at(cell.left(), cell.bottom() + 2);
+    if (at.y() + m_refusal->height() > height())
+        at.setY(cell.top() - m_refusal->height() - 2);
+    at.setX(std::clamp(at.x(), 0, std::max(0, width() - m_refusal->width())));
+    at.setY(std::max(0, at.y()));
+    m_refusal->move(at);
+    m_refusal->raise();
+    m_refusal->show();
+    editor->setToolTip(why);
+    if (m_refusedEditor != editor) {
+        m_refusedEditor = editor;
+        connect(editor, &QObject::destroyed, this, &GridView::hideRefusal);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            connect(line, &QLineEdit::textEdited, this, &GridView::hideRefusal);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+            connect(plain, &QPlainTextEdit::textChanged, this, &GridView::hideRefusal);
+    }
+}
+
+void GridView::hideRefusal() {
+    if (m_refusal)
+        m_refusal->hide();
+}
+
+// ---- Scrolling by whole rows and columns --------------------------------------------------------
+
+int GridView::wholeScroll(Qt::Orientation orientation, int pos, bool forward) const {
+    const QTableView* main = pane(Pane::Main);
+    const QHeaderView* h = orientation == Qt::Vertical ? main->verticalHeader() : main->horizontalHeader();
+    const int count = h->count();
+    // Hidden sections start where the next shown one does, so the starts rise with the visual index.
+    auto start = [h](int visual) { return h->sectionPosition(h->logicalIndex(visual)); };
+    int lastShown = count - 1;
+    while (lastShown >= 0 && h->isSectionHidden(h->logicalIndex(lastShown)))
+        --lastShown;
+    if (lastShown < 0)
+        return pos;
+    const int furthest = start(lastShown);
+    if (pos >= furthest)
+        return furthest;
+    int lo = 0, hi = lastShown;  // the first visual index starting at or after pos
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (start(mid) < pos)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int after = start(lo);
+    if (forward || after == pos || lo == 0)
+        return after;
+    return start(lo - 1);
+}
+
+void GridView::snapScroll(Qt::Orientation orientation, int value) {
+    QTableView* main = pane(Pane::Main);
+    const bool vertical = orientation == Qt::Vertical;
+    QScrollBar* bar = vertical ? main->verticalScrollBar() : main->horizontalScrollBar();
+    int& last = m_lastScroll[vertical ? 1 : 0];
+    const int whole = wholeScroll(orientation, value, value >= last);
+    if (whole != value && whole >= bar->minimum() && whole <= bar->maximum()) {
+        bar->setValue(whole);  // which comes back here and goes on to the other panes
+        return;
+    }
+    last = value;
+    if (vertical) {
+        m_vbar->setValue(value);
+        pane(Pane::Left)->verticalScrollBar()->setValue(value);
+    } else {
+        m_hbar->setValue(value);
+        pane(Pane::Top)->horizontalScrollBar()->setValue(value);
+    }
+}
+
+void GridView::fitScrollRange(QScrollBar* bar, Qt::Orientation orientation) {
+    if (m_fittingRange || bar->maximum() <= bar->minimum())
+        return;
+    const int whole = wholeScroll(orientation, bar->maximum(), true);
+    if (whole <= bar->maximum())
+        return;
+    m_fittingRange = true;
+    bar->setMaximum(whole);
+    m_fittingRange = false;
 }
 
 void GridView::onHeaderResized(int logical, int /*oldSize*/, int newSize) {
@@ -734,6 +1239,10 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
                 m_grid->notifyRightClick(1, horizontal ? section : 0, horizontal ? 0 : section, global.x(), global.y());
             }
         }
+        if (mouse->button() == Qt::LeftButton && !onResizeHandle(header, mouse->position().toPoint())) {
+            headerPressed(header, mouse);
+            return true;
+        }
         return false;
     }
     return false;
@@ -752,7 +1261,7 @@ void GridView::scrollToCell(int col, int row) {
         if (y < bar->value())
             bar->setValue(y);
         else if (y + h > bar->value() + height)
-            bar->setValue(y + h - height);
+            bar->setValue(std::min(y, wholeScroll(Qt::Vertical, y + h - height, true)));
     }
     if (col > m_grid->colsFrozen() && col <= m_grid->MaxCols() && !main->isColumnHidden(col - 1)) {
         QHeaderView* h = main->horizontalHeader();
@@ -763,7 +1272,7 @@ void GridView::scrollToCell(int col, int row) {
         if (x < bar->value())
             bar->setValue(x);
         else if (x + w > bar->value() + width)
-            bar->setValue(x + w - width);
+            bar->setValue(std::min(x, wholeScroll(Qt::Horizontal, x + w - width, true)));
     }
 }
 

@@ -1,5 +1,14 @@
 #include "core/records/reference/ClsTKen.h"
+#include "core/records/reference/ClsTKijun.h"
+#include "core/records/reference/ClsTKijunHyojun.h"
+#include "core/records/reference/ClsTKijunNintei.h"
+#include "core/records/reference/ClsTKouji.h"
+#include "core/records/reference/ClsTKoujiHyojun.h"
 #include "core/records/reference/ClsTShi.h"
+#include "core/records/reference/ClsTShueki.h"
+#include "core/records/reference/ClsTShuekiHyojun.h"
+#include "core/records/reference/ClsTToriJirei.h"
+#include "core/records/reference/ClsTToriJireiHyojun.h"
 #include "core/records/reference/ClsTVer.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
@@ -43,7 +52,9 @@ TYPED_TEST_P(RecordTable, SynchroTableAddsOnlyWhatIsMissing) {
 
 REGISTER_TYPED_TEST_SUITE_P(RecordTable, IsCreatedFromItsRecord, ARowRoundTrips, SynchroTableAddsOnlyWhatIsMissing);
 
-using ReferenceTables = ::testing::Types<ClsTVer, ClsTKen, ClsTShi>;
+using ReferenceTables =
+    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTKouji, ClsTKijun, ClsTToriJirei, ClsTShueki, ClsTKoujiHyojun,
+                     ClsTKijunHyojun, ClsTToriJireiHyojun, ClsTShuekiHyojun, ClsTKijunNintei>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
 
 }  // namespace

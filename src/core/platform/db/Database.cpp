@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -236,7 +237,18 @@ QList<FieldDef> Database::fields(const QString& table) const {
 }
 
 QStringList Database::indexNames(const QString& table) const {
-    return m_conn->tableInfo(table)->keyField >= 0 ? QStringList{QStringLiteral("PrimaryKey")} : QStringList();
+    const auto info = m_conn->tableInfo(table);
+    QStringList names;
+    if (info->keyField >= 0)
+        names << QStringLiteral("PrimaryKey");
+    // Indexes SQLite makes on its own (for UNIQUE constraints) have no SQL and are not ours.
+    StatementUse q(*m_conn,
+                   QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                  "AND sql IS NOT NULL ORDER BY rowid"),
+                   {info->name});
+    while (q.step())
+        names << readColumn(q.stmt(), 0, FieldType::Text).toString();
+    return names;
 }
 
 void Database::createTable(const QString& table, const QList<FieldDef>& fields) {
@@ -259,6 +271,21 @@ void Database::createTable(const QString& table, const QList<FieldDef>& fields) 
     execute(QStringLiteral("CREATE TABLE %1 (%2)")
                 .arg(quoteIdentifier(table.trimmed()), columns.join(QStringLiteral(", "))));
     DbConnection::schemaChanged();
+}
+
+void Database::createIndex(const QString& table, const QString& index, const QStringList& fields) {
+    const auto info = m_conn->tableInfo(table);
+    QStringList columns;
+    for (const QString& name : fields) {
+        const auto found = std::find(info->upperNames.begin(), info->upperNames.end(), name.toUpper());
+        if (found == info->upperNames.end())
+            throwDbError(dberr::ItemNotFound, name);
+        columns << quoteIdentifier(info->fields[size_t(found - info->upperNames.begin())].name);
+    }
+    if (columns.isEmpty())
+        throwDbError(dberr::SyntaxError, index);
+    execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                .arg(quoteIdentifier(index), info->quotedName, columns.join(QStringLiteral(", "))));
 }
 
 void Database::addField(const QString& table, const FieldDef& field) {

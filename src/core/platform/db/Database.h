@@ -62,10 +62,15 @@ public:
     QStringList tableNames() const;
     bool tableExists(const QString& table) const;
     QList<FieldDef> fields(const QString& table) const;
-    // "PrimaryKey" when the table is keyed on F_CODE.
+    // "PrimaryKey" when the table is keyed on F_CODE, then the table's other indexes in the order
+    // they were created.
     QStringList indexNames(const QString& table) const;
     // Creates a table; a field named F_CODE becomes its key under the index "PrimaryKey".
     void createTable(const QString& table, const QList<FieldDef>& fields);
+    // Creates a non-unique index over the fields, in their order, each compared as its field
+    // compares (texts without regard to letter case). Raises when the table or a field is missing
+    // or the database has an index of that name.
+    void createIndex(const QString& table, const QString& index, const QStringList& fields);
     void addField(const QString& table, const FieldDef& field);
 
     // Nested transactions; a rollback undoes the innermost level.

@@ -1,5 +1,6 @@
 #include "core/platform/grid/GridModel.h"
 
+#include "core/platform/text/StrConv.h"
 #include "core/platform/vb/DecimalNumber.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
@@ -41,12 +42,18 @@ bool readCodeNumber(const QString& text, double* value) {
     return true;
 }
 
-// A number as a user may type it: an optional sign, digits with thousands commas, one point.
-bool readTypedNumber(const QString& text, double* value) {
+bool isCurrencySign(QChar c) {
+    return c == QChar(0x00A5) || c == QChar(0xFFE5);
+}
+
+// A number as a user may type it: an optional sign, digits with thousands commas, one point;
+// a money cell also takes its currency sign after the sign, as it shows it ("-¥1,234").
+bool readTypedNumber(const QString& text, bool money, double* value) {
     QString digits;
     digits.reserve(text.size());
     bool point = false;
     bool anyDigit = false;
+    bool currency = false;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isDigit() && c.unicode() < 128) {
@@ -59,6 +66,8 @@ bool readTypedNumber(const QString& text, double* value) {
             digits += c;
         } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && i == 0) {
             digits += c;
+        } else if (money && isCurrencySign(c) && !currency && digits.size() == i) {
+            currency = true;
         } else {
             return false;
         }
@@ -150,6 +159,27 @@ QString dateText(const QDate& date, const GridCellType& type) {
 
 QDate compactDate(const QString& yyyymmdd) {
     return QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
+}
+
+// The pattern of a date cell for the user: "yyyy/mm/dd", "dd/mm/yy" …
+QString datePattern(const GridCellType& type) {
+    const QString y = type.century ? QStringLiteral("yyyy") : QStringLiteral("yy");
+    const QString s = type.dateSeparator;
+    switch (type.dateFormat) {
+    case 1: return QStringLiteral("dd") + s + QStringLiteral("mm") + s + y;
+    case 2: return QStringLiteral("mm") + s + QStringLiteral("dd") + s + y;
+    default: return y + s + QStringLiteral("mm") + s + QStringLiteral("dd");
+    }
+}
+
+// A field of a block text, quoted when a spreadsheet would misread it bare.
+QString blockField(const QString& text) {
+    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
+        !text.startsWith(QLatin1Char('"')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 }  // namespace
@@ -584,7 +614,7 @@ bool GridModel::acceptText(const TypeEntry& entry, const QString& text, bool byU
             return true;
         }
         double value = 0;
-        if (!(byUser ? readTypedNumber(trimmed, &value) : readCodeNumber(trimmed, &value)))
+        if (!(byUser ? readTypedNumber(typedNumberText(trimmed), type.money, &value) : readCodeNumber(trimmed, &value)))
             return false;
         return acceptNumber(entry, value, out);
     }
@@ -1092,6 +1122,90 @@ void GridModel::clearRange(const GridBlock& block) {
     cellsChanged(block.col1, block.row1, block.col2, block.row2);
 }
 
+QString GridModel::blockText(const GridBlock& block) const {
+    checkCell(block.col1, block.row1);
+    checkCell(block.col2, block.row2);
+    QString text;
+    for (int r = block.row1; r <= block.row2; ++r) {
+        if (r > block.row1)
+            text += QStringLiteral("\r\n");
+        for (int c = block.col1; c <= block.col2; ++c) {
+            if (c > block.col1)
+                text += QLatin1Char('\t');
+            const GridSpan span = spanAt(c, r);
+            if (span.col != c || span.row != r)
+                continue;  // covered by the span's first cell
+            const bool check = c > 0 && r > 0 && typeEntry(c, r).type.kind == GridCellKind::Check;
+            text += blockField(check ? cellAt(c, r).text : displayText(c, r));
+        }
+    }
+    return text;
+}
+
+QList<QStringList> GridModel::splitBlockText(const QString& text) {
+    QList<QStringList> rows;
+    QStringList cells;
+    QString field;
+    bool quoted = false;  // the field was read between quotes (it may be empty)
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto endField = [&] {
+        cells << field;
+        field.clear();
+        quoted = false;
+    };
+    auto endRow = [&] {
+        endField();
+        rows << cells;
+        cells.clear();
+    };
+    while (i < n) {
+        // A quoted field runs to the quote that is followed by a tab, a line end or the end;
+        // one that never closes so was no quoted field and is read as it stands.
+        if (field.isEmpty() && !quoted && text.at(i) == QLatin1Char('"')) {
+            QString inner;
+            qsizetype j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (text.at(j) == QLatin1Char('"')) {
+                    if (j + 1 < n && text.at(j + 1) == QLatin1Char('"')) {
+                        inner += QLatin1Char('"');
+                        j += 2;
+                        continue;
+                    }
+                    const QChar next = j + 1 < n ? text.at(j + 1) : QChar();
+                    closed = j + 1 == n || next == QLatin1Char('\t') || next == QLatin1Char('\r') ||
+                             next == QLatin1Char('\n');
+                    break;
+                }
+                inner += text.at(j);
+                ++j;
+            }
+            if (closed) {
+                field = inner;
+                quoted = true;
+                i = j + 1;
+                if (i == n || text.at(i) != QLatin1Char('\t'))
+                    continue;
+            }
+        }
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\t')) {
+            endField();
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            endRow();
+        } else {
+            field += c;
+        }
+        ++i;
+    }
+    if (!field.isEmpty() || quoted || !cells.isEmpty())
+        endRow();
+    return rows;
+}
+
 void GridModel::copyRange(const GridBlock& from, int dstCol, int dstRow) {
     const int cols = from.col2 - from.col1 + 1;
     const int rows = from.row2 - from.row1 + 1;
@@ -1341,6 +1455,121 @@ bool GridModel::userSetCellText(int col, int row, const QString& text) {
     return true;
 }
 
+QString GridModel::refusalText(int col, int row, const QString& text) const {
+    if (validateUserText(col, row, text))
+        return QString();
+    if (col < 1 || col > m_cols || row < 1 || row > m_rows || cellLock(col, row))
+        return QStringLiteral("このセルは変更できません。");
+    const TypeEntry& entry = typeEntry(col, row);
+    const GridCellType& type = entry.type;
+    switch (type.kind) {
+    case GridCellKind::Float: {
+        const int decimals = std::clamp(type.decimals, 0, 15);
+        auto bound = [&](double value) { return numberDisplay(fixedText(value, decimals), type); };
+        if (entry.hasMin && entry.hasMax)
+            return QStringLiteral("%1～%2の範囲で入力してください。").arg(bound(entry.min), bound(entry.max));
+        if (entry.hasMin)
+            return QStringLiteral("%1以上の数値を入力してください。").arg(bound(entry.min));
+        if (entry.hasMax)
+            return QStringLiteral("%1以下の数値を入力してください。").arg(bound(entry.max));
+        return QStringLiteral("数値を入力してください。");
+    }
+    case GridCellKind::Combo: {
+        // A long list is named by its first entries.
+        constexpr int kNamed = 12;
+        QStringList named = type.items.mid(0, kNamed);
+        if (type.items.size() > kNamed)
+            named << QStringLiteral("…");
+        return QStringLiteral("一覧の中から選んでください：%1").arg(named.join(QStringLiteral("、")));
+    }
+    case GridCellKind::Date: {
+        const QDate lo = compactDate(type.dateMin);
+        const QDate hi = compactDate(type.dateMax);
+        QString why = QStringLiteral("日付を%1の形で入力してください。").arg(datePattern(type));
+        if (lo.isValid() && hi.isValid())
+            why += QStringLiteral("（%1～%2）").arg(dateText(lo, type), dateText(hi, type));
+        return why;
+    }
+    case GridCellKind::Edit: {
+        if (!type.multiLine && (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))))
+            return QStringLiteral("改行は入力できません。");
+        if (type.charSet == kGridCharSetDigits) {
+            for (QChar c : text) {
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return QStringLiteral("半角数字のみ入力できます。");
+            }
+        }
+        if (type.maxLength > 0)
+            return QStringLiteral("%1文字以内で入力してください。").arg(type.maxLength);
+        return QStringLiteral("このセルには入力できません。");
+    }
+    default: return QStringLiteral("このセルには入力できません。");
+    }
+}
+
+QString GridModel::typedNumberText(const QString& text) {
+    QString dashed = text;
+    dashed.replace(QChar(0x30FC), QLatin1Char('-'));  // ー, what the minus key types in kana mode
+    dashed.replace(QChar(0x2212), QLatin1Char('-'));  // −
+    return toNarrow(dashed);
+}
+
+bool GridModel::userPasteText(int col, int row, const QString& text, GridBlock* covered) {
+    const QList<QStringList> rows = splitBlockText(text);
+    int lastCol = col - 1, lastRow = row - 1;
+    bool all = true;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int r = row + int(i);
+        // A handler may have changed the grid's size: the bounds are read cell by cell.
+        if (r < 1 || r > m_rows)
+            break;
+        lastRow = r;
+        for (qsizetype j = 0; j < rows[i].size(); ++j) {
+            const int c = col + int(j);
+            if (c < 1 || r > m_rows || c > m_cols)
+                break;
+            lastCol = std::max(lastCol, c);
+            QString value = rows[i][j];
+            if (typeEntry(c, r).type.kind == GridCellKind::Check) {
+                QString ticked;
+                const bool reads = acceptText(typeEntry(c, r), value, false, &ticked);
+                const bool want = ticked == QLatin1String("1");
+                if (!reads || cellLock(c, r))
+                    all = false;
+                else if (want != (cellAt(c, r).text == QLatin1String("1")))
+                    userToggleCheck(c, r);
+                continue;
+            }
+            // Spreadsheets end the lines inside a cell with LF; the grid keeps CR LF.
+            if (value.contains(QLatin1Char('\n'))) {
+                value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            }
+            if (!userSetCellText(c, r, value))
+                all = false;
+        }
+    }
+    if (covered)
+        *covered = GridBlock{col, row, lastCol, lastRow};
+    return all;
+}
+
+void GridModel::userClearRange(const GridBlock& block) {
+    for (int r = std::max(block.row1, 1); r <= block.row2 && r <= m_rows; ++r) {
+        for (int c = std::max(block.col1, 1); c <= block.col2 && c <= m_cols; ++c) {
+            if (cellLock(c, r) || cellAt(c, r).text.isEmpty())
+                continue;
+            switch (typeEntry(c, r).type.kind) {
+            case GridCellKind::Edit:
+            case GridCellKind::Float:
+            case GridCellKind::Combo:
+            case GridCellKind::Date: userSetCellText(c, r, QString()); break;
+            default: break;
+            }
+        }
+    }
+}
+
 bool GridModel::userToggleCheck(int col, int row) {
     if (col < 1 || col > m_cols || row < 1 || row > m_rows)
         return false;
@@ -1384,12 +1613,6 @@ void GridModel::userResizeCol(int col, double width) {
 
 void GridModel::userColWidthChanged(int col1, int col2) {
     emit ColWidthChange(col1, col2);
-}
-
-void GridModel::userSelect(const GridBlock& block, bool any) {
-    m_hasSelection = any;
-    if (any)
-        m_selection = block;
 }
 
 void GridModel::notifyRightClick(int clickType, int col, int row, int mouseX, int mouseY) {

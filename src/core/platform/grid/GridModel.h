@@ -168,7 +168,8 @@ public:
     int activeRow() const { return m_activeRow; }
     // Moves the active cell from code (0..MaxCols, 0..MaxRows); raises no event.
     void setActiveCell(int col, int row);
-    // The selected block, when there is one (a single active cell is no block).
+    // The selected block, when there is one (a single active cell is no block). The view ends it
+    // when the user moves or clicks without Shift; code moving the active cell leaves it.
     bool hasSelection() const { return m_hasSelection; }
     GridBlock selection() const { return m_selection; }
     // -1 for col1 (row1) selects every column (row).
@@ -176,6 +177,14 @@ public:
     void clearSelection();
     // Empties the texts of the block; attributes stay.
     void clearRange(const GridBlock& block);
+    // The block's shown texts as spreadsheets exchange them: cells separated by tabs, CR LF
+    // between rows. A cell shows what the grid draws in it (separators, currency sign, a button's
+    // caption, nothing for the cells a span covers), a check box its value ("1", "0" or "");
+    // a text holding a tab, a line end or a leading double quote goes between double quotes,
+    // its quotes doubled. Rows and columns 0 (the headers) may be part of the block.
+    QString blockText(const GridBlock& block) const;
+    // Reads such a text back into rows of cells (quotes undone, one final line end ignored).
+    static QList<QStringList> splitBlockText(const QString& text);
     // Copies texts and types of a block to the block of the same size at (dstCol, dstRow).
     void copyRange(const GridBlock& from, int dstCol, int dstRow);
     // Sorts rows 1..MaxRows by the text of keyCol: numbers by value before texts, texts by their
@@ -212,6 +221,21 @@ public:
     bool validateUserText(int col, int row, const QString& text, QString* accepted = nullptr) const;
     // Checks and stores a typed text; raises Change when the text differs. False when refused.
     bool userSetCellText(int col, int row, const QString& text);
+    // Why the cell does not take the typed text, in words for the user (the allowed range, list,
+    // length or characters); empty when it takes it.
+    QString refusalText(int col, int row, const QString& text) const;
+    // A typed number with the full-width digits, signs, point and comma an input method left on
+    // types (and its long-vowel and minus marks for "-") in their half-width forms.
+    static QString typedNumberText(const QString& text);
+    // Pastes a block (splitBlockText) from (col, row) down and to the right, cell by cell as if
+    // typed: Change for every cell whose text changes, ButtonClicked for a check box ticked or
+    // unticked by a "1" or "0". Locked cells and cells that refuse their value stay as they
+    // were; what lies beyond the grid's last row or column is dropped. *covered receives the
+    // cells the block reached. True when every cell reached took its value.
+    bool userPasteText(int col, int row, const QString& text, GridBlock* covered = nullptr);
+    // Empties the unlocked cells of the block that take typing (check boxes, buttons and static
+    // texts keep theirs), raising Change for every cell that held a text.
+    void userClearRange(const GridBlock& block);
     // Ticks or unticks an unlocked check box and raises ButtonClicked (1 ticked, 0 not).
     bool userToggleCheck(int col, int row);
     // Raises ButtonClicked for an unlocked button cell.
@@ -224,7 +248,6 @@ public:
     // the view calls userColWidthChanged, which raises ColWidthChange.
     void userResizeCol(int col, double width);
     void userColWidthChanged(int col1, int col2);
-    void userSelect(const GridBlock& block, bool any);
     void notifyRightClick(int clickType, int col, int row, int mouseX, int mouseY);
     void notifyMouseDown(int button, int shift, int x, int y);
     void notifyFocus(bool gained);

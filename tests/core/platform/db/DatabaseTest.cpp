@@ -83,6 +83,30 @@ TEST_F(DatabaseTest, TablesAndFieldsReadBackAsDefined) {
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_NEW FROM T_CASE")), QVariant(0));
 }
 
+TEST_F(DatabaseTest, SecondaryIndexesAreListedAfterTheKeyAndAllowEqualValues) {
+    db->createIndex(QStringLiteral("t_case"), QStringLiteral("IX_T_CASE_F_NAME_F_GYO"),
+                    {QStringLiteral("f_name"), QStringLiteral("F_GYO")});
+    EXPECT_EQ(db->indexNames(QStringLiteral("T_CASE")),
+              (QStringList{QStringLiteral("PrimaryKey"), QStringLiteral("IX_T_CASE_F_NAME_F_GYO")}));
+    insert(1, QStringLiteral("Abc"), 2);
+    insert(2, QStringLiteral("abc"), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CASE WHERE F_NAME = ? AND F_GYO = ?"),
+                         {QStringLiteral("ABC"), 2}),
+              QVariant(2))
+        << "texts still compare without case through the index";
+    // SQLite's own index for a UNIQUE constraint is no index of ours.
+    db->execute(QStringLiteral("CREATE TABLE T_UNIQUE (F_NAME TEXT UNIQUE)"));
+    EXPECT_TRUE(db->indexNames(QStringLiteral("T_UNIQUE")).isEmpty());
+
+    EXPECT_DB_ERROR(db->createIndex(QStringLiteral("T_CASE"), QStringLiteral("IX_OTHER"), {QStringLiteral("F_NONE")}),
+                    dberr::ItemNotFound);
+    EXPECT_DB_ERROR(db->createIndex(QStringLiteral("T_NONE"), QStringLiteral("IX_OTHER"), {QStringLiteral("F_NAME")}),
+                    dberr::NoSuchTable);
+    EXPECT_ANY_THROW(db->createIndex(QStringLiteral("T_CASE"), QStringLiteral("IX_T_CASE_F_NAME_F_GYO"),
+                                     {QStringLiteral("F_GYO")}));
+    EXPECT_EQ(db->indexNames(QStringLiteral("T_CASE")).size(), 2);
+}
+
 TEST_F(DatabaseTest, RefusesWhatTheFieldCannotHoldWhateverTheStatement) {
     struct Case {
         const char* field;

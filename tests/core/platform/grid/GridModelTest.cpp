@@ -21,6 +21,13 @@ GridCellType floatType(const QString& min, const QString& max, int decimals, boo
     return t;
 }
 
+GridCellType editType(int maxLength, int charSet = 0) {
+    GridCellType t;
+    t.maxLength = maxLength;
+    t.charSet = charSet;
+    return t;
+}
+
 GridCellType comboType(const QStringList& items, bool editable) {
     GridCellType t;
     t.kind = GridCellKind::Combo;
@@ -205,10 +212,8 @@ struct TypedCase {
 };
 
 TEST_F(GridModelTest, TypedTextsFollowTheCellTypeAndLock) {
-    GridCellType limited;
-    limited.maxLength = 4;
-    GridCellType digits;
-    digits.charSet = kGridCharSetDigits;
+    const GridCellType limited = editType(4);
+    const GridCellType digits = editType(0, kGridCharSetDigits);
     GridCellType upper;
     upper.charCase = GridCaseUpper;
     GridCellType date;
@@ -404,6 +409,179 @@ TEST_F(GridModelTest, AHeaderCellMadeAButtonShowsItsCaption) {
     EXPECT_EQ(grid.displayText(2, 0), QStringLiteral("初期行番号"));
     EXPECT_EQ(grid.headerData(2, Qt::Horizontal).toString(), grid.cellText(3, 0));
     EXPECT_EQ(grid.displayText(3, 1), QStringLiteral("初期行番号"));
+}
+
+TEST_F(GridModelTest, BlockTextGivesTheShownTextsAsSpreadsheetsTakeThem) {
+    grid.setCellType(2, -1, floatType(QStringLiteral("-99999999"), QStringLiteral("99999999"), 1, true, true));
+    grid.setCellType(3, 2, kindType(GridCellKind::Check));
+    GridCellType button = kindType(GridCellKind::Button);
+    button.caption = QStringLiteral("複写");
+    grid.setCellType(3, 3, button);
+    grid.setCellNumber(2, 1, -8318450.6);
+    grid.setCellText(2, 2, QString());
+    grid.setCellNumber(2, 3, 5);
+    grid.setCellText(3, 2, QStringLiteral("1"));
+    grid.setCellText(1, 2, QStringLiteral("所在\r\n\"地番\""));  // two lines and quotes
+    grid.setCellText(1, 3, QStringLiteral("\"引用"));
+    grid.setCellText(4, 1, QStringLiteral("a\tb"));
+    grid.addCellSpan(3, 1, 2, 1);  // (4,1) is covered by (3,1)
+    grid.setCellText(2, 0, QStringLiteral("価格"));
+
+    EXPECT_EQ(grid.blockText(GridBlock{1, 0, 4, 3}).toStdString(), std::string("1,0\t価格\t3,0\t4,0\r\n"
+                                                                               "1,1\t-¥8,318,450.6\t3,1\t\r\n"
+                                                                               "\"所在\n\"\"地番\"\"\"\t\t1\t4,2\r\n"
+                                                                               "\"\"\"引用\"\t¥5.0\t複写\t4,3"));
+    EXPECT_EQ(grid.blockText(GridBlock{4, 2, 4, 2}), QStringLiteral("4,2"));
+    EXPECT_EQ(pel::test::errorNumberOf([this] { grid.blockText(GridBlock{1, 1, 6, 1}); }), vberr::SubscriptOutOfRange);
+}
+
+struct SplitCase {
+    const char* text;
+    QList<QStringList> rows;
+};
+
+TEST_F(GridModelTest, SplittingABlockTextReadsRowsCellsAndQuotes) {
+    const SplitCase cases[] = {
+        {"", {}},
+        {"a", {{"a"}}},
+        {"a\tb\r\nc\td", {{"a", "b"}, {"c", "d"}}},
+        {"a\tb\r\nc\td\r\n", {{"a", "b"}, {"c", "d"}}},  // one final line end is no row
+        {"a\nb\rc", {{"a"}, {"b"}, {"c"}}},
+        {"a\t\tc\r\n\r\nd\t", {{"a", "", "c"}, {""}, {"d", ""}}},
+        {"\"x\ty\"\t\"1\n2\"\r\n\"say \"\"hi\"\"\"", {{"x\ty", "1\n2"}, {"say \"hi\""}}},
+        {"\"\"\tz", {{"", "z"}}},
+        {"a\t\"\"", {{"a", ""}}},
+        {"\"open\tquote", {{"\"open", "quote"}}},  // never closed: read as it stands
+        {"\"in\"side\tq", {{"\"in\"side", "q"}}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(GridModel::splitBlockText(QString::fromUtf8(c.text)), c.rows) << c.text;
+
+    // What blockText writes reads back cell for cell.
+    grid.setCellText(2, 2, QStringLiteral("\"x\"\ty"));
+    grid.setCellText(3, 3, QStringLiteral("two\r\nlines"));
+    const QList<QStringList> back = GridModel::splitBlockText(grid.blockText(GridBlock{2, 2, 3, 3}));
+    EXPECT_EQ(back, (QList<QStringList>{{"\"x\"\ty", "3,2"}, {"2,3", "two\nlines"}}));
+}
+
+TEST_F(GridModelTest, PastingTakesEachCellAsTypedAndLeavesLockedAndRefusingCells) {
+    grid.setCellType(2, -1, floatType(QStringLiteral("-999.9"), QStringLiteral("999.9"), 1));
+    grid.setCellType(3, -1, comboType({"普通", "優る"}, false));
+    grid.setCellType(4, -1, kindType(GridCellKind::Check));
+    grid.setCellText(4, -1, QStringLiteral("0"));
+    grid.setCellLock(3, 4, true);
+    grid.setCellText(2, 5, QStringLiteral("7.0"));
+    Events events(grid);
+
+    // From (2,4): a row with a locked combo cell, a row with a value out of range and a text not
+    // in the list, a row beyond the grid's last row; columns beyond the last one are dropped.
+    GridBlock covered;
+    EXPECT_FALSE(grid.userPasteText(2, 4,
+                                    QStringLiteral("1.25\t優る\t1\t5,4\tx\r\n"
+                                                   "1500\t劣る\t0\t\r\n"
+                                                   "-3\t普通\t1\tz\r\n"
+                                                   "9\t9\t9\t9\r\n"),
+                                    &covered));
+    EXPECT_EQ(covered, (GridBlock{2, 4, 5, 6}));
+    EXPECT_EQ(grid.cellText(2, 4), QStringLiteral("1.3"));
+    EXPECT_EQ(grid.cellText(3, 4), QStringLiteral("3,4"));  // locked
+    EXPECT_EQ(grid.cellText(4, 4), QStringLiteral("1"));
+    EXPECT_EQ(grid.cellText(5, 4), QStringLiteral("5,4"));  // the same text: no change
+    EXPECT_EQ(grid.cellText(2, 5), QStringLiteral("7.0"));  // out of range
+    EXPECT_EQ(grid.cellText(3, 5), QStringLiteral("3,5"));  // not in the list
+    EXPECT_EQ(grid.cellText(4, 5), QStringLiteral("0"));
+    EXPECT_EQ(grid.cellText(5, 5), QString());
+    EXPECT_EQ(grid.cellText(2, 6), QStringLiteral("-3.0"));
+    EXPECT_EQ(grid.cellText(3, 6), QStringLiteral("普通"));
+    EXPECT_EQ(grid.cellText(5, 6), QStringLiteral("z"));
+    EXPECT_EQ(events.change, (QList<QList<int>>{{2, 4}, {5, 5}, {2, 6}, {3, 6}, {5, 6}}));
+    EXPECT_EQ(events.clicked, (QList<QList<int>>{{4, 4, 1}, {4, 6, 1}}));
+
+    // Every cell taken; a money cell takes the currency sign it shows.
+    grid.setCellType(1, 1, floatType(QString(), QString(), 0, true, true));
+    EXPECT_TRUE(grid.userPasteText(1, 1, QStringLiteral("-¥1,234")));
+    EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("-1234"));
+    EXPECT_FALSE(grid.userPasteText(2, 1, QStringLiteral("¥5")));  // not a money cell
+}
+
+TEST_F(GridModelTest, AHandlerThatShrinksTheGridStopsThePasteAtItsNewEdge) {
+    QObject::connect(&grid, &GridModel::Change, [this](int, int row) {
+        if (row == 1)
+            grid.setMaxRows(2);
+    });
+    EXPECT_TRUE(grid.userPasteText(1, 1, QStringLiteral("a\r\nb\r\nc\r\nd")));
+    EXPECT_EQ(grid.MaxRows(), 2);
+    EXPECT_EQ(column(1), (QStringList{"a", "b"}));
+}
+
+TEST_F(GridModelTest, ClearingABlockEmptiesItsUnlockedTypedCells) {
+    grid.setCellType(2, -1, floatType(QString(), QString(), 0));
+    grid.setCellType(3, 2, kindType(GridCellKind::Check));
+    grid.setCellType(3, 3, kindType(GridCellKind::Static));
+    grid.setCellType(3, 4, comboType({"普通", "優る"}, false));
+    grid.setCellText(2, -1, QStringLiteral("5"));
+    grid.setCellText(2, 3, QString());
+    grid.setCellText(3, 2, QStringLiteral("1"));
+    grid.setCellText(3, 3, QStringLiteral("見出し"));
+    grid.setCellText(3, 4, QStringLiteral("優る"));
+    grid.setCellLock(1, 3, true);
+    Events events(grid);
+    grid.userClearRange(GridBlock{1, 2, 3, 4});
+    EXPECT_EQ(row(2), (QStringList{"", "", "1", "4,2", "5,2"}));
+    EXPECT_EQ(row(3), (QStringList{"1,3", "", "見出し", "4,3", "5,3"}));
+    EXPECT_EQ(row(4), (QStringList{"", "", "", "4,4", "5,4"}));
+    EXPECT_EQ(events.change, (QList<QList<int>>{{1, 2}, {2, 2}, {1, 4}, {2, 4}, {3, 4}}));
+    EXPECT_TRUE(events.clicked.isEmpty());
+}
+
+struct WideCase {
+    const char* typed;
+    const char* stored;  // "" refused
+};
+
+TEST_F(GridModelTest, NumberCellsReadFullWidthDigitsSignsAndPoint) {
+    grid.setCellType(1, 1, floatType(QStringLiteral("-99999"), QStringLiteral("99999"), 1, true));
+    const WideCase cases[] = {
+        {"１２", "12.0"},      {"－１，２３４．５", "-1234.5"},
+        {"＋３．２５", "3.3"}, {"ー５", "-5.0"},  // the minus key with kana input on
+        {"−５", "-5.0"},       {"　７　", "7.0"},
+        {"１２ａ", ""},        {"１ー２", ""},
+    };
+    for (const WideCase& c : cases) {
+        grid.setCellText(1, 1, QString());
+        const bool taken = grid.userSetCellText(1, 1, QString::fromUtf8(c.typed));
+        EXPECT_EQ(taken, *c.stored != '\0') << c.typed;
+        EXPECT_EQ(grid.cellText(1, 1), QString::fromUtf8(c.stored)) << c.typed;
+    }
+    EXPECT_EQ(GridModel::typedNumberText(QStringLiteral("－１２．５")), QStringLiteral("-12.5"));
+}
+
+struct RefusalCase {
+    GridCellType type;
+    const char* typed;
+    const char* why;
+};
+
+TEST_F(GridModelTest, ARefusalSaysWhatTheCellTakes) {
+    const RefusalCase cases[] = {
+        {floatType(QStringLiteral("-999.9"), QStringLiteral("999.9"), 1), "1500",
+         "-999.9～999.9の範囲で入力してください。"},
+        {floatType(QStringLiteral("0"), QStringLiteral("99999999"), 0, true, true), "-1",
+         "¥0～¥99,999,999の範囲で入力してください。"},
+        {floatType(QStringLiteral("0"), QString(), 2), "abc", "0.00以上の数値を入力してください。"},
+        {floatType(QString(), QStringLiteral("100"), 0), "200", "100以下の数値を入力してください。"},
+        {floatType(QStringLiteral("0"), QStringLiteral("100"), 0), "50", ""},
+        {comboType({"普通", "優る", "劣る"}, false), "やや優る", "一覧の中から選んでください：普通、優る、劣る"},
+        {editType(4), "画地条件X", "4文字以内で入力してください。"},
+        {editType(0, kGridCharSetDigits), "12a", "半角数字のみ入力できます。"},
+        {GridCellType{}, "two\nlines", "改行は入力できません。"},
+    };
+    for (const RefusalCase& c : cases) {
+        grid.setCellType(2, 2, c.type);
+        EXPECT_EQ(grid.refusalText(2, 2, QString::fromUtf8(c.typed)), QString::fromUtf8(c.why)) << c.typed;
+    }
+    grid.setCellLock(2, 2, true);
+    EXPECT_EQ(grid.refusalText(2, 2, QStringLiteral("50")), QStringLiteral("このセルは変更できません。"));
 }
 
 TEST_F(GridModelTest, IndexesOutsideTheGridRaiseTheSubscriptError) {

@@ -1,0 +1,133 @@
+#include "core/records/FactorRowRecord.h"
+#include "core/records/reference/ClsTKoujiHyojun.h"
+#include "support/RecordFixtures.h"
+#include "support/TestApp.h"
+#include "support/VbErrors.h"
+
+using namespace pel;
+using pel::test::errorNumberOf;
+
+namespace {
+
+// The behaviour every factor-row table shares, on T_KOUJI_HYOJUN.
+class FactorRowRecordTest : public pel::test::AppTest {
+protected:
+    void SetUp() override {
+        db = test::makeRecordDatabase(app.path(QStringLiteral("Hikaku.MDB")), {&ClsTKoujiHyojun::definition()});
+        // Owner 1: two rows; owner 2: one row.
+        addRow(1, QStringLiteral("街路条件"), QStringLiteral("幅員"), QStringLiteral("6.0"));
+        addRow(1, QStringLiteral("画地条件"), QStringLiteral("地積"), QStringLiteral("165.3"));
+        addRow(2, QStringLiteral("街路条件"), QStringLiteral("幅員"), QStringLiteral("4.0"));
+    }
+    void addRow(qint32 owner, const QString& jyoken, const QString& komoku, const QString& data) {
+        ClsTKoujiHyojun row;
+        row.Clear();
+        row.setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
+        row.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), jyoken);
+        row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), komoku);
+        row.setCOLDATA(QStringLiteral("F_DATA"), data);
+        ASSERT_TRUE(row.InsertRec(*db));
+    }
+    // The owner's rows as "item=data" in key order.
+    QString sheet(qint32 owner) {
+        return db->scalar(QStringLiteral("SELECT GROUP_CONCAT(F_KOMOKU_NAME || '=' || F_DATA, ' ') FROM "
+                                         "(SELECT * FROM T_KOUJI_HYOJUN WHERE F_PARENT_CODE = ? ORDER BY F_CODE)"),
+                          {owner})
+            .toString();
+    }
+    DatabasePtr db;
+};
+
+TEST_F(FactorRowRecordTest, TheTableIsIndexedOnItsOwner) {
+    EXPECT_EQ(db->indexNames(QStringLiteral("T_KOUJI_HYOJUN")),
+              (QStringList{QStringLiteral("PrimaryKey"), QStringLiteral("IX_T_KOUJI_HYOJUN_F_PARENT_CODE")}));
+    ClsTKoujiHyojun row;
+    EXPECT_EQ(row.ItemCount(), 9);
+    EXPECT_EQ(row.ColTitle(QStringLiteral("F_PARENT_CODE")), QStringLiteral("親ｺｰﾄﾞ"));
+}
+
+TEST_F(FactorRowRecordTest, ReadOtherKeyFindsTheOwnersConditionAndItem) {
+    addRow(1, QStringLiteral("O'Neil条件"), QStringLiteral("幅員"), QStringLiteral("quoted"));
+    addRow(1, QStringLiteral("画地条件"), QStringLiteral("地積"), QStringLiteral("second"));
+    struct Case {
+        const char* name;
+        qint32 owner;
+        const char* jyoken;
+        const char* komoku;
+        const char* data;  // nullptr: not found
+    };
+    const Case cases[] = {
+        {"the owner's item", 1, "街路条件", "幅員", "6.0"},
+        {"the same item of another owner", 2, "街路条件", "幅員", "4.0"},
+        {"two rows alike: the lower key", 1, "画地条件", "地積", "165.3"},
+        {"an apostrophe in the condition", 1, "O'Neil条件", "幅員", "quoted"},
+        {"the item under another condition", 1, "画地条件", "幅員", nullptr},
+        {"an owner without rows", 3, "街路条件", "幅員", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClsTKoujiHyojun row;
+        row.setCOLDATA(QStringLiteral("F_DATA"), QStringLiteral("unchanged"));
+        row.setCOLDATA(QStringLiteral("F_PARENT_CODE"), c.owner);
+        row.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), QString::fromUtf8(c.jyoken));
+        row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), QString::fromUtf8(c.komoku));
+        EXPECT_EQ(row.ReadOtherKey(*db), c.data != nullptr);
+        EXPECT_EQ(row.COLDATA(QStringLiteral("F_DATA")).toString(),
+                  c.data ? QString::fromUtf8(c.data) : QStringLiteral("unchanged"));
+    }
+}
+
+// The upsert of screens and imports: a row read by its other key and inserted again is a new row.
+TEST_F(FactorRowRecordTest, InsertRecOfARowReadBackAddsANewRow) {
+    ClsTKoujiHyojun row;
+    row.setCOLDATA(QStringLiteral("F_PARENT_CODE"), 1);
+    row.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), QStringLiteral("街路条件"));
+    row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), QStringLiteral("幅員"));
+    ASSERT_TRUE(row.ReadOtherKey(*db));
+    row.setCOLDATA(QStringLiteral("F_DATA"), QStringLiteral("8.0"));
+    ASSERT_TRUE(row.InsertRec(*db));
+    EXPECT_EQ(row.COLDATA(QStringLiteral("F_CODE")), QVariant(4));
+    EXPECT_EQ(sheet(1), QStringLiteral("幅員=6.0 地積=165.3 幅員=8.0"));
+}
+
+TEST_F(FactorRowRecordTest, DeleteParentCodeTakesOneOwnersRowsOnly) {
+    ClsTKoujiHyojun rows;
+    rows.setCOLDATA(QStringLiteral("F_PARENT_CODE"), 3);
+    EXPECT_TRUE(rows.DeleteParentCode(*db)) << "an owner without rows";
+    rows.setCOLDATA(QStringLiteral("F_PARENT_CODE"), 1);
+    EXPECT_TRUE(rows.DeleteParentCode(*db));
+    EXPECT_EQ(sheet(1), QString());
+    EXPECT_EQ(sheet(2), QStringLiteral("幅員=4.0"));
+    rows.setCOLDATA(QStringLiteral("F_PARENT_CODE"), QVariant());
+    EXPECT_NE(errorNumberOf([&] { rows.DeleteParentCode(*db); }), 0) << "an owner never set raises";
+}
+
+TEST_F(FactorRowRecordTest, ASheetIsSavedByReplacementOrNotAtAll) {
+    ClsTKoujiHyojun rows;
+    const auto save = [&](const QVariant& owner, const QStringList& data) {
+        rows.setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
+        return rows.replaceParentRows(*db, qint32(data.size()), [&](qint32 i, FactorRowRecord& row) {
+            row.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), QStringLiteral("画地条件"));
+            row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), QStringLiteral("項目%1").arg(i));
+            row.setCOLDATA(QStringLiteral("F_DATA"), data.at(i));
+            row.setCOLDATA(QStringLiteral("F_PARENT_CODE"), 2);  // the owner is the sheet's, whatever is filled in
+        });
+    };
+    EXPECT_TRUE(save(1, {QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(sheet(1), QStringLiteral("項目0=a 項目1=b"));
+    EXPECT_EQ(sheet(2), QStringLiteral("幅員=4.0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT MAX(F_PRINT_KBN) FROM T_KOUJI_HYOJUN")), QVariant(0));
+    EXPECT_EQ(rows.COLDATA(QStringLiteral("F_CODE")), QVariant(5)) << "the record holds the last row";
+
+    // The second row's data is longer than its field: the first must not stay, the old rows must.
+    EXPECT_FALSE(save(1, {QStringLiteral("c"), QString(256, QLatin1Char('x'))}));
+    EXPECT_EQ(sheet(1), QStringLiteral("項目0=a 項目1=b"));
+    EXPECT_FALSE(save(QVariant(), {QStringLiteral("c")})) << "an owner never set";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI_HYOJUN")), QVariant(3));
+    EXPECT_EQ(db->transactionLevel(), 0);
+
+    EXPECT_TRUE(save(1, {})) << "an empty sheet";
+    EXPECT_EQ(sheet(1), QString());
+}
+
+}  // namespace
