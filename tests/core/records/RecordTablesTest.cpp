@@ -15,6 +15,8 @@
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
 #include "core/records/case/clsTOMHendo.h"
+#include "core/records/reference/ClsTBunsho.h"
+#include "core/records/reference/ClsTEra.h"
 #include "core/records/reference/ClsTHijunJyoken.h"
 #include "core/records/reference/ClsTHijunKakusa.h"
 #include "core/records/reference/ClsTHijunMain.h"
@@ -29,9 +31,11 @@
 #include "core/records/reference/ClsTShi.h"
 #include "core/records/reference/ClsTShueki.h"
 #include "core/records/reference/ClsTShuekiHyojun.h"
+#include "core/records/reference/ClsTTochiYouto.h"
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 #include "core/records/reference/ClsTVer.h"
+#include "core/records/reference/ClsTYoutoChiiki.h"
 #include "core/records/reference/ClsTZanchiRitu.h"
 #include "core/records/reference/ClsTZanchiRituKakusa.h"
 #include "support/RecordFixtures.h"
@@ -77,10 +81,10 @@ TYPED_TEST_P(RecordTable, SynchroTableAddsOnlyWhatIsMissing) {
 REGISTER_TYPED_TEST_SUITE_P(RecordTable, IsCreatedFromItsRecord, ARowRoundTrips, SynchroTableAddsOnlyWhatIsMissing);
 
 using ReferenceTables =
-    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTHijunMain, ClsTHijunMidashi, ClsTHijunKakusa, ClsTHijunJyoken,
-                     ClsTHijunSettei, ClsTZanchiRitu, ClsTZanchiRituKakusa, ClsTKouji, ClsTKijun, ClsTToriJirei,
-                     ClsTShueki, ClsTKoujiHyojun, ClsTKijunHyojun, ClsTToriJireiHyojun, ClsTShuekiHyojun,
-                     ClsTKijunNintei>;
+    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTYoutoChiiki, ClsTTochiYouto, ClsTBunsho, ClsTEra, ClsTHijunMain,
+                     ClsTHijunMidashi, ClsTHijunKakusa, ClsTHijunJyoken, ClsTHijunSettei, ClsTZanchiRitu,
+                     ClsTZanchiRituKakusa, ClsTKouji, ClsTKijun, ClsTToriJirei, ClsTShueki, ClsTKoujiHyojun,
+                     ClsTKijunHyojun, ClsTToriJireiHyojun, ClsTShuekiHyojun, ClsTKijunNintei>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
 
 // The tables of a case database (Osmira.MDB).
