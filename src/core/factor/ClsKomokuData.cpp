@@ -2,7 +2,6 @@
 
 #include "core/factor/KomokuCatalogue.h"
 
-
 namespace pel {
 
 namespace {
