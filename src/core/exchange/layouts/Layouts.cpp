@@ -14,6 +14,23 @@ std::span<const NamedLayout> carriedLayouts() {
         {"LayoutH18_JIREI50_Hyojun", LayoutH18_JIREI50_Hyojun},
         {"LayoutH18_JIREI42_Kijun", LayoutH18_JIREI42_Kijun},
         {"LayoutH18_JIREI42_Hyojun", LayoutH18_JIREI42_Hyojun},
+        {"LayoutH18_JIREI10_Kijun", LayoutH18_JIREI10_Kijun},
+        {"LayoutH18_JIREI20_Kijun", LayoutH18_JIREI20_Kijun},
+        {"LayoutH18_JIREI20_Hyojun", LayoutH18_JIREI20_Hyojun},
+        {"LayoutH18_JIREI31_Kijun", LayoutH18_JIREI31_Kijun},
+        {"LayoutH18_JIREI32_Kijun", LayoutH18_JIREI32_Both},
+        {"LayoutH18_JIREI32_Hyojun", LayoutH18_JIREI32_Both},
+        {"LayoutH18_JIREI41_Kijun", LayoutH18_JIREI41_Both},
+        {"LayoutH18_JIREI41_Hyojun", LayoutH18_JIREI41_Both},
+        {"LayoutH18_TAKUT111_Kijun", LayoutH18_TAKUT111_Kijun},
+        {"LayoutH18_TAKUT111_Hyojun", LayoutH18_TAKUT111_Hyojun},
+        {"LayoutH18_TAKUT112_Kijun", LayoutH18_TAKUT112_Kijun},
+        {"LayoutH18_TAKUT112_Hyojun", LayoutH18_TAKUT112_Hyojun},
+        {"LayoutH18_TAKUTI12_Kijun", LayoutH18_TAKUTI12_Kijun},
+        {"LayoutH18_TAKUTI12_Hyojun", LayoutH18_TAKUTI12_Hyojun},
+        {"LayoutH18_TAKUTI13_Kijun", LayoutH18_TAKUTI13_Kijun},
+        {"LayoutH18_TAKUTI20_Kijun", LayoutH18_TAKUTI20_Kijun},
+        {"LayoutH18_TAKUTI20_Hyojun", LayoutH18_TAKUTI20_Hyojun},
     };
     // clang-format on
     return carried;
