@@ -1,3 +1,5 @@
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/reference/ClsTHijunJyoken.h"
 #include "core/records/reference/ClsTHijunKakusa.h"
 #include "core/records/reference/ClsTHijunMain.h"
@@ -65,5 +67,8 @@ using ReferenceTables =
                      ClsTShueki, ClsTKoujiHyojun, ClsTKijunHyojun, ClsTToriJireiHyojun, ClsTShuekiHyojun,
                      ClsTKijunNintei>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
+
+using AreaTables = ::testing::Types<ClsTOMJyokyo, ClsTOMRuiji>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Area, RecordTable, AreaTables, TableNames);
 
 }  // namespace
