@@ -45,6 +45,125 @@ const std::array<CaseSlot, 12> kSlots = {
     caseSlot(Kind::Income, "F_SJIREI_05_NO1", "F_SJIREI_05_NO2", "F_SJIREI_05_JITEN", "F_SJIREI_05_FUGOU",
              "F_SJ05_SHUSEI_KAKUSA", "F_SJ05_JITENRITSU", "F_SJ05_KAKAKU"),
 };
+const ColumnDef kSlotColumns[] = {
+    {"F_TJIREI_01_NO1", "取引事例番号01_1", "String", 250, 255},
+    {"F_TJIREI_01_NO2", "取引事例番号01_2", "Long", 0, 0},
+    {"F_TJIREI_01_JITEN", "取引事例番号01_時点", "String", 250, 255},
+    {"F_TJIREI_01_FUGOU", "取引事例番号01_符号", "String", 250, 255},
+    {"F_TJIREI_02_NO1", "取引事例番号02_1", "String", 250, 255},
+    {"F_TJIREI_02_NO2", "取引事例番号02_2", "Long", 0, 0},
+    {"F_TJIREI_02_JITEN", "取引事例番号02_時点", "String", 250, 255},
+    {"F_TJIREI_02_FUGOU", "取引事例番号02_符号", "String", 250, 255},
+    {"F_TJIREI_03_NO1", "取引事例番号03_1", "String", 250, 255},
+    {"F_TJIREI_03_NO2", "取引事例番号03_2", "Long", 0, 0},
+    {"F_TJIREI_03_JITEN", "取引事例番号03_時点", "String", 250, 255},
+    {"F_TJIREI_03_FUGOU", "取引事例番号03_符号", "String", 250, 255},
+    {"F_TJIREI_04_NO1", "取引事例番号04_1", "String", 250, 255},
+    {"F_TJIREI_04_NO2", "取引事例番号04_2", "Long", 0, 0},
+    {"F_TJIREI_04_JITEN", "取引事例番号04_時点", "String", 250, 255},
+    {"F_TJIREI_04_FUGOU", "取引事例番号04_符号", "String", 250, 255},
+    {"F_TJIREI_05_NO1", "取引事例番号05_1", "String", 250, 255},
+    {"F_TJIREI_05_NO2", "取引事例番号05_2", "Long", 0, 0},
+    {"F_TJIREI_05_JITEN", "取引事例番号05_時点", "String", 250, 255},
+    {"F_TJIREI_05_FUGOU", "取引事例番号05_符号", "String", 250, 255},
+    {"F_SJIREI_01_NO1", "収益還元地番号01_1", "String", 250, 255},
+    {"F_SJIREI_01_NO2", "収益還元地番号01_2", "Long", 0, 0},
+    {"F_SJIREI_01_JITEN", "収益還元地番号01_時点", "String", 250, 255},
+    {"F_SJIREI_01_FUGOU", "収益還元地番号01_符号", "String", 250, 255},
+    {"F_SJIREI_02_NO1", "収益還元地番号02_1", "String", 250, 255},
+    {"F_SJIREI_02_NO2", "収益還元地番号02_2", "Long", 0, 0},
+    {"F_SJIREI_02_JITEN", "収益還元地番号02_時点", "String", 250, 255},
+    {"F_SJIREI_02_FUGOU", "収益還元地番号02_符号", "String", 250, 255},
+    {"F_SJIREI_03_NO1", "収益還元地番号03_1", "String", 250, 255},
+    {"F_SJIREI_03_NO2", "収益還元地番号03_2", "Long", 0, 0},
+    {"F_SJIREI_03_JITEN", "収益還元地番号03_時点", "String", 250, 255},
+    {"F_SJIREI_03_FUGOU", "収益還元地番号03_符号", "String", 250, 255},
+    {"F_SJIREI_04_NO1", "収益還元地番号04_1", "String", 250, 255},
+    {"F_SJIREI_04_NO2", "収益還元地番号04_2", "Long", 0, 0},
+    {"F_SJIREI_04_JITEN", "収益還元地番号04_時点", "String", 250, 255},
+    {"F_SJIREI_04_FUGOU", "収益還元地番号04_符号", "String", 250, 255},
+    {"F_SJIREI_05_NO1", "収益還元地番号05_1", "String", 250, 255},
+    {"F_SJIREI_05_NO2", "収益還元地番号05_2", "Long", 0, 0},
+    {"F_SJIREI_05_JITEN", "収益還元地番号05_時点", "String", 250, 255},
+    {"F_SJIREI_05_FUGOU", "収益還元地番号05_符号", "String", 250, 255},
+    {"F_KOUJI_NO1", "公示地番号_1", "String", 250, 255},
+    {"F_KOUJI_NO2", "公示地番号_2", "Long", 0, 0},
+    {"F_KOUJI_NO3", "公示地番号_3", "Long", 0, 0},
+    {"F_KOUJI_JITEN", "公示地番号_時点", "String", 250, 255},
+    {"F_KOUJI_FUGOU", "公示地番号_符号", "String", 250, 255},
+    {"F_KIJUN_NO1", "基準地番号_1", "String", 250, 255},
+    {"F_KIJUN_NO2", "基準地番号_2", "Long", 0, 0},
+    {"F_KIJUN_NO3", "基準地番号_3", "Long", 0, 0},
+    {"F_KIJUN_JITEN", "基準地番号_時点", "String", 250, 255},
+    {"F_KIJUN_FUGOU", "基準地番号_符号", "String", 250, 255},
+};
+
+const ColumnDef kAdoptionFlagColumns[] = {
+    {"F_TSAIYO01", "採用ﾌﾗｸﾞ01", "Integer", 0, 0},
+    {"F_TSAIYO02", "採用ﾌﾗｸﾞ02", "Integer", 0, 0},
+    {"F_TSAIYO03", "採用ﾌﾗｸﾞ03", "Integer", 0, 0},
+    {"F_TSAIYO04", "採用ﾌﾗｸﾞ04", "Integer", 0, 0},
+    {"F_TSAIYO05", "採用ﾌﾗｸﾞ05", "Integer", 0, 0},
+    {"F_SSAIYO01", "採用ﾌﾗｸﾞ01", "Integer", 0, 0},
+    {"F_SSAIYO02", "採用ﾌﾗｸﾞ02", "Integer", 0, 0},
+    {"F_SSAIYO03", "採用ﾌﾗｸﾞ03", "Integer", 0, 0},
+    {"F_SSAIYO04", "採用ﾌﾗｸﾞ04", "Integer", 0, 0},
+    {"F_SSAIYO05", "採用ﾌﾗｸﾞ05", "Integer", 0, 0},
+};
+
+const ColumnDef kResultColumns[] = {
+    {"F_TJ01_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-事例01", "Double", 0, 0},
+    {"F_TJ01_CALC_KAKUSA", "個別-計算格差-事例01", "Double", 0, 0},
+    {"F_TJ02_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-事例02", "Double", 0, 0},
+    {"F_TJ02_CALC_KAKUSA", "個別-計算格差-事例02", "Double", 0, 0},
+    {"F_TJ03_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-事例03", "Double", 0, 0},
+    {"F_TJ03_CALC_KAKUSA", "個別-計算格差-事例03", "Double", 0, 0},
+    {"F_TJ04_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-事例04", "Double", 0, 0},
+    {"F_TJ04_CALC_KAKUSA", "個別-計算格差-事例04", "Double", 0, 0},
+    {"F_TJ05_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-事例05", "Double", 0, 0},
+    {"F_TJ05_CALC_KAKUSA", "個別-計算格差-事例05", "Double", 0, 0},
+    {"F_SJ01_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-収益01", "Double", 0, 0},
+    {"F_SJ01_CALC_KAKUSA", "個別-計算格差-収益01", "Double", 0, 0},
+    {"F_SJ02_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-収益02", "Double", 0, 0},
+    {"F_SJ02_CALC_KAKUSA", "個別-計算格差-収益02", "Double", 0, 0},
+    {"F_SJ03_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-収益03", "Double", 0, 0},
+    {"F_SJ03_CALC_KAKUSA", "個別-計算格差-収益03", "Double", 0, 0},
+    {"F_SJ04_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-収益04", "Double", 0, 0},
+    {"F_SJ04_CALC_KAKUSA", "個別-計算格差-収益04", "Double", 0, 0},
+    {"F_SJ05_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-収益05", "Double", 0, 0},
+    {"F_SJ05_CALC_KAKUSA", "個別-計算格差-収益05", "Double", 0, 0},
+    {"F_KOUJI_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-公示", "Double", 0, 0},
+    {"F_KOUJI_CALC_KAKUSA", "個別-計算格差-公示", "Double", 0, 0},
+    {"F_KIJUN_SHUSEI_KAKUSA", "個別-修正格差(決定格差)-基準", "Double", 0, 0},
+    {"F_KIJUN_CALC_KAKUSA", "個別-計算格差-基準", "Double", 0, 0},
+    {"F_CHIIKI_SHUSEI_KAKUSA", "地域-修正格差(決定格差)", "Double", 0, 0},
+    {"F_CHIIKI_CALC_KAKUSA", "地域-計算格差", "Double", 0, 0},
+    {"F_TJ01_JITENRITSU", "時点修正率-事例01", "Double", 0, 0},
+    {"F_TJ02_JITENRITSU", "時点修正率-事例02", "Double", 0, 0},
+    {"F_TJ03_JITENRITSU", "時点修正率-事例03", "Double", 0, 0},
+    {"F_TJ04_JITENRITSU", "時点修正率-事例04", "Double", 0, 0},
+    {"F_TJ05_JITENRITSU", "時点修正率-事例05", "Double", 0, 0},
+    {"F_SJ01_JITENRITSU", "時点修正率-収益01", "Double", 0, 0},
+    {"F_SJ02_JITENRITSU", "時点修正率-収益02", "Double", 0, 0},
+    {"F_SJ03_JITENRITSU", "時点修正率-収益03", "Double", 0, 0},
+    {"F_SJ04_JITENRITSU", "時点修正率-収益04", "Double", 0, 0},
+    {"F_SJ05_JITENRITSU", "時点修正率-収益05", "Double", 0, 0},
+    {"F_KOUJI_JITENRITSU", "時点修正率-公示", "Double", 0, 0},
+    {"F_KIJUN_JITENRITSU", "時点修正率-基準", "Double", 0, 0},
+    {"F_TJ01_KAKAKU", "計算価格-事例01", "Double", 0, 0},
+    {"F_TJ02_KAKAKU", "計算価格-事例02", "Double", 0, 0},
+    {"F_TJ03_KAKAKU", "計算価格-事例03", "Double", 0, 0},
+    {"F_TJ04_KAKAKU", "計算価格-事例04", "Double", 0, 0},
+    {"F_TJ05_KAKAKU", "計算価格-事例05", "Double", 0, 0},
+    {"F_SJ01_KAKAKU", "計算価格-収益01", "Double", 0, 0},
+    {"F_SJ02_KAKAKU", "計算価格-収益02", "Double", 0, 0},
+    {"F_SJ03_KAKAKU", "計算価格-収益03", "Double", 0, 0},
+    {"F_SJ04_KAKAKU", "計算価格-収益04", "Double", 0, 0},
+    {"F_SJ05_KAKAKU", "計算価格-収益05", "Double", 0, 0},
+    {"F_KOUJI_KAKAKU", "計算価格-公示", "Double", 0, 0},
+    {"F_KIJUN_KAKAKU", "計算価格-基準", "Double", 0, 0},
+};
+
 constexpr int kPublished = 5;
 constexpr int kBenchmark = 6;
 
@@ -85,6 +204,25 @@ std::unique_ptr<ComparableRecord> newComparable(Kind kind) {
 }
 
 }  // namespace
+
+std::span<const ColumnDef> AreaRecord::slotColumns() {
+    return kSlotColumns;
+}
+
+std::span<const ColumnDef> AreaRecord::adoptionFlagColumns() {
+    return kAdoptionFlagColumns;
+}
+
+std::span<const ColumnDef> AreaRecord::resultColumns() {
+    return kResultColumns;
+}
+
+std::vector<ColumnDef> AreaRecord::joinColumns(std::initializer_list<std::span<const ColumnDef>> parts) {
+    std::vector<ColumnDef> columns;
+    for (std::span<const ColumnDef> part : parts)
+        columns.insert(columns.end(), part.begin(), part.end());
+    return columns;
+}
 
 const std::array<CaseSlot, 12>& caseSlots() {
     return kSlots;

@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace pel {
 
@@ -118,6 +120,15 @@ protected:
     // bRegionalOnCases: whether the transaction and income prices include the regional
     // differential (the similar-area record's rule).
     AreaRecord(const TableDef& def, bool bRegionalOnCases);
+
+    // The columns both area tables have, each list in its order: the slots' identity and symbol
+    // columns (transaction slots, income slots, published point, benchmark point), the adoption
+    // flags, and the differentials, rates and standardised prices of the slots.
+    static std::span<const ColumnDef> slotColumns();
+    static std::span<const ColumnDef> adoptionFlagColumns();
+    static std::span<const ColumnDef> resultColumns();
+    // The lists one after the other: a table's column list from its own and the shared parts.
+    static std::vector<ColumnDef> joinColumns(std::initializer_list<std::span<const ColumnDef>> parts);
 
     const QString& caseFolder() const { return m_dbPath; }
     // The attached comparables database, or nullptr.

@@ -393,6 +393,27 @@ TEST_F(AreaRecordTest, DefaultsAfterClear) {
     EXPECT_EQ(ruiji.COLDATA(QStringLiteral("F_TATE_HOSEI")), QVariant(0));
 }
 
+TEST_F(AreaRecordTest, SharedColumnsLieWhereEachTableHasThem) {
+    ClsTOMJyokyo jyokyo;
+    ClsTOMRuiji ruiji;
+    const struct {
+        const char* column;
+        qint32 inJyokyo, inRuiji;
+    } cases[] = {
+        {"F_KIJUN_KAKAKU_B", 21, 128},   {"F_SAIYO", 54, 128},        {"F_TJIREI_01_NO1", 55, 13},
+        {"F_KIJUN_FUGOU", 104, 62},      {"F_TSAIYO01", 105, 63},     {"F_SSAIYO05", 114, 72},
+        {"F_HYOJUN_HIJUN_NAME", 12, 73}, {"F_CHIIKI_HIJUN_NAME", 13, 74}, {"F_TJ01_SHUSEI_KAKUSA", 115, 75},
+        {"F_KIJUN_KAKAKU", 164, 124},    {"F_TOKUCHO", 16, 125},      {"F_CHISEKI_CHECK", 200, 128},
+        {"F_SHOYU_ADDR", 201, 127},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(jyokyo.ColIndex(col(c.column)), c.inJyokyo) << c.column;
+        EXPECT_EQ(ruiji.ColIndex(col(c.column)), c.inRuiji) << c.column;
+    }
+    EXPECT_EQ(jyokyo.ColTitle(QStringLiteral("F_CHIIKI_HIJUN_NAME")), QStringLiteral("比準表名-標準"));
+    EXPECT_EQ(ruiji.ColType(QStringLiteral("F_TATE_KBN")), QStringLiteral("Double"));
+}
+
 TEST_F(AreaRecordTest, PointPricesAreShownCutToTheirPrecision) {
     const struct {
         double stored, shown;
