@@ -7,6 +7,7 @@
 namespace pel {
 
 struct CodeListCache;
+struct MasterCache;
 
 // What the program keeps for the whole run: where it lives, its name and version, the card
 // folder and the flags and caches shared between screens. main() fills one; each test makes its
@@ -58,6 +59,8 @@ public:
 
     // The code lists of Code.Ini as loaded during this run.
     CodeListCache& codeLists();
+    // The masters of Mst.MDB as last reloaded during this run (MduTBL).
+    MasterCache& masterCaches();
 
 private:
     QString m_programFolder;
@@ -65,6 +68,7 @@ private:
     QString m_cardFolder;
     bool m_zanchiMode = false;
     std::unique_ptr<CodeListCache> m_codeLists;
+    std::unique_ptr<MasterCache> m_masterCaches;
     AppContext* m_previous = nullptr;
     bool m_installed = false;
 };

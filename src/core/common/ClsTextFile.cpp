@@ -1,6 +1,5 @@
 #include "core/common/ClsTextFile.h"
 
-#include "core/platform/text/Cp932.h"
 #include "core/platform/VbError.h"
 #include "core/records/MduClsTSub.h"
 #include "core/records/TableRecord.h"
@@ -11,18 +10,17 @@ namespace pel {
 
 namespace {
 
-constexpr qint64 kChunk = 64 * 1024;
-
 // While a line is split, the characters that must not split it or be dropped stand in for
 // themselves as these placeholders.
 const QString kQuoteInQuotes = QStringLiteral("()@@@@@()");
-const QString kCommaInQuotes = QStringLiteral("??@@@@@??");
+const QString kSeparatorInQuotes = QStringLiteral("??@@@@@??");
 const QString kRightQuote = QStringLiteral("$$@@@@@$$");
 const QString kLeftQuote = QStringLiteral("##@@@@@##");
 const QString kWideComma = QStringLiteral("!!@@@@@!!");
 constexpr QChar kRightQuoteChar(0x201D);  // ”
 constexpr QChar kLeftQuoteChar(0x201C);   // “
 constexpr QChar kWideCommaChar(0xFF0C);   // ，
+constexpr QChar kWideQuoteChar(0xFF02);   // ＂
 
 [[noreturn]] void raiseEndOfFile() {
     throw VbError(vberr::InputPastEndOfFile, QStringLiteral("ファイルにこれ以上データがありません。"));
@@ -34,7 +32,7 @@ bool isBlank(QChar c) {
 
 }  // namespace
 
-QStringList splitTextLine(const QString& original) {
+QStringList splitTextLine(const QString& original, QChar separator, bool widthBlind) {
     QString line = original;
     bool inQuotes = false;
     for (qsizetype i = 0; i < line.size();) {
@@ -42,13 +40,13 @@ QStringList splitTextLine(const QString& original) {
         const QString* placeholder = nullptr;
         if (c == QLatin1Char('"')) {
             const bool last = i == line.size() - 1;
-            if (inQuotes && !last && line.at(i + 1) != QLatin1Char(','))
+            if (inQuotes && !last && line.at(i + 1) != separator)
                 placeholder = &kQuoteInQuotes;
             else
                 inQuotes = !inQuotes;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separator) {
             if (inQuotes)
-                placeholder = &kCommaInQuotes;
+                placeholder = &kSeparatorInQuotes;
         } else if (c == kRightQuoteChar) {
             placeholder = &kRightQuote;
         } else if (c == kLeftQuoteChar) {
@@ -64,12 +62,16 @@ QStringList splitTextLine(const QString& original) {
         }
     }
     line.remove(QLatin1Char('"'));
+    if (widthBlind)
+        line.remove(kWideQuoteChar);
     if (line.isEmpty())
         return {};
-    QStringList fields = line.split(QLatin1Char(','));
+    QStringList fields = line.split(separator);
     for (QString& f : fields) {
+        if (!f.contains(QLatin1Char('@')))  // every placeholder holds one
+            continue;
         f.replace(kQuoteInQuotes, QStringLiteral("\""));
-        f.replace(kCommaInQuotes, QStringLiteral(","));
+        f.replace(kSeparatorInQuotes, QString(separator));
         f.replace(kRightQuote, QString(kRightQuoteChar));
         f.replace(kLeftQuote, QString(kLeftQuoteChar));
         f.replace(kWideComma, QString(kWideCommaChar));
@@ -85,12 +87,7 @@ ClsTextFile::~ClsTextFile() {
 
 bool ClsTextFile::ReadOpenText(const QString& szPath) {
     CloseText();
-    auto file = std::make_unique<QFile>(szPath);
-    if (!file->open(QIODevice::ReadOnly))
-        return false;
-    m_file = std::move(file);
-    m_reading = true;
-    return true;
+    return m_reader.open(szPath);
 }
 
 bool ClsTextFile::WriteOpenText(const QString& szPath, bool bOpenOutPut) {
@@ -100,63 +97,20 @@ bool ClsTextFile::WriteOpenText(const QString& szPath, bool bOpenOutPut) {
                                                  : QIODevice::WriteOnly | QIODevice::Append;
     if (!file->open(mode))
         return false;
-    m_file = std::move(file);
-    m_reading = false;
+    m_writer = std::move(file);
     return true;
 }
 
 void ClsTextFile::CloseText() {
-    if (m_file)
-        m_file->close();
-    m_file.reset();
-    m_reading = false;
-    m_buffer.clear();
-    m_pos = 0;
+    m_reader.close();
+    m_writer.reset();
     m_restOfLine.reset();
 }
 
-bool ClsTextFile::fill() {
-    if (!m_file || !m_reading)
-        return false;
-    const QByteArray more = m_file->read(kChunk);
-    if (more.isEmpty())
-        return false;
-    m_buffer = m_buffer.mid(m_pos) + more;
-    m_pos = 0;
-    return true;
-}
-
 bool ClsTextFile::EOFText() {
-    if (!m_file || !m_reading)
-        return true;
     if (m_restOfLine)
         return false;
-    return m_pos >= m_buffer.size() && !fill();
-}
-
-bool ClsTextFile::readLine(QString& line) {
-    if (EOFText())
-        return false;
-    qsizetype scanned = m_pos;
-    qsizetype cr;
-    // CP932 never uses the byte CR inside a character, so the bytes can be split before decoding.
-    while ((cr = m_buffer.indexOf('\r', scanned)) < 0) {
-        scanned = m_buffer.size() - m_pos;
-        if (!fill())
-            break;
-    }
-    if (cr < 0) {
-        line = cp932::decode(m_buffer.mid(m_pos));
-        m_pos = m_buffer.size();
-        return true;
-    }
-    line = cp932::decode(m_buffer.mid(m_pos, cr - m_pos));
-    m_pos = cr + 1;
-    if (m_pos >= m_buffer.size())
-        fill();
-    if (m_pos < m_buffer.size() && m_buffer.at(m_pos) == '\n')
-        ++m_pos;
-    return true;
+    return m_reader.atEnd();
 }
 
 bool ClsTextFile::takeLine(QString& line) {
@@ -165,7 +119,7 @@ bool ClsTextFile::takeLine(QString& line) {
         m_restOfLine.reset();
         return true;
     }
-    return readLine(line);
+    return m_reader.readLine(line);
 }
 
 QString ClsTextFile::nextListItem() {

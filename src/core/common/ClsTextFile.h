@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "core/platform/text/LineReader.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -61,20 +62,20 @@ public:
 private:
     // The next line (the rest of one that FileRead stopped in first); false at the end.
     bool takeLine(QString& line);
-    bool readLine(QString& line);
-    // Fills the buffer with more of the file; false when nothing more came.
-    bool fill();
     QString nextListItem();
 
-    std::unique_ptr<QFile> m_file;
-    bool m_reading = false;
-    QByteArray m_buffer;
-    qsizetype m_pos = 0;
+    LineReader m_reader;
+    std::unique_ptr<QFile> m_writer;
     // What is left of a line after the comma that ended FileRead's last item.
     std::optional<QString> m_restOfLine;
 };
 
-// The line split into fields as FileReadEx splits it (no field for an empty line).
-QStringList splitTextLine(const QString& line);
+// The line split into fields as FileReadEx splits it (no field for an empty line), at commas or
+// at another separator ("|" in some exchange files). A field in double quotes may hold the
+// separator, and a quote inside it that is neither before a separator nor the line's last
+// character is text; the other quotes go. ” “ and ， never separate nor quote.
+// widthBlind: quotes are removed ignoring character width, so a full-width "＂" goes too (it
+// never opens or closes quotes), as readers that compare in the Japanese locale do.
+QStringList splitTextLine(const QString& line, QChar separator = QLatin1Char(','), bool widthBlind = false);
 
 }  // namespace pel

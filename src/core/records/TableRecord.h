@@ -41,7 +41,8 @@ class Recordset;
 // reads as a number ("3"), or the column's exact name (letter case counts: "f_code" is not
 // F_CODE). A name no column has stands for ItemCount() + 1. Out of 1 .. ItemCount() the readers
 // (COLDATA, ColName, ColTitle, ColType, FieldLength, FieldDBLength) raise VbError 9, subscript out
-// of range; setCOLDATA does nothing; CheckIndex answers False; ColTypeDB answers 0.
+// of range; setCOLDATA does nothing; CheckIndex answers False; ColTypeDB answers 0. A class may
+// let ColTitle, ColType and ColName answer the empty text out of range instead (ClsTEra does).
 //
 // Values are stored as given and converted only on their way into the database: a text may stand
 // in a "Long" column until the database converts or refuses it. A new record's columns hold no
@@ -113,18 +114,18 @@ public:
     // Copies by name: each column of obTFmt whose name this record has sets that column; the
     // others keep their values.
     void CopyDataETC(const TableRecord& obTFmt);
-    QString ColTitle(const QVariant& vIndexOrString) const;
+    virtual QString ColTitle(const QVariant& vIndexOrString) const;
     // A copy of the column's value.
     QVariant COLDATA(const QVariant& vIndexOrString) const;
     // Stores vData unchanged; while DirtyEvent is on, the class then recomputes what it derives
     // from the column (columnAssigned). A column out of range, and any error, is ignored.
     void setCOLDATA(const QVariant& vIndexOrString, const QVariant& vData);
-    QString ColType(const QVariant& vIndexOrString) const;
+    virtual QString ColType(const QVariant& vIndexOrString) const;
     // The database field type of the column's type name as a number (FieldType); 0 out of range.
     qint16 ColTypeDB(const QVariant& vIndexOrString) const;
     qint32 FieldLength(const QVariant& vIndexOrString) const;
     qint32 FieldDBLength(const QVariant& vIndexOrString) const;
-    QString ColName(qint32 lnIndex) const;
+    virtual QString ColName(qint32 lnIndex) const;
     // The position of the column named exactly szName (a numeric text is a name here), ItemCount()
     // + 1 when none.
     qint32 ColIndex(const QString& szName) const;
@@ -162,6 +163,15 @@ protected:
 
     // ---- Building blocks for a table's own members ---------------------------------------------
 
+    // Saves a set of rows by replacement, in one transaction: deleteOld deletes the rows the set
+    // replaces (raising on any error), then lnCount rows are added through InsertRec, row i
+    // (from 0) filled by fillRow(i) on this record cleared and then given back the values that
+    // keepColumns (the owner of the set) held before. True when every row went in; on any error,
+    // a row the database refuses among them, the table stays as it was and the answer is False.
+    // Afterwards the record holds the last row added.
+    bool replaceRows(Database& obDB, const std::function<void()>& deleteOld, const QStringList& keepColumns,
+                     qint32 lnCount, const std::function<void(qint32 lnRow)>& fillRow);
+
     // Reads the first row (lowest F_CODE) whose key columns equal this record's values into the
     // record. False when none (the record unchanged) or on any error.
     bool readFirst(Database& obDB, const QStringList& keyColumns);
@@ -178,6 +188,15 @@ protected:
     // in another database are not part of the transaction.
     bool deleteWithChildren(Database& obDB, const QStringList& keyColumns,
                             const std::function<void(Database&)>& deleteChildren);
+
+    // "F_A = ? AND F_B = ?" for the key columns, and this record's values of them in order, for a
+    // statement of the class's own; raises for a column the record lacks and for an unset numeric
+    // key.
+    struct Condition {
+        QString sql;
+        QVariantList params;
+    };
+    Condition conditionOn(const QStringList& keyColumns) const;
 
     // Called after setCOLDATA has stored column lnIndex while DirtyEvent is on, whether or not the
     // value changed. A class with derived columns recomputes them here and stores them with
@@ -200,14 +219,6 @@ private:
     // Writes every column into the row being edited or added; a missing field is passed over,
     // a refused value raises.
     void writeColumns(Recordset& obRs) const;
-    // "F_A = ? AND F_B = ?" for the key columns, and this record's values of them in order;
-    // raises for a column the record lacks and for an unset numeric key.
-    struct Condition {
-        QString sql;
-        QVariantList params;
-    };
-    Condition conditionOn(const QStringList& keyColumns) const;
-
     const TableDef& m_def;
     std::vector<ColumnSlot> m_slots;
     bool m_dirtyEvent = true;

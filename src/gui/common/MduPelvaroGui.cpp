@@ -2,12 +2,12 @@
 
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
+#include "gui/common/ListFill.h"
 
 #include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTreeView>
 
@@ -17,39 +17,9 @@ namespace pel {
 
 namespace {
 
-// An entry and its code.
-struct Entry {
-    QString text;
-    int code;
-};
-
-// Adds the entries after what the list holds, or in place of it, leaving the selection as it was
-// (none after a clear), without a selection signal: filling a list is not the user choosing.
-void fill(QComboBox* combo, const QList<Entry>& entries, bool clearFirst) {
-    if (!combo)
-        return;
-    const QSignalBlocker quiet(combo);
-    const int selected = clearFirst ? -1 : combo->currentIndex();
-    if (clearFirst)
-        combo->clear();
-    for (const Entry& e : entries)
-        combo->addItem(e.text, e.code);
-    combo->setCurrentIndex(selected);
-}
-
-void fill(QListWidget* list, const QList<Entry>& entries) {
-    if (!list)
-        return;
-    for (const Entry& e : entries) {
-        auto* item = new QListWidgetItem(e.text);
-        item->setData(Qt::UserRole, e.code);
-        list->addItem(item);
-    }
-}
-
 // Element i of the names is code i + 1; with a blank, an empty entry of code 0 comes first.
-QList<Entry> codeEntries(const QStringList& names, bool withBlank) {
-    QList<Entry> entries;
+QList<ListEntry> codeEntries(const QStringList& names, bool withBlank) {
+    QList<ListEntry> entries;
     if (withBlank)
         entries.append({QString(), 0});
     for (int i = 0; i < names.size(); ++i)
@@ -57,15 +27,15 @@ QList<Entry> codeEntries(const QStringList& names, bool withBlank) {
     return entries;
 }
 
-QList<Entry> chiikiKbnEntries() {
-    QList<Entry> entries;
+QList<ListEntry> chiikiKbnEntries() {
+    QList<ListEntry> entries;
     for (qint16 kbn = 1; kbn <= 8; ++kbn)
         entries.append({GetChiikiKbnName(kbn, false), kbn});
     return entries;
 }
 
-QList<Entry> youtoEntries(int nChiikiKbn) {
-    QList<Entry> entries;
+QList<ListEntry> youtoEntries(int nChiikiKbn) {
+    QList<ListEntry> entries;
     if (nChiikiKbn < 1 || nChiikiKbn > 8)
         return entries;
     const auto kbn = qint16(nChiikiKbn);
@@ -79,43 +49,43 @@ QList<Entry> youtoEntries(int nChiikiKbn) {
 // ---- List fillers -------------------------------------------------------------------------------
 
 void FillChiikiKbnCombo(QComboBox* obList) {
-    fill(obList, chiikiKbnEntries(), false);
+    fillList(obList, chiikiKbnEntries(), false);
 }
 
 void FillChiikiKbnCombo(QListWidget* obList) {
-    fill(obList, chiikiKbnEntries());
+    fillList(obList, chiikiKbnEntries(), false);
 }
 
 void FillYoutoCombo(QComboBox* obList, int nChiikiKbn) {
-    fill(obList, youtoEntries(nChiikiKbn), false);
+    fillList(obList, youtoEntries(nChiikiKbn), false);
 }
 
 void FillYoutoCombo(QListWidget* obList, int nChiikiKbn) {
-    fill(obList, youtoEntries(nChiikiKbn));
+    fillList(obList, youtoEntries(nChiikiKbn), false);
 }
 
 void FillChimokuCombo(QComboBox* obCombo) {
-    fill(obCombo, codeEntries(ChimokuNames(), true), false);
+    fillList(obCombo, codeEntries(ChimokuNames(), true), false);
 }
 
 void FillTochiSyuruiCombo(QComboBox* obCombo) {
-    fill(obCombo, codeEntries(TochiSyuruiNames(), true), false);
+    fillList(obCombo, codeEntries(TochiSyuruiNames(), true), false);
 }
 
 void FillKeijyouCombo(QComboBox* obCombo) {
-    fill(obCombo, codeEntries(KeijyouNames(), true), false);
+    fillList(obCombo, codeEntries(KeijyouNames(), true), false);
 }
 
 void FillRuikeiCombo(QComboBox* obCombo) {
-    fill(obCombo, codeEntries(RuikeiNames(), true), true);
+    fillList(obCombo, codeEntries(RuikeiNames(), true), true);
 }
 
 void FillJijyoNaiyoCombo(QComboBox* obCombo) {
-    fill(obCombo, codeEntries(JijyoNaiyoNames(), false), true);
+    fillList(obCombo, codeEntries(JijyoNaiyoNames(), false), true);
 }
 
 void FillJireiHouhouCombo(QComboBox* obCombo) {
-    fill(obCombo, codeEntries(JireiHouhouNames(), true), true);
+    fillList(obCombo, codeEntries(JireiHouhouNames(), true), true);
 }
 
 // ---- Form helpers -------------------------------------------------------------------------------

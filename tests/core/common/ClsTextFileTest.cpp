@@ -74,6 +74,16 @@ TEST(SplitTextLine, QuotesAndFullWidthCharactersNeverSplitAField) {
         EXPECT_EQ(splitTextLine(c.line), c.fields) << c.name;
 }
 
+TEST(SplitTextLine, AnotherSeparatorAndQuotesIgnoringWidth) {
+    EXPECT_EQ(splitTextLine(QStringLiteral("\"a|b\"|a,b|\"\""), QLatin1Char('|')),
+              (QStringList{"a|b", "a,b", ""}));
+    // A quote before a comma is text when the separator is another, so the quotes stay open.
+    EXPECT_EQ(splitTextLine(QStringLiteral("\"x\",y|z"), QLatin1Char('|')), (QStringList{"x\",y|z"}));
+    const QString wide = QStringLiteral("\"＂幅＂\",＂幅＂");
+    EXPECT_EQ(splitTextLine(wide), (QStringList{"＂幅＂", "＂幅＂"}));
+    EXPECT_EQ(splitTextLine(wide, QLatin1Char(','), true), (QStringList{"幅", "幅"}));
+}
+
 TEST_F(ClsTextFileTest, FileReadExFillsColumnsByPositionConvertingEachField) {
     ClsTShi r;
     const QString path = file(QStringLiteral("shi.csv"),

@@ -1,5 +1,24 @@
+#include "core/methods/ClsTOMSekisan.h"
+#include "core/methods/ClsTOMShuekiChoku.h"
+#include "core/methods/ClsTOMShuekiKan.h"
+#include "core/methods/ClsTOMZanchi.h"
+#include "core/records/case/ClsTKijunNintei_Chiiki.h"
+#include "core/records/case/ClsTKijunNintei_Kakuchi.h"
+#include "core/records/case/ClsTKobetsuSettei.h"
+#include "core/records/case/ClsTOMFukurochi.h"
+#include "core/records/case/ClsTOMJitenShuseiCalc.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMJyokyoChiiki.h"
+#include "core/records/case/ClsTOMJyokyoHyojun.h"
+#include "core/records/case/ClsTOMOpt02.h"
 #include "core/records/case/ClsTOMRuiji.h"
+#include "core/records/case/ClsTOMRuijiChiiki.h"
+#include "core/records/case/ClsTOMRuijiHyojun.h"
+#include "core/records/case/ClsTOMTaisho.h"
+#include "core/records/case/ClsTOMTaishoHyojun.h"
+#include "core/records/case/clsTOMHendo.h"
+#include "core/records/reference/ClsTBunsho.h"
+#include "core/records/reference/ClsTEra.h"
 #include "core/records/reference/ClsTHijunJyoken.h"
 #include "core/records/reference/ClsTHijunKakusa.h"
 #include "core/records/reference/ClsTHijunMain.h"
@@ -14,9 +33,11 @@
 #include "core/records/reference/ClsTShi.h"
 #include "core/records/reference/ClsTShueki.h"
 #include "core/records/reference/ClsTShuekiHyojun.h"
+#include "core/records/reference/ClsTTochiYouto.h"
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 #include "core/records/reference/ClsTVer.h"
+#include "core/records/reference/ClsTYoutoChiiki.h"
 #include "core/records/reference/ClsTZanchiRitu.h"
 #include "core/records/reference/ClsTZanchiRituKakusa.h"
 #include "support/RecordFixtures.h"
@@ -62,13 +83,18 @@ TYPED_TEST_P(RecordTable, SynchroTableAddsOnlyWhatIsMissing) {
 REGISTER_TYPED_TEST_SUITE_P(RecordTable, IsCreatedFromItsRecord, ARowRoundTrips, SynchroTableAddsOnlyWhatIsMissing);
 
 using ReferenceTables =
-    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTHijunMain, ClsTHijunMidashi, ClsTHijunKakusa, ClsTHijunJyoken,
-                     ClsTHijunSettei, ClsTZanchiRitu, ClsTZanchiRituKakusa, ClsTKouji, ClsTKijun, ClsTToriJirei,
-                     ClsTShueki, ClsTKoujiHyojun, ClsTKijunHyojun, ClsTToriJireiHyojun, ClsTShuekiHyojun,
-                     ClsTKijunNintei>;
+    ::testing::Types<ClsTVer, ClsTKen, ClsTShi, ClsTYoutoChiiki, ClsTTochiYouto, ClsTBunsho, ClsTEra, ClsTHijunMain,
+                     ClsTHijunMidashi, ClsTHijunKakusa, ClsTHijunJyoken, ClsTHijunSettei, ClsTZanchiRitu,
+                     ClsTZanchiRituKakusa, ClsTKouji, ClsTKijun, ClsTToriJirei, ClsTShueki, ClsTKoujiHyojun,
+                     ClsTKijunHyojun, ClsTToriJireiHyojun, ClsTShuekiHyojun, ClsTKijunNintei>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
 
-using AreaTables = ::testing::Types<ClsTOMJyokyo, ClsTOMRuiji>;
-INSTANTIATE_TYPED_TEST_SUITE_P(Area, RecordTable, AreaTables, TableNames);
+// The tables of a case database (Osmira.MDB).
+using CaseTables =
+    ::testing::Types<ClsTOMJyokyo, ClsTOMRuiji, ClsTOMTaisho, clsTOMHendo, ClsTOMJitenShuseiCalc, ClsTOMFukurochi,
+                     ClsTOMOpt02, ClsTKobetsuSettei, ClsTOMJyokyoHyojun, ClsTOMJyokyoChiiki, ClsTOMRuijiHyojun, ClsTOMRuijiChiiki, ClsTOMTaishoHyojun,
+                     ClsTKijunNintei_Chiiki, ClsTKijunNintei_Kakuchi, ClsTOMShuekiChoku, ClsTOMShuekiKan, ClsTOMSekisan,
+                     ClsTOMZanchi>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Case, RecordTable, CaseTables, TableNames);
 
 }  // namespace

@@ -396,6 +396,16 @@ void GridModel::insertRowsAt(int row, int count) {
         notifySpans();
 }
 
+void GridModel::reserveRows(int rows) {
+    if (rows <= m_rows)
+        return;
+    const size_t lines = size_t(rows) + 1;  // with the header row
+    m_cells.reserve(lines * size_t(stride()));
+    m_rowAttrs.reserve(lines);
+    m_rowHeight.reserve(lines);
+    m_rowHidden.reserve(lines);
+}
+
 void GridModel::removeRowsAt(int row, int count) {
     if (count < 0 || row < 1 || row + count - 1 > m_rows)
         raiseBadIndex();
@@ -545,6 +555,11 @@ QString GridModel::displayText(int col, int row) const {
     checkCell(col, row);
     const QString& text = cellAt(col, row).text;
     if (row == 0 || col == 0) {
+        // A header cell made a button shows its caption, as a data cell does; a type given to the
+        // whole column or row stays with its data cells.
+        const Attrs& own = cellAt(col, row).attrs;
+        if ((own.set & AttrType) && m_types[own.type].type.kind == GridCellKind::Button)
+            return m_types[own.type].type.caption;
         if (text.isEmpty() && (row != 0 || col != 0))
             return row == 0 ? columnLetters(col) : QString::number(row);
     } else {

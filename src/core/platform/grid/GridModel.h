@@ -74,6 +74,9 @@ public:
     void setMaxCols(int cols);
     // Inserts empty rows before `row` (1..MaxRows+1); the row count grows.
     void insertRowsAt(int row, int count = 1);
+    // Makes room for `rows` rows in all, so that a grid filled row by row up to that many does not
+    // move its cells again and again as it grows; the row count does not change.
+    void reserveRows(int rows);
     // Removes rows row..row+count-1 (within 1..MaxRows); the row count shrinks.
     void removeRowsAt(int row, int count = 1);
     void insertColsAt(int col, int count = 1);

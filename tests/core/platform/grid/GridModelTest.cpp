@@ -137,6 +137,9 @@ TEST_F(GridModelTest, InsertingAndRemovingRowsAndColumnsKeepsCellsTogether) {
     EXPECT_EQ(column(1), (QStringList{"2,1", "2,2", "", "2,3", "2,4", "2,5", "2,6"}));
     grid.removeRowsAt(1, 2);
     EXPECT_EQ(column(1), (QStringList{"", "2,3", "2,4", "2,5", "2,6"}));
+    grid.reserveRows(100);  // room only: no row comes or moves
+    grid.insertRowsAt(6);
+    EXPECT_EQ(column(1), (QStringList{"", "2,3", "2,4", "2,5", "2,6", ""}));
     grid.setMaxRows(0);
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(grid.cellText(1, 0), QStringLiteral("2,0"));  // the header row stays
@@ -394,6 +397,18 @@ TEST_F(GridModelTest, HeadersShowLettersAndNumbersWhenLeftEmpty) {
     EXPECT_EQ(grid.headerData(2, Qt::Vertical).toString(), QStringLiteral("3"));
     EXPECT_EQ(grid.headerData(3, Qt::Horizontal).toString(), QStringLiteral("所在\n地番"));
     EXPECT_EQ(GridModel::columnLetters(28), QStringLiteral("AB"));
+}
+
+TEST_F(GridModelTest, AHeaderCellMadeAButtonShowsItsCaption) {
+    GridCellType button;
+    button.kind = GridCellKind::Button;
+    button.caption = QStringLiteral("初期行番号");
+    grid.setCellType(2, 0, button);
+    grid.setCellType(3, -1, button);
+    EXPECT_EQ(grid.headerData(1, Qt::Horizontal).toString(), QStringLiteral("初期行番号"));
+    EXPECT_EQ(grid.displayText(2, 0), QStringLiteral("初期行番号"));
+    EXPECT_EQ(grid.headerData(2, Qt::Horizontal).toString(), grid.cellText(3, 0));
+    EXPECT_EQ(grid.displayText(3, 1), QStringLiteral("初期行番号"));
 }
 
 TEST_F(GridModelTest, BlockTextGivesTheShownTextsAsSpreadsheetsTakeThem) {
