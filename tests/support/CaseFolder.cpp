@@ -1,9 +1,25 @@
 #include "support/CaseFolder.h"
 
-#include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
+#include "core/methods/ClsTOMSekisan.h"
+#include "core/methods/ClsTOMShuekiChoku.h"
+#include "core/methods/ClsTOMShuekiKan.h"
+#include "core/methods/ClsTOMZanchi.h"
+#include "core/records/case/ClsTKijunNintei_Chiiki.h"
+#include "core/records/case/ClsTKijunNintei_Kakuchi.h"
+#include "core/records/case/ClsTKobetsuSettei.h"
+#include "core/records/case/ClsTOMFukurochi.h"
+#include "core/records/case/ClsTOMJitenShuseiCalc.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMJyokyoChiiki.h"
+#include "core/records/case/ClsTOMJyokyoHyojun.h"
+#include "core/records/case/ClsTOMOpt02.h"
 #include "core/records/case/ClsTOMRuiji.h"
+#include "core/records/case/ClsTOMRuijiChiiki.h"
+#include "core/records/case/ClsTOMRuijiHyojun.h"
+#include "core/records/case/ClsTOMTaisho.h"
+#include "core/records/case/ClsTOMTaishoHyojun.h"
+#include "core/records/case/clsTOMHendo.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKijunHyojun.h"
 #include "core/records/reference/ClsTKijunNintei.h"
@@ -21,7 +37,16 @@ namespace pel::test {
 
 CaseFolder::CaseFolder(const QString& folder) : m_folder(folder) {
     m_osmira = makeRecordDatabase(AddBackslash(folder) + QStringLiteral("Osmira.MDB"),
-                                  {&ClsTOMJyokyo::definition(), &ClsTOMRuiji::definition()});
+                                  {&ClsTOMJyokyo::definition(), &ClsTOMRuiji::definition(),
+                                   &ClsTOMRuijiHyojun::definition(), &ClsTOMRuijiChiiki::definition(),
+                                   &ClsTOMTaisho::definition(), &ClsTOMTaishoHyojun::definition(),
+                                   &ClsTOMZanchi::definition(), &ClsTOMFukurochi::definition(),
+                                   &ClsTOMShuekiChoku::definition(), &ClsTOMShuekiKan::definition(),
+                                   &ClsTOMSekisan::definition(), &ClsTOMJyokyoHyojun::definition(),
+                                   &ClsTOMJyokyoChiiki::definition(), &ClsTKijunNintei_Chiiki::definition(),
+                                   &ClsTKijunNintei_Kakuchi::definition(), &clsTOMHendo::definition(),
+                                   &ClsTOMJitenShuseiCalc::definition(), &ClsTOMOpt02::definition(),
+                                   &ClsTKobetsuSettei::definition()});
     m_hikaku = makeRecordDatabase(AddBackslash(folder) + QStringLiteral("Hikaku.MDB"),
                                   {&ClsTKouji::definition(), &ClsTKijun::definition(), &ClsTToriJirei::definition(),
                                    &ClsTShueki::definition(), &ClsTKoujiHyojun::definition(),

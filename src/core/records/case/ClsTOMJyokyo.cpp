@@ -1,7 +1,19 @@
 #include "core/records/case/ClsTOMJyokyo.h"
 
 #include "core/common/MduPelvaro.h"
+#include "core/methods/ClsTOMSekisan.h"
+#include "core/methods/ClsTOMShuekiChoku.h"
+#include "core/methods/ClsTOMShuekiKan.h"
+#include "core/records/FactorRowRecord.h"
+#include "core/records/case/ClsTKijunNintei_Chiiki.h"
+#include "core/records/case/ClsTKijunNintei_Kakuchi.h"
+#include "core/records/case/ClsTOMJitenShuseiCalc.h"
+#include "core/records/case/ClsTOMJyokyoChiiki.h"
+#include "core/records/case/ClsTOMJyokyoHyojun.h"
+#include "core/records/case/ClsTOMOpt02.h"
 #include "core/records/case/ClsTOMRuiji.h"
+#include "core/records/case/ClsTOMTaisho.h"
+#include "core/records/case/clsTOMHendo.h"
 
 namespace pel {
 
@@ -114,14 +126,43 @@ const TableDef& ClsTOMJyokyo::definition() {
 
 ClsTOMJyokyo::ClsTOMJyokyo() : AreaRecord(definition(), false) {}
 
+namespace {
+
+// Deletes the rows of a table that refers to the area by F_JYOKYO_CODE; raises.
+template <class Rows>
+void deleteRowsOfArea(Database& obDB, const QVariant& vArea) {
+    Rows rows;
+    rows.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), vArea);
+    rows.DeleteParentCode(obDB);
+}
+
+}  // namespace
+
 bool ClsTOMJyokyo::DeletePrimary(Database& obDB) {
     ClsTOMRuiji similarAreas;
     similarAreas.DBHikakuObj(comparablesDatabase());
     similarAreas.DBPath(caseFolder());
     QList<AdoptedComparable> adopted;
     const bool deleted = deleteWithChildren(obDB, {QStringLiteral("F_CODE")}, [&](Database& db) {
-        similarAreas.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), COLDATA(QStringLiteral("F_CODE")));
+        const QVariant n = COLDATA(QStringLiteral("F_CODE"));
+        {
+            ClsTOMTaisho parcels;
+            parcels.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), n);
+            requireSuccess(parcels.DeleteParentCode(db));
+        }
+        similarAreas.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), n);
         similarAreas.deleteRowsOfArea(db, adopted);
+        deleteRowsOfArea<ClsTOMShuekiChoku>(db, n);
+        deleteRowsOfArea<ClsTOMShuekiKan>(db, n);
+        deleteRowsOfArea<ClsTOMSekisan>(db, n);
+        deleteFactorSheet<ClsTOMJyokyoHyojun>(db, n);
+        deleteFactorSheet<ClsTOMJyokyoChiiki>(db, n);
+        deleteFactorSheet<ClsTKijunNintei_Chiiki>(db, n);
+        deleteFactorSheet<ClsTKijunNintei_Kakuchi>(db, n);
+        deleteRowsOfArea<clsTOMHendo>(db, n);
+        deleteRowsOfArea<ClsTOMJitenShuseiCalc>(db, n);
+        // The land-category reconciliation of the area would otherwise outlive it.
+        deleteRowsOfArea<ClsTOMOpt02>(db, n);
     });
     // Only once the rows are gone for good: a rolled-back delete keeps its comparables.
     if (deleted)

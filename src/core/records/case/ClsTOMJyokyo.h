@@ -24,7 +24,9 @@ public:
     using TableRecord::ReadPrimary;
     using TableRecord::UpdateRec;
     // Deletes the area with F_CODE and everything of the case that hangs off it, in one
-    // transaction of the case database: its similar-area rows. Then, from the comparables database
+    // transaction of the case database: its subject parcels (with their own rows), similar-area
+    // rows (with their factor rows), income and cost worksheets, factor rows, criteria tables,
+    // fluctuation-rate periods, time-adjustment rows and land-category reconciliation. Then, from the comparables database
     // (attached, or opened from DBPath), the comparables its similar-area rows adopted that no slot
     // of another area or similar area still adopts (ClsTOMRuiji::DeleteParentCode). True when it
     // ran to its end, also when no area had the key; False, with every row as it was and no

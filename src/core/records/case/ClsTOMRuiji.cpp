@@ -2,7 +2,10 @@
 
 #include "core/common/MduPelvaro.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/FactorRowRecord.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMRuijiChiiki.h"
+#include "core/records/case/ClsTOMRuijiHyojun.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTToriJirei.h"
@@ -57,7 +60,13 @@ double ClsTOMRuiji::KijunKakaku() const {
 }
 
 bool ClsTOMRuiji::DeletePrimary(Database& obDB) {
-    return deleteWithChildren(obDB, {QStringLiteral("F_CODE")}, {});
+    return deleteWithChildren(obDB, {QStringLiteral("F_CODE")}, [this](Database& db) { deleteFactorSheets(db); });
+}
+
+void ClsTOMRuiji::deleteFactorSheets(Database& obDB) {
+    const QVariant code = COLDATA(QStringLiteral("F_CODE"));
+    deleteFactorSheet<ClsTOMRuijiHyojun>(obDB, code);
+    deleteFactorSheet<ClsTOMRuijiChiiki>(obDB, code);
 }
 
 bool ClsTOMRuiji::DeleteParentCode(Database& obDB) {
@@ -72,7 +81,8 @@ bool ClsTOMRuiji::DeleteParentCode(Database& obDB) {
 
 void ClsTOMRuiji::deleteRowsOfArea(Database& obDB, QList<AdoptedComparable>& adopted) {
     // The similar-area screen keeps a row's comparable in transaction slot 1 or a point slot.
-    requireSuccess(deleteWithChildren(obDB, {QStringLiteral("F_JYOKYO_CODE")}, [&](Database&) {
+    requireSuccess(deleteWithChildren(obDB, {QStringLiteral("F_JYOKYO_CODE")}, [&](Database& db) {
+        deleteFactorSheets(db);
         for (const CaseSlot* slot : {&transactionSlot(1), &publishedPointSlot(), &benchmarkPointSlot()})
             if (const auto comparable = adoptedBy(*this, *slot))
                 adopted.append(*comparable);
