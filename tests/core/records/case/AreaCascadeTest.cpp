@@ -135,26 +135,20 @@ TEST_F(AreaCascadeTest, DeletingAnAreaTakesItsRowsAndOnlyTheComparablesNoOtherSl
 }
 
 TEST_F(AreaCascadeTest, AFailureHalfWayLeavesEveryRowAndEveryComparable) {
-    folder->osmira().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON T_JYOKYO "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    ClsTOMJyokyo area;
-    area.DBPath(folder->folder());
-    area.setCOLDATA(QStringLiteral("F_CODE"), area1);
-    EXPECT_FALSE(area.DeletePrimary(folder->osmira()));
-    EXPECT_EQ(counts(), QStringLiteral("2 4 / 1 1 1 / 3"));
-    EXPECT_EQ(childRows(), childRowsEach(2));
-}
-
-TEST_F(AreaCascadeTest, AFailingChildUndoesTheChildrenDeletedBeforeIt) {
-    // The time-adjustment rows come last but one: everything before them is undone.
-    folder->osmira().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON T_JITENSHUSEICALC "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    ClsTOMJyokyo area;
-    area.DBPath(folder->folder());
-    area.setCOLDATA(QStringLiteral("F_CODE"), area1);
-    EXPECT_FALSE(area.DeletePrimary(folder->osmira()));
-    EXPECT_EQ(counts(), QStringLiteral("2 4 / 1 1 1 / 3"));
-    EXPECT_EQ(childRows(), childRowsEach(2));
+    // A child deleted late (everything before it is undone) and the area row itself, last.
+    for (const char* refused : {"T_JITENSHUSEICALC", "T_JYOKYO"}) {
+        SCOPED_TRACE(refused);
+        folder->osmira().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                     .arg(QLatin1String(refused)));
+        ClsTOMJyokyo area;
+        area.DBPath(folder->folder());
+        area.setCOLDATA(QStringLiteral("F_CODE"), area1);
+        EXPECT_FALSE(area.DeletePrimary(folder->osmira()));
+        EXPECT_EQ(counts(), QStringLiteral("2 4 / 1 1 1 / 3"));
+        EXPECT_EQ(childRows(), childRowsEach(2));
+        folder->osmira().execute(QStringLiteral("DROP TRIGGER refuse"));
+    }
 }
 
 TEST_F(AreaCascadeTest, DeletingAnAreaThatDoesNotExistDeletesNothing) {
