@@ -7,9 +7,11 @@
 #include "core/records/case/ClsTKobetsuSettei.h"
 #include "core/records/case/ClsTOMFukurochi.h"
 #include "core/records/case/ClsTOMJitenShuseiCalc.h"
+#include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMJyokyoChiiki.h"
 #include "core/records/case/ClsTOMJyokyoHyojun.h"
 #include "core/records/case/ClsTOMOpt02.h"
+#include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/case/ClsTOMRuijiChiiki.h"
 #include "core/records/case/ClsTOMRuijiHyojun.h"
 #include "core/records/case/ClsTOMTaisho.h"
@@ -89,8 +91,8 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNam
 
 // The tables of a case database (Osmira.MDB).
 using CaseTables =
-    ::testing::Types<ClsTOMTaisho, clsTOMHendo, ClsTOMJitenShuseiCalc, ClsTOMFukurochi, ClsTOMOpt02, ClsTKobetsuSettei,
-                     ClsTOMJyokyoHyojun, ClsTOMJyokyoChiiki, ClsTOMRuijiHyojun, ClsTOMRuijiChiiki, ClsTOMTaishoHyojun,
+    ::testing::Types<ClsTOMJyokyo, ClsTOMRuiji, ClsTOMTaisho, clsTOMHendo, ClsTOMJitenShuseiCalc, ClsTOMFukurochi,
+                     ClsTOMOpt02, ClsTKobetsuSettei, ClsTOMJyokyoHyojun, ClsTOMJyokyoChiiki, ClsTOMRuijiHyojun, ClsTOMRuijiChiiki, ClsTOMTaishoHyojun,
                      ClsTKijunNintei_Chiiki, ClsTKijunNintei_Kakuchi, ClsTOMShuekiChoku, ClsTOMShuekiKan, ClsTOMSekisan,
                      ClsTOMZanchi>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Case, RecordTable, CaseTables, TableNames);
