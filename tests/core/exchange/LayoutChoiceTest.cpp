@@ -1,3 +1,4 @@
+#include "core/exchange/UniFmtLayout.h"
 #include "core/exchange/UniFmtTables.h"
 #include "core/exchange/clsUniFmt.h"
 #include "core/exchange/clsUniFmt2011.h"
@@ -202,7 +203,15 @@ TEST(LayoutChoice, InitClassBuildsTheCarriedLayoutsAndKeepsTheOldOneOtherwise) {
         EXPECT_EQ(second.DataCnt(), 210);
     }
     EXPECT_FALSE(second.InitClass(2, QStringLiteral("jirei10.txt")));
-    EXPECT_FALSE(second.InitClass(2, QStringLiteral("JIREI31.TXT")));  // a layout this program does not carry
+    {
+        // A file kind whose builder has no layout is refused like an unknown name.
+        const QString builder = QStringLiteral("LayoutH23_JIREI31_Both");
+        const std::optional<LayoutTable> carried = layoutBuilder(builder);
+        unregisterLayoutBuilder(builder);
+        EXPECT_FALSE(second.InitClass(2, QStringLiteral("JIREI31.TXT")));
+        if (carried)
+            registerLayoutBuilder(builder, *carried);
+    }
     EXPECT_FALSE(second.InitClass(5, QStringLiteral("JIREI10.TXT")));
     EXPECT_EQ(second.DataCnt(), 210);
     EXPECT_EQ(second.TextFileName(), QStringLiteral("JIREI10.TXT"));

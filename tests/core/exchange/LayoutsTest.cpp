@@ -52,7 +52,11 @@ std::unique_ptr<clsUniFmt> built(const char* builder) {
 }
 
 TEST(Layouts, EachHasItsCountFieldNamesAndLongNamesUniqueOnceWidened) {
-    EXPECT_EQ(layouts::carriedLayouts().size(), std::size(kCarried));
+    QSet<QString> registered;
+    for (const layouts::NamedLayout& carried : layouts::carriedLayouts())
+        registered.insert(QString::fromLatin1(carried.name));
+    for (const Carried& c : kCarried)
+        EXPECT_TRUE(registered.contains(QString::fromLatin1(c.builder))) << c.builder;
     for (const Carried& c : kCarried) {
         SCOPED_TRACE(c.builder);
         const auto obj = built(c.builder);

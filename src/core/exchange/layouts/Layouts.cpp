@@ -31,6 +31,18 @@ std::span<const NamedLayout> carriedLayouts() {
         {"LayoutH18_TAKUTI13_Kijun", LayoutH18_TAKUTI13_Kijun},
         {"LayoutH18_TAKUTI20_Kijun", LayoutH18_TAKUTI20_Kijun},
         {"LayoutH18_TAKUTI20_Hyojun", LayoutH18_TAKUTI20_Hyojun},
+        {"LayoutH18_RINCHI2A_2E_Kijun", LayoutH18_RINCHI2A_2E_Kijun},
+        {"LayoutH18_RINCHI2A_2E_Hyojun", LayoutH18_RINCHI2A_2E_Hyojun},
+        {"LayoutH18_RINCHI31_Kijun", LayoutH18_RINCHI31_Kijun},
+        {"LayoutH18_RINCHI31_Hyojun", LayoutH18_RINCHI31_Hyojun},
+        {"LayoutH23_JIREI20_Kijun", LayoutH23_JIREI20_Kijun},
+        {"LayoutH23_JIREI20_Hyojun", LayoutH23_JIREI20_Hyojun},
+        {"LayoutH23_JIREI31_Both", LayoutH23_JIREI31_Both},
+        {"LayoutH23_JIREI32_Both", LayoutH23_JIREI32_Both},
+        {"LayoutH23_JIREI33_Both", LayoutH23_JIREI33_Both},
+        {"LayoutH23_JIREI41_Both", LayoutH23_JIREI41_Both},
+        {"LayoutH23_JIREI42_Both", LayoutH23_JIREI42_Both},
+        {"LayoutH23_JIREI50_Both", LayoutH23_JIREI50_Both},
     };
     // clang-format on
     return carried;

@@ -49,6 +49,27 @@ extern const ColDefRow LayoutH18_TAKUTI13_Kijun[101];
 // TAKUTI20.TXT, first generation (41 columns each).
 extern const ColDefRow LayoutH18_TAKUTI20_Kijun[41];
 extern const ColDefRow LayoutH18_TAKUTI20_Hyojun[41];
+// RINCHI2A.TXT to RINCHI2E.TXT, first generation: forest-land comparison price from one case
+// (135 columns for benchmark land, 129 for standard land).
+extern const ColDefRow LayoutH18_RINCHI2A_2E_Kijun[135];
+extern const ColDefRow LayoutH18_RINCHI2A_2E_Hyojun[129];
+// RINCHI31.TXT, first generation: forest-land deduction method (127 and 125 columns).
+extern const ColDefRow LayoutH18_RINCHI31_Kijun[127];
+extern const ColDefRow LayoutH18_RINCHI31_Hyojun[125];
+// JIREI20.TXT, second generation: forest-land transaction cases (152 and 147 columns).
+extern const ColDefRow LayoutH23_JIREI20_Kijun[152];
+extern const ColDefRow LayoutH23_JIREI20_Hyojun[147];
+// JIREI31.TXT, JIREI32.TXT and JIREI33.TXT, second generation, every basis: one income case over
+// three files that begin with the same seven key columns.
+extern const ColDefRow LayoutH23_JIREI31_Both[124];
+extern const ColDefRow LayoutH23_JIREI32_Both[136];
+extern const ColDefRow LayoutH23_JIREI33_Both[35];
+// JIREI41.TXT and JIREI42.TXT, second generation, every basis: one development case over two files
+// that begin with the same ten key columns.
+extern const ColDefRow LayoutH23_JIREI41_Both[129];
+extern const ColDefRow LayoutH23_JIREI42_Both[118];
+// JIREI50.TXT, second generation, every basis: rental cases (82 columns).
+extern const ColDefRow LayoutH23_JIREI50_Both[82];
 
 struct NamedLayout {
     const char* name;
