@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/platform/db/Database.h"
+
+#include <QList>
+#include <QString>
+
+namespace pel {
+class TableDef;
+}
+
+namespace pel::test {
+
+// A small case folder of the program's own, its databases created from the record classes' own
+// table definitions and filled through the record classes:
+//   Osmira.MDB   every table of the case database (caseTables());
+//   Hikaku.MDB   the comparables with their factor sheets and criteria rows;
+//   Hijun.MDB    the comparison-table store and the calculation settings.
+// Each database is opened shared once and held until the folder goes (or close()).
+//
+//     CaseFolder folder(app.path("Case1"));
+//     folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+//     const qint32 kouji = folder.addComparable(CaseFolder::kKouji, "千代田", 5, 3, "20240101", 1000000);
+//     folder.addParcel(1, "No.1");
+class CaseFolder {
+public:
+    // The comparable kinds of addComparable, as the program numbers them.
+    static constexpr qint32 kKouji = 1;      // published point, T_KOUJI
+    static constexpr qint32 kKijun = 2;      // benchmark point, T_KIJUN
+    static constexpr qint32 kToriJirei = 3;  // transaction case, T_TORIJIREI
+    static constexpr qint32 kShueki = 4;     // income case, T_SHUEKI
+
+    // Creates the folder (with any missing parents) and its three databases.
+    explicit CaseFolder(const QString& path);
+    ~CaseFolder();
+    CaseFolder(const CaseFolder&) = delete;
+    CaseFolder& operator=(const CaseFolder&) = delete;
+
+    // The tables of a case database.
+    static QList<const TableDef*> caseTables();
+
+    const QString& path() const { return m_path; }
+    // The path of a file in the folder.
+    QString file(const QString& name) const;
+    Database& osmira() { return *m_osmira; }
+    Database& hikaku() { return *m_hikaku; }
+    Database& hijun() { return *m_hijun; }
+    // Closes the three databases, so that the code under test may open them as it likes.
+    void close();
+
+    // The title page (F_CODE 1): its defaults after Clear with the valuation date given.
+    void addTitle(const QString& era, qint32 year, qint32 month, qint32 day);
+    // A subject parcel of the area with two factor rows ("画地条件": "地積" 150.00, "形状"), a
+    // compensation worksheet and a landlocked-land worksheet; answers its F_CODE.
+    qint32 addParcel(qint32 area, const QString& fugou, qint32 zanKbn = 0, qint32 zanOyaCode = 0);
+    // A comparable of the kind with its number, price date (points only; "" for cases), region
+    // kind 1, price, and one factor row ("街路条件": "幅員" 6.0); answers its F_CODE.
+    qint32 addComparable(qint32 kind, const QString& number1, qint32 number2, qint32 number3, const QString& jiten,
+                         double price);
+    // A comparison table's head row (T_MAIN) of the name; answers its F_CODE.
+    qint32 addHijunMain(const QString& hijunName);
+
+private:
+    QString m_path;
+    DatabasePtr m_osmira;
+    DatabasePtr m_hikaku;
+    DatabasePtr m_hijun;
+};
+
+}  // namespace pel::test
