@@ -1,6 +1,7 @@
 #include "support/CaseFolder.h"
 
-#include "core/common/MduMain.h"
+#include "support/RecordFixtures.h"
+
 #include "core/methods/ClsTOMSekisan.h"
 #include "core/methods/ClsTOMShuekiChoku.h"
 #include "core/methods/ClsTOMShuekiKan.h"
@@ -19,7 +20,13 @@
 #include "core/records/case/ClsTOMRuijiHyojun.h"
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
+#include "core/records/case/ClsTOMTitle.h"
 #include "core/records/case/clsTOMHendo.h"
+#include "core/records/reference/ClsTHijunJyoken.h"
+#include "core/records/reference/ClsTHijunKakusa.h"
+#include "core/records/reference/ClsTHijunMain.h"
+#include "core/records/reference/ClsTHijunMidashi.h"
+#include "core/records/reference/ClsTHijunSettei.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKijunHyojun.h"
 #include "core/records/reference/ClsTKijunNintei.h"
@@ -29,69 +36,35 @@
 #include "core/records/reference/ClsTShuekiHyojun.h"
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
-#include "support/RecordFixtures.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace pel::test {
 
-CaseFolder::CaseFolder(const QString& folder) : m_folder(folder) {
-    m_osmira = makeRecordDatabase(AddBackslash(folder) + QStringLiteral("Osmira.MDB"),
-                                  {&ClsTOMJyokyo::definition(), &ClsTOMRuiji::definition(),
-                                   &ClsTOMRuijiHyojun::definition(), &ClsTOMRuijiChiiki::definition(),
-                                   &ClsTOMTaisho::definition(), &ClsTOMTaishoHyojun::definition(),
-                                   &ClsTOMZanchi::definition(), &ClsTOMFukurochi::definition(),
-                                   &ClsTOMShuekiChoku::definition(), &ClsTOMShuekiKan::definition(),
-                                   &ClsTOMSekisan::definition(), &ClsTOMJyokyoHyojun::definition(),
-                                   &ClsTOMJyokyoChiiki::definition(), &ClsTKijunNintei_Chiiki::definition(),
-                                   &ClsTKijunNintei_Kakuchi::definition(), &clsTOMHendo::definition(),
-                                   &ClsTOMJitenShuseiCalc::definition(), &ClsTOMOpt02::definition(),
-                                   &ClsTKobetsuSettei::definition()});
-    m_hikaku = makeRecordDatabase(AddBackslash(folder) + QStringLiteral("Hikaku.MDB"),
-                                  {&ClsTKouji::definition(), &ClsTKijun::definition(), &ClsTToriJirei::definition(),
-                                   &ClsTShueki::definition(), &ClsTKoujiHyojun::definition(),
-                                   &ClsTKijunHyojun::definition(), &ClsTToriJireiHyojun::definition(),
-                                   &ClsTShuekiHyojun::definition(), &ClsTKijunNintei::definition()});
-}
-
-qint32 CaseFolder::addArea(qint32 fugou) {
-    ClsTOMJyokyo area;
-    area.Clear();
-    area.setCOLDATA(QStringLiteral("F_CODE"), NextFreeCode(*m_osmira, area.TableName()));
-    area.setCOLDATA(QStringLiteral("F_FUGOU"), fugou);
-    addRow(*m_osmira, area);
-    return CLng(area.COLDATA(QStringLiteral("F_CODE")));
-}
-
-qint32 CaseFolder::addSimilarArea(qint32 jyokyoCode, qint32 gyo, Kind kind, const QString& number1, qint32 number2,
-                                  qint32 number3, const QString& jiten) {
-    ClsTOMRuiji row;
-    row.Clear();
-    row.setCOLDATA(QStringLiteral("F_CODE"), NextFreeCode(*m_osmira, row.TableName()));
-    row.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), jyokyoCode);
-    row.setCOLDATA(QStringLiteral("F_GYO"), gyo);
-    const char* prefix = kind == Published ? "F_KOUJI" : "F_KIJUN";
-    switch (kind) {
-    case Published:
-    case Benchmark:
-        row.setCOLDATA(QStringLiteral("F_TSAIYO01"), kind == Published ? 1 : 2);
-        row.setCOLDATA(QStringLiteral("%1_NO1").arg(QLatin1String(prefix)), number1);
-        row.setCOLDATA(QStringLiteral("%1_NO2").arg(QLatin1String(prefix)), number2);
-        row.setCOLDATA(QStringLiteral("%1_NO3").arg(QLatin1String(prefix)), number3);
-        row.setCOLDATA(QStringLiteral("%1_JITEN").arg(QLatin1String(prefix)), jiten);
-        break;
-    case Transaction:
-        row.setCOLDATA(QStringLiteral("F_TSAIYO01"), 3);
-        row.setCOLDATA(QStringLiteral("F_TJIREI_01_NO1"), number1);
-        row.setCOLDATA(QStringLiteral("F_TJIREI_01_NO2"), number3);
-        row.setCOLDATA(QStringLiteral("F_TJIREI_01_JITEN"), jiten);
-        break;
-    }
-    addRow(*m_osmira, row);
-    return CLng(row.COLDATA(QStringLiteral("F_CODE")));
-}
-
 namespace {
+
+DatabasePtr makeDatabase(const QString& path, const QList<const TableDef*>& tables) {
+    DatabasePtr db = makeRecordDatabase(path, {});
+    Transaction creating(*db);
+    for (const TableDef* def : tables)
+        def->createTable(*db);
+    creating.commit();
+    return db;
+}
+
+// Adds one factor row to the owner's sheet.
+template <class FactorRows>
+void addFactorRow(Database& db, qint32 owner, const char* jyoken, const char* komoku, const QString& data) {
+    FactorRows row;
+    row.Clear();
+    row.setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
+    row.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), QString::fromUtf8(jyoken));
+    row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), QString::fromUtf8(komoku));
+    row.setCOLDATA(QStringLiteral("F_DATA"), data);
+    EXPECT_TRUE(row.InsertRec(db));
+}
 
 template <class Comparable, class FactorRows>
 qint32 insertComparable(Database& db, const QString& number1, qint32 number2, qint32 number3, const QString& jiten,
@@ -102,29 +75,106 @@ qint32 insertComparable(Database& db, const QString& number1, qint32 number2, qi
     c.setCOLDATA(QStringLiteral("F_NUMBER2"), number2);
     c.setCOLDATA(QStringLiteral("F_NUMBER3"), number3);
     c.setCOLDATA(QStringLiteral("F_JITEN"), jiten);
+    c.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), 1);
     c.setCOLDATA(QStringLiteral("F_KOUKI_KAKAKU"), price);
     c.setCOLDATA(QStringLiteral("F_JIREI_KAKAKU"), price);
     EXPECT_TRUE(c.InsertRec(db));
-    FactorRows row;
-    row.Clear();
-    row.setCOLDATA(QStringLiteral("F_PARENT_CODE"), c.COLDATA(QStringLiteral("F_CODE")));
-    EXPECT_TRUE(row.InsertRec(db));
-    return CLng(c.COLDATA(QStringLiteral("F_CODE")));
+    const qint32 code = c.COLDATA(QStringLiteral("F_CODE")).toInt();
+    addFactorRow<FactorRows>(db, code, "街路条件", "幅員", QStringLiteral("6.0"));
+    return code;
 }
 
 }  // namespace
 
-qint32 CaseFolder::addComparable(Kind kind, const QString& number1, qint32 number2, qint32 number3,
-                                 const QString& jiten, double price) {
-    switch (kind) {
-    case Published:
-        return insertComparable<ClsTKouji, ClsTKoujiHyojun>(*m_hikaku, number1, number2, number3, jiten, price);
-    case Benchmark:
-        return insertComparable<ClsTKijun, ClsTKijunHyojun>(*m_hikaku, number1, number2, number3, jiten, price);
-    case Transaction:
-        break;
+QList<const TableDef*> CaseFolder::caseTables() {
+    return {&ClsTOMTitle::definition(),
+            &ClsTOMJyokyo::definition(),
+            &ClsTOMRuiji::definition(),
+            &ClsTOMTaisho::definition(),
+            &clsTOMHendo::definition(),
+            &ClsTOMJitenShuseiCalc::definition(),
+            &ClsTOMFukurochi::definition(),
+            &ClsTOMOpt02::definition(),
+            &ClsTKobetsuSettei::definition(),
+            &ClsTOMJyokyoHyojun::definition(),
+            &ClsTOMJyokyoChiiki::definition(),
+            &ClsTOMRuijiHyojun::definition(),
+            &ClsTOMRuijiChiiki::definition(),
+            &ClsTOMTaishoHyojun::definition(),
+            &ClsTKijunNintei_Chiiki::definition(),
+            &ClsTKijunNintei_Kakuchi::definition(),
+            &ClsTOMShuekiChoku::definition(),
+            &ClsTOMShuekiKan::definition(),
+            &ClsTOMSekisan::definition(),
+            &ClsTOMZanchi::definition()};
+}
+
+CaseFolder::CaseFolder(const QString& path) : m_path(path) {
+    QDir().mkpath(path);
+    m_osmira = makeDatabase(file(QStringLiteral("Osmira.MDB")), caseTables());
+    m_hikaku = makeDatabase(
+        file(QStringLiteral("Hikaku.MDB")),
+        {&ClsTKouji::definition(), &ClsTKijun::definition(), &ClsTToriJirei::definition(), &ClsTShueki::definition(),
+         &ClsTKoujiHyojun::definition(), &ClsTKijunHyojun::definition(), &ClsTToriJireiHyojun::definition(),
+         &ClsTShuekiHyojun::definition(), &ClsTKijunNintei::definition()});
+    m_hijun =
+        makeDatabase(file(QStringLiteral("Hijun.MDB")),
+                     {&ClsTHijunMain::definition(), &ClsTHijunMidashi::definition(), &ClsTHijunKakusa::definition(),
+                      &ClsTHijunJyoken::definition(), &ClsTHijunSettei::definition()});
+}
+
+CaseFolder::~CaseFolder() {
+    close();
+}
+
+QString CaseFolder::file(const QString& name) const {
+    return QDir(m_path).filePath(name);
+}
+
+void CaseFolder::close() {
+    for (DatabasePtr* db : {&m_osmira, &m_hikaku, &m_hijun}) {
+        if (*db)
+            (*db)->close();
+        db->reset();
     }
-    return insertComparable<ClsTToriJirei, ClsTToriJireiHyojun>(*m_hikaku, number1, 0, number3, jiten, price);
+}
+
+void CaseFolder::addTitle(const QString& era, qint32 year, qint32 month, qint32 day) {
+    ClsTOMTitle title;
+    title.Clear();
+    title.setCOLDATA(QStringLiteral("F_CODE"), 1);
+    title.setCOLDATA(QStringLiteral("F_JITEN_ERA"), era);
+    title.setCOLDATA(QStringLiteral("F_JITEN_YEAR"), year);
+    title.setCOLDATA(QStringLiteral("F_JITEN_MONTH"), month);
+    title.setCOLDATA(QStringLiteral("F_JITEN_DAY"), day);
+    addRow(osmira(), title);
+}
+
+qint32 CaseFolder::addArea(qint32 fugou) {
+    return addCaseRow<ClsTOMJyokyo>({{"F_FUGOU", fugou}});
+}
+
+qint32 CaseFolder::addSimilarArea(qint32 jyokyoCode, qint32 gyo, qint32 kind, const QString& number1, qint32 number2,
+                                  qint32 number3, const QString& jiten) {
+    ClsTOMRuiji row;
+    row.Clear();
+    row.setCOLDATA(QStringLiteral("F_CODE"), NextFreeCode(*m_osmira, row.TableName()));
+    row.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), jyokyoCode);
+    row.setCOLDATA(QStringLiteral("F_GYO"), gyo);
+    row.setCOLDATA(QStringLiteral("F_TSAIYO01"), kind);
+    if (kind == kKouji || kind == kKijun) {
+        const QString prefix = kind == kKouji ? QStringLiteral("F_KOUJI") : QStringLiteral("F_KIJUN");
+        row.setCOLDATA(prefix + QStringLiteral("_NO1"), number1);
+        row.setCOLDATA(prefix + QStringLiteral("_NO2"), number2);
+        row.setCOLDATA(prefix + QStringLiteral("_NO3"), number3);
+        row.setCOLDATA(prefix + QStringLiteral("_JITEN"), jiten);
+    } else {
+        row.setCOLDATA(QStringLiteral("F_TJIREI_01_NO1"), number1);
+        row.setCOLDATA(QStringLiteral("F_TJIREI_01_NO2"), number3);
+        row.setCOLDATA(QStringLiteral("F_TJIREI_01_JITEN"), jiten);
+    }
+    addRow(*m_osmira, row);
+    return CLng(row.COLDATA(QStringLiteral("F_CODE")));
 }
 
 qint64 CaseFolder::count(const QString& table, const QString& where, const QVariantList& params) {
@@ -133,6 +183,54 @@ qint64 CaseFolder::count(const QString& table, const QString& where, const QVari
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     return db.scalar(sql, params).toLongLong();
+}
+
+qint32 CaseFolder::addParcel(qint32 area, const QString& fugou, qint32 zanKbn, qint32 zanOyaCode) {
+    ClsTOMTaisho parcel;
+    parcel.Clear();
+    const qint32 code = osmira().scalar(QStringLiteral("SELECT COALESCE(MAX(F_CODE), 0) + 1 FROM T_TAISHO")).toInt();
+    parcel.setCOLDATA(QStringLiteral("F_CODE"), code);
+    parcel.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), area);
+    parcel.setCOLDATA(QStringLiteral("F_GYO"), code);
+    parcel.setCOLDATA(QStringLiteral("F_FUGOU"), fugou);
+    parcel.setCOLDATA(QStringLiteral("F_ZAN_KBN"), zanKbn);
+    parcel.setCOLDATA(QStringLiteral("F_ZAN_OYA_CODE"), zanOyaCode);
+    addRow(osmira(), parcel);
+
+    addFactorRow<ClsTOMTaishoHyojun>(osmira(), code, "画地条件", "地積", QStringLiteral("150.00"));
+    addFactorRow<ClsTOMTaishoHyojun>(osmira(), code, "画地条件", "形状", QStringLiteral("長方形"));
+    ClsTOMZanchi zanchi;
+    zanchi.Clear();
+    zanchi.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), code);
+    EXPECT_TRUE(zanchi.InsertRec(osmira()));
+    ClsTOMFukurochi fukurochi;
+    fukurochi.Clear();
+    fukurochi.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), area);
+    fukurochi.setCOLDATA(QStringLiteral("F_DATA_KBN"), ClsTOMFukurochi::kTaisho);
+    fukurochi.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), code);
+    EXPECT_TRUE(fukurochi.InsertRec(osmira()));
+    return code;
+}
+
+qint32 CaseFolder::addComparable(qint32 kind, const QString& number1, qint32 number2, qint32 number3,
+                                 const QString& jiten, double price) {
+    switch (kind) {
+    case kKouji: return insertComparable<ClsTKouji, ClsTKoujiHyojun>(hikaku(), number1, number2, number3, jiten, price);
+    case kKijun: return insertComparable<ClsTKijun, ClsTKijunHyojun>(hikaku(), number1, number2, number3, jiten, price);
+    case kToriJirei:
+        return insertComparable<ClsTToriJirei, ClsTToriJireiHyojun>(hikaku(), number1, number2, number3, jiten, price);
+    case kShueki:
+        return insertComparable<ClsTShueki, ClsTShuekiHyojun>(hikaku(), number1, number2, number3, jiten, price);
+    default: ADD_FAILURE() << "no comparable kind " << kind; return 0;
+    }
+}
+
+qint32 CaseFolder::addHijunMain(const QString& hijunName) {
+    ClsTHijunMain main;
+    main.Clear();
+    main.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), hijunName);
+    EXPECT_TRUE(main.InsertRec(hijun()));
+    return main.COLDATA(QStringLiteral("F_CODE")).toInt();
 }
 
 }  // namespace pel::test

@@ -2,11 +2,16 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/ClaSpread.h"
+#include "core/common/MduDBCom.h"
 #include "core/common/MduFileOperation.h"
 #include "core/common/MduMain.h"
 #include "core/platform/vb/DecimalNumber.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMTitle.h"
+#include "core/records/reference/ClsTBunsho.h"
+#include "core/records/reference/ClsTHijunMain.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/prompt/Prompter.h"
@@ -780,6 +785,130 @@ void LoadSpdColInfo(ClaSpread& obSpd, const QString& szSection, const QString& s
         if (parts.size() > 1)
             obSpd.setColWidth(i, std::max(0.0, Val(parts.at(1))));
     }
+}
+
+// ---- Case-folder queries and record texts -------------------------------------------------------
+
+namespace {
+
+// The folder's database, open shared for a query; closed when it goes.
+class FolderDatabase {
+public:
+    // Nothing open when the folder or file is missing, when the file cannot be opened, or when
+    // it is not the program's (the ownership message shown).
+    FolderDatabase(const QString& szPath, const QString& szFile) {
+        if (!FolderExists(szPath))
+            return;
+        const QString path = AddBackslash(szPath) + szFile;
+        if (!FileExists(path))
+            return;
+        if (!OpenCheckedDatabase(m_db, path, false, false, true))
+            CloseDatabase(m_db);
+    }
+    ~FolderDatabase() { CloseDatabase(m_db); }
+    FolderDatabase(const FolderDatabase&) = delete;
+    FolderDatabase& operator=(const FolderDatabase&) = delete;
+
+    explicit operator bool() const { return m_db != nullptr; }
+    Database& operator*() const { return *m_db; }
+    Database* operator->() const { return m_db.get(); }
+
+private:
+    DatabasePtr m_db;
+};
+
+qint32 countRows(const QString& szPath, const QString& szFile, const QString& szTable) {
+    FolderDatabase db(szPath, szFile);
+    if (!db)
+        return 0;
+    return CLng(NzVal(db->scalar(QStringLiteral("SELECT COUNT(*) AS F_COUNT FROM ") + szTable)));
+}
+
+std::function<std::unique_ptr<JitenShuseiCalculator>()>& calculatorFactory() {
+    static std::function<std::unique_ptr<JitenShuseiCalculator>()> factory;
+    return factory;
+}
+
+}  // namespace
+
+qint32 GetHijunMainCnt(const QString& szPath) {
+    return countRows(szPath, QStringLiteral("Hijun.MDB"), ClsTHijunMain::definition().name());
+}
+
+qint32 GetJyokyoCnt(const QString& szPath) {
+    return countRows(szPath, QStringLiteral("Osmira.MDB"), ClsTOMJyokyo::definition().name());
+}
+
+QString GetFolderHijunName(const QString& szPath) {
+    FolderDatabase db(szPath, QStringLiteral("Hijun.MDB"));
+    if (!db)
+        return QString();
+    return NzStr(db->scalar(QStringLiteral("SELECT F_HIJUN_NAME FROM %1 WHERE F_HIJUN_NAME <> '' ORDER BY F_CODE")
+                                .arg(ClsTHijunMain::definition().name())))
+        .toString();
+}
+
+bool CheckKakakuJiten(const QString& szPath) {
+    FolderDatabase db(szPath, QStringLiteral("Osmira.MDB"));
+    if (!db)
+        return false;
+    ClsTOMTitle title;
+    title.setCOLDATA(QStringLiteral("F_CODE"), 1);
+    return title.ReadPrimary(*db) && title.hasKakakuJiten();
+}
+
+QString BunshoSpdCboString(const QString& szPath, qint32 nDataKbn) {
+    QStringList texts;
+    try {
+        FolderDatabase db(szPath, QStringLiteral("Mst.MDB"));
+        if (!db)
+            return QString();
+        ClsTBunsho bunsho;
+        RecordsetPtr rs = db->openSnapshot(
+            QStringLiteral("SELECT * FROM %1 WHERE F_DATA_KBN = ? ORDER BY F_SEQ, F_CODE").arg(bunsho.TableName()),
+            {nDataKbn});
+        for (; !rs->eof(); rs->moveNext()) {
+            bunsho.RsToObj(*rs);
+            texts << CStr(bunsho.COLDATA(QStringLiteral("F_BUNSHO")));
+        }
+    } catch (const std::exception&) {
+        // A list of sentences is never worth an error: what was read stands.
+    }
+    return texts.join(QLatin1Char('\t'));
+}
+
+QString GetKakakuJitenString(const ClsTOMTitle& obTitle) {
+    return CStr(obTitle.COLDATA(QStringLiteral("F_JITEN_ERA"))) +
+           FormatNengappi(obTitle.kakakuJitenWareki(), false, false);
+}
+
+QString GetHikakuNoString(const TableRecord& obRec, qint32 nKind) {
+    const QString sep = QStringLiteral("－");
+    const QString number1 = CStr(obRec.COLDATA(QStringLiteral("F_NUMBER1")));
+    const QString number3 = CStr(obRec.COLDATA(QStringLiteral("F_NUMBER3")));
+    switch (nKind) {
+    case 1:
+    case 2: return number1 + sep + CStr(obRec.COLDATA(QStringLiteral("F_NUMBER2"))) + sep + number3;
+    case 3:
+    case 4: return number1 + sep + number3;
+    default: return QString();
+    }
+}
+
+void setJitenShuseiCalculatorFactory(std::function<std::unique_ptr<JitenShuseiCalculator>()> factory) {
+    calculatorFactory() = std::move(factory);
+}
+
+bool ReCalcJitenShusei(const QString& szPath) {
+    if (!calculatorFactory())
+        return false;
+    std::unique_ptr<JitenShuseiCalculator> calculator = calculatorFactory()();
+    if (!calculator)
+        return false;
+    calculator->setDBPath(szPath);
+    calculator->LoadData();
+    calculator->SaveData(true);
+    return false;
 }
 
 }  // namespace pel

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <memory>
 
 namespace pel {
 
@@ -185,6 +187,59 @@ QString TrimEndCrLf(const QString& szText);
 bool CopyCardHijun(const QString& szPath);
 // Copies a file without asking anything; False when either path is "" or the copy fails.
 bool ShellCopyFile(const QString& szSource, const QString& szTarget);
+
+// ---- Case-folder queries and record texts -------------------------------------------------------
+// The hub and the screens ask a folder small questions without opening a screen. Each query opens
+// the folder's database shared, reads, and closes it again. A folder or file that is missing, a
+// file that cannot be opened and a file that is not the program's (after the ownership message)
+// give 0 or the empty text; a failing query on an open file (a missing table) raises to the caller.
+
+class ClsTOMTitle;
+class TableRecord;
+
+// The number of comparison tables (T_MAIN) in the folder's Hijun.MDB.
+qint32 GetHijunMainCnt(const QString& szPath);
+// The number of neighbourhood areas (T_JYOKYO) in the folder's Osmira.MDB.
+qint32 GetJyokyoCnt(const QString& szPath);
+// The name of the comparison table in use: the first non-empty F_HIJUN_NAME of T_MAIN in the
+// folder's Hijun.MDB (by F_CODE).
+QString GetFolderHijunName(const QString& szPath);
+
+// The case's valuation date is entered: the title page of the folder's Osmira.MDB exists and
+// has an era and a year, month and day that are not 0 (ClsTOMTitle::hasKakakuJiten).
+bool CheckKakakuJiten(const QString& szPath);
+// The stock sentences of a category (F_DATA_KBN of T_BUNSHO) in the folder's Mst.MDB, in the
+// order of F_SEQ, joined by Tab: the item list of a grid combo cell. Every error is ignored: what
+// was collected until then, usually "", is the answer.
+QString BunshoSpdCboString(const QString& szPath, qint32 nDataKbn);
+
+// A comparable's number as lists and cards show it, its parts joined by the full-width hyphen
+// "－": kinds 1 (published point) and 2 (benchmark point) F_NUMBER1－F_NUMBER2－F_NUMBER3, kinds 3
+// (transaction case) and 4 (income case) F_NUMBER1－F_NUMBER3; "" for any other kind.
+QString GetHikakuNoString(const TableRecord& obRec, qint32 nKind);
+
+// The valuation date of a title page record as the era name and the era date text of its year,
+// month and day (FormatNengappi, not wide, zero-padded): "令和05年04月01日", "令和元年05月08日".
+QString GetKakakuJitenString(const ClsTOMTitle& obTitle);
+
+// The time-adjustment calculator of a case folder, as ReCalcJitenShusei drives it: it opens the
+// folder's Osmira.MDB and Hikaku.MDB, reads the valuation date, the areas with their comparables
+// and the fluctuation-rate periods, and stores every area's time-adjustment rates. Its errors
+// reach the caller.
+class JitenShuseiCalculator {
+public:
+    virtual ~JitenShuseiCalculator() = default;
+    virtual void setDBPath(const QString& szPath) = 0;
+    virtual void LoadData() = 0;
+    // With bUpdate the rates are written into the case database before the call returns.
+    virtual void SaveData(bool bUpdate) = 0;
+};
+// Where ReCalcJitenShusei gets its calculator; until one is set (or after an empty one) it has
+// none and recomputes nothing.
+void setJitenShuseiCalculatorFactory(std::function<std::unique_ptr<JitenShuseiCalculator>()> factory);
+// Recomputes and stores every time-adjustment rate of the case folder through a new calculator.
+// Always False.
+bool ReCalcJitenShusei(const QString& szPath);
 
 // ---- Grid column layouts ------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
+#include "core/records/reference/ClsTZanchiRitu.h"
 #include "gui/common/ListFill.h"
 
 #include <QDoubleSpinBox>
@@ -86,6 +87,18 @@ void FillJijyoNaiyoCombo(QComboBox* obCombo) {
 
 void FillJireiHouhouCombo(QComboBox* obCombo) {
     fillList(obCombo, codeEntries(JireiHouhouNames(), true), true);
+}
+
+void FillZanchiRituTitleCombo(QComboBox* obCombo, Database& obDB) {
+    if (!obCombo)
+        return;
+    const QSignalBlocker quiet(obCombo);
+    obCombo->clear();
+    try {
+        obCombo->addItems(ClsTZanchiRitu().GetColTitleList(obDB, 1));
+    } catch (const std::exception&) {
+        // A list that cannot be filled stays empty; the user types the category.
+    }
 }
 
 // ---- Form helpers -------------------------------------------------------------------------------

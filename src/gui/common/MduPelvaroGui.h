@@ -7,6 +7,8 @@ class QWidget;
 
 namespace pel {
 
+class Database;
+
 // The routines of the land-valuation module that work on widgets: the list fillers, the spin
 // buttons of number controls and the column-click sort of list views.
 
@@ -34,6 +36,11 @@ void FillRuikeiCombo(QComboBox* obCombo);
 void FillJijyoNaiyoCombo(QComboBox* obCombo);
 // Replaces the entries by a blank and the survey methods 1 to 8.
 void FillJireiHouhouCombo(QComboBox* obCombo);
+
+// Replaces the entries by the categories (row titles) of the remaining-land rate table of kind 1
+// in the open rate database (ClsTZanchiRitu::GetColTitleList); every error is ignored, and the
+// list is then left empty.
+void FillZanchiRituTitleCombo(QComboBox* obCombo, Database& obDB);
 
 // ---- Form helpers -------------------------------------------------------------------------------
 

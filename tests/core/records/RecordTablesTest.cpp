@@ -16,6 +16,7 @@
 #include "core/records/case/ClsTOMRuijiHyojun.h"
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
+#include "core/records/case/ClsTOMTitle.h"
 #include "core/records/case/clsTOMHendo.h"
 #include "core/records/reference/ClsTBunsho.h"
 #include "core/records/reference/ClsTEra.h"
@@ -91,8 +92,9 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNam
 
 // The tables of a case database (Osmira.MDB).
 using CaseTables =
-    ::testing::Types<ClsTOMJyokyo, ClsTOMRuiji, ClsTOMTaisho, clsTOMHendo, ClsTOMJitenShuseiCalc, ClsTOMFukurochi,
-                     ClsTOMOpt02, ClsTKobetsuSettei, ClsTOMJyokyoHyojun, ClsTOMJyokyoChiiki, ClsTOMRuijiHyojun, ClsTOMRuijiChiiki, ClsTOMTaishoHyojun,
+    ::testing::Types<ClsTOMTitle, ClsTOMJyokyo, ClsTOMRuiji, ClsTOMTaisho, clsTOMHendo, ClsTOMJitenShuseiCalc,
+                     ClsTOMFukurochi, ClsTOMOpt02, ClsTKobetsuSettei, ClsTOMJyokyoHyojun, ClsTOMJyokyoChiiki,
+                     ClsTOMRuijiHyojun, ClsTOMRuijiChiiki, ClsTOMTaishoHyojun,
                      ClsTKijunNintei_Chiiki, ClsTKijunNintei_Kakuchi, ClsTOMShuekiChoku, ClsTOMShuekiKan, ClsTOMSekisan,
                      ClsTOMZanchi>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Case, RecordTable, CaseTables, TableNames);

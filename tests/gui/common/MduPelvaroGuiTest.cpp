@@ -1,5 +1,10 @@
 #include "gui/common/MduPelvaroGui.h"
 
+#include "core/records/reference/ClsTZanchiRitu.h"
+#include "core/records/reference/ClsTZanchiRituKakusa.h"
+#include "support/RecordFixtures.h"
+#include "support/TestApp.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -149,6 +154,40 @@ TEST(SortLvwByColumn, FirstClickSortsAscendingAndTheSameColumnTogglesTheOrder) {
         EXPECT_EQ(header->sortIndicatorSection(), c.column);
         EXPECT_EQ(header->sortIndicatorOrder(), c.indicator);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListFillers, TheUrgencyListTakesTheRowTitlesOfRateTableKindOne) {
+    pel::test::TestApp app;
+    DatabasePtr db = test::makeRecordDatabase(app.path(QStringLiteral("ZanchiRitu.MDB")),
+                                              {&ClsTZanchiRitu::definition(), &ClsTZanchiRituKakusa::definition()});
+    for (const auto& [kind, titles] : {std::pair{2, QStringList{QStringLiteral("売却")}},
+                                       std::pair{1, QStringList{QStringLiteral("急を要する"), QStringLiteral("普通")}}}) {
+        ClsTZanchiRitu head;
+        head.Clear();
+        head.setCOLDATA(QStringLiteral("F_KBN"), kind);
+        ASSERT_TRUE(head.InsertRec(*db));
+        for (int r = 0; r < titles.size(); ++r) {
+            ClsTZanchiRituKakusa cell;
+            cell.Clear();
+            cell.setCOLDATA(QStringLiteral("F_PARENT_CODE"), head.COLDATA(QStringLiteral("F_CODE")));
+            cell.setCOLDATA(QStringLiteral("F_ROW"), r + 3);
+            cell.setCOLDATA(QStringLiteral("F_COL"), 3);
+            cell.setCOLDATA(QStringLiteral("F_ROW_TITLE"), titles.at(r));
+            ASSERT_TRUE(cell.InsertRec(*db));
+        }
+    }
+    QComboBox combo;
+    combo.addItem(QStringLiteral("前の項目"));
+    FillZanchiRituTitleCombo(&combo, *db);
+    EXPECT_EQ(entriesOf(combo), (QList<Entry>{{QStringLiteral("急を要する"), 0}, {QStringLiteral("普通"), 0}}));
+
+    db->execute(QStringLiteral("DROP TABLE T_ZANCHIRITUKAKUSA"));
+    FillZanchiRituTitleCombo(&combo, *db);
+    EXPECT_EQ(combo.count(), 0) << "a failing query leaves the list empty, without an error";
 }
 
 }  // namespace

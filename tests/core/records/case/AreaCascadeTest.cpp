@@ -23,7 +23,7 @@
 #include <QRegularExpression>
 
 using namespace pel;
-using Kind = pel::test::CaseFolder::Kind;
+using pel::test::CaseFolder;
 
 namespace {
 
@@ -39,13 +39,13 @@ protected:
         folder = std::make_unique<test::CaseFolder>(app.path(QStringLiteral("Case")));
         area1 = folder->addArea(1);
         area2 = folder->addArea(2);
-        folder->addComparable(Kind::Transaction, QStringLiteral("A"), 0, 7, QString());
-        folder->addComparable(Kind::Published, QStringLiteral("東京中央"), 5, 2, QStringLiteral("20240101"));
-        folder->addComparable(Kind::Benchmark, QStringLiteral("東京(県)"), 3, 1, QStringLiteral("20230701"));
-        folder->addSimilarArea(area1, 1, Kind::Transaction, QStringLiteral("A"), 0, 7, QString());
-        folder->addSimilarArea(area1, 2, Kind::Published, QStringLiteral("東京中央"), 5, 2, QStringLiteral("20240101"));
-        folder->addSimilarArea(area1, 3, Kind::Benchmark, QStringLiteral("東京(県)"), 3, 1, QStringLiteral("20230701"));
-        folder->addSimilarArea(area2, 1, Kind::Published, QStringLiteral("東京中央"), 5, 2, QStringLiteral("20240101"));
+        folder->addComparable(CaseFolder::kToriJirei, QStringLiteral("A"), 0, 7, QString());
+        folder->addComparable(CaseFolder::kKouji, QStringLiteral("東京中央"), 5, 2, QStringLiteral("20240101"));
+        folder->addComparable(CaseFolder::kKijun, QStringLiteral("東京(県)"), 3, 1, QStringLiteral("20230701"));
+        folder->addSimilarArea(area1, 1, CaseFolder::kToriJirei, QStringLiteral("A"), 0, 7, QString());
+        folder->addSimilarArea(area1, 2, CaseFolder::kKouji, QStringLiteral("東京中央"), 5, 2, QStringLiteral("20240101"));
+        folder->addSimilarArea(area1, 3, CaseFolder::kKijun, QStringLiteral("東京(県)"), 3, 1, QStringLiteral("20230701"));
+        folder->addSimilarArea(area2, 1, CaseFolder::kKouji, QStringLiteral("東京中央"), 5, 2, QStringLiteral("20240101"));
         folder->osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_KIJUN_NO1 = ?, F_KIJUN_NO2 = 3, F_KIJUN_NO3 = 1, "
                                                 "F_KIJUN_JITEN = '20230701' WHERE F_CODE = ?"),
                                  {QStringLiteral("東京(県)"), area2});
@@ -115,7 +115,7 @@ TEST_F(AreaCascadeTest, DeletingAnAreaTakesItsRowsAndOnlyTheComparablesNoOtherSl
     ASSERT_EQ(counts(), QStringLiteral("2 4 / 1 1 1 / 3"));
     ASSERT_EQ(childRows(), childRowsEach(2));
     ClsTOMJyokyo area;
-    area.DBPath(folder->folder());
+    area.DBPath(folder->path());
     area.setCOLDATA(QStringLiteral("F_CODE"), area1);
     EXPECT_TRUE(area.DeletePrimary(folder->osmira()));
     EXPECT_EQ(childRows(), childRowsEach(1)) << "area 2 keeps its own";
@@ -127,7 +127,7 @@ TEST_F(AreaCascadeTest, DeletingAnAreaTakesItsRowsAndOnlyTheComparablesNoOtherSl
     EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI"), QStringLiteral("F_JYOKYO_CODE = ?"), {area2}), 1);
 
     ClsTOMJyokyo other;
-    other.DBPath(folder->folder());
+    other.DBPath(folder->path());
     other.setCOLDATA(QStringLiteral("F_CODE"), area2);
     EXPECT_TRUE(other.DeletePrimary(folder->osmira()));
     EXPECT_EQ(counts(), QStringLiteral("0 0 / 0 0 1 / 1"))
@@ -142,7 +142,7 @@ TEST_F(AreaCascadeTest, AFailureHalfWayLeavesEveryRowAndEveryComparable) {
                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                      .arg(QLatin1String(refused)));
         ClsTOMJyokyo area;
-        area.DBPath(folder->folder());
+        area.DBPath(folder->path());
         area.setCOLDATA(QStringLiteral("F_CODE"), area1);
         EXPECT_FALSE(area.DeletePrimary(folder->osmira()));
         EXPECT_EQ(counts(), QStringLiteral("2 4 / 1 1 1 / 3"));
@@ -153,7 +153,7 @@ TEST_F(AreaCascadeTest, AFailureHalfWayLeavesEveryRowAndEveryComparable) {
 
 TEST_F(AreaCascadeTest, DeletingAnAreaThatDoesNotExistDeletesNothing) {
     ClsTOMJyokyo area;
-    area.DBPath(folder->folder());
+    area.DBPath(folder->path());
     area.setCOLDATA(QStringLiteral("F_CODE"), 99);
     EXPECT_TRUE(area.DeletePrimary(folder->osmira()));
     EXPECT_EQ(counts(), QStringLiteral("2 4 / 1 1 1 / 3"));
@@ -161,7 +161,7 @@ TEST_F(AreaCascadeTest, DeletingAnAreaThatDoesNotExistDeletesNothing) {
 
 TEST_F(AreaCascadeTest, DeletingOneSimilarAreaRowKeepsItsComparable) {
     ClsTOMRuiji row;
-    row.DBPath(folder->folder());
+    row.DBPath(folder->path());
     row.setCOLDATA(QStringLiteral("F_CODE"), 1);
     EXPECT_TRUE(row.DeletePrimary(folder->osmira()));
     EXPECT_EQ(counts(), QStringLiteral("2 3 / 1 1 1 / 3"));
@@ -176,7 +176,7 @@ TEST_F(AreaCascadeTest, TheSimilarAreasOfAnAreaTakeTheirComparablesOnlyWithAData
         EXPECT_TRUE(rows.DeleteParentCode(folder->osmira()));
         EXPECT_EQ(counts(), QStringLiteral("2 1 / 1 1 1 / 3")) << "neither DBPath nor DBHikakuObj: no comparable goes";
     }
-    folder->addSimilarArea(area2, 2, Kind::Transaction, QStringLiteral("A"), 0, 7, QString());
+    folder->addSimilarArea(area2, 2, CaseFolder::kToriJirei, QStringLiteral("A"), 0, 7, QString());
     ClsTOMRuiji rows;
     rows.DBHikakuObj(&folder->hikaku());
     rows.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), area2);
@@ -185,11 +185,11 @@ TEST_F(AreaCascadeTest, TheSimilarAreasOfAnAreaTakeTheirComparablesOnlyWithAData
 }
 
 TEST_F(AreaCascadeTest, ASlotHoldingOnlyADateLooksNothingUp) {
-    folder->addComparable(Kind::Transaction, QString(), 0, 0, QStringLiteral("20240401"));
+    folder->addComparable(CaseFolder::kToriJirei, QString(), 0, 0, QStringLiteral("20240401"));
     const qint32 extra = folder->addArea(3);
-    folder->addSimilarArea(extra, 1, Kind::Transaction, QString(), 0, 0, QStringLiteral("20240401"));
+    folder->addSimilarArea(extra, 1, CaseFolder::kToriJirei, QString(), 0, 0, QStringLiteral("20240401"));
     ClsTOMJyokyo area;
-    area.DBPath(folder->folder());
+    area.DBPath(folder->path());
     area.setCOLDATA(QStringLiteral("F_CODE"), extra);
     EXPECT_TRUE(area.DeletePrimary(folder->osmira()));
     EXPECT_EQ(folder->count(QStringLiteral("T_TORIJIREI")), 2);
