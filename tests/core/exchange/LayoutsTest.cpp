@@ -19,6 +19,13 @@ const Carried kCarried[] = {
     {"LayoutH18_JIREI10_Hyojun", 186}, {"LayoutH18_JIREI31_Hyojun", 124}, {"LayoutH23_JIREI10_Both", 210},
     {"LayoutH18_JIREI33_Kijun", 35},   {"LayoutH18_JIREI33_Hyojun", 35},  {"LayoutH18_JIREI50_Kijun", 85},
     {"LayoutH18_JIREI50_Hyojun", 85},  {"LayoutH18_JIREI42_Kijun", 115},  {"LayoutH18_JIREI42_Hyojun", 115},
+    {"LayoutH23_TAKUTI11_Kijun", 93},  {"LayoutH23_TAKUTI11_Hyojun", 102}, {"LayoutH23_TAKUTI12_Kijun", 16},
+    {"LayoutH23_TAKUTI12_Hyojun", 16}, {"LayoutH23_TAKUTI13_Kijun", 115},  {"LayoutH23_TAKUTI13_Hyojun", 115},
+    {"LayoutH23_TAKUTI14_Kijun", 101}, {"LayoutH23_TAKUTI31_Kijun", 15},   {"LayoutH23_TAKUTI31_Hyojun", 15},
+    {"LayoutH23_TAKUTI32_Kijun", 91},  {"LayoutH23_TAKUTI32_Hyojun", 91},  {"LayoutH23_TAKUTI4_Kijun", 175},
+    {"LayoutH23_TAKUTI4_Hyojun", 175}, {"LayoutH23_TAKUTI5_Kijun", 56},    {"LayoutH23_TAKUTI5_Hyojun", 56},
+    {"LayoutH23_TAKUTI20_Kijun", 41},  {"LayoutH23_TAKUTI20_Hyojun", 41},  {"LayoutH23_TAKUTI2A_2E_CaseB_None", 141},
+    {"LayoutH23_TAKUTI2A_2E_CaseE_None", 141},
 };
 
 // An object holding the builder's layout.
@@ -166,6 +173,7 @@ TEST(Layouts, CaptionsAndShortNamesAsStated) {
         {"LayoutH23_JIREI10_Both", 5, "整理番号番号2", "整理番号番号2"},
         {"LayoutH23_JIREI10_Both", 209, "Ｘ", "Ｘ"},
         {"LayoutH18_JIREI50_Kijun", 12, "ビル･アパート名", "ビル･アパート名"},
+        {"LayoutH23_TAKUTI11_Hyojun", 21, "実地調査日", "実施調査日"},
     };
     for (const Case& c : stated) {
         const auto obj = built(c.builder);
