@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace pel;
 
@@ -476,7 +478,8 @@ TEST(BuildingLandLayouts, StatedCellsAndRepeatedShortNames) {
     // clang-format on
     for (const Cell& c : cells) {
         SCOPED_TRACE(testing::Message() << c.builder << " column " << c.column);
-        const ColDef& col = built(c.builder)->columnDef(c.column);
+        const auto obj = built(c.builder);
+        const ColDef& col = obj->columnDef(c.column);
         EXPECT_EQ(col.FieldType, QLatin1String(c.type));
         EXPECT_EQ(col.Length, c.length);
         EXPECT_EQ(col.MaxValue, QLatin1String(c.max));
