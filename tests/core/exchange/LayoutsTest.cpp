@@ -39,6 +39,13 @@ const Carried kCarried[] = {
     {"LayoutH18_TAKUTI13_Kijun", 101},
     {"LayoutH18_TAKUTI20_Kijun", 41},
     {"LayoutH18_TAKUTI20_Hyojun", 41},
+    {"LayoutH23_TAKUTI11_Kijun", 93},  {"LayoutH23_TAKUTI11_Hyojun", 102}, {"LayoutH23_TAKUTI12_Kijun", 16},
+    {"LayoutH23_TAKUTI12_Hyojun", 16}, {"LayoutH23_TAKUTI13_Kijun", 115},  {"LayoutH23_TAKUTI13_Hyojun", 115},
+    {"LayoutH23_TAKUTI14_Kijun", 101}, {"LayoutH23_TAKUTI31_Kijun", 15},   {"LayoutH23_TAKUTI31_Hyojun", 15},
+    {"LayoutH23_TAKUTI32_Kijun", 91},  {"LayoutH23_TAKUTI32_Hyojun", 91},  {"LayoutH23_TAKUTI4_Kijun", 175},
+    {"LayoutH23_TAKUTI4_Hyojun", 175}, {"LayoutH23_TAKUTI5_Kijun", 56},    {"LayoutH23_TAKUTI5_Hyojun", 56},
+    {"LayoutH23_TAKUTI20_Kijun", 41},  {"LayoutH23_TAKUTI20_Hyojun", 41},  {"LayoutH23_TAKUTI2A_2E_CaseB_None", 141},
+    {"LayoutH23_TAKUTI2A_2E_CaseE_None", 141},
 };
 // clang-format on
 
@@ -204,6 +211,7 @@ TEST(Layouts, CaptionsAndShortNamesAsStated) {
         {"LayoutH18_JIREI31_Kijun", 113, "高度区分", "高度"},
         {"LayoutH18_JIREI31_Kijun", 116, "高度区分", "高度"},
         {"LayoutH18_JIREI31_Kijun", 119, "高度区分", "高度"},
+        {"LayoutH23_TAKUTI11_Hyojun", 21, "実地調査日", "実施調査日"},
     };
     for (const Case& c : stated) {
         const auto obj = built(c.builder);

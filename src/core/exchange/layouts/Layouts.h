@@ -70,6 +70,29 @@ extern const ColDefRow LayoutH23_JIREI41_Both[129];
 extern const ColDefRow LayoutH23_JIREI42_Both[118];
 // JIREI50.TXT, second generation, every basis: rental cases (82 columns).
 extern const ColDefRow LayoutH23_JIREI50_Both[82];
+// Second generation, building land (each with its column count).
+extern const ColDefRow LayoutH23_TAKUTI11_Kijun[93];
+extern const ColDefRow LayoutH23_TAKUTI11_Hyojun[102];
+extern const ColDefRow LayoutH23_TAKUTI12_Kijun[16];
+extern const ColDefRow LayoutH23_TAKUTI12_Hyojun[16];
+extern const ColDefRow LayoutH23_TAKUTI13_Kijun[115];
+extern const ColDefRow LayoutH23_TAKUTI13_Hyojun[115];
+// TAKUTI14 exists for benchmark land only.
+extern const ColDefRow LayoutH23_TAKUTI14_Kijun[101];
+extern const ColDefRow LayoutH23_TAKUTI31_Kijun[15];
+extern const ColDefRow LayoutH23_TAKUTI31_Hyojun[15];
+extern const ColDefRow LayoutH23_TAKUTI32_Kijun[91];
+extern const ColDefRow LayoutH23_TAKUTI32_Hyojun[91];
+extern const ColDefRow LayoutH23_TAKUTI4_Kijun[175];
+extern const ColDefRow LayoutH23_TAKUTI4_Hyojun[175];
+extern const ColDefRow LayoutH23_TAKUTI5_Kijun[56];
+extern const ColDefRow LayoutH23_TAKUTI5_Hyojun[56];
+extern const ColDefRow LayoutH23_TAKUTI20_Kijun[41];
+extern const ColDefRow LayoutH23_TAKUTI20_Hyojun[41];
+// The per-case comparison-price record in standard-land form for the cases ｂ and ｅ; built only
+// by name, no file name selects them.
+extern const ColDefRow LayoutH23_TAKUTI2A_2E_CaseB_None[141];
+extern const ColDefRow LayoutH23_TAKUTI2A_2E_CaseE_None[141];
 
 struct NamedLayout {
     const char* name;
