@@ -31,7 +31,12 @@ std::unique_ptr<clsUniFmt> built(const char* builder) {
 }
 
 TEST(Layouts, EachHasItsCountFieldNamesAndLongNamesUniqueOnceWidened) {
-    EXPECT_EQ(layouts::carriedLayouts().size(), std::size(kCarried));
+    // One table per builder name: a second registration under a name would silently replace the first.
+    QSet<QString> names;
+    for (const layouts::NamedLayout& carried : layouts::carriedLayouts()) {
+        EXPECT_FALSE(names.contains(QLatin1String(carried.name))) << carried.name;
+        names.insert(QLatin1String(carried.name));
+    }
     for (const Carried& c : kCarried) {
         SCOPED_TRACE(c.builder);
         const auto obj = built(c.builder);
