@@ -64,6 +64,12 @@ TEST(Layouts, EachHasItsCountFieldNamesAndLongNamesUniqueOnceWidened) {
         registered.insert(QString::fromLatin1(carried.name));
     for (const Carried& c : kCarried)
         EXPECT_TRUE(registered.contains(QString::fromLatin1(c.builder))) << c.builder;
+    // One table per builder name: a second registration under a name would silently replace the first.
+    QSet<QString> names;
+    for (const layouts::NamedLayout& carried : layouts::carriedLayouts()) {
+        EXPECT_FALSE(names.contains(QLatin1String(carried.name))) << carried.name;
+        names.insert(QLatin1String(carried.name));
+    }
     for (const Carried& c : kCarried) {
         SCOPED_TRACE(c.builder);
         const auto obj = built(c.builder);
