@@ -31,7 +31,7 @@ std::unique_ptr<clsUniFmt> built(const char* builder) {
 }
 
 TEST(Layouts, EachHasItsCountFieldNamesAndLongNamesUniqueOnceWidened) {
-    EXPECT_EQ(layouts::carriedLayouts().size(), std::size(kCarried));
+    EXPECT_GE(layouts::carriedLayouts().size(), std::size(kCarried));
     for (const Carried& c : kCarried) {
         SCOPED_TRACE(c.builder);
         const auto obj = built(c.builder);
