@@ -8,6 +8,27 @@ QString goldenFile(const QString& name) {
     return QDir(QStringLiteral(PEL_TESTS_SOURCE_DIR "/core/exchange/golden")).filePath(name);
 }
 
+QStringList differingMembers(const ColDef& x, const ColDef& y) {
+    const std::pair<const char*, bool> members[] = {
+        {"FieldName", x.FieldName == y.FieldName},
+        {"ColName", x.ColName == y.ColName},
+        {"FieldType", x.FieldType == y.FieldType},
+        {"Length", x.Length == y.Length && x.Length2 == y.Length2},
+        {"SignMode", x.SignMode == y.SignMode},
+        {"HeaderCaption", x.HeaderCaption == y.HeaderCaption},
+        {"LongName", x.LongName == y.LongName},
+        {"Range", x.MaxValue == y.MaxValue && x.MinValue == y.MinValue && x.SmallNum == y.SmallNum},
+        {"NaviNo", x.NaviNo == y.NaviNo},
+        {"ZeroPadCode", x.ZeroPadCode == y.ZeroPadCode},
+    };
+    QStringList differing;
+    for (const auto& [member, same] : members) {
+        if (!same)
+            differing << QString::fromLatin1(member);
+    }
+    return differing;
+}
+
 TestLayout& TestLayout::text(qint32 length, const QString& longName) {
     return add("String", length, 2, 0, false, longName);
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <vector>
 
@@ -33,6 +34,10 @@ private:
     std::deque<QByteArray> m_texts;  // a deque keeps the texts where they are
     std::vector<ColDefRow> m_rows;
 };
+
+// The members in which two columns differ, by name, in the members' order ("Length" stands for both
+// lengths, "Range" for the limits and decimals); empty when the columns are alike.
+QStringList differingMembers(const ColDef& x, const ColDef& y);
 
 // Registers a layout under a builder's name for the test's lifetime, putting back what was there.
 class ScopedBuilder {

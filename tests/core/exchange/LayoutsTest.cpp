@@ -3,6 +3,8 @@
 #include "core/platform/text/StrConv.h"
 #include "core/platform/vb/VbValue.h"
 
+#include "ExchangeTestSupport.h"
+
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -259,24 +261,8 @@ TEST(Layouts, BasesOfAFileDifferOnlyWhereStated) {
         ASSERT_EQ(a->DataCnt(), b->DataCnt());
         std::vector<std::pair<qint32, QString>> differences;
         for (qint32 k = 1; k <= a->DataCnt(); ++k) {
-            const ColDef& x = a->columnDef(k);
-            const ColDef& y = b->columnDef(k);
-            const std::pair<const char*, bool> members[] = {
-                {"FieldName", x.FieldName == y.FieldName},
-                {"ColName", x.ColName == y.ColName},
-                {"FieldType", x.FieldType == y.FieldType},
-                {"Length", x.Length == y.Length && x.Length2 == y.Length2},
-                {"SignMode", x.SignMode == y.SignMode},
-                {"HeaderCaption", x.HeaderCaption == y.HeaderCaption},
-                {"LongName", x.LongName == y.LongName},
-                {"Range", x.MaxValue == y.MaxValue && x.MinValue == y.MinValue && x.SmallNum == y.SmallNum},
-                {"NaviNo", x.NaviNo == y.NaviNo},
-                {"ZeroPadCode", x.ZeroPadCode == y.ZeroPadCode},
-            };
-            for (const auto& [member, same] : members) {
-                if (!same)
-                    differences.emplace_back(k, QString::fromLatin1(member));
-            }
+            for (const QString& member : test::differingMembers(a->columnDef(k), b->columnDef(k)))
+                differences.emplace_back(k, member);
         }
         EXPECT_EQ(differences, c.differences);
     }

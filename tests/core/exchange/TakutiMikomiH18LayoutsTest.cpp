@@ -4,6 +4,7 @@
 #include "core/platform/text/StrConv.h"
 #include "core/platform/vb/VbValue.h"
 
+#include "ExchangeTestSupport.h"
 #include "support/TestFiles.h"
 
 #include <QSet>
@@ -233,27 +234,16 @@ TEST(TakutiMikomiH18Layouts, BasesDifferOnlyWhereStated) {
         ASSERT_EQ(a->DataCnt(), b->DataCnt());
         std::map<QString, std::vector<qint32>> found;
         for (qint32 k = 1; k <= a->DataCnt(); ++k) {
-            const ColDef& x = a->columnDef(k);
-            const ColDef& y = b->columnDef(k);
-            const std::pair<const char*, bool> members[] = {
-                {"FieldName", x.FieldName == y.FieldName},
-                {"ColName", x.ColName == y.ColName && x.HeaderCaption == y.HeaderCaption},
-                {"FieldType", x.FieldType == y.FieldType},
-                {"Length", x.Length == y.Length && x.Length2 == y.Length2},
-                {"SignMode", x.SignMode == y.SignMode},
-                {"LongName", x.LongName == y.LongName},
-                {"Range", x.MaxValue == y.MaxValue && x.MinValue == y.MinValue && x.SmallNum == y.SmallNum},
-                {"NaviNo", x.NaviNo == y.NaviNo},
-                {"ZeroPadCode", x.ZeroPadCode == y.ZeroPadCode},
-            };
-            for (const auto& [member, same] : members) {
-                if (!same)
-                    found[QString::fromLatin1(member)].push_back(k);
-            }
+            for (const QString& member : test::differingMembers(a->columnDef(k), b->columnDef(k)))
+                found[member].push_back(k);
         }
         std::map<QString, std::vector<qint32>> expected;
-        for (const auto& [member, spec] : c.differences)
+        for (const auto& [member, spec] : c.differences) {
             expected[member] = columns(spec);
+            // Every caption is its short name.
+            if (member == QLatin1String("ColName"))
+                expected[QStringLiteral("HeaderCaption")] = columns(spec);
+        }
         EXPECT_EQ(found, expected);
     }
 }
