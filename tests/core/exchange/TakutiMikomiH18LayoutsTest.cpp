@@ -748,7 +748,6 @@ TEST(TakutiMikomiH18Layouts, WritingFollowsTheLayoutsPaddingAndSigns) {
         ASSERT_TRUE(line.endsWith("\r\n"));
         const QList<QByteArray> fields = line.chopped(2).split(',');
         ASSERT_EQ(fields.size(), obj.DataCnt());
-        // Untouched number columns write 0, untouched text columns nothing.
         EXPECT_EQ(fields[c.column - 1], QByteArray(c.written));
     }
 
