@@ -1,5 +1,9 @@
 #include "core/records/FactorRowRecord.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 namespace pel {
 
 namespace {
@@ -16,24 +20,36 @@ const ColumnDef kFactorRowColumns[] = {
     {"F_CALC_KAKUSA", "計算格差", "Double", 0, 0},
 };
 
+// The case database's tables differ only in the title of the owner's column.
+std::span<const ColumnDef> caseFactorRowColumns() {
+    static const auto columns = [] {
+        std::array<ColumnDef, std::size(kFactorRowColumns)> list;
+        std::copy(std::begin(kFactorRowColumns), std::end(kFactorRowColumns), list.begin());
+        list[1].title = "ﾒｼﾞｬｰ";
+        return list;
+    }();
+    return columns;
+}
+
 }  // namespace
 
 TableDef FactorRowRecord::table(const char* tableName) {
     return TableDef(tableName, kFactorRowColumns, {{"F_PARENT_CODE"}});
 }
 
+TableDef FactorRowRecord::caseTable(const char* tableName) {
+    return TableDef(tableName, caseFactorRowColumns(), {{"F_PARENT_CODE"}});
+}
+
+void FactorRowRecord::setDefaults() {
+    setCOLDATA(QStringLiteral("F_PRINT_KBN"), m_printKbn);
+}
+
 bool FactorRowRecord::replaceParentRows(Database& obDB, qint32 lnCount,
                                         const std::function<void(qint32, FactorRowRecord&)>& fillRow) {
-    const QVariant owner = COLDATA(QStringLiteral("F_PARENT_CODE"));
-    return inOneTransaction(obDB, [&] {
-        DeleteParentCode(obDB);
-        for (qint32 i = 0; i < lnCount; ++i) {
-            Clear();
-            fillRow(i, *this);
-            setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
-            requireSuccess(InsertRec(obDB));
-        }
-    });
+    return replaceRows(
+        obDB, [&] { DeleteParentCode(obDB); }, {QStringLiteral("F_PARENT_CODE")}, lnCount,
+        [&](qint32 i) { fillRow(i, *this); });
 }
 
 }  // namespace pel

@@ -30,6 +30,9 @@ class FactorRowRecord : public TableRecord {
 public:
     // The nine columns of a factor-row table of that name, and its index on F_PARENT_CODE.
     static TableDef table(const char* tableName);
+    // The same for a table of the case database (Osmira.MDB), whose F_PARENT_CODE has the title
+    // "ﾒｼﾞｬｰ".
+    static TableDef caseTable(const char* tableName);
 
     using TableRecord::ReadPrimary;
     // Reads the row of this record's owner, condition and item (the lowest F_CODE when several).
@@ -54,7 +57,13 @@ public:
                            const std::function<void(qint32 lnRow, FactorRowRecord& row)>& fillRow);
 
 protected:
-    explicit FactorRowRecord(const TableDef& def) : TableRecord(def) {}
+    // lnPrintKbn: the print flag F_PRINT_KBN after Clear (0, or 1 in some case tables).
+    explicit FactorRowRecord(const TableDef& def, qint32 lnPrintKbn = 0) : TableRecord(def), m_printKbn(lnPrintKbn) {}
+
+    void setDefaults() override;
+
+private:
+    qint32 m_printKbn;
 };
 
 // Deletes the factor sheet of one owner through the owner kind's record class; raises as

@@ -276,6 +276,23 @@ bool TableRecord::deleteWithChildren(Database& obDB, const QStringList& keyColum
     });
 }
 
+bool TableRecord::replaceRows(Database& obDB, const std::function<void()>& deleteOld, const QStringList& keepColumns,
+                              qint32 lnCount, const std::function<void(qint32)>& fillRow) {
+    return inOneTransaction(obDB, [&] {
+        QVariantList kept;
+        for (const QString& column : keepColumns)
+            kept << COLDATA(column);
+        deleteOld();
+        for (qint32 i = 0; i < lnCount; ++i) {
+            Clear();
+            fillRow(i);
+            for (qsizetype k = 0; k < keepColumns.size(); ++k)
+                setCOLDATA(keepColumns.at(k), kept.at(k));
+            requireSuccess(InsertRec(obDB));
+        }
+    });
+}
+
 bool TableRecord::ReadPrimary(Database& obDB) {
     return readFirst(obDB, {QStringLiteral("F_CODE")});
 }

@@ -163,6 +163,15 @@ protected:
 
     // ---- Building blocks for a table's own members ---------------------------------------------
 
+    // Saves a set of rows by replacement, in one transaction: deleteOld deletes the rows the set
+    // replaces (raising on any error), then lnCount rows are added through InsertRec, row i
+    // (from 0) filled by fillRow(i) on this record cleared and then given back the values that
+    // keepColumns (the owner of the set) held before. True when every row went in; on any error,
+    // a row the database refuses among them, the table stays as it was and the answer is False.
+    // Afterwards the record holds the last row added.
+    bool replaceRows(Database& obDB, const std::function<void()>& deleteOld, const QStringList& keepColumns,
+                     qint32 lnCount, const std::function<void(qint32 lnRow)>& fillRow);
+
     // Reads the first row (lowest F_CODE) whose key columns equal this record's values into the
     // record. False when none (the record unchanged) or on any error.
     bool readFirst(Database& obDB, const QStringList& keyColumns);

@@ -35,8 +35,9 @@ private:
     std::vector<ColDefRow> m_rows;
 };
 
-// The members in which two columns differ, by name, in the members' order ("Length" stands for both
-// lengths, "Range" for the limits and decimals); empty when the columns are alike.
+// The members in which two columns differ, by name: "FieldName", "ColName", "FieldType", "Length"
+// (both lengths), "SignMode", "HeaderCaption", "LongName", "Range" (bounds and decimals), "NaviNo"
+// and "ZeroPadCode".
 QStringList differingMembers(const ColDef& x, const ColDef& y);
 
 // Registers a layout under a builder's name for the test's lifetime, putting back what was there.

@@ -178,7 +178,6 @@ TEST(LayoutChoice, InitClassBuildsTheCarriedLayoutsAndKeepsTheOldOneOtherwise) {
         const char* path;
     };
     const Refused refusedByFirst[] = {
-        {1, "JIREI10.TXT"},  // a layout this program does not carry
         {2, "TAKUTI13.TXT"}, {3, "JIREI10.TXT"}, {0, "JIREI31.TXT"}, {2, ""}, {2, "C:\\DATA\\"}, {2, "JIREI99.TXT"},
     };
     for (const Refused& r : refusedByFirst) {

@@ -17,11 +17,30 @@ struct Carried {
     const char* builder;
     qint32 columns;
 };
+// clang-format off
 const Carried kCarried[] = {
     {"LayoutH18_JIREI10_Hyojun", 186}, {"LayoutH18_JIREI31_Hyojun", 124}, {"LayoutH23_JIREI10_Both", 210},
     {"LayoutH18_JIREI33_Kijun", 35},   {"LayoutH18_JIREI33_Hyojun", 35},  {"LayoutH18_JIREI50_Kijun", 85},
     {"LayoutH18_JIREI50_Hyojun", 85},  {"LayoutH18_JIREI42_Kijun", 115},  {"LayoutH18_JIREI42_Hyojun", 115},
+    {"LayoutH18_JIREI10_Kijun", 185},
+    {"LayoutH18_JIREI20_Kijun", 148},
+    {"LayoutH18_JIREI20_Hyojun", 143},
+    {"LayoutH18_JIREI31_Kijun", 124},
+    {"LayoutH18_JIREI32_Kijun", 136},
+    {"LayoutH18_JIREI32_Hyojun", 136},
+    {"LayoutH18_JIREI41_Kijun", 126},
+    {"LayoutH18_JIREI41_Hyojun", 126},
+    {"LayoutH18_TAKUT111_Kijun", 94},
+    {"LayoutH18_TAKUT111_Hyojun", 101},
+    {"LayoutH18_TAKUT112_Kijun", 15},
+    {"LayoutH18_TAKUT112_Hyojun", 15},
+    {"LayoutH18_TAKUTI12_Kijun", 114},
+    {"LayoutH18_TAKUTI12_Hyojun", 114},
+    {"LayoutH18_TAKUTI13_Kijun", 101},
+    {"LayoutH18_TAKUTI20_Kijun", 41},
+    {"LayoutH18_TAKUTI20_Hyojun", 41},
 };
+// clang-format on
 
 // An object holding the builder's layout.
 std::unique_ptr<clsUniFmt> built(const char* builder) {
@@ -68,7 +87,14 @@ TEST(Layouts, EveryColumnKeepsTheRulesOfItsKind) {
         {"LayoutH18_JIREI33_Kijun", 31},   // a minimum of twelve digits, a maximum of nine
         {"LayoutH18_JIREI33_Hyojun", 31},
         {"LayoutH23_JIREI10_Both", 208},   // Length2 5 on a length of 1
+        {"LayoutH18_JIREI10_Kijun", 24},   // one decimal on a whole-yen maximum
+        {"LayoutH18_JIREI10_Kijun", 37},   // code lists without padding
+        {"LayoutH18_JIREI10_Kijun", 38},
     };
+    // Benchmark-land building-land layouts that write their code-list columns unpadded; which of
+    // their columns are padded is checked column by column with the layouts themselves.
+    const char* unpaddedCodeLists[] = {"LayoutH18_TAKUT111_Kijun", "LayoutH18_TAKUTI12_Kijun",
+                                       "LayoutH18_TAKUTI13_Kijun", "LayoutH18_TAKUTI20_Kijun"};
     // clang-format on
     qint32 exceptionsSeen = 0;
     for (const Carried& c : kCarried) {
@@ -90,7 +116,10 @@ TEST(Layouts, EveryColumnKeepsTheRulesOfItsKind) {
                 if (col.MinValue != unsignedMin)
                     broken << QStringLiteral("minimum");
             }
-            if (col.NaviNo != 0 && !col.ZeroPadCode)
+            const bool codeListsUnpadded =
+                std::any_of(std::begin(unpaddedCodeLists), std::end(unpaddedCodeLists),
+                            [&](const char* builder) { return QLatin1String(builder) == QLatin1String(c.builder); });
+            if (col.NaviNo != 0 && !col.ZeroPadCode && !codeListsUnpadded)
                 broken << QStringLiteral("code list unpadded");
             if (col.Length2 != col.Length)
                 broken << QStringLiteral("second length");
@@ -168,6 +197,9 @@ TEST(Layouts, CaptionsAndShortNamesAsStated) {
         {"LayoutH23_JIREI10_Both", 5, "整理番号番号2", "整理番号番号2"},
         {"LayoutH23_JIREI10_Both", 209, "Ｘ", "Ｘ"},
         {"LayoutH18_JIREI50_Kijun", 12, "ビル･アパート名", "ビル･アパート名"},
+        {"LayoutH18_JIREI31_Kijun", 113, "高度区分", "高度"},
+        {"LayoutH18_JIREI31_Kijun", 116, "高度区分", "高度"},
+        {"LayoutH18_JIREI31_Kijun", 119, "高度区分", "高度"},
     };
     for (const Case& c : stated) {
         const auto obj = built(c.builder);

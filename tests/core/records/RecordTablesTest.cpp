@@ -1,3 +1,22 @@
+#include "core/methods/ClsTOMSekisan.h"
+#include "core/methods/ClsTOMShuekiChoku.h"
+#include "core/methods/ClsTOMShuekiKan.h"
+#include "core/methods/ClsTOMZanchi.h"
+#include "core/records/case/ClsTKijunNintei_Chiiki.h"
+#include "core/records/case/ClsTKijunNintei_Kakuchi.h"
+#include "core/records/case/ClsTKobetsuSettei.h"
+#include "core/records/case/ClsTOMFukurochi.h"
+#include "core/records/case/ClsTOMJitenShuseiCalc.h"
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMJyokyoChiiki.h"
+#include "core/records/case/ClsTOMJyokyoHyojun.h"
+#include "core/records/case/ClsTOMOpt02.h"
+#include "core/records/case/ClsTOMRuiji.h"
+#include "core/records/case/ClsTOMRuijiChiiki.h"
+#include "core/records/case/ClsTOMRuijiHyojun.h"
+#include "core/records/case/ClsTOMTaisho.h"
+#include "core/records/case/ClsTOMTaishoHyojun.h"
+#include "core/records/case/clsTOMHendo.h"
 #include "core/records/reference/ClsTBunsho.h"
 #include "core/records/reference/ClsTEra.h"
 #include "core/records/reference/ClsTHijunJyoken.h"
@@ -69,5 +88,13 @@ using ReferenceTables =
                      ClsTZanchiRituKakusa, ClsTKouji, ClsTKijun, ClsTToriJirei, ClsTShueki, ClsTKoujiHyojun,
                      ClsTKijunHyojun, ClsTToriJireiHyojun, ClsTShuekiHyojun, ClsTKijunNintei>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Reference, RecordTable, ReferenceTables, TableNames);
+
+// The tables of a case database (Osmira.MDB).
+using CaseTables =
+    ::testing::Types<ClsTOMJyokyo, ClsTOMRuiji, ClsTOMTaisho, clsTOMHendo, ClsTOMJitenShuseiCalc, ClsTOMFukurochi,
+                     ClsTOMOpt02, ClsTKobetsuSettei, ClsTOMJyokyoHyojun, ClsTOMJyokyoChiiki, ClsTOMRuijiHyojun, ClsTOMRuijiChiiki, ClsTOMTaishoHyojun,
+                     ClsTKijunNintei_Chiiki, ClsTKijunNintei_Kakuchi, ClsTOMShuekiChoku, ClsTOMShuekiKan, ClsTOMSekisan,
+                     ClsTOMZanchi>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Case, RecordTable, CaseTables, TableNames);
 
 }  // namespace

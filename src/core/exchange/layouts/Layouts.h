@@ -24,6 +24,31 @@ extern const ColDefRow LayoutH18_JIREI50_Hyojun[85];
 extern const ColDefRow LayoutH18_JIREI42_Kijun[115];
 extern const ColDefRow LayoutH18_JIREI42_Hyojun[115];
 
+// JIREI10.TXT, first generation, benchmark land (185 columns).
+extern const ColDefRow LayoutH18_JIREI10_Kijun[185];
+// JIREI20.TXT, first generation (148 columns for benchmark land, 143 for standard land).
+extern const ColDefRow LayoutH18_JIREI20_Kijun[148];
+extern const ColDefRow LayoutH18_JIREI20_Hyojun[143];
+// JIREI31.TXT, first generation, benchmark land (124 columns).
+extern const ColDefRow LayoutH18_JIREI31_Kijun[124];
+// JIREI32.TXT, first generation: both bases build the same 136 columns.
+extern const ColDefRow LayoutH18_JIREI32_Both[136];
+// JIREI41.TXT, first generation: both bases build the same 126 columns.
+extern const ColDefRow LayoutH18_JIREI41_Both[126];
+// TAKUT111.TXT, first generation (94 columns for benchmark land, 101 for standard land).
+extern const ColDefRow LayoutH18_TAKUT111_Kijun[94];
+extern const ColDefRow LayoutH18_TAKUT111_Hyojun[101];
+// TAKUT112.TXT, first generation (15 columns; the site's number differs).
+extern const ColDefRow LayoutH18_TAKUT112_Kijun[15];
+extern const ColDefRow LayoutH18_TAKUT112_Hyojun[15];
+// TAKUTI12.TXT, first generation (114 columns each).
+extern const ColDefRow LayoutH18_TAKUTI12_Kijun[114];
+extern const ColDefRow LayoutH18_TAKUTI12_Hyojun[114];
+// TAKUTI13.TXT, first generation, benchmark land only (101 columns).
+extern const ColDefRow LayoutH18_TAKUTI13_Kijun[101];
+// TAKUTI20.TXT, first generation (41 columns each).
+extern const ColDefRow LayoutH18_TAKUTI20_Kijun[41];
+extern const ColDefRow LayoutH18_TAKUTI20_Hyojun[41];
 // TAKUTI2A.TXT to TAKUTI2E.TXT, first generation: one transaction case each, every file of a basis
 // alike (141 and 142 columns; standard land has the natural-park column 38).
 extern const ColDefRow LayoutH18_TAKUTI2A_2E_Kijun[141];

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/records/TableRecord.h"
+
+namespace pel {
+
+// T_SHUEKIKAN of a case database (Osmira.MDB): the simplified income-approach worksheet
+// (収益価格算出表(間接)) of one neighbourhood area, joined by F_JYOKYO_CODE = the area's F_CODE. Three
+// ways to an income price, one per kind of land, of which F_SAIYO names the adopted one: 0 up to
+// four rental cases of a residential-land area (F_TAKUn_…), 1 farmland (F_NOU_…), 2 forest
+// (F_RIN_…). F_SHUEKI is the decided income price per m², F_RIYU the reason. One row per area.
+class ClsTOMShuekiKan : public TableRecord {
+public:
+    ClsTOMShuekiKan();
+    static const TableDef& definition();
+
+    using TableRecord::ReadPrimary;
+    // Reads the worksheet of the area F_JYOKYO_CODE (the lowest F_CODE when several).
+    bool ReadOtherKey(Database& obDB) { return readFirst(obDB, {QStringLiteral("F_JYOKYO_CODE")}); }
+    using TableRecord::InsertRec;
+    using TableRecord::UpdateRec;
+    // Deletes the row with this record's F_CODE; raises any error.
+    using TableRecord::DeletePrimary;
+    // Deletes every worksheet of the area F_JYOKYO_CODE (only that column need be set); raises any
+    // error. What goes with a deleted area.
+    bool DeleteParentCode(Database& obDB) {
+        deleteWhere(obDB, {QStringLiteral("F_JYOKYO_CODE")});
+        return true;
+    }
+
+protected:
+    // After Clear the four corrections of each rental case (circumstances, time,
+    // standardisation, regional differential) are neutral: 100.
+    void setDefaults() override;
+};
+
+}  // namespace pel
