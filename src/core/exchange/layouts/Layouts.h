@@ -127,6 +127,36 @@ extern const ColDefRow LayoutH18_RINCHI3A_3C_Hyojun[107];
 // RINCHI4.TXT: the breakdown of the income-approach price.
 extern const ColDefRow LayoutH18_RINCHI4_Kijun[38];
 extern const ColDefRow LayoutH18_RINCHI4_Hyojun[28];
+// TAKUTI2A.TXT to TAKUTI2E.TXT, first generation: one transaction case each, every file of a basis
+// alike (141 and 142 columns; standard land has the natural-park column 38).
+extern const ColDefRow LayoutH18_TAKUTI2A_2E_Kijun[141];
+extern const ColDefRow LayoutH18_TAKUTI2A_2E_Hyojun[142];
+// TAKUTI31.TXT, first generation: the income approach (117 columns in both bases).
+extern const ColDefRow LayoutH18_TAKUTI31_Kijun[117];
+extern const ColDefRow LayoutH18_TAKUTI31_Hyojun[117];
+// TAKUTI32.TXT, first generation: the cost approach (91 columns in both bases).
+extern const ColDefRow LayoutH18_TAKUTI32_Kijun[91];
+extern const ColDefRow LayoutH18_TAKUTI32_Hyojun[91];
+// TAKUTI4.TXT, first generation: the gross income (183 columns in both bases).
+extern const ColDefRow LayoutH18_TAKUTI4_Kijun[183];
+extern const ColDefRow LayoutH18_TAKUTI4_Hyojun[183];
+// TAKUTI5.TXT, first generation: costs and net income (57 columns in both bases).
+extern const ColDefRow LayoutH18_TAKUTI5_Kijun[57];
+extern const ColDefRow LayoutH18_TAKUTI5_Hyojun[57];
+// MIKOM111.TXT, first generation: the main record of prospective land (88 and 95 columns).
+extern const ColDefRow LayoutH18_MIKOM111_Kijun[88];
+extern const ColDefRow LayoutH18_MIKOM111_Hyojun[95];
+// MIKOM112.TXT, first generation: the reasons of the decision (15 columns in both bases).
+extern const ColDefRow LayoutH18_MIKOM112_Kijun[15];
+extern const ColDefRow LayoutH18_MIKOM112_Hyojun[15];
+// MIKOMI12.TXT, first generation, benchmark land: the review against the previous year (105 columns).
+extern const ColDefRow LayoutH18_MIKOMI12_Kijun[105];
+// MIKOMI20.TXT, first generation: the comparison-price summary (32 columns in both bases).
+extern const ColDefRow LayoutH18_MIKOMI20_Kijun[32];
+extern const ColDefRow LayoutH18_MIKOMI20_Hyojun[32];
+// MIKOMI32.TXT, first generation: the assumed development works (31 columns in both bases).
+extern const ColDefRow LayoutH18_MIKOMI32_Kijun[31];
+extern const ColDefRow LayoutH18_MIKOMI32_Hyojun[31];
 
 struct NamedLayout {
     const char* name;
