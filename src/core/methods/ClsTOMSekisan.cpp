@@ -70,7 +70,7 @@ const TableDef& ClsTOMSekisan::definition() {
     return def;
 }
 
-ClsTOMSekisan::ClsTOMSekisan() : TableRecord(definition()) {}
+ClsTOMSekisan::ClsTOMSekisan() : AreaWorksheetRecord(definition()) {}
 
 void ClsTOMSekisan::setDefaults() {
     // Every correction of a building-land case starts neutral.

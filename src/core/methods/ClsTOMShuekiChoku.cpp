@@ -240,7 +240,7 @@ const TableDef& ClsTOMShuekiChoku::definition() {
     return def;
 }
 
-ClsTOMShuekiChoku::ClsTOMShuekiChoku() : TableRecord(definition()) {}
+ClsTOMShuekiChoku::ClsTOMShuekiChoku() : AreaWorksheetRecord(definition()) {}
 
 void ClsTOMShuekiChoku::setDefaults() {
     // Every correction of a rental case starts neutral.

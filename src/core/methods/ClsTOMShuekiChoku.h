@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/TableRecord.h"
+#include "core/methods/AreaWorksheetRecord.h"
 
 namespace pel {
 
@@ -11,24 +11,10 @@ namespace pel {
 // and a rent table of seven floor rows with their totals in row 8 (F_KUBUNn … F_KENRIn), the
 // expenses, the return on the building, the income-free period and the capitalisation, ending in
 // the land's income price per m² (F_TOCHI_SHUEKIM2). One row per area.
-class ClsTOMShuekiChoku : public TableRecord {
+class ClsTOMShuekiChoku : public AreaWorksheetRecord {
 public:
     ClsTOMShuekiChoku();
     static const TableDef& definition();
-
-    using TableRecord::ReadPrimary;
-    // Reads the worksheet of the area F_JYOKYO_CODE (the lowest F_CODE when several).
-    bool ReadOtherKey(Database& obDB) { return readFirst(obDB, {QStringLiteral("F_JYOKYO_CODE")}); }
-    using TableRecord::InsertRec;
-    using TableRecord::UpdateRec;
-    // Deletes the row with this record's F_CODE; raises any error.
-    using TableRecord::DeletePrimary;
-    // Deletes every worksheet of the area F_JYOKYO_CODE (only that column need be set); raises any
-    // error. What goes with a deleted area.
-    bool DeleteParentCode(Database& obDB) {
-        deleteWhere(obDB, {QStringLiteral("F_JYOKYO_CODE")});
-        return true;
-    }
 
 protected:
     // After Clear the corrections of the three rental cases are neutral: 100 for circumstances,

@@ -85,7 +85,7 @@ const TableDef& ClsTOMShuekiKan::definition() {
     return def;
 }
 
-ClsTOMShuekiKan::ClsTOMShuekiKan() : TableRecord(definition()) {}
+ClsTOMShuekiKan::ClsTOMShuekiKan() : AreaWorksheetRecord(definition()) {}
 
 void ClsTOMShuekiKan::setDefaults() {
     // Every correction of a rental case starts neutral.

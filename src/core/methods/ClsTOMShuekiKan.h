@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/TableRecord.h"
+#include "core/methods/AreaWorksheetRecord.h"
 
 namespace pel {
 
@@ -9,24 +9,10 @@ namespace pel {
 // ways to an income price, one per kind of land, of which F_SAIYO names the adopted one: 0 up to
 // four rental cases of a residential-land area (F_TAKUn_…), 1 farmland (F_NOU_…), 2 forest
 // (F_RIN_…). F_SHUEKI is the decided income price per m², F_RIYU the reason. One row per area.
-class ClsTOMShuekiKan : public TableRecord {
+class ClsTOMShuekiKan : public AreaWorksheetRecord {
 public:
     ClsTOMShuekiKan();
     static const TableDef& definition();
-
-    using TableRecord::ReadPrimary;
-    // Reads the worksheet of the area F_JYOKYO_CODE (the lowest F_CODE when several).
-    bool ReadOtherKey(Database& obDB) { return readFirst(obDB, {QStringLiteral("F_JYOKYO_CODE")}); }
-    using TableRecord::InsertRec;
-    using TableRecord::UpdateRec;
-    // Deletes the row with this record's F_CODE; raises any error.
-    using TableRecord::DeletePrimary;
-    // Deletes every worksheet of the area F_JYOKYO_CODE (only that column need be set); raises any
-    // error. What goes with a deleted area.
-    bool DeleteParentCode(Database& obDB) {
-        deleteWhere(obDB, {QStringLiteral("F_JYOKYO_CODE")});
-        return true;
-    }
 
 protected:
     // After Clear the four corrections of each rental case (circumstances, time,
