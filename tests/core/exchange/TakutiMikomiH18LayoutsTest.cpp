@@ -24,10 +24,10 @@ QString text(const char* utf8) {
 }
 
 // "2-6,16,22" → 2, 3, 4, 5, 6, 16, 22.
-std::vector<qint32> columns(const char* spec) {
+std::vector<qint32> columns(const char* ranges) {
     std::vector<qint32> out;
-    for (const QString& part : QString::fromLatin1(spec).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList ends = part.split(QLatin1Char('-'));
+    for (const QString& range : QString::fromLatin1(ranges).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = range.split(QLatin1Char('-'));
         for (qint32 k = ends.first().toInt(); k <= ends.last().toInt(); ++k)
             out.push_back(k);
     }
@@ -238,11 +238,11 @@ TEST(TakutiMikomiH18Layouts, BasesDifferOnlyWhereStated) {
                 found[member].push_back(k);
         }
         std::map<QString, std::vector<qint32>> expected;
-        for (const auto& [member, spec] : c.differences) {
-            expected[member] = columns(spec);
+        for (const auto& [member, ranges] : c.differences) {
+            expected[member] = columns(ranges);
             // Every caption is its short name.
             if (member == QLatin1String("ColName"))
-                expected[QStringLiteral("HeaderCaption")] = columns(spec);
+                expected[QStringLiteral("HeaderCaption")] = columns(ranges);
         }
         EXPECT_EQ(found, expected);
     }
@@ -328,9 +328,9 @@ TEST(TakutiMikomiH18Layouts, ShortNamesRepeatAsStated) {
     for (const Case& c : cases) {
         const auto obj = built(c.builder);
         std::vector<qint32> expected;
-        for (const QString& part : QString::fromLatin1(c.columns).split(QLatin1Char(','))) {
+        for (const QString& item : QString::fromLatin1(c.columns).split(QLatin1Char(','))) {
             // "a-b/s": every s-th column from a to b.
-            const QStringList stepped = part.split(QLatin1Char('/'));
+            const QStringList stepped = item.split(QLatin1Char('/'));
             const std::vector<qint32> run = columns(stepped.first().toLatin1().constData());
             const qint32 step = stepped.size() > 1 ? stepped.last().toInt() : 1;
             for (qint32 k = run.front(); k <= run.back(); k += step)
