@@ -2,6 +2,7 @@
 // running: the case database with its item splits over areas, similar areas and parcels, the
 // masters, the comparison tables, the remaining-land rates and the comparables.
 
+#include "core/common/AppContext.h"
 #include "core/shell/MduUpgrade.h"
 #include "support/UpgradeFixtures.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 void BM_UpgradeOldestFolder(benchmark::State& state) {
     const int owners = int(state.range(0));
+    QTemporaryDir program;
+    AppContext context(program.path());
+    context.install();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;

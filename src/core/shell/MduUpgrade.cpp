@@ -406,21 +406,30 @@ struct ItemCopy {
     bool clearRank;
 };
 
+// The records that visit one owner table: the owner and its source and target factor rows,
+// made once for all owners.
+struct SheetRecords {
+    explicit SheetRecords(const FactorSheets& sheets)
+        : owner(sheets.owner()), source(sheets.rows()), target(sheets.rows()) {}
+    std::unique_ptr<TableRecord> owner;
+    std::unique_ptr<FactorRowRecord> source;
+    std::unique_ptr<FactorRowRecord> target;
+};
+
 // Copies the item for each owner of the table whose column holds the value, and for the owners
-// under each of them.
-void copyForOwners(Database& db, const FactorSheets& sheets, const char* column, const QVariant& value,
-                   const ItemCopy& copy, const std::vector<FactorSheets>& under) {
-    std::unique_ptr<TableRecord> owner = sheets.owner();
-    std::unique_ptr<FactorRowRecord> source = sheets.rows();
-    std::unique_ptr<FactorRowRecord> target = sheets.rows();
-    RecordsetPtr rs = db.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY F_CODE")
-                                          .arg(owner->TableName(), QString::fromLatin1(column)),
+// under each of them. An owner takes part by its key alone, so only F_CODE is read of its row.
+void copyForOwners(Database& db, SheetRecords& sheet, const char* column, const QVariant& value, const ItemCopy& copy,
+                   std::vector<SheetRecords>& under) {
+    TableRecord& owner = *sheet.owner;
+    RecordsetPtr rs = db.openSnapshot(QStringLiteral("SELECT F_CODE FROM %1 WHERE %2 = ? ORDER BY F_CODE")
+                                          .arg(owner.TableName(), QString::fromLatin1(column)),
                                       {value});
+    std::vector<SheetRecords> none;
     for (; !rs->eof(); rs->moveNext()) {
-        owner->RsToObj(*rs);
-        CopyKomokuRow(db, copy.condition, copy.item, copy.newItem, copy.clearRank, *owner, *source, *target);
-        for (const FactorSheets& child : under)
-            copyForOwners(db, child, "F_JYOKYO_CODE", owner->COLDATA(QStringLiteral("F_CODE")), copy, {});
+        owner.RsToObj(*rs);
+        CopyKomokuRow(db, copy.condition, copy.item, copy.newItem, copy.clearRank, owner, *sheet.source, *sheet.target);
+        for (SheetRecords& child : under)
+            copyForOwners(db, child, "F_JYOKYO_CODE", owner.COLDATA(QStringLiteral("F_CODE")), copy, none);
     }
     CloseRecordset(rs);
 }
@@ -494,8 +503,13 @@ void CopyKomokuRows(Database& obDB, const QString& szDBName, qint32 eYouinKbn, q
                     bool bClearRank) {
     const SheetPlan plan = sheetPlan(szDBName, eYouinKbn);
     const ItemCopy copy{szJyokenName, szKomokuName, szNewKomokuName, bClearRank};
-    for (const FactorSheets& sheets : plan.owners)
-        copyForOwners(obDB, sheets, "F_CHIIKI_KBN", eChiikiKbn, copy, plan.underArea);
+    std::vector<SheetRecords> underArea;
+    for (const FactorSheets& sheets : plan.underArea)
+        underArea.emplace_back(sheets);
+    for (const FactorSheets& sheets : plan.owners) {
+        SheetRecords owners(sheets);
+        copyForOwners(obDB, owners, "F_CHIIKI_KBN", eChiikiKbn, copy, underArea);
+    }
 }
 
 void CopyKomokuRow(Database& obDB, const QString& szJyokenName, const QString& szKomokuName,
