@@ -1,6 +1,7 @@
 #include "core/common/AppContext.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/shell/MDIFormMain.h"
+#include "gui/shell/MduStartUpGui.h"
 
 #include <QApplication>
 
@@ -14,7 +15,8 @@ int main(int argc, char* argv[]) {
     pel::QtPrompter prompter;
     pel::PrompterScope prompterScope(&prompter);
 
-    pel::MDIFormMain frame;
-    frame.showMaximized();
+    const std::unique_ptr<pel::MDIFormMain> frame = pel::Main();
+    if (!frame)
+        return 0;
     return QApplication::exec();
 }

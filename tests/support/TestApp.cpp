@@ -1,5 +1,7 @@
 #include "support/TestApp.h"
 
+#include "core/shell/MduStartUp.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -19,6 +21,8 @@ TestApp::TestApp() {
 }
 
 TestApp::~TestApp() {
+    // The program's single-instance lock lies in this program folder, which goes now.
+    releaseSingleInstance();
     setPrompter(m_previousPrompter);
     m_context.reset();
 }

@@ -727,9 +727,9 @@ QString TrimEndCrLf(const QString& szText) {
     return text;
 }
 
-bool CopyCardHijun(const QString& szPath) {
+bool copyFromCardFolder(const QString& szPath, const QStringList& fileNames, bool bReplace, const QString& szLineEnd) {
     const QString card = GetCardMDBPath();
-    const QString missing = QStringLiteral("が存在しません！再インストールしてください！");
+    const QString missing = QStringLiteral("が存在しません！再インストールしてください！") + szLineEnd;
     if (!FolderExists(card)) {
         MsgBox(card + missing, vbCritical);
         return false;
@@ -738,13 +738,21 @@ bool CopyCardHijun(const QString& szPath) {
         MsgBox(QStringLiteral("指定したﾌｫﾙﾀﾞを作成することができませんでした。指定し直してください。"), vbExclamation);
         return false;
     }
-    const QString source = AddBackslash(card) + QStringLiteral("Hijun.MDB");
-    if (!FileExists(source))
-        MsgBox(source + missing, vbCritical);
-    else if (const QString target = AddBackslash(szPath) + QStringLiteral("Hijun.MDB");
-             !SafeFileCopy(source, target) || !removeStaleJournal(target))
-        MsgBox(QStringLiteral("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。"), vbCritical);
+    for (const QString& name : fileNames) {
+        const QString source = AddBackslash(card) + name;
+        const QString target = AddBackslash(szPath) + name;
+        if (!FileExists(source))
+            MsgBox(source + missing, vbCritical);
+        else if (!bReplace && FileExists(findPathIgnoringCase(target)))
+            continue;
+        else if (!SafeFileCopy(source, target) || !removeStaleJournal(target))
+            MsgBox(QStringLiteral("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。") + szLineEnd, vbCritical);
+    }
     return true;
+}
+
+bool CopyCardHijun(const QString& szPath) {
+    return copyFromCardFolder(szPath, {QStringLiteral("Hijun.MDB")}, true, QString());
 }
 
 bool ShellCopyFile(const QString& szSource, const QString& szTarget) {

@@ -185,6 +185,11 @@ QString TrimEndCrLf(const QString& szText);
 // Copies the card folder's Hijun.MDB into the case folder (made when missing), replacing the
 // case's copy. Every failure is shown in a box; True means only that the case folder is there.
 bool CopyCardHijun(const QString& szPath);
+// Copies the card folder's files into the folder (made when missing), replacing the folder's own
+// copies only with bReplace. Shown in boxes, each text followed by szLineEnd: a missing card
+// folder or file ("が存在しません！再インストールしてください！") and a failed copy; a folder that
+// cannot be made (exclamation). False when the card folder is missing or the folder cannot be made.
+bool copyFromCardFolder(const QString& szPath, const QStringList& fileNames, bool bReplace, const QString& szLineEnd);
 // Copies a file without asking anything; False when either path is "" or the copy fails.
 bool ShellCopyFile(const QString& szSource, const QString& szTarget);
 

@@ -101,6 +101,11 @@ void unregisterForm(const QString& szFormName) {
     formFactories().remove(szFormName);
 }
 
+bool isFormRegistered(const QString& szFormName) {
+    const auto it = formFactories().constFind(szFormName);
+    return it != formFactories().constEnd() && *it;
+}
+
 QWidget* CreateFormByName(const QString& szFormName) {
     try {
         const auto it = formFactories().constFind(szFormName);

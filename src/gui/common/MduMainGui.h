@@ -33,6 +33,9 @@ public:
 using FormFactory = std::function<QWidget*()>;
 void registerForm(const QString& szFormName, FormFactory factory);
 void unregisterForm(const QString& szFormName);
+// True when a factory is registered under the name, so that a caller can do without a form that
+// is not part of the program yet.
+bool isFormRegistered(const QString& szFormName);
 
 // A new instance of the form registered under the name, not yet shown; its objectName is the form
 // name unless the form gave itself one. A form that is not a dialog is unloaded when it is closed

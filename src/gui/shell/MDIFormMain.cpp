@@ -1,27 +1,182 @@
 #include "gui/shell/MDIFormMain.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/MduMain.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/common/MduWnd.h"
+#include "gui/shell/FrmConnect.h"
+#include "gui/shell/MduStartUpGui.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+
+#include <cmath>
 
 namespace pel {
 
-MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_status(new QLabel(this)) {
-    setObjectName(QStringLiteral("MDIFormMain"));
-    setWindowTitle(AppContext::frameCaption());
-    setCentralWidget(m_mdi);
-    statusBar()->addWidget(m_status, 1);
+namespace {
+
+MDIFormMain* g_frame = nullptr;
+
+const QString kHubForm = QStringLiteral("FrmFileSelect");
+
+// Creates the form by name; the hub alone is also displayed (with no arguments). A hub that is not
+// yet part of the program leaves the frame without one.
+void OpenFormByName(const QString& szFormName) {
+    if (szFormName == kHubForm && !isFormRegistered(szFormName))
+        return;
+    QWidget* form = CreateFormByName(szFormName);
+    if (form && szFormName == kHubForm)
+        callDisp(form, nullptr, QString());
 }
 
-void MDIFormMain::SBarMsg(const QString& text) {
-    m_status->setText(text);
-    m_status->repaint();
+QLabel* addPanel(QStatusBar* bar, int stretch, bool permanent) {
+    auto* panel = new QLabel(bar);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (permanent)
+        bar->addPermanentWidget(panel, stretch);
+    else
+        bar->addWidget(panel, stretch);
+    return panel;
+}
+
+}  // namespace
+
+MDIFormMain::MDIFormMain(QWidget* parent)
+    : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_clock(new QTimer(this)) {
+    setObjectName(QStringLiteral("MDIFormMain"));
+    setWindowTitle(AppContext::frameCaption());
+    setWindowState(Qt::WindowMaximized);
+    setCentralWidget(m_mdi);
+    QStatusBar* bar = statusBar();
+    m_message = addPanel(bar, 1, false);
+    m_insert = addPanel(bar, 0, true);
+    m_numLock = addPanel(bar, 0, true);
+    m_date = addPanel(bar, 0, true);
+    m_time = addPanel(bar, 0, true);
+    showKeyStates();
+    showClock();
+    connect(m_clock, &QTimer::timeout, this, &MDIFormMain::showClock);
+    m_clock->start(1000);
+    qApp->installEventFilter(this);
+    if (!g_frame)
+        g_frame = this;
+}
+
+MDIFormMain::~MDIFormMain() {
+    if (g_frame == this)
+        g_frame = nullptr;
+}
+
+MDIFormMain* MDIFormMain::current() {
+    return g_frame;
+}
+
+void MDIFormMain::Disp() {
+    OpenFormByName(kHubForm);
+    showMaximized();
+
+    const QString connectIni = findProgramFile(QStringLiteral("Connect.ini"));
+    const QString section = QStringLiteral("接続確認");
+    const QString key = QStringLiteral("接続");
+    if (!FileExists(connectIni))
+        WriteIni(section, key, connectIni, QStringLiteral("0"));
+    const long ask = std::lround(Val(ReadIni(section, key, connectIni)));
+    intSelect = 1;
+    if (ask == 1) {
+        FrmConnect dialog(this);
+        dialog.Disp();
+    }
+    if (intSelect != 0)
+        CheckNewVersion(1);
+}
+
+bool MDIFormMain::CheckUnload() {
+    return MsgBox(QStringLiteral("ｼｽﾃﾑを終了しますか？"), vbYesNo | vbQuestion) == vbYes;
 }
 
 void MDIFormMain::SBarClear() {
-    SBarMsg(QString());
+    m_message->clear();
+}
+
+QString MDIFormMain::SBarMsg() const {
+    return m_message->text();
+}
+
+void MDIFormMain::SBarMsg(const QString& szMsg) {
+    m_message->setText(szMsg);
+    statusBar()->repaint();
+}
+
+void MDIFormMain::closeEvent(QCloseEvent* event) {
+    // Only the window system's close is the user's: a close from code is never questioned.
+    if (event->spontaneous() && !CheckUnload()) {
+        event->ignore();
+        return;
+    }
+    UnloadAllForms();
+    SaveFormPos(this);
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat() && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->hasFocus()) {
+        m_overwrite = !m_overwrite;
+        showKeyStates();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIFormMain::UnloadAllForms() {
+    // Unloading a form may unload others (a screen closing its dialogs), so the forms are held
+    // weakly and each is looked at again when its turn comes.
+    QList<QPointer<QWidget>> forms;
+    for (QMdiSubWindow* window : m_mdi->subWindowList())
+        if (window->widget())
+            forms << window->widget();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window == this || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        if (!window->parentWidget() || qobject_cast<QDialog*>(window))
+            forms << window;
+    }
+    for (const QPointer<QWidget>& form : forms) {
+        try {
+            if (form && form != this)
+                UnloadFormEx(form);
+        } catch (...) {
+            // A form that cannot be unloaded is passed over; the shut-down goes on.
+        }
+    }
+}
+
+void MDIFormMain::showKeyStates() {
+    m_insert->setText(QStringLiteral("INS"));
+    m_insert->setEnabled(!m_overwrite);
+    // The keyboard's lock states cannot be read on every platform; the panel keeps its place.
+    m_numLock->setText(QStringLiteral("NUM"));
+    m_numLock->setEnabled(false);
+}
+
+void MDIFormMain::showClock() {
+    m_date->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    m_time->setText(QTime::currentTime().toString(QStringLiteral("H:mm")));
 }
 
 }  // namespace pel

@@ -4,23 +4,67 @@
 
 class QMdiArea;
 class QLabel;
+class QTimer;
 
 namespace pel {
 
-// The frame: an MDI area for the working screens and a status bar.
+// The frame: the MDI parent of every screen, with a status bar and neither menu bar nor toolbar.
+// Besides being the parent it serves the whole program with the status-bar message (SBarMsg,
+// SBarClear), the exit question (CheckUnload) and the orderly shut-down that unloads every other
+// form. One frame is loaded for the run; current() finds it.
+//
+// The status bar has five panels: 1 the message text (the widest), 2 the insert-key state ("INS"
+// while the Insert key has switched overwriting off, as it starts), 3 the num-lock state, 4 the
+// date, 5 the time.
+//
+// Closing: a close the user asks for at the window (its close box, the window menu) asks the exit
+// question and goes on only on Yes; a close from code is not questioned. Once closing, every other
+// form is unloaded (a form that refuses or fails is passed over), the frame's geometry is kept in
+// WindowPos.ini and the program ends.
 class MDIFormMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit MDIFormMain(QWidget* parent = nullptr);
+    ~MDIFormMain() override;
+
+    // The frame of the run; nullptr before it is loaded and after it is gone.
+    static MDIFormMain* current();
+
+    // Opens the hub (the form registered as "FrmFileSelect", when there is one), shows the frame
+    // maximised and, unless declined, runs the newest-version check: Connect.ini (made with
+    // "接続確認"/"接続" = "0" when missing) asks first, through FrmConnect, when that key reads as 1.
+    void Disp();
+    // "ｼｽﾃﾑを終了しますか？" (Yes/No, question icon, Yes the default); True on Yes.
+    bool CheckUnload();
+    void SBarClear();
+    // The text of panel 1; setting it repaints the status bar at once, so that the message shows
+    // during a long loop.
+    QString SBarMsg() const;
+    void SBarMsg(const QString& szMsg);
+
+    // 1: run the newest-version check after start-up; 0: skip it. Set by FrmConnect.
+    int intSelect = 0;
 
     QMdiArea* mdiArea() const { return m_mdi; }
-    // Shows a status-bar text and repaints it at once, so that long loops can report progress.
-    void SBarMsg(const QString& text);
-    void SBarClear();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Unloads every loaded form but the frame; errors and refusals are passed over.
+    void UnloadAllForms();
+    void showKeyStates();
+    void showClock();
+
     QMdiArea* m_mdi;
-    QLabel* m_status;
+    QLabel* m_message;
+    QLabel* m_insert;
+    QLabel* m_numLock;
+    QLabel* m_date;
+    QLabel* m_time;
+    QTimer* m_clock;
+    bool m_overwrite = false;
 };
 
 }  // namespace pel

@@ -1,12 +1,148 @@
 #include "gui/shell/MDIFormMain.h"
 
+#include "core/common/MduMain.h"
+#include "core/platform/profile/PrivateProfile.h"
+#include "gui/common/MduMainGui.h"
+#include "support/TestApp.h"
+#include "support/UserClose.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
-TEST(MDIFormMain, ShowsTheFrameCaptionAndAStatusText) {
-    pel::MDIFormMain frame;
+using namespace pel;
+
+namespace {
+
+// The hub as far as the frame knows it: a form opened by name whose Disp is called.
+class FrmHub : public QWidget, public NamedForm {
+public:
+    QVariant Disp(QWidget* obFrm, const QString& szPath, const QVariantList& vArgs) override {
+        ++disps;
+        EXPECT_EQ(obFrm, nullptr);
+        EXPECT_TRUE(szPath.isEmpty());
+        EXPECT_TRUE(vArgs.isEmpty());
+        show();
+        return QVariant();
+    }
+    static inline int disps = 0;
+};
+
+class MDIFormMainTest : public test::AppTest {
+protected:
+    QString connectIni() const { return app.programFolder() + QStringLiteral("Connect.ini"); }
+    void setConnect(const QString& value) {
+        WriteIni(QStringLiteral("接続確認"), QStringLiteral("接続"), connectIni(), value);
+    }
+};
+
+TEST_F(MDIFormMainTest, ShowsTheFrameCaptionAndKeepsTheStatusText) {
+    MDIFormMain frame;
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("ペルバロ(ミルダ県)"));
+    EXPECT_EQ(MDIFormMain::current(), &frame);
     EXPECT_NE(frame.mdiArea(), nullptr);
+    EXPECT_EQ(frame.statusBar()->findChildren<QLabel*>().size(), 5);
     frame.SBarMsg(QStringLiteral("読み込み中です・・・"));
+    EXPECT_EQ(frame.SBarMsg(), QStringLiteral("読み込み中です・・・"));
     frame.SBarClear();
+    EXPECT_EQ(frame.SBarMsg(), QString());
 }
+
+TEST_F(MDIFormMainTest, DispWritesConnectIniOnceAndOpensWithoutAHubUntilThereIsOne) {
+    MDIFormMain frame;
+    frame.Disp();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(frame.isMaximized());
+    EXPECT_EQ(frame.intSelect, 1);
+    EXPECT_EQ(ReadIni(QStringLiteral("接続確認"), QStringLiteral("接続"), connectIni()), QStringLiteral("0"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+
+    FrmHub::disps = 0;
+    registerForm(QStringLiteral("FrmFileSelect"), [] { return new FrmHub; });
+    MDIFormMain second;
+    second.Disp();
+    unregisterForm(QStringLiteral("FrmFileSelect"));
+    EXPECT_EQ(FrmHub::disps, 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FrmFileSelect"))
+            delete w;
+}
+
+TEST_F(MDIFormMainTest, TheInternetQuestionDecidesTheVersionCheck) {
+    struct Case {
+        const char* connect;
+        const char* button;  // pressed in FrmConnect; nullptr: the dialog must not show
+        int intSelect;
+    };
+    const Case cases[] = {
+        {"1", "SSCommand_0", 1},
+        {"1", "SSCommand_1", 0},
+        {" 1 ", "SSCommand_1", 0},
+        {"0", nullptr, 1},
+        {"", nullptr, 1},
+        {"yes", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connect);
+        setConnect(QString::fromLatin1(c.connect));
+        int shown = 0;
+        ModalRunnerScope runner([&](QDialog& dialog) {
+            ++shown;
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("接続確認"));
+            EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+                      QStringLiteral("インターネットとの接続確認を行いますか？"));
+            dialog.reject();
+            EXPECT_FALSE(dialog.result() == QDialog::Accepted) << "only its buttons answer";
+            dialog.findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+            return dialog.result();
+        });
+        MDIFormMain frame;
+        frame.Disp();
+        EXPECT_EQ(shown, c.button ? 1 : 0);
+        EXPECT_EQ(frame.intSelect, c.intSelect);
+    }
+}
+
+TEST_F(MDIFormMainTest, OnlyTheUsersCloseAsksAndClosingUnloadsTheOtherForms) {
+    MDIFormMain frame;
+    frame.Disp();
+    registerForm(QStringLiteral("FrmScreen"), [] { return new QWidget; });
+    QPointer<QWidget> screen = CreateFormByName(QStringLiteral("FrmScreen"));
+    unregisterForm(QStringLiteral("FrmScreen"));
+    frame.mdiArea()->addSubWindow(screen)->show();
+
+    app.prompter().answer(vbNo);
+    EXPECT_FALSE(test::closeAsTheUser(frame));
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    const auto& box = app.prompter().boxes().last();
+    EXPECT_EQ(box.text, QStringLiteral("ｼｽﾃﾑを終了しますか？"));
+    EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(box.icon, MsgIcon::Question);
+    EXPECT_EQ(box.defaultButton, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen);
+    EXPECT_FALSE(profile::sectionNames(app.programFolder() + QStringLiteral("WindowPos.ini"))
+                     .contains(QStringLiteral("MDIFormMain")));
+
+    app.prompter().answer(vbYes);
+    EXPECT_TRUE(test::closeAsTheUser(frame));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(screen) << "every other form is unloaded";
+    EXPECT_TRUE(profile::sectionNames(app.programFolder() + QStringLiteral("WindowPos.ini"))
+                    .contains(QStringLiteral("MDIFormMain")));
+
+    // A close from code is not questioned.
+    MDIFormMain byCode;
+    byCode.Disp();
+    EXPECT_TRUE(byCode.close());
+    EXPECT_FALSE(byCode.isVisible());
+    EXPECT_EQ(app.prompter().boxes().size(), 2);
+}
+
+}  // namespace

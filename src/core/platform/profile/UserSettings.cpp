@@ -16,8 +16,8 @@ QString& applicationName() {
 // location can be redirected (QSettings::setPath) between calls.
 class Store {
 public:
-    Store()
-        : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brenvik"), applicationName()) {}
+    explicit Store(const QString& application = applicationName())
+        : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brenvik"), application) {}
 
     // The spelling an existing group or key has in the store, empty when there is none: the
     // store itself compares names exactly, the program's settings never did.
@@ -62,9 +62,14 @@ QString getUserSetting(const QString& section, const QString& key, const QString
 }
 
 void saveUserSetting(const QString& section, const QString& key, const QString& value) {
+    saveUserSettingOf(applicationName(), section, key, value);
+}
+
+void saveUserSettingOf(const QString& application, const QString& section, const QString& key,
+                       const QString& value) {
     if (section.isEmpty() || key.isEmpty())
         return;
-    Store store;
+    Store store(application);
     const QString group = store.existingGroup(section);
     store.settings().beginGroup(group.isEmpty() ? section : group);
     const QString name = store.existingKey(key);

@@ -18,6 +18,11 @@ QString getUserSetting(const QString& section, const QString& key, const QString
 // Stores the text; an empty section or key stores nothing.
 void saveUserSetting(const QString& section, const QString& key, const QString& value);
 
+// Stores the text in the store of another application of the maker, where other programs look
+// for what this one publishes (the program folder).
+void saveUserSettingOf(const QString& application, const QString& section, const QString& key,
+                       const QString& value);
+
 // Removes the key, or with an empty key the whole section. False for an empty section, for a
 // section or key that is not there, and when the store cannot be written.
 bool deleteUserSetting(const QString& section, const QString& key = QString());

@@ -13,9 +13,11 @@ public:
     ClsTVer();
     static const TableDef& definition();
 
-    // The version upgrades read the row with F_CODE 1 and write the new version back.
+    // The version upgrades read the row with F_CODE 1 and write the new version back; a new
+    // database receives the row.
     using TableRecord::ReadPrimary;
     using TableRecord::UpdateRec;
+    using TableRecord::InsertRec;
 };
 
 }  // namespace pel
