@@ -1,13 +1,10 @@
-#include "core/exchange/UniFmtLayout.h"
 #include "core/exchange/clsUniFmt2011.h"
-#include "core/exchange/layouts/Layouts.h"
 #include "core/platform/text/Cp932.h"
-#include "core/platform/text/StrConv.h"
-#include "core/platform/vb/VbValue.h"
 #include "support/TestFiles.h"
 
+#include "ExchangeTestSupport.h"
+
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -43,47 +40,15 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// An object holding the builder's layout, or an empty one when no such builder is registered.
 std::unique_ptr<clsUniFmt2011> built(const char* builder) {
-    auto obj = std::make_unique<clsUniFmt2011>();
-    const std::optional<LayoutTable> rows = layoutBuilder(QString::fromLatin1(builder));
-    if (rows)
-        obj->BuildLayout(*rows);
-    return obj;
+    return test::builtLayout<clsUniFmt2011>(builder);
 }
 
-QString fieldName(qint32 k) {
-    return QStringLiteral("COLDATA%1").arg(k, k < 100 ? 2 : 3, 10, QLatin1Char('0'));
-}
-
-std::vector<qint32> columns(std::initializer_list<std::pair<qint32, qint32>> ranges) {
-    std::vector<qint32> out;
-    for (const auto& [from, to] : ranges)
-        for (qint32 k = from; k <= to; ++k)
-            out.push_back(k);
-    return out;
-}
+const auto columns = test::columnRange;
 
 TEST(BuildingLandLayouts, EachIsRegisteredWithItsCountFieldNamesAndLongNamesUniqueOnceWidened) {
-    for (const Builder& b : kBuilders) {
-        SCOPED_TRACE(b.name);
-        ASSERT_TRUE(layoutBuilder(QString::fromLatin1(b.name)).has_value());
-        const auto obj = built(b.name);
-        ASSERT_EQ(obj->DataCnt(), b.columns);
-        QSet<QString> wide;
-        for (qint32 k = 1; k <= b.columns; ++k) {
-            EXPECT_EQ(obj->FieldName(k), fieldName(k));
-            EXPECT_EQ(obj->FieldName(fieldName(k)), fieldName(k));
-            const QString longName = obj->LongName(k);
-            EXPECT_FALSE(wide.contains(toWide(longName))) << "repeated: " << longName.toStdString();
-            wide.insert(toWide(longName));
-            // Every long name finds its own column, also written in full width after its opening bracket.
-            EXPECT_EQ(obj->FieldName(QLatin1Char('[') + toWide(longName.mid(1))), fieldName(k));
-            EXPECT_TRUE(IsEmpty(obj->COLDATA(k)));
-            EXPECT_FALSE(obj->columnDef(k).Dirty);
-        }
-        EXPECT_EQ(obj->FieldName(b.columns + 1), QString());
-    }
+    for (const Builder& b : kBuilders)
+        test::expectCarriedLayout(*built(b.name), b.name, b.columns);
 }
 
 // One rule set holds for every column; the one stated exception is the standard-land main
@@ -350,11 +315,8 @@ TEST(BuildingLandLayouts, StatedLookUpsFindTheirColumns) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.builder << " " << c.key);
-        const auto obj = built(c.builder);
-        obj->ClearData();
-        obj->setCOLDATA(u(c.key), QStringLiteral("found"));
-        for (qint32 k = 1; k <= obj->DataCnt(); ++k)
-            EXPECT_EQ(obj->COLDATA(k) == QVariant(QStringLiteral("found")), k == c.column) << k;
+        EXPECT_EQ(test::columnsStoredBy(*built(c.builder), u(c.key)),
+                  c.column ? std::vector<qint32>{c.column} : std::vector<qint32>{});
     }
 }
 
@@ -366,18 +328,8 @@ TEST(BuildingLandLayouts, PaddedSignedAndCodeListColumnsAsStated) {
         std::vector<qint32> withCodeList;
     };
     const std::vector<qint32> head = {2, 3, 5, 7, 8};
-    auto every3 = [](qint32 from, qint32 to) {
-        std::vector<qint32> out;
-        for (qint32 k = from; k <= to; k += 3)
-            out.push_back(k);
-        return out;
-    };
-    auto join = [](std::initializer_list<std::vector<qint32>> parts) {
-        std::vector<qint32> out;
-        for (const auto& p : parts)
-            out.insert(out.end(), p.begin(), p.end());
-        return out;
-    };
+    const auto every3 = test::everyThird;
+    const auto join = test::joined;
     const std::vector<qint32> takuti4Padded = {2,  3,  5,  7,  8,   11,  15,  16,  17,  19,  26,  37,  51,
                                                65, 79, 93, 132, 133, 140, 146, 147, 154, 160, 161, 168};
     const std::vector<qint32> takuti4Codes = {5, 11, 15, 16, 17, 19, 26, 37, 51, 65, 79, 93};

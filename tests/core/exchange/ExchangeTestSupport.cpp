@@ -1,6 +1,11 @@
 #include "ExchangeTestSupport.h"
 
+#include "core/platform/text/StrConv.h"
+#include "core/platform/vb/VbValue.h"
+
 #include <QDir>
+#include <QSet>
+#include <gtest/gtest.h>
 
 namespace pel::test {
 
@@ -27,6 +32,69 @@ QStringList differingMembers(const ColDef& x, const ColDef& y) {
             differing << QString::fromLatin1(member);
     }
     return differing;
+}
+
+QString coldataName(qint32 k) {
+    return QStringLiteral("COLDATA%1").arg(k, k < 100 ? 2 : 3, 10, QLatin1Char('0'));
+}
+
+std::vector<qint32> columnRange(std::initializer_list<std::pair<qint32, qint32>> ranges) {
+    std::vector<qint32> out;
+    for (const auto& [from, to] : ranges)
+        for (qint32 k = from; k <= to; ++k)
+            out.push_back(k);
+    return out;
+}
+
+std::vector<qint32> everyThird(qint32 from, qint32 to) {
+    std::vector<qint32> out;
+    for (qint32 k = from; k <= to; k += 3)
+        out.push_back(k);
+    return out;
+}
+
+std::vector<qint32> joined(std::initializer_list<std::vector<qint32>> parts) {
+    std::vector<qint32> out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+std::vector<qint32> columnsStoredBy(UniFmtBase& obj, const QString& key) {
+    const QVariant mark(QStringLiteral("found"));
+    obj.ClearData();
+    obj.setCOLDATA(key, mark);
+    std::vector<qint32> out;
+    for (qint32 k = 1; k <= obj.DataCnt(); ++k)
+        if (obj.COLDATA(k) == mark)
+            out.push_back(k);
+    return out;
+}
+
+void expectCarriedLayout(const UniFmtBase& obj, const char* builder, qint32 columns) {
+    SCOPED_TRACE(builder);
+    ASSERT_TRUE(layoutBuilder(QString::fromLatin1(builder)).has_value());
+    ASSERT_EQ(obj.DataCnt(), columns);
+    QSet<QString> wide;
+    for (qint32 k = 1; k <= columns; ++k) {
+        EXPECT_EQ(obj.FieldName(k), coldataName(k));
+        EXPECT_EQ(obj.FieldName(coldataName(k)), coldataName(k));
+        const QString longName = obj.LongName(k);
+        EXPECT_FALSE(wide.contains(toWide(longName))) << "repeated: " << longName.toStdString();
+        wide.insert(toWide(longName));
+        EXPECT_EQ(obj.FieldName(QLatin1Char('[') + toWide(longName.mid(1))), coldataName(k));
+        EXPECT_TRUE(IsEmpty(obj.COLDATA(k)));
+        EXPECT_FALSE(obj.columnDef(k).Dirty);
+    }
+    EXPECT_EQ(obj.FieldName(columns + 1), QString());
+}
+
+std::map<QString, std::vector<qint32>> differencesByMember(const UniFmtBase& a, const UniFmtBase& b) {
+    std::map<QString, std::vector<qint32>> out;
+    for (qint32 k = 1; k <= std::min(a.DataCnt(), b.DataCnt()); ++k)
+        for (const QString& member : differingMembers(a.columnDef(k), b.columnDef(k)))
+            out[member].push_back(k);
+    return out;
 }
 
 TestLayout& TestLayout::text(qint32 length, const QString& longName) {

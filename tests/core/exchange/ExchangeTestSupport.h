@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/exchange/ColDef.h"
+#include "core/exchange/UniFmtBase.h"
 #include "core/exchange/UniFmtLayout.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace pel::test {
@@ -39,6 +42,38 @@ private:
 // (both lengths), "SignMode", "HeaderCaption", "LongName", "Range" (bounds and decimals), "NaviNo"
 // and "ZeroPadCode".
 QStringList differingMembers(const ColDef& x, const ColDef& y);
+
+// An exchange object of the generation T holding the layout registered under the builder's name;
+// without columns when the name has none.
+template <typename T>
+std::unique_ptr<T> builtLayout(const char* builder) {
+    auto obj = std::make_unique<T>();
+    if (const std::optional<LayoutTable> rows = layoutBuilder(QString::fromLatin1(builder)))
+        obj->BuildLayout(*rows);
+    return obj;
+}
+
+// The field name of column k: "COLDATA01" … "COLDATA99", "COLDATA100" ….
+QString coldataName(qint32 k);
+
+// Column numbers: each range from..to in turn; every third column of a range (one member of a
+// run of three-column detail items); lists one after the other.
+std::vector<qint32> columnRange(std::initializer_list<std::pair<qint32, qint32>> ranges);
+std::vector<qint32> everyThird(qint32 from, qint32 to);
+std::vector<qint32> joined(std::initializer_list<std::vector<qint32>> parts);
+
+// The columns a value stored under the key lands in: the one column the key finds, or none.
+// Clears the record first.
+std::vector<qint32> columnsStoredBy(UniFmtBase& obj, const QString& key);
+
+// Expects the builder to be registered with its count of columns, the field names "COLDATA01" …,
+// long names unique once widened and each the key of its own column (also when written in full
+// width after its opening bracket), every value Empty and no column Dirty.
+void expectCarriedLayout(const UniFmtBase& obj, const char* builder, qint32 columns);
+
+// The members (as differingMembers names them) in which the columns of one number differ, over
+// the columns both layouts have.
+std::map<QString, std::vector<qint32>> differencesByMember(const UniFmtBase& a, const UniFmtBase& b);
 
 // Registers a layout under a builder's name for the test's lifetime, putting back what was there.
 class ScopedBuilder {

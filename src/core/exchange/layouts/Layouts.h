@@ -158,6 +158,37 @@ extern const ColDefRow LayoutH18_MIKOMI20_Hyojun[32];
 extern const ColDefRow LayoutH18_MIKOMI32_Kijun[31];
 extern const ColDefRow LayoutH18_MIKOMI32_Hyojun[31];
 
+// Prospective land and the per-case comparison price of building land, second generation.
+// TAKUTI2A.TXT to TAKUTI2E.TXT: the comparison price from one transaction case (141 columns in
+// both bases; the case is "[事例ａ]" whatever the file's letter).
+extern const ColDefRow LayoutH23_TAKUTI2A_2E_Kijun[141];
+extern const ColDefRow LayoutH23_TAKUTI2A_2E_Hyojun[141];
+// The same record in standard-land form naming the cases ｃ and ｄ; built only by name.
+extern const ColDefRow LayoutH23_TAKUTI2A_2E_CaseC_None[141];
+extern const ColDefRow LayoutH23_TAKUTI2A_2E_CaseD_None[141];
+// MIKOMI11_x.TXT: the main record (87 columns for benchmark land, 96 for standard land).
+extern const ColDefRow LayoutH23_MIKOMI11_Kijun[87];
+extern const ColDefRow LayoutH23_MIKOMI11_Hyojun[96];
+// MIKOMI12_x.TXT: market characteristics and reconciliation (16 columns each).
+extern const ColDefRow LayoutH23_MIKOMI12_Kijun[16];
+extern const ColDefRow LayoutH23_MIKOMI12_Hyojun[16];
+// MIKOMI13_x.TXT: the review against the previous year (105 and 104 columns).
+extern const ColDefRow LayoutH23_MIKOMI13_Kijun[105];
+extern const ColDefRow LayoutH23_MIKOMI13_Hyojun[104];
+// MIKOMI31.TXT: the price after deduction (127 columns each).
+extern const ColDefRow LayoutH23_MIKOMI31_Kijun[127];
+extern const ColDefRow LayoutH23_MIKOMI31_Hyojun[127];
+// MIKOMI32.TXT: the assumed development works (31 columns each).
+extern const ColDefRow LayoutH23_MIKOMI32_Kijun[31];
+extern const ColDefRow LayoutH23_MIKOMI32_Hyojun[31];
+// MIKOMI3A.TXT to MIKOMI3C.TXT: one transaction case of the comparison (107 columns each; the
+// case is "[事例ａ]" whatever the file's letter).
+extern const ColDefRow LayoutH23_MIKOMI3A_3C_Kijun[107];
+extern const ColDefRow LayoutH23_MIKOMI3A_3C_Hyojun[107];
+// The same record in standard-land form naming the cases ｂ and ｃ; built only by name.
+extern const ColDefRow LayoutH23_MIKOMI3A_3C_CaseB_None[107];
+extern const ColDefRow LayoutH23_MIKOMI3A_3C_CaseC_None[107];
+
 struct NamedLayout {
     const char* name;
     LayoutTable rows;
