@@ -46,6 +46,13 @@ const Carried kCarried[] = {
     {"LayoutH23_TAKUTI4_Hyojun", 175}, {"LayoutH23_TAKUTI5_Kijun", 56},    {"LayoutH23_TAKUTI5_Hyojun", 56},
     {"LayoutH23_TAKUTI20_Kijun", 41},  {"LayoutH23_TAKUTI20_Hyojun", 41},  {"LayoutH23_TAKUTI2A_2E_CaseB_None", 141},
     {"LayoutH23_TAKUTI2A_2E_CaseE_None", 141},
+    {"LayoutH23_RINCHI13_Kijun", 108},         {"LayoutH23_RINCHI31_Kijun", 128},
+    {"LayoutH23_RINCHI31_Hyojun", 125},        {"LayoutH23_RINCHI3A_3C_Kijun", 107},
+    {"LayoutH23_RINCHI3A_3C_CaseC_None", 107}, {"LayoutH23_RINCHI20_Kijun", 40},
+    {"LayoutH23_RINCHI20_Hyojun", 40},         {"LayoutH23_RINCHI2A_2E_Kijun", 135},
+    {"LayoutH23_RINCHI2A_2E_Hyojun", 129},     {"LayoutH23_RINCHI2A_2E_CaseB_None", 129},
+    {"LayoutH23_RINCHI2A_2E_CaseC_None", 129}, {"LayoutH23_RINCHI2A_2E_CaseD_None", 129},
+    {"LayoutH23_RINCHI2A_2E_CaseE_None", 129},
 };
 // clang-format on
 

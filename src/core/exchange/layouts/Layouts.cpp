@@ -120,6 +120,19 @@ std::span<const NamedLayout> carriedLayouts() {
         {"LayoutH23_MIKOMI3A_3C_Hyojun", LayoutH23_MIKOMI3A_3C_Hyojun},
         {"LayoutH23_MIKOMI3A_3C_CaseB_None", LayoutH23_MIKOMI3A_3C_CaseB_None},
         {"LayoutH23_MIKOMI3A_3C_CaseC_None", LayoutH23_MIKOMI3A_3C_CaseC_None},
+        {"LayoutH23_RINCHI13_Kijun", LayoutH23_RINCHI13_Kijun},
+        {"LayoutH23_RINCHI31_Kijun", LayoutH23_RINCHI31_Kijun},
+        {"LayoutH23_RINCHI31_Hyojun", LayoutH23_RINCHI31_Hyojun},
+        {"LayoutH23_RINCHI3A_3C_Kijun", LayoutH23_RINCHI3A_3C_Kijun},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", LayoutH23_RINCHI3A_3C_CaseC_None},
+        {"LayoutH23_RINCHI20_Kijun", LayoutH23_RINCHI20_Kijun},
+        {"LayoutH23_RINCHI20_Hyojun", LayoutH23_RINCHI20_Hyojun},
+        {"LayoutH23_RINCHI2A_2E_Kijun", LayoutH23_RINCHI2A_2E_Kijun},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", LayoutH23_RINCHI2A_2E_Hyojun},
+        {"LayoutH23_RINCHI2A_2E_CaseB_None", LayoutH23_RINCHI2A_2E_CaseB_None},
+        {"LayoutH23_RINCHI2A_2E_CaseC_None", LayoutH23_RINCHI2A_2E_CaseC_None},
+        {"LayoutH23_RINCHI2A_2E_CaseD_None", LayoutH23_RINCHI2A_2E_CaseD_None},
+        {"LayoutH23_RINCHI2A_2E_CaseE_None", LayoutH23_RINCHI2A_2E_CaseE_None},
     };
     // clang-format on
     return carried;

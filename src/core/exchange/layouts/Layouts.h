@@ -157,6 +157,28 @@ extern const ColDefRow LayoutH18_MIKOMI20_Hyojun[32];
 // MIKOMI32.TXT, first generation: the assumed development works (31 columns in both bases).
 extern const ColDefRow LayoutH18_MIKOMI32_Kijun[31];
 extern const ColDefRow LayoutH18_MIKOMI32_Hyojun[31];
+// Forest land, second generation. xRINCHI13.TXT, benchmark land: the notice-price basis and the
+// review from the previous year (108 columns).
+extern const ColDefRow LayoutH23_RINCHI13_Kijun[108];
+// xRINCHI31.TXT: the deduction method (128 columns for benchmark land, 125 for standard land).
+extern const ColDefRow LayoutH23_RINCHI31_Kijun[128];
+extern const ColDefRow LayoutH23_RINCHI31_Hyojun[125];
+// xRINCHI3A.TXT to xRINCHI3C.TXT, benchmark land: one case of the deduction method (107 columns);
+// the same record naming the case "事例ｃ" in standard-land numbering is built only by name.
+extern const ColDefRow LayoutH23_RINCHI3A_3C_Kijun[107];
+extern const ColDefRow LayoutH23_RINCHI3A_3C_CaseC_None[107];
+// xRINCHI20.TXT: the comparison-price summary (40 columns; the land's number differs).
+extern const ColDefRow LayoutH23_RINCHI20_Kijun[40];
+extern const ColDefRow LayoutH23_RINCHI20_Hyojun[40];
+// xRINCHI2A.TXT to xRINCHI2E.TXT: the comparison price from one case, every file of a basis alike
+// (135 columns for benchmark land, 129 for standard land); the standard-land record naming the
+// cases ｂ to ｅ is built only by name.
+extern const ColDefRow LayoutH23_RINCHI2A_2E_Kijun[135];
+extern const ColDefRow LayoutH23_RINCHI2A_2E_Hyojun[129];
+extern const ColDefRow LayoutH23_RINCHI2A_2E_CaseB_None[129];
+extern const ColDefRow LayoutH23_RINCHI2A_2E_CaseC_None[129];
+extern const ColDefRow LayoutH23_RINCHI2A_2E_CaseD_None[129];
+extern const ColDefRow LayoutH23_RINCHI2A_2E_CaseE_None[129];
 
 // Prospective land and the per-case comparison price of building land, second generation.
 // TAKUTI2A.TXT to TAKUTI2E.TXT: the comparison price from one transaction case (141 columns in
