@@ -53,6 +53,13 @@ const Carried kCarried[] = {
     {"LayoutH23_RINCHI2A_2E_Hyojun", 129},     {"LayoutH23_RINCHI2A_2E_CaseB_None", 129},
     {"LayoutH23_RINCHI2A_2E_CaseC_None", 129}, {"LayoutH23_RINCHI2A_2E_CaseD_None", 129},
     {"LayoutH23_RINCHI2A_2E_CaseE_None", 129},
+    {"LayoutH23_MIKOMI20_Kijun", 32},  {"LayoutH23_MIKOMI20_Hyojun", 32},  {"LayoutH23_MIKOMI2A_2E_Kijun", 133},
+    {"LayoutH23_MIKOMI2A_2E_Hyojun", 133}, {"LayoutH23_MIKOMI2A_2E_CaseB_None", 133},
+    {"LayoutH23_MIKOMI2A_2E_CaseC_None", 133}, {"LayoutH23_MIKOMI2A_2E_CaseD_None", 133},
+    {"LayoutH23_MIKOMI2A_2E_CaseE_None", 133}, {"LayoutH23_RINCHI11_Kijun", 85}, {"LayoutH23_RINCHI11_Hyojun", 76},
+    {"LayoutH23_RINCHI12_Kijun", 16},  {"LayoutH23_RINCHI12_Hyojun", 16},  {"LayoutH23_RINCHI13_Hyojun", 106},
+    {"LayoutH23_RINCHI32_Kijun", 37},  {"LayoutH23_RINCHI32_Hyojun", 37},  {"LayoutH23_RINCHI3A_3C_Hyojun", 107},
+    {"LayoutH23_RINCHI3A_3C_CaseB_None", 107}, {"LayoutH23_RINCHI4_Kijun", 38}, {"LayoutH23_RINCHI4_Hyojun", 28},
 };
 // clang-format on
 
@@ -114,6 +121,7 @@ TEST(Layouts, EveryColumnKeepsTheRulesOfItsKind) {
         {"LayoutH18_JIREI10_Kijun", 24},   // one decimal on a whole-yen maximum
         {"LayoutH18_JIREI10_Kijun", 37},   // code lists without padding
         {"LayoutH18_JIREI10_Kijun", 38},
+        {"LayoutH23_RINCHI11_Kijun", 83},  // a code list written as ordinary text
     };
     // Benchmark-land building-land layouts that write their code-list columns unpadded; which of
     // their columns are padded is checked column by column with the layouts themselves.

@@ -93,6 +93,36 @@ extern const ColDefRow LayoutH23_TAKUTI20_Hyojun[41];
 // by name, no file name selects them.
 extern const ColDefRow LayoutH23_TAKUTI2A_2E_CaseB_None[141];
 extern const ColDefRow LayoutH23_TAKUTI2A_2E_CaseE_None[141];
+// Prospective land, second generation. MIKOMI20.TXT: the comparison of the individual factors and
+// the comparison price (32 columns in both bases).
+extern const ColDefRow LayoutH23_MIKOMI20_Kijun[32];
+extern const ColDefRow LayoutH23_MIKOMI20_Hyojun[32];
+// MIKOMI2A.TXT to MIKOMI2E.TXT: the comparison price against one transaction case (133 columns in
+// both bases), and the standard-land record naming the cases ｂ to ｅ, built only by name.
+extern const ColDefRow LayoutH23_MIKOMI2A_2E_Kijun[133];
+extern const ColDefRow LayoutH23_MIKOMI2A_2E_Hyojun[133];
+extern const ColDefRow LayoutH23_MIKOMI2A_2E_CaseB_None[133];
+extern const ColDefRow LayoutH23_MIKOMI2A_2E_CaseC_None[133];
+extern const ColDefRow LayoutH23_MIKOMI2A_2E_CaseD_None[133];
+extern const ColDefRow LayoutH23_MIKOMI2A_2E_CaseE_None[133];
+// Forest land, second generation. xRINCHI11.TXT: the appraisal main record.
+extern const ColDefRow LayoutH23_RINCHI11_Kijun[85];
+extern const ColDefRow LayoutH23_RINCHI11_Hyojun[76];
+// xRINCHI12.TXT: the market characteristics and the reconciliation.
+extern const ColDefRow LayoutH23_RINCHI12_Kijun[16];
+extern const ColDefRow LayoutH23_RINCHI12_Hyojun[16];
+// xRINCHI13.TXT, standard land: the review against the previous year.
+extern const ColDefRow LayoutH23_RINCHI13_Hyojun[106];
+// xRINCHI32.TXT: the outline of the assumed development works.
+extern const ColDefRow LayoutH23_RINCHI32_Kijun[37];
+extern const ColDefRow LayoutH23_RINCHI32_Hyojun[37];
+// xRINCHI3A.TXT to xRINCHI3C.TXT, standard land: the sales comparison against one transaction
+// case, and the same record naming the case ｂ, built only by name.
+extern const ColDefRow LayoutH23_RINCHI3A_3C_Hyojun[107];
+extern const ColDefRow LayoutH23_RINCHI3A_3C_CaseB_None[107];
+// xRINCHI4.TXT: the income approach.
+extern const ColDefRow LayoutH23_RINCHI4_Kijun[38];
+extern const ColDefRow LayoutH23_RINCHI4_Hyojun[28];
 // Prospective land, first generation. MIKOMI12.TXT, standard land: the review against the
 // previous year (104 columns).
 extern const ColDefRow LayoutH18_MIKOMI12_Hyojun[104];
