@@ -10,6 +10,7 @@
 #include "core/records/reference/ClsTHijunSettei.h"
 #include "support/RecordFixtures.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pel::test {
@@ -41,6 +42,27 @@ void HijunFixture::addTables(qint32 chiikiKbn, const QString& youtoName) {
 }
 
 void HijunFixture::addAllTables() {
+    // The full set takes a second to make: it is made once per test program, and its rows are
+    // copied into a database whose comparison tables are still empty.
+    static QTemporaryDir cacheDir;
+    static const QString cachePath = [] {
+        const QString path = cacheDir.filePath(QStringLiteral("Hijun.MDB"));
+        HijunFixture(path).makeAllTables();
+        return path;
+    }();
+    if (m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toInt() != 0 ||
+        m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_MIDASHI")).toInt() != 0) {
+        makeAllTables();
+        return;
+    }
+    m_db->execute(QStringLiteral("ATTACH DATABASE ? AS skeleton"), {cachePath});
+    m_db->execute(QStringLiteral("INSERT INTO T_MAIN SELECT * FROM skeleton.T_MAIN"));
+    m_db->execute(QStringLiteral("INSERT INTO T_MIDASHI SELECT * FROM skeleton.T_MIDASHI"));
+    m_db->execute(QStringLiteral("DETACH DATABASE skeleton"));
+    m_db->execute(QStringLiteral("UPDATE T_MAIN SET F_HIJUN_NAME = ?"), {m_hijunName});
+}
+
+void HijunFixture::makeAllTables() {
     for (qint16 chiiki = 1; chiiki <= 8; ++chiiki)
         for (qint16 youto = GetYoutoStartIndex(chiiki); youto <= GetYoutoEndIndex(chiiki); ++youto)
             addTables(chiiki, GetYoutoName(chiiki, youto));

@@ -53,7 +53,8 @@ public:
     // The skeleton of one region kind and use, both factor kinds.
     void addTables(qint32 chiikiKbn, const QString& youtoName);
     // The skeletons of every region kind and every use of it: the full database a card folder
-    // carries. Built once per test program and copied, so the second call costs a table copy.
+    // carries. Into a database without comparison tables they are copied from a set made once
+    // per process (a benchmark, a test filling several databases).
     void addAllTables();
 
     // F_CODE of the item's T_MAIN row (lowest first); 0, failing the test, when there is none.
@@ -69,6 +70,7 @@ public:
     void fillKey(ClsTHijunMain& obKey, const HijunItem& item) const;
 
 private:
+    void makeAllTables();
     // The rank number (F_ROW of T_MIDASHI) of a rank word of the item; 0, failing the test, when
     // the item has no such rank.
     qint32 rankRow(qint32 lnParentCode, const QString& szTitle);

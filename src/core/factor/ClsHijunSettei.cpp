@@ -144,15 +144,15 @@ QString ClsHijunSettei::JyokenNameFromIndex(qint32 lnIndex) const {
 
 // ---- Lookup and recomputation -------------------------------------------------------------------
 
-ClsHijunSettei::Jyoken* ClsHijunSettei::SeekJyoken(const QString& szJyokenName) {
+ClsHijunSettei::Jyoken* ClsHijunSettei::seekJyoken(const QString& szJyokenName) {
     for (Jyoken& jyoken : m_jyoken)
         if (jyoken.name == szJyokenName)
             return &jyoken;
     return nullptr;
 }
 
-const ClsHijunSettei::Jyoken* ClsHijunSettei::SeekJyoken(const QString& szJyokenName) const {
-    return const_cast<ClsHijunSettei*>(this)->SeekJyoken(szJyokenName);
+const ClsHijunSettei::Jyoken* ClsHijunSettei::seekJyoken(const QString& szJyokenName) const {
+    return const_cast<ClsHijunSettei*>(this)->seekJyoken(szJyokenName);
 }
 
 ClsHijunSettei::Jyoken* ClsHijunSettei::jyokenAt(qint32 lnIndex) {
@@ -171,6 +171,27 @@ void ClsHijunSettei::writeAndRecompute(Jyoken* jyoken, Write write) {
         return;
     write(*jyoken);
     recompute();
+}
+
+template <typename T>
+T ClsHijunSettei::fieldOf(const Jyoken* jyoken, T Jyoken::*field) {
+    return jyoken ? jyoken->*field : T{};
+}
+
+template <typename T>
+void ClsHijunSettei::setField(Jyoken* jyoken, T Jyoken::*field, T value) {
+    writeAndRecompute(jyoken, [&](Jyoken& j) { j.*field = value; });
+}
+
+// A missing condition has no name of its settings (0 would name the ± basis).
+QString ClsHijunSettei::calcTypeNameOf(const Jyoken* jyoken) {
+    return jyoken ? GetCalcTypeName(jyoken->calcType) : QString();
+}
+QString ClsHijunSettei::calcKijunNameOf(const Jyoken* jyoken) {
+    return jyoken ? GetCalcKijunName(jyoken->calcKijun) : QString();
+}
+QString ClsHijunSettei::waSekiKbnNameOf(const Jyoken* jyoken) {
+    return jyoken ? GetWaSekiKbnName(jyoken->waSekiKbn) : QString();
 }
 
 void ClsHijunSettei::CalcTotal() {
@@ -203,63 +224,56 @@ qint32 ClsHijunSettei::KETA(const QString&) const {
     return m_totalKeta;
 }
 void ClsHijunSettei::setKETA(const QString& szJyokenName, qint32 eKeta) {
-    writeAndRecompute(SeekJyoken(szJyokenName), [&](Jyoken&) { m_totalKeta = eKeta; });
+    writeAndRecompute(seekJyoken(szJyokenName), [&](Jyoken&) { m_totalKeta = eKeta; });
 }
 
 qint32 ClsHijunSettei::CalcType(const QString& szJyokenName) const {
-    const Jyoken* jyoken = SeekJyoken(szJyokenName);
-    return jyoken ? jyoken->calcType : 0;
+    return fieldOf(seekJyoken(szJyokenName), &Jyoken::calcType);
 }
 void ClsHijunSettei::setCalcType(const QString& szJyokenName, qint32 eCalcType) {
-    writeAndRecompute(SeekJyoken(szJyokenName), [&](Jyoken& j) { j.calcType = eCalcType; });
+    setField(seekJyoken(szJyokenName), &Jyoken::calcType, eCalcType);
 }
 
 qint32 ClsHijunSettei::WaSekiKbn(const QString& szJyokenName) const {
-    const Jyoken* jyoken = SeekJyoken(szJyokenName);
-    return jyoken ? jyoken->waSekiKbn : 0;
+    return fieldOf(seekJyoken(szJyokenName), &Jyoken::waSekiKbn);
 }
 void ClsHijunSettei::setWaSekiKbn(const QString& szJyokenName, qint32 eWaSekiKbn) {
-    writeAndRecompute(SeekJyoken(szJyokenName), [&](Jyoken& j) { j.waSekiKbn = eWaSekiKbn; });
+    setField(seekJyoken(szJyokenName), &Jyoken::waSekiKbn, eWaSekiKbn);
 }
 
 QString ClsHijunSettei::CalcTypeName(const QString& szJyokenName) const {
-    const Jyoken* jyoken = SeekJyoken(szJyokenName);
-    return jyoken ? GetCalcTypeName(jyoken->calcType) : QString();
+    return calcTypeNameOf(seekJyoken(szJyokenName));
 }
 void ClsHijunSettei::setCalcTypeName(const QString& szJyokenName, const QString& szName) {
-    writeAndRecompute(SeekJyoken(szJyokenName), [&](Jyoken& j) { j.calcType = GetCalcTypeFromName(szName); });
+    setField(seekJyoken(szJyokenName), &Jyoken::calcType, GetCalcTypeFromName(szName));
 }
 
 QString ClsHijunSettei::CalcKijunName(const QString& szJyokenName) const {
-    const Jyoken* jyoken = SeekJyoken(szJyokenName);
-    return jyoken ? GetCalcKijunName(jyoken->calcKijun) : QString();
+    return calcKijunNameOf(seekJyoken(szJyokenName));
 }
 void ClsHijunSettei::setCalcKijunName(const QString& szJyokenName, const QString& szName) {
-    writeAndRecompute(SeekJyoken(szJyokenName), [&](Jyoken& j) { j.calcKijun = GetCalcKijunFromName(szName); });
+    setField(seekJyoken(szJyokenName), &Jyoken::calcKijun, GetCalcKijunFromName(szName));
 }
 
 QString ClsHijunSettei::WaSekiKbnName(const QString& szJyokenName) const {
-    const Jyoken* jyoken = SeekJyoken(szJyokenName);
-    return jyoken ? GetWaSekiKbnName(jyoken->waSekiKbn) : QString();
+    return waSekiKbnNameOf(seekJyoken(szJyokenName));
 }
 void ClsHijunSettei::setWaSekiKbnName(const QString& szJyokenName, const QString& szName) {
-    writeAndRecompute(SeekJyoken(szJyokenName), [&](Jyoken& j) { j.waSekiKbn = GetWaSekiKbnFromName(szName); });
+    setField(seekJyoken(szJyokenName), &Jyoken::waSekiKbn, GetWaSekiKbnFromName(szName));
 }
 
 double ClsHijunSettei::ShuseiKakusa(const QString& szJyokenName) const {
-    const Jyoken* jyoken = SeekJyoken(szJyokenName);
-    return jyoken ? jyoken->shuseiKakusa : 0;
+    return fieldOf(seekJyoken(szJyokenName), &Jyoken::shuseiKakusa);
 }
 void ClsHijunSettei::setShuseiKakusa(const QString& szJyokenName, double dShuseiKakusa) {
-    writeAndRecompute(SeekJyoken(szJyokenName), [&](Jyoken& j) { j.shuseiKakusa = dShuseiKakusa; });
+    setField(seekJyoken(szJyokenName), &Jyoken::shuseiKakusa, dShuseiKakusa);
 }
 
 double ClsHijunSettei::CalcKakusa(const QString& szJyokenName) const {
-    const Jyoken* jyoken = SeekJyoken(szJyokenName);
-    return jyoken ? jyoken->calcKakusa : 0;
+    return fieldOf(seekJyoken(szJyokenName), &Jyoken::calcKakusa);
 }
 void ClsHijunSettei::setCalcKakusa(const QString& szJyokenName, double dCalcKakusa) {
-    writeAndRecompute(SeekJyoken(szJyokenName), [&](Jyoken& j) { j.calcKakusa = dCalcKakusa; });
+    setField(seekJyoken(szJyokenName), &Jyoken::calcKakusa, dCalcKakusa);
 }
 
 // ---- By position --------------------------------------------------------------------------------
@@ -272,67 +286,59 @@ void ClsHijunSettei::setKetaFromIndex(qint32 lnIndex, qint32 eKeta) {
 }
 
 qint32 ClsHijunSettei::CalcTypeFromIndex(qint32 lnIndex) const {
-    const Jyoken* jyoken = jyokenAt(lnIndex);
-    return jyoken ? jyoken->calcType : 0;
+    return fieldOf(jyokenAt(lnIndex), &Jyoken::calcType);
 }
 void ClsHijunSettei::setCalcTypeFromIndex(qint32 lnIndex, qint32 eCalcType) {
-    writeAndRecompute(jyokenAt(lnIndex), [&](Jyoken& j) { j.calcType = eCalcType; });
+    setField(jyokenAt(lnIndex), &Jyoken::calcType, eCalcType);
 }
 
 qint32 ClsHijunSettei::CalcKijunFromIndex(qint32 lnIndex) const {
-    const Jyoken* jyoken = jyokenAt(lnIndex);
-    return jyoken ? jyoken->calcKijun : 0;
+    return fieldOf(jyokenAt(lnIndex), &Jyoken::calcKijun);
 }
 void ClsHijunSettei::setCalcKijunFromIndex(qint32 lnIndex, qint32 eCalcKijun) {
-    writeAndRecompute(jyokenAt(lnIndex), [&](Jyoken& j) { j.calcKijun = eCalcKijun; });
+    setField(jyokenAt(lnIndex), &Jyoken::calcKijun, eCalcKijun);
 }
 
 qint32 ClsHijunSettei::WaSekiKbnFromIndex(qint32 lnIndex) const {
-    const Jyoken* jyoken = jyokenAt(lnIndex);
-    return jyoken ? jyoken->waSekiKbn : 0;
+    return fieldOf(jyokenAt(lnIndex), &Jyoken::waSekiKbn);
 }
 void ClsHijunSettei::setWaSekiKbnFromIndex(qint32 lnIndex, qint32 eWaSekiKbn) {
-    writeAndRecompute(jyokenAt(lnIndex), [&](Jyoken& j) { j.waSekiKbn = eWaSekiKbn; });
+    setField(jyokenAt(lnIndex), &Jyoken::waSekiKbn, eWaSekiKbn);
 }
 
 QString ClsHijunSettei::CalcTypeNameFromIndex(qint32 lnIndex) const {
-    const Jyoken* jyoken = jyokenAt(lnIndex);
-    return jyoken ? GetCalcTypeName(jyoken->calcType) : QString();
+    return calcTypeNameOf(jyokenAt(lnIndex));
 }
 void ClsHijunSettei::setCalcTypeNameFromIndex(qint32 lnIndex, const QString& szName) {
-    writeAndRecompute(jyokenAt(lnIndex), [&](Jyoken& j) { j.calcType = GetCalcTypeFromName(szName); });
+    setField(jyokenAt(lnIndex), &Jyoken::calcType, GetCalcTypeFromName(szName));
 }
 
 QString ClsHijunSettei::WaSekiKbnNameFromIndex(qint32 lnIndex) const {
-    const Jyoken* jyoken = jyokenAt(lnIndex);
-    return jyoken ? GetWaSekiKbnName(jyoken->waSekiKbn) : QString();
+    return waSekiKbnNameOf(jyokenAt(lnIndex));
 }
 void ClsHijunSettei::setWaSekiKbnNameFromIndex(qint32 lnIndex, const QString& szName) {
-    writeAndRecompute(jyokenAt(lnIndex), [&](Jyoken& j) { j.waSekiKbn = GetWaSekiKbnFromName(szName); });
+    setField(jyokenAt(lnIndex), &Jyoken::waSekiKbn, GetWaSekiKbnFromName(szName));
 }
 
 QString ClsHijunSettei::CalcKijunNameFromIndex(qint32 lnIndex) const {
-    const Jyoken* jyoken = jyokenAt(lnIndex);
-    return jyoken ? GetCalcKijunName(jyoken->calcKijun) : QString();
+    return calcKijunNameOf(jyokenAt(lnIndex));
 }
 void ClsHijunSettei::setCalcKijunNameFromIndex(qint32 lnIndex, const QString& szName) {
-    writeAndRecompute(jyokenAt(lnIndex), [&](Jyoken& j) { j.calcKijun = GetCalcKijunFromName(szName); });
+    setField(jyokenAt(lnIndex), &Jyoken::calcKijun, GetCalcKijunFromName(szName));
 }
 
 double ClsHijunSettei::ShuseiKakusaFromIndex(qint32 lnIndex) const {
-    const Jyoken* jyoken = jyokenAt(lnIndex);
-    return jyoken ? jyoken->shuseiKakusa : 0;
+    return fieldOf(jyokenAt(lnIndex), &Jyoken::shuseiKakusa);
 }
 void ClsHijunSettei::setShuseiKakusaFromIndex(qint32 lnIndex, double dShuseiKakusa) {
-    writeAndRecompute(jyokenAt(lnIndex), [&](Jyoken& j) { j.shuseiKakusa = dShuseiKakusa; });
+    setField(jyokenAt(lnIndex), &Jyoken::shuseiKakusa, dShuseiKakusa);
 }
 
 double ClsHijunSettei::CalcKakusaFromIndex(qint32 lnIndex) const {
-    const Jyoken* jyoken = jyokenAt(lnIndex);
-    return jyoken ? jyoken->calcKakusa : 0;
+    return fieldOf(jyokenAt(lnIndex), &Jyoken::calcKakusa);
 }
 void ClsHijunSettei::setCalcKakusaFromIndex(qint32 lnIndex, double dCalcKakusa) {
-    writeAndRecompute(jyokenAt(lnIndex), [&](Jyoken& j) { j.calcKakusa = dCalcKakusa; });
+    setField(jyokenAt(lnIndex), &Jyoken::calcKakusa, dCalcKakusa);
 }
 
 qint32 ClsHijunSettei::JyokenCnt() const {

@@ -35,7 +35,9 @@ class Database;
 // Addressing. The by-name members take the condition name first (exact, with letter case) and
 // address the first condition of that name; the FromIndex members a 1-based position. A read of a
 // name the list lacks, or of a position outside it, answers 0 or ""; such a write changes nothing
-// and recomputes nothing. A write marked "recomputes" runs CalcTotal after storing its value.
+// and recomputes nothing. Every other write of a condition's setting or differential, and of a
+// total setting, stores its value and then recomputes the totals (CalcTotal); only the writes of
+// the totals themselves recompute nothing.
 //
 // Errors. The by-name, FromIndex and Total members catch their own errors: a recomputation that
 // fails (a value too large for the fixed-point type) leaves the value written in place and the
@@ -150,13 +152,23 @@ private:
     };
 
     // The first condition of the name, or nullptr; the condition at a 1-based position, or nullptr.
-    Jyoken* SeekJyoken(const QString& szJyokenName);
-    const Jyoken* SeekJyoken(const QString& szJyokenName) const;
+    Jyoken* seekJyoken(const QString& szJyokenName);
+    const Jyoken* seekJyoken(const QString& szJyokenName) const;
     Jyoken* jyokenAt(qint32 lnIndex);
     const Jyoken* jyokenAt(qint32 lnIndex) const;
     // Stores through write when the condition exists, then recomputes the totals; errors caught.
     template <typename Write>
     void writeAndRecompute(Jyoken* jyoken, Write write);
+    // A field of the condition, the empty value of its type without one; the write stores the
+    // value when there is a condition and recomputes.
+    template <typename T>
+    static T fieldOf(const Jyoken* jyoken, T Jyoken::*field);
+    template <typename T>
+    void setField(Jyoken* jyoken, T Jyoken::*field, T value);
+    // The names of the condition's settings; "" without a condition.
+    static QString calcTypeNameOf(const Jyoken* jyoken);
+    static QString calcKijunNameOf(const Jyoken* jyoken);
+    static QString waSekiKbnNameOf(const Jyoken* jyoken);
     // Recomputes TotalShuseiKakusa and TotalCalcKakusa from the conditions (combineKakusa with
     // the total settings); a combination that is neither sum nor product leaves them as they are.
     void CalcTotal();
