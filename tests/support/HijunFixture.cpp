@@ -42,8 +42,8 @@ void HijunFixture::addTables(qint32 chiikiKbn, const QString& youtoName) {
 }
 
 void HijunFixture::addAllTables() {
-    // The full set takes a second to make: it is made once per test program, and its rows are
-    // copied into a database whose comparison tables are still empty.
+    // The full set takes a second to make: it is made once per process, and its rows are copied
+    // into a database whose comparison tables are still empty.
     static QTemporaryDir cacheDir;
     static const QString cachePath = [] {
         const QString path = cacheDir.filePath(QStringLiteral("Hijun.MDB"));

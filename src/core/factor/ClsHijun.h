@@ -2,14 +2,10 @@
 
 #include <QString>
 #include <memory>
-#include <vector>
 
 namespace pel {
 
-class ClsTHijunJyoken;
-class ClsTHijunKakusa;
 class ClsTHijunMain;
-class ClsTHijunMidashi;
 class Database;
 
 // One comparison table (比準表) of one factor item, read from a comparison-table database

@@ -46,7 +46,7 @@ class ClsHijunSettei {
 public:
     ClsHijunSettei();
 
-    // Builds the default list of ChiikiKbn and YouinKbn (both are the same), resetting every
+    // Both build the default list of ChiikiKbn and YouinKbn, resetting every
     // setting and differential: the conditions in list order with CalcType 2, WaSekiKbn 1 (2 for
     // the products), CalcKijun 1 and both differentials 0; TotalKeta 3, TotalCalcType 2,
     // TotalWaSekiKbn 2, TotalCalcKijun 1, both totals 0. For a region kind outside 1 to 8 or a
