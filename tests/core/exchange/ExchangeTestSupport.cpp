@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace pel::test {
@@ -57,6 +58,16 @@ std::vector<qint32> joined(std::initializer_list<std::vector<qint32>> parts) {
     std::vector<qint32> out;
     for (const auto& part : parts)
         out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+std::vector<qint32> expand(const Columns& runs) {
+    std::vector<qint32> out;
+    for (const Run& r : runs) {
+        for (qint32 k = r.first; k <= std::max(r.first, r.last); k += r.step)
+            out.push_back(k);
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -62,6 +62,16 @@ std::vector<qint32> columnRange(std::initializer_list<std::pair<qint32, qint32>>
 std::vector<qint32> everyThird(qint32 from, qint32 to);
 std::vector<qint32> joined(std::initializer_list<std::vector<qint32>> parts);
 
+// Column numbers written as runs: {5} is column 5, {9, 13} columns 9 to 13, {25, 58, 3} every
+// third column from 25 to 58; expanded in ascending order.
+struct Run {
+    qint32 first;
+    qint32 last = 0;
+    qint32 step = 1;
+};
+using Columns = std::vector<Run>;
+std::vector<qint32> expand(const Columns& runs);
+
 // The columns a value stored under the key lands in: the one column the key finds, or none.
 // Clears the record first.
 std::vector<qint32> columnsStoredBy(UniFmtBase& obj, const QString& key);

@@ -3,14 +3,11 @@
 #include "core/exchange/layouts/Layouts.h"
 #include "core/platform/grid/GridModel.h"
 #include "core/platform/text/Cp932.h"
-#include "core/platform/text/StrConv.h"
-#include "core/platform/vb/VbValue.h"
 
 #include "ExchangeTestSupport.h"
 #include "support/TestFiles.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -27,24 +24,8 @@ QString u(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// Column numbers written as runs: {5} is column 5, {9, 13} columns 9 to 13, {25, 58, 3} every
-// third column from 25 to 58.
-struct Run {
-    qint32 first;
-    qint32 last = 0;
-    qint32 step = 1;
-};
-using Columns = std::vector<Run>;
-
-std::vector<qint32> expand(const Columns& runs) {
-    std::vector<qint32> out;
-    for (const Run& r : runs) {
-        for (qint32 k = r.first; k <= std::max(r.first, r.last); k += r.step)
-            out.push_back(k);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using test::Columns;
+using test::expand;
 
 struct Builder {
     const char* name;
@@ -65,48 +46,23 @@ const Builder kBuilders[] = {
 };
 // clang-format on
 
-// An object holding the builder's layout, or an empty one when no such builder is registered.
 std::unique_ptr<clsUniFmt2011> built(const char* builder) {
-    auto obj = std::make_unique<clsUniFmt2011>();
-    const std::optional<LayoutTable> rows = layoutBuilder(QString::fromLatin1(builder));
-    if (rows)
-        obj->BuildLayout(*rows);
-    return obj;
-}
-
-QString fieldName(qint32 k) {
-    return QStringLiteral("COLDATA%1").arg(k, k < 100 ? 2 : 3, 10, QLatin1Char('0'));
+    return test::builtLayout<clsUniFmt2011>(builder);
 }
 
 // The columns of the layout for which the test holds.
-template <typename Test>
-std::vector<qint32> columnsWhere(const clsUniFmt2011& obj, Test test) {
+template <typename Holds>
+std::vector<qint32> columnsWhere(const clsUniFmt2011& obj, Holds holds) {
     std::vector<qint32> out;
     for (qint32 k = 1; k <= obj.DataCnt(); ++k)
-        if (test(obj.columnDef(k)))
+        if (holds(obj.columnDef(k)))
             out.push_back(k);
     return out;
 }
 
 TEST(MikomiRinchiH23Layouts, EachIsRegisteredWithItsCountFieldNamesAndLongNamesUniqueOnceWidened) {
-    for (const Builder& b : kBuilders) {
-        SCOPED_TRACE(b.name);
-        ASSERT_TRUE(layoutBuilder(QString::fromLatin1(b.name)).has_value());
-        const auto obj = built(b.name);
-        ASSERT_EQ(obj->DataCnt(), b.columns);
-        QSet<QString> wide;
-        for (qint32 k = 1; k <= b.columns; ++k) {
-            EXPECT_EQ(obj->FieldName(k), fieldName(k));
-            EXPECT_EQ(obj->FieldName(fieldName(k)), fieldName(k));
-            const QString longName = obj->LongName(k);
-            EXPECT_FALSE(wide.contains(toWide(longName))) << "repeated: " << longName.toStdString();
-            wide.insert(toWide(longName));
-            // Every long name finds its own column, also written in full width after its opening bracket.
-            EXPECT_EQ(obj->FieldName(QLatin1Char('[') + toWide(longName.mid(1))), fieldName(k));
-            EXPECT_TRUE(IsEmpty(obj->COLDATA(k)));
-        }
-        EXPECT_EQ(obj->FieldName(fieldName(b.columns + 1)), QString());
-    }
+    for (const Builder& b : kBuilders)
+        test::expectCarriedLayout(*built(b.name), b.name, b.columns);
 }
 
 // One rule set holds for every column of these layouts; the one exception is the benchmark-land
@@ -528,10 +484,7 @@ TEST(MikomiRinchiH23Layouts, StatedLookUpsFindTheirColumns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.builder << " " << c.key);
         const auto obj = built(c.builder);
-        obj->ClearData();
-        obj->setCOLDATA(u(c.key), QStringLiteral("found"));
-        for (qint32 k = 1; k <= obj->DataCnt(); ++k)
-            EXPECT_EQ(obj->COLDATA(k) == QVariant(QStringLiteral("found")), k == c.column) << k;
+        EXPECT_EQ(test::columnsStoredBy(*obj, u(c.key)), c.column ? std::vector<qint32>{c.column} : std::vector<qint32>());
         EXPECT_EQ(obj->COLDATA(u(c.key)), c.column ? QVariant(QStringLiteral("found")) : QVariant(QString()));
     }
 }

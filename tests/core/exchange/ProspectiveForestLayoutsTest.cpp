@@ -4,6 +4,7 @@
 #include "core/platform/text/StrConv.h"
 #include "core/platform/vb/VbValue.h"
 
+#include "ExchangeTestSupport.h"
 #include "support/TestFiles.h"
 
 #include <QSet>
@@ -23,23 +24,8 @@ QString u(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// Column numbers written as runs: {5} is column 5, {23, 56, 3} every third column from 23 to 56.
-struct Run {
-    qint32 first;
-    qint32 last = 0;
-    qint32 step = 1;
-};
-using Columns = std::vector<Run>;
-
-std::vector<qint32> expand(const Columns& runs) {
-    std::vector<qint32> out;
-    for (const Run& r : runs) {
-        for (qint32 k = r.first; k <= std::max(r.first, r.last); k += r.step)
-            out.push_back(k);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using test::Columns;
+using test::expand;
 
 struct Builder {
     const char* name;
