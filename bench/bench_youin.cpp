@@ -1,13 +1,14 @@
 // The factor engine on a full case: a residential neighbourhood area whose standard land and every
 // one of its 100 parcels and 12 adopted comparables carry a rated factor sheet of every individual
-// item, against a Hijun.MDB holding the complete comparison table of the area's use (every item of
-// the catalogue with a differential for every pair of its ranks).
+// item, against a full Hijun.MDB (the comparison tables of every region kind and use, every item
+// of the catalogue with a differential for every pair of its ranks).
 //   - mode 1, the standard land against the 100 parcels: load (goal 500 ms);
 //   - mode 4, the standard land against the 12 comparables: load (goal 200 ms);
 //   - a rank change of the standard row in mode 4, recomputing every comparable (goal 5 ms).
 
 #include "core/common/AppContext.h"
 #include "core/common/MduDBCom.h"
+#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/factor/MakeHijunFromKomokuData.h"
 #include "core/factor/YouinTemplate.h"
@@ -81,18 +82,21 @@ void addSheet(Database& db, qint32 owner, int seed) {
             "sheet refused");
 }
 
-// The comparison table of the area's use: the catalogue's skeleton, then a differential for
-// every ordered pair of different ranks of every item.
+// A full comparison-table database: the catalogue's skeleton of every region kind and use, then
+// a differential for every ordered pair of different ranks of every item.
 void fillHijun(Database& db) {
-    ClsTHijunMain key;
-    key.Clear();
-    key.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), 1);
-    key.setCOLDATA(QStringLiteral("F_YOUTO_NAME"), kYouto);
-    key.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), kHijunName);
     RecordsetPtr main = db.openTable(QStringLiteral("T_MAIN"));
     RecordsetPtr midashi = db.openTable(QStringLiteral("T_MIDASHI"));
     RecordsetPtr kakusa = db.openTable(QStringLiteral("T_KAKUSA"));
-    require(MakeHijunFromKomokuData(key, db, *main, *midashi, *kakusa, false), "skeleton refused");
+    for (qint16 chiiki = 1; chiiki <= 8; ++chiiki)
+        for (qint16 youto = GetYoutoStartIndex(chiiki); youto <= GetYoutoEndIndex(chiiki); ++youto) {
+            ClsTHijunMain key;
+            key.Clear();
+            key.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), chiiki);
+            key.setCOLDATA(QStringLiteral("F_YOUTO_NAME"), GetYoutoName(chiiki, youto));
+            key.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), kHijunName);
+            require(MakeHijunFromKomokuData(key, db, *main, *midashi, *kakusa, false), "skeleton refused");
+        }
     CloseRecordset(main);
     CloseRecordset(midashi);
     CloseRecordset(kakusa);

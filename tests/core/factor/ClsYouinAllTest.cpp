@@ -1,6 +1,7 @@
 #include "core/factor/ClsYouinAll.h"
 
 #include "support/CaseFolder.h"
+#include "support/HijunFixture.h"
 #include "support/TestApp.h"
 #include "support/VbErrors.h"
 
@@ -21,6 +22,7 @@
 #include "core/records/reference/ClsTKoujiHyojun.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace pel {
@@ -109,8 +111,8 @@ protected:
         params << jiten << area;
         folder.osmira().execute(sql, params);
     }
-    // One comparison table of the area's name ("七次改訂"): its main row, differential cells
-    // {row title, column title, differential} and criteria cells {rank row, column, value}.
+    // A comparison table of the areas' name, with differential cells {row title, column title,
+    // differential} and criteria cells {rank row, column, value} over the catalogue's skeleton.
     struct Cell {
         const char* rowTitle;
         const char* colTitle;
@@ -121,27 +123,18 @@ protected:
         qint32 col;
         const char* value;
     };
-    qint32 addTable(qint32 kbn, qint32 chiikiKbn, const QString& youto, const QString& jyoken, const QString& komoku,
-                    const QList<Cell>& cells, const QList<Criterion>& criteria = {}) {
-        Database& db = folder.hijun();
-        const qint32 main = NextFreeCode(db, QStringLiteral("T_MAIN"));
-        db.execute(QStringLiteral("INSERT INTO T_MAIN (F_CODE, F_KBN, F_CHIIKI_KBN, F_HIJUN_NAME, F_YOUTO_NAME, "
-                                  "F_JYOKEN_NAME, F_KOMOKU_NAME) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {main, kbn, chiikiKbn, QStringLiteral("七次改訂"), youto, jyoken, komoku});
-        qint32 row = 0;
-        for (const Cell& c : cells) {
-            ++row;
-            db.execute(
-                QStringLiteral("INSERT INTO T_KAKUSA (F_CODE, F_PARENT_CODE, F_ROW, F_COL, F_ROW_TITLE, F_COL_TITLE, "
-                               "F_KAKUSA) VALUES (?, ?, ?, 1, ?, ?, ?)"),
-                {NextFreeCode(db, QStringLiteral("T_KAKUSA")), main, row, QString::fromUtf8(c.rowTitle),
-                 QString::fromUtf8(c.colTitle), c.kakusa});
+    test::HijunFixture hijun{folder.hijun(), QStringLiteral("七次改訂")};
+    QSet<QString> m_skeletons;
+    void addTable(const test::HijunItem& item, const QList<Cell>& cells, const QList<Criterion>& criteria = {}) {
+        const QString skeleton = QString::number(item.chiikiKbn) + item.youtoName;
+        if (!m_skeletons.contains(skeleton)) {
+            hijun.addTables(item.chiikiKbn, item.youtoName);
+            m_skeletons.insert(skeleton);
         }
+        for (const Cell& c : cells)
+            hijun.setKakusa(item, QString::fromUtf8(c.rowTitle), QString::fromUtf8(c.colTitle), c.kakusa);
         for (const Criterion& c : criteria)
-            db.execute(QStringLiteral("INSERT INTO T_JYOKEN (F_CODE, F_PARENT_CODE, F_ROW, F_COL, F_VALUE) "
-                                      "VALUES (?, ?, ?, ?, ?)"),
-                       {NextFreeCode(db, QStringLiteral("T_JYOKEN")), main, c.row, c.col, QString::fromUtf8(c.value)});
-        return main;
+            hijun.setJyoken(item, c.row, c.col, QString::fromUtf8(c.value));
     }
     // An area of the region kind and use with a published and a benchmark point adopted, each
     // with a factor sheet of the item rated as given.
@@ -910,8 +903,9 @@ TEST_F(ClsYouinAllTest, ARankOfTheStandardRowRecomputesEveryComparableFromItsCac
     const QString gairo = QStringLiteral("街路条件");
     const QString haba = QStringLiteral("幅員");
     const qint32 area = addAreaWithTwoPoints(1, kStandardUse, gairo, haba, QStringLiteral("普通"));
-    addTable(1, 1, kStandardUse, gairo, haba, {{"優る", "普通", -2.456}, {"普通", "優る", 2.456}, {"普通", "普通", 9}});
-    addTable(1, 1, kStandardUse, gairo, QStringLiteral("舗装"), {{"劣る", "普通", 4}});
+    addTable({1, 1, kStandardUse, gairo, haba},
+             {{"優る", "普通", -2.456}, {"普通", "優る", 2.456}, {"普通", "普通", 9}});
+    addTable({1, 1, kStandardUse, gairo, QStringLiteral("舗装")}, {{"劣る", "普通", 4}});
     auto youin = loadArea(area, 4);
     ASSERT_EQ(youin->TreeCnt(), 3);
     EXPECT_EQ(youin->CalcKakusa(2, gairo, haba), 0);
@@ -945,18 +939,17 @@ TEST_F(ClsYouinAllTest, AReloadReplacesTheCellsOfACachedTableOnly) {
     const QString gairo = QStringLiteral("街路条件");
     const QString haba = QStringLiteral("幅員");
     const qint32 area = addAreaWithTwoPoints(1, kStandardUse, gairo, haba, QStringLiteral("普通"));
-    const qint32 main = addTable(1, 1, kStandardUse, gairo, haba, {{"優る", "普通", -3}});
+    const test::HijunItem item{1, 1, kStandardUse, gairo, haba};
+    addTable(item, {{"優る", "普通", -3}});
     auto youin = loadArea(area, 4);
     folder.hijun().execute(QStringLiteral("UPDATE T_KAKUSA SET F_KAKUSA = -6"));
     youin->setRankValue(1, gairo, haba, QStringLiteral("優る"));
     EXPECT_EQ(youin->CalcKakusa(2, gairo, haba), -3);
 
     ClsTHijunMain key;
-    key.setCOLDATA(QStringLiteral("F_CODE"), main);
-    key.GetRecFromCode(folder.hijun());
+    hijun.fillKey(key, item);
     ClsTHijunMain notCached;
-    notCached.CopyData(key);
-    notCached.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), QStringLiteral("舗装"));
+    hijun.fillKey(notCached, {1, 1, kStandardUse, gairo, QStringLiteral("歩道")});
     youin->HijunReload(notCached);
     youin->HijunReload(key);
     youin->setRankValue(1, gairo, haba, QStringLiteral("優る"));
@@ -969,7 +962,7 @@ TEST_F(ClsYouinAllTest, RegionalFactorsOfSimilarAreasReadTheTableTheOtherWayRoun
     const qint32 area = addArea();
     const qint32 similar = folder.addCaseRow<ClsTOMRuiji>({{"F_JYOKYO_CODE", area}, {"F_GYO", 1}});
     folder.addFactorRow<ClsTOMRuijiChiiki>(similar, gairo, haba, QString(), QStringLiteral("普通"));
-    addTable(2, 1, kStandardUse, gairo, haba, {{"優る", "普通", -3}, {"普通", "優る", 3}});
+    addTable({2, 1, kStandardUse, gairo, haba}, {{"優る", "普通", -3}, {"普通", "優る", 3}});
     auto youin = loadArea(area, 3, 2);
     youin->setRankValue(1, gairo, haba, QStringLiteral("優る"));
     EXPECT_EQ(youin->CalcKakusa(2, gairo, haba), 3);
@@ -981,7 +974,6 @@ TEST_F(ClsYouinAllTest, AnItemDisabledForTheRegionKeepsItsTableDifferentialAndSt
     const QString gaiku = QStringLiteral("画地条件");
     const QString oversized = QStringLiteral("地積過大");
     const qint32 area = addAreaWithTwoPoints(1, kStandardUse, gaiku, oversized, QStringLiteral("普通"));
-    addTable(1, 1, kStandardUse, gaiku, oversized, {{"優る", "普通", -5}});
     auto youin = loadArea(area, 4);
     youin->setCalcKakusa(2, gaiku, oversized, 4);
     youin->setRankValue(1, gaiku, oversized, QStringLiteral("優る"));
@@ -995,7 +987,7 @@ TEST_F(ClsYouinAllTest, WithoutTheCalculationOnLoadEveryTableDifferentialStaysZe
     const QString haba = QStringLiteral("幅員");
     const qint32 area = addAreaWithTwoPoints(1, kStandardUse, gairo, haba, QStringLiteral("普通"));
     folder.addFactorRow<ClsTOMJyokyoHyojun>(area, gairo, haba, QString(), QStringLiteral("優る"), 0, 5);
-    addTable(1, 1, kStandardUse, gairo, haba, {{"優る", "普通", -3}});
+    addTable({1, 1, kStandardUse, gairo, haba}, {{"優る", "普通", -3}});
     for (bool calc : {false, true}) {
         auto youin = engine(4);
         youin->setLoadHijunCalc(calc);
@@ -1009,9 +1001,9 @@ TEST_F(ClsYouinAllTest, ATableNamedAfterTheStandardRowsContentRatesTheWoodlandSp
     const QString shizen = QStringLiteral("自然的条件");
     const QString sugi = QStringLiteral("方位-スギ");
     const QString use = QStringLiteral("都市近郊林地地域");
-    const qint32 area = addAreaWithTwoPoints(6, use, shizen, sugi, QStringLiteral("普通"));
-    addTable(1, 6, use, shizen, QStringLiteral("方位-ヒノキ"), {{"南", "普通", -7}});
-    addTable(1, 6, use, shizen, sugi, {{"南", "普通", -1}});
+    const qint32 area = addAreaWithTwoPoints(6, use, shizen, sugi, QStringLiteral("北"));
+    addTable({1, 6, use, shizen, QStringLiteral("方位-ヒノキ")}, {{"南", "北", -7}});
+    addTable({1, 6, use, shizen, sugi}, {{"南", "北", -1}});
     auto youin = loadArea(area, 4);
     youin->setRankValue(1, shizen, sugi, QStringLiteral("南"));
     EXPECT_EQ(youin->CalcKakusa(2, shizen, sugi), -1);
@@ -1062,7 +1054,7 @@ TEST_F(ClsYouinAllTest, AContentRatesItsItemByTheCriteriaOfItsCachedTable) {
         const QString jyoken = QString::fromUtf8(c.jyoken);
         const QString komoku = QString::fromUtf8(c.komoku);
         const qint32 area = addAreaWithTwoPoints(1, kStandardUse, jyoken, komoku, QString());
-        addTable(1, 1, kStandardUse, jyoken, komoku, {}, c.criteria);
+        addTable({1, 1, kStandardUse, jyoken, komoku}, {}, c.criteria);
         auto youin = loadArea(area, 4);
         EventLog log(*youin);
         youin->setDataValue(c.write.row, jyoken, komoku, QString::fromUtf8(c.write.data));
@@ -1079,7 +1071,7 @@ TEST_F(ClsYouinAllTest, NoRankFollowsOutsideModeFourOrWithoutACachedTable) {
     const QString keitou = QStringLiteral("系統及び連続性");
     const qint32 area = addAreaWithTwoPoints(1, kStandardUse, gairo, keitou, QString());
     folder.addParcel(area, QStringLiteral("1"));
-    addTable(1, 1, kStandardUse, gairo, keitou, {}, {{2, 1, "国道"}});
+    addTable({1, 1, kStandardUse, gairo, keitou}, {}, {{2, 1, "国道"}});
     for (qint32 mode : {1, 4}) {
         for (bool calc : {true, false}) {
             auto youin = engine(mode);
@@ -1100,7 +1092,7 @@ TEST_F(ClsYouinAllTest, PassengerNumbersAreRatedByTheirDifferenceToTheStandardRo
     const QList<Criterion> bands = {{1, 1, "3000"}, {2, 1, "1000"}, {2, 2, "3000"}, {3, 2, "1000"},
                                     {3, 3, "1000"}, {4, 3, "3000"}, {4, 4, "1000"}, {5, 4, "3000"}};
     const qint32 area = addAreaWithTwoPoints(3, use, kotsu, passengers, QString());
-    addTable(2, 3, use, kotsu, passengers, {}, bands);
+    addTable({2, 3, use, kotsu, passengers}, {}, bands);
     auto youin = loadArea(area, 4, 2);
     ASSERT_EQ(youin->TreeCnt(), 3);
     youin->setDataValue(1, kotsu, passengers, QStringLiteral("10000"));
