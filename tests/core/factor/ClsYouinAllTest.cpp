@@ -452,6 +452,20 @@ TEST_F(ClsYouinAllTest, StoredRowsLayOntoTheirItemsAndTheTableDifferentialIsNeve
     }
 }
 
+TEST_F(ClsYouinAllTest, WithoutTheTreeOnlyTheStandardRowIsLoaded) {
+    const QString gairo = QStringLiteral("街路条件");
+    const qint32 area = addAreaWithTwoPoints(1, kStandardUse, gairo, QStringLiteral("幅員"), QStringLiteral("普通"));
+    folder.addFactorRow<ClsTOMJyokyoHyojun>(area, gairo, QStringLiteral("舗装"), QStringLiteral("無"), QStringLiteral("優る"),
+                                            -1);
+    auto youin = engine(4);
+    youin->setTree(false);
+    youin->LoadData(*read<ClsTOMJyokyo>(area));
+    ASSERT_EQ(youin->TreeCnt(), 1);
+    EXPECT_EQ(youin->DataValue(1, gairo, QStringLiteral("舗装")), QStringLiteral("無"));
+    EXPECT_EQ(youin->RankValue(1, gairo, QStringLiteral("舗装")), QStringLiteral("優る"));
+    EXPECT_EQ(youin->JyokenShuseiKakusaFromTreeIndex(1, 1), 0);
+}
+
 TEST_F(ClsYouinAllTest, TheUseNameIsTheCommonSmallScaleUseOutsideParcelComparisons) {
     const QString detailed = QStringLiteral("小規模開発地域（混在住宅地域）");
     const qint32 area = addArea(5, detailed);
