@@ -292,7 +292,8 @@ ClsYouinAll::YouinRow& ClsYouinAll::appendRow(qint32 lnDataKbn, std::unique_ptr<
 void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& szTable, qint32 lnParentCode,
                                  qint32 eYouinKbn, int flags) {
     ItemList* list = itemList(row, eYouinKbn);
-    if (!list)
+    // A comparable has no regional factor table: a regional form-6 tree reads nothing for it.
+    if (!list || szTable.isEmpty())
         return;
     const ItemList* standard = (flags & kStandardSugi) ? itemList(*m_rows.front(), eYouinKbn) : nullptr;
     RecordsetPtr rs =

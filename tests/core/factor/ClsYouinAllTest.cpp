@@ -888,6 +888,31 @@ TEST_F(ClsYouinAllTest, TheLastFilledLinkDecidesAFormSixRowAndARowWithoutCaseSti
     EXPECT_EQ(youin->DataValue(4, QStringLiteral("街路条件"), QStringLiteral("幅員")), QStringLiteral("6.0"));
 }
 
+TEST_F(ClsYouinAllTest, AnIncomeCaseLinkCarriesItsNumbersIntoItsSlot) {
+    const qint32 area = addArea();
+    folder.addComparable(CaseFolder::kToriJirei, QStringLiteral("T"), 0, 1, QString());
+    folder.addComparable(CaseFolder::kShueki, QStringLiteral("S"), 0, 4, QString());
+    const qint32 first = folder.addSimilarArea(area, 1, CaseFolder::kToriJirei, QStringLiteral("T"), 0, 1, QString());
+    const qint32 income = folder.addCaseRow<ClsTOMRuiji>({{"F_JYOKYO_CODE", area},
+                                                          {"F_GYO", 2},
+                                                          {"F_SJIREI_01_NO1", QStringLiteral("S")},
+                                                          {"F_SJIREI_01_NO2", 4},
+                                                          {"F_SJIREI_01_FUGOU", QStringLiteral("収1")}});
+    (void)income;
+    for (qint32 youinKbn : {1, 2}) {
+        auto youin = engine(2, youinKbn);
+        youin->setLoadHijunCalc(false);
+        youin->LoadDataRuijiPrt(*read<ClsTOMRuiji>(first));
+        ASSERT_EQ(youin->TreeCnt(), 3);
+        EXPECT_EQ(youin->DataKbn(3), 7);
+        EXPECT_EQ(youin->FugouStringFromIndex(3), QStringLiteral("S-4"));
+        EXPECT_EQ(youin->PrintFugouFromIndex(3), QStringLiteral("収1"));
+        // Cases have no regional factors to read.
+        EXPECT_EQ(youin->DataValue(3, QStringLiteral("街路条件"), QStringLiteral("幅員")),
+                  youinKbn == 1 ? QStringLiteral("6.0") : QString());
+    }
+}
+
 TEST_F(ClsYouinAllTest, AreaPricesAreTheFirstAdoptedComparablesPrices) {
     const qint32 area = addArea();
     folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_TJIREI_01_NO1 = 'T', F_TJIREI_01_NO2 = 9, "
