@@ -54,20 +54,8 @@ DatabasePtr makeDatabase(const QString& path, const QList<const TableDef*>& tabl
     return db;
 }
 
-// Adds one factor row to the owner's sheet.
-template <class FactorRows>
-void addFactorRow(Database& db, qint32 owner, const char* jyoken, const char* komoku, const QString& data) {
-    FactorRows row;
-    row.Clear();
-    row.setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
-    row.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), QString::fromUtf8(jyoken));
-    row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), QString::fromUtf8(komoku));
-    row.setCOLDATA(QStringLiteral("F_DATA"), data);
-    EXPECT_TRUE(row.InsertRec(db));
-}
-
 template <class Comparable, class FactorRows>
-qint32 insertComparable(Database& db, const QString& number1, qint32 number2, qint32 number3, const QString& jiten,
+qint32 insertComparable(CaseFolder& folder, const QString& number1, qint32 number2, qint32 number3, const QString& jiten,
                         double price) {
     Comparable c;
     c.Clear();
@@ -78,9 +66,9 @@ qint32 insertComparable(Database& db, const QString& number1, qint32 number2, qi
     c.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), 1);
     c.setCOLDATA(QStringLiteral("F_KOUKI_KAKAKU"), price);
     c.setCOLDATA(QStringLiteral("F_JIREI_KAKAKU"), price);
-    EXPECT_TRUE(c.InsertRec(db));
+    EXPECT_TRUE(c.InsertRec(folder.hikaku()));
     const qint32 code = c.COLDATA(QStringLiteral("F_CODE")).toInt();
-    addFactorRow<FactorRows>(db, code, "街路条件", "幅員", QStringLiteral("6.0"));
+    folder.addFactorRow<FactorRows>(code, QStringLiteral("街路条件"), QStringLiteral("幅員"), QStringLiteral("6.0"));
     return code;
 }
 
@@ -197,8 +185,8 @@ qint32 CaseFolder::addParcel(qint32 area, const QString& fugou, qint32 zanKbn, q
     parcel.setCOLDATA(QStringLiteral("F_ZAN_OYA_CODE"), zanOyaCode);
     addRow(osmira(), parcel);
 
-    addFactorRow<ClsTOMTaishoHyojun>(osmira(), code, "画地条件", "地積", QStringLiteral("150.00"));
-    addFactorRow<ClsTOMTaishoHyojun>(osmira(), code, "画地条件", "形状", QStringLiteral("長方形"));
+    addFactorRow<ClsTOMTaishoHyojun>(code, QStringLiteral("画地条件"), QStringLiteral("地積"), QStringLiteral("150.00"));
+    addFactorRow<ClsTOMTaishoHyojun>(code, QStringLiteral("画地条件"), QStringLiteral("形状"), QStringLiteral("長方形"));
     ClsTOMZanchi zanchi;
     zanchi.Clear();
     zanchi.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), code);
@@ -215,12 +203,12 @@ qint32 CaseFolder::addParcel(qint32 area, const QString& fugou, qint32 zanKbn, q
 qint32 CaseFolder::addComparable(qint32 kind, const QString& number1, qint32 number2, qint32 number3,
                                  const QString& jiten, double price) {
     switch (kind) {
-    case kKouji: return insertComparable<ClsTKouji, ClsTKoujiHyojun>(hikaku(), number1, number2, number3, jiten, price);
-    case kKijun: return insertComparable<ClsTKijun, ClsTKijunHyojun>(hikaku(), number1, number2, number3, jiten, price);
+    case kKouji: return insertComparable<ClsTKouji, ClsTKoujiHyojun>(*this, number1, number2, number3, jiten, price);
+    case kKijun: return insertComparable<ClsTKijun, ClsTKijunHyojun>(*this, number1, number2, number3, jiten, price);
     case kToriJirei:
-        return insertComparable<ClsTToriJirei, ClsTToriJireiHyojun>(hikaku(), number1, number2, number3, jiten, price);
+        return insertComparable<ClsTToriJirei, ClsTToriJireiHyojun>(*this, number1, number2, number3, jiten, price);
     case kShueki:
-        return insertComparable<ClsTShueki, ClsTShuekiHyojun>(hikaku(), number1, number2, number3, jiten, price);
+        return insertComparable<ClsTShueki, ClsTShuekiHyojun>(*this, number1, number2, number3, jiten, price);
     default: ADD_FAILURE() << "no comparable kind " << kind; return 0;
     }
 }

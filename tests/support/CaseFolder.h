@@ -88,6 +88,23 @@ public:
     // ("街路条件": "幅員" 6.0); answers its F_CODE.
     qint32 addComparable(qint32 kind, const QString& number1, qint32 number2, qint32 number3, const QString& jiten,
                          double price = 100000);
+    // A factor row of the owner in the table of FactorRows, in the database holding that table;
+    // answers its F_CODE:  folder.addFactorRow<ClsTKoujiHyojun>(kouji, "画地条件", "地積", "150", "劣る", -5);
+    template <class FactorRows>
+    qint32 addFactorRow(qint32 owner, const QString& jyoken, const QString& komoku, const QString& data,
+                        const QString& rank = QString(), double shuseiKakusa = 0, double calcKakusa = 0) {
+        FactorRows row;
+        row.Clear();
+        row.setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
+        row.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), jyoken);
+        row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), komoku);
+        row.setCOLDATA(QStringLiteral("F_DATA"), data);
+        row.setCOLDATA(QStringLiteral("F_RANK"), rank);
+        row.setCOLDATA(QStringLiteral("F_SHUSEI_KAKUSA"), shuseiKakusa);
+        row.setCOLDATA(QStringLiteral("F_CALC_KAKUSA"), calcKakusa);
+        EXPECT_TRUE(row.InsertRec(m_osmira->tableExists(row.TableName()) ? *m_osmira : *m_hikaku));
+        return CLng(row.COLDATA(QStringLiteral("F_CODE")));
+    }
     // A comparison table's head row (T_MAIN) of the name; answers its F_CODE.
     qint32 addHijunMain(const QString& hijunName);
 
