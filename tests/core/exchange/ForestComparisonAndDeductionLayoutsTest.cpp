@@ -8,7 +8,6 @@
 #include "core/exchange/layouts/Layouts.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/text/StrConv.h"
-#include "core/platform/vb/VbValue.h"
 
 #include "ExchangeTestSupport.h"
 #include "support/TestFiles.h"
@@ -45,17 +44,7 @@ QString u(const char* utf8) {
 }
 
 // An object holding the builder's layout, or an empty one when no such builder is registered.
-std::unique_ptr<clsUniFmt2011> built(const char* builder) {
-    auto obj = std::make_unique<clsUniFmt2011>();
-    const std::optional<LayoutTable> rows = layoutBuilder(QString::fromLatin1(builder));
-    if (rows)
-        obj->BuildLayout(*rows);
-    return obj;
-}
-
-QString fieldName(qint32 k) {
-    return QStringLiteral("COLDATA%1").arg(k, k < 100 ? 2 : 3, 10, QLatin1Char('0'));
-}
+constexpr auto built = &test::builtLayout<clsUniFmt2011>;
 
 // first, first + step, … up to last.
 std::vector<qint32> every(qint32 first, qint32 last, qint32 step = 1) {
@@ -85,29 +74,19 @@ TEST(ForestComparisonAndDeductionLayouts, RegisteredWithTheirCountFieldNamesAndL
     for (const Builder& b : kBuilders) {
         SCOPED_TRACE(b.name);
         EXPECT_TRUE(carried.contains(QString::fromLatin1(b.name)));
-        ASSERT_TRUE(layoutBuilder(QString::fromLatin1(b.name)).has_value());
         const auto obj = built(b.name);
+        ASSERT_TRUE(layoutBuilder(QString::fromLatin1(b.name)).has_value());
         // A second build replaces the first.
         obj->BuildLayout(*layoutBuilder(QString::fromLatin1(b.name)));
-        ASSERT_EQ(obj->DataCnt(), b.columns);
-        QSet<QString> wide;
-        for (qint32 k = 1; k <= b.columns; ++k) {
+        test::expectCarriedLayout(*obj, b.name, b.columns);
+        for (qint32 k = 1; k <= obj->DataCnt(); ++k) {
             const ColDef& col = obj->columnDef(k);
-            EXPECT_EQ(col.FieldName, fieldName(k));
-            EXPECT_EQ(obj->FieldName(fieldName(k)), fieldName(k));
-            EXPECT_FALSE(wide.contains(toWide(col.LongName))) << "repeated: " << col.LongName.toStdString();
-            wide.insert(toWide(col.LongName));
-            // Every long name finds its own column, also written in full width after its opening bracket.
-            EXPECT_EQ(obj->FieldName(QLatin1Char('[') + toWide(col.LongName.mid(1))), fieldName(k));
             // The short name and the caption are the long name's last bracket in every column.
             const QRegularExpressionMatch m = lastBracket.match(col.LongName);
             ASSERT_TRUE(m.hasMatch() && col.LongName.startsWith(QLatin1Char('['))) << k;
             EXPECT_EQ(col.ColName, m.captured(1)) << k;
             EXPECT_EQ(col.HeaderCaption, col.ColName) << k;
-            EXPECT_TRUE(IsEmpty(col.Value)) << k;
-            EXPECT_FALSE(col.Dirty) << k;
         }
-        EXPECT_EQ(obj->FieldName(b.columns + 1), QString());
     }
 }
 
@@ -426,6 +405,9 @@ TEST(ForestComparisonAndDeductionLayouts, LayoutsOfOneFileDifferOnlyWhereStated)
          [&] { Differences d = named({13, 17, 31, 44}); d[longName] = join({every(2, 6), {13, 17}, every(18, 35), {44}, every(89, 129)}); return d; }()},
         {"LayoutH23_RINCHI3A_3C_Kijun", "LayoutH23_RINCHI3A_3C_CaseC_None",
          [&] { Differences d = named({21}); d[longName] = join({every(2, 6), every(9, 107)}); return d; }()},
+        // Case ｃ, given against the benchmark-land table, names the comparison of regional factors
+        // in columns 19 and 20 whole, where the standard-land table splits it over two groups.
+        {"LayoutH23_RINCHI3A_3C_Hyojun", "LayoutH23_RINCHI3A_3C_CaseC_None", {{longName, every(9, 107)}}},
         {"LayoutH23_RINCHI2A_2E_Hyojun", "LayoutH23_RINCHI2A_2E_CaseB_None", {{longName, every(9, 129)}}},
         {"LayoutH23_RINCHI2A_2E_Hyojun", "LayoutH23_RINCHI2A_2E_CaseC_None", {{longName, every(9, 129)}}},
         {"LayoutH23_RINCHI2A_2E_Hyojun", "LayoutH23_RINCHI2A_2E_CaseD_None", {{longName, every(9, 129)}}},
@@ -434,14 +416,7 @@ TEST(ForestComparisonAndDeductionLayouts, LayoutsOfOneFileDifferOnlyWhereStated)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.b);
-        const auto a = built(c.a);
-        const auto b = built(c.b);
-        Differences differences;
-        for (qint32 k = 1; k <= std::min(a->DataCnt(), b->DataCnt()); ++k) {
-            for (const QString& member : test::differingMembers(a->columnDef(k), b->columnDef(k)))
-                differences[member].push_back(k);
-        }
-        EXPECT_EQ(differences, c.differences);
+        EXPECT_EQ(test::differencesByMember(*built(c.a), *built(c.b)), c.differences);
     }
 }
 
@@ -493,6 +468,7 @@ TEST(ForestComparisonAndDeductionLayouts, RenamedGroupsAreTheWholeDifference) {
         {"LayoutH23_RINCHI3A_3C_Kijun", "LayoutH23_RINCHI3A_3C_CaseC_None", {21}, {{"[事例ａ][⑧推定標準価格]", "[事例ｃ][⑧標準価格]"}}},
         {"LayoutH23_RINCHI3A_3C_Kijun", "LayoutH23_RINCHI3A_3C_CaseC_None", every(25, 66), {{"[事例ａ][⑬標準化補正の内訳]", "[事例ｃ][⑬標準化補正]"}}},
         {"LayoutH23_RINCHI3A_3C_Kijun", "LayoutH23_RINCHI3A_3C_CaseC_None", every(67, 107), {{"[事例ａ][⑭地域要因の比較の内訳]", "[事例ｃ][⑭地域要因]"}}},
+        {"LayoutH23_RINCHI3A_3C_Hyojun", "LayoutH23_RINCHI3A_3C_CaseC_None", join({every(9, 18), every(21, 107)}), {{"[事例ａ]", "[事例ｃ]"}}},
         // The standard-land per-case record of the cases ｂ to ｅ.
         {"LayoutH23_RINCHI2A_2E_Hyojun", "LayoutH23_RINCHI2A_2E_CaseB_None", every(9, 129), {toCase("[比準価格算定][事例ｂ]")}},
         {"LayoutH23_RINCHI2A_2E_Hyojun", "LayoutH23_RINCHI2A_2E_CaseC_None", every(9, 129), {toCase("[比準価格算定][事例ｃ]")}},
@@ -562,99 +538,97 @@ TEST(ForestComparisonAndDeductionLayouts, DetailItemsRepeatTheFirstButForItsNumb
 TEST(ForestComparisonAndDeductionLayouts, StatedLookUpsReachTheirColumns) {
     struct Case {
         const char* builder;
-        QVariant key;
+        const char* key;
         qint32 column;  // 0: none
     };
-    const auto key = [](const char* text) { return QVariant(QString::fromUtf8(text)); };
     // clang-format off
     const Case cases[] = {
-        {"LayoutH23_RINCHI13_Kijun", key("COLDATA99"), 99},
-        {"LayoutH23_RINCHI13_Kijun", key("COLDATA100"), 100},
-        {"LayoutH23_RINCHI13_Kijun", key("COLDATA108"), 108},
-        {"LayoutH23_RINCHI13_Kijun", key("[前年からの検討][②変動率]"), 103},
-        {"LayoutH23_RINCHI13_Kijun", key("[公示規準価格][⑦内訳][地域要因][詳細項目12][率]"), 101},
-        {"LayoutH23_RINCHI13_Kijun", key("[公示規準価格][⑦内訳][地域要因][詳細項目12][コード]"), 99},
-        {"LayoutH23_RINCHI13_Kijun", key("[対象基準地区分]"), 108},
-        {"LayoutH23_RINCHI13_Kijun", key("[公示規準価格][⑤対象基準地の規準価格]"), 0},
-        {"LayoutH23_RINCHI13_Kijun", key("ｺｰﾄﾞ"), 0},
-        {"LayoutH23_RINCHI31_Kijun", key("COLDATA128"), 128},
-        {"LayoutH23_RINCHI31_Kijun", key("coldata128"), 0},
-        {"LayoutH23_RINCHI31_Kijun", key("[控除法適用区分]"), 126},
-        {"LayoutH23_RINCHI31_Kijun", key("[控除後価格][⑧投下資本控除][1／(1＋NP)]"), 21},
-        {"LayoutH23_RINCHI31_Kijun", key("[控除後価格][⑧投下資本控除][1／（1＋ＮＰ）]"), 21},
-        {"LayoutH23_RINCHI31_Kijun", key("[控除後価格][⑨熟成度修正][1／（1＋ｒ）m]"), 25},
-        {"LayoutH23_RINCHI31_Kijun", key("[控除後価格][⑨熟成度修正][1／（1＋ｒ）ｍ]"), 25},
-        {"LayoutH23_RINCHI31_Kijun", key("[控除後価格][⑥販売費一般管理費]"), 0},
-        {"LayoutH23_RINCHI31_Hyojun", key("[控除後価格][⑤投下資本収益][投下資本収益]"), 16},
-        {"LayoutH23_RINCHI31_Hyojun", key("[控除後価格][⑧投下資本控除][投下資本収益]"), 22},
-        {"LayoutH23_RINCHI31_Hyojun", key("[控除後価格][⑥販売費一般管理費]"), 17},
-        {"LayoutH23_RINCHI31_Hyojun", key("[控除後価格][⑥販売費・一般管理費]"), 0},
-        {"LayoutH23_RINCHI31_Hyojun", key("[控除後価格][⑧投下資本控除][1／（1＋ＮＰ）]"), 21},
-        {"LayoutH23_RINCHI31_Hyojun", key("[控除後価格][⑨熟成度修正][1/(1+r)m]"), 25},
-        {"LayoutH23_RINCHI31_Hyojun", key("[公示価格からの検討][⑥標準価格]"), 82},
-        {"LayoutH23_RINCHI31_Hyojun", key("[公示価格からの検討][⑨地域要因内訳][詳細項目12][率]"), 124},
-        {"LayoutH23_RINCHI31_Hyojun", key("[同一需給圏内の類似地域にある転換後造成後の公示価格からの検討][⑥推定標準価格]"), 0},
-        {"LayoutH23_RINCHI31_Hyojun", key("[公示価格からの検討][⑨地域要因の比較の内訳][街路]"), 0},
-        {"LayoutH23_RINCHI31_Hyojun", key("[控除法適用区分]"), 0},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("[取引事例比較法][事例ａ][⑦地域要因の比較][スラッシュフラグ]"), 19},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("[取引事例比較法][事例ａ][⑤建付減価補正][スラッシュフラグ]"), 16},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("[取引事例比較法][事例ａ][市区町村コード][県コード]"), 11},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("[取引事例比較法][事例ａ][⑬標準化補正の内訳][画地]"), 28},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("[取引事例比較法][事例ａ][⑭地域要因の比較の内訳][画地]"), 0},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("[取引事例比較法][事例ａ][⑬標準化補正の内訳][詳細項目12][率]"), 66},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("[取引事例比較法][事例ａ][⑭地域要因の比較の内訳][詳細項目1][ｺｰﾄﾞ]"), 72},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("[取引事例比較法][事例ａ][⑭地域要因の比較の内訳][詳細項目1][コード]"), 72},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("COLDATA107"), 107},
-        {"LayoutH23_RINCHI3A_3C_Kijun", key("[取引事例比較法][事例ａ][⑨個別的要因の比較][街路]"), 0},
-        {"LayoutH23_RINCHI3A_3C_CaseC_None", key("[取引事例比較法][事例ｃ][⑧標準価格]"), 21},
-        {"LayoutH23_RINCHI3A_3C_CaseC_None", key("[取引事例比較法][事例ｃ][⑦地域要因の比較][地域要因比較]"), 20},
-        {"LayoutH23_RINCHI3A_3C_CaseC_None", key("[標準地番号][市区町村コード][県コード]"), 2},
-        {"LayoutH23_RINCHI3A_3C_CaseC_None", key("[取引事例比較法][事例ｃ][⑬標準化補正][詳細項目1][ｺｰﾄﾞ]"), 31},
-        {"LayoutH23_RINCHI3A_3C_CaseC_None", key("[取引事例比較法][事例ｃ][⑭地域要因][詳細項目12][率]"), 107},
-        {"LayoutH23_RINCHI3A_3C_CaseC_None", key("[取引事例比較法][事例ａ][②取引価格]"), 0},
-        {"LayoutH23_RINCHI3A_3C_CaseC_None", key("[基準地番号][地域名]"), 0},
-        {"LayoutH23_RINCHI20_Hyojun", key("[標準地番号][地域名]"), 4},
-        {"LayoutH23_RINCHI20_Hyojun", key("[基準地番号][地域名]"), 0},
-        {"LayoutH23_RINCHI20_Kijun", key("[基準地番号][地域名]"), 4},
-        {"LayoutH23_RINCHI20_Kijun", key("[標準地番号][地域名]"), 0},
-        {"LayoutH23_RINCHI20_Kijun", key("[比準価格算定][⑰個別要因の比較][詳細項目1][ｺｰﾄﾞ]"), 14},
-        {"LayoutH23_RINCHI20_Hyojun", key("[比準価格算定][⑰個別要因の比較][詳細項目3][率]"), 22},
-        {"LayoutH23_RINCHI20_Hyojun", key("[比準価格算定][⑰個別要因の比較][詳細項目7][率]"), 34},
-        {"LayoutH23_RINCHI20_Hyojun", key("[比準価格算定][⑰個別要因の比較][詳細項目8][率]"), 0},
-        {"LayoutH23_RINCHI2A_2E_Kijun", key("[比準価格算定][事例ａ][⑩取引価格]"), 36},
-        {"LayoutH23_RINCHI2A_2E_Kijun", key("[比準価格算定][事例ｅ][⑩取引価格]"), 0},
-        {"LayoutH23_RINCHI2A_2E_Kijun", key("[比準価格算定][事例ａ][⑥標高・傾斜等][標高]"), 130},
-        {"LayoutH23_RINCHI2A_2E_Kijun", key("[比準価格算定][事例ａ][⑧法令上の規制等][自 然][コード1]"), 32},
-        {"LayoutH23_RINCHI2A_2E_Kijun", key("[比準価格算定][事例ａ][⑧法令上の規制等][自然][コード1]"), 0},
-        {"LayoutH23_RINCHI2A_2E_Kijun", key("COLDATA135"), 135},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", key("[比準価格算定][事例ａ][⑥標高・傾斜等][標高]"), 0},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", key("[比準価格算定][事例ａ][ウ標準化補正の内訳][詳細項目12][率]"), 88},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", key("[比準価格算定][事例ａ][エ地域格差の内訳][詳細項目1][ｺｰﾄﾞ]"), 94},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", key("[比準価格算定][事例ａ][⑦接面道路の状況][路][舗装状況]"), 21},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", key("[比準価格算定][事例ａ][⑦接面道路の状況][路][道路の種類]"), 22},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", key("[比準価格算定][事例ａ][⑦接面道路の状況][前面道路][方位]"), 0},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", key("[比準価格算定][事例ａ][ウ標準化補正の内訳][詳細項目2][コード]"), 53 + 3},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", key("[比準価格算定][事例ｂ][②所在・地番]"), 0},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", key("県コード"), 0},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", QVariant(130), 0},
-        {"LayoutH23_RINCHI2A_2E_Hyojun", QVariant(129), 129},
-        {"LayoutH23_RINCHI2A_2E_CaseC_None", key("[比準価格算定][事例ｃ][②所在・地番]"), 13},
-        {"LayoutH23_RINCHI2A_2E_CaseC_None", key("[比準価格算定][事例ａ][②所在・地番]"), 0},
-        {"LayoutH23_RINCHI2A_2E_CaseB_None", key("[比準価格算定][事例ｃ][②所在・地番]"), 0},
-        {"LayoutH23_RINCHI2A_2E_CaseE_None", key("[比準価格算定][事例ｅ][②所在・地番]"), 13},
-        {"LayoutH23_RINCHI2A_2E_CaseD_None", key("[価格時点]"), 1},
-        {"LayoutH23_RINCHI2A_2E_CaseD_None", key("COLDATA13"), 13},
-        {"LayoutH23_RINCHI2A_2E_CaseB_None", key("[標準地番号][地域名]"), 4},
+        {"LayoutH23_RINCHI13_Kijun", "COLDATA99", 99},
+        {"LayoutH23_RINCHI13_Kijun", "COLDATA100", 100},
+        {"LayoutH23_RINCHI13_Kijun", "COLDATA108", 108},
+        {"LayoutH23_RINCHI13_Kijun", "[前年からの検討][②変動率]", 103},
+        {"LayoutH23_RINCHI13_Kijun", "[公示規準価格][⑦内訳][地域要因][詳細項目12][率]", 101},
+        {"LayoutH23_RINCHI13_Kijun", "[公示規準価格][⑦内訳][地域要因][詳細項目12][コード]", 99},
+        {"LayoutH23_RINCHI13_Kijun", "[対象基準地区分]", 108},
+        {"LayoutH23_RINCHI13_Kijun", "[公示規準価格][⑤対象基準地の規準価格]", 0},
+        {"LayoutH23_RINCHI13_Kijun", "ｺｰﾄﾞ", 0},
+        {"LayoutH23_RINCHI31_Kijun", "COLDATA128", 128},
+        {"LayoutH23_RINCHI31_Kijun", "coldata128", 0},
+        {"LayoutH23_RINCHI31_Kijun", "[控除法適用区分]", 126},
+        {"LayoutH23_RINCHI31_Kijun", "[控除後価格][⑧投下資本控除][1／(1＋NP)]", 21},
+        {"LayoutH23_RINCHI31_Kijun", "[控除後価格][⑧投下資本控除][1／（1＋ＮＰ）]", 21},
+        {"LayoutH23_RINCHI31_Kijun", "[控除後価格][⑨熟成度修正][1／（1＋ｒ）m]", 25},
+        {"LayoutH23_RINCHI31_Kijun", "[控除後価格][⑨熟成度修正][1／（1＋ｒ）ｍ]", 25},
+        {"LayoutH23_RINCHI31_Kijun", "[控除後価格][⑥販売費一般管理費]", 0},
+        {"LayoutH23_RINCHI31_Hyojun", "[控除後価格][⑤投下資本収益][投下資本収益]", 16},
+        {"LayoutH23_RINCHI31_Hyojun", "[控除後価格][⑧投下資本控除][投下資本収益]", 22},
+        {"LayoutH23_RINCHI31_Hyojun", "[控除後価格][⑥販売費一般管理費]", 17},
+        {"LayoutH23_RINCHI31_Hyojun", "[控除後価格][⑥販売費・一般管理費]", 0},
+        {"LayoutH23_RINCHI31_Hyojun", "[控除後価格][⑧投下資本控除][1／（1＋ＮＰ）]", 21},
+        {"LayoutH23_RINCHI31_Hyojun", "[控除後価格][⑨熟成度修正][1/(1+r)m]", 25},
+        {"LayoutH23_RINCHI31_Hyojun", "[公示価格からの検討][⑥標準価格]", 82},
+        {"LayoutH23_RINCHI31_Hyojun", "[公示価格からの検討][⑨地域要因内訳][詳細項目12][率]", 124},
+        {"LayoutH23_RINCHI31_Hyojun", "[同一需給圏内の類似地域にある転換後造成後の公示価格からの検討][⑥推定標準価格]", 0},
+        {"LayoutH23_RINCHI31_Hyojun", "[公示価格からの検討][⑨地域要因の比較の内訳][街路]", 0},
+        {"LayoutH23_RINCHI31_Hyojun", "[控除法適用区分]", 0},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "[取引事例比較法][事例ａ][⑦地域要因の比較][スラッシュフラグ]", 19},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "[取引事例比較法][事例ａ][⑤建付減価補正][スラッシュフラグ]", 16},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "[取引事例比較法][事例ａ][市区町村コード][県コード]", 11},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "[取引事例比較法][事例ａ][⑬標準化補正の内訳][画地]", 28},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "[取引事例比較法][事例ａ][⑭地域要因の比較の内訳][画地]", 0},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "[取引事例比較法][事例ａ][⑬標準化補正の内訳][詳細項目12][率]", 66},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "[取引事例比較法][事例ａ][⑭地域要因の比較の内訳][詳細項目1][ｺｰﾄﾞ]", 72},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "[取引事例比較法][事例ａ][⑭地域要因の比較の内訳][詳細項目1][コード]", 72},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "COLDATA107", 107},
+        {"LayoutH23_RINCHI3A_3C_Kijun", "[取引事例比較法][事例ａ][⑨個別的要因の比較][街路]", 0},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", "[取引事例比較法][事例ｃ][⑧標準価格]", 21},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", "[取引事例比較法][事例ｃ][⑦地域要因の比較][地域要因比較]", 20},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", "[取引事例比較法][事例ｃ][⑦地域要因の比較][スラッシュフラグ]", 19},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", "[取引事例比較法][事例ｃ][⑦地域要因の][スラッシュフラグ]", 0},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", "[標準地番号][市区町村コード][県コード]", 2},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", "[取引事例比較法][事例ｃ][⑬標準化補正][詳細項目1][ｺｰﾄﾞ]", 31},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", "[取引事例比較法][事例ｃ][⑭地域要因][詳細項目12][率]", 107},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", "[取引事例比較法][事例ａ][②取引価格]", 0},
+        {"LayoutH23_RINCHI3A_3C_CaseC_None", "[基準地番号][地域名]", 0},
+        {"LayoutH23_RINCHI20_Hyojun", "[標準地番号][地域名]", 4},
+        {"LayoutH23_RINCHI20_Hyojun", "[基準地番号][地域名]", 0},
+        {"LayoutH23_RINCHI20_Kijun", "[基準地番号][地域名]", 4},
+        {"LayoutH23_RINCHI20_Kijun", "[標準地番号][地域名]", 0},
+        {"LayoutH23_RINCHI20_Kijun", "[比準価格算定][⑰個別要因の比較][詳細項目1][ｺｰﾄﾞ]", 14},
+        {"LayoutH23_RINCHI20_Hyojun", "[比準価格算定][⑰個別要因の比較][詳細項目3][率]", 22},
+        {"LayoutH23_RINCHI20_Hyojun", "[比準価格算定][⑰個別要因の比較][詳細項目7][率]", 34},
+        {"LayoutH23_RINCHI20_Hyojun", "[比準価格算定][⑰個別要因の比較][詳細項目8][率]", 0},
+        {"LayoutH23_RINCHI2A_2E_Kijun", "[比準価格算定][事例ａ][⑩取引価格]", 36},
+        {"LayoutH23_RINCHI2A_2E_Kijun", "[比準価格算定][事例ｅ][⑩取引価格]", 0},
+        {"LayoutH23_RINCHI2A_2E_Kijun", "[比準価格算定][事例ａ][⑥標高・傾斜等][標高]", 130},
+        {"LayoutH23_RINCHI2A_2E_Kijun", "[比準価格算定][事例ａ][⑧法令上の規制等][自 然][コード1]", 32},
+        {"LayoutH23_RINCHI2A_2E_Kijun", "[比準価格算定][事例ａ][⑧法令上の規制等][自然][コード1]", 0},
+        {"LayoutH23_RINCHI2A_2E_Kijun", "COLDATA135", 135},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "[比準価格算定][事例ａ][⑥標高・傾斜等][標高]", 0},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "[比準価格算定][事例ａ][ウ標準化補正の内訳][詳細項目12][率]", 88},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "[比準価格算定][事例ａ][エ地域格差の内訳][詳細項目1][ｺｰﾄﾞ]", 94},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "[比準価格算定][事例ａ][⑦接面道路の状況][路][舗装状況]", 21},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "[比準価格算定][事例ａ][⑦接面道路の状況][路][道路の種類]", 22},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "[比準価格算定][事例ａ][⑦接面道路の状況][前面道路][方位]", 0},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "[比準価格算定][事例ａ][ウ標準化補正の内訳][詳細項目2][コード]", 53 + 3},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "[比準価格算定][事例ｂ][②所在・地番]", 0},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "県コード", 0},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "130", 0},
+        {"LayoutH23_RINCHI2A_2E_Hyojun", "129", 129},
+        {"LayoutH23_RINCHI2A_2E_CaseC_None", "[比準価格算定][事例ｃ][②所在・地番]", 13},
+        {"LayoutH23_RINCHI2A_2E_CaseC_None", "[比準価格算定][事例ａ][②所在・地番]", 0},
+        {"LayoutH23_RINCHI2A_2E_CaseB_None", "[比準価格算定][事例ｃ][②所在・地番]", 0},
+        {"LayoutH23_RINCHI2A_2E_CaseE_None", "[比準価格算定][事例ｅ][②所在・地番]", 13},
+        {"LayoutH23_RINCHI2A_2E_CaseD_None", "[価格時点]", 1},
+        {"LayoutH23_RINCHI2A_2E_CaseD_None", "COLDATA13", 13},
+        {"LayoutH23_RINCHI2A_2E_CaseB_None", "[標準地番号][地域名]", 4},
     };
     // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.builder << " " << c.key.toString().toStdString());
+        SCOPED_TRACE(testing::Message() << c.builder << " " << c.key);
         const auto obj = built(c.builder);
-        obj->ClearData();
-        obj->setCOLDATA(c.key, QStringLiteral("found"));
-        for (qint32 k = 1; k <= obj->DataCnt(); ++k)
-            EXPECT_EQ(obj->COLDATA(k) == QVariant(QStringLiteral("found")), k == c.column) << k;
-        EXPECT_EQ(obj->COLDATA(c.key), c.column == 0 ? QVariant(QString()) : QVariant(QStringLiteral("found")));
+        EXPECT_EQ(test::columnsStoredBy(*obj, u(c.key)), c.column == 0 ? std::vector<qint32>() : std::vector<qint32>{c.column});
+        EXPECT_EQ(obj->COLDATA(u(c.key)), c.column == 0 ? QVariant(QString()) : QVariant(QStringLiteral("found")));
     }
 }
 
@@ -677,8 +651,8 @@ TEST(ForestComparisonAndDeductionLayouts, CaseVariantsShareNoCaseColumnLongName)
 
 // Every row and basis of the second generation's layout choice that names these files: the
 // layout of the basis under the name with the basis's own letter, and nothing under another
-// letter. The standard-land layouts of xRINCHI13 and xRINCHI3A-3C are chosen by name here; their
-// tables are not among these. No name chooses a case-letter variant.
+// letter (the standard-land layouts of xRINCHI13 and xRINCHI3A-3C included). No name chooses a
+// case-letter variant.
 TEST(ForestComparisonAndDeductionLayouts, InitClassBuildsThemForEveryNameAndBasis) {
     struct Case {
         std::vector<const char*> names;  // after the basis letter
@@ -696,12 +670,6 @@ TEST(ForestComparisonAndDeductionLayouts, InitClassBuildsThemForEveryNameAndBasi
         {{"RINCHI3A.TXT", "RINCHI3B.TXT", "RINCHI3C.TXT"}, "LayoutH23_RINCHI3A_3C_Kijun", "LayoutH23_RINCHI3A_3C_Hyojun", true},
     };
     // clang-format on
-    const QSet<QString> ours = [] {
-        QSet<QString> names;
-        for (const Builder& b : kBuilders)
-            names.insert(QString::fromLatin1(b.name));
-        return names;
-    }();
     const char letters[] = {'c', 'k', 'l', 'l'};
     for (const Case& c : cases) {
         for (const char* base : c.names) {
@@ -713,7 +681,7 @@ TEST(ForestComparisonAndDeductionLayouts, InitClassBuildsThemForEveryNameAndBasi
                     SCOPED_TRACE(testing::Message() << name.toStdString() << " basis " << basis);
                     const bool chosen = prefix == QString(QLatin1Char(letters[basis - 1]));
                     EXPECT_EQ(ChooseLayoutBuilder(UniFmtGeneration::Second, basis, name), chosen ? builder : QString());
-                    if (!chosen || !ours.contains(builder))
+                    if (!chosen)
                         continue;
                     clsUniFmt2011 obj;
                     ASSERT_TRUE(obj.InitClass(basis, QStringLiteral("C:\\DATA\\") + name, 5));
