@@ -336,6 +336,19 @@ void SetIniKenName(const QString& name) {
     writeSystem(QStringLiteral("KenName"), QStringLiteral("Name"), name);
 }
 
+QString GetVerCheckHost() {
+    return readSystem(QStringLiteral("VerCheck"), QStringLiteral("Host"));
+}
+
+QString GetVerCheckHomePage() {
+    return readSystem(QStringLiteral("VerCheck"), QStringLiteral("HomePage"));
+}
+
+QString GetVerCheckProductCode() {
+    const QString code = readSystem(QStringLiteral("VerCheck"), QStringLiteral("ProductCode"));
+    return code.isEmpty() ? AppContext::exeName() : code;
+}
+
 QString GetViewMode() {
     return readSystem(QStringLiteral("View"), kMode);
 }

@@ -80,6 +80,12 @@ QString GetIniKenCode();
 void SetIniKenCode(qint32 code);
 QString GetIniKenName();
 void SetIniKenName(const QString& name);
+// The newest-version check, section "VerCheck": the maker's web host (empty: no download), the
+// maker's home page, and the product code naming the section of the version file (the
+// executable's name when empty).
+QString GetVerCheckHost();
+QString GetVerCheckHomePage();
+QString GetVerCheckProductCode();
 // The hub's left pane: "1" folder tree, "2" search pane ("" counts as 1).
 QString GetViewMode();
 void SetViewMode(qint16 mode);

@@ -4,9 +4,13 @@
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
 #include "core/shell/MduStartUp.h"
+#include "core/shell/MduFtpVer.h"
 #include "core/shell/MduUpgrade.h"
+#include "core/platform/prompt/Prompter.h"
+#include "gui/shell/FrmVerCheck.h"
 #include "gui/shell/MDIFormMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -51,6 +55,36 @@ std::unique_ptr<MDIFormMain> Main() {
     }
 }
 
-void CheckNewVersion(int) {}
+void CheckNewVersion(int bStartUp) {
+    try {
+        const QString productCode = GetVerCheckProductCode();
+        const bool bManual = bStartUp == 0;
+        const QString exePath =
+            AddBackslash(AppContext::current().programFolder()) + AppContext::exeName() + QStringLiteral(".exe");
+        const bool newer = CheckVersionFile(productCode, exePath, bManual);
+        // The about box, when it is open, owns the outcome; at start-up the frame does.
+        QWidget* owner = QApplication::activeModalWidget();
+        if (!owner)
+            owner = MDIFormMain::current();
+        if (!newer) {
+            if (!bManual)
+                return;
+            if (!VersionDownloadFailed()) {
+                FrmVerCheck dialog(owner);
+                dialog.Disp(FrmVerCheck::kUpToDate);
+            } else {
+                MsgBox(QStringLiteral("確認がとれませんでした。\r\nしばらくして、再度確認をしてください。\r\n"),
+                       vbInformation);
+            }
+            return;
+        }
+        if (!bManual && NzVal(GetAppSetting(QStringLiteral("FrmVerCheck"), QStringLiteral("ExeOpen"))) == 1.0)
+            return;
+        FrmVerCheck dialog(owner);
+        dialog.Disp(bManual ? FrmVerCheck::kManualNewer : FrmVerCheck::kStartUpNewer);
+    } catch (...) {
+        // The check is a courtesy: whatever fails along the way, the program goes on.
+    }
+}
 
 }  // namespace pel

@@ -14,8 +14,12 @@ class MDIFormMain;
 // any window or after an unexpected error, which has been shown (no hidden frame stays behind).
 std::unique_ptr<MDIFormMain> Main();
 
-// The newest-version check (1 at start-up, 0 from the about box). The check and its dialog are
-// not part of the program yet: it finds no newer version and shows nothing.
+// The newest-version check (1 at start-up, 0 from the about box): downloads the version file and
+// compares the product's newest version text with the running executable's (CheckVersionFile).
+// At start-up a newer version shows FrmVerCheck in mode 0 unless the user switched that off
+// ("FrmVerCheck"/"ExeOpen" = 1); anything else shows nothing. From the about box: a newer version
+// shows mode 1, none mode 9, a failed download the box "確認がとれませんでした。". Errors along
+// the way are passed over.
 void CheckNewVersion(int bStartUp);
 
 }  // namespace pel

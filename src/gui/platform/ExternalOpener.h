@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+namespace pel {
+
+// Files and web addresses are opened with the desktop's handler (QDesktopServices), never through a
+// command interpreter. Every such opening of the program goes through openExternal, so tests can
+// put a function of their own in its place and see what would have been opened.
+
+// Opens the address (a file: QUrl::fromLocalFile; a web page: an http(s) address). False when
+// nothing could be opened.
+bool openExternal(const QUrl& url);
+
+// Installs a function answering in place of the desktop (empty: the desktop again); returns the
+// one installed before.
+using ExternalOpenFunction = std::function<bool(const QUrl&)>;
+ExternalOpenFunction setExternalOpener(ExternalOpenFunction opener);
+
+// Keeps an opener installed for a scope and puts the previous one back.
+class ExternalOpenerScope {
+public:
+    explicit ExternalOpenerScope(ExternalOpenFunction opener) : m_previous(setExternalOpener(std::move(opener))) {}
+    ~ExternalOpenerScope() { setExternalOpener(std::move(m_previous)); }
+    ExternalOpenerScope(const ExternalOpenerScope&) = delete;
+    ExternalOpenerScope& operator=(const ExternalOpenerScope&) = delete;
+
+private:
+    ExternalOpenFunction m_previous;
+};
+
+}  // namespace pel
