@@ -38,6 +38,7 @@ QAction* ToolBarSet::ensureTool(const QString& id, const QString& caption, bool 
     auto* tool = new QAction(caption, m_widget);
     tool->setObjectName(id);
     tool->setCheckable(bTicked);
+    tool->setProperty("toolEnabled", true);
     connect(tool, &QAction::triggered, this, [this, id] { emit ToolClick(id); });
     m_tools.insert(id, tool);
     return tool;
@@ -49,6 +50,7 @@ void ToolBarSet::addMenu(const QString& id, const QString& caption) {
     QMenu* menu = m_menuBar->addMenu(caption);
     menu->setObjectName(id);
     menu->menuAction()->setObjectName(id);
+    menu->menuAction()->setProperty("toolEnabled", true);
     m_menus.insert(id, menu);
     m_tools.insert(id, menu->menuAction());
 }
@@ -119,14 +121,18 @@ void ToolBarSet::setShown(const QString& id, bool bShown) {
         tool->setVisible(bShown);
 }
 
+// A hidden action also reports itself disabled; the tool's own enabled flag is kept beside it, so
+// that a tool shown again comes back in the state the screen gave it.
 bool ToolBarSet::isEnabled(const QString& id) const {
     const QAction* tool = m_tools.value(id);
-    return tool && tool->isEnabled();
+    return tool && tool->property("toolEnabled").value<bool>();
 }
 
 void ToolBarSet::setEnabled(const QString& id, bool bEnabled) {
-    if (QAction* tool = m_tools.value(id))
+    if (QAction* tool = m_tools.value(id)) {
+        tool->setProperty("toolEnabled", bEnabled);
         tool->setEnabled(bEnabled);
+    }
 }
 
 bool ToolBarSet::isTicked(const QString& id) const {
