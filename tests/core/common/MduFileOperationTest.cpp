@@ -3,6 +3,7 @@
 #include "core/platform/prompt/Prompter.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
+#include "support/TrashInTestFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +11,7 @@
 
 using namespace pel;
 using pel::test::readFile;
+using pel::test::TrashInTestFolder;
 using pel::test::writeFile;
 
 namespace {
@@ -200,30 +202,6 @@ TEST_F(FileOperation, ShellCopyLeavesLinksInsideAFolderOut) {
     EXPECT_EQ(ShellCopy(dir(QStringLiteral("Case1")), dir(QStringLiteral("Copy")), 529), 0);
     EXPECT_EQ(tree(dir(QStringLiteral("Copy"))), QStringList{QStringLiteral("Osmira.MDB=osmira")});
 }
-
-// Points the user's trash at the test's own folder while it lives.
-class TrashInTestFolder {
-public:
-    explicit TrashInTestFolder(const QString& home)
-        : m_home(qgetenv("HOME")),
-          m_dataHome(qgetenv("XDG_DATA_HOME")),
-          m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
-        QDir().mkpath(home);
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/share")).toUtf8());
-    }
-    ~TrashInTestFolder() {
-        qputenv("HOME", m_home);
-        if (m_hadDataHome)
-            qputenv("XDG_DATA_HOME", m_dataHome);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-
-private:
-    QByteArray m_home, m_dataHome;
-    bool m_hadDataHome;
-};
 
 TEST_F(FileOperation, ShellDeleteSendsToTheTrashWhenUndoIsAllowed) {
     const QString home = app.path(QStringLiteral("home"));

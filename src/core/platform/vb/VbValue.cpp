@@ -24,6 +24,7 @@ QString descriptionOf(long number) {
     case vberr::SubscriptOutOfRange: return QStringLiteral("インデックスが有効範囲にありません。");
     case vberr::TypeMismatch: return QStringLiteral("型が一致しません。");
     case vberr::InvalidUseOfNull: return QStringLiteral("Null の使い方が不正です。");
+    case vberr::ObjectNotSet: return QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。");
     default: return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
     }
 }

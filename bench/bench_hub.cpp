@@ -1,0 +1,60 @@
+// The hub's left pane: the folder tree over 5,000 folders (goal 0.5 s) and a search that reads the
+// title of each of 300 cases (goal 3 s).
+
+#include "core/common/AppContext.h"
+#include "core/shell/HubFolders.h"
+#include "support/CaseFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace pel;
+
+namespace {
+
+// 50 year folders of 100 case folders each.
+void BM_HubTreeOf5000Folders(benchmark::State& state) {
+    QTemporaryDir root;
+    for (int year = 0; year < 50; ++year) {
+        for (int n = 0; n < 100; ++n)
+            QDir().mkpath(root.filePath(QStringLiteral("%1/案件%2").arg(year).arg(n)));
+    }
+    std::size_t count = 0;
+    for (auto _ : state)
+        count = walkHubFolders(root.path()).size();
+    state.counters["folders"] = double(count);
+}
+BENCHMARK(BM_HubTreeOf5000Folders)->Unit(benchmark::kMillisecond);
+
+// 30 year folders of 10 cases each, every case with its title row; the value text matches none.
+void BM_HubSearchOver300Cases(benchmark::State& state) {
+    QTemporaryDir program;
+    AppContext context(program.path());
+    context.install();
+    QTemporaryDir root;
+    const QString model = root.filePath(QStringLiteral("model"));
+    {
+        test::CaseFolder folder(model);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    }
+    const QString place = root.filePath(QStringLiteral("Dat"));
+    for (int year = 0; year < 30; ++year) {
+        for (int n = 0; n < 10; ++n) {
+            const QString folder = place + QStringLiteral("/%1/案件%2").arg(year).arg(n);
+            QDir().mkpath(folder);
+            QFile::copy(model + QStringLiteral("/Osmira.MDB"), folder + QStringLiteral("/Osmira.MDB"));
+        }
+    }
+    std::size_t hits = 0;
+    for (auto _ : state)
+        hits = searchHubFolders(place, QString(), QStringLiteral("該当なし")).size();
+    state.counters["hits"] = double(hits);
+    state.SetItemsProcessed(state.iterations() * 300);
+}
+BENCHMARK(BM_HubSearchOver300Cases)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

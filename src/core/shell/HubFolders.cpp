@@ -1,0 +1,321 @@
+#include "core/shell/HubFolders.h"
+
+#include "core/common/MduDBCom.h"
+#include "core/common/MduFileOperation.h"
+#include "core/common/MduMain.h"
+#include "core/common/MduPelvaro.h"
+#include "core/platform/VbError.h"
+#include "core/platform/db/Database.h"
+#include "core/platform/db/Recordset.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/records/case/ClsTOMTitle.h"
+#include "core/shell/MduStartUp.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pel {
+
+namespace {
+
+void warn(const QString& text) {
+    MsgBox(text, vbExclamation);
+}
+
+// An entry of that name is there, whatever it is (a dangling link included).
+bool entryExists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+[[noreturn]] void raisePathFileAccess() {
+    throw VbError(75, QStringLiteral("パス/ファイル アクセス エラーです。"));
+}
+
+// The real folders directly inside the folder, in name order; links are left out.
+QFileInfoList subFolders(const QString& folder) {
+    return QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                                      QDir::Name | QDir::IgnoreCase);
+}
+
+// folderKey: the folder's key as its node carries it (the root as the setting spells it).
+void walk(const QString& folder, const QString& folderKey, const QString& card, std::vector<HubFolderNode>& nodes) {
+    for (const QFileInfo& info : subFolders(folder)) {
+        const QString path = info.filePath();
+        nodes.push_back({path, info.fileName(), folderKey, !card.isEmpty() && path == card});
+        walk(path, path, card, nodes);
+    }
+}
+
+QString joinPath(const QString& parent, const QString& name) {
+    return AddBackslash(parent) + name;
+}
+
+// Whether the path is the folder or lies below it (letter case ignored, as paths are compared).
+bool isInside(const QString& path, const QString& folder) {
+    return AddBackslash(path).toUpper().startsWith(AddBackslash(folder).toUpper());
+}
+
+}  // namespace
+
+// ---- Kinds --------------------------------------------------------------------------------------
+
+bool isSameFolder(const QString& path1, const QString& path2) {
+    return IsSamePath(AddBackslash(path1), AddBackslash(path2));
+}
+
+HubFolderKind hubFolderKind(const QString& path, const QString& root, const QString& card) {
+    if (isSameFolder(path, root))
+        return HubFolderKind::Root;
+    if (!card.isEmpty() && isSameFolder(path, card))
+        return HubFolderKind::Card;
+    return HubFolderKind::Other;
+}
+
+HubPane hubPaneFor(const QString& path, const QString& root, const QString& card) {
+    switch (hubFolderKind(path, root, card)) {
+    case HubFolderKind::Root:
+        return HubPane::RootGuide;
+    case HubFolderKind::Card:
+        return HubPane::Card;
+    case HubFolderKind::Other:
+        break;
+    }
+    return HasCaseData(path) ? HubPane::Case : HubPane::NewData;
+}
+
+// ---- The tree -----------------------------------------------------------------------------------
+
+std::vector<HubFolderNode> walkHubFolders(const QString& root, const QString& cardFolder) {
+    std::vector<HubFolderNode> nodes;
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return nodes;
+    walk(QDir::cleanPath(root), root, FolderExists(cardFolder) ? cardFolder : QString(), nodes);
+    return nodes;
+}
+
+int findFolderKey(const QStringList& keys, const QString& path) {
+    for (int i = 0; i < keys.size(); ++i) {
+        if (isSameFolder(keys[i], path))
+            return i;
+    }
+    return -1;
+}
+
+// ---- Titles and search --------------------------------------------------------------------------
+
+bool ReadTitle(const QString& szFile, ClsTOMTitle& obTitle) {
+    obTitle.Clear();
+    if (!FileExists(szFile))
+        return false;
+    DatabasePtr db;
+    bool found = false;
+    if (OpenCheckedDatabase(db, szFile, false, false, true)) {
+        RecordsetPtr rs = db->openSnapshot(QStringLiteral("SELECT * FROM %1 ORDER BY F_CODE").arg(obTitle.TableName()));
+        if (!rs->eof())
+            found = obTitle.RsToObj(*rs);
+        CloseRecordset(rs);
+    }
+    CloseDatabase(db);
+    if (!found)
+        obTitle.Clear();
+    return found;
+}
+
+const std::vector<HubSearchColumn>& hubSearchColumns() {
+    static const std::vector<HubSearchColumn> columns = {
+        {QStringLiteral("ﾌｫﾙﾀﾞ名"), 2000},  {QStringLiteral("価格時点"), 1500},
+        {QStringLiteral("事務所名"), 2000}, {QStringLiteral("路線(河川)名"), 2000},
+        {QStringLiteral("工事箇所"), 2000}, {QStringLiteral("工事番号"), 2000},
+        {QStringLiteral("ﾌﾙﾊﾟｽ"), 3000},
+    };
+    return columns;
+}
+
+std::vector<HubSearchHit> searchHubFolders(const QString& place, const QString& folderText,
+                                           const QString& valueText) {
+    std::vector<HubSearchHit> hits;
+    ClsTOMTitle title;
+    for (const HubFolderNode& node : walkHubFolders(place)) {
+        const bool folderPasses = folderText.isEmpty() || node.path.contains(folderText);
+        const bool hasTitle = ReadTitle(joinPath(node.path, QStringLiteral("Osmira.MDB")), title);
+        bool valuePasses = valueText.isEmpty();
+        for (qint32 i = 1; hasTitle && !valuePasses && i <= title.ItemCount(); ++i)
+            valuePasses = CStr(title.COLDATA(i)).contains(valueText);
+        if (!folderPasses || !valuePasses)
+            continue;
+        const auto text = [&](const char* column) {
+            return hasTitle ? CStr(title.COLDATA(QString::fromLatin1(column))) : QString();
+        };
+        hits.push_back({node.path,
+                        {node.name, hasTitle ? GetKakakuJitenString(title) : QString(), text("F_JIMUSHO_NAME"),
+                         text("F_ROSEN_NAME"), text("F_KOUJI_KASHO"), text("F_KOUJI_BANGO"), node.path}});
+    }
+    return hits;
+}
+
+// ---- Folder commands ----------------------------------------------------------------------------
+
+QString newFolderName(const QString& parent) {
+    const QString base = QStringLiteral("新しいフォルダ");
+    QString name = base;
+    for (int n = 1; entryExists(joinPath(parent, name)); ++n)
+        name = base + QStringLiteral("(%1)").arg(n);
+    return name;
+}
+
+QString NewFolder(const QString& selected, const QString& rootSetting, const QString& card) {
+    if (selected.isEmpty()) {
+        warn(QStringLiteral("フォルダを選択して下さい。"));
+        return QString();
+    }
+    if (!card.isEmpty() && isSameFolder(selected, card))
+        return QString();
+    if (rootSetting.isEmpty()) {
+        warn(QStringLiteral("ﾙｰﾄﾌｫﾙﾀﾞが設定されていません。"));
+        return QString();
+    }
+    if (!FolderExists(rootSetting)) {
+        warn(QStringLiteral("ﾙｰﾄﾌｫﾙﾀﾞに誤りがあります。ﾙｰﾄﾌｫﾙﾀﾞの設定をしなおして下さい。"));
+        return QString();
+    }
+    const QString path = joinPath(selected, newFolderName(selected));
+    if (!MakeFolder(path))
+        raisePathFileAccess();
+    return path;
+}
+
+bool RenameCommand(const QString& selected, const QString& card) {
+    if (!card.isEmpty() && isSameFolder(selected, card)) {
+        warn(QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞは名前の変更できません。"));
+        return false;
+    }
+    return !selected.isEmpty();
+}
+
+HubRename RenameFolder(const QString& path, const QString& parentPath, const QString& oldText,
+                       const QString& newText) {
+    HubRename result;
+    if (newText == oldText)
+        return result;
+    result.outcome = HubRename::Refused;
+    if (newText.contains(QLatin1Char('\\'))) {
+        warn(QStringLiteral("フォルダ名中に『\\』を指定することはできません。"));
+        return result;
+    }
+    if (newText.contains(QLatin1Char('/'))) {
+        warn(QStringLiteral("フォルダ名中に『/』を指定することはできません。"));
+        return result;
+    }
+    // "" would name the parent itself, "." and ".." the parent and the one above it.
+    if (newText.isEmpty()) {
+        warn(QStringLiteral("フォルダ名を指定してください。"));
+        return result;
+    }
+    if (newText == QLatin1String(".") || newText == QLatin1String("..")) {
+        warn(QStringLiteral("フォルダ名に『%1』を指定することはできません。").arg(newText));
+        return result;
+    }
+    if (parentPath.isEmpty())
+        raiseVbError(vberr::ObjectNotSet);
+    const QString newPath = joinPath(parentPath, newText);
+    if (entryExists(newPath)) {
+        warn(newText + QStringLiteral(" は既に存在しますので指定できません。"));
+        return result;
+    }
+    if (!QDir().rename(path, newPath))
+        raisePathFileAccess();
+    result.outcome = HubRename::Renamed;
+    result.newPath = newPath;
+    return result;
+}
+
+QString rekeyPath(const QString& key, const QString& oldPath, const QString& newPath) {
+    if (key == oldPath)
+        return newPath;
+    const QString below = AddBackslash(oldPath);
+    if (key.startsWith(below))
+        return AddBackslash(newPath) + key.mid(below.size());
+    return key;
+}
+
+QString selectionAfterDelete(const QStringList& siblings, int index, const QString& parent) {
+    if (index + 1 < siblings.size())
+        return siblings[index + 1];
+    if (index > 0)
+        return siblings[index - 1];
+    return parent;
+}
+
+bool DeleteFolder(const QString& selected, const QString& root, const QString& card) {
+    if (selected.isEmpty()) {
+        warn(QStringLiteral("ﾌｫﾙﾀﾞを選択して下さい。"));
+        return false;
+    }
+    switch (hubFolderKind(selected, root, card)) {
+    case HubFolderKind::Root:
+        warn(QStringLiteral("最上位のﾌｫﾙﾀﾞは削除できません。"));
+        return false;
+    case HubFolderKind::Card:
+        warn(QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞは削除できません。"));
+        return false;
+    case HubFolderKind::Other:
+        break;
+    }
+    const qint32 result = ShellDelete(selected, kShellAllowUndo);
+    if (result != 0 && result != kShellCancelled && entryExists(selected))
+        warn(QStringLiteral("ﾌｫﾙﾀﾞをごみ箱に移動できませんでした。") + QStringLiteral("\r\n") + selected);
+    return !entryExists(selected);
+}
+
+QString CopyFolder(const QString& selected, const QString& card) {
+    if (!card.isEmpty() && isSameFolder(selected, card)) {
+        warn(QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞはｺﾋﾟｰできません。"));
+        return QString();
+    }
+    return selected;
+}
+
+QString pasteTargetPath(const QString& parent, const QString& sourceName) {
+    const QString prefix = QStringLiteral("コピー～");
+    QString target = joinPath(parent, sourceName);
+    for (int n = 0; entryExists(target); ++n)
+        target = joinPath(parent, prefix + (n == 0 ? QString() : QString::number(n)) + sourceName);
+    return target;
+}
+
+QString PasteFolder(bool clipboardHasText, const QString& clipboardText, const QString& selected,
+                    const QString& card) {
+    if (!clipboardHasText) {
+        warn(QStringLiteral("データの型が一致しません！"));
+        return QString();
+    }
+    if (!card.isEmpty() && !selected.isEmpty() && isSameFolder(selected, card)) {
+        warn(QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞに貼り付けできません。"));
+        return QString();
+    }
+    const QFileInfo source(clipboardText);
+    if (clipboardText.isEmpty() || !source.isDir())
+        return QString();
+    if (selected.isEmpty()) {
+        warn(QStringLiteral("コピー先のフォルダを選択してください。"));
+        return QString();
+    }
+    if (isInside(selected, clipboardText)) {
+        warn(QStringLiteral("コピー元のﾌｫﾙﾀﾞの中には貼り付けできません。"));
+        return QString();
+    }
+    const QString target = pasteTargetPath(selected, QDir(QDir::cleanPath(clipboardText)).dirName());
+    const qint32 result = ShellCopy(clipboardText, target, kShellMultiDestFiles | kShellNoConfirmation | kShellNoConfirmMkdir);
+    if (result != 0 || !QFileInfo(target).isDir()) {
+        // The target name was free: whatever lies there now is this copy's unfinished part.
+        if (entryExists(target))
+            QDir(target).removeRecursively();
+        warn(QStringLiteral("ﾌｫﾙﾀﾞの貼り付けに失敗しました。") + QStringLiteral("\r\n") + clipboardText);
+        return QString();
+    }
+    return target;
+}
+
+}  // namespace pel

@@ -1,0 +1,370 @@
+#include "core/common/MduPelvaro.h"
+#include "core/shell/HubFolders.h"
+#include "support/CaseFolder.h"
+#include "support/TestApp.h"
+#include "support/TestFiles.h"
+#include "support/TrashInTestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace pel;
+using pel::test::writeFile;
+
+namespace {
+
+class HubFolders : public pel::test::AppTest {
+protected:
+    // The root of the hub's tree, inside the test's own folder.
+    QString root(const QString& relative = QString()) const {
+        return app.path(QStringLiteral("Dat") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative));
+    }
+    void mkdirs(const QStringList& relatives) const {
+        for (const QString& relative : relatives)
+            ASSERT_TRUE(QDir().mkpath(root(relative))) << relative.toStdString();
+    }
+    // The tree as "parent > name" lines below the root, in the walk's order.
+    QStringList treeLines(const QString& card = QString()) const {
+        QStringList lines;
+        for (const HubFolderNode& node : walkHubFolders(root(), card)) {
+            EXPECT_EQ(node.path, node.parentPath + QLatin1Char('/') + node.name);
+            lines << QDir(root()).relativeFilePath(node.path) + (node.isCardFolder ? QStringLiteral(" *") : QString());
+        }
+        return lines;
+    }
+    QStringList messages() {
+        QStringList texts;
+        for (const auto& box : app.prompter().boxes())
+            texts << box.text;
+        return texts;
+    }
+};
+
+TEST_F(HubFolders, KindsIgnoreLetterCaseAndOneTrailingSeparator) {
+    const QString r = QStringLiteral("/data/Dat");
+    const QString card = QStringLiteral("/data/Card");
+    struct Case {
+        QString path, card;
+        HubFolderKind kind;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/data/Dat"), card, HubFolderKind::Root},
+        {QStringLiteral("/data/Dat/"), card, HubFolderKind::Root},
+        {QStringLiteral("/DATA/dat"), card, HubFolderKind::Root},
+        {QStringLiteral("/data/Card"), card, HubFolderKind::Card},
+        {QStringLiteral("/data/card/"), card, HubFolderKind::Card},
+        {QStringLiteral("/data/Card"), card + QLatin1Char('/'), HubFolderKind::Card},
+        // A name that only begins with the card folder's, and a folder below the root.
+        {QStringLiteral("/data/Cards"), card, HubFolderKind::Other},
+        {QStringLiteral("/data/Dat/Case1"), card, HubFolderKind::Other},
+        // Two separators are not one.
+        {QStringLiteral("/data/Card//"), card, HubFolderKind::Other},
+        // No card folder set: nothing is the card folder.
+        {QString(), QString(), HubFolderKind::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hubFolderKind(c.path, r, c.card), c.kind) << c.path.toStdString() << " / " << c.card.toStdString();
+}
+
+TEST_F(HubFolders, RightPaneFollowsKindAndCaseData) {
+    const QString card = app.path(QStringLiteral("program/Card"));
+    SetCardMDBPath(card);
+    writeFile(card + QStringLiteral("/Mst.MDB"), "m");
+    mkdirs({QStringLiteral("Empty"), QStringLiteral("Case")});
+    for (const char* name : {"Hijun.MDB", "ZanchiRitu.MDB", "Hikaku.MDB", "Osmira.MDB"})
+        writeFile(root(QStringLiteral("Case/")) + QLatin1String(name), "x");
+    EXPECT_EQ(hubPaneFor(root() + QLatin1Char('/'), root(), card), HubPane::RootGuide);
+    EXPECT_EQ(hubPaneFor(card.toUpper(), root(), card), HubPane::Card);
+    EXPECT_EQ(hubPaneFor(root(QStringLiteral("Empty")), root(), card), HubPane::NewData);
+    EXPECT_EQ(hubPaneFor(root(QStringLiteral("Case")), root(), card), HubPane::Case);
+}
+
+TEST_F(HubFolders, TreeListsParentsBeforeChildrenInNameOrder) {
+    mkdirs({QStringLiteral("b/b2"), QStringLiteral("A/A2"), QStringLiteral("A/a1/deep"), QStringLiteral("C"),
+            QStringLiteral(".hidden")});
+    writeFile(root(QStringLiteral("A/file.txt")), "not a folder");
+    EXPECT_EQ(treeLines(), (QStringList{QStringLiteral(".hidden"), QStringLiteral("A"), QStringLiteral("A/a1"),
+                                        QStringLiteral("A/a1/deep"), QStringLiteral("A/A2"), QStringLiteral("b"),
+                                        QStringLiteral("b/b2"), QStringLiteral("C")}));
+    EXPECT_TRUE(walkHubFolders(root(QStringLiteral("missing"))).empty());
+}
+
+TEST_F(HubFolders, LinksAreNeverFollowedSoALoopEnds) {
+    mkdirs({QStringLiteral("A/A1"), QStringLiteral("Outside")});
+    // A link back up to the root, one to a sibling and one dangling.
+    ASSERT_TRUE(QFile::link(root(), root(QStringLiteral("A/A1/loop"))));
+    ASSERT_TRUE(QFile::link(root(QStringLiteral("Outside")), root(QStringLiteral("A/toOutside"))));
+    ASSERT_TRUE(QFile::link(root(QStringLiteral("gone")), root(QStringLiteral("A/dangling"))));
+    EXPECT_EQ(treeLines(), (QStringList{QStringLiteral("A"), QStringLiteral("A/A1"), QStringLiteral("Outside")}));
+    EXPECT_EQ(searchHubFolders(root(), QString(), QString()).size(), 3u);
+}
+
+TEST_F(HubFolders, OnlyTheExactlySpeltCardFolderIsMarked) {
+    mkdirs({QStringLiteral("Card"), QStringLiteral("Other")});
+    EXPECT_EQ(treeLines(root(QStringLiteral("Card"))), (QStringList{QStringLiteral("Card *"), QStringLiteral("Other")}));
+    EXPECT_EQ(treeLines(root(QStringLiteral("CARD"))), (QStringList{QStringLiteral("Card"), QStringLiteral("Other")}));
+    EXPECT_EQ(treeLines(root(QStringLiteral("Card/"))), (QStringList{QStringLiteral("Card"), QStringLiteral("Other")}));
+}
+
+TEST_F(HubFolders, KeysAreFoundIgnoringCaseAndATrailingSeparator) {
+    const QStringList keys = {QStringLiteral("/r"), QStringLiteral("/r/Case1"), QStringLiteral("/r/Case10")};
+    EXPECT_EQ(findFolderKey(keys, QStringLiteral("/R/case10/")), 2);
+    EXPECT_EQ(findFolderKey(keys, QStringLiteral("/r/")), 0);
+    EXPECT_EQ(findFolderKey(keys, QStringLiteral("/r/Case")), -1);
+}
+
+TEST_F(HubFolders, SearchTestsThePathAndEveryTitleColumn) {
+    {
+        pel::test::CaseFolder tokyo(root(QStringLiteral("2024/Tokyo")));
+        tokyo.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        tokyo.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_JIMUSHO_NAME = ?, F_KOUJI_BANGO = ?"),
+                               {QStringLiteral("国道改良工事"), QStringLiteral("K-77")});
+        pel::test::CaseFolder osaka(root(QStringLiteral("2024/Osaka")));
+        osaka.addTitle(QStringLiteral("令和"), 5, 1, 1);
+        osaka.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_JIMUSHO_NAME = ?"), {QStringLiteral("河川工事")});
+        pel::test::CaseFolder noTitle(root(QStringLiteral("2024/NoTitle")));
+    }
+    mkdirs({QStringLiteral("Plain")});
+    const auto found = [&](const QString& folderText, const QString& valueText) {
+        QStringList names;
+        for (const HubSearchHit& hit : searchHubFolders(root(), folderText, valueText))
+            names << hit.columns[0];
+        return names;
+    };
+    struct Case {
+        QString folderText, valueText;
+        QStringList names;
+    };
+    const Case cases[] = {
+        // Both texts empty: every folder below the place, with or without a case.
+        {QString(), QString(),
+         {QStringLiteral("2024"), QStringLiteral("NoTitle"), QStringLiteral("Osaka"), QStringLiteral("Tokyo"),
+          QStringLiteral("Plain")}},
+        // The folder text anywhere in the full path, letter case counting.
+        {QStringLiteral("2024/"), QString(), {QStringLiteral("NoTitle"), QStringLiteral("Osaka"), QStringLiteral("Tokyo")}},
+        {QStringLiteral("tokyo"), QString(), {}},
+        // The value text in any column, numbers included; folders without a title never match.
+        {QString(), QStringLiteral("工事"), {QStringLiteral("Osaka"), QStringLiteral("Tokyo")}},
+        {QString(), QStringLiteral("K-7"), {QStringLiteral("Tokyo")}},
+        {QString(), QStringLiteral("5"), {QStringLiteral("Osaka")}},
+        {QStringLiteral("Osaka"), QStringLiteral("国道"), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(found(c.folderText, c.valueText), c.names) << c.folderText.toStdString() << " / " << c.valueText.toStdString();
+
+    const auto hits = searchHubFolders(root(), QStringLiteral("Tokyo"), QString());
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].columns, (QStringList{QStringLiteral("Tokyo"), QStringLiteral("令和06年04月01日"),
+                                            QStringLiteral("国道改良工事"), QString(), QString(), QStringLiteral("K-77"),
+                                            root(QStringLiteral("2024/Tokyo"))}));
+    EXPECT_EQ(searchHubFolders(root(), QStringLiteral("NoTitle"), QString())[0].columns[1], QString());
+}
+
+TEST_F(HubFolders, NewFolderTakesTheFirstFreeName) {
+    struct Case {
+        QStringList existing;
+        QString name;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("新しいフォルダ")},
+        {{QStringLiteral("新しいフォルダ")}, QStringLiteral("新しいフォルダ(1)")},
+        {{QStringLiteral("新しいフォルダ"), QStringLiteral("新しいフォルダ(1)")}, QStringLiteral("新しいフォルダ(2)")},
+        // A gap is filled; a file of the name counts as taken.
+        {{QStringLiteral("新しいフォルダ"), QStringLiteral("新しいフォルダ(2)")}, QStringLiteral("新しいフォルダ(1)")},
+        {{QStringLiteral("file:新しいフォルダ")}, QStringLiteral("新しいフォルダ(1)")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString parent = root(QStringLiteral("p%1").arg(n++));
+        QDir().mkpath(parent);
+        for (const QString& e : c.existing) {
+            if (e.startsWith(QLatin1String("file:")))
+                writeFile(parent + QLatin1Char('/') + e.mid(5), "f");
+            else
+                QDir().mkpath(parent + QLatin1Char('/') + e);
+        }
+        EXPECT_EQ(newFolderName(parent), c.name);
+    }
+}
+
+TEST_F(HubFolders, NewFolderIsMadeInTheSelectedFolderUnlessRefused) {
+    const QString card = root(QStringLiteral("Card"));
+    mkdirs({QStringLiteral("Case"), QStringLiteral("Case/新しいフォルダ"), QStringLiteral("Card")});
+    app.prompter().answer(vbOK);
+    app.prompter().answer(vbOK);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(NewFolder(QString(), root(), card), QString());
+    EXPECT_EQ(NewFolder(card, root(), card), QString());
+    EXPECT_EQ(NewFolder(root(QStringLiteral("Case")), QString(), card), QString());
+    EXPECT_EQ(NewFolder(root(QStringLiteral("Case")), root(QStringLiteral("missing")), card), QString());
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("フォルダを選択して下さい。"),
+                                       QStringLiteral("ﾙｰﾄﾌｫﾙﾀﾞが設定されていません。"),
+                                       QStringLiteral("ﾙｰﾄﾌｫﾙﾀﾞに誤りがあります。ﾙｰﾄﾌｫﾙﾀﾞの設定をしなおして下さい。")}));
+    const QString made = NewFolder(root(QStringLiteral("Case")), root(), card);
+    EXPECT_EQ(made, root(QStringLiteral("Case/新しいフォルダ(1)")));
+    EXPECT_TRUE(QFileInfo(made).isDir());
+}
+
+TEST_F(HubFolders, RenameRefusesBadAndTakenNames) {
+    mkdirs({QStringLiteral("Case/sub"), QStringLiteral("Taken")});
+    writeFile(root(QStringLiteral("file")), "f");
+    struct Case {
+        QString newText;
+        HubRename::Outcome outcome;
+        QString message;  // "" when no box is expected
+    };
+    const Case cases[] = {
+        {QStringLiteral("Case"), HubRename::Unchanged, QString()},
+        {QStringLiteral("a\\b"), HubRename::Refused, QStringLiteral("フォルダ名中に『\\』を指定することはできません。")},
+        {QStringLiteral("a/b"), HubRename::Refused, QStringLiteral("フォルダ名中に『/』を指定することはできません。")},
+        {QString(), HubRename::Refused, QStringLiteral("フォルダ名を指定してください。")},
+        {QStringLiteral("."), HubRename::Refused, QStringLiteral("フォルダ名に『.』を指定することはできません。")},
+        {QStringLiteral(".."), HubRename::Refused, QStringLiteral("フォルダ名に『..』を指定することはできません。")},
+        {QStringLiteral("Taken"), HubRename::Refused, QStringLiteral("Taken は既に存在しますので指定できません。")},
+        {QStringLiteral("file"), HubRename::Refused, QStringLiteral("file は既に存在しますので指定できません。")},
+    };
+    for (const Case& c : cases) {
+        app.prompter().clear();
+        if (!c.message.isEmpty())
+            app.prompter().answer(vbOK);
+        const HubRename r = RenameFolder(root(QStringLiteral("Case")), root(), QStringLiteral("Case"), c.newText);
+        EXPECT_EQ(r.outcome, c.outcome) << c.newText.toStdString();
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.newText.toStdString();
+        EXPECT_TRUE(QFileInfo(root(QStringLiteral("Case/sub"))).isDir());
+    }
+    const HubRename renamed = RenameFolder(root(QStringLiteral("Case")), root(), QStringLiteral("Case"), QStringLiteral("案件"));
+    EXPECT_EQ(renamed.outcome, HubRename::Renamed);
+    EXPECT_EQ(renamed.newPath, root(QStringLiteral("案件")));
+    EXPECT_TRUE(QFileInfo(root(QStringLiteral("案件/sub"))).isDir());
+    // The top node has no parent folder to rename in.
+    EXPECT_ANY_THROW(RenameFolder(root(), QString(), QStringLiteral("Dat"), QStringLiteral("X")));
+}
+
+TEST_F(HubFolders, RenameOfTheCardFolderIsNotStarted) {
+    const QString card = root(QStringLiteral("Card"));
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(RenameCommand(card + QLatin1Char('/'), card));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞは名前の変更できません。")});
+    EXPECT_TRUE(RenameCommand(root(QStringLiteral("Case")), card));
+    EXPECT_FALSE(RenameCommand(QString(), card));
+}
+
+TEST_F(HubFolders, RekeyingMovesTheFolderAndItsSubtreeOnly) {
+    const QString oldPath = QStringLiteral("/r/Case1");
+    const QString newPath = QStringLiteral("/r/New");
+    struct Case {
+        QString key, expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/r/Case1"), QStringLiteral("/r/New")},
+        {QStringLiteral("/r/Case1/sub"), QStringLiteral("/r/New/sub")},
+        {QStringLiteral("/r/Case1/sub/Case1"), QStringLiteral("/r/New/sub/Case1")},
+        // Siblings whose names begin with the old name stay as they are.
+        {QStringLiteral("/r/Case10"), QStringLiteral("/r/Case10")},
+        {QStringLiteral("/r/Case10/sub"), QStringLiteral("/r/Case10/sub")},
+        {QStringLiteral("/r"), QStringLiteral("/r")},
+        {QStringLiteral("/r/Other/Case1"), QStringLiteral("/r/Other/Case1")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rekeyPath(c.key, oldPath, newPath), c.expected) << c.key.toStdString();
+}
+
+TEST_F(HubFolders, SelectionAfterADeleteIsNextThenPreviousThenParent) {
+    const QStringList three = {QStringLiteral("/r/a"), QStringLiteral("/r/b"), QStringLiteral("/r/c")};
+    struct Case {
+        QStringList siblings;
+        int index;
+        QString expected;
+    };
+    const Case cases[] = {
+        {three, 0, QStringLiteral("/r/b")},
+        {three, 1, QStringLiteral("/r/c")},
+        {three, 2, QStringLiteral("/r/b")},
+        {{QStringLiteral("/r/only")}, 0, QStringLiteral("/r")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(selectionAfterDelete(c.siblings, c.index, QStringLiteral("/r")), c.expected) << c.index;
+}
+
+TEST_F(HubFolders, DeleteAsksAndMovesToTheTrash) {
+    const pel::test::TrashInTestFolder trash(app.path(QStringLiteral("home")));
+    const QString card = root(QStringLiteral("Card"));
+    mkdirs({QStringLiteral("Card"), QStringLiteral("Case/sub")});
+    for (int i = 0; i < 3; ++i)
+        app.prompter().answer(vbOK);
+    EXPECT_FALSE(DeleteFolder(QString(), root(), card));
+    EXPECT_FALSE(DeleteFolder(root() + QLatin1Char('/'), root(), card));
+    EXPECT_FALSE(DeleteFolder(card, root(), card));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("ﾌｫﾙﾀﾞを選択して下さい。"), QStringLiteral("最上位のﾌｫﾙﾀﾞは削除できません。"),
+                                       QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞは削除できません。")}));
+    app.prompter().answer(vbNo);
+    EXPECT_FALSE(DeleteFolder(root(QStringLiteral("Case")), root(), card));
+    EXPECT_TRUE(QFileInfo(root(QStringLiteral("Case/sub"))).isDir());
+    app.prompter().answer(vbYes);
+    EXPECT_TRUE(DeleteFolder(root(QStringLiteral("Case")), root(), card));
+    EXPECT_FALSE(QFileInfo::exists(root(QStringLiteral("Case"))));
+    EXPECT_TRUE(QFileInfo(app.path(QStringLiteral("home/share/Trash/files/Case/sub"))).isDir());
+}
+
+TEST_F(HubFolders, PasteTargetsTakeTheFirstFreeCopyName) {
+    struct Case {
+        QStringList existing;
+        QString name;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("案件")},
+        {{QStringLiteral("案件")}, QStringLiteral("コピー～案件")},
+        {{QStringLiteral("案件"), QStringLiteral("コピー～案件")}, QStringLiteral("コピー～1案件")},
+        {{QStringLiteral("案件"), QStringLiteral("コピー～案件"), QStringLiteral("コピー～1案件")}, QStringLiteral("コピー～2案件")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString parent = root(QStringLiteral("p%1").arg(n++));
+        QDir().mkpath(parent);
+        for (const QString& e : c.existing)
+            QDir().mkpath(parent + QLatin1Char('/') + e);
+        EXPECT_EQ(pasteTargetPath(parent, QStringLiteral("案件")), parent + QLatin1Char('/') + c.name);
+    }
+}
+
+TEST_F(HubFolders, PasteCopiesBesideOrRefuses) {
+    const QString card = root(QStringLiteral("Card"));
+    mkdirs({QStringLiteral("Card"), QStringLiteral("Src/sub"), QStringLiteral("Target/Src")});
+    writeFile(root(QStringLiteral("Src/sub/a.txt")), "a");
+    const QString src = root(QStringLiteral("Src"));
+
+    // Text that names no folder is passed over without a word.
+    EXPECT_EQ(PasteFolder(true, QStringLiteral("not a path"), root(QStringLiteral("Target")), card), QString());
+    EXPECT_EQ(PasteFolder(true, QString(), root(QStringLiteral("Target")), card), QString());
+    EXPECT_TRUE(messages().isEmpty());
+
+    struct Refusal {
+        bool hasText;
+        QString selected;
+        QString message;
+    };
+    const Refusal refusals[] = {
+        {false, root(QStringLiteral("Target")), QStringLiteral("データの型が一致しません！")},
+        {true, card.toLower() + QLatin1Char('/'), QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞに貼り付けできません。")},
+        {true, QString(), QStringLiteral("コピー先のフォルダを選択してください。")},
+        {true, src, QStringLiteral("コピー元のﾌｫﾙﾀﾞの中には貼り付けできません。")},
+        {true, root(QStringLiteral("Src/sub")), QStringLiteral("コピー元のﾌｫﾙﾀﾞの中には貼り付けできません。")},
+    };
+    for (const Refusal& r : refusals) {
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_EQ(PasteFolder(r.hasText, src, r.selected, card), QString()) << r.selected.toStdString();
+        EXPECT_EQ(messages(), QStringList{r.message}) << r.selected.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(root(QStringLiteral("Src/sub/Src"))));
+
+    app.prompter().clear();
+    EXPECT_EQ(PasteFolder(true, src, root(QStringLiteral("Target")), card), root(QStringLiteral("Target/コピー～Src")));
+    EXPECT_EQ(pel::test::readFile(root(QStringLiteral("Target/コピー～Src/sub/a.txt"))), "a");
+    // A sibling whose name merely begins with the source's is a fine target.
+    mkdirs({QStringLiteral("Src2")});
+    EXPECT_EQ(PasteFolder(true, src, root(QStringLiteral("Src2")), card), root(QStringLiteral("Src2/Src")));
+}
+
+}  // namespace
