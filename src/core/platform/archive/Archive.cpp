@@ -1,0 +1,295 @@
+#include "core/platform/archive/Archive.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <cerrno>
+#include <locale.h>
+#include <memory>
+#include <optional>
+
+namespace pel::archive {
+
+namespace {
+
+constexpr qint64 kBlockSize = 64 * 1024;
+
+// The archive library converts entry names between the archive's code page and the C library's
+// locale, which may well be "C" (ASCII only). For the length of one archive operation this thread
+// works in UTF-8, so that every name reaches us whole whatever the process's locale.
+class Utf8Locale {
+public:
+    Utf8Locale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr))) {
+        if (m_locale)
+            m_previous = uselocale(m_locale);
+    }
+    ~Utf8Locale() {
+        if (m_locale) {
+            uselocale(m_previous);
+            freelocale(m_locale);
+        }
+    }
+    Utf8Locale(const Utf8Locale&) = delete;
+    Utf8Locale& operator=(const Utf8Locale&) = delete;
+
+private:
+    locale_t m_locale;
+    locale_t m_previous = LC_GLOBAL_LOCALE;
+};
+
+struct ReaderDeleter {
+    void operator()(struct archive* a) const { archive_read_free(a); }
+};
+struct WriterDeleter {
+    void operator()(struct archive* a) const { archive_write_free(a); }
+};
+struct EntryDeleter {
+    void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+
+QString libraryError(struct archive* a) {
+    const char* text = archive_error_string(a);
+    return text ? QString::fromUtf8(text) : QStringLiteral("archive error %1").arg(archive_errno(a));
+}
+
+la_ssize_t writeToSaveFile(struct archive* a, void* data, const void* buffer, size_t length) {
+    auto* file = static_cast<QSaveFile*>(data);
+    if (file->write(static_cast<const char*>(buffer), qint64(length)) != qint64(length)) {
+        archive_set_error(a, EIO, "%s", file->errorString().toUtf8().constData());
+        return -1;
+    }
+    return la_ssize_t(length);
+}
+
+// Adds one entry of the root folder to the archive being written.
+bool addEntry(struct archive* zip, const QString& rootFolder, const QString& name, QString& message) {
+    const bool isFolder = name.endsWith(QLatin1Char('/'));
+    const QString path = rootFolder + QLatin1Char('/') + name;
+    const QFileInfo info(path);
+    std::unique_ptr<archive_entry, EntryDeleter> entry(archive_entry_new());
+    archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
+    const QDateTime modified = info.lastModified();
+    if (modified.isValid())
+        archive_entry_set_mtime(entry.get(), modified.toSecsSinceEpoch(), 0);
+
+    if (isFolder) {
+        if (!info.isDir()) {
+            message = QStringLiteral("フォルダがありません: %1").arg(path);
+            return false;
+        }
+        archive_entry_set_filetype(entry.get(), AE_IFDIR);
+        archive_entry_set_perm(entry.get(), 0755);
+        if (archive_write_header(zip, entry.get()) != ARCHIVE_OK) {
+            message = libraryError(zip);
+            return false;
+        }
+        return true;
+    }
+
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        message = QStringLiteral("%1: %2").arg(path, in.errorString());
+        return false;
+    }
+    const qint64 size = in.size();
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_size(entry.get(), size);
+    if (archive_write_header(zip, entry.get()) != ARCHIVE_OK) {
+        message = libraryError(zip);
+        return false;
+    }
+    QByteArray buffer(kBlockSize, Qt::Uninitialized);
+    qint64 left = size;
+    while (left > 0) {
+        const qint64 n = in.read(buffer.data(), std::min(left, kBlockSize));
+        if (n <= 0) {
+            // The header promised `size` bytes; a file cut short while it was read cannot keep it.
+            message = QStringLiteral("%1: %2").arg(path, n < 0 ? in.errorString() : QStringLiteral("読込中に短くなりました"));
+            return false;
+        }
+        if (archive_write_data(zip, buffer.constData(), size_t(n)) != la_ssize_t(n)) {
+            message = libraryError(zip);
+            return false;
+        }
+        left -= n;
+    }
+    if (archive_write_finish_entry(zip) != ARCHIVE_OK) {
+        message = libraryError(zip);
+        return false;
+    }
+    return true;
+}
+
+// The parts of an entry's name below the extraction folder; nothing when the name is absolute or
+// climbs out of the folder. "." parts and doubled separators are dropped.
+std::optional<QStringList> safeParts(QString name) {
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
+        return std::nullopt;
+    QStringList parts;
+    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return std::nullopt;
+        if (part != QLatin1String("."))
+            parts << part;
+    }
+    return parts;
+}
+
+// Makes folder/parts[0]/…/parts[count - 1], each level a real folder: an existing link or file in
+// the way is refused, so nothing is ever written through a link.
+bool makeFolders(const QString& folder, const QStringList& parts, qsizetype count, QString& message) {
+    QString path = folder;
+    for (qsizetype i = 0; i < count; ++i) {
+        path += QLatin1Char('/') + parts.at(i);
+        const QFileInfo info(path);
+        if (info.isSymLink() || (info.exists() && !info.isDir())) {
+            message = QStringLiteral("フォルダを作れません: %1").arg(path);
+            return false;
+        }
+        if (!info.exists() && !QDir().mkdir(path)) {
+            message = QStringLiteral("フォルダを作れません: %1").arg(path);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool extractFile(struct archive* a, archive_entry* entry, const QString& path, QString& message) {
+    if (QFileInfo(path).isSymLink() || QFileInfo(path).isDir()) {
+        message = QStringLiteral("ファイルを書けません: %1").arg(path);
+        return false;
+    }
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        message = QStringLiteral("%1: %2").arg(path, out.errorString());
+        return false;
+    }
+    for (;;) {
+        const void* buffer = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int r = archive_read_data_block(a, &buffer, &size, &offset);
+        if (r == ARCHIVE_EOF)
+            break;
+        // A warning here is a bad checksum: the data is not what was archived.
+        if (r != ARCHIVE_OK) {
+            message = libraryError(a);
+            return false;
+        }
+        if ((out.pos() != offset && !out.seek(offset)) ||
+            out.write(static_cast<const char*>(buffer), qint64(size)) != qint64(size)) {
+            message = QStringLiteral("%1: %2").arg(path, out.errorString());
+            return false;
+        }
+    }
+    if (!out.flush()) {
+        message = QStringLiteral("%1: %2").arg(path, out.errorString());
+        return false;
+    }
+    if (archive_entry_mtime_is_set(entry))
+        out.setFileTime(QDateTime::fromSecsSinceEpoch(archive_entry_mtime(entry)), QFileDevice::FileModificationTime);
+    return true;
+}
+
+}  // namespace
+
+bool writeZip(const QString& archivePath, const QString& rootFolder, const QStringList& entries, QString& message) {
+    message.clear();
+    const Utf8Locale utf8;
+    QSaveFile file(archivePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        message = QStringLiteral("%1: %2").arg(archivePath, file.errorString());
+        return false;
+    }
+    std::unique_ptr<struct archive, WriterDeleter> zip(archive_write_new());
+    archive_write_set_format_zip(zip.get());
+    archive_write_set_options(zip.get(), "hdrcharset=UTF-8");
+    // No padding after the end of the archive: ZIP readers look for its directory at the very end.
+    archive_write_set_bytes_in_last_block(zip.get(), 1);
+    if (archive_write_open2(zip.get(), &file, nullptr, writeToSaveFile, nullptr, nullptr) != ARCHIVE_OK) {
+        message = libraryError(zip.get());
+        file.cancelWriting();
+        return false;
+    }
+    for (const QString& name : entries) {
+        if (!addEntry(zip.get(), rootFolder, name, message)) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (archive_write_close(zip.get()) != ARCHIVE_OK) {
+        message = libraryError(zip.get());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        message = QStringLiteral("%1: %2").arg(archivePath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool extractAll(const QString& archivePath, const QString& folder, QString& message) {
+    message.clear();
+    const Utf8Locale utf8;
+    std::unique_ptr<struct archive, ReaderDeleter> reader(archive_read_new());
+    struct archive* a = reader.get();
+    archive_read_support_format_zip(a);
+    archive_read_support_format_lha(a);
+    // Names without a UTF-8 flag were written by Windows' archivers, in CP932.
+    archive_read_set_options(a, "hdrcharset=CP932");
+    if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), size_t(kBlockSize)) != ARCHIVE_OK) {
+        message = libraryError(a);
+        return false;
+    }
+    const QString root = QDir::cleanPath(folder);
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int r = archive_read_next_header(a, &entry);
+        if (r == ARCHIVE_EOF)
+            return true;
+        if (r != ARCHIVE_OK) {
+            message = libraryError(a);
+            return false;
+        }
+        const char* utf8Name = archive_entry_pathname_utf8(entry);
+        if (!utf8Name) {
+            message = QStringLiteral("名前を読めない項目があります");
+            return false;
+        }
+        const QString name = QString::fromUtf8(utf8Name);
+        const std::optional<QStringList> parts = safeParts(name);
+        if (!parts) {
+            message = QStringLiteral("展開先の外を指す名前です: %1").arg(name);
+            return false;
+        }
+        const auto type = archive_entry_filetype(entry);
+        if (archive_entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR)) {
+            message = QStringLiteral("リンクまたは特殊ファイルです: %1").arg(name);
+            return false;
+        }
+        if (type == AE_IFDIR) {
+            if (!makeFolders(root, *parts, parts->size(), message))
+                return false;
+            continue;
+        }
+        if (parts->isEmpty()) {
+            message = QStringLiteral("名前のないファイルがあります");
+            return false;
+        }
+        if (!makeFolders(root, *parts, parts->size() - 1, message) ||
+            !extractFile(a, entry, root + QLatin1Char('/') + parts->join(QLatin1Char('/')), message))
+            return false;
+    }
+}
+
+}  // namespace pel::archive

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pel::archive {
+
+// Archives of files and folders: the archive inside a backup set, and packed lists the program
+// receives. The program writes ZIP, its entry names in UTF-8 (flagged as such, so that any reader
+// shows Japanese names whole). Reading tells the format from the content: ZIP and LZH, the format
+// older sets and packed lists were made in. Names that carry no UTF-8 flag are read as CP932, the
+// code page Windows' archivers wrote them in.
+//
+// Inside an archive, names are relative paths with "/" between their parts ("a.txt",
+// "sub/b.txt"). Every routine answers whether it succeeded and never throws; on failure `message`
+// says why (the archive library's words, or which entry was refused).
+//
+//     QString why;
+//     if (!archive::writeZip(zipPath, sourceFolder, {"Osmira.MDB", "sub/", "sub/a.txt"}, why))
+//         ...
+//     if (!archive::extractAll(zipPath, newEmptyFolder, why))
+//         ... // discard newEmptyFolder: it may hold part of the archive
+
+// Writes a ZIP archive at archivePath of the entries named relative to rootFolder; a name ending
+// in "/" is a folder entry (so that an empty folder comes back), any other a file, stored
+// compressed with its modification time. The archive is written beside its place and put there
+// only once complete, replacing an older file: a failure leaves no archive, or the older one.
+bool writeZip(const QString& archivePath, const QString& rootFolder, const QStringList& entries, QString& message);
+
+// Extracts every entry of the archive into the existing folder, making sub-folders as the names
+// ask; a file of the same name is replaced, and files keep the archive's modification time.
+// Refused, and failing the whole extraction: a name that is absolute ("/x", "\x", "C:x") or climbs
+// out with a ".." part, and any entry that is not a plain file or folder (symbolic and hard links,
+// devices, pipes). A damaged archive (a bad checksum, a cut-off file) fails as well. Entries are
+// written as they are read, so on failure the folder may hold part of the archive: extract into a
+// new folder and move the files into place once this succeeds.
+bool extractAll(const QString& archivePath, const QString& folder, QString& message);
+
+}  // namespace pel::archive

@@ -1,0 +1,610 @@
+#include "core/shell/MduBackup.h"
+
+#include "core/common/AppContext.h"
+#include "core/common/MduMain.h"
+#include "core/platform/VbError.h"
+#include "core/platform/archive/Archive.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/text/Cp932.h"
+#include "core/platform/text/LineReader.h"
+#include "core/platform/vb/VbValue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+namespace pel {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr qint64 kSplitBlock = 10000;
+
+// The folder without its trailing separators ("/" stays "/").
+QString bareFolder(QString path) {
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        path.chop(1);
+    return path;
+}
+
+QString volumeName(const QString& stem, qint32 n) {
+    return stem + QStringLiteral(".%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+// The file's name up to its first ".".
+QString volumeStem(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+[[noreturn]] void raiseAccessError(const QString& path) {
+    throw VbError(75, QStringLiteral("パス/ファイル アクセス エラーです。(%1)").arg(path));
+}
+
+// Runs a step; when it raises an error, the box "オープンエラー" lets the user run it again (OK) or
+// give up (Cancel, answering False). A backup also shows what the archiver said last.
+bool repeatOnError(const std::function<void()>& step, const QString* archiverText = nullptr) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& e) {
+            const ErrorReport report = errorReport(e);
+            QString text = report.number == 71 ? QStringLiteral("ディスクがセットされていません！")
+                                               : QStringLiteral("エラー番号%1が発生しました。").arg(report.number);
+            text += kCrLf + report.description + kCrLf;
+            if (archiverText)
+                text += *archiverText;
+            text += QStringLiteral(" 継続しますか？");
+            if (MsgBox(text, vbOKCancel, QStringLiteral("オープンエラー")) != vbOK)
+                return false;
+        }
+    }
+}
+
+// The work folder among the program's own files, made when missing and emptied of files.
+QString prepareWorkFolder() {
+    const QString work = AppContext::current().writablePath(QStringLiteral("RestBack"));
+    if (!QDir().mkpath(work))
+        raiseAccessError(work);
+    KillFile(work + QStringLiteral("/*.*"));
+    return work + QLatin1Char('/');
+}
+
+void copyOrRaise(const QString& from, const QString& to) {
+    if (!FileExists(from))
+        throw VbError(vberr::FileNotFound, QStringLiteral("ファイルが見つかりません。(%1)").arg(from));
+    if (!SafeFileCopy(from, to))
+        raiseAccessError(to);
+}
+
+qint64 freeBytes(const QString& folder) {
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : 0;
+}
+
+// What a backup archives: the source's files, with subDirs also its folders ("name/") and their
+// files; links are neither archived nor followed, and a set of the base name lying directly in
+// the source is left out.
+void collectEntries(const QString& folder, const QString& prefix, const QString& baseName, bool subDirs,
+                    QStringList& entries) {
+    const QFileInfoList infos = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& info : infos) {
+        if (info.isSymLink())
+            continue;
+        const QString name = prefix + info.fileName();
+        if (info.isDir()) {
+            if (subDirs) {
+                entries << name + QLatin1Char('/');
+                collectEntries(info.filePath(), name + QLatin1Char('/'), baseName, subDirs, entries);
+            }
+        } else if (info.isFile()) {
+            if (prefix.isEmpty() && info.fileName().startsWith(baseName + QLatin1Char('.'), Qt::CaseInsensitive))
+                continue;
+            entries << name;
+        }
+    }
+}
+
+QByteArray manifestBytes(qint32 count) {
+    const QString text = QStringLiteral("AppTitle = ") + AppContext::appTitle() + kCrLf +
+                         QStringLiteral("AppVersion = %1.%2.%3")
+                             .arg(AppContext::versionMajor)
+                             .arg(AppContext::versionMinor)
+                             .arg(AppContext::versionRevision) +
+                         kCrLf + QStringLiteral("FileType = ") + kCrLf +
+                         QStringLiteral("BackUpDiskCount = %1").arg(count) + kCrLf;
+    return cp932::encode(text);
+}
+
+void writeManifest(const QString& path, qint32 count) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(manifestBytes(count)) < 0 || !file.commit())
+        raiseAccessError(path);
+}
+
+// The manifest's volume count (the number after the first "=" of line 4, rounded); 0 when the
+// manifest is unreadable, shorter than four lines or holds no positive count.
+qint32 manifestVolumeCount(const QString& path) {
+    LineReader reader;
+    if (!reader.open(path))
+        return 0;
+    QString line;
+    for (int i = 0; i < 4; ++i) {
+        if (!reader.readLine(line))
+            return 0;
+    }
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return 0;
+    const double count = Val(line.mid(eq + 1));
+    if (!(count > 0) || count >= 2147483647.5)
+        return 0;
+    return CLng(count);
+}
+
+// A temporary folder beside the folder, in the same file system, so that files move by renaming.
+std::unique_ptr<QTemporaryDir> besideFolder(const QString& folder, const QString& purpose) {
+    const QFileInfo info(folder);
+    auto dir = std::make_unique<QTemporaryDir>(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                               QLatin1Char('-') + purpose + QStringLiteral("-XXXXXX"));
+    return dir->isValid() ? std::move(dir) : nullptr;
+}
+
+// Moves an extracted tree into the destination, as one step that is undone when any part fails.
+// With clearFiles the files directly in the destination go first (its sub-folders stay); a file
+// the tree replaces is kept aside as well, and everything kept aside comes back on failure.
+class TreeInstaller {
+public:
+    TreeInstaller(const QString& dest, QTemporaryDir& aside) : m_dest(dest), m_aside(aside.path()) {}
+
+    bool install(const QString& tree, bool clearFiles) {
+        if (clearFiles) {
+            const QFileInfoList files =
+                QDir(m_dest).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QFileInfo& file : files) {
+                if (!move(file.filePath(), m_aside + QLatin1Char('/') + file.fileName()))
+                    return undo();
+            }
+        }
+        return place(tree, m_dest, m_aside + QStringLiteral("/.replaced")) || undo();
+    }
+
+private:
+    bool place(const QString& from, const QString& to, const QString& aside) {
+        const QFileInfoList infos =
+            QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& info : infos) {
+            const QString target = to + QLatin1Char('/') + info.fileName();
+            const QFileInfo existing(target);
+            const bool realFolder = existing.isDir() && !existing.isSymLink();
+            if (info.isDir()) {
+                if (existing.isSymLink() || (existing.exists() && !realFolder))
+                    return false;
+                if (!existing.exists()) {
+                    if (!QDir().mkdir(target))
+                        return false;
+                    m_madeFolders.push_back(target);
+                }
+                if (!place(info.filePath(), target, aside + QLatin1Char('/') + info.fileName()))
+                    return false;
+                continue;
+            }
+            if (realFolder)
+                return false;
+            if (existing.exists() || existing.isSymLink()) {
+                if (!QDir().mkpath(aside) || !move(target, aside + QLatin1Char('/') + info.fileName()))
+                    return false;
+            }
+            if (!move(info.filePath(), target))
+                return false;
+        }
+        return true;
+    }
+
+    bool move(const QString& from, const QString& to) {
+        if (!QFile::rename(from, to))
+            return false;
+        m_moves.emplace_back(from, to);
+        return true;
+    }
+
+    // Puts back what was moved, newest first; answers False for the caller to pass on.
+    bool undo() {
+        for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it)
+            QFile::rename(it->second, it->first);
+        for (auto it = m_madeFolders.rbegin(); it != m_madeFolders.rend(); ++it)
+            QDir().rmdir(*it);
+        m_moves.clear();
+        m_madeFolders.clear();
+        return false;
+    }
+
+    QString m_dest;
+    QString m_aside;
+    std::vector<std::pair<QString, QString>> m_moves;
+    std::vector<QString> m_madeFolders;
+};
+
+// Extracts the archive beside the destination and swaps its files in; the destination changes only
+// when all of it succeeded.
+bool extractInto(const QString& archivePath, const QString& dest, bool clearFiles) {
+    const auto staging = besideFolder(dest, QStringLiteral("extract"));
+    const auto aside = besideFolder(dest, QStringLiteral("aside"));
+    QString why;
+    if (!staging || !aside || !archive::extractAll(archivePath, staging->path(), why))
+        return false;
+    return TreeInstaller(dest, *aside).install(staging->path(), clearFiles);
+}
+
+QString settingsIni() {
+    return AppContext::current().writablePath(QStringLiteral("QjSystem.ini"));
+}
+QString readPathSetting(const QString& key) {
+    return ReadIni(QStringLiteral("Path"), key, settingsIni());
+}
+void writePathSetting(const QString& key, const QString& value) {
+    WriteIni(QStringLiteral("Path"), key, settingsIni(), value);
+}
+
+// The program's own folder, where an empty folder setting points.
+QString ownFolder() {
+    return AppContext::current().dataFolder();
+}
+
+bool isSameFolder(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(bareFolder(a)).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(bareFolder(b)).canonicalFilePath();
+}
+
+}  // namespace
+
+// ---- Volumes ------------------------------------------------------------------------------------
+
+qint16 SplitFile(const QString& szFile, const QString& szFolder, qint16 nMode, qint32 lnSize, qint32* pnVolumes) {
+    if (!FileExists(szFile))
+        return -1;
+    if (!FolderExists(szFolder))
+        return -2;
+    const qint64 length = QFileInfo(szFile).size();
+    qint64 size = lnSize;
+    if (nMode == 0 || nMode == 1) {
+        size = CLng(double(length) / 2);
+    } else if (nMode == 2) {
+        if (lnSize == 0)
+            return -3;
+        if (length < lnSize)
+            return -4;
+    }
+    const QString folder = AddBackslash(szFolder);
+    const QString stem = volumeStem(szFile);
+
+    QFile in(szFile);
+    if (!in.open(QIODevice::ReadOnly))
+        raiseAccessError(szFile);
+    qint32 number = 0;
+    auto openVolume = [&](QFile& out) {
+        out.setFileName(folder + volumeName(stem, number));
+        QFile::remove(out.fileName());
+        if (!out.open(QIODevice::WriteOnly))
+            raiseAccessError(out.fileName());
+    };
+    QFile out;
+    openVolume(out);
+    QByteArray block(kSplitBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(block.data(), kSplitBlock);
+        if (n < 0)
+            raiseAccessError(szFile);
+        if (n == 0)
+            break;
+        if (out.size() >= size) {
+            out.close();
+            ++number;
+            openVolume(out);
+        }
+        if (out.write(block.constData(), n) != n)
+            raiseAccessError(out.fileName());
+    }
+    if (!out.flush())
+        raiseAccessError(out.fileName());
+    if (pnVolumes)
+        *pnVolumes = number + 1;
+    return 0;
+}
+
+qint16 JoinFiles(const QString& szTarget, const QString& szFirstPart) {
+    if (szTarget.endsWith(QLatin1Char('/')) || szTarget.endsWith(QLatin1Char('\\')))
+        return -1;
+    if (!FileExists(findPathIgnoringCase(szFirstPart)))
+        return -2;
+    QFile::remove(szTarget);
+    const QString folder = QFileInfo(szFirstPart).path() + QLatin1Char('/');
+    const QString stem = volumeStem(szFirstPart);
+    QSaveFile out(szTarget);
+    if (!out.open(QIODevice::WriteOnly))
+        raiseAccessError(szTarget);
+    QByteArray block(kSplitBlock, Qt::Uninitialized);
+    for (qint32 n = 0;; ++n) {
+        const QString volume = findPathIgnoringCase(folder + volumeName(stem, n));
+        if (!FileExists(volume))
+            break;
+        QFile in(volume);
+        if (!in.open(QIODevice::ReadOnly))
+            raiseAccessError(volume);
+        for (;;) {
+            const qint64 got = in.read(block.data(), kSplitBlock);
+            if (got < 0)
+                raiseAccessError(volume);
+            if (got == 0)
+                break;
+            if (out.write(block.constData(), got) != got)
+                raiseAccessError(szTarget);
+        }
+    }
+    if (!out.commit())
+        raiseAccessError(szTarget);
+    return 0;
+}
+
+// ---- Backup and restore -------------------------------------------------------------------------
+
+bool BackupFolder(const QString& szSource, const QString& szDest, const QString& szBaseName, double dVolumeMB,
+                  bool bSubDirs) {
+    if (szSource.isEmpty())
+        return true;
+    const QString source = bareFolder(szSource);
+    QString work;
+    if (!repeatOnError([&] { work = prepareWorkFolder(); }))
+        return false;
+    QStringList entries;
+    collectEntries(source, QString(), szBaseName, bSubDirs, entries);
+    if (std::none_of(entries.cbegin(), entries.cend(), [](const QString& e) { return !e.endsWith(QLatin1Char('/')); }))
+        return true;
+
+    const QString archivePath = work + szBaseName + QStringLiteral(".zip");
+    QString archiverText;
+    if (!archive::writeZip(archivePath, source, entries, archiverText)) {
+        MsgBox(QStringLiteral("バックアップに失敗しました。"), vbCritical);
+        return false;
+    }
+
+    qint32 count = 1;
+    const bool split = dVolumeMB > 0;
+    if (!repeatOnError(
+            [&] {
+                qint16 result = -4;
+                if (split)
+                    result = SplitFile(archivePath, work, 2, CLng(dVolumeMB * 1000000.0), &count);
+                if (result == -4) {
+                    copyOrRaise(archivePath, work + volumeName(szBaseName, 0));
+                    count = 1;
+                }
+            },
+            &archiverText))
+        return false;
+
+    const QString dest = bareFolder(szDest);
+    for (qint32 n = 1; n <= count; ++n) {
+        const QString name = volumeName(szBaseName, n - 1);
+        if (n >= 2 &&
+            MsgBox(dest + QStringLiteral("に %1枚目のディスクをセットして[OK]をクリックして下さい。").arg(n),
+                   vbOKCancel | vbInformation) != vbOK) {
+            MsgBox(QStringLiteral("バックアップファイルは正しく作成されませんでした。"));
+            return false;
+        }
+        const qint64 needed = QFileInfo(work + name).size();
+        while (freeBytes(dest) < needed) {
+            if (MsgBox(dest + QStringLiteral("ドライブの空き容量が足りません。") + kCrLf +
+                           QStringLiteral("別のディスクを挿入して[OK]ボタンをクリックして下さい。"),
+                       vbOKCancel | vbExclamation) != vbOK)
+                return false;
+        }
+        // The volume goes first, so that a manifest never stands beside a volume of another set.
+        if (!repeatOnError([&] { copyOrRaise(work + name, dest + QLatin1Char('/') + name); }, &archiverText))
+            return false;
+        if (n == 1 &&
+            !repeatOnError([&] { writeManifest(dest + QLatin1Char('/') + szBaseName + QStringLiteral(".LST"), count); },
+                           &archiverText))
+            return false;
+    }
+    return true;
+}
+
+bool RestoreFolder(const QString& szSource, const QString& szDest, const QString& szBaseName) {
+    const QString source = bareFolder(szSource);
+    const QString notASet = QStringLiteral(" にはバックアップファイルは存在しないか、１枚目のディスクではありません！");
+    const QString manifestPath = AddBackslash(szSource) + szBaseName + QStringLiteral(".LST");
+    const QString manifest = findPathIgnoringCase(source + QLatin1Char('/') + szBaseName + QStringLiteral(".LST"));
+    if (!FileExists(manifest)) {
+        MsgBox(manifestPath + notASet, vbExclamation);
+        return false;
+    }
+    const qint32 count = manifestVolumeCount(manifest);
+    if (count < 1) {
+        MsgBox(szSource + kCrLf + notASet, vbExclamation);
+        return false;
+    }
+
+    const QString dest = bareFolder(szDest);
+    bool madeDest = false;
+    // A destination the restore had to make goes again when the restore fails.
+    auto fail = [&](const QString& message) {
+        if (!message.isEmpty())
+            MsgBox(message, vbCritical);
+        if (madeDest)
+            QDir().rmdir(dest);
+        return false;
+    };
+    if (!FolderExists(dest) && !repeatOnError([&] {
+            if (!QDir().mkpath(dest))
+                raiseAccessError(dest);
+            madeDest = true;
+        }))
+        return fail(QString());
+    QString work;
+    if (!repeatOnError([&] { work = prepareWorkFolder(); }))
+        return fail(QString());
+
+    for (qint32 n = 1; n <= count; ++n) {
+        if (n >= 2 &&
+            MsgBox(szSource + QStringLiteral("に %1枚目のディスクをセットして[OK]をクリックして下さい。").arg(n),
+                   vbOKCancel | vbInformation) != vbOK)
+            return fail(QStringLiteral("復元に失敗しました。"));
+        const QString name = volumeName(szBaseName, n - 1);
+        if (!repeatOnError([&] { copyOrRaise(findPathIgnoringCase(source + QLatin1Char('/') + name), work + name); }))
+            return fail(QString());
+    }
+
+    const QString joined = work + szBaseName + QStringLiteral(".arc");
+    qint16 joinResult = 0;
+    if (!repeatOnError([&] { joinResult = JoinFiles(joined, work + volumeName(szBaseName, 0)); }))
+        return fail(QString());
+    if (joinResult != 0)
+        return fail(QStringLiteral("ﾌｧｲﾙの結合に失敗しました。"));
+    if (!extractInto(joined, dest, true))
+        return fail(QStringLiteral("復元に失敗しました。"));
+    return true;
+}
+
+bool ExtractLzh(const QString& szArchive, const QString& szDest) {
+    static const QRegularExpression allFiles(QStringLiteral("\\s+\\*\\.\\*\\s*$"));
+    QString dest = szDest;
+    dest.remove(allFiles);
+    dest = bareFolder(dest.trimmed());
+    if (dest.isEmpty() || !FileExists(szArchive))
+        return false;
+    if (!FolderExists(dest) && !QDir().mkpath(dest))
+        return false;
+    return extractInto(szArchive, dest, false);
+}
+
+// ---- The dialog's steps -------------------------------------------------------------------------
+
+BackupRestoreChoice loadBackupRestoreChoice(qint16 mode, const QString& szBrPath) {
+    BackupRestoreChoice choice;
+    choice.mode = mode;
+    auto folderSetting = [](const QString& key) {
+        const QString value = readPathSetting(key);
+        return value.isEmpty() ? ownFolder() : value;
+    };
+    if (mode == kBackupKbn) {
+        choice.source = szBrPath;
+        choice.dest = folderSetting(QStringLiteral("BackupSaki"));
+        choice.subDirs = Val(readPathSetting(QStringLiteral("SubDir"))) != 0;
+        choice.clearDir = Val(readPathSetting(QStringLiteral("ClearDir"))) != 0;
+    } else {
+        choice.source = folderSetting(QStringLiteral("RestoreMoto"));
+        choice.dest = szBrPath;
+    }
+    return choice;
+}
+
+void saveBackupRestoreChoice(const BackupRestoreChoice& choice) {
+    if (choice.mode == kBackupKbn) {
+        writePathSetting(QStringLiteral("BackupSaki"), choice.dest);
+        writePathSetting(QStringLiteral("SubDir"), choice.subDirs ? QStringLiteral("1") : QStringLiteral("0"));
+        writePathSetting(QStringLiteral("ClearDir"), choice.clearDir ? QStringLiteral("1") : QStringLiteral("0"));
+        writePathSetting(QStringLiteral("BackupMoto"), choice.source);
+    } else {
+        writePathSetting(QStringLiteral("RestoreMoto"), choice.source);
+        writePathSetting(QStringLiteral("RestoreSaki"), choice.dest);
+    }
+}
+
+BackupRestoreOutcome runBackupRestore(const BackupRestoreChoice& choice) {
+    const bool backup = choice.mode == kBackupKbn;
+    const QString sourceName = backup ? QStringLiteral("バックアップ元") : QStringLiteral("復元元");
+    const QString destName = backup ? QStringLiteral("バックアップ先") : QStringLiteral("復元先");
+    const QString missing = QStringLiteral("が未入力です。設定してください。");
+    const QString wrong = QStringLiteral("に誤りがあります。設定してください。");
+    auto refuse = [&](const QString& boxName, const QString& text, const QString& fault) {
+        MsgBox(boxName + kCrLf + text + kCrLf + fault + kCrLf + QStringLiteral("『参照』ボタンを使うと設定が簡単です。"),
+               vbExclamation);
+        return BackupRestoreOutcome::CheckFailed;
+    };
+    if (choice.source.isEmpty())
+        return refuse(sourceName, choice.source, missing);
+    if (!FolderExists(choice.source))
+        return refuse(sourceName, choice.source, wrong);
+    if (choice.dest.isEmpty())
+        return refuse(destName, choice.dest, missing);
+    if (!FolderExists(choice.dest))
+        return refuse(destName, choice.dest, wrong);
+
+    QString question;
+    if (backup) {
+        question = QStringLiteral("バックアップを実行します。") + kCrLf;
+        if (choice.subDirs || choice.clearDir) {
+            question += kCrLf;
+            if (choice.subDirs)
+                question += QStringLiteral("※サブフォルダもバックアップ対象となります。") + kCrLf;
+            if (choice.clearDir)
+                question += QStringLiteral("※バックアップ保存先を全て削除してバックアップします。") + kCrLf;
+            question += kCrLf;
+        }
+    } else {
+        question = QStringLiteral("復元を実行します。") + kCrLf;
+    }
+    question += QStringLiteral("よろしいですか？");
+    if (MsgBox(question, vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        return BackupRestoreOutcome::NotCompleted;
+
+    if (!(backup ? RunBackup(choice) : RunRestore(choice)))
+        return BackupRestoreOutcome::NotCompleted;
+    MsgBox(backup ? QStringLiteral("バックアップが完了しました。") : QStringLiteral("復元が完了しました。"), vbInformation);
+    return BackupRestoreOutcome::Completed;
+}
+
+bool RunBackup(const BackupRestoreChoice& choice) {
+    try {
+        if (choice.clearDir) {
+            // Emptying the source or the program's own folder would lose what is to be kept.
+            const AppContext& context = AppContext::current();
+            if (isSameFolder(choice.dest, choice.source) || isSameFolder(choice.dest, context.programFolder()) ||
+                isSameFolder(choice.dest, context.dataFolder())) {
+                MsgBox(choice.dest + kCrLf +
+                           QStringLiteral("はバックアップ元またはプログラムのフォルダのため、中身を削除できません。") + kCrLf +
+                           QStringLiteral("バックアップ保存先を指定し直してください。"),
+                       vbExclamation);
+                return false;
+            }
+            const MsgResult answer = MsgBox(
+                choice.dest + kCrLf + QStringLiteral("の中身を削除します。よろしいですか？") + kCrLf +
+                    QStringLiteral("『はい』を押すと削除を実行してバックアップを行います。") + kCrLf +
+                    QStringLiteral("『いいえ』を押すと削除を実行せずにバックアップを行います。") + kCrLf +
+                    QStringLiteral("『キャンセル』を押すと処理を中断します。"),
+                vbYesNoCancel | vbQuestion | vbDefaultButton3);
+            if (answer == vbCancel) {
+                MsgBox(QStringLiteral("処理を中断しました。"), vbInformation);
+                return false;
+            }
+            if (answer == vbYes)
+                KillFile(AddBackslash(choice.dest) + QStringLiteral("*.*"));
+        }
+        return BackupFolder(choice.source, choice.dest, kBackupBaseName, 0, choice.subDirs);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+        return false;
+    }
+}
+
+bool RunRestore(const BackupRestoreChoice& choice) {
+    try {
+        return RestoreFolder(choice.source, choice.dest, kBackupBaseName);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+        return false;
+    }
+}
+
+}  // namespace pel

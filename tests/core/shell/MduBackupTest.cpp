@@ -1,0 +1,323 @@
+#include "core/shell/MduBackup.h"
+
+#include "core/common/MduMain.h"
+#include "core/platform/text/Cp932.h"
+#include "support/ArchiveFiles.h"
+#include "support/TestApp.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace pel;
+using namespace pel::test;
+
+namespace {
+
+// Every entry under a folder: files with their bytes, folders as "name/", links as "-> target".
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(folder).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            entries[name] = "-> " + info.symLinkTarget().toUtf8();
+        else if (info.isDir())
+            entries[name + QLatin1Char('/')] = QByteArray();
+        else
+            entries[name] = readFile(info.filePath());
+    }
+    return entries;
+}
+
+QByteArray bytes(int size, int seed) {
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        data[i] = char(x >> 24);
+    }
+    return data;
+}
+
+class MduBackupTest : public AppTest {
+protected:
+    QString dir(const QString& name) {
+        const QString path = app.path(name);
+        QDir().mkpath(path);
+        return path;
+    }
+    // A backup set in `set` whose one volume is the given archive.
+    QString setOf(const QString& archiveFile, const QString& set) {
+        dir(set);
+        writeFile(app.path(set + "/Qj_Pelvaro_09.LST"),
+                  cp932::encode(QStringLiteral("AppTitle = ペルバロ\r\nAppVersion = 2026.1.0\r\nFileType = \r\nBackUpDiskCount = 1\r\n")));
+        QFile::remove(app.path(set + "/Qj_Pelvaro_09.000"));
+        EXPECT_TRUE(QFile::copy(archiveFile, app.path(set + "/Qj_Pelvaro_09.000")));
+        return app.path(set);
+    }
+};
+
+// ---- Volumes ------------------------------------------------------------------------------------
+
+TEST_F(MduBackupTest, SplitFileCutsAtTheSizeRoundedUpToWholeBlocksAndJoinFilesGivesTheFileBack) {
+    struct Case {
+        int length;
+        qint16 mode;
+        qint32 size;
+        qint16 result;
+        QList<qint64> volumes;
+    };
+    const Case cases[] = {
+        {25000, 2, 10000, 0, {10000, 10000, 5000}},
+        {25000, 2, 15000, 0, {20000, 5000}},
+        {25000, 2, 10001, 0, {20000, 5000}},
+        {25000, 2, 25000, 0, {25000}},
+        {25000, 1, 99, 0, {20000, 5000}},  // halves: 12,500
+        {25000, 0, 99, 0, {20000, 5000}},
+        {9999, 2, 10000, -4, {}},
+        {25000, 2, 0, -3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " mode " << c.mode << " size " << c.size);
+        const QString out = app.path(QStringLiteral("vol%1_%2_%3").arg(c.length).arg(c.mode).arg(c.size));
+        QDir().mkpath(out);
+        const QByteArray data = bytes(c.length, c.size);
+        writeFile(app.path("src/Arc.part.zip"), data);
+        qint32 count = -1;
+        EXPECT_EQ(SplitFile(app.path("src/Arc.part.zip"), out, c.mode, c.size, &count), c.result);
+        QList<qint64> sizes;
+        for (const QFileInfo& info : QDir(out).entryInfoList(QDir::Files, QDir::Name)) {
+            EXPECT_EQ(info.fileName(), QStringLiteral("Arc.%1").arg(sizes.size(), 3, 10, QLatin1Char('0')));
+            sizes << info.size();
+        }
+        EXPECT_EQ(sizes, c.volumes);
+        if (c.result != 0)
+            continue;
+        EXPECT_EQ(count, c.volumes.size());
+        EXPECT_EQ(JoinFiles(out + "/joined.bin", out + "/Arc.000"), 0);
+        EXPECT_EQ(readFile(out + "/joined.bin"), data);
+    }
+    EXPECT_EQ(SplitFile(app.path("src/none.zip"), app.path("src"), 2, 10), -1);
+    EXPECT_EQ(SplitFile(app.path("src/Arc.part.zip"), app.path("nowhere"), 2, 10), -2);
+}
+
+TEST_F(MduBackupTest, JoinFilesJoinsFromVolumeZeroUntilTheFirstMissingNumberIgnoringCase) {
+    writeFile(app.path("v/set.000"), "a");
+    writeFile(app.path("v/SET.001"), "b");
+    writeFile(app.path("v/set.002"), "c");
+    writeFile(app.path("v/set.004"), "after a gap");
+    writeFile(app.path("v/out.bin"), "old contents, replaced");
+    EXPECT_EQ(JoinFiles(app.path("v/out.bin"), app.path("v/set.000")), 0);
+    EXPECT_EQ(readFile(app.path("v/out.bin")), "abc");
+    EXPECT_EQ(JoinFiles(app.path("v/"), app.path("v/set.000")), -1);
+    EXPECT_EQ(JoinFiles(app.path("v/out.bin"), app.path("v/other.000")), -2);
+}
+
+// ---- Backup and restore -------------------------------------------------------------------------
+
+TEST_F(MduBackupTest, RoundTripsWithAndWithoutSubFolders) {
+    struct Case {
+        const char* name;
+        QStringList files;  // made in the source
+        bool subDirs;
+        QStringList restored;  // entries the restore brings, beside what stays
+        bool written;
+    };
+    const Case cases[] = {
+        {"flat", {"Osmira.MDB", "日本語メモ.txt", "sub/a.txt"}, false, {"Osmira.MDB", "日本語メモ.txt"}, true},
+        {"tree",
+         {"Osmira.MDB", "日本語メモ.txt", "sub/a.txt", "sub/深い/b.txt", "empty/"},
+         true,
+         {"Osmira.MDB", "日本語メモ.txt", "sub/", "sub/a.txt", "sub/深い/", "sub/深い/b.txt", "empty/"},
+         true},
+        {"only in sub-folders", {"sub/a.txt"}, true, {"sub/", "sub/a.txt"}, true},
+        {"only in sub-folders, not included", {"sub/a.txt"}, false, {}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = QStringLiteral("case%1/").arg(++n);
+        const QString source = dir(root + "source");
+        QMap<QString, QByteArray> expected;
+        for (const QString& file : c.files) {
+            if (file.endsWith('/'))
+                QDir().mkpath(source + "/" + file);
+            else
+                writeFile(source + "/" + file, bytes(3000 + file.size(), file.size()));
+        }
+        // A set kept in the source and a link are never archived; the source stays as it was.
+        writeFile(source + "/Qj_Pelvaro_09.LST", "an older set");
+        writeFile(app.path(root + "outside.txt"), "outside");
+        QFile::link(app.path(root + "outside.txt"), source + "/link.txt");
+        const auto sourceBefore = snapshot(source);
+
+        const QString dest = dir(root + "dest");
+        ASSERT_TRUE(BackupFolder(source, dest + "/", kBackupBaseName, 0, c.subDirs));
+        EXPECT_EQ(snapshot(source), sourceBefore);
+        if (!c.written) {
+            EXPECT_TRUE(snapshot(dest).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(QDir(dest).entryList(QDir::Files, QDir::Name),
+                  (QStringList{"Qj_Pelvaro_09.000", "Qj_Pelvaro_09.LST"}));
+
+        // The restore replaces the files directly in the destination; its sub-folders stay.
+        const QString target = dir(root + "target");
+        writeFile(target + "/old.txt", "gone after the restore");
+        writeFile(target + "/keep/k.txt", "stays");
+        ASSERT_TRUE(RestoreFolder(dest, target, kBackupBaseName));
+        QMap<QString, QByteArray> want{{"keep/", {}}, {"keep/k.txt", "stays"}};
+        for (const QString& entry : c.restored)
+            want[entry] = entry.endsWith('/') ? QByteArray() : readFile(source + "/" + entry);
+        EXPECT_EQ(snapshot(target), want);
+    }
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+TEST_F(MduBackupTest, TheManifestNamesTheProgramAndTheVolumesWritten) {
+    writeFile(app.path("s/a.txt"), "a");
+    ASSERT_TRUE(BackupFolder(app.path("s"), dir("d"), kBackupBaseName, 0, false));
+    EXPECT_EQ(readFile(app.path("d/Qj_Pelvaro_09.LST")),
+              cp932::encode(QStringLiteral("AppTitle = ペルバロ\r\nAppVersion = 2026.1.0\r\nFileType = \r\n"
+                                           "BackUpDiskCount = 1\r\n")));
+    // The work folder keeps the archive and its volume.
+    EXPECT_TRUE(FileExists(app.context().writablePath("RestBack/Qj_Pelvaro_09.000")));
+}
+
+TEST_F(MduBackupTest, AStaleLaterVolumeBesideTheSetIsNeverJoined) {
+    writeFile(app.path("s/a.txt"), bytes(5000, 1));
+    const QString set = dir("set");
+    writeFile(set + "/Qj_Pelvaro_09.001", bytes(4000, 2));  // left from an older two-volume set
+    ASSERT_TRUE(BackupFolder(app.path("s"), set, kBackupBaseName, 0, false));
+    const QString target = dir("t");
+    ASSERT_TRUE(RestoreFolder(set, target, kBackupBaseName));
+    EXPECT_EQ(readFile(target + "/a.txt"), bytes(5000, 1));
+}
+
+TEST_F(MduBackupTest, AFailedRestoreLeavesTheDestinationAsItWas) {
+    writeFile(app.path("s/a.txt"), bytes(40000, 3));
+    writeFile(app.path("s/b.txt"), bytes(40000, 4));
+    ASSERT_TRUE(BackupFolder(app.path("s"), dir("good"), kBackupBaseName, 0, false));
+    const QByteArray good = readFile(app.path("good/Qj_Pelvaro_09.000"));
+
+    QByteArray flipped = good;
+    flipped[good.size() / 3] = char(flipped[good.size() / 3] ^ 0x55);
+    writeFile(app.path("arc/flipped.zip"), flipped);
+    writeFile(app.path("arc/cut.zip"), good.left(good.size() / 2));
+    writeRawZip(app.path("arc/up.zip"), {{"a.txt", "fine"}, {"../x", "escapes"}});
+    writeRawZip(app.path("arc/abs.zip"), {{"a.txt", "fine"}, {"/abs", "absolute"}});
+    writeRawZip(app.path("arc/symlink.zip"), {{"a.txt", "fine"}, {"l", "/etc/passwd", ArchiveItem::SymLink}});
+    writeFile(app.path("arc/dotdot.lzh"), lh0Archive({{"..\\x", "escapes"}}));
+
+    for (const char* archive : {"flipped.zip", "cut.zip", "up.zip", "abs.zip", "symlink.zip", "dotdot.lzh"}) {
+        SCOPED_TRACE(archive);
+        const QString set = setOf(app.path(QStringLiteral("arc/") + archive), "set");
+        const QString dest = dir("parent/dest");
+        writeFile(dest + "/Osmira.MDB", "the case as it was");
+        writeFile(dest + "/sub/a.txt", "kept");
+        const auto before = snapshot(app.path("parent"));
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_FALSE(RestoreFolder(set, dest, kBackupBaseName));
+        EXPECT_EQ(snapshot(app.path("parent")), before) << "nothing changed beside it either";
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_EQ(app.prompter().boxes()[0].text, QStringLiteral("復元に失敗しました。"));
+        EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Critical);
+        EXPECT_FALSE(QFileInfo::exists(app.path("x")));
+    }
+}
+
+TEST_F(MduBackupTest, AManifestThatNamesNoVolumesIsRefusedBeforeAnythingIsTouched) {
+    const QString notASet = QStringLiteral(" にはバックアップファイルは存在しないか、１枚目のディスクではありません！");
+    const QString set = dir("set");
+    const QString dest = dir("dest");
+    writeFile(dest + "/a.txt", "stays");
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(RestoreFolder(set, dest, kBackupBaseName));
+    EXPECT_EQ(app.prompter().boxes().last().text, set + "/Qj_Pelvaro_09.LST" + notASet);
+
+    const QByteArray manifests[] = {
+        "AppTitle = x\r\nAppVersion = 1\r\nFileType = \r\n",
+        "AppTitle = x\r\nAppVersion = 1\r\nFileType = \r\nBackUpDiskCount 1\r\n",
+        "AppTitle = x\r\nAppVersion = 1\r\nFileType = \r\nBackUpDiskCount = 0\r\n",
+        "AppTitle = x\r\nAppVersion = 1\r\nFileType = \r\nBackUpDiskCount = -2\r\n",
+        "AppTitle = x\r\nAppVersion = 1\r\nFileType = \r\nBackUpDiskCount = abc\r\n",
+    };
+    for (const QByteArray& manifest : manifests) {
+        SCOPED_TRACE(manifest.toStdString());
+        writeFile(set + "/qj_pelvaro_09.lst", manifest);  // found ignoring case
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_FALSE(RestoreFolder(set, dest, kBackupBaseName));
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_EQ(app.prompter().boxes()[0].text, set + "\r\n" + notASet);
+        EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(snapshot(dest), (QMap<QString, QByteArray>{{"a.txt", "stays"}}));
+    }
+}
+
+TEST_F(MduBackupTest, AMissingVolumeOffersToTryAgainAndCancelGivesUp) {
+    const QString set = dir("set");
+    writeFile(set + "/Qj_Pelvaro_09.LST", "a\r\nb\r\nc\r\nBackUpDiskCount = 1\r\n");
+    app.prompter().answer(vbCancel);
+    EXPECT_FALSE(RestoreFolder(set, app.path("new/dest"), kBackupBaseName));
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("オープンエラー"));
+    EXPECT_TRUE(app.prompter().boxes()[0].text.startsWith(QStringLiteral("エラー番号53が発生しました。\r\n")));
+    EXPECT_TRUE(app.prompter().boxes()[0].text.endsWith(QStringLiteral(" 継続しますか？")));
+    EXPECT_EQ(app.prompter().boxes()[0].buttons, MsgButtons::OkCancel);
+    EXPECT_FALSE(QFileInfo::exists(app.path("new/dest"))) << "the destination it made goes again";
+}
+
+TEST_F(MduBackupTest, ClearingTheDestinationRefusesTheSourceAndTheProgramFolder) {
+    writeFile(app.path("s/a.txt"), "a");
+    for (const QString& dest : {app.path("s"), app.programFolder()}) {
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_FALSE(RunBackup({kBackupKbn, app.path("s"), dest, false, true}));
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
+    }
+    EXPECT_EQ(readFile(app.path("s/a.txt")), "a");
+
+    writeFile(app.path("d/old.txt"), "old");
+    writeFile(app.path("d/sub/kept.txt"), "kept");
+    app.prompter().answer(vbYes);
+    EXPECT_TRUE(RunBackup({kBackupKbn, app.path("s"), app.path("d"), false, true}));
+    EXPECT_EQ(QDir(app.path("d")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Qj_Pelvaro_09.000", "Qj_Pelvaro_09.LST"}));
+    EXPECT_TRUE(FileExists(app.path("d/sub/kept.txt")));
+}
+
+// ---- Packed lists -------------------------------------------------------------------------------
+
+TEST_F(MduBackupTest, ExtractLzhUnpacksStoredFilesWithJapaneseNamesAndAnswersItsOutcome) {
+    const QByteArray list = "01201,札幌市\r\n";
+    writeFile(app.path("SIKUCHOU.LZH"),
+              lh0Archive({{cp932::encode(QStringLiteral("市区町村.TXT")), cp932::encode(QString::fromUtf8(list))},
+                          {"SIKUCHOU.TXT", "plain"}}));
+    const QString temp = dir("Temp");
+    writeFile(temp + "/other.txt", "stays");
+    writeFile(temp + "/SIKUCHOU.TXT", "replaced");
+    EXPECT_TRUE(ExtractLzh(app.path("SIKUCHOU.LZH"), temp + "/ *.*"));
+    EXPECT_EQ(snapshot(temp), (QMap<QString, QByteArray>{{"other.txt", "stays"},
+                                                         {"SIKUCHOU.TXT", "plain"},
+                                                         {"市区町村.TXT", cp932::encode(QString::fromUtf8(list))}}));
+
+    QByteArray damaged = readFile(app.path("SIKUCHOU.LZH"));
+    damaged[damaged.size() - 3] = 'X';  // inside the second file's data: its CRC no longer matches
+    writeFile(app.path("BAD.LZH"), damaged);
+    const auto before = snapshot(temp);
+    EXPECT_FALSE(ExtractLzh(app.path("BAD.LZH"), temp + "/ *.*"));
+    EXPECT_EQ(snapshot(temp), before);
+    EXPECT_FALSE(ExtractLzh(app.path("NONE.LZH"), temp));
+}
+
+}  // namespace
