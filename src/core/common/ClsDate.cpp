@@ -1,5 +1,7 @@
 #include "core/common/ClsDate.h"
 
+#include "core/platform/vb/VbString.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -48,16 +50,6 @@ QString replacedPart(const QString& date, int fullLength, int start, int length,
     if (date.size() != fullLength)
         return rebuilt;
     return date.left(start) + part + date.mid(start + length);
-}
-
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
 }
 
 // An era date in the forms of the official papers, shared by GetWarekiEx and ChangeEasyWareki.
@@ -317,7 +309,7 @@ QString WarekiTextToSeireki(const QString& szWareki) {
     ClsDate date;
     // Blanks go after narrowing too, so that a full-width blank does not hide the era name; the
     // first year of an era is written 元.
-    QString text = toNarrow(trimBlanks(szWareki).remove(QLatin1Char(' '))).remove(QLatin1Char(' '));
+    QString text = toNarrow(Trim(szWareki).remove(QLatin1Char(' '))).remove(QLatin1Char(' '));
     text.replace(QStringLiteral("元年"), QStringLiteral("1年"));
 
     QString era;
@@ -365,7 +357,7 @@ QString FormatWareki(const QString& szDate, const QString& szFormat) {
         return szDate;
 
     QString rest = szFormat.toLower();
-    QString text = trimBlanks(szDate).replace(QStringLiteral("元年"), QStringLiteral("1年"));
+    QString text = Trim(szDate).replace(QStringLiteral("元年"), QStringLiteral("1年"));
 
     ClsDate date;
     if (date.IsWareki(text))

@@ -4,6 +4,7 @@
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
 #include "core/platform/vb/VbFormat.h"
+#include "core/platform/vb/VbString.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -16,17 +17,6 @@ bool g_downloadFailed = false;
 
 QString versionFilePath() {
     return AppContext::current().writablePath(kVersionFileName);
-}
-
-// The version texts are compared after VB's Trim, which removes spaces only.
-QString trimSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
 }
 
 }  // namespace
@@ -105,8 +95,8 @@ bool CheckVersionFile(const QString& szProductCode, const QString& szExePath, bo
             g_downloadFailed = true;
             return false;
         }
-        const QString newest = trimSpaces(ReadVersionKey(szProductCode, bManual ? QStringLiteral("2") : QStringLiteral("1")));
-        const QString current = trimSpaces(ExeFileVersion(szExePath));
+        const QString newest = Trim(ReadVersionKey(szProductCode, bManual ? QStringLiteral("2") : QStringLiteral("1")));
+        const QString current = Trim(ExeFileVersion(szExePath));
         if (newest.isEmpty() || current.isEmpty())
             return false;
         return QString::compare(current, newest, Qt::CaseSensitive) < 0;
