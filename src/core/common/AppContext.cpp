@@ -73,6 +73,10 @@ MasterCache& AppContext::masterCaches() {
     return *m_masterCaches;
 }
 
+std::unique_ptr<CoRpt> AppContext::createReport() const {
+    return m_reportFactory ? m_reportFactory() : nullptr;
+}
+
 QString AppContext::tempFolder() const {
     QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     // One folder per user, named by the numeric user id so that no outside text shapes the path.

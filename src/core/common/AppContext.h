@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reports/CoRpt.h"
+
 #include <QString>
 
 #include <memory>
@@ -54,6 +56,12 @@ public:
     bool zanchiMode() const { return m_zanchiMode; }
     void setZanchiMode(bool on) { m_zanchiMode = on; }
 
+    // The report layer: a new report object for one print job, or none while no report layer is
+    // registered (screens then keep their print tools disabled).
+    void setReportFactory(CoRptFactory factory) { m_reportFactory = std::move(factory); }
+    bool hasReport() const { return bool(m_reportFactory); }
+    std::unique_ptr<CoRpt> createReport() const;
+
     // A per-user temporary folder standing for the program folder's "Temp".
     QString tempFolder() const;
 
@@ -67,6 +75,7 @@ private:
     QString m_dataFolder;
     QString m_cardFolder;
     bool m_zanchiMode = false;
+    CoRptFactory m_reportFactory;
     std::unique_ptr<CodeListCache> m_codeLists;
     std::unique_ptr<MasterCache> m_masterCaches;
     AppContext* m_previous = nullptr;
