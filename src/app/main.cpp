@@ -2,6 +2,7 @@
 #include "gui/platform/QtPrompter.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/MduStartUpGui.h"
+#include "gui/shell/ProgramForms.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     pel::QtPrompter prompter;
     pel::PrompterScope prompterScope(&prompter);
 
+    pel::RegisterProgramForms();
     const std::unique_ptr<pel::MDIFormMain> frame = pel::Main();
     if (!frame)
         return 0;

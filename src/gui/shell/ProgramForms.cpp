@@ -1,0 +1,25 @@
+#include "gui/shell/ProgramForms.h"
+
+#include "gui/common/MduMainGui.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+
+namespace pel {
+
+namespace {
+
+template <class Form>
+void add(const char* szFormName) {
+    registerForm(QString::fromLatin1(szFormName), [] { return static_cast<QWidget*>(new Form); });
+}
+
+}  // namespace
+
+void RegisterProgramForms() {
+    // One line a form, kept in the order of the form names.
+}
+
+}  // namespace pel
