@@ -487,7 +487,7 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
         auto* panel = new QPushButton(item.caption);
         panel->setObjectName(QStringLiteral("sspMenu_%1").arg(item.index));
         panel->setStyleSheet(style);
-        panel->setMinimumWidth(340);
+        panel->setMinimumWidth(300);
         panel->setCursor(Qt::PointingHandCursor);
         const int index = item.index;
         connect(panel, &QPushButton::clicked, this, [this, index] { sspMenuClick(index); });

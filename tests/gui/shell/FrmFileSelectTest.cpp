@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -596,6 +597,155 @@ TEST_F(FrmFileSelectTest, TheSearchListsMatchingFoldersAndOpensOne) {
     EXPECT_EQ(again.viewMode(), 2);
     ASSERT_EQ(list(again)->topLevelItemCount(), 1);
     EXPECT_EQ(list(again)->topLevelItem(0)->text(0), QStringLiteral("道路改良"));
+}
+
+TEST_F(FrmFileSelectTest, ToolsOpenTheirDialogsOnTheRightFolder) {
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"));
+    const QString folder = root(QStringLiteral("道路改良"));
+    FrmFileSelect hub;
+    hub.Disp();
+    select(hub, folder);
+    struct Case {
+        const char* tool;
+        QString dialog, title, source, dest;
+    };
+    const Case cases[] = {
+        {"ID_TOOL_BACKUP", QStringLiteral("FrmBackupRestore"), QStringLiteral("バックアップ"), folder, QString()},
+        {"ID_TOOL_RESTOR", QStringLiteral("FrmBackupRestore"), QStringLiteral("復元"), QString(), folder},
+        {"ID_ｶｰﾄﾞﾊﾞｯｸｱｯﾌﾟ", QStringLiteral("FrmBackupRestore"), QStringLiteral("バックアップ"), card(), QString()},
+        {"ID_ｶｰﾄﾞﾚｽﾄｱ", QStringLiteral("FrmBackupRestore"), QStringLiteral("復元"), QString(), card()},
+        {"ID_TOOL_OPTION", QStringLiteral("FrmOption"), QStringLiteral("設定"), QString(), QString()},
+        {"ID_HELP_VERSION", QStringLiteral("FrmVer"), QStringLiteral("このｼｽﾃﾑについて"), QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        QStringList shown;
+        ModalRunnerScope runner([&](QDialog& dialog) {
+            shown << dialog.objectName() << dialog.windowTitle();
+            const auto text = [&](int i) {
+                auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
+                return edit ? edit->text() : QString();
+            };
+            if (!c.source.isEmpty()) {
+                EXPECT_EQ(text(0), c.source);
+            }
+            if (!c.dest.isEmpty()) {
+                EXPECT_EQ(text(1), c.dest);
+            }
+            dialog.reject();
+            return int(QDialog::Rejected);
+        });
+        hub.toolClick(QString::fromUtf8(c.tool));
+        EXPECT_EQ(shown, (QStringList{c.dialog, c.title}));
+    }
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    EXPECT_TRUE(hub.isVisible()) << "dialogs leave the hub shown";
+}
+
+TEST_F(FrmFileSelectTest, ACompletedBackupRefillsTheTree) {
+    FrmFileSelect hub;
+    hub.Disp();
+    select(hub, card());
+    QDir().mkpath(root(QStringLiteral("後から作成")));
+    ASSERT_EQ(node(hub, root(QStringLiteral("後から作成"))), nullptr);
+    const QString dest = app.path(QStringLiteral("backup"));
+    QDir().mkpath(dest);
+    ModalRunnerScope runner([&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->setText(dest);
+        dialog.findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+        return dialog.result();
+    });
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_TOOL_BACKUP"));
+    EXPECT_EQ(texts().last(), QStringLiteral("バックアップが完了しました。"));
+    EXPECT_NE(node(hub, root(QStringLiteral("後から作成"))), nullptr);
+    EXPECT_EQ(hub.currentFolder(), card()) << "the folder shown last is shown again";
+}
+
+TEST_F(FrmFileSelectTest, TheRootGuideAndAChangedRoot) {
+    FrmFileSelect hub;
+    hub.Disp();
+    focusTree(hub);
+    select(hub, card());
+    hub.findChild<QPushButton*>(QStringLiteral("CmdNewData"))->setFocus();
+    select(hub, root());
+    tree(hub)->setFocus();
+    EXPECT_EQ(label(hub, "PanRightCaption")->text(),
+              QStringLiteral("ルートフォルダにはデータを作成することはできません。\r\n\r\n"
+                             "案件毎に『フォルダ』を作成してから作業を開始してください。\r\n\r\n\r\n"
+                             "ルートフォルダの変更を行う場合は\r\n『ツール』-『ルートフォルダの変更』\r\n"
+                             "をクリックして変更してください。\r\n\r\n\r\n"
+                             "初めてご使用される方は『カード保管フォルダ』をクリックして\r\nマスタの整備を行ってください。"
+                             "特に都道府県・市区町村の登録を忘れないようにしてください。"));
+
+    const QString other = app.path(QStringLiteral("別ルート"));
+    QDir().mkpath(other + QStringLiteral("/案件X"));
+    app.prompter().answerFolder(other);
+    hub.toolClick(QStringLiteral("ID_TOOL_ROOTCHANGE"));
+    EXPECT_EQ(GetRootPath(), other);
+    EXPECT_EQ(tree(hub)->topLevelItem(0)->text(0), other);
+    EXPECT_NE(node(hub, other + QStringLiteral("/案件X")), nullptr);
+    EXPECT_TRUE(label(hub, "PanRightCaption")->text().endsWith(
+        QStringLiteral("特に都道府県・市区町村の登録を忘れないようにしてください。")));
+
+    // Cancelled with a valid root: nothing; with none: the warning.
+    app.prompter().answerFolder(QString());
+    hub.toolClick(QStringLiteral("ID_TOOL_ROOTCHANGE"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    QDir(other).removeRecursively();
+    app.prompter().answerFolder(QString());
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_TOOL_ROOTCHANGE"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("ﾙｰﾄﾌｫﾙﾀﾞが設定されていない状態で\r\nｱﾌﾟﾘｹｰｼｮﾝを実行しないで下さい。\r\n"
+                                                  "必ずﾙｰﾄﾌｫﾙﾀﾞの設定を行ってください。\r\n")});
+}
+
+TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {
+    Screens screens({QStringLiteral("FrmBaishuKakaku"), QStringLiteral("FrmChosei")});
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"), 1);
+    {
+        CaseFolder bare(root(QStringLiteral("区域未登録")));
+        bare.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    }
+    FrmFileSelect hub;
+    hub.Disp();
+    struct Case {
+        QString folder;
+        const char* tool;
+        QString form;
+        QString message;
+    };
+    const Case cases[] = {
+        {root(QStringLiteral("道路改良")), "ID_OPTION_01", QStringLiteral("FrmBaishuKakaku"), QString()},
+        {root(QStringLiteral("道路改良")), "ID_OPTION_02", QStringLiteral("FrmChosei"), QString()},
+        {root(QStringLiteral("区域未登録")), "ID_OPTION_01", QString(),
+         QStringLiteral("買収地価格調書（分類明細）を行うには『近隣地域』が必要です。\r\n『近隣地域登録』を行ってください。")},
+        {root(QStringLiteral("区域未登録")), "ID_OPTION_02", QString(),
+         QStringLiteral("土地価格調整内訳表（分類明細）を行うには『近隣地域』が必要です。\r\n『近隣地域登録』を行ってください。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        hub.show();
+        select(hub, c.folder);
+        RecordingScreen::calls.clear();
+        app.prompter().clear();
+        if (!c.message.isEmpty())
+            app.prompter().answer(vbOK);
+        EXPECT_TRUE(hub.tools().isEnabled(QString::fromUtf8(c.tool)));
+        hub.toolClick(QString::fromUtf8(c.tool));
+        if (c.form.isEmpty()) {
+            EXPECT_TRUE(RecordingScreen::calls.empty());
+            EXPECT_EQ(texts(), QStringList{c.message});
+            EXPECT_TRUE(hub.isVisible());
+        } else {
+            ASSERT_EQ(RecordingScreen::calls.size(), 1u);
+            EXPECT_EQ(RecordingScreen::calls[0].form, c.form);
+            EXPECT_EQ(RecordingScreen::calls[0].path, c.folder);
+            EXPECT_EQ(RecordingScreen::calls[0].args, QVariantList{1});
+            EXPECT_FALSE(hub.isVisible());
+        }
+    }
 }
 
 }  // namespace
