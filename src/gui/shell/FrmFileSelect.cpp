@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -335,9 +334,8 @@ void FrmFileSelect::buildLeft(QWidget* left) {
     });
     connect(m_tvw, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { afterLabelEdit(item); });
     connect(m_tvw, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (QTreeWidgetItem* node = selectedNode(); node && node->data(0, kCardRole).toBool())
-            return;
-        if (isSameFolder(selectedKey(), cardFolder()) && !selectedKey().isEmpty())
+        // No edit menu on the card folder's node.
+        if (const QString key = selectedKey(); !key.isEmpty() && isSameFolder(key, cardFolder()))
             return;
         m_tools->popup(QStringLiteral("ID_EDIT"), m_tvw->viewport()->mapToGlobal(pos));
     });

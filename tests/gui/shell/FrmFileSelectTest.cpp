@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -542,6 +543,16 @@ TEST_F(FrmFileSelectTest, TheCardAndRootNodesRefuseTheCommands) {
         EXPECT_EQ(texts()[0], c.message);
         EXPECT_TRUE(QFileInfo(c.folder).isDir());
     }
+    // The edit menu pops up over the tree, except on the card folder's node.
+    QMenu* edit = hub.tools().menu(QStringLiteral("ID_EDIT"));
+    ASSERT_NE(edit, nullptr);
+    for (const QString& folder : {card(), root()}) {
+        select(hub, folder);
+        emit tree(hub)->customContextMenuRequested(QPoint(4, 4));
+        EXPECT_EQ(edit->isVisible(), folder != card()) << folder.toStdString();
+        edit->hide();
+    }
+
     // Outside the tree, the delete tool deletes nothing.
     select(hub, card());
     hub.findChild<QPushButton*>(QStringLiteral("sspTool_1"))->click();
