@@ -118,13 +118,15 @@ protected:
     // The card folder lies below the root, so the tree shows it.
     QString card() const { return root(QStringLiteral("カード保管")); }
 
-    // A case folder below the root with its title page.
-    void makeCase(const QString& relative, const QString& jimusho, int optionPrint = 0) {
+    // A case folder below the root with its title page, a comparison table and, unless left out,
+    // a neighbourhood area.
+    void makeCase(const QString& relative, const QString& jimusho, int optionPrint = 0, bool withArea = true) {
         CaseFolder folder(root(relative));
         folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
         folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_JIMUSHO_NAME = ?, F_OPTION_PRINT01 = ?"),
                                 {jimusho, optionPrint});
-        folder.addArea(1);
+        if (withArea)
+            folder.addArea(1);
         folder.addHijunMain(QStringLiteral("六次改訂"));
     }
 
@@ -377,10 +379,7 @@ TEST_F(FrmFileSelectTest, AScreenThatFailsGivesTheHubBack) {
     unregisterForm(QStringLiteral("FrmJyokyo"));
 
     // A failed test opens nothing and leaves the hub as it is.
-    {
-        CaseFolder bare(root(QStringLiteral("区域未登録")));
-        bare.addTitle(QStringLiteral("令和"), 6, 4, 1);
-    }
+    makeCase(QStringLiteral("区域未登録"), QStringLiteral("西部土木事務所"), 0, false);
     hub.ShowFolder(root(QStringLiteral("区域未登録")), 1);
     ASSERT_EQ(hub.pane(), HubPane::Case);
     app.prompter().clear();
@@ -715,10 +714,7 @@ TEST_F(FrmFileSelectTest, TheRootGuideAndAChangedRoot) {
 TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {
     Screens screens({QStringLiteral("FrmBaishuKakaku"), QStringLiteral("FrmChosei")});
     makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"), 1);
-    {
-        CaseFolder bare(root(QStringLiteral("区域未登録")));
-        bare.addTitle(QStringLiteral("令和"), 6, 4, 1);
-    }
+    makeCase(QStringLiteral("区域未登録"), QStringLiteral("西部土木事務所"), 0, false);
     FrmFileSelect hub;
     hub.Disp();
     struct Case {
