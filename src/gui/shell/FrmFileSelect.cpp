@@ -332,6 +332,12 @@ void FrmFileSelect::buildLeft(QWidget* left) {
         if (now && !property("pelSelecting").toBool())
             nodeClick(now);
     });
+    // A click on the node already selected shows its folder again (a new selection is shown above).
+    m_tvw->viewport()->installEventFilter(this);
+    connect(m_tvw, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item == m_currentAtPress)
+            nodeClick(item);
+    });
     connect(m_tvw, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { afterLabelEdit(item); });
     connect(m_tvw, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         // No edit menu on the card folder's node.
@@ -1288,6 +1294,8 @@ bool FrmFileSelect::eventFilter(QObject* watched, QEvent* event) {
         // A screen that closes shows the hub again: its sub-window comes with it.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
             sub->show();
+    } else if (watched == m_tvw->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_currentAtPress = m_tvw->currentItem();
     } else if (watched == m_tvw && event->type() == QEvent::FocusIn) {
         // Root guidance while the top node is the one selected.
         if (QTreeWidgetItem* node = selectedNode(); node && !node->parent())

@@ -169,6 +169,7 @@ private:
     QString m_currentKey;
     int m_viewMode = 1;
     bool m_activated = false;
+    QTreeWidgetItem* m_currentAtPress = nullptr;  // the selected node when the mouse went down
 };
 
 }  // namespace pel

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,11 @@ TEST_F(FrmFileSelectTest, TheTreeShowsEveryFolderAndTheStartReturnsToTheLastOne)
         EXPECT_FALSE(node(hub, root(QStringLiteral("2025")))->isExpanded());
         select(hub, root(QStringLiteral("2025/案件A")));
         last = hub.currentFolder();
+        // A click on the node already selected readies its folder again.
+        ASSERT_TRUE(QFile::remove(last + QStringLiteral("/ZanchiRitu.MDB")));
+        const QRect rect = tree(hub)->visualItemRect(tree(hub)->currentItem());
+        QTest::mouseClick(tree(hub)->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_TRUE(QFileInfo::exists(last + QStringLiteral("/ZanchiRitu.MDB")));
         hub.close();
     }
     FrmFileSelect again;
