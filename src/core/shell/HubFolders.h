@@ -148,10 +148,11 @@ QString PasteFolder(bool clipboardHasText, const QString& clipboardText, const Q
 // answered; when none failed, "修復と最適を実行しました。" (information).
 QStringList CompactFolder(const QString& folder);
 
-// Puts the card folder's Hijun.MDB over the folder's after asking. Refused with a message when
-// the folder is the card folder (the file would be copied onto itself); nothing when the folder
-// is "" or missing. "ｶｰﾄﾞ比準表が複写しました。" only when the folder's file now holds exactly
-// the card folder's; the copy's own failures are shown by CopyCardHijun.
+// Puts the card folder's Hijun.MDB over the folder's after asking (Yes/No). The card folder itself
+// is refused before the question (the file would be copied onto itself); after a Yes, a folder
+// that is "" or missing gets nothing. "ｶｰﾄﾞ比準表が複写しました。" only when the folder's file
+// now holds exactly the card folder's; the copy's own failures are shown by CopyCardHijun. True
+// when copied.
 bool CopyCardTables(const QString& folder);
 
 }  // namespace pel
