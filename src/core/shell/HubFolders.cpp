@@ -180,8 +180,9 @@ bool ReadTitle(const QString& szFile, ClsTOMTitle& obTitle) {
 }
 
 const std::vector<HubSearchColumn>& hubSearchColumns() {
+    // The valuation date column is wide enough for a whole era date ("令和06年04月01日").
     static const std::vector<HubSearchColumn> columns = {
-        {QStringLiteral("ﾌｫﾙﾀﾞ名"), 2000},  {QStringLiteral("価格時点"), 1500},
+        {QStringLiteral("ﾌｫﾙﾀﾞ名"), 2000},  {QStringLiteral("価格時点"), 2000},
         {QStringLiteral("事務所名"), 2000}, {QStringLiteral("路線(河川)名"), 2000},
         {QStringLiteral("工事箇所"), 2000}, {QStringLiteral("工事番号"), 2000},
         {QStringLiteral("ﾌﾙﾊﾟｽ"), 3000},
