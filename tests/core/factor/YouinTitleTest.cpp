@@ -361,14 +361,17 @@ TEST_F(YouinTitleTest, ASecondLayoutStartsFromAnEmptyGrid) {
     EXPECT_EQ(again.size(), 36 + 5);
 }
 
-// A region kind outside 1 to 8 keeps the title columns and gets no row, with or without totals.
-TEST_F(YouinTitleTest, AnUnknownRegionKindLeavesNoRows) {
+// A region kind outside 1 to 8, or a factor kind other than 1 and 2, keeps the title columns and
+// gets no row, with or without totals.
+TEST_F(YouinTitleTest, AnUnknownRegionOrFactorKindLeavesNoRows) {
+    const std::pair<qint32, qint32> kinds[] = {{0, 1}, {9, 1}, {9, 2}, {1, 0}, {1, 3}};
     for (bool tree : {false, true}) {
         auto youin = engine(1, QStringLiteral("標準住宅地域"), 1, tree);
-        for (qint32 kbn : {0, 9}) {
-            youin->setChiikiKbn(kbn);
+        for (const auto& [chiikiKbn, youinKbn] : kinds) {
+            youin->setChiikiKbn(chiikiKbn);
+            youin->setYouinKbn(youinKbn);
             youin->SetSpdYouinTitle(grid);
-            EXPECT_EQ(grid.MaxRows(), 0);
+            EXPECT_EQ(grid.MaxRows(), 0) << chiikiKbn << " " << youinKbn << " " << tree;
             EXPECT_EQ(grid.MaxCols(), 7);
             EXPECT_EQ(grid.cellText(6, 0), QStringLiteral("要因項目名"));
         }
