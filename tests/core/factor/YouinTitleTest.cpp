@@ -200,6 +200,46 @@ TEST_F(YouinTitleTest, BlocksHoldTheRowsOfTheirUse) {
     }
 }
 
+// The rows a use adds or drops, by the exact use name.
+TEST(YouinTitleRowsTest, TheUseDecidesWhichRowsArePresent) {
+    struct Case {
+        qint32 chiikiKbn;
+        qint32 youinKbn;
+        const char* youto;
+        const char* komoku;
+        bool present;
+    };
+    const Case cases[] = {
+        {1, 2, "優良住宅地域", "土地の利用度", false},
+        {1, 2, "標準住宅地域", "土地の利用度", true},
+        {1, 2, "農家集落地域", "居住者の増減・家族の構成等", true},
+        {1, 2, "混在住宅地域", "居住者の増減・家族の構成等", false},
+        {1, 2, "農家集落地域", "下水道", false},
+        {1, 1, "農家集落地域", "方位", false},
+        {1, 1, "優良住宅地域", "方位", true},
+        {3, 1, "近隣商業地域", "面大増価", false},
+        {3, 1, "近隣商業地域", "地積過大", true},
+        {3, 1, "近隣商業地域", "地積過小", true},
+        {3, 1, "普通商業地域", "舗装", true},
+        {3, 1, "普通商業地域", "面大増価", true},
+        {3, 1, "郊外路線商業地域", "地積", true},
+        {3, 1, "郊外路線商業地域", "地積過大", false},
+        {3, 2, "高度商業地域", "舗装", false},
+        {3, 2, "高度商業地域", "犯罪発生等の状態", false},
+        {3, 2, "高度商業地域", "その他の客等を誘引する施設の状態", false},
+        {3, 2, "郊外路線商業地域", "その他の客等を誘引する施設の状態", true},
+        {3, 2, "郊外路線商業地域", "犯罪発生等の状態", false},
+        {4, 2, "中小工場地域", "公共岸壁", false},
+        {4, 2, "大工場地域", "公共岸壁", true},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const YouinTitleLine& l : youinTitleLines(c.chiikiKbn, c.youinKbn, QString::fromUtf8(c.youto)))
+            found = found || l.komoku == QString::fromUtf8(c.komoku);
+        EXPECT_EQ(found, c.present) << c.chiikiKbn << " " << c.youinKbn << " " << c.youto << " " << c.komoku;
+    }
+}
+
 // Labels and captions of rows whose texts the use or the table makes special.
 TEST_F(YouinTitleTest, RowsCarryTheirFlagsLabelsAndCaptions) {
     struct Case {
@@ -269,6 +309,7 @@ TEST_F(YouinTitleTest, TotalRowsFollowEachBlockOnlyWithComparables) {
                     ASSERT_EQ(hasBottomBorder(col, r), lastOfBlock && r < grid.MaxRows()) << where << " row " << r;
             }
             ASSERT_EQ(QSet<QString>(blocks.begin(), blocks.end()).size(), blocks.size()) << where;
+            EXPECT_EQ(line(grid.MaxRows()).section(QLatin1Char('|'), 2, 3), QStringLiteral("その他条件|その他")) << where;
 
             youin->setTree(true);
             youin->SetSpdYouinTitle(grid);
