@@ -139,13 +139,6 @@ QString ClsYouinAll::GetKobetsuData(qint32 lnTBLIndex, const QString& szJyokenNa
     return rowAt(lnTBLIndex).KobetsuItem[size_t(position - 1)].Data;
 }
 
-void ClsYouinAll::attachSpd(GridModel& obSpd) {
-    if (m_spd)
-        m_spd->EndObject();
-    m_spd = std::make_unique<ClaSpread>();
-    m_spd->StartObject(obSpd);
-}
-
 // ---- Writes that recompute ---------------------------------------------------------------------
 
 void ClsYouinAll::writeData(qint32 lnTBLIndex, qint32 lnPosition, const QString& szData) {

@@ -32,11 +32,7 @@ using test::CaseFolder;
 
 const QString kStandardUse = QStringLiteral("標準住宅地域");
 
-// The engine with the grid-attaching step reachable, as the grid layout uses it.
-class Youin : public ClsYouinAll {
-public:
-    using ClsYouinAll::attachSpd;
-};
+using Youin = ClsYouinAll;
 
 // The events of one engine, in the order raised: "D row item" for ChangeData, "R row item" for
 // ChangeRank.
@@ -251,7 +247,9 @@ TEST_F(ClsYouinAllTest, GridCellsFindTheirItemThroughTheHiddenKeyColumns) {
     const qint32 area = addArea();
     folder.addParcel(area, QStringLiteral("1"));
     auto youin = loadArea(area, 1);
+    // The layout attaches the grid; its rows are then replaced by keys of the test's own.
     GridModel grid;
+    youin->SetSpdYouinTitle(grid);
     grid.setMaxCols(19);
     grid.setMaxRows(3);
     const QStringList keys[] = {{"画地条件", "地積"}, {"街路条件", "幅員"}, {"街路条件", "ない項目"}};
@@ -259,7 +257,6 @@ TEST_F(ClsYouinAllTest, GridCellsFindTheirItemThroughTheHiddenKeyColumns) {
         grid.setCellText(3, r + 1, keys[r][0]);
         grid.setCellText(4, r + 1, keys[r][1]);
     }
-    youin->attachSpd(grid);
     EXPECT_EQ(youin->JyokenName(2), QStringLiteral("街路条件"));
     EXPECT_EQ(youin->KomokuName(2), QStringLiteral("幅員"));
 
@@ -666,11 +663,11 @@ TEST_F(ClsYouinAllTest, CopyToRegionalFactorsFollowsTheTableOfTheRegionKind) {
                                                 QString::fromUtf8(c.kobetsuKomoku), QString::fromUtf8(c.data));
         auto youin = loadArea(area, 3, 2);
         GridModel grid;
+        youin->SetSpdYouinTitle(grid);
         grid.setMaxCols(13);
         grid.setMaxRows(1);
         grid.setCellText(3, 1, QString::fromUtf8(c.jyoken));
         grid.setCellText(4, 1, QString::fromUtf8(c.komoku));
-        youin->attachSpd(grid);
         EventLog log(*youin);
         youin->CopyKobetsuToChiiki(1);
         EXPECT_EQ(youin->DataValue(1, QString::fromUtf8(c.jyoken), QString::fromUtf8(c.komoku)),

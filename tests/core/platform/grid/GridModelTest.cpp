@@ -118,6 +118,35 @@ TEST_F(GridModelTest, AttributesOfColumnsRowsAndSheetReachEveryCellTheyCover) {
     EXPECT_EQ(grid.cellBackColor(2, -1), vbButtonFace);
 }
 
+// A layout locks the whole sheet first and opens single cells afterwards, while columns and rows
+// keep coming in on the right and in between: the sheet's lock is their default too.
+TEST_F(GridModelTest, TheSheetsLockCoversColumnsAndRowsAddedLater) {
+    grid.setCellLock(-1, -1, true);
+    grid.setMaxCols(9);
+    grid.insertColsAt(2);
+    grid.insertRowsAt(3);
+    grid.setMaxRows(8);
+    for (int c = 1; c <= grid.MaxCols(); ++c) {
+        for (int r = 1; r <= grid.MaxRows(); ++r)
+            ASSERT_TRUE(grid.cellLock(c, r)) << c << "," << r;
+    }
+    // What is opened later wins over the sheet, for the cells of that level only.
+    grid.setCellLock(8, 4, false);
+    grid.setCellLock(9, -1, false);
+    grid.setMaxRows(9);
+    EXPECT_FALSE(grid.cellLock(8, 4));
+    EXPECT_TRUE(grid.cellLock(8, 9));
+    EXPECT_FALSE(grid.cellLock(9, 9));
+    grid.setMaxCols(11);
+    EXPECT_TRUE(grid.cellLock(11, 9));
+    // A grid emptied to nothing and laid out again keeps the sheet's setting.
+    grid.setMaxRows(0);
+    grid.setMaxCols(0);
+    grid.setMaxCols(3);
+    grid.setMaxRows(2);
+    EXPECT_TRUE(grid.cellLock(3, 2));
+}
+
 TEST_F(GridModelTest, InsertingAndRemovingRowsAndColumnsKeepsCellsTogether) {
     grid.setCellForeColor(3, 2, vbRed);
     grid.setCellType(3, -1, kindType(GridCellKind::Check));
