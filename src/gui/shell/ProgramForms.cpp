@@ -1,6 +1,7 @@
 #include "gui/shell/ProgramForms.h"
 
 #include "gui/common/MduMainGui.h"
+#include "gui/shell/FrmTitle.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,7 @@ void add(const char* szFormName) {
 
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
+    add<FrmTitle>("FrmTitle");
 }
 
 }  // namespace pel
