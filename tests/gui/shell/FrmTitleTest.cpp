@@ -6,6 +6,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
@@ -49,11 +50,12 @@ public slots:
 
 // A report layer that notes the calls of one job and writes the workbook it is asked to save.
 struct NotedReport : CoRpt {
-    NotedReport(QStringList& calls, bool fail) : calls(calls), fail(fail) {}
+    NotedReport(QStringList& calls, bool fail, QString& status) : calls(calls), fail(fail), status(status) {}
     void setDBOsmira(const DatabasePtr& obDB) override { calls << QStringLiteral("DBOsmira %1").arg(obDB != nullptr); }
     void setDBPath(const QString& szPath) override { calls << QStringLiteral("DBPath ") + szPath; }
     bool Print01(qint32 ePrintMode) override {
         calls << QStringLiteral("Print01 %1").arg(ePrintMode);
+        status = MDIFormMain::current()->SBarMsg();
         if (fail)
             throw std::runtime_error("no template");
         return true;
@@ -65,6 +67,7 @@ struct NotedReport : CoRpt {
     }
     QStringList& calls;
     bool fail;
+    QString& status;  // the frame's status text while the report is made
 };
 
 // Picture files by content.
@@ -267,7 +270,9 @@ TEST_F(FrmTitleTest, ACaseDatabaseThatFailsToOpenClosesTheScreenWritingNothing) 
 TEST_F(FrmTitleTest, FormOneIsWrittenThroughTheReportLayerIntoTheCaseFolderAndOpened) {
     QStringList calls;
     bool fail = false;
-    app.context().setReportFactory([&] { return std::make_unique<NotedReport>(calls, fail); });
+    QString status;
+    app.context().setReportFactory([&] { return std::make_unique<NotedReport>(calls, fail, status); });
+    MDIFormMain frame;
     QList<QUrl> opened;
     ExternalOpenerScope opener([&](const QUrl& url) {
         opened << url;
@@ -293,6 +298,8 @@ TEST_F(FrmTitleTest, FormOneIsWrittenThroughTheReportLayerIntoTheCaseFolderAndOp
     EXPECT_EQ(CStr(stored("F_KOUJI_KASHO")), QStringLiteral("中央区築地一丁目")) << "saved before printing";
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    EXPECT_EQ(status, QStringLiteral("只今印刷データを作成中です・・・"));
+    EXPECT_EQ(frame.SBarMsg(), QString()) << "cleared at the end";
 
     // A report that fails: the warning, nothing opened, the screen usable again.
     calls.clear();
