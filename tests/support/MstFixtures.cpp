@@ -2,6 +2,8 @@
 
 #include "support/DbFixtures.h"
 
+#include "core/common/MduTBL.h"
+
 #include "core/records/reference/ClsTBunsho.h"
 #include "core/records/reference/ClsTEra.h"
 #include "core/records/reference/ClsTKen.h"
@@ -89,6 +91,13 @@ DatabasePtr makeMstDatabase(const QString& folder) {
     if (!QFile::copy(templatePath, path))
         ADD_FAILURE() << "cannot copy the master database to " << path.toStdString();
     return Database::open(path);
+}
+
+void loadMstCaches(const QString& folder) {
+    makeMstDatabase(folder)->close();
+    OpenMstDB(folder);
+    LoadMstCache();
+    CloseMstDB();
 }
 
 }  // namespace pel::test

@@ -19,4 +19,8 @@ namespace pel::test {
 // Rows are written out of display-code order, so that a reader has to sort them.
 DatabasePtr makeMstDatabase(const QString& folder);
 
+// Makes that master database in the folder and loads the program's master caches from it, as the
+// start-up does from the card folder (the eras that today's era date is read in, among them).
+void loadMstCaches(const QString& folder);
+
 }  // namespace pel::test

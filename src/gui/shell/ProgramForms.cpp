@@ -2,6 +2,7 @@
 
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/FrmFileSelect.h"
+#include "gui/shell/FrmTitle.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,6 +23,7 @@ void add(const char* szFormName) {
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmTitle>("FrmTitle");
 }
 
 }  // namespace pel

@@ -6,6 +6,7 @@
 #include "support/CaseFolder.h"
 #include "support/DbFixtures.h"
 #include "support/MstFixtures.h"
+#include "support/NotedJitenShusei.h"
 #include "support/TestApp.h"
 #include "support/VbErrors.h"
 
@@ -167,23 +168,11 @@ TEST_F(CaseFolderQueriesTest, AComparablesNumberAsListsShowIt) {
     EXPECT_EQ(GetHikakuNoString(transaction, 3), QStringLiteral("取引－7"));
 }
 
-// A calculator that notes how it was driven.
-struct NotedCalculator : JitenShuseiCalculator {
-    explicit NotedCalculator(QStringList& calls) : calls(calls) {}
-    void setDBPath(const QString& szPath) override { calls << QStringLiteral("DBPath ") + szPath; }
-    void LoadData() override { calls << QStringLiteral("LoadData"); }
-    void SaveData(bool bUpdate) override { calls << QStringLiteral("SaveData %1").arg(bUpdate); }
-    QStringList& calls;
-};
-
 TEST_F(CaseFolderQueriesTest, RecalculatingTheTimeAdjustmentDrivesTheRegisteredCalculator) {
-    QStringList calls;
     EXPECT_FALSE(ReCalcJitenShusei(folder("Case"))) << "no calculator yet";
-    setJitenShuseiCalculatorFactory([&calls] { return std::make_unique<NotedCalculator>(calls); });
+    test::NotedJitenShusei calculator;
     EXPECT_FALSE(ReCalcJitenShusei(folder("Case"))) << "False even when the rates were saved";
-    setJitenShuseiCalculatorFactory(nullptr);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("DBPath ") + folder("Case"), QStringLiteral("LoadData"),
-                                  QStringLiteral("SaveData 1")}));
+    EXPECT_EQ(calculator.calls(), test::NotedJitenShusei::oneRun(folder("Case")));
 }
 
 }  // namespace

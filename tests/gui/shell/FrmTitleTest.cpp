@@ -1,0 +1,522 @@
+#include "gui/shell/FrmTitle.h"
+
+#include "core/common/MduMain.h"
+#include "core/common/MduPelvaro.h"
+#include "core/records/case/ClsTOMTitle.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/platform/ExternalOpener.h"
+#include "gui/platform/ToolBarSet.h"
+#include "gui/shell/MDIFormMain.h"
+#include "gui/shell/ProgramForms.h"
+#include "support/CaseFolder.h"
+#include "support/MstFixtures.h"
+#include "support/NotedJitenShusei.h"
+#include "support/TestApp.h"
+#include "support/TestFiles.h"
+#include "support/TrashInTestFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+using namespace pel;
+using namespace pel::test;
+
+namespace {
+
+// The hub as the title page sees it: a hidden form with a LoadData it calls on close.
+class NotedHub : public QWidget {
+    Q_OBJECT
+public:
+    int loads = 0;
+public slots:
+    void LoadData() { ++loads; }
+};
+
+// A report layer that notes the calls of one job and writes the workbook it is asked to save.
+struct NotedReport : CoRpt {
+    NotedReport(QStringList& calls, bool fail, QString& status) : calls(calls), fail(fail), status(status) {}
+    void setDBOsmira(const DatabasePtr& obDB) override { calls << QStringLiteral("DBOsmira %1").arg(obDB != nullptr); }
+    void setDBPath(const QString& szPath) override { calls << QStringLiteral("DBPath ") + szPath; }
+    bool Print01(qint32 ePrintMode) override {
+        calls << QStringLiteral("Print01 %1").arg(ePrintMode);
+        status = MDIFormMain::current()->SBarMsg();
+        if (fail)
+            throw std::runtime_error("no template");
+        return true;
+    }
+    bool Print08(const QString&, qint32) override { return false; }
+    void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
+        calls << QStringLiteral("Print_exec %1 ").arg(ePrintMode) + szSavePath;
+        writeFile(szSavePath, "PK");
+    }
+    QStringList& calls;
+    bool fail;
+    QString& status;  // the frame's status text while the report is made
+};
+
+// Picture files by content.
+QByteArray picture(const char* format, int width = 40, int height = 30) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+class FrmTitleTest : public AppTest {
+protected:
+    void SetUp() override {
+        loadMstCaches(app.path(QStringLiteral("Card")));
+        SetCompanyName(QStringLiteral("ブレン鑑定"));
+        setTodayFunction([] { return QDate(2024, 1, 2); });
+        RegisterProgramForms();
+    }
+    void TearDown() override {
+        if (m_form)
+            UnloadFormEx(m_form);
+        deleteUnloaded();
+        unregisterForm(QStringLiteral("FrmTitle"));
+        setTodayFunction(nullptr);
+        AppTest::TearDown();
+    }
+
+    // Opens the title page of the folder as the hub does; nullptr when it closed again.
+    FrmTitle* open(const QString& path) {
+        hub.hide();
+        QWidget* form = CreateFormByName(QStringLiteral("FrmTitle"));
+        m_form = qobject_cast<FrmTitle*>(form);
+        EXPECT_NE(m_form, nullptr);
+        callDisp(form, &hub, path);
+        deleteUnloaded();
+        return m_form;
+    }
+    void click(const char* id) { m_form->tools().action(QLatin1String(id))->trigger(); }
+    template <class T>
+    T* child(const char* name) {
+        T* w = m_form->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void closeScreen() {
+        click("ID_FILE_HOME");
+        deleteUnloaded();
+    }
+    QVariant stored(const char* column) {
+        ClsTOMTitle title;
+        title.setCOLDATA(QStringLiteral("F_CODE"), 1);
+        EXPECT_TRUE(title.ReadPrimary(folder.osmira()));
+        return title.COLDATA(QLatin1String(column));
+    }
+
+    TrashInTestFolder trash{app.path(QStringLiteral("home"))};
+    CaseFolder folder{app.path(QStringLiteral("Case1"))};
+    NotedHub hub;
+    QPointer<FrmTitle> m_form;
+};
+
+TEST_F(FrmTitleTest, ANewCaseOpensWithTodayAndItsFirstCloseWritesTheRow) {
+    NotedJitenShusei recalc;
+    ASSERT_TRUE(open(folder.path()));
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("表題登録:【") + folder.path() + QStringLiteral("】"));
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_FALSE(hub.isVisible());
+    auto* era = child<QComboBox>("Cbo_4");
+    EXPECT_EQ(era->currentText(), QStringLiteral("令和"));
+    EXPECT_EQ(era->count(), 3) << "the eras of T_ERA";
+    EXPECT_EQ(child<QSpinBox>("ImNum_5")->value(), 6);
+    EXPECT_EQ(child<QSpinBox>("ImNum_6")->value(), 1);
+    EXPECT_EQ(child<QSpinBox>("ImNum_7")->value(), 2);
+    for (const char* name : {"ImTxt_0", "ImTxt_1", "ImTxt_2", "ImTxt_6"})
+        EXPECT_EQ(child<QLineEdit>(name)->text(), QString()) << name;
+    EXPECT_TRUE(child<QLineEdit>("ImTxt_6")->isReadOnly());
+    EXPECT_FALSE(m_form->tools().isEnabled(QStringLiteral("ID_FILE_EXCEL"))) << "no report layer";
+    EXPECT_TRUE(m_form->tools().isEnabled(QStringLiteral("ID_FILE_SAVE")));
+    EXPECT_FALSE(m_form->tools().isShown(QStringLiteral("ID_FILE_EXIT")));
+    EXPECT_EQ(folder.count(QStringLiteral("T_TITLE")), 0) << "opening writes nothing";
+
+    child<QLineEdit>("ImTxt_0")->setText(QStringLiteral("国道１２号改築工事"));
+    closeScreen();
+    EXPECT_TRUE(m_form.isNull());
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_EQ(hub.loads, 1);
+    EXPECT_EQ(folder.count(QStringLiteral("T_TITLE")), 1);
+    EXPECT_EQ(CStr(stored("F_JITEN_ERA")), QStringLiteral("令和"));
+    EXPECT_EQ(CLng(stored("F_JITEN_YEAR")), 6);
+    EXPECT_EQ(CStr(stored("F_JIMUSHO_NAME")), QStringLiteral("国道１２号改築工事"));
+    EXPECT_EQ(CStr(stored("F_SAKUSEI")), QStringLiteral("ブレン鑑定"));
+    EXPECT_EQ(CLng(stored("F_KAMI3")), 1);
+    EXPECT_EQ(recalc.calls(), NotedJitenShusei::oneRun(folder.path()));
+}
+
+TEST_F(FrmTitleTest, SavingWritesTheBoxesKeepsTheOtherColumnsAndRecomputesTheRates) {
+    folder.addTitle(QStringLiteral("平成"), 30, 4, 1);
+    folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_M3 = 5, F_OPTION_PRINT03 = 1, F_CHOSHO_SONOTA = ?, "
+                                           "F_KOUJI_BANGO = ?"),
+                            {QStringLiteral("その他の事項"), QStringLiteral("第７号")});
+    NotedJitenShusei recalc;
+    ASSERT_TRUE(open(folder.path()));
+    EXPECT_EQ(child<QSpinBox>("ImNum_5")->value(), 30);
+
+    // The boxes refuse what the columns cannot hold: the year stops at 32767, the month at 12,
+    // the day at 31.
+    struct Typed {
+        const char* box;
+        const char* keys;
+        int value;
+    };
+    const Typed typed[] = {{"ImNum_5", "99999", 9999}, {"ImNum_5", "32767", 32767}, {"ImNum_6", "13", 1},
+                           {"ImNum_7", "32", 3},       {"ImNum_7", "31", 31}};
+    for (const Typed& t : typed) {
+        auto* box = child<QSpinBox>(t.box);
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(t.keys));
+        EXPECT_EQ(box->value(), t.value) << t.box << " " << t.keys;
+    }
+    child<QComboBox>("Cbo_4")->setEditText(QStringLiteral("明治"));
+    child<QLineEdit>("ImTxt_1")->setText(QStringLiteral("一級河川多摩川"));
+    click("ID_FILE_SAVE");
+
+    EXPECT_EQ(CStr(stored("F_JITEN_ERA")), QStringLiteral("明治")) << "stored even when T_ERA has no such era";
+    EXPECT_EQ(CLng(stored("F_JITEN_YEAR")), 32767);
+    EXPECT_EQ(CLng(stored("F_JITEN_MONTH")), 1);
+    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 31);
+    EXPECT_EQ(CStr(stored("F_ROSEN_NAME")), QStringLiteral("一級河川多摩川"));
+    EXPECT_EQ(CLng(stored("F_M3")), 5);
+    EXPECT_EQ(CLng(stored("F_OPTION_PRINT03")), 1);
+    EXPECT_EQ(CStr(stored("F_CHOSHO_SONOTA")), QStringLiteral("その他の事項"));
+    EXPECT_EQ(CStr(stored("F_KOUJI_BANGO")), QStringLiteral("第７号"));
+    EXPECT_EQ(recalc.calls(), NotedJitenShusei::oneRun(folder.path()));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+TEST_F(FrmTitleTest, AFailedSaveOnCloseIsReportedAndTheScreenStillCloses) {
+    folder.addTitle(QStringLiteral("令和"), 5, 4, 1);
+    ASSERT_TRUE(open(folder.path()));
+    folder.osmira().execute(QStringLiteral("DROP TABLE T_TITLE"));
+    app.prompter().answer(vbOK);
+    closeScreen();
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
+    EXPECT_TRUE(m_form.isNull());
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_EQ(hub.loads, 1);
+}
+
+TEST_F(FrmTitleTest, ACaseDatabaseThatFailsToOpenClosesTheScreenWritingNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(CaseFolder&)> spoil;
+        const char* boxLine;  // the last line of the box shown, "" when none is
+    };
+    const Case cases[] = {
+        {"another program's file",
+         [](CaseFolder& f) { f.osmira().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'")); },
+         "指定し直してください。(ｱﾌﾟﾘｹｰｼｮﾝが違います)"},
+        {"no T_VER row", [](CaseFolder& f) { f.osmira().execute(QStringLiteral("DELETE FROM T_VER")); },
+         "指定し直してください。(T_VERなし)"},
+        {"not a database",
+         [](CaseFolder& f) {
+             f.close();
+             writeFile(f.file(QStringLiteral("Osmira.MDB")), QByteArray(4096, 'x'));
+         },
+         ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.prompter().clear();
+        hub.loads = 0;
+        CaseFolder spoilt(app.path(QStringLiteral("Spoilt%1").arg(++n)));
+        c.spoil(spoilt);
+        spoilt.close();
+        const QString osmira = spoilt.file(QStringLiteral("Osmira.MDB"));
+        const QByteArray before = readFile(osmira);
+        if (*c.boxLine)
+            app.prompter().answer(vbOK);
+
+        EXPECT_EQ(open(spoilt.path()), nullptr);
+        EXPECT_TRUE(hub.isVisible());
+        EXPECT_EQ(hub.loads, 1);
+        EXPECT_EQ(readFile(osmira), before) << "nothing written";
+        if (*c.boxLine) {
+            ASSERT_EQ(app.prompter().boxes().size(), 1);
+            EXPECT_TRUE(app.prompter().boxes()[0].text.endsWith(QString::fromUtf8(c.boxLine)))
+                << app.prompter().boxes()[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(app.prompter().boxes().isEmpty());
+        }
+    }
+}
+
+TEST_F(FrmTitleTest, FormOneIsWrittenThroughTheReportLayerIntoTheCaseFolderAndOpened) {
+    QStringList calls;
+    bool fail = false;
+    QString status;
+    app.context().setReportFactory([&] { return std::make_unique<NotedReport>(calls, fail, status); });
+    MDIFormMain frame;
+    QList<QUrl> opened;
+    ExternalOpenerScope opener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_TRUE(open(folder.path()));
+    ASSERT_TRUE(m_form->tools().isEnabled(QStringLiteral("ID_FILE_EXCEL")));
+    child<QLineEdit>("ImTxt_2")->setText(QStringLiteral("中央区築地一丁目"));
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    click("ID_FILE_EXCEL");
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_EQ(calls.size(), 4);
+    EXPECT_EQ(calls.mid(0, 3), (QStringList{QStringLiteral("DBOsmira 1"), QStringLiteral("DBPath ") + folder.path(),
+                                            QStringLiteral("Print01 3")}));
+    const QRegularExpression exec(QStringLiteral("^Print_exec 3 (.*/)(様式第１号_(\\d{8}_\\d{6})\\.xlsx)$"));
+    const QRegularExpressionMatch m = exec.match(calls[3]);
+    ASSERT_TRUE(m.hasMatch()) << calls[3].toStdString();
+    EXPECT_EQ(m.captured(1), folder.path() + QStringLiteral("/"));
+    const QDateTime at = QDateTime::fromString(m.captured(3), QStringLiteral("yyyyMMdd_HHmmss"));
+    EXPECT_TRUE(at >= before.addMSecs(-before.time().msec()) && at <= after) << m.captured(3).toStdString();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(folder.file(m.captured(2)))});
+    EXPECT_EQ(CStr(stored("F_KOUJI_KASHO")), QStringLiteral("中央区築地一丁目")) << "saved before printing";
+    EXPECT_TRUE(m_form->isEnabled());
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    EXPECT_EQ(status, QStringLiteral("只今印刷データを作成中です・・・"));
+    EXPECT_EQ(frame.SBarMsg(), QString()) << "cleared at the end";
+
+    // A report that fails: the warning, nothing opened, the screen usable again.
+    calls.clear();
+    opened.clear();
+    fail = true;
+    app.prompter().answer(vbOK);
+    click("ID_FILE_EXCEL");
+    EXPECT_EQ(calls.size(), 3);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].text, QStringLiteral("印刷中にエラーが発生しました。処理を中断します。"));
+    EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(m_form->isEnabled());
+}
+
+// ---- Sketch map ---------------------------------------------------------------------------------
+
+// The pictures offered: in the folder "Pics" beside the case.
+//   new.bmp  a bitmap              photo.jpg  a JPEG
+//   map.png  a JPEG named .png     real.png   a PNG (refused)
+//   old.bmp  a bitmap of the same name as the case's current sketch map
+class FrmTitleSketchTest : public FrmTitleTest {
+protected:
+    void SetUp() override {
+        FrmTitleTest::SetUp();
+        writeFile(pic("new.bmp"), picture("BMP"));
+        writeFile(pic("photo.jpg"), picture("JPG", 1200, 600));
+        writeFile(pic("map.png"), picture("JPG"));
+        writeFile(pic("real.png"), picture("PNG"));
+        writeFile(pic("old.bmp"), picture("BMP", 10, 10));
+    }
+    QString pic(const char* name) const { return app.path(QStringLiteral("Pics/")) + QLatin1String(name); }
+    // The files of the case folder that are not its databases.
+    QStringList caseFiles() const {
+        QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        files.removeIf([](const QString& f) { return f.endsWith(QLatin1String(".MDB")); });
+        return files;
+    }
+    QStringList trashed() const {
+        return QDir(app.path(QStringLiteral("home/share/Trash/files"))).entryList(QDir::Files, QDir::Name);
+    }
+    QLabel* picBox() { return child<QLabel>("Pic_0"); }
+    bool cannotShow() { return !child<QLabel>("PanCannotShow")->isHidden(); }
+    bool drawn() { return !picBox()->pixmap().isNull(); }
+    // Chooses the file with the browse button.
+    void browse(const QString& path) {
+        app.prompter().answerOpen({path});
+        child<QPushButton>("CsCmdRefer")->click();
+    }
+    void drop(QMimeData* data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(picBox(), &enter);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(picBox(), &event);
+    }
+};
+
+TEST_F(FrmTitleSketchTest, ChoosingASketchMap) {
+    const QString kNotFound = QStringLiteral("は存在しませんでした。");
+    const QString kBadFormat =
+        QStringLiteral("「地図データ Zip」ファイルは、[地図データ取込]するか、解凍してPNGファイルをドラッグ＆ドロップしてください。。");
+    const QString kAsk = QStringLiteral("よろしいですか？");
+    const QString kTrashLine = QStringLiteral("現在登録されている図面は「ごみ箱」へ移動します。");
+    struct Case {
+        const char* what;
+        const char* current;  // the row's F_RYAKUZU_NAME; "old.bmp" also lies in the case folder
+        QString chosen;
+        std::vector<MsgResult> answers;
+        QString lastBoxEnd;    // how the last box's text ends, "" when none was shown
+        bool trashLine;        // the question names the trash
+        const char* nameAfter;
+        QStringList caseFilesAfter;
+        QStringList trashedAfter;
+    };
+    const QString caseOld = folder.file(QStringLiteral("old.bmp"));
+    const Case cases[] = {
+        {"a file that is not there", "", pic("none.bmp"), {}, kNotFound, false, "", {}, {}},
+        {"PNG content is refused", "", pic("real.png"), {}, kBadFormat, false, "", {}, {}},
+        {"the first sketch map, Yes", "", pic("new.bmp"), {vbYes}, kAsk, false, "new.bmp", {"new.bmp"}, {}},
+        {"the first sketch map, No", "", pic("new.bmp"), {vbNo}, kAsk, false, "", {}, {}},
+        {"a replacement, Yes: the old one to the trash", "old.bmp", pic("photo.jpg"), {vbYes}, kAsk, true, "photo.jpg",
+         {"photo.jpg"}, {"old.bmp"}},
+        {"a replacement, No: both stay", "old.bmp", pic("photo.jpg"), {vbNo}, kAsk, true, "old.bmp", {"old.bmp"}, {}},
+        {"a replacement of the same name", "old.bmp", pic("old.bmp"), {vbYes}, kAsk, true, "old.bmp", {"old.bmp"},
+         {"old.bmp"}},
+        {"the current map again", "old.bmp", caseOld, {}, "", false, "old.bmp", {"old.bmp"}, {}},
+        {"the current map again, spelt otherwise", "old.bmp", folder.path() + QStringLiteral("/../Case1/./old.bmp"), {},
+         "", false, "old.bmp", {"old.bmp"}, {}},
+        {"a JPEG named .png becomes a .jpg", "", pic("map.png"), {vbYes}, kAsk, false, "map.jpg", {"map.jpg", "map.png"},
+         {}},
+        {"a stored name outside the folder counts as none", "../Pics/old.bmp", pic("new.bmp"), {vbYes}, kAsk, false,
+         "new.bmp", {"new.bmp"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : caseFiles())
+            QFile::remove(folder.file(f));
+        QDir(app.path(QStringLiteral("home/share/Trash"))).removeRecursively();
+        app.prompter().clear();
+        folder.osmira().execute(QStringLiteral("DELETE FROM T_TITLE"));
+        folder.addTitle(QStringLiteral("令和"), 6, 1, 2);
+        folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_RYAKUZU_NAME = ?"), {QString::fromUtf8(c.current)});
+        if (QLatin1String(c.current) == QLatin1String("old.bmp"))
+            writeFile(caseOld, picture("BMP", 20, 20));
+        const QByteArray outside = readFile(pic("old.bmp"));
+        ASSERT_TRUE(open(folder.path()));
+
+        for (MsgResult answer : c.answers)
+            app.prompter().answer(answer);
+        if (c.answers.empty() && !c.lastBoxEnd.isEmpty())
+            app.prompter().answer(vbOK);
+        browse(c.chosen);
+
+        const auto& boxes = app.prompter().boxes();
+        EXPECT_EQ(boxes.size(), int(c.answers.size()) + (c.answers.empty() && !c.lastBoxEnd.isEmpty() ? 1 : 0));
+        if (c.lastBoxEnd.isEmpty()) {
+            EXPECT_TRUE(boxes.isEmpty());
+        } else if (!boxes.isEmpty()) {
+            EXPECT_TRUE(boxes.last().text.endsWith(c.lastBoxEnd)) << boxes.last().text.toStdString();
+            EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("「") + c.chosen + QStringLiteral("」")));
+            EXPECT_EQ(boxes.last().text.contains(kTrashLine), c.trashLine);
+            EXPECT_EQ(boxes.last().icon, c.answers.empty() ? MsgIcon::Exclamation : MsgIcon::Question);
+        }
+        EXPECT_EQ(child<QLineEdit>("ImTxt_6")->text(), QString::fromUtf8(c.nameAfter));
+        EXPECT_EQ(caseFiles(), c.caseFilesAfter);
+        EXPECT_EQ(trashed(), c.trashedAfter);
+        EXPECT_EQ(readFile(pic("old.bmp")), outside) << "nothing outside the case folder changes";
+        EXPECT_EQ(drawn(), !c.caseFilesAfter.isEmpty() && QLatin1String(c.nameAfter) != QLatin1String(""));
+        closeScreen();
+        EXPECT_EQ(CStr(stored("F_RYAKUZU_NAME")), QString::fromUtf8(c.nameAfter)) << "written by the close";
+    }
+}
+
+TEST_F(FrmTitleSketchTest, AnOldPictureTheTrashRefusesStaysTheSketchMap) {
+    folder.addTitle(QStringLiteral("令和"), 6, 1, 2);
+    folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_RYAKUZU_NAME = 'old.bmp'"));
+    const QByteArray old = picture("BMP", 20, 20);
+    writeFile(folder.file(QStringLiteral("old.bmp")), old);
+    // The trash cannot be made where it belongs.
+    writeFile(app.path(QStringLiteral("home/share/Trash")), "not a folder");
+    ASSERT_TRUE(open(folder.path()));
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    browse(pic("old.bmp"));
+    ASSERT_EQ(app.prompter().boxes().size(), 2);
+    EXPECT_EQ(app.prompter().boxes()[1].text,
+              QStringLiteral("現在登録されている図面\r\n「") + folder.file(QStringLiteral("old.bmp")) +
+                  QStringLiteral("」\r\nを「ごみ箱」へ移動できませんでした。"));
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("old.bmp"))), old) << "neither trashed nor overwritten";
+    EXPECT_EQ(child<QLineEdit>("ImTxt_6")->text(), QStringLiteral("old.bmp"));
+}
+
+TEST_F(FrmTitleSketchTest, ThePictureFitsItsBoxAndWhatCannotBeShownSaysSo) {
+    folder.addTitle(QStringLiteral("令和"), 6, 1, 2);
+    writeFile(folder.file(QStringLiteral("small.bmp")), picture("BMP", 40, 30));
+    writeFile(folder.file(QStringLiteral("wide.jpg")), picture("JPG", 2240, 400));
+    writeFile(folder.file(QStringLiteral("broken.jpg")), QByteArray("\xFF\xD8\xFF\xE0garbage", 12));
+    struct Case {
+        const char* name;
+        QSize drawn;  // empty: nothing drawn
+        bool cannotShow;
+    };
+    ASSERT_TRUE(open(folder.path()));
+    const QSize box = picBox()->contentsRect().size();
+    const double wide = TitlePage::GetBairitu(2240, 400, box.width(), box.height());
+    ASSERT_LT(wide, 1.0);
+    const Case cases[] = {
+        {"", QSize(), false},
+        {"small.bmp", QSize(40, 30), false},
+        {"wide.jpg", QSize(int(2240 * wide), int(400 * wide)), false},
+        {"missing.jpg", QSize(), true},
+        {"broken.jpg", QSize(), true},
+        {"../Case1/small.bmp", QSize(), true},
+    };
+    closeScreen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_RYAKUZU_NAME = ?"), {QString::fromUtf8(c.name)});
+        ASSERT_TRUE(open(folder.path()));
+        EXPECT_EQ(picBox()->pixmap().size(), c.drawn.isEmpty() ? QSize(0, 0) : c.drawn);
+        EXPECT_EQ(cannotShow(), c.cannotShow);
+        closeScreen();
+    }
+}
+
+TEST_F(FrmTitleSketchTest, DroppingAFileChoosesItAndDroppingNoFileSaysSo) {
+    ASSERT_TRUE(open(folder.path()));
+    QMimeData text;
+    text.setText(QStringLiteral("略図"));
+    app.prompter().answer(vbOK);
+    drop(&text);
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].text, QStringLiteral("ファイルがドロップされていません。"));
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(pic("new.bmp")), QUrl::fromLocalFile(pic("photo.jpg"))});
+    app.prompter().answer(vbYes);
+    drop(&files);
+    EXPECT_EQ(child<QLineEdit>("ImTxt_6")->text(), QStringLiteral("new.bmp")) << "the first file";
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("new.bmp"))));
+}
+
+TEST_F(FrmTitleTest, EnterMovesAlongTheBoxesAndFromTheLastBackToTheEra) {
+    ASSERT_TRUE(open(folder.path()));
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+    const char* order[] = {"Cbo_4", "ImNum_5", "ImNum_6", "ImNum_7", "ImTxt_0", "ImTxt_1", "ImTxt_2", "ImTxt_6", "Cbo_4"};
+    child<QComboBox>("Cbo_4")->setFocus();
+    for (int i = 1; i < int(std::size(order)); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* expected = child<QWidget>(order[i]);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus)) << order[i];
+    }
+    EXPECT_EQ(child<QComboBox>("Cbo_4")->count(), 3) << "Enter adds no era";
+}
+
+}  // namespace
+
+#include "FrmTitleTest.moc"
