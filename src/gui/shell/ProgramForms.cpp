@@ -1,6 +1,8 @@
 #include "gui/shell/ProgramForms.h"
 
 #include "gui/common/MduMainGui.h"
+#include "gui/shell/FrmKobetsuSettei.h"
+#include "gui/shell/FrmSettei.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,6 +22,8 @@ void add(const char* szFormName) {
 
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
+    add<FrmKobetsuSettei>("FrmKobetsuSettei");
+    add<FrmSettei>("FrmSettei");
 }
 
 }  // namespace pel
