@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -292,6 +293,17 @@ TEST_F(FrmKobetsuSetteiTest, PrintsFormSixOneThroughTheReportLayerAfterSaving) {
     EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(form->isEnabled());
     form->close();
+}
+
+TEST_F(FrmKobetsuSetteiTest, EnterInTheBulkDialogMovesAlongItsFieldsAndWrapsAround) {
+    FrmKobetsuSetteiDlg dlg;
+    const QStringList order = {QStringLiteral("Cbo_10"),  QStringLiteral("ImNum_11"), QStringLiteral("ImNum_12"),
+                               QStringLiteral("ImNum_13"), QStringLiteral("ImTxt_9"),  QStringLiteral("ImTxt_0")};
+    for (int i = 0; i < order.size(); ++i) {
+        QWidget* from = dlg.findChild<QWidget*>(order[i]);
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_EQ(dlg.focusWidget(), dlg.findChild<QWidget*>(order[(i + 1) % order.size()])) << order[i].toStdString();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using namespace pel;
@@ -129,6 +130,18 @@ TEST_F(FrmSetteiTest, AFailedSaveIsReportedAndTheScreenStillCloses) {
     EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
     EXPECT_EQ(app.prompter().boxes()[1].title, QStringLiteral("原因不明ｴﾗｰ"));
     EXPECT_EQ(hub.loads, 1);
+}
+
+TEST_F(FrmSetteiTest, EnterInTheRegionTitleMovesToTheUseTitleOnly) {
+    FrmSettei* form = open();
+    QLineEdit* region = text(form, "OptTextPrint02_0");
+    QLineEdit* use = text(form, "OptTextPrint02_1");
+    region->setFocus();
+    QTest::keyClick(region, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), use);
+    QTest::keyClick(use, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), use);
+    form->close();
 }
 
 }  // namespace
