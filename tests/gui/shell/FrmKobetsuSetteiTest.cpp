@@ -9,6 +9,7 @@
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/FrmKobetsuSetteiDlg.h"
+#include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -293,6 +296,24 @@ TEST_F(FrmKobetsuSetteiTest, PrintsFormSixOneThroughTheReportLayerAfterSaving) {
     EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(form->isEnabled());
     form->close();
+}
+
+TEST_F(FrmKobetsuSetteiTest, ShowsMaximisedInTheFrameAndLeavesItWhenClosed) {
+    MDIFormMain frame;
+    frame.SBarMsg(QStringLiteral("前の画面の表示"));
+    QPointer<FrmKobetsuSettei> form = open();
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), frame.mdiArea());
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(frame.SBarMsg(), QString());
+    ASSERT_TRUE(form->grid()->grid().userSetCellText(Col::kColDay, 1, QStringLiteral("31")));
+    tool(form, "ID_FILE_HOME");
+    flushDeletes();
+    EXPECT_FALSE(form);
+    EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(stored("F_CHOUSA_DD", 1), QStringLiteral("31"));
+    EXPECT_EQ(hub.loads, 1);
 }
 
 TEST_F(FrmKobetsuSetteiTest, EnterInTheBulkDialogMovesAlongItsFieldsAndWrapsAround) {
