@@ -1,10 +1,12 @@
-// The hub's left pane: the folder tree over 5,000 folders (goal 0.5 s) and a search that reads the
-// title of each of 300 cases (goal 3 s).
+// The hub's left pane: the folder tree over 5,000 folders (goal 0.5 s, the walk alone and the
+// hub's tree filled from it) and a search that reads the title of each of 300 cases (goal 3 s).
 
 #include "core/common/AppContext.h"
 #include "core/shell/HubFolders.h"
+#include "gui/shell/FrmFileSelect.h"
 #include "support/CaseFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +29,22 @@ void BM_HubTreeOf5000Folders(benchmark::State& state) {
     state.counters["folders"] = double(count);
 }
 BENCHMARK(BM_HubTreeOf5000Folders)->Unit(benchmark::kMillisecond);
+
+// The same folders as the hub's tree shows them: the walk and a node for each folder.
+void BM_HubFillTreeOf5000Folders(benchmark::State& state) {
+    QTemporaryDir program;
+    AppContext context(program.path());
+    context.install();
+    QTemporaryDir root;
+    for (int year = 0; year < 50; ++year) {
+        for (int n = 0; n < 100; ++n)
+            QDir().mkpath(root.filePath(QStringLiteral("%1/案件%2").arg(year).arg(n)));
+    }
+    FrmFileSelect hub;
+    for (auto _ : state)
+        hub.FillTree(root.path());
+}
+BENCHMARK(BM_HubFillTreeOf5000Folders)->Unit(benchmark::kMillisecond);
 
 // 30 year folders of 10 cases each, every case with its title row; the value text matches none.
 void BM_HubSearchOver300Cases(benchmark::State& state) {
@@ -57,4 +75,15 @@ BENCHMARK(BM_HubSearchOver300Cases)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The hub's tree needs the widgets' application; no display is needed.
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

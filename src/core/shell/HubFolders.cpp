@@ -1,5 +1,6 @@
 #include "core/shell/HubFolders.h"
 
+#include "core/common/AppContext.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduFileOperation.h"
 #include "core/common/MduMain.h"
@@ -10,9 +11,12 @@
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMTitle.h"
+#include "core/common/MduTBL.h"
 #include "core/shell/MduStartUp.h"
+#include "core/shell/MduUpgrade.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace pel {
@@ -52,6 +56,20 @@ QString joinPath(const QString& parent, const QString& name) {
     return AddBackslash(parent) + name;
 }
 
+// Whether two files hold the same bytes; False when either cannot be read.
+bool sameContents(const QString& file1, const QString& file2) {
+    QFile a(file1);
+    QFile b(file2);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!a.atEnd()) {
+        if (a.read(kChunk) != b.read(kChunk))
+            return false;
+    }
+    return true;
+}
+
 // Whether the path is the folder or lies below it (letter case ignored, as paths are compared).
 bool isInside(const QString& path, const QString& folder) {
     return AddBackslash(path).toUpper().startsWith(AddBackslash(folder).toUpper());
@@ -83,6 +101,44 @@ HubPane hubPaneFor(const QString& path, const QString& root, const QString& card
         break;
     }
     return HasCaseData(path) ? HubPane::Case : HubPane::NewData;
+}
+
+// ---- Settings and preparation -------------------------------------------------------------------
+
+QString LoadHubRoot() {
+    QString root = GetRootPath();
+    if (root.isEmpty()) {
+        root = AppContext::current().writablePath(QStringLiteral("Dat"));
+        if (!FolderExists(root))
+            MakeFolder(root);
+        SetRootPath(root);
+    }
+    return root;
+}
+
+bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function<void(const QString&)>& status) {
+    const auto show = [&](const QString& text) {
+        if (status)
+            status(text);
+    };
+    if (!bCardFolder && !CopyCardFiles(path))
+        return false;
+    show(QStringLiteral("只今ﾃﾞｰﾀのコンバート中・・・"));
+    UpgradeFolder(path);
+    show(QStringLiteral("評価書ﾃﾞｰﾀ読み込み中です・・・"));
+    const QString card = GetCardMDBPath();
+    if (!card.isEmpty() && FileExists(findPathIgnoringCase(joinPath(card, QStringLiteral("Mst.MDB"))))) {
+        try {
+            OpenMstDB(card);
+            LoadMstCache();
+            LoadKenCache();
+            LoadShiCache();
+        } catch (const std::exception& e) {
+            ShowUnknownError(e, kContactText);
+        }
+        CloseMstDB();
+    }
+    return true;
 }
 
 // ---- The tree -----------------------------------------------------------------------------------
@@ -316,6 +372,59 @@ QString PasteFolder(bool clipboardHasText, const QString& clipboardText, const Q
         return QString();
     }
     return target;
+}
+
+// ---- Database commands --------------------------------------------------------------------------
+
+QStringList CompactFolder(const QString& folder) {
+    const QString crlf = QStringLiteral("\r\n");
+    QStringList failed;
+    if (MsgBox(QStringLiteral("指定したﾌｫﾙﾀﾞ") + crlf + folder + crlf +
+                   QStringLiteral("にあるﾃﾞｰﾀに対して修復と最適化を実行します。") + crlf + QStringLiteral("よろしいですか？"),
+               vbYesNo | vbDefaultButton2 | vbQuestion) != vbYes)
+        return failed;
+    try {
+        CloseFolderDatabases(folder);
+    } catch (const std::exception&) {
+    }
+    // Files only, links left out: a link could reach a database outside the folder.
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                                                           QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files) {
+        if (!file.fileName().toUpper().endsWith(QLatin1String(".MDB")))
+            continue;
+        bool done = false;
+        try {
+            done = CompactDB(file.filePath());
+        } catch (const std::exception&) {
+        }
+        if (!done)
+            failed << file.fileName();
+    }
+    if (failed.isEmpty())
+        MsgBox(QStringLiteral("修復と最適を実行しました。"), vbInformation);
+    else
+        MsgBox(QStringLiteral("次のﾌｧｲﾙは修復と最適化ができませんでした。") + crlf + failed.join(crlf), vbExclamation);
+    return failed;
+}
+
+bool CopyCardTables(const QString& folder) {
+    const QString card = GetCardMDBPath();
+    if (!card.isEmpty() && isSameFolder(folder, card)) {
+        warn(QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞには複写できません。"));
+        return false;
+    }
+    if (MsgBox(QStringLiteral("カードフォルダの比準表を、現在のデータフォルダに複写してもよいですか？"), vbYesNo) != vbYes)
+        return false;
+    if (folder.isEmpty() || !FolderExists(folder))
+        return false;
+    CloseFolderDatabases(folder);
+    const QString name = QStringLiteral("Hijun.MDB");
+    if (!CopyCardHijun(folder) ||
+        !sameContents(joinPath(card, name), findPathIgnoringCase(joinPath(folder, name))))
+        return false;
+    MsgBox(QStringLiteral("ｶｰﾄﾞ比準表が複写しました。"), vbInformation);
+    return true;
 }
 
 }  // namespace pel

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace pel {
@@ -36,6 +37,20 @@ enum class HubPane {
 };
 // The pane of a folder as it is now (HasCaseData decides between a new folder and a case).
 HubPane hubPaneFor(const QString& path, const QString& root, const QString& card);
+
+// ---- Settings and preparation -------------------------------------------------------------------
+
+// The root of the tree as set; an empty setting becomes the program's "Dat" folder (made when
+// missing), which is written back.
+QString LoadHubRoot();
+
+// Readies a folder before the hub shows it. An ordinary folder first receives the card folder's
+// Hijun.MDB, ZanchiRitu.MDB and Hikaku.MDB it lacks (CopyCardFiles, which shows its own failures);
+// when that fails nothing else happens and the answer is False. Then the folder's databases are
+// brought to the running version (UpgradeFolder) and the master caches are reloaded from the card
+// folder's Mst.MDB when it exists. `status` receives the status-bar texts of the steps.
+bool PrepareHubFolder(const QString& path, bool bCardFolder,
+                      const std::function<void(const QString&)>& status = {});
 
 // ---- The tree -----------------------------------------------------------------------------------
 
@@ -124,5 +139,20 @@ QString pasteTargetPath(const QString& parent, const QString& sourceName);
 // itself. A copy that fails is reported and removed again.
 QString PasteFolder(bool clipboardHasText, const QString& clipboardText, const QString& selected,
                     const QString& card);
+
+// ---- Database commands --------------------------------------------------------------------------
+
+// Repairs and compacts every database file (*.MDB, letter case ignored) directly in the folder,
+// after asking (No, the default, does nothing). The folder's open databases are closed first, so
+// that none is in use. The files CompactDB failed on are named in one box (exclamation) and
+// answered; when none failed, "修復と最適を実行しました。" (information).
+QStringList CompactFolder(const QString& folder);
+
+// Puts the card folder's Hijun.MDB over the folder's after asking (Yes/No). The card folder itself
+// is refused before the question (the file would be copied onto itself); after a Yes, a folder
+// that is "" or missing gets nothing. "ｶｰﾄﾞ比準表が複写しました。" only when the folder's file
+// now holds exactly the card folder's; the copy's own failures are shown by CopyCardHijun. True
+// when copied.
+bool CopyCardTables(const QString& folder);
 
 }  // namespace pel

@@ -154,6 +154,17 @@ bool isCardFolderMenuItem(int index) {
     return index == 1 || index == 6 || index == 7;
 }
 
+bool isHubMenuEnabled(int index, bool bCardFolder, bool registered) {
+    const HubMenuItem* item = hubMenuItem(index);
+    if (!item || (bCardFolder && !isCardFolderMenuItem(index)))
+        return false;
+    return item->action != A::OpenScreen || registered;
+}
+
+bool isOptionPanelShown(const QVariant& optionPrint01) {
+    return NzVal(optionPrint01) != 0;
+}
+
 HubMenuClick prepareHubMenuClick(int index, const QString& displayedFolder) {
     AppContext::current().setZanchiMode(false);
     HubMenuClick click;

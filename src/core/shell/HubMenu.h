@@ -68,6 +68,14 @@ QString hubMenuMessageText(const HubMenuItem& item);
 // The panels enabled in the card folder: the master maintenance and the two table editors.
 bool isCardFolderMenuItem(int index);
 
+// Whether panel `index` is enabled: in a case folder every panel, in the card folder only the card
+// panels, and in either only while its screen is part of the program (`registered`: a form is
+// registered under its name). Panels that open no screen need no form.
+bool isHubMenuEnabled(int index, bool bCardFolder, bool registered);
+
+// Panel 27 (the option forms) is shown for a case whose title has F_OPTION_PRINT01 other than 0.
+bool isOptionPanelShown(const QVariant& optionPrint01);
+
 // What the hub does after a click on a panel.
 struct HubMenuClick {
     HubMenuAction action = HubMenuAction::Nothing;

@@ -1,6 +1,7 @@
 #include "gui/shell/ProgramForms.h"
 
 #include "gui/common/MduMainGui.h"
+#include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
 #include "gui/shell/FrmSettei.h"
 
@@ -22,6 +23,7 @@ void add(const char* szFormName) {
 
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
+    add<FrmFileSelect>("FrmFileSelect");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmSettei>("FrmSettei");
 }

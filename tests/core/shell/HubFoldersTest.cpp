@@ -1,5 +1,6 @@
 #include "core/common/MduPelvaro.h"
 #include "core/shell/HubFolders.h"
+#include "core/shell/MduStartUp.h"
 #include "support/CaseFolder.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -365,6 +366,118 @@ TEST_F(HubFolders, PasteCopiesBesideOrRefuses) {
     // A sibling whose name merely begins with the source's is a fine target.
     mkdirs({QStringLiteral("Src2")});
     EXPECT_EQ(PasteFolder(true, src, root(QStringLiteral("Src2")), card), root(QStringLiteral("Src2/Src")));
+}
+
+TEST_F(HubFolders, CompactionNamesTheFilesItFailedOn) {
+    mkdirs({QStringLiteral("Case")});
+    pel::test::CaseFolder(root(QStringLiteral("Case"))).close();
+    writeFile(root(QStringLiteral("Case/Broken.mdb")), "not a database");
+    writeFile(root(QStringLiteral("Case/memo.txt")), "left alone");
+    mkdirs({QStringLiteral("Case/Folder.MDB")});
+
+    app.prompter().answer(vbNo);
+    EXPECT_TRUE(CompactFolder(root(QStringLiteral("Case"))).isEmpty());
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    const auto question = app.prompter().boxes()[0];
+    EXPECT_EQ(question.text, pel::test::crlf({QStringLiteral("指定したﾌｫﾙﾀﾞ"), root(QStringLiteral("Case")),
+                                              QStringLiteral("にあるﾃﾞｰﾀに対して修復と最適化を実行します。"),
+                                              QStringLiteral("よろしいですか？")}));
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.defaultButton, 2) << "No is the default";
+
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(CompactFolder(root(QStringLiteral("Case"))), QStringList{QStringLiteral("Broken.mdb")});
+    EXPECT_EQ(messages().last(), pel::test::crlf({QStringLiteral("次のﾌｧｲﾙは修復と最適化ができませんでした。"),
+                                                  QStringLiteral("Broken.mdb")}));
+    EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+
+    QFile::remove(root(QStringLiteral("Case/Broken.mdb")));
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_TRUE(CompactFolder(root(QStringLiteral("Case"))).isEmpty());
+    EXPECT_EQ(messages().last(), QStringLiteral("修復と最適を実行しました。"));
+    EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Information);
+}
+
+TEST_F(HubFolders, CardTablesAreReportedCopiedOnlyAfterARealCopy) {
+    const QString card = root(QStringLiteral("Card"));
+    SetCardMDBPath(card);
+    mkdirs({QStringLiteral("Card"), QStringLiteral("Case")});
+    writeFile(card + QStringLiteral("/Hijun.MDB"), "the card's tables");
+    writeFile(root(QStringLiteral("Case/Hijun.MDB")), "the case's own");
+    const QString question = QStringLiteral("カードフォルダの比準表を、現在のデータフォルダに複写してもよいですか？");
+
+    // The card folder itself: nothing is copied onto itself, nothing asked.
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(CopyCardTables(card + QLatin1Char('/')));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞには複写できません。")});
+    EXPECT_EQ(pel::test::readFile(card + QStringLiteral("/Hijun.MDB")), QByteArray("the card's tables"));
+
+    // No keeps the case's file.
+    app.prompter().clear();
+    app.prompter().answer(vbNo);
+    EXPECT_FALSE(CopyCardTables(root(QStringLiteral("Case"))));
+    EXPECT_EQ(messages(), QStringList{question});
+    EXPECT_EQ(app.prompter().boxes()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(pel::test::readFile(root(QStringLiteral("Case/Hijun.MDB"))), QByteArray("the case's own"));
+
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_TRUE(CopyCardTables(root(QStringLiteral("Case"))));
+    EXPECT_EQ(messages(), (QStringList{question, QStringLiteral("ｶｰﾄﾞ比準表が複写しました。")}));
+    EXPECT_EQ(pel::test::readFile(root(QStringLiteral("Case/Hijun.MDB"))), QByteArray("the card's tables"));
+
+    // The card folder lacks its file: CopyCardHijun's message, and no word of success.
+    QFile::remove(card + QStringLiteral("/Hijun.MDB"));
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(CopyCardTables(root(QStringLiteral("Case"))));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages()[1].endsWith(QStringLiteral("が存在しません！再インストールしてください！")));
+
+    // A folder that is gone: asked, nothing done.
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    EXPECT_FALSE(CopyCardTables(root(QStringLiteral("Gone"))));
+    EXPECT_FALSE(QFileInfo::exists(root(QStringLiteral("Gone"))));
+}
+
+TEST_F(HubFolders, PreparationGivesTheCardDatabasesUnlessTheCardFolderIsMissing) {
+    const QString card = root(QStringLiteral("Card"));
+    SetCardMDBPath(card);
+    mkdirs({QStringLiteral("Card"), QStringLiteral("New")});
+    ASSERT_TRUE(CreateCardDatabases(card));
+    QStringList steps;
+    EXPECT_TRUE(PrepareHubFolder(root(QStringLiteral("New")), false, [&](const QString& text) { steps << text; }));
+    for (const char* name : {"Hijun.MDB", "ZanchiRitu.MDB", "Hikaku.MDB"})
+        EXPECT_TRUE(QFileInfo::exists(root(QStringLiteral("New/")) + QLatin1String(name))) << name;
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("只今ﾃﾞｰﾀのコンバート中・・・"), QStringLiteral("評価書ﾃﾞｰﾀ読み込み中です・・・")}));
+
+    // The card folder itself is converted but given nothing.
+    steps.clear();
+    EXPECT_TRUE(PrepareHubFolder(card, true, [&](const QString& text) { steps << text; }));
+    EXPECT_EQ(steps.size(), 2);
+
+    QDir(card).removeRecursively();
+    steps.clear();
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(PrepareHubFolder(root(QStringLiteral("Other")), false, [&](const QString& text) { steps << text; }));
+    EXPECT_TRUE(steps.isEmpty()) << "nothing is converted";
+    EXPECT_EQ(app.prompter().boxes().size(), 1);
+}
+
+TEST_F(HubFolders, AnEmptyRootSettingBecomesTheDatFolder) {
+    SetRootPath(QString());
+    const QString dat = app.context().writablePath(QStringLiteral("Dat"));
+    EXPECT_EQ(LoadHubRoot(), dat);
+    EXPECT_TRUE(QFileInfo(dat).isDir());
+    EXPECT_EQ(GetRootPath(), dat);
+    SetRootPath(root());
+    EXPECT_EQ(LoadHubRoot(), root());
 }
 
 }  // namespace

@@ -147,4 +147,29 @@ TEST_F(HubMenu, OptionPanelPopsUpTheOptionMenu) {
     EXPECT_FALSE(isCardFolderMenuItem(0));
 }
 
+TEST_F(HubMenu, PanelsAreEnabledByFolderKindAndRegistration) {
+    struct Case {
+        int index;
+        bool card, registered, enabled;
+    };
+    const Case cases[] = {
+        {0, false, true, true},    {0, false, false, false},  // a screen not in the program stays off
+        {0, true, true, false},    {1, true, true, true},     // the card folder: panels 1, 6, 7 only
+        {6, true, true, true},     {7, true, false, false},   {7, true, true, true},
+        {27, false, false, true},  {27, true, false, false},  // the option pop-up needs no form
+        {5, false, false, true},   {-1, false, true, false},  {31, false, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isHubMenuEnabled(c.index, c.card, c.registered), c.enabled)
+            << c.index << (c.card ? " card" : "") << (c.registered ? " registered" : "");
+}
+
+TEST_F(HubMenu, TheOptionPanelShowsForAnyOptionValueButZero) {
+    EXPECT_FALSE(isOptionPanelShown(0));
+    EXPECT_FALSE(isOptionPanelShown(QVariant()));
+    EXPECT_FALSE(isOptionPanelShown(QVariant::fromValue(nullptr)));
+    EXPECT_TRUE(isOptionPanelShown(1));
+    EXPECT_TRUE(isOptionPanelShown(-1));
+}
+
 }  // namespace

@@ -1,0 +1,764 @@
+#include "gui/shell/FrmFileSelect.h"
+
+#include "core/common/MduMain.h"
+#include "core/common/MduPelvaro.h"
+#include "core/common/AppContext.h"
+#include "core/platform/VbError.h"
+#include "core/platform/db/Database.h"
+#include "core/shell/MduStartUp.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/platform/ToolBarSet.h"
+#include "gui/shell/MDIFormMain.h"
+#include "support/CaseFolder.h"
+#include "support/MstFixtures.h"
+#include "support/TestApp.h"
+#include "support/TestFiles.h"
+#include "support/TrashInTestFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace pel;
+using namespace pel::test;
+
+namespace {
+
+// A screen as the hub knows it: created by name, its Disp recorded. It keeps its caller and, when
+// it closes, shows the caller again and calls its LoadData by name, as the settings screens do.
+class RecordingScreen : public QWidget, public NamedForm {
+public:
+    struct Call {
+        QString form;
+        QWidget* caller;
+        QString path;
+        QVariantList args;
+        bool callerVisible;
+    };
+    QVariant Disp(QWidget* obFrm, const QString& szPath, const QVariantList& vArgs) override {
+        calls.push_back({objectName(), obFrm, szPath, vArgs, obFrm && obFrm->isVisible()});
+        m_caller = obFrm;
+        if (failing)
+            throw VbError(5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"));
+        show();
+        return QVariant();
+    }
+    static inline std::vector<Call> calls;
+    static inline bool failing = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (IsOwnWindow(m_caller)) {
+            m_caller->show();
+            QMetaObject::invokeMethod(m_caller, "LoadData");
+        }
+        event->accept();
+    }
+
+private:
+    QPointer<QWidget> m_caller;
+};
+
+// Registers recording screens under the names for the length of a test.
+class Screens {
+public:
+    explicit Screens(const QStringList& names) : m_names(names) {
+        RecordingScreen::calls.clear();
+        RecordingScreen::failing = false;
+        for (const QString& name : names)
+            registerForm(name, [] { return static_cast<QWidget*>(new RecordingScreen); });
+    }
+    ~Screens() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<RecordingScreen*>(w))
+                delete w;
+        for (const QString& name : m_names)
+            unregisterForm(name);
+        RecordingScreen::failing = false;
+    }
+
+private:
+    QStringList m_names;
+};
+
+class FrmFileSelectTest : public AppTest {
+protected:
+    FrmFileSelectTest() : trash(app.path(QStringLiteral("home"))) {
+        QDir().mkpath(root());
+        SetRootPath(root());
+        SetCardMDBPath(card());
+        QDir().mkpath(card());
+        EXPECT_TRUE(CreateCardDatabases(card()));
+        makeMstDatabase(card());
+    }
+    ~FrmFileSelectTest() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString root(const QString& relative = QString()) const {
+        return app.path(QStringLiteral("Dat")) + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+    }
+    // The card folder lies below the root, so the tree shows it.
+    QString card() const { return root(QStringLiteral("カード保管")); }
+
+    // A case folder below the root with its title page, a comparison table and, unless left out,
+    // a neighbourhood area.
+    void makeCase(const QString& relative, const QString& jimusho, int optionPrint = 0, bool withArea = true) {
+        CaseFolder folder(root(relative));
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_JIMUSHO_NAME = ?, F_OPTION_PRINT01 = ?"),
+                                {jimusho, optionPrint});
+        if (withArea)
+            folder.addArea(1);
+        folder.addHijunMain(QStringLiteral("六次改訂"));
+    }
+
+    static QTreeWidget* tree(FrmFileSelect& hub) { return hub.findChild<QTreeWidget*>(QStringLiteral("Tvw")); }
+    static QTreeWidget* list(FrmFileSelect& hub) { return hub.findChild<QTreeWidget*>(QStringLiteral("Lvw")); }
+    static QLabel* label(FrmFileSelect& hub, const char* name) { return hub.findChild<QLabel*>(QLatin1String(name)); }
+    static QPushButton* panel(FrmFileSelect& hub, int index) {
+        return hub.findChild<QPushButton*>(QStringLiteral("sspMenu_%1").arg(index));
+    }
+    static QTreeWidgetItem* node(FrmFileSelect& hub, const QString& path) {
+        for (QTreeWidgetItemIterator it(tree(hub)); *it; ++it)
+            if (isSameFolder((*it)->data(0, Qt::UserRole).toString(), path))
+                return *it;
+        return nullptr;
+    }
+    // Selects the folder's node as the user does.
+    static void select(FrmFileSelect& hub, const QString& path) {
+        QTreeWidgetItem* item = node(hub, path);
+        ASSERT_NE(item, nullptr) << path.toStdString();
+        tree(hub)->setCurrentItem(item);
+    }
+    // Gives the tree the focus, as a click into it does.
+    static void focusTree(FrmFileSelect& hub) {
+        hub.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hub));
+        tree(hub)->setFocus();
+        ASSERT_TRUE(tree(hub)->hasFocus());
+    }
+    QStringList texts() {
+        QStringList out;
+        for (const auto& box : app.prompter().boxes())
+            out << box.text;
+        return out;
+    }
+    QStringList childNames(const QString& folder) const {
+        return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    TrashInTestFolder trash;
+};
+
+TEST_F(FrmFileSelectTest, EachKindOfFolderShowsItsRightPane) {
+    Screens screens({QStringLiteral("FrmTitle"), QStringLiteral("FrmMst"), QStringLiteral("FrmHijun")});
+    makeCase(QStringLiteral("2026/道路改良"), QStringLiteral("北部土木事務所"), 1);
+    makeCase(QStringLiteral("2026/河川改修"), QStringLiteral("南部土木事務所"), 0);
+    QDir().mkpath(root(QStringLiteral("2026/新規")));
+    FrmFileSelect hub;
+    hub.Disp();
+    ASSERT_EQ(hub.pane(), HubPane::RootGuide) << "no history: the root is shown";
+    EXPECT_TRUE(label(hub, "PanRightCaption")->isVisible());
+    EXPECT_TRUE(label(hub, "PanRightCaption")->text().startsWith(QStringLiteral("ﾙｰﾄﾌｫﾙﾀﾞにはﾃﾞｰﾀを作成することはできません。")));
+
+    struct Case {
+        QString folder;
+        HubPane pane;
+        bool newPanel, menu, guide, info;
+        QString jimusho;
+        bool optionPanel;
+    };
+    const Case cases[] = {
+        {card(), HubPane::Card, false, true, true, false, QString(), false},
+        {root(QStringLiteral("2026/新規")), HubPane::NewData, true, false, false, false, QString(), false},
+        {root(QStringLiteral("2026/道路改良")), HubPane::Case, false, true, false, true, QStringLiteral("北部土木事務所"), true},
+        {root(QStringLiteral("2026/河川改修")), HubPane::Case, false, true, false, true, QStringLiteral("南部土木事務所"), false},
+        {root(), HubPane::RootGuide, false, false, false, false, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        select(hub, c.folder);
+        EXPECT_EQ(hub.pane(), c.pane);
+        EXPECT_EQ(hub.currentFolder(), c.folder);
+        EXPECT_EQ(GetHistoryPath(), c.folder);
+        EXPECT_EQ(hub.findChild<QWidget*>(QStringLiteral("PanNew"))->isVisible(), c.newPanel);
+        EXPECT_EQ(hub.findChild<QScrollArea*>(QStringLiteral("VsVP"))->isVisible(), c.menu);
+        if (c.menu) {
+            EXPECT_EQ(label(hub, "PanGuide")->isVisible(), c.guide);
+            EXPECT_EQ(hub.findChild<QWidget*>(QStringLiteral("PanInfo"))->isVisible(), c.info);
+            EXPECT_EQ(label(hub, "LblJimushoName")->text(), c.jimusho);
+            EXPECT_EQ(label(hub, "LblMenuPath")->text(), c.folder);
+            EXPECT_EQ(panel(hub, 27)->isVisibleTo(&hub), c.optionPanel);
+        }
+        if (c.pane != HubPane::RootGuide) {
+            // Every folder shown has the card databases; only the new one lacks the case's.
+            EXPECT_TRUE(HasCardDatabases(c.folder));
+            EXPECT_EQ(HasCaseData(c.folder), c.pane == HubPane::Case);
+        }
+        EXPECT_EQ(hub.findChild<QPushButton*>(QStringLiteral("sspTool_0"))->isEnabled(), c.pane != HubPane::Card);
+    }
+    // The card folder enables its registered panels only; a case every registered one.
+    select(hub, card());
+    for (int i : {0, 1, 7, 15})
+        EXPECT_EQ(panel(hub, i)->isEnabled(), i == 1 || i == 7) << i;
+    select(hub, root(QStringLiteral("2026/道路改良")));
+    for (int i : {0, 1, 7, 15})
+        EXPECT_EQ(panel(hub, i)->isEnabled(), i != 15) << i << ": FrmKakusa is not registered";
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+TEST_F(FrmFileSelectTest, TheTreeShowsEveryFolderAndTheStartReturnsToTheLastOne) {
+    makeCase(QStringLiteral("2025/案件A"), QStringLiteral("東部事務所"));
+    QDir().mkpath(root(QStringLiteral("2025/案件A/資料")));
+    QString last;
+    {
+        FrmFileSelect hub;
+        hub.Disp();
+        EXPECT_EQ(tree(hub)->topLevelItemCount(), 1);
+        QTreeWidgetItem* top = tree(hub)->topLevelItem(0);
+        EXPECT_EQ(top->text(0), root());
+        EXPECT_TRUE(top->isExpanded());
+        ASSERT_NE(node(hub, root(QStringLiteral("2025/案件A/資料"))), nullptr);
+        EXPECT_FALSE(node(hub, root(QStringLiteral("2025")))->isExpanded());
+        select(hub, root(QStringLiteral("2025/案件A")));
+        last = hub.currentFolder();
+        // A click on the node already selected readies its folder again.
+        ASSERT_TRUE(QFile::remove(last + QStringLiteral("/ZanchiRitu.MDB")));
+        const QRect rect = tree(hub)->visualItemRect(tree(hub)->currentItem());
+        QTest::mouseClick(tree(hub)->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_TRUE(QFileInfo::exists(last + QStringLiteral("/ZanchiRitu.MDB")));
+        hub.close();
+    }
+    FrmFileSelect again;
+    again.Disp();
+    EXPECT_EQ(again.currentFolder(), last);
+    EXPECT_EQ(again.pane(), HubPane::Case);
+    ASSERT_NE(tree(again)->currentItem(), nullptr);
+    EXPECT_EQ(tree(again)->currentItem()->data(0, Qt::UserRole).toString(), last);
+    EXPECT_TRUE(tree(again)->currentItem()->parent()->isExpanded()) << "its ancestors are opened";
+
+    // The history folder gone: the root is shown.
+    QDir(root(QStringLiteral("2025"))).removeRecursively();
+    FrmFileSelect third;
+    third.Disp();
+    EXPECT_EQ(third.currentFolder(), root());
+    EXPECT_EQ(third.pane(), HubPane::RootGuide);
+}
+
+TEST_F(FrmFileSelectTest, NewDataCreatesTheCaseAndShowsTheMenu) {
+    QDir().mkpath(root(QStringLiteral("新規案件")));
+    FrmFileSelect hub;
+    hub.Disp();
+    select(hub, root(QStringLiteral("新規案件")));
+    ASSERT_EQ(hub.pane(), HubPane::NewData);
+    EXPECT_EQ(label(hub, "LblNewPath")->text(), root(QStringLiteral("新規案件")));
+    hub.findChild<QPushButton*>(QStringLiteral("CmdNewData"))->click();
+    EXPECT_EQ(hub.pane(), HubPane::Case);
+    EXPECT_TRUE(QFileInfo::exists(root(QStringLiteral("新規案件/Osmira.MDB"))));
+    EXPECT_FALSE(label(hub, "PanNewMsg")->isVisible());
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+TEST_F(FrmFileSelectTest, AFolderTheCardFolderCannotServeKeepsThePane) {
+    QDir().mkpath(root(QStringLiteral("新規案件")));
+    FrmFileSelect hub;
+    hub.Disp();
+    ASSERT_EQ(hub.pane(), HubPane::RootGuide);
+    QDir(card()).removeRecursively();
+    app.prompter().answer(vbOK);
+    select(hub, root(QStringLiteral("新規案件")));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].contains(QStringLiteral("が存在しません！再インストールしてください！")));
+    EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(hub.pane(), HubPane::RootGuide) << "the pane keeps its state";
+    EXPECT_EQ(label(hub, "LblNewPath")->text(), root(QStringLiteral("新規案件"))) << "the labels name the new folder";
+    EXPECT_FALSE(HasCardDatabases(root(QStringLiteral("新規案件"))));
+}
+
+TEST_F(FrmFileSelectTest, AMenuClickOpensTheScreenWithItsArgumentsAndTheHubComesBack) {
+    Screens screens({QStringLiteral("FrmTitle"), QStringLiteral("FrmMst"), QStringLiteral("FrmHijun"),
+                     QStringLiteral("FrmKakusa"), QStringLiteral("FrmSettei"), QStringLiteral("FrmHijunKakaku")});
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"));
+    const QString folder = root(QStringLiteral("道路改良"));
+    MDIFormMain frame;
+    auto* hub = new FrmFileSelect;
+    hub->Disp();
+    frame.show();
+    auto* sub = qobject_cast<QMdiSubWindow*>(hub->parentWidget());
+    ASSERT_NE(sub, nullptr) << "the hub is an MDI child of the frame";
+    EXPECT_TRUE(sub->isMaximized());
+    select(*hub, folder);
+    ASSERT_EQ(hub->pane(), HubPane::Case);
+
+    struct Case {
+        int index;
+        QString form;
+        QString path;
+        QVariantList args;
+        bool zanchi;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("FrmTitle"), folder, {}, false},
+        {1, QStringLiteral("FrmMst"), card(), {}, false},
+        {2, QStringLiteral("FrmSettei"), folder, {}, false},
+        {7, QStringLiteral("FrmHijun"), folder, {2}, false},
+        {15, QStringLiteral("FrmKakusa"), folder, {3}, false},
+        {29, QStringLiteral("FrmKakusa"), folder, {1}, true},
+        {17, QStringLiteral("FrmHijunKakaku"), folder, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        RecordingScreen::calls.clear();
+        hub->sspMenuClick(c.index);
+        ASSERT_EQ(RecordingScreen::calls.size(), 1u);
+        const RecordingScreen::Call& call = RecordingScreen::calls.front();
+        EXPECT_EQ(call.form, c.form);
+        EXPECT_EQ(call.caller, hub);
+        EXPECT_EQ(call.path, c.path);
+        EXPECT_EQ(call.args, c.args);
+        EXPECT_FALSE(call.callerVisible) << "the hub hides before Disp";
+        EXPECT_FALSE(sub->isVisible());
+        EXPECT_EQ(AppContext::current().zanchiMode(), c.zanchi);
+
+        // The screen writes the title and closes: the hub is back with the new title.
+        Database::open(folder + QStringLiteral("/Osmira.MDB"))
+            ->execute(QStringLiteral("UPDATE T_TITLE SET F_JIMUSHO_NAME = ?"), {c.form});
+        QWidget* screen = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == c.form && w->isVisible())
+                screen = w;
+        ASSERT_NE(screen, nullptr);
+        screen->close();
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_TRUE(hub->isVisible());
+        EXPECT_EQ(label(*hub, "LblJimushoName")->text(), c.form) << "LoadData ran";
+    }
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+TEST_F(FrmFileSelectTest, AScreenThatFailsGivesTheHubBack) {
+    Screens screens({QStringLiteral("FrmTitle")});
+    registerForm(QStringLiteral("FrmJyokyo"), []() -> QWidget* { return nullptr; });
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"));
+    FrmFileSelect hub;
+    hub.Disp();
+    select(hub, root(QStringLiteral("道路改良")));
+
+    struct Case {
+        int index;
+        bool failingDisp;
+        int boxes;  // the creation's own box for a form that cannot be made
+    };
+    const Case cases[] = {{0, true, 0}, {3, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        app.prompter().clear();
+        for (int i = 0; i < c.boxes; ++i)
+            app.prompter().answer(vbOK);
+        RecordingScreen::failing = c.failingDisp;
+        hub.sspMenuClick(c.index);
+        EXPECT_TRUE(hub.isVisible());
+        EXPECT_EQ(app.prompter().boxes().size(), c.boxes);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->objectName() == QLatin1String("FrmTitle") && w->isVisible()) << "the failed screen is unloaded";
+    }
+    unregisterForm(QStringLiteral("FrmJyokyo"));
+
+    // A failed test opens nothing and leaves the hub as it is.
+    makeCase(QStringLiteral("区域未登録"), QStringLiteral("西部土木事務所"), 0, false);
+    hub.ShowFolder(root(QStringLiteral("区域未登録")), 1);
+    ASSERT_EQ(hub.pane(), HubPane::Case);
+    app.prompter().clear();
+    RecordingScreen::calls.clear();
+    hub.sspMenuClick(0);
+    ASSERT_EQ(RecordingScreen::calls.size(), 1u) << "the title page needs nothing";
+    EXPECT_EQ(RecordingScreen::calls[0].path, root(QStringLiteral("区域未登録")));
+    RecordingScreen::calls.clear();
+    hub.show();
+    app.prompter().answer(vbOK);
+    hub.sspMenuClick(17);
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_TRUE(RecordingScreen::calls.empty());
+    EXPECT_EQ(texts(), QStringList{crlf({QStringLiteral("比準価格算出を行うには『近隣地域』が必要です。"),
+                                         QStringLiteral("『近隣地域登録』を行ってください。")})});
+}
+
+TEST_F(FrmFileSelectTest, TheToolbarIsSetUpAndDispatchesOnTheId) {
+    Screens screens({QStringLiteral("FrmHijun")});
+    WriteIni(QStringLiteral("FrmFileSelect"), QStringLiteral("STARTCHECK"),
+             app.context().writablePath(QStringLiteral("QjSystem.ini")), QStringLiteral("0"));
+    FrmFileSelect hub;
+    hub.Disp();
+    ToolBarSet& tools = hub.tools();
+    for (const char* id : {"ID_FILE", "ID_EDIT", "ID_HELP", "ID_TOOL", "ID_TOOL_BACKUP", "ID_TOOL_RESTOR", "ID_TOOL_HIJYUN03"})
+        EXPECT_TRUE(tools.isShown(QString::fromUtf8(id))) << id;
+    for (const char* id : {"ID_DATA", "ID_VIEW", "ID_WINDOW", "ID_OPTION", "ID_EDIT_SELECT", "ID_EDIT_SELECTAS",
+                           "ID_EDIT_SELECTCLA"})
+        EXPECT_FALSE(tools.isShown(QString::fromUtf8(id))) << id;
+    struct Enabled {
+        const char* id;
+        bool enabled;
+    };
+    const Enabled enabled[] = {{"ID_FILE_COMPACT", true}, {"ID_FILE_EXIT", true}, {"ID_FILE_HOME", false},
+                               {"ID_FILE_SAVE", false},   {"ID_比準表", true},     {"ID_マスタ", false},
+                               {"ID_OPTION_01", false}};
+    for (const Enabled& e : enabled)
+        EXPECT_EQ(tools.isEnabled(QString::fromUtf8(e.id)), e.enabled) << e.id;
+    EXPECT_EQ(tools.caption(QStringLiteral("ID_TOOL_RESTOR")), QStringLiteral("復元(&R)..."));
+
+    // The single-instance tick, read on load, written on each click.
+    const QString key = QStringLiteral("ID_重複起動チェックを行う");
+    EXPECT_FALSE(tools.isTicked(key));
+    tools.action(key)->trigger();
+    EXPECT_EQ(ReadIni(QStringLiteral("FrmFileSelect"), QStringLiteral("STARTCHECK"),
+                      app.context().writablePath(QStringLiteral("QjSystem.ini"))),
+              QStringLiteral("1"));
+
+    // The card's comparison tables open on the card folder.
+    tools.action(QStringLiteral("ID_比準表"))->trigger();
+    ASSERT_EQ(RecordingScreen::calls.size(), 1u);
+    EXPECT_EQ(RecordingScreen::calls[0].path, card());
+    EXPECT_EQ(RecordingScreen::calls[0].args, QVariantList{2});
+
+    hub.toolClick(QStringLiteral("ID_VIEW"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << "a menu heading needs no action";
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_DATA_IO"));
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].text, QStringLiteral("[ ID_DATA_IO ] が存在しません！"));
+}
+
+TEST_F(FrmFileSelectTest, FolderCommandsWorkOnTheTreeInPlace) {
+    QDir().mkpath(root(QStringLiteral("2026/新しいフォルダ")));
+    makeCase(QStringLiteral("2026/道路改良"), QStringLiteral("北部土木事務所"));
+    QDir().mkpath(root(QStringLiteral("2026/道路改良/写真")));
+    FrmFileSelect hub;
+    hub.Disp();
+    focusTree(hub);
+
+    // A new folder below the selected one, named after the ones there, shown at once.
+    select(hub, root(QStringLiteral("2026")));
+    hub.sspToolClick(0);
+    const QString made = root(QStringLiteral("2026/新しいフォルダ(1)"));
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    EXPECT_EQ(hub.currentFolder(), made);
+    EXPECT_EQ(hub.pane(), HubPane::NewData);
+    ASSERT_NE(node(hub, made), nullptr);
+    tree(hub)->setFocus();  // ends the label editing the new folder starts with
+
+    // Rename: a refusal leaves the node and the disk; a rename re-keys the subtree.
+    QTreeWidgetItem* item = node(hub, root(QStringLiteral("2026/道路改良")));
+    app.prompter().answer(vbOK);
+    item->setText(0, QStringLiteral("新しいフォルダ"));
+    EXPECT_EQ(item->text(0), QStringLiteral("道路改良"));
+    EXPECT_EQ(texts().last(), QStringLiteral("新しいフォルダ は既に存在しますので指定できません。"));
+    select(hub, root(QStringLiteral("2026/道路改良")));
+    item->setText(0, QStringLiteral("道路改良第2期"));
+    EXPECT_TRUE(QFileInfo(root(QStringLiteral("2026/道路改良第2期/写真"))).isDir());
+    EXPECT_EQ(hub.currentFolder(), root(QStringLiteral("2026/道路改良第2期")));
+    EXPECT_EQ(label(hub, "LblMenuPath")->text(), root(QStringLiteral("2026/道路改良第2期")));
+    select(hub, root(QStringLiteral("2026/道路改良第2期/写真")));
+    EXPECT_EQ(hub.currentFolder(), root(QStringLiteral("2026/道路改良第2期/写真")));
+
+    // Copy and paste: the copy lands beside the original as "コピー～" + name, selected and shown.
+    app.prompter().clear();
+    select(hub, root(QStringLiteral("2026/道路改良第2期")));
+    hub.toolClick(QStringLiteral("ID_EDIT_COPY"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), root(QStringLiteral("2026/道路改良第2期")));
+    select(hub, root(QStringLiteral("2026")));
+    hub.toolClick(QStringLiteral("ID_EDIT_PASTE"));
+    const QString copy = root(QStringLiteral("2026/コピー～道路改良第2期"));
+    EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/写真")).isDir());
+    EXPECT_EQ(hub.currentFolder(), copy);
+    EXPECT_EQ(hub.pane(), HubPane::Case);
+    ASSERT_NE(tree(hub)->currentItem(), nullptr);
+    EXPECT_EQ(tree(hub)->currentItem()->data(0, Qt::UserRole).toString(), copy);
+
+    // Pasting into its own subtree is refused.
+    select(hub, root(QStringLiteral("2026/道路改良第2期/写真")));
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_EDIT_PASTE"));
+    EXPECT_EQ(texts().last(), QStringLiteral("コピー元のﾌｫﾙﾀﾞの中には貼り付けできません。"));
+
+    // Delete asks, moves to the trash and selects the neighbour; the last child gives the parent.
+    app.prompter().clear();
+    select(hub, copy);
+    app.prompter().answer(vbYes);
+    hub.toolClick(QStringLiteral("ID_EDIT_CUT"));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(node(hub, copy), nullptr);
+    EXPECT_EQ(app.prompter().boxes().size(), 1);
+    const QString photos = root(QStringLiteral("2026/道路改良第2期/写真"));
+    select(hub, photos);
+    app.prompter().answer(vbYes);
+    hub.toolClick(QStringLiteral("ID_EDIT_CUT"));
+    EXPECT_FALSE(QFileInfo::exists(photos));
+    EXPECT_EQ(hub.currentFolder(), root(QStringLiteral("2026/道路改良第2期")));
+
+    // Declining keeps the folder and the node.
+    app.prompter().answer(vbNo);
+    hub.toolClick(QStringLiteral("ID_EDIT_CUT"));
+    EXPECT_TRUE(QFileInfo::exists(root(QStringLiteral("2026/道路改良第2期"))));
+    EXPECT_NE(node(hub, root(QStringLiteral("2026/道路改良第2期"))), nullptr);
+}
+
+TEST_F(FrmFileSelectTest, TheCardAndRootNodesRefuseTheCommands) {
+    FrmFileSelect hub;
+    hub.Disp();
+    focusTree(hub);
+    struct Case {
+        QString folder;
+        const char* tool;
+        QString message;
+    };
+    const Case cases[] = {
+        {card(), "ID_EDIT_CUT", QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞは削除できません。")},
+        {card(), "ID_EDIT_COPY", QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞはｺﾋﾟｰできません。")},
+        {card(), "ID_EDIT_RENAME", QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞは名前の変更できません。")},
+        {root(), "ID_EDIT_CUT", QStringLiteral("最上位のﾌｫﾙﾀﾞは削除できません。")},
+        {card(), "ID_ｶｰﾄﾞ比準表複写", QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞには複写できません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        select(hub, c.folder);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        hub.toolClick(QString::fromUtf8(c.tool));
+        ASSERT_EQ(texts().size(), 1);
+        EXPECT_EQ(texts()[0], c.message);
+        EXPECT_TRUE(QFileInfo(c.folder).isDir());
+    }
+    // The edit menu pops up over the tree, except on the card folder's node.
+    QMenu* edit = hub.tools().menu(QStringLiteral("ID_EDIT"));
+    ASSERT_NE(edit, nullptr);
+    for (const QString& folder : {card(), root()}) {
+        select(hub, folder);
+        emit tree(hub)->customContextMenuRequested(QPoint(4, 4));
+        EXPECT_EQ(edit->isVisible(), folder != card()) << folder.toStdString();
+        edit->hide();
+    }
+
+    // Outside the tree, the delete tool deletes nothing.
+    select(hub, card());
+    hub.findChild<QPushButton*>(QStringLiteral("sspTool_1"))->click();
+    app.prompter().clear();
+    hub.findChild<QLineEdit*>(QStringLiteral("ImTxtSearchFolder"))->setFocus();
+    hub.toolClick(QStringLiteral("ID_EDIT_CUT"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+TEST_F(FrmFileSelectTest, CardTablesAreCopiedIntoTheFolderShown) {
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"));
+    const QString folder = root(QStringLiteral("道路改良"));
+    FrmFileSelect hub;
+    hub.Disp();
+    select(hub, folder);
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_ｶｰﾄﾞ比準表複写"));
+    EXPECT_EQ(texts().last(), QStringLiteral("ｶｰﾄﾞ比準表が複写しました。"));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Hijun.MDB")), readFile(card() + QStringLiteral("/Hijun.MDB")));
+}
+
+TEST_F(FrmFileSelectTest, TheSearchListsMatchingFoldersAndOpensOne) {
+    makeCase(QStringLiteral("2026/道路改良"), QStringLiteral("北部土木事務所"));
+    makeCase(QStringLiteral("2026/河川改修"), QStringLiteral("南部土木事務所"));
+    FrmFileSelect hub;
+    hub.Disp();
+    hub.sspToolClick(1);
+    EXPECT_EQ(hub.viewMode(), 2);
+    EXPECT_EQ(hub.findChild<QLineEdit*>(QStringLiteral("ImTxtSearchPlace"))->text(), root());
+    hub.findChild<QLineEdit*>(QStringLiteral("ImTxtSearchValue"))->setText(QStringLiteral("南部"));
+    hub.cmdSearchClick();
+    ASSERT_EQ(list(hub)->topLevelItemCount(), 1);
+    QTreeWidgetItem* hit = list(hub)->topLevelItem(0);
+    EXPECT_EQ(hit->text(0), QStringLiteral("河川改修"));
+    EXPECT_EQ(hit->text(2), QStringLiteral("南部土木事務所"));
+    list(hub)->setCurrentItem(hit);
+    hub.csCmdOpenClick();
+    EXPECT_EQ(hub.currentFolder(), root(QStringLiteral("2026/河川改修")));
+    EXPECT_EQ(hub.pane(), HubPane::Case);
+
+    hub.findChild<QLineEdit*>(QStringLiteral("ImTxtSearchValue"))->setText(QStringLiteral("該当なし"));
+    app.prompter().answer(vbOK);
+    hub.cmdSearchClick();
+    EXPECT_EQ(texts().last(), crlf({QStringLiteral("検索結果は0件です。"),
+                                    QStringLiteral("条件や探す場所を見直してもう一度検索してみてください。")}));
+
+    // The view mode and the texts are kept; the next start searches again.
+    hub.findChild<QLineEdit*>(QStringLiteral("ImTxtSearchValue"))->setText(QStringLiteral("北部"));
+    hub.close();
+    FrmFileSelect again;
+    again.Disp();
+    EXPECT_EQ(again.viewMode(), 2);
+    ASSERT_EQ(list(again)->topLevelItemCount(), 1);
+    EXPECT_EQ(list(again)->topLevelItem(0)->text(0), QStringLiteral("道路改良"));
+}
+
+TEST_F(FrmFileSelectTest, ToolsOpenTheirDialogsOnTheRightFolder) {
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"));
+    const QString folder = root(QStringLiteral("道路改良"));
+    FrmFileSelect hub;
+    hub.Disp();
+    select(hub, folder);
+    struct Case {
+        const char* tool;
+        QString dialog, title, source, dest;
+    };
+    const Case cases[] = {
+        {"ID_TOOL_BACKUP", QStringLiteral("FrmBackupRestore"), QStringLiteral("バックアップ"), folder, QString()},
+        {"ID_TOOL_RESTOR", QStringLiteral("FrmBackupRestore"), QStringLiteral("復元"), QString(), folder},
+        {"ID_ｶｰﾄﾞﾊﾞｯｸｱｯﾌﾟ", QStringLiteral("FrmBackupRestore"), QStringLiteral("バックアップ"), card(), QString()},
+        {"ID_ｶｰﾄﾞﾚｽﾄｱ", QStringLiteral("FrmBackupRestore"), QStringLiteral("復元"), QString(), card()},
+        {"ID_TOOL_OPTION", QStringLiteral("FrmOption"), QStringLiteral("設定"), QString(), QString()},
+        {"ID_HELP_VERSION", QStringLiteral("FrmVer"), QStringLiteral("このｼｽﾃﾑについて"), QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        QStringList shown;
+        ModalRunnerScope runner([&](QDialog& dialog) {
+            shown << dialog.objectName() << dialog.windowTitle();
+            const auto text = [&](int i) {
+                auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
+                return edit ? edit->text() : QString();
+            };
+            if (!c.source.isEmpty()) {
+                EXPECT_EQ(text(0), c.source);
+            }
+            if (!c.dest.isEmpty()) {
+                EXPECT_EQ(text(1), c.dest);
+            }
+            dialog.reject();
+            return int(QDialog::Rejected);
+        });
+        hub.toolClick(QString::fromUtf8(c.tool));
+        EXPECT_EQ(shown, (QStringList{c.dialog, c.title}));
+    }
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    EXPECT_TRUE(hub.isVisible()) << "dialogs leave the hub shown";
+}
+
+TEST_F(FrmFileSelectTest, ACompletedBackupRefillsTheTree) {
+    FrmFileSelect hub;
+    hub.Disp();
+    select(hub, card());
+    QDir().mkpath(root(QStringLiteral("後から作成")));
+    ASSERT_EQ(node(hub, root(QStringLiteral("後から作成"))), nullptr);
+    const QString dest = app.path(QStringLiteral("backup"));
+    QDir().mkpath(dest);
+    ModalRunnerScope runner([&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->setText(dest);
+        dialog.findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+        return dialog.result();
+    });
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_TOOL_BACKUP"));
+    EXPECT_EQ(texts().last(), QStringLiteral("バックアップが完了しました。"));
+    EXPECT_NE(node(hub, root(QStringLiteral("後から作成"))), nullptr);
+    EXPECT_EQ(hub.currentFolder(), card()) << "the folder shown last is shown again";
+}
+
+TEST_F(FrmFileSelectTest, TheRootGuideAndAChangedRoot) {
+    FrmFileSelect hub;
+    hub.Disp();
+    focusTree(hub);
+    select(hub, card());
+    hub.findChild<QPushButton*>(QStringLiteral("CmdNewData"))->setFocus();
+    select(hub, root());
+    tree(hub)->setFocus();
+    EXPECT_EQ(label(hub, "PanRightCaption")->text(),
+              QStringLiteral("ルートフォルダにはデータを作成することはできません。\r\n\r\n"
+                             "案件毎に『フォルダ』を作成してから作業を開始してください。\r\n\r\n\r\n"
+                             "ルートフォルダの変更を行う場合は\r\n『ツール』-『ルートフォルダの変更』\r\n"
+                             "をクリックして変更してください。\r\n\r\n\r\n"
+                             "初めてご使用される方は『カード保管フォルダ』をクリックして\r\nマスタの整備を行ってください。"
+                             "特に都道府県・市区町村の登録を忘れないようにしてください。"));
+
+    const QString other = app.path(QStringLiteral("別ルート"));
+    QDir().mkpath(other + QStringLiteral("/案件X"));
+    app.prompter().answerFolder(other);
+    hub.toolClick(QStringLiteral("ID_TOOL_ROOTCHANGE"));
+    EXPECT_EQ(GetRootPath(), other);
+    EXPECT_EQ(tree(hub)->topLevelItem(0)->text(0), other);
+    EXPECT_NE(node(hub, other + QStringLiteral("/案件X")), nullptr);
+    EXPECT_TRUE(label(hub, "PanRightCaption")->text().endsWith(
+        QStringLiteral("特に都道府県・市区町村の登録を忘れないようにしてください。")));
+
+    // Cancelled with a valid root: nothing; with none: the warning.
+    app.prompter().answerFolder(QString());
+    hub.toolClick(QStringLiteral("ID_TOOL_ROOTCHANGE"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    QDir(other).removeRecursively();
+    app.prompter().answerFolder(QString());
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_TOOL_ROOTCHANGE"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("ﾙｰﾄﾌｫﾙﾀﾞが設定されていない状態で\r\nｱﾌﾟﾘｹｰｼｮﾝを実行しないで下さい。\r\n"
+                                                  "必ずﾙｰﾄﾌｫﾙﾀﾞの設定を行ってください。\r\n")});
+}
+
+TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {
+    Screens screens({QStringLiteral("FrmBaishuKakaku"), QStringLiteral("FrmChosei")});
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"), 1);
+    makeCase(QStringLiteral("区域未登録"), QStringLiteral("西部土木事務所"), 0, false);
+    FrmFileSelect hub;
+    hub.Disp();
+    struct Case {
+        QString folder;
+        const char* tool;
+        QString form;
+        QString message;
+    };
+    const Case cases[] = {
+        {root(QStringLiteral("道路改良")), "ID_OPTION_01", QStringLiteral("FrmBaishuKakaku"), QString()},
+        {root(QStringLiteral("道路改良")), "ID_OPTION_02", QStringLiteral("FrmChosei"), QString()},
+        {root(QStringLiteral("区域未登録")), "ID_OPTION_01", QString(),
+         QStringLiteral("買収地価格調書（分類明細）を行うには『近隣地域』が必要です。\r\n『近隣地域登録』を行ってください。")},
+        {root(QStringLiteral("区域未登録")), "ID_OPTION_02", QString(),
+         QStringLiteral("土地価格調整内訳表（分類明細）を行うには『近隣地域』が必要です。\r\n『近隣地域登録』を行ってください。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        hub.show();
+        select(hub, c.folder);
+        RecordingScreen::calls.clear();
+        app.prompter().clear();
+        if (!c.message.isEmpty())
+            app.prompter().answer(vbOK);
+        EXPECT_TRUE(hub.tools().isEnabled(QString::fromUtf8(c.tool)));
+        hub.toolClick(QString::fromUtf8(c.tool));
+        if (c.form.isEmpty()) {
+            EXPECT_TRUE(RecordingScreen::calls.empty());
+            EXPECT_EQ(texts(), QStringList{c.message});
+            EXPECT_TRUE(hub.isVisible());
+        } else {
+            ASSERT_EQ(RecordingScreen::calls.size(), 1u);
+            EXPECT_EQ(RecordingScreen::calls[0].form, c.form);
+            EXPECT_EQ(RecordingScreen::calls[0].path, c.folder);
+            EXPECT_EQ(RecordingScreen::calls[0].args, QVariantList{1});
+            EXPECT_FALSE(hub.isVisible());
+        }
+    }
+}
+
+}  // namespace
