@@ -1,14 +1,24 @@
 #include "gui/shell/FrmSettei.h"
 
+#include "core/common/MduPelvaro.h"
+#include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/shell/FrmFileSelect.h"
+#include "gui/shell/MDIFormMain.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/MstFixtures.h"
 #include "support/TestApp.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QtTest/QTest>
@@ -142,6 +152,48 @@ TEST_F(FrmSetteiTest, EnterInTheRegionTitleMovesToTheUseTitleOnly) {
     QTest::keyClick(use, Qt::Key_Return);
     EXPECT_EQ(form->focusWidget(), use);
     form->close();
+}
+
+TEST_F(FrmSetteiTest, OpenedFromTheHubItsLandCategoryOptionTurnsTheHubsOptionPanelOn) {
+    const QString root = app.path(QStringLiteral("Dat"));
+    const QString card = root + QStringLiteral("/カード保管");
+    QDir().mkpath(card);
+    SetRootPath(root);
+    SetCardMDBPath(card);
+    ASSERT_TRUE(CreateCardDatabases(card));
+    test::makeMstDatabase(card);
+    CaseFolder caseFolder(root + QStringLiteral("/道路改良"));
+    caseFolder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    caseFolder.addArea(1);
+    caseFolder.close();
+
+    MDIFormMain frame;
+    auto* hubForm = new FrmFileSelect;
+    hubForm->Disp();
+    frame.show();
+    auto* tree = hubForm->findChild<QTreeWidget*>(QStringLiteral("Tvw"));
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("道路改良"))
+            tree->setCurrentItem(*it);
+    QPushButton* optionPanel = hubForm->findChild<QPushButton*>(QStringLiteral("sspMenu_27"));
+    ASSERT_NE(optionPanel, nullptr);
+    EXPECT_TRUE(optionPanel->isHidden());
+
+    hubForm->sspMenuClick(2);
+    QPointer<FrmSettei> form;
+    for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList())
+        if (auto* f = qobject_cast<FrmSettei*>(sub->widget()))
+            form = f;
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(hubForm->isVisible());
+    option(form, 1, 1)->setChecked(true);
+    form->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
+    flushDeletes();
+    EXPECT_FALSE(form);
+    EXPECT_TRUE(hubForm->isVisible());
+    EXPECT_FALSE(optionPanel->isHidden()) << "the hub read the new option";
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
 }  // namespace
