@@ -2,12 +2,12 @@
 
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/FrmFileSelect.h"
+#include "gui/shell/FrmKobetsuSettei.h"
+#include "gui/shell/FrmSettei.h"
 #include "gui/shell/FrmTitle.h"
 
 #include <QString>
 #include <QWidget>
-
-#include <utility>
 
 namespace pel {
 
@@ -23,6 +23,8 @@ void add(const char* szFormName) {
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmKobetsuSettei>("FrmKobetsuSettei");
+    add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");
 }
 

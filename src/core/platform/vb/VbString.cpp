@@ -12,4 +12,11 @@ QString Trim(const QString& text) {
     return text.mid(first, last - first);
 }
 
+QString RTrim(const QString& text) {
+    qsizetype last = text.size();
+    while (last > 0 && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.left(last);
+}
+
 }  // namespace pel

@@ -1,0 +1,149 @@
+#include "gui/shell/CaseScreen.h"
+
+#include "core/common/MduDBCom.h"
+#include "core/common/MduMain.h"
+#include "core/platform/prompt/Prompter.h"
+#include "gui/shell/MDIFormMain.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QVBoxLayout>
+
+namespace pel {
+
+namespace {
+
+// Shows the screen maximised in the frame's MDI area; without a frame, as a window of its own.
+void showInFrame(QWidget* screen) {
+    if (MDIFormMain* frame = MDIFormMain::current()) {
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+        if (!sub)
+            sub = frame->mdiArea()->addSubWindow(screen);
+        sub->showMaximized();
+        frame->mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    screen->showMaximized();
+}
+
+// Shows the calling form again, when it is still open, and has it read the case anew.
+void returnToCaller(QWidget* obFrm) {
+    try {
+        if (!obFrm || !IsOwnWindow(obFrm))
+            return;
+        obFrm->show();
+        if (obFrm->metaObject()->indexOfMethod("LoadData()") >= 0)
+            QMetaObject::invokeMethod(obFrm, "LoadData", Qt::DirectConnection);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+CaseScreen::CaseScreen(const QString& formName, const QString& captionTitle,
+                       const QList<ToolBarSet::ToolDef>& printTools, QWidget* parent)
+    : QWidget(parent), m_captionTitle(captionTitle) {
+    setObjectName(formName);
+    setWindowTitle(captionTitle);
+    m_tools = new ToolBarSet(this);
+    readyWorkingScreenTools(*m_tools, printTools);
+    connect(m_tools, &ToolBarSet::ToolClick, this, &CaseScreen::onToolClick);
+    m_body = new QVBoxLayout(this);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    m_body->addWidget(m_tools->widget());
+}
+
+CaseScreen::~CaseScreen() {
+    // A screen that goes without being closed (the program ending) must not hold its database.
+    CloseDatabase(m_db);
+}
+
+QVariant CaseScreen::Disp(QWidget* obFrm, const QString& szPath, const QVariantList&) {
+    Disp(obFrm, szPath);
+    return QVariant();
+}
+
+void CaseScreen::Disp(QWidget* obFrm, const QString& szPath) {
+    setWindowTitle(m_captionTitle + QStringLiteral(":【") + szPath + QStringLiteral("】"));
+    m_szPath = szPath;
+    m_obFrm = obFrm;
+    if (!OpenCheckedDatabase(m_db, AddBackslash(szPath) + QStringLiteral("Osmira.MDB"), false, false, true)) {
+        CloseDatabase(m_db);
+        UnloadFormEx(this);
+        return;
+    }
+    applyCaseScreenState(*m_tools);
+    statusBarClear();
+    try {
+        loadCase();
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+        CloseDatabase(m_db);
+        UnloadFormEx(this);
+        return;
+    }
+    showInFrame(this);
+}
+
+bool CaseScreen::saveReporting() {
+    try {
+        if (m_db && saveCase())
+            return true;
+        MsgBox(QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。"), vbExclamation);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+    return false;
+}
+
+bool CaseScreen::dispatchTool(const QString&) {
+    return false;
+}
+
+void CaseScreen::onToolClick(const QString& id) {
+    try {
+        if (id == QStringLiteral("ID_FILE_HOME")) {
+            UnloadFormEx(this);
+        } else if (id == QStringLiteral("ID_FILE_EXIT")) {
+            if (MDIFormMain* frame = MDIFormMain::current())
+                frame->close();
+        } else if (id == QStringLiteral("ID_FILE_SAVE")) {
+            saveReporting();
+        } else if (!dispatchTool(id)) {
+            m_tools->reportUnknownTool(id);
+        }
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+}
+
+void CaseScreen::closeEvent(QCloseEvent* event) {
+    unloadSteps();
+    event->accept();
+}
+
+void CaseScreen::unloadSteps() {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (m_db)
+        saveReporting();
+    CloseDatabase(m_db);
+    returnToCaller(m_obFrm);
+    m_obFrm = nullptr;
+}
+
+void statusBarMessage(const QString& szMsg) {
+    if (MDIFormMain* frame = MDIFormMain::current())
+        frame->SBarMsg(szMsg);
+}
+
+void statusBarClear() {
+    if (MDIFormMain* frame = MDIFormMain::current())
+        frame->SBarClear();
+}
+
+}  // namespace pel

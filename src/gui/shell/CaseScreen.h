@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/platform/db/Database.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/platform/ToolBarSet.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace pel {
+
+// A screen on one case folder opened by name from the hub (the per-page survey settings, the
+// print options). It holds the case's Osmira.MDB from Disp until it closes, shows itself
+// maximised in the frame, and when it closes saves without asking, shows the hub again and calls
+// the hub's LoadData (an invokable member found by name), so that the hub reads what changed.
+//
+// A screen gives its caption title, its print tools and three members:
+//   loadCase()      fills the screen from database(); a failure raises;
+//   saveCase()      writes the screen into database(); False or a raised error when that failed;
+//   dispatchTool()  the tools beyond "ID_FILE_HOME", "ID_FILE_EXIT" and "ID_FILE_SAVE".
+//
+// Failures: a database that does not open or is not the program's (after the ownership message),
+// or a loadCase that fails (after the error box), closes the screen at once, writing nothing, so
+// that what was never shown cannot be saved over the stored data. A failed save is reported,
+// from the toolbar and on close alike: "ﾃﾞｰﾀの書き込みに失敗しました。" for False, the
+// unexpected-error box for a raised error.
+class CaseScreen : public QWidget, public NamedForm {
+    Q_OBJECT
+public:
+    ~CaseScreen() override;
+
+    QVariant Disp(QWidget* obFrm, const QString& szPath, const QVariantList& vArgs) override;
+    // Caption title + ":【" + szPath + "】", the database, the toolbar in the case-screen state,
+    // the status bar cleared, loadCase, then the screen shown.
+    void Disp(QWidget* obFrm, const QString& szPath);
+
+    ToolBarSet& tools() const { return *m_tools; }
+
+protected:
+    CaseScreen(const QString& formName, const QString& captionTitle, const QList<ToolBarSet::ToolDef>& printTools,
+               QWidget* parent);
+
+    const QString& casePath() const { return m_szPath; }
+    const DatabasePtr& database() const { return m_db; }
+    // Where the screen puts its panels, below the toolbar.
+    QVBoxLayout* body() const { return m_body; }
+    // Saves and reports a failure; True when saved.
+    bool saveReporting();
+
+    virtual void loadCase() = 0;
+    virtual bool saveCase() = 0;
+    // Answers False for an id the screen has no action for.
+    virtual bool dispatchTool(const QString& id);
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void onToolClick(const QString& id);
+    void unloadSteps();
+
+    QString m_captionTitle;
+    QString m_szPath;
+    QPointer<QWidget> m_obFrm;
+    DatabasePtr m_db;
+    ToolBarSet* m_tools;
+    QVBoxLayout* m_body;
+    bool m_unloaded = false;
+};
+
+// The frame's status bar (nothing without a frame).
+void statusBarMessage(const QString& szMsg);
+void statusBarClear();
+
+}  // namespace pel
