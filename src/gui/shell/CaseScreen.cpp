@@ -28,19 +28,20 @@ void showInFrame(QWidget* screen) {
     screen->showMaximized();
 }
 
-// Shows the calling form again, when it is still open, and has it read the case anew.
+}  // namespace
+
 void returnToCaller(QWidget* obFrm) {
     try {
         if (!obFrm || !IsOwnWindow(obFrm))
             return;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(obFrm->parentWidget()))
+            sub->show();
         obFrm->show();
         if (obFrm->metaObject()->indexOfMethod("LoadData()") >= 0)
             QMetaObject::invokeMethod(obFrm, "LoadData", Qt::DirectConnection);
     } catch (...) {
     }
 }
-
-}  // namespace
 
 CaseScreen::CaseScreen(const QString& formName, const QString& captionTitle,
                        const QList<ToolBarSet::ToolDef>& printTools, QWidget* parent)
@@ -134,16 +135,6 @@ void CaseScreen::unloadSteps() {
     CloseDatabase(m_db);
     returnToCaller(m_obFrm);
     m_obFrm = nullptr;
-}
-
-void statusBarMessage(const QString& szMsg) {
-    if (MDIFormMain* frame = MDIFormMain::current())
-        frame->SBarMsg(szMsg);
-}
-
-void statusBarClear() {
-    if (MDIFormMain* frame = MDIFormMain::current())
-        frame->SBarClear();
 }
 
 }  // namespace pel

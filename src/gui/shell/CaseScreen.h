@@ -70,8 +70,9 @@ private:
     bool m_unloaded = false;
 };
 
-// The frame's status bar (nothing without a frame).
-void statusBarMessage(const QString& szMsg);
-void statusBarClear();
+// Shows the calling form again (with its sub-window), when it is still open, and calls its
+// LoadData (an invokable member found by name; a form without one is only shown), so that it
+// reads what the closing screen changed.
+void returnToCaller(QWidget* obFrm);
 
 }  // namespace pel

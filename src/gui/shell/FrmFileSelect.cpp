@@ -751,7 +751,7 @@ void FrmFileSelect::setRightCaption(const QString& text) {
 }
 
 void FrmFileSelect::ShowFolder(const QString& path, int kind) {
-    sbarMsg(QStringLiteral("評価書ﾃﾞｰﾀ読み込み中です・・・"));
+    statusBarMessage(QStringLiteral("評価書ﾃﾞｰﾀ読み込み中です・・・"));
     m_panRightCaption->clear();
     const QString card = cardFolder();
     const QString root = m_tvw->topLevelItemCount() > 0 ? m_tvw->topLevelItem(0)->data(0, kKeyRole).toString()
@@ -760,7 +760,7 @@ void FrmFileSelect::ShowFolder(const QString& path, int kind) {
     if (folderKind == HubFolderKind::Root) {
         m_pane = HubPane::RootGuide;
         setRightCaption(rootCaption());
-        sbarClear();
+        statusBarClear();
         return;
     }
     if (kind == 1 && folderKind == HubFolderKind::Card)
@@ -770,8 +770,8 @@ void FrmFileSelect::ShowFolder(const QString& path, int kind) {
     for (QLabel* label : {m_lblJitenDate, m_lblJimushoName, m_lblRosenName, m_lblKoujiKasho, m_lblKoujiBango})
         label->clear();
     // A folder that cannot be readied leaves the pane as it was.
-    if (!PrepareHubFolder(path, kind == 2, [this](const QString& text) { sbarMsg(text); })) {
-        sbarClear();
+    if (!PrepareHubFolder(path, kind == 2, [this](const QString& text) { statusBarMessage(text); })) {
+        statusBarClear();
         return;
     }
     m_panRightCaption->hide();
@@ -797,7 +797,7 @@ void FrmFileSelect::ShowFolder(const QString& path, int kind) {
         m_panNew->show();
         m_vsVP->hide();
     }
-    sbarClear();
+    statusBarClear();
 }
 
 void FrmFileSelect::setMenuEnabled(bool bCardFolder) {
@@ -988,7 +988,7 @@ void FrmFileSelect::sspMenuClick(int index) {
     } catch (const std::exception&) {
         // A screen that could not be opened has reported itself; the hub is back.
     }
-    sbarClear();
+    statusBarClear();
 }
 
 void FrmFileSelect::OpenCardHijun(int kind) {
@@ -1006,7 +1006,7 @@ void FrmFileSelect::OpenCardHijun(int kind) {
     } catch (const std::exception&) {
         showHub();
     }
-    sbarClear();
+    statusBarClear();
 }
 
 void FrmFileSelect::OpenCardZanchiRitu() {
@@ -1016,7 +1016,7 @@ void FrmFileSelect::OpenCardZanchiRitu() {
         UnloadFormEx(form);
     } catch (const std::exception&) {
     }
-    sbarClear();
+    statusBarClear();
 }
 
 void FrmFileSelect::openByChimoku(const QString& formName, const QString& areaMessage) {
@@ -1270,16 +1270,6 @@ void FrmFileSelect::backupOrRestore(const QString& szFolder, qint16 mode) {
 }
 
 // ---- Status bar, activation, unload -------------------------------------------------------------
-
-void FrmFileSelect::sbarMsg(const QString& text) {
-    if (MDIFormMain* frame = MDIFormMain::current())
-        frame->SBarMsg(text);
-}
-
-void FrmFileSelect::sbarClear() {
-    if (MDIFormMain* frame = MDIFormMain::current())
-        frame->SBarClear();
-}
 
 void FrmFileSelect::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

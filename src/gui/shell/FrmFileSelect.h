@@ -105,8 +105,6 @@ private:
     void setRightCaption(const QString& text);  // both panels hidden, the caption shown
     void showRootGuide();
     void setMenuEnabled(bool bCardFolder);
-    void sbarMsg(const QString& text);
-    void sbarClear();
     void hideHub();
     void showHub();
     QWidget* hubWindow();

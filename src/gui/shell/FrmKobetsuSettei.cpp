@@ -7,6 +7,7 @@
 #include "core/shell/KobetsuSetteiPages.h"
 #include "gui/platform/GridView.h"
 #include "gui/shell/FrmKobetsuSetteiDlg.h"
+#include "gui/shell/MDIFormMain.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

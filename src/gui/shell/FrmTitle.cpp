@@ -13,6 +13,7 @@
 #include "gui/common/MduTBLGui.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
 
 #include <QApplication>
@@ -79,19 +80,6 @@ QLineEdit* textBox(const char* name, int widthInChars) {
     box->setMaxLength(TitlePage::kMaxTextLength);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("あ")) * widthInChars);
     return box;
-}
-
-// The hub hid itself (or its sub-window) before opening the screen.
-void showAgain(QWidget* obFrm) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(obFrm->parentWidget()))
-        sub->show();
-    obFrm->show();
-}
-
-// The calling form's LoadData, bound late: a form without one is left alone.
-void callLoadData(QWidget* obFrm) {
-    if (obFrm->metaObject()->indexOfMethod("LoadData()") >= 0)
-        QMetaObject::invokeMethod(obFrm, "LoadData", Qt::DirectConnection);
 }
 
 }  // namespace
@@ -236,7 +224,7 @@ QVariant FrmTitle::Disp(QWidget* obFrm, const QString& szPath, const QVariantLis
 
     applyCaseScreenState(*m_tools);
     m_tools->setEnabled(QStringLiteral("ID_FILE_EXCEL"), AppContext::current().hasReport());
-    statusClear();
+    statusBarClear();
     FillMstCombo(kMstEra, m_cboEra);
     try {
         LoadTitle();
@@ -305,10 +293,7 @@ void FrmTitle::closeEvent(QCloseEvent* event) {
     }
     CloseDatabase(m_db);
     m_order.clear();
-    if (m_obFrm && IsOwnWindow(m_obFrm)) {
-        showAgain(m_obFrm);
-        callLoadData(m_obFrm);
-    }
+    returnToCaller(m_obFrm);
     m_obFrm = nullptr;
     event->accept();
 }
@@ -339,7 +324,7 @@ void FrmTitle::PrintForm1(qint32 ePrintMode) {
     std::unique_ptr<CoRpt> obRpt;
     try {
         SaveTitle();
-        statusText(QStringLiteral("只今印刷データを作成中です・・・"));
+        statusBarMessage(QStringLiteral("只今印刷データを作成中です・・・"));
         obRpt = AppContext::current().createReport();
         if (!obRpt)
             throw VbError(vberr::ObjectNotSet, QStringLiteral("印刷機能が組み込まれていません。"));
@@ -351,24 +336,14 @@ void FrmTitle::PrintForm1(qint32 ePrintMode) {
         obRpt.reset();
         if (FileExists(szSavePath))
             openExternal(QUrl::fromLocalFile(szSavePath));
-        statusText(QStringLiteral("印刷処理が終了しました。"));
-        statusClear();
+        statusBarMessage(QStringLiteral("印刷処理が終了しました。"));
+        statusBarClear();
     } catch (const std::exception&) {
         obRpt.reset();
-        statusClear();
+        statusBarClear();
         MsgBox(kPrintError, vbExclamation);
     }
     setEnabled(true);
-}
-
-void FrmTitle::statusText(const QString& szMsg) {
-    if (MDIFormMain* frame = MDIFormMain::current())
-        frame->SBarMsg(szMsg);
-}
-
-void FrmTitle::statusClear() {
-    if (MDIFormMain* frame = MDIFormMain::current())
-        frame->SBarClear();
 }
 
 // ---- Sketch map ---------------------------------------------------------------------------------

@@ -70,8 +70,6 @@ private:
     void cmdReferClick();
     void dropOnPicture(const QList<QUrl>& urls);
     void moveToNextControl(QObject* from);
-    void statusText(const QString& szMsg);
-    void statusClear();
 
     QString m_szPath;
     QPointer<QWidget> m_obFrm;

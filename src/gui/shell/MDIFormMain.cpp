@@ -179,4 +179,14 @@ void MDIFormMain::showClock() {
     m_time->setText(QTime::currentTime().toString(QStringLiteral("H:mm")));
 }
 
+void statusBarMessage(const QString& szMsg) {
+    if (MDIFormMain* frame = MDIFormMain::current())
+        frame->SBarMsg(szMsg);
+}
+
+void statusBarClear() {
+    if (MDIFormMain* frame = MDIFormMain::current())
+        frame->SBarClear();
+}
+
 }  // namespace pel

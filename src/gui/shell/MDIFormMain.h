@@ -67,4 +67,8 @@ private:
     bool m_overwrite = false;
 };
 
+// The frame's status bar from any screen (nothing without a frame).
+void statusBarMessage(const QString& szMsg);
+void statusBarClear();
+
 }  // namespace pel
