@@ -23,6 +23,9 @@ namespace {
 constexpr unsigned kAllKinds = 0;
 
 const QString kTotalKey = QStringLiteral("合計");
+// Column 2 of an item row; total rows hold "0", and the rows a screen inserts above the title
+// rows nothing, so neither is ever taken for an item.
+const QString kItemRowFlag = QStringLiteral("1");
 
 // ---- Number formats of the differential cells ----
 
@@ -236,9 +239,9 @@ void forEachRuleRow(std::span<const LockRule> rules, const ClaSpread& spd, qint3
             continue;
         const QString jyoken = rule.jyoken ? QString::fromUtf8(rule.jyoken) : QString();
         for (qint32 r = 1; r <= rows; ++r) {
-            const QString komoku = spd.CellText(4, r).toString();
-            if (rule.jyoken ? spd.CellText(3, r).toString() != jyoken || !youinListed(rule.keys, komoku)
-                            : komoku == kTotalKey)
+            if (rule.jyoken ? spd.CellText(3, r).toString() != jyoken ||
+                                  !youinListed(rule.keys, spd.CellText(4, r).toString())
+                            : spd.CellText(2, r).toString() != kItemRowFlag)
                 continue;
             apply(r, rule);
         }
@@ -349,7 +352,7 @@ void ClsYouinAll::SetSpdYouinCol() {
         m_spd->setCellBorderStyle(lastColOfGroup(top), -1, GridLineSolid);
 
         for (qint32 r = 1; r <= rows; ++r) {
-            if (spdText(2, r) != QStringLiteral("1")) {
+            if (spdText(2, r) != kItemRowFlag) {
                 m_spd->setCellLock(top.DataCol, r, true);
                 continue;
             }
@@ -578,10 +581,9 @@ void ClsYouinAll::lockChiiki() {
     for (qint32 t = 2; t <= TreeCnt(); ++t) {
         const qint32 dataCol = rowAt(t).DataCol;
         for (qint32 r = 1; r <= rows; ++r) {
-            const QString komoku = spdText(4, r);
-            if (komoku == kTotalKey)
+            if (spdText(2, r) != kItemRowFlag)
                 continue;
-            const bool own = chiikiOwnItem(m_chiikiKbn, youto, komoku);
+            const bool own = chiikiOwnItem(m_chiikiKbn, youto, spdText(4, r));
             if (m_chiikiKbn == 2 ? own : !own)
                 treatCell(dataCol, r, int(Treat::Fixed));
         }

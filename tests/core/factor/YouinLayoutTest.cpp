@@ -417,5 +417,29 @@ TEST_F(YouinLayoutTest, GridCellMembersFindTheirItemsAfterThreeRowsAreInsertedAb
     EXPECT_EQ(grid.cellText(parcel.decided, moved), QStringLiteral("-2.0"));
 }
 
+// The screens' own rows above the title rows name no item: a refill leaves them as they are, in
+// the locks that reach every item row too.
+TEST_F(YouinLayoutTest, ARefillLeavesTheScreensOwnRowsAlone) {
+    app.context().setZanchiMode(true);
+    for (const qint32 santei : {1, 3}) {
+        auto youin = laidOut(santei, 1, kStandardUse);
+        grid.insertRowsAt(1, 3);
+        for (int r = 1; r <= 3; ++r)
+            grid.setCellLock(-1, r, false);
+        youin->SetSpdFromLoadData();
+        QList<int> cols{youin->RankColFromIndex(1)};
+        for (qint32 t = 1; t <= youin->TreeCnt(); ++t)
+            cols << youin->DataColFromIndex(t);
+        for (int r = 1; r <= 3; ++r)
+            for (int col : cols) {
+                EXPECT_FALSE(grid.cellLock(col, r)) << santei << " " << r << " " << col;
+                EXPECT_NE(grid.cellBackColor(col, r), kBlue) << santei << " " << r << " " << col;
+            }
+        // The item rows below got their locks again.
+        const int haba = rowOf(kGairo, QStringLiteral("幅員"));
+        EXPECT_TRUE(grid.cellLock(youin->DataColFromIndex(1), haba)) << santei;
+    }
+}
+
 }  // namespace
 }  // namespace pel
