@@ -14,14 +14,24 @@ class ClsKomokuData;
 // ClsYouinAll lays it onto the standard row's cells, and the layout copies them to every
 // comparable.
 //
-//     YouinCellKey key{1, 1, 1, "標準住宅地域", "街路条件", "幅員", true, true};
+//     YouinCellKey key{1, 1, 1, "標準住宅地域", "環境条件", "日照・温度・湿度・通風等"};
 //     const YouinCellPlan plan = youinCellPlan(key, catalogue);
-//     plan.rankList     " \t優る\t普通\t劣る"   (a blank choice first)
-//     plan.content      a number cell from -9999.9 to 9999.9 with one decimal
+//     plan.rankList       " \t優る\t普通\t劣る"   (a blank choice first)
+//     plan.differentials  Open: the decided and table cells take the rated differentials
+//     plan.content        a text of 90 characters, the catalogue's word criteria
 //
 // The rank cell is a list of the catalogue's ranks after one blank entry, in which nothing can
 // be typed; an item without ranks, or whose only rank is "補正" (a correction typed straight into
 // the decided differential), gets an empty, grey, locked edit cell instead.
+//
+// Differentials: a rank list opens the decided and table cells; without one they are blanked
+// when the item does not take part for the region kind (its Enable flag) and stay as the layout
+// left them (decided open, table locked) when it does. In region kind 5 the individual item
+// 道路の位置・規模・系統等-接面のとき (under 画地条件; in mode 1 under 街路条件 too) is never rated:
+// its rank and differential cells are blanked whatever the catalogue and the flag say.
+//
+// A content the user does not type (title column 1 "0") is locked and tinted: light blue in
+// modes 1 and 2, light grey in mode 3.
 //
 // The content cell starts as a text of 20 characters, takes the type of the catalogue's first
 // criteria column, and then the override of its condition and item for the mode, where the
