@@ -272,13 +272,14 @@ public:
     // Lays out the fixed left part of the factor grid on an emptied grid: seven title columns
     // (1 to 4 hidden: content-entry flag, item-row flag, condition key, item key; 5 "条件", 6
     // "要因項目名", 7 "項目詳細") and one row per item key of ChiikiKbn and YouinKbn for the use name of
-    // tree row 1 (YouinTitleRows.h), grouped by condition, a solid line under each block but the
-    // grid's last. With Tree a yellow total row (key "合計", caption the condition and "合計")
-    // follows each block, the last one ending the grid. Every title cell is locked, by the sheet's
-    // lock, which also holds for the columns added later until they are opened. A new grid
-    // wrapper on obSpd replaces the previous one; the grid-cell members read it from then on.
-    // A region kind outside 1 to 8, or a factor kind other than 1 and 2, leaves the title columns
-    // without rows. Raises VbError 9 when tree row 1 is not loaded and a table is to be read.
+    // tree row 1 (YouinTitleRows.h), grouped by condition, a solid line under the last item row
+    // of every block but the last block. With Tree a yellow total row (key "合計", caption the
+    // condition and "合計", flags "0", a solid line under it) follows each block, the last one
+    // ending the grid. Every title cell is locked, by the sheet's lock, which also holds for the
+    // columns added later until they are opened. A new grid wrapper on obSpd replaces the
+    // previous one; the grid-cell members read it from then on. A region kind outside 1 to 8, or
+    // a factor kind other than 1 and 2, leaves the title columns without rows. Raises VbError 9
+    // when tree row 1 is not loaded and a table is to be read.
     void SetSpdYouinTitle(GridModel& obSpd);
 
 protected:

@@ -11,8 +11,11 @@
 #include "core/factor/YouinTitleRows.h"
 #include "core/platform/grid/GridModel.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMJyokyoHyojun.h"
 
 #include <QSet>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace pel {
@@ -45,11 +48,17 @@ class YouinTitleTest : public test::AppTest {
 protected:
     CaseFolder folder{app.path(QStringLiteral("Case"))};
     GridModel grid;
+    // The calculation mode the engines load in.
+    qint32 santeiKbn = 1;
 
-    // An engine whose tree row 1 is a neighbourhood area of the region kind and use.
-    std::unique_ptr<Youin> engine(qint32 chiikiKbn, const QString& youto, qint32 youinKbn, bool tree) {
+    // An engine whose tree row 1 is a neighbourhood area of the region kind and use; `prepare`
+    // may add to the area before it is loaded.
+    std::unique_ptr<Youin> engine(qint32 chiikiKbn, const QString& youto, qint32 youinKbn, bool tree,
+                                  const std::function<void(qint32 area)>& prepare = {}) {
         const qint32 area =
             folder.addCaseRow<ClsTOMJyokyo>({{"F_CHIIKI_KBN", chiikiKbn}, {"F_YOUTO_NAME", youto}});
+        if (prepare)
+            prepare(area);
         ClsTOMJyokyo record;
         record.setCOLDATA(QStringLiteral("F_CODE"), area);
         EXPECT_TRUE(record.ReadPrimary(folder.osmira()));
@@ -59,7 +68,7 @@ protected:
         youin->setTree(tree);
         youin->setYouinKbn(youinKbn);
         youin->setHyojunHikakuKbn(1);
-        youin->setSanteiKbn(1);
+        youin->setSanteiKbn(santeiKbn);
         youin->setLoadHijunCalc(false);
         youin->LoadData(record);
         return youin;
@@ -102,10 +111,12 @@ TEST_F(YouinTitleTest, EachRegionKindUseAndFactorKindGetsItsNumberOfRows) {
     std::map<qint32, int> index;
     for (const Config& c : everyUse()) {
         const int i = index[c.chiikiKbn]++;
+        auto youin = engine(c.chiikiKbn, c.youto, 1, false);
         for (qint32 youinKbn : {1, 2}) {
             const auto& expected = youinKbn == 1 ? kobetsu : chiiki;
             ASSERT_LT(size_t(i), expected[size_t(c.chiikiKbn - 1)].size()) << c.chiikiKbn;
-            auto youin = laidOut(c.chiikiKbn, c.youto, youinKbn, false);
+            youin->setYouinKbn(youinKbn);
+            youin->SetSpdYouinTitle(grid);
             EXPECT_EQ(grid.MaxRows(), expected[size_t(c.chiikiKbn - 1)][size_t(i)])
                 << c.chiikiKbn << " " << c.youto.toStdString() << " " << youinKbn;
             EXPECT_EQ(grid.MaxCols(), 7);
@@ -189,6 +200,46 @@ TEST_F(YouinTitleTest, BlocksHoldTheRowsOfTheirUse) {
     }
 }
 
+// The rows a use adds or drops, by the exact use name.
+TEST(YouinTitleRowsTest, TheUseDecidesWhichRowsArePresent) {
+    struct Case {
+        qint32 chiikiKbn;
+        qint32 youinKbn;
+        const char* youto;
+        const char* komoku;
+        bool present;
+    };
+    const Case cases[] = {
+        {1, 2, "優良住宅地域", "土地の利用度", false},
+        {1, 2, "標準住宅地域", "土地の利用度", true},
+        {1, 2, "農家集落地域", "居住者の増減・家族の構成等", true},
+        {1, 2, "混在住宅地域", "居住者の増減・家族の構成等", false},
+        {1, 2, "農家集落地域", "下水道", false},
+        {1, 1, "農家集落地域", "方位", false},
+        {1, 1, "優良住宅地域", "方位", true},
+        {3, 1, "近隣商業地域", "面大増価", false},
+        {3, 1, "近隣商業地域", "地積過大", true},
+        {3, 1, "近隣商業地域", "地積過小", true},
+        {3, 1, "普通商業地域", "舗装", true},
+        {3, 1, "普通商業地域", "面大増価", true},
+        {3, 1, "郊外路線商業地域", "地積", true},
+        {3, 1, "郊外路線商業地域", "地積過大", false},
+        {3, 2, "高度商業地域", "舗装", false},
+        {3, 2, "高度商業地域", "犯罪発生等の状態", false},
+        {3, 2, "高度商業地域", "その他の客等を誘引する施設の状態", false},
+        {3, 2, "郊外路線商業地域", "その他の客等を誘引する施設の状態", true},
+        {3, 2, "郊外路線商業地域", "犯罪発生等の状態", false},
+        {4, 2, "中小工場地域", "公共岸壁", false},
+        {4, 2, "大工場地域", "公共岸壁", true},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const YouinTitleLine& l : youinTitleLines(c.chiikiKbn, c.youinKbn, QString::fromUtf8(c.youto)))
+            found = found || l.komoku == QString::fromUtf8(c.komoku);
+        EXPECT_EQ(found, c.present) << c.chiikiKbn << " " << c.youinKbn << " " << c.youto << " " << c.komoku;
+    }
+}
+
 // Labels and captions of rows whose texts the use or the table makes special.
 TEST_F(YouinTitleTest, RowsCarryTheirFlagsLabelsAndCaptions) {
     struct Case {
@@ -240,10 +291,13 @@ TEST_F(YouinTitleTest, RowsCarryTheirFlagsLabelsAndCaptions) {
 // ending in one; without, none; a line under every block but the grid's last row of items.
 TEST_F(YouinTitleTest, TotalRowsFollowEachBlockOnlyWithComparables) {
     for (const Config& c : everyUse()) {
+        auto youin = engine(c.chiikiKbn, c.youto, 1, true);
         for (qint32 youinKbn : {1, 2}) {
             const std::string where = std::to_string(c.chiikiKbn) + " " + c.youto.toStdString() + " " +
                                       std::to_string(youinKbn);
-            auto youin = laidOut(c.chiikiKbn, c.youto, youinKbn, false);
+            youin->setYouinKbn(youinKbn);
+            youin->setTree(false);
+            youin->SetSpdYouinTitle(grid);
             const QStringList itemRows = lines();
             QStringList blocks;
             for (int r = 1; r <= grid.MaxRows(); ++r) {
@@ -255,8 +309,10 @@ TEST_F(YouinTitleTest, TotalRowsFollowEachBlockOnlyWithComparables) {
                     ASSERT_EQ(hasBottomBorder(col, r), lastOfBlock && r < grid.MaxRows()) << where << " row " << r;
             }
             ASSERT_EQ(QSet<QString>(blocks.begin(), blocks.end()).size(), blocks.size()) << where;
+            EXPECT_EQ(line(grid.MaxRows()).section(QLatin1Char('|'), 2, 3), QStringLiteral("その他条件|その他")) << where;
 
-            youin = laidOut(c.chiikiKbn, c.youto, youinKbn, true);
+            youin->setTree(true);
+            youin->SetSpdYouinTitle(grid);
             ASSERT_EQ(grid.MaxRows(), itemRows.size() + blocks.size()) << where;
             QStringList withoutTotals;
             int block = 0;
@@ -346,28 +402,32 @@ TEST_F(YouinTitleTest, ASecondLayoutStartsFromAnEmptyGrid) {
     EXPECT_EQ(again.size(), 36 + 5);
 }
 
-// A region kind outside 1 to 8 keeps the title columns and gets no row, with or without totals.
-TEST_F(YouinTitleTest, AnUnknownRegionKindLeavesNoRows) {
+// A region kind outside 1 to 8, or a factor kind other than 1 and 2, keeps the title columns and
+// gets no row, with or without totals.
+TEST_F(YouinTitleTest, AnUnknownRegionOrFactorKindLeavesNoRows) {
+    const std::pair<qint32, qint32> kinds[] = {{0, 1}, {9, 1}, {9, 2}, {1, 0}, {1, 3}};
     for (bool tree : {false, true}) {
         auto youin = engine(1, QStringLiteral("標準住宅地域"), 1, tree);
-        for (qint32 kbn : {0, 9}) {
-            youin->setChiikiKbn(kbn);
+        for (const auto& [chiikiKbn, youinKbn] : kinds) {
+            youin->setChiikiKbn(chiikiKbn);
+            youin->setYouinKbn(youinKbn);
             youin->SetSpdYouinTitle(grid);
-            EXPECT_EQ(grid.MaxRows(), 0);
+            EXPECT_EQ(grid.MaxRows(), 0) << chiikiKbn << " " << youinKbn << " " << tree;
             EXPECT_EQ(grid.MaxCols(), 7);
             EXPECT_EQ(grid.cellText(6, 0), QStringLiteral("要因項目名"));
         }
     }
 }
 
-TEST_F(YouinTitleTest, TheLayoutNeedsTheStandardRow) {
+TEST(YouinTitleRowsTest, TheLayoutNeedsTheStandardRow) {
     Youin youin;
     youin.setChiikiKbn(1);
     youin.setYouinKbn(1);
+    GridModel grid;
     EXPECT_EQ(test::errorNumberOf([&] { youin.SetSpdYouinTitle(grid); }), 9);
 }
 
-TEST_F(YouinTitleTest, TheStandardRowsDefaultRankIsNoneOnlyForDangerousFacilities) {
+TEST(YouinTitleRowsTest, TheStandardRowsDefaultRankIsNoneOnlyForDangerousFacilities) {
     const std::pair<const char*, const char*> cases[] = {
         {"危険施設・処理施設等の有無", "無"},
         {"危険施設・処理施設等の有無-区分", "普通"},
@@ -400,6 +460,26 @@ TEST_F(YouinTitleTest, GridCellMembersFindTheirItemsBelowRowsAScreenInserts) {
     }
     // Rows of the screen name no item.
     EXPECT_EQ(youin->DataValueRow(dataCol, 1), QString());
+}
+
+// Copying individual contents into the regional items finds the content cell of each item by its
+// keys, wherever the screen's rows have moved it.
+TEST_F(YouinTitleTest, ACopiedContentReachesItsCellBelowRowsAScreenInserts) {
+    santeiKbn = 3;  // a neighbourhood area against its similar areas, as the regional factors are worked
+    auto youin = engine(1, QStringLiteral("標準住宅地域"), 2, true, [&](qint32 area) {
+        folder.addFactorRow<ClsTOMJyokyoHyojun>(area, QStringLiteral("交通・接近条件"), QStringLiteral("商業施設"),
+                                                QStringLiteral("駅前"));
+    });
+    youin->SetSpdYouinTitle(grid);
+    grid.insertRowsAt(1, 3);
+    grid.setMaxCols(youin->CalcKakusaColFromIndex(1));
+    youin->CopyKobetsuToChiiki(1);
+    const qint32 dataCol = youin->DataColFromIndex(1);
+    QStringList written;
+    for (int r = 1; r <= grid.MaxRows(); ++r)
+        if (text(dataCol, r) == QStringLiteral("駅前"))
+            written << text(3, r) + QLatin1Char('/') + text(4, r);
+    EXPECT_EQ(written, QStringList{QStringLiteral("交通・接近条件/最寄商業施設への接近性-場所")});
 }
 
 // ---- The tables against the catalogue and the item templates ------------------------------------
