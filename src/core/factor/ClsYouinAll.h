@@ -447,7 +447,6 @@ private:
     void treatCell(qint32 lnCol, qint32 lnRow, int treat);
     bool spdHasCol(qint32 lnCol) const;
     void setupDifferentialFormat(qint32 lnCol, qint32 lnRow, const char* szMax, const char* szMin, qint16 nPlaces);
-    qint32 lastColOfGroup(const YouinRow& row) const;
 };
 
 }  // namespace pel

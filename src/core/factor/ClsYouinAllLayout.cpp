@@ -304,9 +304,12 @@ void ClsYouinAll::SetSpdYouinCol() {
     if (grid.MaxCols() != lastCol) {
         grid.setMaxCols(lastCol);
         const qint32 rows = grid.MaxRows();
+        const auto rightBorder = [this](qint32 lnCol) {
+            m_spd->setCellBorderType(lnCol, -1, GridBorderRight);
+            m_spd->setCellBorderStyle(lnCol, -1, GridLineSolid);
+        };
 
-        m_spd->setCellBorderType(7, -1, GridBorderRight);
-        m_spd->setCellBorderStyle(7, -1, GridLineSolid);
+        rightBorder(7);
 
         // Auxiliary column: the item's caption, kept beside the content but not shown.
         m_spd->setCellValue(top.HojyoCol, 0, QStringLiteral(" "));
@@ -348,30 +351,21 @@ void ClsYouinAll::SetSpdYouinCol() {
                 m_spd->setCellLock(top.RankCol, r, false);
         }
 
-        m_spd->setCellBorderType(lastColOfGroup(top), -1, GridBorderRight);
-        m_spd->setCellBorderStyle(lastColOfGroup(top), -1, GridLineSolid);
+        rightBorder(m_tree ? top.CalcKakusaCol : top.UnitCol);  // the group's last column
 
         for (qint32 r = 1; r <= rows; ++r) {
             if (spdText(2, r) != kItemRowFlag) {
                 m_spd->setCellLock(top.DataCol, r, true);
                 continue;
             }
+            // Mode 4 sets nothing here: the screen decides whether its contents take input.
+            if (m_santeiKbn < 1 || m_santeiKbn > 3)
+                continue;
+            m_spd->setCellLock(top.DataCol, r, false);
             switch (m_santeiKbn) {
-            case 1:
-                m_spd->setCellLock(top.DataCol, r, false);
-                SetSpdDataTypeTaisho(top.DataCol, r);
-                break;
-            case 2:
-                m_spd->setCellLock(top.DataCol, r, false);
-                SetSpdDataTypeRuiji(top.DataCol, r);
-                break;
-            case 3:
-                m_spd->setCellLock(top.DataCol, r, false);
-                SetSpdDataTypeChiiki(top.DataCol, r);
-                break;
-            default:
-                // Mode 4: the screen decides whether its contents take input.
-                break;
+            case 1: SetSpdDataTypeTaisho(top.DataCol, r); break;
+            case 2: SetSpdDataTypeRuiji(top.DataCol, r); break;
+            default: SetSpdDataTypeChiiki(top.DataCol, r); break;
             }
         }
 
@@ -403,24 +397,18 @@ void ClsYouinAll::SetSpdYouinCol() {
                 const YouinRow& row = rowAt(t);
                 for (qint32 i = 0; i < 6; ++i)
                     m_spd->CopyColData(row.HojyoCol + i, standardCols[i]);
-                m_spd->setCellBorderType(row.CalcKakusaCol, -1, GridBorderRight);
-                m_spd->setCellBorderStyle(row.CalcKakusaCol, -1, GridLineSolid);
+                rightBorder(row.CalcKakusaCol);
                 // The copy carries the width, not the hiding: the caption stays out of sight here too.
                 m_spd->setCellHidden(row.HojyoCol, -4, true);
             }
             // A standard row has no differential against itself.
             m_spd->setCellHidden(top.ShuseiKakusaCol, -4, true);
             m_spd->setCellHidden(top.CalcKakusaCol, -4, true);
-            m_spd->setCellBorderType(top.RankCol, -1, GridBorderRight);
-            m_spd->setCellBorderStyle(top.RankCol, -1, GridLineSolid);
+            rightBorder(top.RankCol);
         }
     }
 
     fillSpdFromTree();
-}
-
-qint32 ClsYouinAll::lastColOfGroup(const YouinRow& row) const {
-    return m_tree ? row.CalcKakusaCol : row.UnitCol;
 }
 
 void ClsYouinAll::fillSpdFromTree() {
