@@ -405,6 +405,48 @@ private:
     // The item lists of one load, captions, units and Enable flags set, copied into every row.
     std::unique_ptr<ItemList> m_kobetsuTemplate;
     std::unique_ptr<ItemList> m_chiikiTemplate;
+
+    // ---- Grid layout: column groups and cell types (ClsYouinAllLayout.cpp) ----
+public:
+    // Turns the titled grid (SetSpdYouinTitle) into the working factor grid: one group of six
+    // columns per tree row (auxiliary, content, unit, rank, decided, table differential) with
+    // headers, widths, number formats, cell types, locks and colours, filled from the tree; then
+    // the locks of the factor kind, the calculation mode and each comparable's row kind. Nothing
+    // when ChiikiKbn is 0. On a grid already laid out for this tree it only refills the values
+    // and applies the locks again.
+    //
+    // Two writes reach the model: an individual item of the standard row without a rank gets its
+    // default rank ("普通"; "無" for 危険施設・処理施設等の有無), and three regional items of the
+    // standard row are rated "ほぼ同じ" (which recomputes their table differentials).
+    //
+    // Cells: the standard row's columns are set up once and copied to every comparable. Decided
+    // cells are open and table cells locked, both grey and emptied where the item is not rated
+    // for the region kind; a differential of 0 shows as an empty cell. Item rows of 画地条件
+    // (and in region kind 5 those of more conditions, by mode) decide in whole numbers. The
+    // standard row's differential columns and every auxiliary column are hidden. In mode 4 the
+    // content cells keep the grid's default type and lock. A comparable's 袋地 rank cell is a
+    // "計算表" button with individual factors outside mode 2. Without Tree only the auxiliary,
+    // content and unit columns exist.
+    void SetSpdFromLoadData();
+
+private:
+    void SetSpdYouinCol();
+    // The content and rank cells of one item row of the standard row in mode 1, 2 or 3
+    // (YouinCellTypes.h).
+    void SetSpdDataTypeTaisho(qint32 lnCol, qint32 lnRow);
+    void SetSpdDataTypeRuiji(qint32 lnCol, qint32 lnRow);
+    void SetSpdDataTypeChiiki(qint32 lnCol, qint32 lnRow);
+    void setSpdDataType(qint32 eSanteiKbn, qint32 lnCol, qint32 lnRow);
+    void fillSpdFromTree();
+    void writeDifferentialCell(qint32 lnCol, qint32 lnRow, double dValue);
+    void lockKobetsu();
+    void lockChiiki();
+    // Locks the cell with its treatment (ClsYouinAllLayout.cpp: fixed light blue, greyed, or
+    // blanked grey and emptied, the unit cell beside it too where the rule says so); nothing on a
+    // column the grid lacks.
+    void treatCell(qint32 lnCol, qint32 lnRow, int treat);
+    bool spdHasCol(qint32 lnCol) const;
+    void setupDifferentialFormat(qint32 lnCol, qint32 lnRow, const char* szMax, const char* szMin, qint16 nPlaces);
 };
 
 }  // namespace pel
