@@ -74,6 +74,15 @@ std::unique_ptr<ComparableRecord> comparableOf(RuijiJireiKbn kind) {
     }
 }
 
+// The kind whose comparables a table holds (T_KOUJI, T_KIJUN, T_TORIJIREI).
+RuijiJireiKbn kindOfTable(const QString& table) {
+    for (RuijiJireiKbn kind : {RuijiJireiKbn::Kouji, RuijiJireiKbn::Kijun, RuijiJireiKbn::ToriJirei}) {
+        if (comparableOf(kind)->TableName() == table)
+            return kind;
+    }
+    return RuijiJireiKbn::None;
+}
+
 }  // namespace
 
 bool RuijiCaseHeldElsewhere(Database& obOsmira, const RuijiCase& held, qint32 lnExceptCode) {
@@ -171,6 +180,31 @@ bool DeleteRuijiCase(Database* obHikaku, Database& obOsmira, const RuijiCase& he
     } catch (const VbError&) {
         return false;
     }
+}
+
+bool RegisterRuijiComparable(Database& obHikaku, ComparableRecord& obRec, qint32 lnChiikiKbn) {
+    const std::unique_ptr<ComparableRecord> found = comparableOf(kindOfTable(obRec.TableName()));
+    if (!found)
+        return false;
+    for (const char* column : {"F_NUMBER1", "F_NUMBER2", "F_NUMBER3", "F_JITEN"})
+        found->setCOLDATA(QLatin1String(column), obRec.COLDATA(QLatin1String(column)));
+    if (found->ReadNo(obHikaku))
+        return false;
+    obRec.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), lnChiikiKbn);
+    if (!obRec.InsertRec(obHikaku))
+        throw VbError(dberr::Generic, obRec.TableName());
+    return true;
+}
+
+bool ClearRuijiSlot(Database& obOsmira, RuijiSlot& slot) {
+    if (slot.code != 0) {
+        ClsTOMRuiji row;
+        row.setCOLDATA(QStringLiteral("F_CODE"), slot.code);
+        if (!row.DeletePrimary(obOsmira))
+            return false;
+    }
+    slot = RuijiSlot{};
+    return true;
 }
 
 }  // namespace pel

@@ -49,4 +49,14 @@ bool RenumberRuijiCase(Database& obHikaku, Database& obOsmira, ComparableRecord&
 // go. A comparable that is missing or cannot be deleted does not stop the slot rows' deletion.
 bool DeleteRuijiCase(Database* obHikaku, Database& obOsmira, const RuijiCase& held);
 
+// Registers the comparable a "新規作成" named: when obHikaku has no row of the kind's table with its
+// F_NUMBER1, F_NUMBER2, F_NUMBER3 and F_JITEN, obRec is added under the next free F_CODE with
+// F_CHIIKI_KBN := lnChiikiKbn; an existing comparable is left untouched. True when a row was
+// added; raises a failed read or write.
+bool RegisterRuijiComparable(Database& obHikaku, ComparableRecord& obRec, qint32 lnChiikiKbn);
+
+// Clears a slot: its T_RUIJI row (when it has one) goes with its factor rows, then the slot is
+// emptied. False, with the slot and its row as they were, when the row could not be deleted.
+bool ClearRuijiSlot(Database& obOsmira, RuijiSlot& slot);
+
 }  // namespace pel

@@ -1,4 +1,5 @@
 #include "core/areas/CreateJyokyo.h"
+#include "core/areas/DeleteJyokyoAreas.h"
 #include "core/areas/JyokyoSave.h"
 #include "core/areas/TaishoGrid.h"
 #include "core/records/case/ClsTOMJyokyo.h"
@@ -255,4 +256,19 @@ TEST_F(JyokyoTest, ParcelSaveRenumbersAndCopiesTheNumberIntoTheLocation) {
     // An area without parcels writes nothing.
     QList<TaishoRow> none = LoadTaisho(folder->osmira(), folder->addArea(3));
     EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(JyokyoTest, DeleteAnswersOnlyTheAreasThatWent) {
+    const qint32 first = folder->addArea(1);
+    const qint32 second = folder->addArea(2);
+    const qint32 kept = folder->addArea(3);
+    folder->addParcel(first, QStringLiteral("No.1"));
+    EXPECT_EQ(DeleteJyokyoAreas(folder->osmira(), folder->path(), {first, second}), (QList<qint32>{first, second}));
+    EXPECT_EQ(folder->count(QStringLiteral("T_JYOKYO")), 1);
+    EXPECT_EQ(folder->count(QStringLiteral("T_TAISHO")), 0);
+
+    // A table of the cascade gone: the delete fails and the area stays, not counted.
+    folder->osmira().execute(QStringLiteral("DROP TABLE T_TAISHO"));
+    EXPECT_TRUE(DeleteJyokyoAreas(folder->osmira(), folder->path(), {kept}).isEmpty());
+    EXPECT_EQ(folder->count(QStringLiteral("T_JYOKYO")), 1);
 }

@@ -294,3 +294,47 @@ TEST_F(RuijiCaseTest, DeleteWithoutItsComparableStillTakesTheSlots) {
     EXPECT_EQ(UpdateRuijiCase(folder->osmira(), RuijiCase{}, std::nullopt), 0);
     EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI")), 1);
 }
+
+TEST_F(RuijiCaseTest, NewCaseRegistersItsComparableOnce) {
+    ClsTKouji rec;
+    rec.Clear();
+    rec.setCOLDATA(QStringLiteral("F_NUMBER1"), koujiNo);
+    rec.setCOLDATA(QStringLiteral("F_NUMBER2"), 5);
+    rec.setCOLDATA(QStringLiteral("F_NUMBER3"), 3);
+    rec.setCOLDATA(QStringLiteral("F_JITEN"), jiten);
+    EXPECT_FALSE(RegisterRuijiComparable(folder->hikaku(), rec, 3));
+    EXPECT_EQ(folder->count(QStringLiteral("T_KOUJI")), 1);
+
+    rec.setCOLDATA(QStringLiteral("F_NUMBER3"), 4);
+    EXPECT_TRUE(RegisterRuijiComparable(folder->hikaku(), rec, 3));
+    EXPECT_EQ(folder->count(QStringLiteral("T_KOUJI")), 2);
+    EXPECT_EQ(folder->count(QStringLiteral("T_KOUJI"), QStringLiteral("F_NUMBER3 = 4 AND F_CHIIKI_KBN = 3")), 1);
+    EXPECT_NE(CLng(rec.COLDATA(QStringLiteral("F_CODE"))), kouji);
+}
+
+TEST_F(RuijiCaseTest, ClearTakesTheRowWithItsFactorRowsOrKeepsTheSlot) {
+    RuijiSlots rows = LoadSlots(folder->osmira(), area1);
+    ASSERT_TRUE(ClearRuijiSlot(folder->osmira(), rows[0]));
+    EXPECT_EQ(rows[0].code, 0);
+    EXPECT_EQ(rows[0].kindText, QString());
+    EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI"), QStringLiteral("F_CODE = ?"), {ruijiA1}), 0);
+    EXPECT_EQ(factorRows(ruijiA1), 0);
+    // The comparable stays; so does the other area's slot.
+    EXPECT_EQ(folder->count(QStringLiteral("T_KOUJI")), 1);
+    EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI"), QStringLiteral("F_CODE = ?"), {ruijiA2}), 1);
+
+    // A delete that fails leaves the slot as it was.
+    folder->osmira().execute(QStringLiteral("DROP TABLE T_RUIJI_CHIIKI"));
+    const RuijiSlot before = rows[1];
+    EXPECT_FALSE(ClearRuijiSlot(folder->osmira(), rows[1]));
+    EXPECT_EQ(rows[1].code, before.code);
+    EXPECT_EQ(rows[1].number1, before.number1);
+    EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI"), QStringLiteral("F_CODE = ?"), {ruijiB1}), 1);
+}
+
+TEST_F(RuijiCaseTest, FailedDeleteKeepsEverySlotRow) {
+    folder->osmira().execute(QStringLiteral("DROP TABLE T_RUIJI_CHIIKI"));
+    EXPECT_FALSE(DeleteRuijiCase(nullptr, folder->osmira(), koujiCase()));
+    EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI")), 3);
+    EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI_HYOJUN")), 3);
+}
