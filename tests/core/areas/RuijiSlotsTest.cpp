@@ -60,6 +60,14 @@ protected:
         return folder->count(QStringLiteral("T_RUIJI_HYOJUN"), QStringLiteral("F_PARENT_CODE = ?"), {ruiji}) +
                folder->count(QStringLiteral("T_RUIJI_CHIIKI"), QStringLiteral("F_PARENT_CODE = ?"), {ruiji});
     }
+    // The published point's number and date on a cleared record.
+    void setKoujiNumber(ClsTKouji& rec) const {
+        rec.Clear();
+        rec.setCOLDATA(QStringLiteral("F_NUMBER1"), koujiNo);
+        rec.setCOLDATA(QStringLiteral("F_NUMBER2"), 5);
+        rec.setCOLDATA(QStringLiteral("F_NUMBER3"), 3);
+        rec.setCOLDATA(QStringLiteral("F_JITEN"), jiten);
+    }
     RuijiCase koujiCase() const {
         return RuijiCase{RuijiJireiKbn::Kouji, koujiNo, 5, 3, jiten, QString()};
     }
@@ -219,11 +227,7 @@ TEST_F(RuijiCaseTest, SwapKeepsRecordCodesAndSimilarAreaData) {
 
 TEST_F(RuijiCaseTest, RenumberReachesEveryAreaAndTheComparable) {
     ClsTKouji rec;
-    rec.Clear();
-    rec.setCOLDATA(QStringLiteral("F_NUMBER1"), koujiNo);
-    rec.setCOLDATA(QStringLiteral("F_NUMBER2"), 5);
-    rec.setCOLDATA(QStringLiteral("F_NUMBER3"), 3);
-    rec.setCOLDATA(QStringLiteral("F_JITEN"), jiten);
+    setKoujiNumber(rec);
     ASSERT_TRUE(rec.ReadNo(folder->hikaku()));
     // A number with an apostrophe is a number like any other.
     rec.setCOLDATA(QStringLiteral("F_NUMBER1"), QStringLiteral("O'Hara"));
@@ -297,11 +301,7 @@ TEST_F(RuijiCaseTest, DeleteWithoutItsComparableStillTakesTheSlots) {
 
 TEST_F(RuijiCaseTest, NewCaseRegistersItsComparableOnce) {
     ClsTKouji rec;
-    rec.Clear();
-    rec.setCOLDATA(QStringLiteral("F_NUMBER1"), koujiNo);
-    rec.setCOLDATA(QStringLiteral("F_NUMBER2"), 5);
-    rec.setCOLDATA(QStringLiteral("F_NUMBER3"), 3);
-    rec.setCOLDATA(QStringLiteral("F_JITEN"), jiten);
+    setKoujiNumber(rec);
     EXPECT_FALSE(RegisterRuijiComparable(folder->hikaku(), rec, 3));
     EXPECT_EQ(folder->count(QStringLiteral("T_KOUJI")), 1);
 
