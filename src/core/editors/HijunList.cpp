@@ -5,6 +5,7 @@
 #include "core/factor/ClsKomokuData.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
@@ -129,6 +130,22 @@ QStringList HijunList::JyokenNames(qint32 k, qint32 chiikiKbn) {
     for (qint32 i = 1; i <= settei.JyokenCnt(); ++i)
         names << settei.JyokenNameFromIndex(i);
     return names;
+}
+
+QList<qint32> HijunList::DeleteSelected(Database& obDB, const QList<HijunKey>& selected) {
+    QList<qint32> deleted;
+    if (selected.isEmpty())
+        return deleted;
+    if (MsgBox(QStringLiteral("選択中の比準表を削除します。\r\n比準表は削除すると元に戻せませんがよろしいですか？"),
+               vbOKCancel | vbQuestion | vbDefaultButton2) != vbOK)
+        return deleted;
+    ClsTHijunMain item;
+    for (qint32 i = qint32(selected.size()) - 1; i >= 0; --i) {
+        selected.at(i).toRecord(item);
+        if (item.DeleteHijun_Single(obDB))
+            deleted << i;
+    }
+    return deleted;
 }
 
 bool HijunList::IsRefusedItem(const HijunKey& key) {

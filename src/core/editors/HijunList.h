@@ -61,6 +61,13 @@ public:
     static QList<HijunListItem> ReadHijunList(Database& obDB, qint32 eKijunHijunKbn, qint32 k, const QString& hijunName,
                                               qint32 chiikiKbn, const QString& youtoName, const QString& jyokenName);
 
+    // Deletes the selected items (in list order) after the question "選択中の比準表を削除します。…",
+    // from the last to the first, each the row ReadOtherKey finds with its children
+    // (ClsTHijunMain::DeleteHijun_Single). Answers the positions (into selected) of the items
+    // deleted; none when nothing is selected or the user cancels. An item deleted while its group
+    // keeps other rows comes back at the next reading of the list, as an empty table.
+    static QList<qint32> DeleteSelected(Database& obDB, const QList<HijunKey>& selected);
+
     // The one item that has no comparison table: "道路の位置・規模・系統等-接面のとき" of "画地条件",
     // individual factors, region kind 5.
     static bool IsRefusedItem(const HijunKey& key);

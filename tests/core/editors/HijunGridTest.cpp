@@ -1,3 +1,4 @@
+#include "core/editors/HijunDel.h"
 #include "core/editors/HijunGrid.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/grid/GridColor.h"
@@ -199,7 +200,10 @@ TEST_F(HijunGridTest, AMissingItemOpensWithDefaultsAndSavingInsertsIt) {
     EXPECT_EQ(CLng(row.COLDATA(QStringLiteral("F_KETA"))), 2);
     const qint32 newCode = CLng(row.COLDATA(QStringLiteral("F_CODE")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T_KAKUSA WHERE F_PARENT_CODE = ?"), {newCode}), 25);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT F_JR_KBN * 100 + F_JYOKYO_FUGOU) FROM T_MAIN")), 1);
+    // The table keeps one owner: the deletion dialog lists one table.
+    const HijunDel groups(hijun.db().name());
+    ASSERT_EQ(groups.groups().size(), 1);
+    EXPECT_EQ(groups.groups().at(0).jrKbn, 1);
 }
 
 TEST_F(HijunGridTest, AnItemTheCatalogueDoesNotKnowIsNotOpened) {

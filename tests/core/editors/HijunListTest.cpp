@@ -135,4 +135,40 @@ TEST_F(HijunListTest, AnAreaTablesItemsCarryItsArea) {
     EXPECT_EQ(general.first().key.jrKbn, 0);
 }
 
+TEST_F(HijunListTest, DeletingSelectedItemsTakesTheirRowsFromTheLastToTheFirst) {
+    QList<HijunKey> selected;
+    for (const HijunListItem& item : HijunList::ReadHijunList(seventh.db(), 2, 1, oddName, 1, QString(), u("街路条件")))
+        selected << item.key;
+    ASSERT_GE(selected.size(), 2);
+    const HijunKey missing = selected.at(0);
+    seventh.db().execute(
+        QStringLiteral("DELETE FROM T_MAIN WHERE F_HIJUN_NAME = ? AND F_KOMOKU_NAME = ? AND F_KBN = 1"),
+        {oddName, missing.komokuName});
+    seventh.db().execute(
+        QStringLiteral("DELETE FROM T_MIDASHI WHERE F_PARENT_CODE NOT IN (SELECT F_CODE FROM T_MAIN)"));
+    const int before = seventh.db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toInt();
+
+    EXPECT_TRUE(HijunList::DeleteSelected(seventh.db(), {}).isEmpty());
+    app.prompter().answer(vbCancel);
+    EXPECT_TRUE(HijunList::DeleteSelected(seventh.db(), selected).isEmpty());
+    EXPECT_EQ(app.prompter().boxes().last().text,
+              u("選択中の比準表を削除します。\r\n比準表は削除すると元に戻せませんがよろしいですか？"));
+
+    app.prompter().answer(vbOK);
+    QList<qint32> expected;
+    for (qint32 i = qint32(selected.size()) - 1; i >= 1; --i)
+        expected << i;  // the item without a row is not deleted
+    EXPECT_EQ(HijunList::DeleteSelected(seventh.db(), selected), expected);
+    EXPECT_EQ(seventh.db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toInt(),
+              before - (selected.size() - 1));
+    EXPECT_EQ(seventh.db()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM T_MIDASHI WHERE F_PARENT_CODE NOT IN "
+                                         "(SELECT F_CODE FROM T_MAIN)"))
+                  .toInt(),
+              0);
+    // The group keeps its other rows: the deleted items are listed again.
+    EXPECT_EQ(HijunList::ReadHijunList(seventh.db(), 2, 1, oddName, 1, QString(), u("街路条件")).size(),
+              selected.size());
+}
+
 }  // namespace
