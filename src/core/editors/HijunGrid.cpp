@@ -136,6 +136,10 @@ bool HijunGrid::LoadHijun(Database& obDB, const HijunKey& key) {
         if (m_readOnly)
             lockAll();
     } catch (const std::exception&) {
+        // A table read only in part is shown as far as it got but not kept open: saving it would
+        // write the missing cells over the stored ones.
+        m_key = HijunKey();
+        m_open = false;
         m_grid.setRedraw(redraw);
         MsgBox(kLoadFailed, vbExclamation);
         return false;

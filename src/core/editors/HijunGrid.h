@@ -61,7 +61,7 @@ public:
     // nothing is ever saved over it). Without a T_MAIN row the grid shows the catalogue's ranks,
     // zeros and the settings 小数点１桁 and 四捨五入. Stored child rows that fall outside the grid
     // (a rank or title the catalogue no longer has) are passed over. A database error gives the
-    // same box and False, the grid as far as it got.
+    // same box and False, the grid as far as it got and no table open.
     bool LoadHijun(Database& obDB, const HijunKey& key);
 
     // The decimal setting (CboKeta): setting it re-types the number cells (no value changes).

@@ -219,6 +219,21 @@ TEST_F(HijunGridTest, AnItemTheCatalogueDoesNotKnowIsNotOpened) {
     EXPECT_EQ(counts(), before);
 }
 
+TEST_F(HijunGridTest, ATableReadOnlyInPartIsNotKeptOpen) {
+    hijun.setKakusa(item, u("普通"), u("優る"), 2.5);
+    hijun.db().execute(QStringLiteral("ALTER TABLE T_KAKUSA RENAME TO T_KAKUSA_OLD"));
+    HijunGrid table(2);
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(table.LoadHijun(hijun.db(), key()));
+    EXPECT_EQ(app.prompter().boxes().last().text,
+              u("読み込もうとしたﾃﾞｰﾀは\r\n移動または削除されているため存在しません。"));
+    EXPECT_FALSE(table.isOpen());
+    EXPECT_EQ(table.rankCount(), 5);
+    EXPECT_TRUE(table.SaveHijun(hijun.db()));  // nothing to save
+    hijun.db().execute(QStringLiteral("ALTER TABLE T_KAKUSA_OLD RENAME TO T_KAKUSA"));
+    EXPECT_DOUBLE_EQ(stored(3, 1), 2.5);
+}
+
 TEST_F(HijunGridTest, ReadOnlyLocksEveryCellAndWritesNothing) {
     hijun.setKakusa(item, u("普通"), u("優る"), 2.5);
     const QString before = counts();

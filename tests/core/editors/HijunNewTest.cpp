@@ -50,6 +50,8 @@ protected:
     test::HijunFixture cardHijun{app.path(QStringLiteral("Card/Hijun.MDB")), u("七次改訂")};
 };
 
+// Writes and then looks up the whole skeleton (5,518 rows): over a second in Debug, its size being
+// the point.
 TEST_F(HijunNewTest, EveryRegionAndUseOfTheCardFolderMakesTheWholeSkeletonOnce) {
     HijunNew dialog(card);
     ASSERT_TRUE(dialog.cardFolder());
