@@ -116,8 +116,8 @@ bool HijunGrid::LoadHijun(Database& obDB, const HijunKey& key) {
                     m_spread.SetupCellTypeEdit(col, -1, 0, length, 0, 1, false);
                     m_spread.setColWidth(col, std::min(length, 120));
                 } else if (type == QStringLiteral("Combo")) {
-                    m_spread.setCellCboData(col, -1, catalogue.Combo(t));
                     m_spread.SetupCellTypeComboBox(col, -1, true);
+                    m_spread.setCellCboData(col, -1, catalogue.Combo(t));
                     m_spread.setColWidth(col, length + 3);
                 } else {
                     m_spread.SetupCellTypeFloat(col, -1, 1, catalogue.Max(t), catalogue.Min(t), catalogue.Places(t),
