@@ -1,6 +1,7 @@
 #include "core/factor/MakeHijunFromKomokuData.h"
 
 #include "core/common/MduDBCom.h"
+#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/reference/ClsTHijunMain.h"
@@ -105,6 +106,31 @@ bool MakeHijunFromKomokuData(const ClsTHijunMain& obKey, Database& obDB, Records
         completed = false;
     }
     return completed;
+}
+
+void MakeHijunTables(const ClsTHijunMain& obKey, Database& obDB, const QList<qint32>& chiikiKbns,
+                     const QString& szYoutoName, const std::function<void()>& step) {
+    RecordsetPtr rsMain = obDB.openTable(QStringLiteral("T_MAIN"));
+    RecordsetPtr rsMidashi = obDB.openTable(QStringLiteral("T_MIDASHI"));
+    RecordsetPtr rsKakusa = obDB.openTable(QStringLiteral("T_KAKUSA"));
+    ClsTHijunMain key;
+    for (qint32 kind : chiikiKbns) {
+        QStringList uses{szYoutoName};
+        if (szYoutoName.isEmpty()) {
+            uses.clear();
+            for (qint16 i = GetYoutoStartIndex(qint16(kind)); i <= GetYoutoEndIndex(qint16(kind)); ++i)
+                uses << GetYoutoName(qint16(kind), i);
+        }
+        for (const QString& use : uses) {
+            key.CopyData(obKey);
+            key.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), kind);
+            key.setCOLDATA(QStringLiteral("F_YOUTO_NAME"), use);
+            key.ReadTableArea(obDB);
+            requireSuccess(MakeHijunFromKomokuData(key, obDB, *rsMain, *rsMidashi, *rsKakusa, false));
+        }
+        if (step)
+            step();
+    }
 }
 
 }  // namespace pel

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <functional>
+
 namespace pel {
 
 class ClsTHijunMain;
@@ -28,5 +32,14 @@ class Recordset;
 // answers False. True when every item has been processed. b6Kaitei has no effect.
 bool MakeHijunFromKomokuData(const ClsTHijunMain& obKey, Database& obDB, Recordset& rsMain, Recordset& rsMidashi,
                              Recordset& rsKakusa, bool b6Kaitei);
+
+// The skeletons of one table name over a choice of region kinds and uses: for each region kind
+// of chiikiKbns, the use szYoutoName or, when it is empty, every use of the kind in turn, the
+// rows MakeHijunFromKomokuData adds under obKey's name and area. A table (name, region kind, use)
+// that has rows already keeps its one owner: what is added to it takes the area of its row with
+// the lowest F_CODE (ClsTHijunMain::ReadTableArea). step, when given, is called after each region
+// kind. Raises any error; the caller runs it in one transaction.
+void MakeHijunTables(const ClsTHijunMain& obKey, Database& obDB, const QList<qint32>& chiikiKbns,
+                     const QString& szYoutoName, const std::function<void()>& step = {});
 
 }  // namespace pel

@@ -395,29 +395,11 @@ QString kihonFolder() {
 // The headings of the built-in comparison table for every use of every region kind, under the key
 // of the card folder's own tables: no area (F_JR_KBN 0, F_JYOKYO_FUGOU 0, F_RUIJI_FUGOU "").
 bool writeKihonHijunTables(Database& obDB) {
-    RecordsetPtr rsMain = obDB.openTable(QStringLiteral("T_MAIN"));
-    RecordsetPtr rsMidashi = obDB.openTable(QStringLiteral("T_MIDASHI"));
-    RecordsetPtr rsKakusa = obDB.openTable(QStringLiteral("T_KAKUSA"));
     ClsTHijunMain key;
+    key.Clear();
+    key.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), kBuiltInHijunName);
     // One transaction for all 24 uses: the file is new, and one commit is much quicker than 24.
-    const bool written = inOneTransaction(obDB, [&] {
-        for (qint16 kind = 1; kind <= 8; ++kind) {
-            for (qint16 i = GetYoutoStartIndex(kind); i <= GetYoutoEndIndex(kind); ++i) {
-                key.Clear();
-                key.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), kind);
-                key.setCOLDATA(QStringLiteral("F_YOUTO_NAME"), GetYoutoName(kind, i));
-                key.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), kBuiltInHijunName);
-                key.setCOLDATA(QStringLiteral("F_JR_KBN"), 0);
-                key.setCOLDATA(QStringLiteral("F_JYOKYO_FUGOU"), 0);
-                key.setCOLDATA(QStringLiteral("F_RUIJI_FUGOU"), QString());
-                requireSuccess(MakeHijunFromKomokuData(key, obDB, *rsMain, *rsMidashi, *rsKakusa, false));
-            }
-        }
-    });
-    CloseRecordset(rsMain);
-    CloseRecordset(rsMidashi);
-    CloseRecordset(rsKakusa);
-    return written;
+    return inOneTransaction(obDB, [&] { MakeHijunTables(key, obDB, {1, 2, 3, 4, 5, 6, 7, 8}, QString()); });
 }
 
 bool failCardFolder(const QString& text) {

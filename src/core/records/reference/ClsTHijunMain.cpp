@@ -38,6 +38,18 @@ bool ClsTHijunMain::ReadOtherKey(Database& obDB) {
                             QStringLiteral("F_KOMOKU_NAME")});
 }
 
+bool ClsTHijunMain::ReadTableArea(Database& obDB) {
+    ClsTHijunMain owner;
+    owner.CopyData(*this);
+    if (!owner.readFirstOrRaise(obDB, {QStringLiteral("F_HIJUN_NAME"), QStringLiteral("F_CHIIKI_KBN"),
+                                       QStringLiteral("F_YOUTO_NAME")}))
+        return false;
+    for (const QString& column :
+         {QStringLiteral("F_JR_KBN"), QStringLiteral("F_JYOKYO_FUGOU"), QStringLiteral("F_RUIJI_FUGOU")})
+        setCOLDATA(column, owner.COLDATA(column));
+    return true;
+}
+
 void ClsTHijunMain::deleteItemChildren(Database& obDB) const {
     const QVariant item = COLDATA(QStringLiteral("F_CODE"));
     ClsTHijunMidashi midashi;

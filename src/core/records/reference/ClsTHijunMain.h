@@ -34,6 +34,12 @@ public:
     // table saved under a general table's name shares the key: of such rows the one with the
     // lowest F_CODE is read. False when none (the record unchanged) or on any error.
     bool ReadOtherKey(Database& obDB);
+    // The area that owns this record's table (F_HIJUN_NAME, F_CHIIKI_KBN, F_YOUTO_NAME, any factor
+    // kind): F_JR_KBN, F_JYOKYO_FUGOU and F_RUIJI_FUGOU of its row with the lowest F_CODE into
+    // this record, and True. A row added to a table takes them, so that the table keeps one
+    // owner. Without such a row the record keeps its own and the answer is False. Raises any
+    // error.
+    bool ReadTableArea(Database& obDB);
     using TableRecord::InsertRec;
     using TableRecord::UpdateRec;
     // Deletes every item of every table named F_HIJUN_NAME (any factor kind, region kind, use or

@@ -323,3 +323,41 @@ TEST_F(HijunStoreTest, TheUncalledReadsRaiseTheirErrors) {
 }
 
 }  // namespace
+
+TEST_F(HijunStoreTest, ATableAreaIsThatOfItsLowestCode) {
+    struct Case {
+        ItemKey key;
+        bool found;
+        qint32 jrKbn;
+        qint32 jyokyoFugou;
+        const char* ruijiFugou;
+    };
+    const Case cases[] = {
+        // Items 1, 3 and 4 share name, region kind and use: the general item 1 owns the table,
+        // whatever factor kind, condition, item or area the record names.
+        {{2, 1, "住宅地", "七次改訂", "その他", "何か", 2, 0, "A-1"}, true, 0, 0, ""},
+        {{1, 2, "住宅地", "七次改訂", "街路条件", "幅員", 1, 9}, true, 0, 0, ""},
+        // No such table: the record keeps its own area.
+        {{1, 3, "住宅地", "七次改訂", "街路条件", "幅員", 1, 9}, false, 1, 9, ""},
+        {{1, 1, "住宅地", "九次改訂", "街路条件", "幅員", 2, 0, "B-2"}, false, 2, 0, "B-2"},
+    };
+    for (const Case& c : cases) {
+        ClsTHijunMain record;
+        record.Clear();
+        setKey(record, c.key);
+        EXPECT_EQ(record.ReadTableArea(*db), c.found);
+        EXPECT_EQ(record.COLDATA(QStringLiteral("F_JR_KBN")).toInt(), c.jrKbn);
+        EXPECT_EQ(record.COLDATA(QStringLiteral("F_JYOKYO_FUGOU")).toInt(), c.jyokyoFugou);
+        EXPECT_EQ(record.COLDATA(QStringLiteral("F_RUIJI_FUGOU")).toString(), QString::fromUtf8(c.ruijiFugou));
+        EXPECT_EQ(record.COLDATA(QStringLiteral("F_KOMOKU_NAME")).toString(),
+                  QString::fromUtf8(c.key.komoku));  // the key itself untouched
+    }
+    // The similar area's item renumbered to the lowest code: the table is the similar area's now.
+    db->execute(QStringLiteral("UPDATE T_MAIN SET F_CODE = 0 WHERE F_CODE = 4"));
+    ClsTHijunMain record;
+    record.Clear();
+    setKey(record, {1, 1, "住宅地", "七次改訂", "環境条件", "日照"});
+    ASSERT_TRUE(record.ReadTableArea(*db));
+    EXPECT_EQ(record.COLDATA(QStringLiteral("F_JR_KBN")).toInt(), 2);
+    EXPECT_EQ(record.COLDATA(QStringLiteral("F_RUIJI_FUGOU")).toString(), QStringLiteral("A-1"));
+}
