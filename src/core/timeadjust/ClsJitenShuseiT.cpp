@@ -161,11 +161,12 @@ void ClsJitenShuseiT::LoadData() {
             m_areas[a].similar.push_back(std::move(similar));
         }
     }
+    ComparableReads readComparables;
     for (size_t a = firstNew; a < m_areas.size(); ++a)
         for (SimilarAreaEntry& similar : m_areas[a].similar)
-            similar.cases = loadCases(*similar.record);
+            similar.cases = loadCases(*similar.record, readComparables);
     for (size_t a = firstNew; a < m_areas.size(); ++a)
-        m_areas[a].cases = loadCases(*m_areas[a].record);
+        m_areas[a].cases = loadCases(*m_areas[a].record, readComparables);
 
     const QString kakakuJiten = KakakuJiten();
     const QString earliest = earliestCaseDate();
@@ -175,7 +176,8 @@ void ClsJitenShuseiT::LoadData() {
         loadRates(area);
 }
 
-std::vector<ClsJitenShuseiT::CaseEntry> ClsJitenShuseiT::loadCases(const TableRecord& obSlots) const {
+std::vector<ClsJitenShuseiT::CaseEntry> ClsJitenShuseiT::loadCases(const TableRecord& obSlots,
+                                                                  ComparableReads& readComparables) const {
     std::vector<CaseEntry> cases;
     for (const CaseSlot& slot : caseSlots()) {
         const QVariant number1 = obSlots.COLDATA(QLatin1String(slot.number1));
@@ -192,8 +194,25 @@ std::vector<ClsJitenShuseiT::CaseEntry> ClsJitenShuseiT::loadCases(const TableRe
             comparable->setCOLDATA(QStringLiteral("F_NUMBER3"), obSlots.COLDATA(QLatin1String(slot.number2)));
         }
         comparable->setCOLDATA(QStringLiteral("F_JITEN"), obSlots.COLDATA(QLatin1String(slot.date)));
-        if (comparable->ReadNo(hikaku()))
+        // Areas and their similar areas share their comparables: each is read once a load.
+        const QString key = QStringList{QString::number(kindOf(slot.kind)), CStr(comparable->COLDATA(QStringLiteral("F_NUMBER1"))),
+                                        CStr(comparable->COLDATA(QStringLiteral("F_NUMBER2"))),
+                                        CStr(comparable->COLDATA(QStringLiteral("F_NUMBER3"))),
+                                        CStr(comparable->COLDATA(QStringLiteral("F_JITEN")))}
+                                .join(QChar(0));
+        auto found = readComparables.find(key);
+        if (found == readComparables.end()) {
+            const bool read = comparable->ReadNo(hikaku());
+            found = readComparables.emplace(key, read ? comparable : nullptr).first;
+            if (read) {
+                cases.push_back({std::move(comparable), kindOf(slot.kind)});
+                continue;
+            }
+        }
+        if (found->second) {
+            comparable->CopyData(*found->second);
             cases.push_back({std::move(comparable), kindOf(slot.kind)});
+        }
     }
     return cases;
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -176,7 +177,10 @@ private:
 
     Database& osmira() const;
     Database& hikaku() const;
-    std::vector<CaseEntry> loadCases(const TableRecord& obSlots) const;
+    // The comparables a load has looked up, by kind, numbers and date (nullptr: not found).
+    using ComparableReads = std::map<QString, std::shared_ptr<ComparableRecord>>;
+    // The comparables the record's slots adopt, in slot order, each a record of its own.
+    std::vector<CaseEntry> loadCases(const TableRecord& obSlots, ComparableReads& readComparables) const;
     void buildPeriods(AreaEntry& area, const QString& szKakakuJiten, const QString& szEarliest) const;
     // The earliest case date of the area's comparables (its similar areas' first) into szEarliest
     // when earlier than it or it is "".

@@ -5,6 +5,7 @@
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/case/clsTOMHendo.h"
+#include "core/shell/TitlePage.h"
 #include "core/timeadjust/HendoPeriodRows.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
@@ -349,6 +350,17 @@ TEST_F(SavingTest, RecalculatingStoresTheIndexInEverySlotNamingTheCase) {
     EXPECT_EQ(rates(), QStringLiteral("101.53 77 101.53 100.76 101.91 0"));
     EXPECT_NE(stored(QStringLiteral("T_RUIJI"), QStringLiteral("F_TJ01_KAKAKU"), s1).toDouble(), 0.0)
         << "the new rate reprices the comparable";
+}
+
+TEST_F(SavingTest, SavingTheTitlePageRewritesTheRatesForTheNewValuationDate) {
+    setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
+    TitleValues title = TitlePage::LoadTitle(folder().osmira());
+    title.jitenMonth = 10;
+    TitlePage::SaveTitle(folder().osmira(), title, folder().path());
+    // From 1 October 2024 the periods start in October; the rows of April still give their years'
+    // rates. 20 September 2022 now lies in the last half-month of the 2021 period (rate 0), then
+    // a year of −1.5 and a year of 2.3.
+    EXPECT_EQ(stored(QStringLiteral("T_RUIJI"), QStringLiteral("F_TJ01_JITENRITSU"), s1).toDouble(), 100.76);
 }
 
 TEST_F(SavingTest, WithoutTheUpdateFlagOnlyTheHeldRecordsChange) {
