@@ -1,0 +1,84 @@
+#include "core/timeadjust/PriceSeries.h"
+
+#include "core/common/MduMain.h"
+#include "core/common/MduPelvaro.h"
+#include "core/platform/vb/VbFormat.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/timeadjust/CountMonths.h"
+
+namespace pel {
+
+namespace {
+
+double cut(double v, qint16 decimals) {
+    return RoundValue(v, 2, qint16(-decimals));
+}
+
+QString f3(double v) {
+    return Format(v, QStringLiteral("0.000"));
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+std::vector<double> RatesFromPrices(const std::vector<double>& prices) {
+    std::vector<double> rates(prices.size(), 0.0);
+    for (size_t i = 1; i < prices.size(); ++i) {
+        if (prices[i - 1] == 0 || prices[i] == 0)
+            continue;
+        const Currency change = Currency::fromDouble(prices[i] / prices[i - 1] * 100 - 100);
+        rates[i] = RoundCurrency(change, 2, 2).toDouble();
+    }
+    return rates;
+}
+
+SeriesTotal KoujiTotal(const QStringList& starts, const std::vector<double>& rates, const QString& szKakakuJiten) {
+    const size_t n = rates.size();
+    QStringList lines;
+    std::vector<double> factors;
+    for (size_t i = 1; i < n; ++i) {
+        const double g = 1 + cut(rates[i] / 100, 3);
+        factors.push_back(g);
+        lines << QStringLiteral("( 1 + %1 ) = %2").arg(f3(g - 1), f3(g));
+    }
+    const qint32 d = n == 0 ? 0 : CountMonths(starts.value(qsizetype(n - 1)), szKakakuJiten);
+    const double q = n == 0 ? 0 : rates[n - 1] / 100;
+    const double g = cut(1 + q * d / 12, 3);
+    factors.push_back(g);
+    lines << (d == 12 ? QStringLiteral("( 1 + %1 ) = %2").arg(f3(q), f3(g))
+                      : QStringLiteral("( 1 + %1X%2/12 ) = %3").arg(f3(q)).arg(d).arg(f3(g)));
+
+    QString product;
+    double p = 1;
+    for (size_t k = 0; k < factors.size(); ++k) {
+        if (k > 0)
+            product += (k % 5 == 4 ? kCrLf : QString()) + QStringLiteral("X");
+        product += QStringLiteral("(1+%1)").arg(f3(factors[k] - 1));
+        p *= factors[k];
+    }
+    const double t = cut(p - 1, 3);
+    SeriesTotal result;
+    result.text = lines.join(kCrLf) + kCrLf + product + QStringLiteral("-1 = ") + f3(t);
+    result.total = cut(t * 100, 1);
+    return result;
+}
+
+double KoujiIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
+                  const QString& szKakakuJiten, const QString& szDate) {
+    const size_t n = rates.size();
+    size_t i = 0;
+    while (i < n && !(starts.value(qsizetype(i)) <= szDate && szDate <= ends.value(qsizetype(i))))
+        ++i;
+    if (i == n)
+        return 0;
+    const double own = i + 1 < n ? rates[i + 1] : rates[n - 1];
+    double product = 1 + own / 100 * CountMonths(szDate, ends.value(qsizetype(i))) / 12;
+    for (size_t k = i + 1; k + 1 < n; ++k)
+        product *= 1 + rates[k + 1] / 100;
+    if (i + 1 < n)
+        product *= 1 + rates[n - 1] / 100 * CountMonths(starts.value(qsizetype(n - 1)), szKakakuJiten) / 12;
+    return cut(100 * product, 1);
+}
+
+}  // namespace pel

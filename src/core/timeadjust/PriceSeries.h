@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pel {
+
+// The arithmetic of the published-point price series of the price-series time adjustment: one
+// entry a calendar year (from 1 January; the last one ends on the valuation date), each holding
+// the price of the year, from which yearly rates, the series' total with its formula text and a
+// comparable's index follow. T3 and T1 below are cuts toward zero (RoundValue mode 2) to three and
+// one decimals; F is the format "0.000".
+
+// The rate of each entry from the prices, per cent: entry 1 has 0; entry i has 0 when its price or
+// the one before is 0, else P(i) ÷ P(i − 1) × 100 − 100 as a Currency amount cut toward zero to
+// one decimal (RoundCurrency KETA 2, type 2). 100000 then 103000 gives 3.0; then 101000 gives −1.9.
+std::vector<double> RatesFromPrices(const std::vector<double>& prices);
+
+struct SeriesTotal {
+    double total = 0;  // per cent
+    QString text;      // the formula, lines ending in CR LF
+};
+
+// The published-point total from the entries' starts and rates: each entry from the second on
+// gives the factor 1 + T3(r ÷ 100) for its year, "( 1 + F(g − 1) ) = F(g)"; the valuation year
+// takes the last rate prorated by the months from the last start to the valuation date,
+// T3(1 + q × d ÷ 12), "( 1 + F(q)Xd/12 ) = F(g)" (without "Xd/12" when d is 12). Then the
+// product line "(1+F)X(1+F)…", a CR LF before the "X" of every fifth factor, "-1 = " and
+// F(T), T = T3(product − 1); the total is T1(T × 100).
+// Prices 100000, 103000, 105000 for 2018 to 2020 and the valuation date 1 April 2020 give
+// "( 1 + 0.030 ) = 1.030", "( 1 + 0.019 ) = 1.019", "( 1 + 0.019X3/12 ) = 1.004",
+// "(1+0.030)X(1+0.019)X(1+0.004)-1 = 0.053" and 5.3.
+SeriesTotal KoujiTotal(const QStringList& starts, const std::vector<double>& rates, const QString& szKakakuJiten);
+
+// The published-point index of the case date D: the first entry i with start ≤ D ≤ end holds it
+// (none: 0); it gives 1 + r ÷ 100 × Mo1(D, end_i) ÷ 12 with the next entry's rate (the last
+// entry's own when i is the last); each later entry below the last 1 + its next entry's rate ÷ 100;
+// the last entry, when later than i, 1 + its rate ÷ 100 × Mo1(its start, valuation date) ÷ 12.
+// Index T1(100 × the product); the factors are not cut. With the prices above, 1 January 2018
+// gives 105.4.
+double KoujiIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
+                  const QString& szKakakuJiten, const QString& szDate);
+
+}  // namespace pel

@@ -1,0 +1,64 @@
+#include "core/timeadjust/PriceSeries.h"
+
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+namespace {
+
+TEST(PriceSeriesTest, RatesAreTheChangeFromTheYearBeforeCutToOneDecimal) {
+    struct Case {
+        const char* name;
+        std::vector<double> prices;
+        std::vector<double> rates;
+    };
+    const Case cases[] = {
+        {"rising then falling", {100000, 103000, 101000}, {0, 3.0, -1.9}},
+        {"the example", {100000, 103000, 105000}, {0, 3.0, 1.9}},
+        {"a zero price", {100000, 0, 105000}, {0, 0, 0}},
+        {"one entry", {100000}, {0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RatesFromPrices(c.prices), c.rates) << c.name;
+}
+
+// Prices 100000, 103000 and 105000 for 2018, 2019 and 2020, valuation date 1 April 2020.
+class PublishedPointSeriesTest : public ::testing::Test {
+protected:
+    const QStringList starts = {QStringLiteral("20180101"), QStringLiteral("20190101"), QStringLiteral("20200101")};
+    const QStringList ends = {QStringLiteral("20181231"), QStringLiteral("20191231"), QStringLiteral("20200401")};
+    const std::vector<double> rates = RatesFromPrices({100000, 103000, 105000});
+    const QString kakakuJiten = QStringLiteral("20200401");
+};
+
+TEST_F(PublishedPointSeriesTest, TheTotalRunsToTheValuationDateWithItsFormula) {
+    const SeriesTotal total = KoujiTotal(starts, rates, kakakuJiten);
+    EXPECT_EQ(total.text, QStringLiteral("( 1 + 0.030 ) = 1.030\r\n"
+                                         "( 1 + 0.019 ) = 1.019\r\n"
+                                         "( 1 + 0.019X3/12 ) = 1.004\r\n"
+                                         "(1+0.030)X(1+0.019)X(1+0.004)-1 = 0.053"));
+    EXPECT_DOUBLE_EQ(total.total, 5.3);
+
+    // A one-entry series totals 0.
+    const SeriesTotal single = KoujiTotal({QStringLiteral("20200101")}, {0}, kakakuJiten);
+    EXPECT_DOUBLE_EQ(single.total, 0);
+    EXPECT_EQ(single.text, QStringLiteral("( 1 + 0.000X3/12 ) = 1.000\r\n(1+0.000)-1 = 0.000"));
+}
+
+TEST_F(PublishedPointSeriesTest, TheIndexTakesEachYearsChangeToTheNextYear) {
+    struct Case {
+        const char* date;
+        double index;
+    };
+    const Case cases[] = {
+        {"20180101", 105.4},  // 1.03 × 1.019 × (1 + 0.019 × 3 ÷ 12), factors not cut
+        {"20190701", 101.4},  // 1 + 0.019 × 6 ÷ 12, then the valuation year's 3 months
+        {"20200101", 100.4},  // in the valuation year: its own rate for 3 months
+        {"20200402", 0},      // after the valuation date
+        {"20171231", 0},      // before the series
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(KoujiIndex(starts, ends, rates, kakakuJiten, QString::fromLatin1(c.date)), c.index) << c.date;
+}
+
+}  // namespace
