@@ -81,4 +81,73 @@ double KoujiIndex(const QStringList& starts, const QStringList& ends, const std:
     return cut(100 * product, 1);
 }
 
+SeriesTotal KijunTotal(const QStringList& starts, const std::vector<double>& rates, const QString& szKakakuJiten) {
+    const size_t n = rates.size();
+    const qint32 w = n == 0 ? 0 : CountMonths(starts.value(qsizetype(n - 1)), szKakakuJiten);
+    const auto half = [](double a, const QString& months) { return QStringLiteral("(1+%1X%2)").arg(f3(a), months); };
+    QStringList lines;
+    std::vector<double> terms;
+    for (size_t j = 1; j < n; ++j) {
+        const double a = cut(rates[j] / 100, 3);
+        const bool last = j + 1 == n;
+        const double b = last ? a : cut(rates[j + 1] / 100, 3);
+        const QString six = QStringLiteral("6/12");
+        if (last && w < 7) {
+            const double term = cut((1 + a * 0.5) * (1 + a * w / 12) - 1, 3);
+            terms.push_back(term);
+            lines << half(a, six) + QStringLiteral(" X ") + half(a, QStringLiteral("%1/12").arg(w)) +
+                         QStringLiteral("-1 = ") + f3(term);
+            continue;
+        }
+        const double term = cut((1 + a * 0.5) * (1 + b * 0.5) - 1, 3);
+        terms.push_back(term);
+        QString line = half(a, six) + QStringLiteral(" X ") + half(b, six) + QStringLiteral("-1 = ") + f3(term);
+        if (last) {
+            const double after = cut(a * (w - 6) / 12, 3);
+            terms.push_back(after);
+            line += kCrLf + half(a, QStringLiteral("%1/12").arg(w - 6)) + QStringLiteral("-1 = ") + f3(after);
+        }
+        lines << line;
+    }
+    QString product;
+    double p = 1;
+    for (size_t k = 0; k < terms.size(); ++k) {
+        if (k > 0)
+            product += QStringLiteral(" X ");
+        if (k % 3 == 0)
+            product += kCrLf;
+        product += QStringLiteral("(1+%1)").arg(f3(terms[k]));
+        p *= 1 + terms[k];
+    }
+    const double t = cut(p - 1, 3);
+    SeriesTotal result;
+    result.text = lines.join(kCrLf) + product + QStringLiteral("-1= ") + f3(t);
+    result.total = t * 100;
+    return result;
+}
+
+double KanteishiIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
+                      bool bOwnMonths, const QString& szDate) {
+    const size_t n = rates.size();
+    size_t k = 0;
+    while (k < n && !(starts.value(qsizetype(k)) <= szDate && szDate < ends.value(qsizetype(k))))
+        ++k;
+    if (k == n)
+        return 0;
+    const qint32 m = CountMonths(szDate, ends.value(qsizetype(k)), 2);
+    const qint32 whole = bOwnMonths ? CountMonths(starts.value(qsizetype(k)), ends.value(qsizetype(k)), 2) : 12;
+    const double c = Currency::fromDouble(rates[k] / 100).toDouble();
+    double product = 1;
+    if (m == 12)
+        product = 1 + c;
+    else if (whole != 0)
+        product = 1 + c * m / whole;
+    for (size_t l = k + 1; l < n; ++l) {
+        const qint32 mu = CountMonths(starts.value(qsizetype(l)), ends.value(qsizetype(l)), 2);
+        const double phi = 1 + rates[l] / 100;
+        product *= mu == 12 || (l + 1 == n && bOwnMonths) ? phi : 1 + (phi - 1) * mu / 12;
+    }
+    return cut(100 * product, 1);
+}
+
 }  // namespace pel

@@ -6,11 +6,12 @@
 
 namespace pel {
 
-// The arithmetic of the published-point price series of the price-series time adjustment: one
-// entry a calendar year (from 1 January; the last one ends on the valuation date), each holding
-// the price of the year, from which yearly rates, the series' total with its formula text and a
-// comparable's index follow. T3 and T1 below are cuts toward zero (RoundValue mode 2) to three and
-// one decimals; F is the format "0.000".
+// The arithmetic of the price-series time adjustment: the published-point series (one entry a
+// calendar year from 1 January, the last ending on the valuation date), the benchmark series (one
+// entry a year from 1 July) and the appraiser periods (a year each back from the valuation date,
+// oldest first). Prices give yearly rates; rates give a series' total with its formula text and a
+// comparable's index. T3 and T1 below are cuts toward zero (RoundValue mode 2) to three and one
+// decimals; F is the format "0.000"; Mo1 and Mo2 are CountMonths in modes 1 and 2.
 
 // The rate of each entry from the prices, per cent: entry 1 has 0; entry i has 0 when its price or
 // the one before is 0, else P(i) ÷ P(i − 1) × 100 − 100 as a Currency amount cut toward zero to
@@ -41,5 +42,25 @@ SeriesTotal KoujiTotal(const QStringList& starts, const std::vector<double>& rat
 // gives 105.4.
 double KoujiIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
                   const QString& szKakakuJiten, const QString& szDate);
+
+// The benchmark total from the entries' starts and rates: w = Mo1(last start, valuation date);
+// one line a calendar year for the entries from the second on, its term the change of its
+// January-to-June half at the entry's rate a and of its July-to-December half at the next
+// entry's rate b, T3((1 + a × 6/12) × (1 + b × 6/12) − 1), "(1+F(a)X6/12) X (1+F(b)X6/12)-1 = F";
+// the last entry takes its own rate for the second half, prorated to w months when w is below 7,
+// else a whole half and a line of its own for the w − 6 months after December,
+// "(1+F(a)X(w−6)/12)-1 = F". Then the terms "(1+F)" joined by " X ", a CR LF before the 1st, 4th,
+// 7th … term, "-1= " and F(T), T = T3(product of (1 + term) − 1); the total is T × 100, not cut.
+// A one-entry series has no line and totals 0.
+SeriesTotal KijunTotal(const QStringList& starts, const std::vector<double>& rates, const QString& szKakakuJiten);
+
+// The index of the case date D from one-year appraiser periods (oldest first, rates q per cent):
+// the first period k with start ≤ D < end holds it (none: 0, also for D on the valuation date);
+// its factor is 1 + c × m ÷ M with c = q_k ÷ 100 as a Currency amount, m = Mo2(D, end_k) and M the
+// period's own Mo2 months when bOwnMonths (F_LASTROW_KBN 1), else 12 (1 + c when m is 12; 1 when
+// M is 0); each newer period l gives 1 + q_l ÷ 100 when its Mo2 months are 12 or it is the newest
+// and bOwnMonths, else 1 + q_l ÷ 100 × its months ÷ 12. Index T1(100 × the product).
+double KanteishiIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
+                      bool bOwnMonths, const QString& szDate);
 
 }  // namespace pel

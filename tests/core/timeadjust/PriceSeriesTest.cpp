@@ -61,4 +61,56 @@ TEST_F(PublishedPointSeriesTest, TheIndexTakesEachYearsChangeToTheNextYear) {
         EXPECT_DOUBLE_EQ(KoujiIndex(starts, ends, rates, kakakuJiten, QString::fromLatin1(c.date)), c.index) << c.date;
 }
 
+TEST(PriceSeriesTest, TheBenchmarkTotalSplitsEachYearIntoItsHalves) {
+    const QStringList starts = {QStringLiteral("20170701"), QStringLiteral("20180701"), QStringLiteral("20190701")};
+    struct Case {
+        const char* name;
+        const char* kakakuJiten;
+        const char* text;
+        double total;
+    };
+    const Case cases[] = {
+        {"9 months past the last 1 July: a line for the months after December", "20200401",
+         "(1+0.020X6/12) X (1+0.010X6/12)-1 = 0.015\r\n"
+         "(1+0.010X6/12) X (1+0.010X6/12)-1 = 0.010\r\n(1+0.010X3/12)-1 = 0.002\r\n"
+         "(1+0.015) X (1+0.010) X (1+0.002)-1= 0.027",
+         2.7},
+        {"4 months: the last half prorated", "20191101",
+         "(1+0.020X6/12) X (1+0.010X6/12)-1 = 0.015\r\n(1+0.010X6/12) X (1+0.010X4/12)-1 = 0.008\r\n"
+         "(1+0.015) X (1+0.008)-1= 0.023",
+         2.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SeriesTotal total = KijunTotal(starts, {0, 2.0, 1.0}, QString::fromLatin1(c.kakakuJiten));
+        EXPECT_EQ(total.text, QString::fromLatin1(c.text));
+        EXPECT_DOUBLE_EQ(total.total, c.total);
+    }
+    EXPECT_DOUBLE_EQ(KijunTotal({QStringLiteral("20190701")}, {0}, QStringLiteral("20200401")).total, 0)
+        << "a one-entry series";
+}
+
+// Valuation date 1 April 2020, earliest case 10 September 2017: the oldest period from that case.
+TEST(PriceSeriesTest, TheAppraiserIndexProratesTheCasesPeriodByMonthsAsTheyAre) {
+    const QStringList starts = {QStringLiteral("20170910"), QStringLiteral("20180401"), QStringLiteral("20190401")};
+    const QStringList ends = {QStringLiteral("20180401"), QStringLiteral("20190401"), QStringLiteral("20200401")};
+    const std::vector<double> rates = {1.0, 2.0, 3.0};
+    struct Case {
+        const char* date;
+        bool ownMonths;
+        double index;
+    };
+    const Case cases[] = {
+        {"20180101", true, 105.5},   // (1 + 0.01 × 3 ÷ 7) × 1.02 × 1.03
+        {"20180101", false, 105.3},  // (1 + 0.01 × 3 ÷ 12) × 1.02 × 1.03
+        {"20180401", true, 105.0},   // a shared boundary: the later period, all 12 months: 1.02 × 1.03
+        {"20190415", true, 103.0},   // mode 2: April counts, 12 months
+        {"20200401", true, 0},       // on the valuation date
+        {"20170909", true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(KanteishiIndex(starts, ends, rates, c.ownMonths, QString::fromLatin1(c.date)), c.index)
+            << c.date << " " << c.ownMonths;
+}
+
 }  // namespace
