@@ -6,6 +6,8 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/timeadjust/CountMonths.h"
 
+#include <algorithm>
+
 namespace pel {
 
 namespace {
@@ -19,6 +21,25 @@ QString f3(double v) {
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The end of a published-point or appraiser total: the lines, each followed by CR LF, the product
+// line "(1+F(g − 1))X…" with a CR LF before the "X" of every fifth factor, "-1 = " and F(T),
+// T = T3(product − 1); the total T1(T × 100).
+SeriesTotal yearlyTotal(const QStringList& lines, const std::vector<double>& factors) {
+    QString product;
+    double p = 1;
+    for (size_t k = 0; k < factors.size(); ++k) {
+        if (k > 0)
+            product += (k % 5 == 4 ? kCrLf : QString()) + QStringLiteral("X");
+        product += QStringLiteral("(1+%1)").arg(f3(factors[k] - 1));
+        p *= factors[k];
+    }
+    const double t = cut(p - 1, 3);
+    SeriesTotal result;
+    result.text = lines.join(kCrLf) + kCrLf + product + QStringLiteral("-1 = ") + f3(t);
+    result.total = cut(t * 100, 1);
+    return result;
+}
 
 }  // namespace
 
@@ -49,19 +70,7 @@ SeriesTotal KoujiTotal(const QStringList& starts, const std::vector<double>& rat
     lines << (d == 12 ? QStringLiteral("( 1 + %1 ) = %2").arg(f3(q), f3(g))
                       : QStringLiteral("( 1 + %1X%2/12 ) = %3").arg(f3(q)).arg(d).arg(f3(g)));
 
-    QString product;
-    double p = 1;
-    for (size_t k = 0; k < factors.size(); ++k) {
-        if (k > 0)
-            product += (k % 5 == 4 ? kCrLf : QString()) + QStringLiteral("X");
-        product += QStringLiteral("(1+%1)").arg(f3(factors[k] - 1));
-        p *= factors[k];
-    }
-    const double t = cut(p - 1, 3);
-    SeriesTotal result;
-    result.text = lines.join(kCrLf) + kCrLf + product + QStringLiteral("-1 = ") + f3(t);
-    result.total = cut(t * 100, 1);
-    return result;
+    return yearlyTotal(lines, factors);
 }
 
 double KoujiIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
@@ -124,6 +133,47 @@ SeriesTotal KijunTotal(const QStringList& starts, const std::vector<double>& rat
     result.text = lines.join(kCrLf) + product + QStringLiteral("-1= ") + f3(t);
     result.total = t * 100;
     return result;
+}
+
+SeriesTotal KanteishiTotal(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
+                           bool bPaired, bool bOwnMonths, const QString& szKakakuJiten) {
+    const size_t n = rates.size();
+    QStringList lines;
+    std::vector<double> factors;
+    if (!bPaired) {
+        for (size_t k = 0; k + 1 < n; ++k) {
+            const double g = 1 + rates[k] / 100;
+            factors.push_back(g);
+            lines << QStringLiteral("( 1 + %1 ) = %2").arg(f3(g - 1), f3(g));
+        }
+        const double x = n == 0 ? 0 : rates[n - 1] / 100;
+        const qint32 c = n == 0 || bOwnMonths ? 12 : CountMonths(starts.value(qsizetype(n - 1)), szKakakuJiten);
+        const double g = cut(1 + x * c / 12, 3);
+        factors.push_back(g);
+        lines << (c == 12 ? QStringLiteral("( 1 + %1 ) = %2").arg(f3(x), f3(g))
+                          : QStringLiteral("( 1 + %1X%2/12 ) = %3").arg(f3(x)).arg(c).arg(f3(g)));
+        return yearlyTotal(lines, factors);
+    }
+    for (size_t first = 0; first < n; first += 2) {
+        QString line;
+        double product = 1;
+        for (size_t k = first; k < std::min(first + 2, n); ++k) {
+            const double x = rates[k] / 100;
+            line += k == first ? QStringLiteral("(1+") : QStringLiteral(" X (1+");
+            if (k + 1 == n && bOwnMonths) {
+                product *= 1 + x;
+                line += f3(x) + QStringLiteral(")");
+                continue;
+            }
+            const qint32 u = CountMonths(starts.value(qsizetype(k)), ends.value(qsizetype(k)));
+            product *= 1 + x * u / 12;
+            line += f3(x) + (u == 0 ? QStringLiteral("X0)") : QStringLiteral("X%1/12)").arg(u));
+        }
+        const double y = cut(product - 1, 3);
+        factors.push_back(1 + y);
+        lines << line + QStringLiteral("-1 = ") + f3(y);
+    }
+    return yearlyTotal(lines, factors);
 }
 
 double KanteishiIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,

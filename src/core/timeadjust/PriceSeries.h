@@ -54,6 +54,18 @@ double KoujiIndex(const QStringList& starts, const QStringList& ends, const std:
 // A one-entry series has no line and totals 0.
 SeriesTotal KijunTotal(const QStringList& starts, const std::vector<double>& rates, const QString& szKakakuJiten);
 
+// The appraiser total from the periods (oldest first, rates q per cent).
+// One-year grouping (not bPaired): each period but the newest gives 1 + q ÷ 100, "( 1 + F ) = F";
+// the newest T3(1 + q ÷ 100), prorated by Mo1(its start, valuation date) ÷ 12 unless bOwnMonths
+// (F_LASTROW_KBN 1), "( 1 + F(x)Xc/12 ) = F" when c is not 12.
+// Paired (bPaired, F_JITEN_KBN 1): one line a pair of periods (1 and 2, 3 and 4 …), each period
+// 1 + x × Mo1(start, end) ÷ 12, "(1+F(x)Xu/12)" ("X0" for 0 months), the newest under bOwnMonths
+// 1 + x, "(1+F(x))"; the second of a pair after " X "; the line's term T3(product − 1) after
+// "-1 = ".
+// Both end as the published-point total: the product line, "-1 = " F(T), total T1(T × 100).
+SeriesTotal KanteishiTotal(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
+                           bool bPaired, bool bOwnMonths, const QString& szKakakuJiten);
+
 // The index of the case date D from one-year appraiser periods (oldest first, rates q per cent):
 // the first period k with start ≤ D < end holds it (none: 0, also for D on the valuation date);
 // its factor is 1 + c × m ÷ M with c = q_k ÷ 100 as a Currency amount, m = Mo2(D, end_k) and M the

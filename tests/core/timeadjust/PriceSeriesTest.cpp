@@ -91,6 +91,42 @@ TEST(PriceSeriesTest, TheBenchmarkTotalSplitsEachYearIntoItsHalves) {
 }
 
 // Valuation date 1 April 2020, earliest case 10 September 2017: the oldest period from that case.
+TEST(PriceSeriesTest, TheAppraiserTotalTakesThePeriodsAloneOrInPairs) {
+    const QStringList starts = {QStringLiteral("20170910"), QStringLiteral("20180401"), QStringLiteral("20190401")};
+    const QStringList ends = {QStringLiteral("20180401"), QStringLiteral("20190401"), QStringLiteral("20200401")};
+    const QString kakakuJiten = QStringLiteral("20200401");
+    struct Case {
+        const char* name;
+        QStringList starts;
+        QStringList ends;
+        std::vector<double> rates;
+        bool paired;
+        bool ownMonths;
+        const char* text;
+        double total;
+    };
+    const Case cases[] = {
+        {"one year each", starts, ends, {1.0, 2.0, 3.0}, false, true,
+         "( 1 + 0.010 ) = 1.010\r\n( 1 + 0.020 ) = 1.020\r\n( 1 + 0.030 ) = 1.030\r\n"
+         "(1+0.010)X(1+0.020)X(1+0.030)-1 = 0.061",
+         6.1},
+        {"a newest period of 7 months read as annual", {QStringLiteral("20190915")}, {kakakuJiten}, {3.0}, false,
+         false, "( 1 + 0.030X7/12 ) = 1.017\r\n(1+0.017)-1 = 0.017", 1.7},
+        {"the same read up to the valuation date", {QStringLiteral("20190915")}, {kakakuJiten}, {3.0}, false, true,
+         "( 1 + 0.030 ) = 1.030\r\n(1+0.030)-1 = 0.030", 3.0},
+        {"in pairs", starts, ends, {1.0, 2.0, 3.0}, true, true,
+         "(1+0.010X7/12) X (1+0.020X12/12)-1 = 0.025\r\n(1+0.030)-1 = 0.030\r\n"
+         "(1+0.025)X(1+0.030)-1 = 0.055",
+         5.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SeriesTotal total = KanteishiTotal(c.starts, c.ends, c.rates, c.paired, c.ownMonths, kakakuJiten);
+        EXPECT_EQ(total.text, QString::fromLatin1(c.text));
+        EXPECT_DOUBLE_EQ(total.total, c.total);
+    }
+}
+
 TEST(PriceSeriesTest, TheAppraiserIndexProratesTheCasesPeriodByMonthsAsTheyAre) {
     const QStringList starts = {QStringLiteral("20170910"), QStringLiteral("20180401"), QStringLiteral("20190401")};
     const QStringList ends = {QStringLiteral("20180401"), QStringLiteral("20190401"), QStringLiteral("20200401")};
