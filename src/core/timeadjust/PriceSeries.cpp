@@ -41,6 +41,29 @@ SeriesTotal yearlyTotal(const QStringList& lines, const std::vector<double>& fac
     return result;
 }
 
+// A row of the benchmark or paired appraiser index: a stretch with its rate as a fraction.
+struct RateRow {
+    QString start;
+    QString end;
+    double rate;
+};
+
+// The index over rows: the first row with start ≤ D ≤ end contributes its rate for the share of
+// its months from D, Mo1(D, end) ÷ Mo1(start, end) (0 when it has none); each later row its whole
+// rate; T1(100 × the product of 1 + contribution). 0 when no row holds D.
+double rowsIndex(const std::vector<RateRow>& rows, const QString& szDate) {
+    size_t i = 0;
+    while (i < rows.size() && !(rows[i].start <= szDate && szDate <= rows[i].end))
+        ++i;
+    if (i == rows.size())
+        return 0;
+    const qint32 whole = CountMonths(rows[i].start, rows[i].end);
+    double product = 1 + (whole == 0 ? 0.0 : rows[i].rate * CountMonths(szDate, rows[i].end) / whole);
+    for (size_t k = i + 1; k < rows.size(); ++k)
+        product *= 1 + rows[k].rate;
+    return cut(100 * product, 1);
+}
+
 }  // namespace
 
 std::vector<double> RatesFromPrices(const std::vector<double>& prices) {
@@ -174,6 +197,55 @@ SeriesTotal KanteishiTotal(const QStringList& starts, const QStringList& ends, c
         lines << line + QStringLiteral("-1 = ") + f3(y);
     }
     return yearlyTotal(lines, factors);
+}
+
+double KijunIndex(const QStringList& starts, const std::vector<double>& rates, const QString& szKakakuJiten,
+                  const QString& szDate) {
+    const size_t n = rates.size();
+    struct Half {
+        QString start;
+        QString end;
+        double rate;
+    };
+    std::vector<Half> halves;
+    const auto rate = [&](size_t k) { return rates[std::min(k, n) - 1]; };  // 1-based, above n the last
+    for (size_t b = 1; b <= n && (halves.empty() || halves.back().end < szKakakuJiten); ++b) {
+        const QString year = Format(Val(starts.value(qsizetype(b - 1)).left(4)) + 1, QStringLiteral("0000"));
+        for (const Half& half : {Half{year + QStringLiteral("0101"), year + QStringLiteral("0630"), rate(b + 1)},
+                                 Half{year + QStringLiteral("0701"), year + QStringLiteral("1231"), rate(b + 2)}}) {
+            halves.push_back(half);
+            if (!(half.end < szKakakuJiten)) {
+                halves.back().end = szKakakuJiten;
+                break;
+            }
+        }
+    }
+    std::vector<RateRow> rows;
+    for (size_t h = 0; h < halves.size(); h += 2) {
+        const size_t last = std::min(h + 2, halves.size());
+        double product = 1;
+        for (size_t k = h; k < last; ++k)
+            product *= 1 + halves[k].rate / 100 * CountMonths(halves[k].start, halves[k].end) / 12;
+        rows.push_back({halves[h].start, last - h == 2 ? halves[h + 1].end : szKakakuJiten, cut(product - 1, 3)});
+    }
+    return rowsIndex(rows, szDate);
+}
+
+double KanteishiPairedIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
+                            bool bOwnMonths, const QString& szKakakuJiten, const QString& szDate) {
+    const size_t n = rates.size();
+    std::vector<RateRow> rows;
+    for (size_t first = 0; first < n; first += 2) {
+        const size_t last = std::min(first + 2, n);
+        double product = 1;
+        for (size_t h = first; h < last; ++h) {
+            const qint32 mu = CountMonths(starts.value(qsizetype(h)), ends.value(qsizetype(h)));
+            product *= mu == 12 || (h + 1 == n && bOwnMonths) ? 1 + rates[h] / 100 : 1 + rates[h] / 100 * mu / 12;
+        }
+        rows.push_back({starts.value(qsizetype(first)), last - first == 2 ? ends.value(qsizetype(first + 1)) : szKakakuJiten,
+                        cut(product - 1, 3)});
+    }
+    return rowsIndex(rows, szDate);
 }
 
 double KanteishiIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,

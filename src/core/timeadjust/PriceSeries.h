@@ -75,4 +75,21 @@ SeriesTotal KanteishiTotal(const QStringList& starts, const QStringList& ends, c
 double KanteishiIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
                       bool bOwnMonths, const QString& szDate);
 
+// The benchmark index of the case date D: each entry b (1-based) gives the calendar year after its
+// start two half-years, January to June at rate s(b+1) and July to December at s(b+2) (a rate
+// beyond the last entry is the last one's), until a half-year reaches the valuation date, which
+// then ends it. Each calendar year is a row with R = T3(product over its halves of
+// (1 + s ÷ 100 × Mo1(half) ÷ 12) − 1); the last row may hold one half. The row holding D
+// (start ≤ D ≤ end) contributes R × Mo1(D, row end) ÷ Mo1(row), each later row R; index
+// T1(100 × product of (1 + contribution)); 0 when no row holds D, 100 for D on the valuation date.
+double KijunIndex(const QStringList& starts, const std::vector<double>& rates, const QString& szKakakuJiten,
+                  const QString& szDate);
+
+// The index from appraiser periods taken in pairs (F_JITEN_KBN 1): each pair a row with
+// R = T3(product − 1) of its periods' factors, 1 + q ÷ 100 for a period of 12 Mo1 months (or the
+// newest under bOwnMonths), else 1 + q ÷ 100 × months ÷ 12; a lone last period ends its row on the
+// valuation date. The rows give the index as KijunIndex's do.
+double KanteishiPairedIndex(const QStringList& starts, const QStringList& ends, const std::vector<double>& rates,
+                            bool bOwnMonths, const QString& szKakakuJiten, const QString& szDate);
+
 }  // namespace pel

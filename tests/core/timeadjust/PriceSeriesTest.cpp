@@ -149,4 +149,46 @@ TEST(PriceSeriesTest, TheAppraiserIndexProratesTheCasesPeriodByMonthsAsTheyAre) 
             << c.date << " " << c.ownMonths;
 }
 
+TEST(PriceSeriesTest, TheBenchmarkIndexWorksOnCalendarYearsOfTwoHalves) {
+    // Entries from 1 July 2017, 2018 and 2019 with rates 0, 2.0 and 1.0: the years 2018 (0.015),
+    // 2019 (0.010) and 2020 up to 1 April (0.002).
+    const QStringList starts = {QStringLiteral("20170701"), QStringLiteral("20180701"), QStringLiteral("20190701")};
+    struct Case {
+        const char* date;
+        double index;
+    };
+    const Case cases[] = {
+        {"20180101", 102.7},  // 1.015 × 1.010 × 1.002
+        {"20190701", 100.7},  // half of 2019's 0.010, then 1.002
+        {"20200401", 100.0},  // on the valuation date
+        {"20191231", 100.2},  // a row's last half-month counts no month
+        {"20171231", 0},      // before the first calendar year
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(KijunIndex(starts, {0, 2.0, 1.0}, QStringLiteral("20200401"), QString::fromLatin1(c.date)),
+                         c.index)
+            << c.date;
+}
+
+TEST(PriceSeriesTest, ThePairedAppraiserIndexWorksOnPairsOfPeriods) {
+    // Rows: 10 September 2017 to 1 April 2019 (0.025) and 1 April 2019 to 1 April 2020 (0.030).
+    const QStringList starts = {QStringLiteral("20170910"), QStringLiteral("20180401"), QStringLiteral("20190401")};
+    const QStringList ends = {QStringLiteral("20180401"), QStringLiteral("20190401"), QStringLiteral("20200401")};
+    struct Case {
+        const char* date;
+        double index;
+    };
+    const Case cases[] = {
+        {"20180101", 105.0},  // (1 + 0.025 × 15 ÷ 19) × 1.03
+        {"20190401", 103.0},  // the end of the first row: no month of it left
+        {"20200401", 100.0},
+        {"20170901", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(KanteishiPairedIndex(starts, ends, {1.0, 2.0, 3.0}, true, QStringLiteral("20200401"),
+                                              QString::fromLatin1(c.date)),
+                         c.index)
+            << c.date;
+}
+
 }  // namespace
