@@ -18,6 +18,7 @@
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/timeadjust/CountMonths.h"
 #include "core/timeadjust/HendoPeriodRows.h"
+#include "core/timeadjust/TimeAdjustPeriods.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -250,24 +251,13 @@ QString ClsJitenShuseiT::earliestCaseDate() const {
 
 void ClsJitenShuseiT::buildPeriods(AreaEntry& area, const QString& szKakakuJiten, const QString& szEarliest) const {
     area.periods.clear();
-    const QDate v = QDate::fromString(szKakakuJiten, QStringLiteral("yyyyMMdd"));
-    const QDate e = QDate::fromString(szEarliest, QStringLiteral("yyyyMMdd"));
-    if (!v.isValid() || !e.isValid())
-        return;
     const bool fullFirstYear = CLng(NzVal(area.record->COLDATA(QStringLiteral("F_FIRSTROW_KBN")))) == 1;
-    const QString format = QStringLiteral("yyyyMMdd");
-    QDate cur = v;
-    for (;;) {
-        const QDate lower = cur.addYears(-1);  // 29 February → 28 February
-        const bool last = lower <= e;
+    for (const DatePeriod& period : YearlyPeriodsBack(szKakakuJiten, szEarliest, fullFirstYear)) {
         PeriodRow row;
-        row.start = (last && !fullFirstYear ? e : lower).toString(format);
-        row.end = cur.toString(format);
+        row.start = period.start;
+        row.end = period.end;
         row.nendo = row.start.left(4);
         area.periods.push_back(row);
-        if (last)
-            return;
-        cur = lower;
     }
 }
 

@@ -29,7 +29,7 @@ class TableRecord;
 // the same case (obTFmt; the first loaded area with its F_CODE is meant, none raises error 9).
 // Positions are 1-based; one out of range raises error 9.
 //
-// Periods (BuildPeriods). V is the valuation date of the title page, E the earliest case date of
+// Periods (YearlyPeriodsBack). V is the valuation date of the title page, E the earliest case date of
 // the whole folder (a comparable without a complete era date, or one that is no calendar date, has
 // none). Period 1 runs from V one year back; each next one a year further, until a year back
 // reaches E: that last period starts a full year back when the area's F_FIRSTROW_KBN is 1, else on
