@@ -929,7 +929,7 @@ bool ReCalcJitenShusei(const QString& szPath) {
     calculator->setDBPath(szPath);
     calculator->LoadData();
     calculator->SaveData(true);
-    return false;
+    return true;
 }
 
 }  // namespace pel

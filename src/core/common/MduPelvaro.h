@@ -249,7 +249,8 @@ public:
 // none and recomputes nothing.
 void setJitenShuseiCalculatorFactory(std::function<std::unique_ptr<JitenShuseiCalculator>()> factory);
 // Recomputes and stores every time-adjustment rate of the case folder through a new calculator.
-// Always False.
+// True when the rates were saved; False when no calculator is set. The calculator's errors reach
+// the caller.
 bool ReCalcJitenShusei(const QString& szPath);
 
 // ---- Grid column layouts ------------------------------------------------------------------------

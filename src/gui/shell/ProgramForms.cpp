@@ -1,5 +1,7 @@
 #include "gui/shell/ProgramForms.h"
 
+#include "core/common/MduPelvaro.h"
+#include "core/timeadjust/ClsJitenShuseiT.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
@@ -26,6 +28,8 @@ void RegisterProgramForms() {
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");
+    // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
+    setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
 }
 
 }  // namespace pel

@@ -171,7 +171,7 @@ TEST_F(CaseFolderQueriesTest, AComparablesNumberAsListsShowIt) {
 TEST_F(CaseFolderQueriesTest, RecalculatingTheTimeAdjustmentDrivesTheRegisteredCalculator) {
     EXPECT_FALSE(ReCalcJitenShusei(folder("Case"))) << "no calculator yet";
     test::NotedJitenShusei calculator;
-    EXPECT_FALSE(ReCalcJitenShusei(folder("Case"))) << "False even when the rates were saved";
+    EXPECT_TRUE(ReCalcJitenShusei(folder("Case"))) << "the rates were saved";
     EXPECT_EQ(calculator.calls(), test::NotedJitenShusei::oneRun(folder("Case")));
 }
 
