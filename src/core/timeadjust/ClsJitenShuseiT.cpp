@@ -18,6 +18,7 @@
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/timeadjust/CountMonths.h"
 #include "core/timeadjust/HendoPeriodRows.h"
+#include "core/timeadjust/LinkedCases.h"
 #include "core/timeadjust/TimeAdjustPeriods.h"
 
 #include <QDate>
@@ -32,62 +33,8 @@ QString text(const TableRecord& record, const char* column) {
     return NzStr(record.COLDATA(QLatin1String(column))).toString();
 }
 
-double number(const TableRecord& record, const char* column) {
-    return NzVal(record.COLDATA(QLatin1String(column)));
-}
-
-qint32 kindOf(CaseSlot::Kind kind) {
-    switch (kind) {
-    case CaseSlot::Kind::PublishedPoint: return ClsJitenShuseiT::kKouji;
-    case CaseSlot::Kind::BenchmarkPoint: return ClsJitenShuseiT::kKijun;
-    case CaseSlot::Kind::Transaction: return ClsJitenShuseiT::kToriJirei;
-    case CaseSlot::Kind::Income: return ClsJitenShuseiT::kShueki;
-    }
-    return 0;
-}
-
-std::shared_ptr<ComparableRecord> newComparable(CaseSlot::Kind kind) {
-    switch (kind) {
-    case CaseSlot::Kind::PublishedPoint: return std::make_shared<ClsTKouji>();
-    case CaseSlot::Kind::BenchmarkPoint: return std::make_shared<ClsTKijun>();
-    case CaseSlot::Kind::Transaction: return std::make_shared<ClsTToriJirei>();
-    case CaseSlot::Kind::Income: return std::make_shared<ClsTShueki>();
-    }
-    return nullptr;
-}
-
-// The slot names the comparable: numbers and price date equal, texts as texts, numbers as numbers.
-bool slotNames(const TableRecord& obSlots, const CaseSlot& slot, const TableRecord& obCase) {
-    if (text(obSlots, slot.number1) != text(obCase, "F_NUMBER1") || text(obSlots, slot.date) != text(obCase, "F_JITEN"))
-        return false;
-    if (!slot.isPoint())
-        return number(obSlots, slot.number2) == number(obCase, "F_NUMBER3");
-    return number(obSlots, slot.number2) == number(obCase, "F_NUMBER2") &&
-           number(obSlots, slot.number3) == number(obCase, "F_NUMBER3");
-}
-
-// An era date "YYMMDD" beside its era as "yyyymmdd"; "" when it gives no date of the calendar.
-QString seireki(const QString& szEra, const QString& szWareki) {
-    EraDate date;
-    date.EraName = szEra;
-    date.WarekiYMD = szWareki;
-    WarekiToSeireki(date);
-    return QDate::fromString(date.SeirekiYMD, QStringLiteral("yyyyMMdd")).isValid() ? date.SeirekiYMD : QString();
-}
-
 double cut(double v, qint16 decimals) {
     return RoundValue(v, 2, qint16(-decimals));
-}
-
-[[noreturn]] void subscriptOutOfRange() {
-    throw VbError(vberr::SubscriptOutOfRange, QStringLiteral("インデックスが有効範囲にありません。"));
-}
-
-template <class List>
-const auto& at(const List& list, qint32 lnIndex) {
-    if (lnIndex < 1 || lnIndex > qint32(list.size()))
-        subscriptOutOfRange();
-    return list[size_t(lnIndex - 1)];
 }
 
 }  // namespace
@@ -96,78 +43,31 @@ ClsJitenShuseiT::ClsJitenShuseiT() = default;
 
 ClsJitenShuseiT::~ClsJitenShuseiT() {
     // Records a caller still holds must not keep the database closed here.
-    for (AreaEntry& area : m_areas) {
-        area.record->DBHikakuObj(nullptr);
-        for (SimilarAreaEntry& similar : area.similar)
-            similar.record->DBHikakuObj(nullptr);
-    }
+    for (AreaEntry& area : m_areas)
+        DetachAreaCases(area);
     CloseDatabase(m_osmira);
     CloseDatabase(m_hikaku);
 }
 
 void ClsJitenShuseiT::DBPath(const QString& szPath) {
     m_path = szPath;
-    const auto open = [&](DatabasePtr& obDB, const char* file) {
-        if (obDB)
-            return;
-        // A file of another program is never read: closed, it fails the load as a missing one.
-        if (!OpenCheckedDatabase(obDB, AddBackslash(szPath) + QLatin1String(file), false, false, true))
-            CloseDatabase(obDB);
-    };
-    open(m_osmira, "Osmira.MDB");
-    open(m_hikaku, "Hikaku.MDB");
+    OpenCaseFolderDatabases(szPath, m_osmira, m_hikaku);
 }
 
 Database& ClsJitenShuseiT::osmira() const {
-    if (!m_osmira)
-        throw VbError(vberr::ObjectNotSet, QStringLiteral("オブジェクト変数が設定されていません。"));
-    return *m_osmira;
+    return RequireDatabase(m_osmira);
 }
 
 Database& ClsJitenShuseiT::hikaku() const {
-    if (!m_hikaku)
-        throw VbError(vberr::ObjectNotSet, QStringLiteral("オブジェクト変数が設定されていません。"));
-    return *m_hikaku;
+    return RequireDatabase(m_hikaku);
 }
 
 // ---- Loading ------------------------------------------------------------------------------------
 
 void ClsJitenShuseiT::LoadData() {
-    auto title = std::make_unique<ClsTOMTitle>();
-    title->setCOLDATA(QStringLiteral("F_CODE"), 1);
-    if (!title->ReadPrimary(osmira()))
-        title->Clear();
-    m_title = std::move(title);
-
-    const size_t firstNew = m_areas.size();
-    {
-        RecordsetPtr rs = osmira().openSnapshot(
-            QStringLiteral("SELECT * FROM %1 ORDER BY F_FUGOU, F_CODE").arg(ClsTOMJyokyo::definition().name()));
-        for (; !rs->eof(); rs->moveNext()) {
-            AreaEntry area;
-            area.record = std::make_shared<ClsTOMJyokyo>();
-            area.record->RsToObj(*rs);
-            m_areas.push_back(std::move(area));
-        }
-    }
-    for (size_t a = firstNew; a < m_areas.size(); ++a) {
-        RecordsetPtr rs = osmira().openSnapshot(
-            QStringLiteral("SELECT * FROM %1 WHERE F_JYOKYO_CODE = ? ORDER BY F_GYO, F_CODE")
-                .arg(ClsTOMRuiji::definition().name()),
-            {m_areas[a].record->COLDATA(QStringLiteral("F_CODE"))});
-        for (; !rs->eof(); rs->moveNext()) {
-            SimilarAreaEntry similar;
-            similar.record = std::make_shared<ClsTOMRuiji>();
-            similar.record->RsToObj(*rs);
-            m_areas[a].similar.push_back(std::move(similar));
-        }
-    }
-    ComparableReads readComparables;
-    for (size_t a = firstNew; a < m_areas.size(); ++a)
-        for (SimilarAreaEntry& similar : m_areas[a].similar)
-            similar.cases = loadCases(*similar.record, readComparables);
-    for (size_t a = firstNew; a < m_areas.size(); ++a)
-        m_areas[a].cases = loadCases(*m_areas[a].record, readComparables);
+    m_title = LoadCaseTitle(osmira());
+    for (AreaCases& loaded : LoadAreaCases(osmira(), hikaku()))
+        m_areas.push_back(AreaEntry{std::move(loaded), {}});
 
     const QString kakakuJiten = KakakuJiten();
     const QString earliest = earliestCaseDate();
@@ -177,69 +77,12 @@ void ClsJitenShuseiT::LoadData() {
         loadRates(area);
 }
 
-std::vector<ClsJitenShuseiT::CaseEntry> ClsJitenShuseiT::loadCases(const TableRecord& obSlots,
-                                                                  ComparableReads& readComparables) const {
-    std::vector<CaseEntry> cases;
-    for (const CaseSlot& slot : caseSlots()) {
-        const QVariant number1 = obSlots.COLDATA(QLatin1String(slot.number1));
-        if (RTrim(NzStr(number1).toString()).isEmpty())
-            continue;
-        std::shared_ptr<ComparableRecord> comparable = newComparable(slot.kind);
-        comparable->Clear();
-        comparable->setCOLDATA(QStringLiteral("F_NUMBER1"), number1);
-        if (slot.isPoint()) {
-            comparable->setCOLDATA(QStringLiteral("F_NUMBER2"), obSlots.COLDATA(QLatin1String(slot.number2)));
-            comparable->setCOLDATA(QStringLiteral("F_NUMBER3"), obSlots.COLDATA(QLatin1String(slot.number3)));
-        } else {
-            comparable->setCOLDATA(QStringLiteral("F_NUMBER2"), 0);
-            comparable->setCOLDATA(QStringLiteral("F_NUMBER3"), obSlots.COLDATA(QLatin1String(slot.number2)));
-        }
-        comparable->setCOLDATA(QStringLiteral("F_JITEN"), obSlots.COLDATA(QLatin1String(slot.date)));
-        // Areas and their similar areas share their comparables: each is read once a load.
-        const QString key = QStringList{QString::number(kindOf(slot.kind)), CStr(comparable->COLDATA(QStringLiteral("F_NUMBER1"))),
-                                        CStr(comparable->COLDATA(QStringLiteral("F_NUMBER2"))),
-                                        CStr(comparable->COLDATA(QStringLiteral("F_NUMBER3"))),
-                                        CStr(comparable->COLDATA(QStringLiteral("F_JITEN")))}
-                                .join(QChar(0));
-        auto found = readComparables.find(key);
-        if (found == readComparables.end()) {
-            const bool read = comparable->ReadNo(hikaku());
-            found = readComparables.emplace(key, read ? comparable : nullptr).first;
-            if (read) {
-                cases.push_back({std::move(comparable), kindOf(slot.kind)});
-                continue;
-            }
-        }
-        if (found->second) {
-            comparable->CopyData(*found->second);
-            cases.push_back({std::move(comparable), kindOf(slot.kind)});
-        }
-    }
-    return cases;
-}
-
 QString ClsJitenShuseiT::caseDate(const TableRecord& obCase) {
-    const QString era = text(obCase, "F_JIREI_JITEN_ERA");
-    const QVariant yy = obCase.COLDATA(QStringLiteral("F_JIREI_JITEN_YY"));
-    const QVariant mm = obCase.COLDATA(QStringLiteral("F_JIREI_JITEN_MM"));
-    const QVariant dd = obCase.COLDATA(QStringLiteral("F_JIREI_JITEN_DD"));
-    if (era.isEmpty() || NzVal(yy) == 0 || NzVal(mm) == 0 || NzVal(dd) == 0)
-        return QString();
-    const QString pattern = QStringLiteral("00");
-    return seireki(era, Format(yy, pattern) + Format(mm, pattern) + Format(dd, pattern));
+    return EraCaseDate(obCase);
 }
 
 void ClsJitenShuseiT::takeEarliest(QString& szEarliest, const AreaEntry& area) {
-    const auto consider = [&](const std::vector<CaseEntry>& cases) {
-        for (const CaseEntry& c : cases) {
-            const QString date = caseDate(*c.record);
-            if (!date.isEmpty() && (szEarliest.isEmpty() || date < szEarliest))
-                szEarliest = date;
-        }
-    };
-    for (const SimilarAreaEntry& similar : area.similar)
-        consider(similar.cases);
-    consider(area.cases);
+    TakeEarliestCaseDate(szEarliest, area, [](const LinkedCase& c) { return caseDate(*c.record); });
 }
 
 QString ClsJitenShuseiT::earliestCaseDate() const {
@@ -293,7 +136,7 @@ qint32 ClsJitenShuseiT::findAreaIndex(const TableRecord& obTFmt) const {
 }
 
 const ClsJitenShuseiT::AreaEntry& ClsJitenShuseiT::area(const TableRecord& obTFmt) const {
-    return at(m_areas, findAreaIndex(obTFmt));
+    return ItemAt(m_areas, findAreaIndex(obTFmt));
 }
 
 ClsJitenShuseiT::AreaEntry& ClsJitenShuseiT::area(const TableRecord& obTFmt) {
@@ -301,12 +144,12 @@ ClsJitenShuseiT::AreaEntry& ClsJitenShuseiT::area(const TableRecord& obTFmt) {
 }
 
 const ClsJitenShuseiT::PeriodRow& ClsJitenShuseiT::period(const TableRecord& obTFmt, qint32 lnIndex) const {
-    return at(area(obTFmt).periods, lnIndex);
+    return ItemAt(area(obTFmt).periods, lnIndex);
 }
 
-const ClsJitenShuseiT::SimilarAreaEntry& ClsJitenShuseiT::similar(const TableRecord& obTFmt,
+const SimilarAreaCases& ClsJitenShuseiT::similar(const TableRecord& obTFmt,
                                                                   qint32 lnRuijiIndex) const {
-    return at(area(obTFmt).similar, lnRuijiIndex);
+    return ItemAt(area(obTFmt).similar, lnRuijiIndex);
 }
 
 QString ClsJitenShuseiT::KakakuJiten() const {
@@ -430,7 +273,7 @@ qint32 ClsJitenShuseiT::GetJitenShuseiHendoArrayCnt(const TableRecord&) const {
 }
 
 const ClsJitenShuseiT::TableRow& ClsJitenShuseiT::tableRow(qint32 lnIndex) const {
-    return at(m_table.rows, lnIndex);
+    return ItemAt(m_table.rows, lnIndex);
 }
 
 qint32 ClsJitenShuseiT::GetJitenShuseiHendoStartDate(qint32 lnIndex) const {
@@ -467,34 +310,15 @@ qint32 ClsJitenShuseiT::GetKikanMonthCntKinrin(const TableRecord& obTFmt, const 
 
 // ---- Saving -------------------------------------------------------------------------------------------
 
-void ClsJitenShuseiT::storeIndexes(TableRecord& obSlots, const std::vector<CaseEntry>& cases, const AreaEntry& area) {
-    for (const CaseEntry& c : cases) {
-        const QString date = caseDate(*c.record);
-        const double index = date.isEmpty() ? 0.0 : calcHendoTBL(date, area);
-        for (const CaseSlot& slot : caseSlots())
-            if (kindOf(slot.kind) == c.kind && slotNames(obSlots, slot, *c.record))
-                obSlots.setCOLDATA(QLatin1String(slot.rate), index);
-    }
-}
-
 void ClsJitenShuseiT::SaveData(bool bUpdateFlg) {
     std::optional<Transaction> writing;
     if (bUpdateFlg)
         writing.emplace(osmira());
-    for (AreaEntry& area : m_areas) {
-        for (SimilarAreaEntry& similar : area.similar) {
-            similar.record->DBHikakuObj(m_hikaku.get());
-            storeIndexes(*similar.record, similar.cases, area);
-            if (bUpdateFlg)
-                requireSuccess(similar.record->UpdateRec(osmira()));
-        }
-        area.record->DBHikakuObj(m_hikaku.get());
-        if (bUpdateFlg)
-            area.record->ReadPrimary(osmira());  // the stored row is what gets written
-        storeIndexes(*area.record, area.cases, area);
-        if (bUpdateFlg)
-            requireSuccess(area.record->UpdateRec(osmira()));
-    }
+    for (AreaEntry& area : m_areas)
+        StoreAreaIndexes(osmira(), m_hikaku.get(), area, bUpdateFlg, [&](const LinkedCase& c) {
+            const QString date = caseDate(*c.record);
+            return date.isEmpty() ? 0.0 : calcHendoTBL(date, area);
+        });
     if (writing)
         writing->commit();
 }
@@ -514,12 +338,12 @@ qint32 ClsJitenShuseiT::HikakuCnt(const TableRecord& obTFmt, qint32 lnRuijiIndex
 }
 
 qint32 ClsJitenShuseiT::DataKbn(const TableRecord& obTFmt, qint32 lnRuijiIndex, qint32 lnHikakuIndex) const {
-    return at(similar(obTFmt, lnRuijiIndex).cases, lnHikakuIndex).kind;
+    return ItemAt(similar(obTFmt, lnRuijiIndex).cases, lnHikakuIndex).kind;
 }
 
 std::shared_ptr<ComparableRecord> ClsJitenShuseiT::HikakuDataObj(const TableRecord& obTFmt, qint32 lnRuijiIndex,
                                                                  qint32 lnHikakuIndex) const {
-    return at(similar(obTFmt, lnRuijiIndex).cases, lnHikakuIndex).record;
+    return ItemAt(similar(obTFmt, lnRuijiIndex).cases, lnHikakuIndex).record;
 }
 
 qint32 ClsJitenShuseiT::KinrinHikakuCnt(const TableRecord& obTFmt) const {
@@ -527,12 +351,12 @@ qint32 ClsJitenShuseiT::KinrinHikakuCnt(const TableRecord& obTFmt) const {
 }
 
 qint32 ClsJitenShuseiT::KinrinDataKbn(const TableRecord& obTFmt, qint32 lnHikakuIndex) const {
-    return at(area(obTFmt).cases, lnHikakuIndex).kind;
+    return ItemAt(area(obTFmt).cases, lnHikakuIndex).kind;
 }
 
 std::shared_ptr<ComparableRecord> ClsJitenShuseiT::KinrinHikakuDataObj(const TableRecord& obTFmt,
                                                                        qint32 lnHikakuIndex) const {
-    return at(area(obTFmt).cases, lnHikakuIndex).record;
+    return ItemAt(area(obTFmt).cases, lnHikakuIndex).record;
 }
 
 }  // namespace pel

@@ -2,6 +2,7 @@
 
 #include "core/common/MduPelvaro.h"
 #include "core/platform/db/Database.h"
+#include "core/timeadjust/LinkedCases.h"
 
 #include <QObject>
 #include <QString>
@@ -51,10 +52,10 @@ class ClsJitenShuseiT : public QObject, public JitenShuseiCalculator {
     Q_OBJECT
 public:
     // The comparable kinds of the case lists.
-    static constexpr qint32 kKouji = 3;      // published point
-    static constexpr qint32 kKijun = 4;      // benchmark point
-    static constexpr qint32 kToriJirei = 5;  // transaction case
-    static constexpr qint32 kShueki = 7;     // income case
+    static constexpr qint32 kKouji = casekind::kKouji;      // published point
+    static constexpr qint32 kKijun = casekind::kKijun;      // benchmark point
+    static constexpr qint32 kToriJirei = casekind::kToriJirei;  // transaction case
+    static constexpr qint32 kShueki = casekind::kShueki;     // income case
 
     ClsJitenShuseiT();
     // Closes both databases; records handed out stay valid, detached from the comparables database.
@@ -138,14 +139,6 @@ signals:
     void ChangeNinteiHendo(const pel::ClsTOMJyokyo& obTFmt);
 
 private:
-    struct CaseEntry {
-        std::shared_ptr<ComparableRecord> record;
-        qint32 kind;
-    };
-    struct SimilarAreaEntry {
-        std::shared_ptr<ClsTOMRuiji> record;
-        std::vector<CaseEntry> cases;
-    };
     struct PeriodRow {
         QString nendo;
         QString start;
@@ -155,10 +148,7 @@ private:
         double kanteishi = 0;
         double nintei = 0;
     };
-    struct AreaEntry {
-        std::shared_ptr<ClsTOMJyokyo> record;
-        std::vector<CaseEntry> cases;
-        std::vector<SimilarAreaEntry> similar;
+    struct AreaEntry : AreaCases {
         std::vector<PeriodRow> periods;
     };
     struct TableRow {
@@ -177,10 +167,6 @@ private:
 
     Database& osmira() const;
     Database& hikaku() const;
-    // The comparables a load has looked up, by kind, numbers and date (nullptr: not found).
-    using ComparableReads = std::map<QString, std::shared_ptr<ComparableRecord>>;
-    // The comparables the record's slots adopt, in slot order, each a record of its own.
-    std::vector<CaseEntry> loadCases(const TableRecord& obSlots, ComparableReads& readComparables) const;
     void buildPeriods(AreaEntry& area, const QString& szKakakuJiten, const QString& szEarliest) const;
     // The earliest case date of the area's comparables (its similar areas' first) into szEarliest
     // when earlier than it or it is "".
@@ -188,13 +174,12 @@ private:
     QString earliestCaseDate() const;
     void loadRates(AreaEntry& area);
     double calcHendoTBL(const QString& szDate, const AreaEntry& area);
-    void storeIndexes(TableRecord& obSlots, const std::vector<CaseEntry>& cases, const AreaEntry& area);
 
     qint32 findAreaIndex(const TableRecord& obTFmt) const;
     const AreaEntry& area(const TableRecord& obTFmt) const;
     AreaEntry& area(const TableRecord& obTFmt);
     const PeriodRow& period(const TableRecord& obTFmt, qint32 lnIndex) const;
-    const SimilarAreaEntry& similar(const TableRecord& obTFmt, qint32 lnRuijiIndex) const;
+    const SimilarAreaCases& similar(const TableRecord& obTFmt, qint32 lnRuijiIndex) const;
     const TableRow& tableRow(qint32 lnIndex) const;
     void setRate(const ClsTOMJyokyo& obTFmt, const QString& szNendo, const QString& szFrom, RateField field,
                  double dHendoRitsu);

@@ -1,0 +1,232 @@
+#include "core/timeadjust/LinkedCases.h"
+
+#include "core/common/MduDBCom.h"
+#include "core/common/MduMain.h"
+#include "core/common/MduTBL.h"
+#include "core/platform/VbError.h"
+#include "core/platform/db/Recordset.h"
+#include "core/platform/vb/VbFormat.h"
+#include "core/platform/vb/VbString.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMRuiji.h"
+#include "core/records/case/ClsTOMTitle.h"
+#include "core/records/reference/ClsTKijun.h"
+#include "core/records/reference/ClsTKouji.h"
+#include "core/records/reference/ClsTShueki.h"
+#include "core/records/reference/ClsTToriJirei.h"
+
+#include <QDate>
+#include <map>
+
+namespace pel {
+
+namespace {
+
+QString text(const TableRecord& record, const char* column) {
+    return NzStr(record.COLDATA(QLatin1String(column))).toString();
+}
+
+double number(const TableRecord& record, const char* column) {
+    return NzVal(record.COLDATA(QLatin1String(column)));
+}
+
+qint32 kindOf(CaseSlot::Kind kind) {
+    switch (kind) {
+    case CaseSlot::Kind::PublishedPoint: return casekind::kKouji;
+    case CaseSlot::Kind::BenchmarkPoint: return casekind::kKijun;
+    case CaseSlot::Kind::Transaction: return casekind::kToriJirei;
+    case CaseSlot::Kind::Income: return casekind::kShueki;
+    }
+    return 0;
+}
+
+std::shared_ptr<ComparableRecord> newComparable(CaseSlot::Kind kind) {
+    switch (kind) {
+    case CaseSlot::Kind::PublishedPoint: return std::make_shared<ClsTKouji>();
+    case CaseSlot::Kind::BenchmarkPoint: return std::make_shared<ClsTKijun>();
+    case CaseSlot::Kind::Transaction: return std::make_shared<ClsTToriJirei>();
+    case CaseSlot::Kind::Income: return std::make_shared<ClsTShueki>();
+    }
+    return nullptr;
+}
+
+// The slot names the comparable: numbers and price date equal, texts as texts, numbers as numbers.
+bool slotNames(const TableRecord& obSlots, const CaseSlot& slot, const TableRecord& obCase) {
+    if (text(obSlots, slot.number1) != text(obCase, "F_NUMBER1") || text(obSlots, slot.date) != text(obCase, "F_JITEN"))
+        return false;
+    if (!slot.isPoint())
+        return number(obSlots, slot.number2) == number(obCase, "F_NUMBER3");
+    return number(obSlots, slot.number2) == number(obCase, "F_NUMBER2") &&
+           number(obSlots, slot.number3) == number(obCase, "F_NUMBER3");
+}
+
+// The comparables a load has looked up, by kind, numbers and date (nullptr: not found).
+using ComparableReads = std::map<QString, std::shared_ptr<ComparableRecord>>;
+
+// The comparables the record's slots adopt, in slot order, each a record of its own.
+std::vector<LinkedCase> loadCases(Database& obHikaku, const TableRecord& obSlots, ComparableReads& readComparables) {
+    std::vector<LinkedCase> cases;
+    for (const CaseSlot& slot : caseSlots()) {
+        const QVariant number1 = obSlots.COLDATA(QLatin1String(slot.number1));
+        if (RTrim(NzStr(number1).toString()).isEmpty())
+            continue;
+        std::shared_ptr<ComparableRecord> comparable = newComparable(slot.kind);
+        comparable->Clear();
+        comparable->setCOLDATA(QStringLiteral("F_NUMBER1"), number1);
+        if (slot.isPoint()) {
+            comparable->setCOLDATA(QStringLiteral("F_NUMBER2"), obSlots.COLDATA(QLatin1String(slot.number2)));
+            comparable->setCOLDATA(QStringLiteral("F_NUMBER3"), obSlots.COLDATA(QLatin1String(slot.number3)));
+        } else {
+            comparable->setCOLDATA(QStringLiteral("F_NUMBER2"), 0);
+            comparable->setCOLDATA(QStringLiteral("F_NUMBER3"), obSlots.COLDATA(QLatin1String(slot.number2)));
+        }
+        comparable->setCOLDATA(QStringLiteral("F_JITEN"), obSlots.COLDATA(QLatin1String(slot.date)));
+        // Areas and their similar areas share their comparables: each is read once a load.
+        const QString key = QStringList{QString::number(kindOf(slot.kind)), CStr(comparable->COLDATA(QStringLiteral("F_NUMBER1"))),
+                                        CStr(comparable->COLDATA(QStringLiteral("F_NUMBER2"))),
+                                        CStr(comparable->COLDATA(QStringLiteral("F_NUMBER3"))),
+                                        CStr(comparable->COLDATA(QStringLiteral("F_JITEN")))}
+                                .join(QChar(0));
+        auto found = readComparables.find(key);
+        if (found == readComparables.end()) {
+            const bool read = comparable->ReadNo(obHikaku);
+            found = readComparables.emplace(key, read ? comparable : nullptr).first;
+            if (read) {
+                cases.push_back({std::move(comparable), kindOf(slot.kind)});
+                continue;
+            }
+        }
+        if (found->second) {
+            comparable->CopyData(*found->second);
+            cases.push_back({std::move(comparable), kindOf(slot.kind)});
+        }
+    }
+    return cases;
+}
+
+void storeIndexes(TableRecord& obSlots, const std::vector<LinkedCase>& cases, const CaseIndexOf& indexOf) {
+    for (const LinkedCase& c : cases) {
+        const double index = indexOf(c);
+        for (const CaseSlot& slot : caseSlots())
+            if (kindOf(slot.kind) == c.kind && slotNames(obSlots, slot, *c.record))
+                obSlots.setCOLDATA(QLatin1String(slot.rate), index);
+    }
+}
+
+}  // namespace
+
+void OpenCaseFolderDatabases(const QString& szPath, DatabasePtr& obOsmira, DatabasePtr& obHikaku) {
+    const auto open = [&](DatabasePtr& obDB, const char* file) {
+        if (obDB)
+            return;
+        // A file of another program is never read: closed, it fails the load as a missing one.
+        if (!OpenCheckedDatabase(obDB, AddBackslash(szPath) + QLatin1String(file), false, false, true))
+            CloseDatabase(obDB);
+    };
+    open(obOsmira, "Osmira.MDB");
+    open(obHikaku, "Hikaku.MDB");
+}
+
+Database& RequireDatabase(const DatabasePtr& obDB) {
+    if (!obDB)
+        throw VbError(vberr::ObjectNotSet, QStringLiteral("オブジェクト変数が設定されていません。"));
+    return *obDB;
+}
+
+std::unique_ptr<ClsTOMTitle> LoadCaseTitle(Database& obOsmira) {
+    auto title = std::make_unique<ClsTOMTitle>();
+    title->setCOLDATA(QStringLiteral("F_CODE"), 1);
+    if (!title->ReadPrimary(obOsmira))
+        title->Clear();
+    return title;
+}
+
+std::vector<AreaCases> LoadAreaCases(Database& obOsmira, Database& obHikaku) {
+    std::vector<AreaCases> areas;
+    {
+        RecordsetPtr rs = obOsmira.openSnapshot(
+            QStringLiteral("SELECT * FROM %1 ORDER BY F_FUGOU, F_CODE").arg(ClsTOMJyokyo::definition().name()));
+        for (; !rs->eof(); rs->moveNext()) {
+            AreaCases area;
+            area.record = std::make_shared<ClsTOMJyokyo>();
+            area.record->RsToObj(*rs);
+            areas.push_back(std::move(area));
+        }
+    }
+    for (AreaCases& area : areas) {
+        RecordsetPtr rs = obOsmira.openSnapshot(
+            QStringLiteral("SELECT * FROM %1 WHERE F_JYOKYO_CODE = ? ORDER BY F_GYO, F_CODE")
+                .arg(ClsTOMRuiji::definition().name()),
+            {area.record->COLDATA(QStringLiteral("F_CODE"))});
+        for (; !rs->eof(); rs->moveNext()) {
+            SimilarAreaCases similar;
+            similar.record = std::make_shared<ClsTOMRuiji>();
+            similar.record->RsToObj(*rs);
+            area.similar.push_back(std::move(similar));
+        }
+    }
+    ComparableReads readComparables;
+    for (AreaCases& area : areas)
+        for (SimilarAreaCases& similar : area.similar)
+            similar.cases = loadCases(obHikaku, *similar.record, readComparables);
+    for (AreaCases& area : areas)
+        area.cases = loadCases(obHikaku, *area.record, readComparables);
+    return areas;
+}
+
+QString EraCaseDate(const TableRecord& obCase) {
+    const QString era = text(obCase, "F_JIREI_JITEN_ERA");
+    const QVariant yy = obCase.COLDATA(QStringLiteral("F_JIREI_JITEN_YY"));
+    const QVariant mm = obCase.COLDATA(QStringLiteral("F_JIREI_JITEN_MM"));
+    const QVariant dd = obCase.COLDATA(QStringLiteral("F_JIREI_JITEN_DD"));
+    if (era.isEmpty() || NzVal(yy) == 0 || NzVal(mm) == 0 || NzVal(dd) == 0)
+        return QString();
+    const QString pattern = QStringLiteral("00");
+    EraDate date;
+    date.EraName = era;
+    date.WarekiYMD = Format(yy, pattern) + Format(mm, pattern) + Format(dd, pattern);
+    WarekiToSeireki(date);
+    return QDate::fromString(date.SeirekiYMD, QStringLiteral("yyyyMMdd")).isValid() ? date.SeirekiYMD : QString();
+}
+
+void TakeEarliestCaseDate(QString& szEarliest, const AreaCases& area, const CaseDateOf& caseDate) {
+    const auto consider = [&](const std::vector<LinkedCase>& cases) {
+        for (const LinkedCase& c : cases) {
+            const QString date = caseDate(c);
+            if (!date.isEmpty() && (szEarliest.isEmpty() || date < szEarliest))
+                szEarliest = date;
+        }
+    };
+    for (const SimilarAreaCases& similar : area.similar)
+        consider(similar.cases);
+    consider(area.cases);
+}
+
+void StoreAreaIndexes(Database& obOsmira, Database* obHikaku, AreaCases& area, bool bUpdate,
+                      const CaseIndexOf& indexOf) {
+    for (SimilarAreaCases& similar : area.similar) {
+        similar.record->DBHikakuObj(obHikaku);
+        storeIndexes(*similar.record, similar.cases, indexOf);
+        if (bUpdate)
+            requireSuccess(similar.record->UpdateRec(obOsmira));
+    }
+    area.record->DBHikakuObj(obHikaku);
+    if (bUpdate)
+        area.record->ReadPrimary(obOsmira);  // the stored row is what gets written
+    storeIndexes(*area.record, area.cases, indexOf);
+    if (bUpdate)
+        requireSuccess(area.record->UpdateRec(obOsmira));
+}
+
+void DetachAreaCases(AreaCases& area) {
+    area.record->DBHikakuObj(nullptr);
+    for (SimilarAreaCases& similar : area.similar)
+        similar.record->DBHikakuObj(nullptr);
+}
+
+void RaiseSubscriptOutOfRange() {
+    throw VbError(vberr::SubscriptOutOfRange, QStringLiteral("インデックスが有効範囲にありません。"));
+}
+
+}  // namespace pel

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/platform/db/Database.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pel {
+
+class ClsTOMJyokyo;
+class ClsTOMRuiji;
+class ClsTOMTitle;
+class ComparableRecord;
+class TableRecord;
+
+// What both time-adjustment calculators load from a case folder: the title page, every
+// neighbourhood area of Osmira.MDB with its similar areas, and the comparables of Hikaku.MDB that
+// their slots adopt; and how an index per comparable goes back into those slots.
+
+// The comparable kinds of the case lists.
+namespace casekind {
+constexpr qint32 kKouji = 3;      // published point
+constexpr qint32 kKijun = 4;      // benchmark point
+constexpr qint32 kToriJirei = 5;  // transaction case
+constexpr qint32 kShueki = 7;     // income case
+}  // namespace casekind
+
+struct LinkedCase {
+    std::shared_ptr<ComparableRecord> record;
+    qint32 kind = 0;
+};
+
+struct SimilarAreaCases {
+    std::shared_ptr<ClsTOMRuiji> record;
+    std::vector<LinkedCase> cases;
+};
+
+struct AreaCases {
+    std::shared_ptr<ClsTOMJyokyo> record;
+    std::vector<LinkedCase> cases;
+    std::vector<SimilarAreaCases> similar;
+};
+
+// Opens the folder's Osmira.MDB and Hikaku.MDB shared, with the ownership check and its messages,
+// each unless its handle is open already. A file that fails the check is closed again and its
+// handle left empty, so a load then fails as for a file that could not be opened.
+void OpenCaseFolderDatabases(const QString& szPath, DatabasePtr& obOsmira, DatabasePtr& obHikaku);
+
+// The handle, or error 91 when it is empty.
+Database& RequireDatabase(const DatabasePtr& obDB);
+
+// The title page (F_CODE 1); cleared (today's valuation date) when the folder has none.
+std::unique_ptr<ClsTOMTitle> LoadCaseTitle(Database& obOsmira);
+
+// The areas in F_FUGOU order with their similar areas (F_GYO order) and the comparables of each,
+// in slot order (transaction 1–5, published point, benchmark point, income 1–5), each a record of
+// its own; a slot whose comparable Hikaku.MDB lacks is left out. Raises database errors.
+std::vector<AreaCases> LoadAreaCases(Database& obOsmira, Database& obHikaku);
+
+// The date "yyyymmdd" of a comparable's era date (F_JIREI_JITEN_ERA, _YY, _MM, _DD); "" when the
+// era is empty, a part is 0 or the date is no calendar date.
+QString EraCaseDate(const TableRecord& obCase);
+
+// The earliest date caseDate gives the area's comparables (its similar areas' first) into
+// szEarliest when earlier than it or it is ""; "" dates are skipped.
+using CaseDateOf = std::function<QString(const LinkedCase&)>;
+void TakeEarliestCaseDate(QString& szEarliest, const AreaCases& area, const CaseDateOf& caseDate);
+
+// Gives the records the comparables database their reference-price recalculation needs, puts
+// indexOf(case) into every slot naming the case, of the similar areas and then of the area, and
+// with bUpdate writes the similar-area rows and the area row (the area re-read first, so its
+// stored row is what gets written) on obOsmira; a row that is not written raises. The caller
+// holds the transaction.
+using CaseIndexOf = std::function<double(const LinkedCase&)>;
+void StoreAreaIndexes(Database& obOsmira, Database* obHikaku, AreaCases& area, bool bUpdate,
+                      const CaseIndexOf& indexOf);
+
+// Detaches the held records from the comparables database before it closes.
+void DetachAreaCases(AreaCases& area);
+
+// The entry lnIndex (1-based) of a list; error 9 outside it.
+[[noreturn]] void RaiseSubscriptOutOfRange();
+template <class List>
+const auto& ItemAt(const List& list, qint32 lnIndex) {
+    if (lnIndex < 1 || lnIndex > qint32(list.size()))
+        RaiseSubscriptOutOfRange();
+    return list[size_t(lnIndex - 1)];
+}
+
+}  // namespace pel
