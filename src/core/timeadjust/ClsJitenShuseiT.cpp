@@ -22,16 +22,11 @@
 #include "core/timeadjust/TimeAdjustPeriods.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <optional>
 
 namespace pel {
 
 namespace {
-
-QString text(const TableRecord& record, const char* column) {
-    return NzStr(record.COLDATA(QLatin1String(column))).toString();
-}
 
 double cut(double v, qint16 decimals) {
     return RoundValue(v, 2, qint16(-decimals));
@@ -153,18 +148,7 @@ const SimilarAreaCases& ClsJitenShuseiT::similar(const TableRecord& obTFmt,
 }
 
 QString ClsJitenShuseiT::KakakuJiten() const {
-    if (!m_title)
-        return QString();
-    const QString era = text(*m_title, "F_JITEN_ERA");
-    const QString wareki = m_title->kakakuJitenWareki();
-    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
-    if (era.isEmpty() || !sixDigits.match(wareki).hasMatch())
-        return QString();
-    EraDate date;
-    date.EraName = era;
-    date.WarekiYMD = wareki;
-    WarekiToSeireki(date);
-    return date.SeirekiYMD;
+    return m_title ? TitleKakakuJiten(*m_title) : QString();
 }
 
 qint32 ClsJitenShuseiT::KanteishiCnt(const TableRecord& obTFmt) const {

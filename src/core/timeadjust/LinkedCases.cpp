@@ -17,6 +17,7 @@
 #include "core/records/reference/ClsTToriJirei.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <map>
 
 namespace pel {
@@ -140,6 +141,19 @@ std::unique_ptr<ClsTOMTitle> LoadCaseTitle(Database& obOsmira) {
     if (!title->ReadPrimary(obOsmira))
         title->Clear();
     return title;
+}
+
+QString TitleKakakuJiten(const ClsTOMTitle& obTitle) {
+    const QString era = text(obTitle, "F_JITEN_ERA");
+    const QString wareki = obTitle.kakakuJitenWareki();
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    if (era.isEmpty() || !sixDigits.match(wareki).hasMatch())
+        return QString();
+    EraDate date;
+    date.EraName = era;
+    date.WarekiYMD = wareki;
+    WarekiToSeireki(date);
+    return date.SeirekiYMD;
 }
 
 std::vector<AreaCases> LoadAreaCases(Database& obOsmira, Database& obHikaku) {

@@ -54,6 +54,10 @@ Database& RequireDatabase(const DatabasePtr& obDB);
 // The title page (F_CODE 1); cleared (today's valuation date) when the folder has none.
 std::unique_ptr<ClsTOMTitle> LoadCaseTitle(Database& obOsmira);
 
+// The valuation date "yyyymmdd" of the title page: its era with F_JITEN_YEAR, F_JITEN_MONTH and
+// F_JITEN_DAY as an era date; "" when there is no era or the parts give no six-digit era date.
+QString TitleKakakuJiten(const ClsTOMTitle& obTitle);
+
 // The areas in F_FUGOU order with their similar areas (F_GYO order) and the comparables of each,
 // in slot order (transaction 1–5, published point, benchmark point, income 1–5), each a record of
 // its own; a slot whose comparable Hikaku.MDB lacks is left out. Raises database errors.
