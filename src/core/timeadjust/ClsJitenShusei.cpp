@@ -43,21 +43,10 @@ ClsJitenShusei::~ClsJitenShusei() {
     // Records a caller still holds must not keep the database closed here.
     for (AreaEntry& area : m_areas)
         DetachAreaCases(area);
-    CloseDatabase(m_osmira);
-    CloseDatabase(m_hikaku);
 }
 
 void ClsJitenShusei::DBPath(const QString& szPath) {
-    m_path = szPath;
-    OpenCaseFolderDatabases(szPath, m_osmira, m_hikaku);
-}
-
-Database& ClsJitenShusei::osmira() const {
-    return RequireDatabase(m_osmira);
-}
-
-Database& ClsJitenShusei::hikaku() const {
-    return RequireDatabase(m_hikaku);
+    openFolder(szPath);
 }
 
 QString ClsJitenShusei::caseDate(const LinkedCase& obCase) {
@@ -183,21 +172,11 @@ void ClsJitenShusei::setSaiyoKbn(const ClsTOMJyokyo& obTFmt) {
 // ---- Series ---------------------------------------------------------------------------------------
 
 const ClsJitenShusei::AreaEntry& ClsJitenShusei::area(const TableRecord& obTFmt) const {
-    const double code = NzVal(obTFmt.COLDATA(QStringLiteral("F_CODE")));
-    const auto found = std::find_if(m_areas.begin(), m_areas.end(), [&](const AreaEntry& entry) {
-        return NzVal(entry.record->COLDATA(QStringLiteral("F_CODE"))) == code;
-    });
-    if (found == m_areas.end())
-        RaiseSubscriptOutOfRange();
-    return *found;
+    return AreaWithCode(m_areas, obTFmt);
 }
 
 ClsJitenShusei::AreaEntry& ClsJitenShusei::area(const TableRecord& obTFmt) {
     return const_cast<AreaEntry&>(std::as_const(*this).area(obTFmt));
-}
-
-QString ClsJitenShusei::KakakuJiten() const {
-    return m_title ? TitleKakakuJiten(*m_title) : QString();
 }
 
 qint32 ClsJitenShusei::KoujiCnt(const TableRecord& obTFmt) const {
@@ -442,42 +421,6 @@ void ClsJitenShusei::SaveData(bool bUpdateFlg) {
                          [&](const LinkedCase& c) { return index(caseDate(c), entry); });
     if (writing)
         writing->commit();
-}
-
-// ---- Comparables ----------------------------------------------------------------------------------------
-
-qint32 ClsJitenShusei::RuijiTreeCnt(const TableRecord& obTFmt) const {
-    return qint32(area(obTFmt).similar.size());
-}
-
-std::shared_ptr<ClsTOMRuiji> ClsJitenShusei::RuijiObj(const TableRecord& obTFmt, qint32 lnRuijiIndex) const {
-    return ItemAt(area(obTFmt).similar, lnRuijiIndex).record;
-}
-
-qint32 ClsJitenShusei::HikakuCnt(const TableRecord& obTFmt, qint32 lnRuijiIndex) const {
-    return qint32(ItemAt(area(obTFmt).similar, lnRuijiIndex).cases.size());
-}
-
-qint32 ClsJitenShusei::DataKbn(const TableRecord& obTFmt, qint32 lnRuijiIndex, qint32 lnHikakuIndex) const {
-    return ItemAt(ItemAt(area(obTFmt).similar, lnRuijiIndex).cases, lnHikakuIndex).kind;
-}
-
-std::shared_ptr<ComparableRecord> ClsJitenShusei::HikakuDataObj(const TableRecord& obTFmt, qint32 lnRuijiIndex,
-                                                                qint32 lnHikakuIndex) const {
-    return ItemAt(ItemAt(area(obTFmt).similar, lnRuijiIndex).cases, lnHikakuIndex).record;
-}
-
-qint32 ClsJitenShusei::KinrinHikakuCnt(const TableRecord& obTFmt) const {
-    return qint32(area(obTFmt).cases.size());
-}
-
-qint32 ClsJitenShusei::KinrinDataKbn(const TableRecord& obTFmt, qint32 lnHikakuIndex) const {
-    return ItemAt(area(obTFmt).cases, lnHikakuIndex).kind;
-}
-
-std::shared_ptr<ComparableRecord> ClsJitenShusei::KinrinHikakuDataObj(const TableRecord& obTFmt,
-                                                                      qint32 lnHikakuIndex) const {
-    return ItemAt(area(obTFmt).cases, lnHikakuIndex).record;
 }
 
 }  // namespace pel

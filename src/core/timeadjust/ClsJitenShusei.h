@@ -39,7 +39,7 @@ class TableRecord;
 // Events are delivered directly from the setters (also when no entry matched), each with the
 // record the setter was given; loading applies the stored T_JITENSHUSEICALC rows through the same
 // setters, so it raises them too.
-class ClsJitenShusei : public QObject {
+class ClsJitenShusei : public QObject, public CaseFolderCases {
     Q_OBJECT
 public:
     ClsJitenShusei();
@@ -75,7 +75,6 @@ public:
     void setSaiyoKbn(const ClsTOMJyokyo& obTFmt);
 
     // ---- Series ----------------------------------------------------------------------------------
-    QString KakakuJiten() const;
     qint32 KoujiCnt(const TableRecord& obTFmt) const;
     qint32 KijunCnt(const TableRecord& obTFmt) const;
     qint32 KanteishiCnt(const TableRecord& obTFmt) const;
@@ -128,16 +127,7 @@ public:
     double GetHendoTBLdHendoRitu(qint32 lnIndex) const;
     qint32 GetHendoTBLlnTotalMonth() const { return m_table.totalMonths; }
 
-    // ---- Areas and comparables (the held records themselves) -------------------------------------
-    qint32 RuijiTreeCnt(const TableRecord& obTFmt) const;
-    std::shared_ptr<ClsTOMRuiji> RuijiObj(const TableRecord& obTFmt, qint32 lnRuijiIndex) const;
-    qint32 HikakuCnt(const TableRecord& obTFmt, qint32 lnRuijiIndex) const;
-    qint32 DataKbn(const TableRecord& obTFmt, qint32 lnRuijiIndex, qint32 lnHikakuIndex) const;
-    std::shared_ptr<ComparableRecord> HikakuDataObj(const TableRecord& obTFmt, qint32 lnRuijiIndex,
-                                                    qint32 lnHikakuIndex) const;
-    qint32 KinrinHikakuCnt(const TableRecord& obTFmt) const;
-    qint32 KinrinDataKbn(const TableRecord& obTFmt, qint32 lnHikakuIndex) const;
-    std::shared_ptr<ComparableRecord> KinrinHikakuDataObj(const TableRecord& obTFmt, qint32 lnHikakuIndex) const;
+    // KakakuJiten and the held area, similar-area and comparable records: CaseFolderCases.
 
     // A comparable's case date "yyyymmdd": a point's F_JITEN, a case's era date; "" when it is
     // none of the calendar.
@@ -177,8 +167,7 @@ private:
         qint32 totalMonths = 0;
     };
 
-    Database& osmira() const;
-    Database& hikaku() const;
+    const AreaCases& areaCases(const TableRecord& obTFmt) const override { return area(obTFmt); }
     const AreaEntry& area(const TableRecord& obTFmt) const;
     AreaEntry& area(const TableRecord& obTFmt);
     void buildSeries(AreaEntry& area) const;
@@ -189,10 +178,6 @@ private:
     void buildTable(const AreaEntry& area);
     const TableRow& tableRow(qint32 lnIndex) const;
 
-    QString m_path;
-    DatabasePtr m_osmira;
-    DatabasePtr m_hikaku;
-    std::unique_ptr<ClsTOMTitle> m_title;
     std::vector<AreaEntry> m_areas;
     PeriodTable m_table;
 };

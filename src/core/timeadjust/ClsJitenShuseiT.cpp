@@ -40,21 +40,10 @@ ClsJitenShuseiT::~ClsJitenShuseiT() {
     // Records a caller still holds must not keep the database closed here.
     for (AreaEntry& area : m_areas)
         DetachAreaCases(area);
-    CloseDatabase(m_osmira);
-    CloseDatabase(m_hikaku);
 }
 
 void ClsJitenShuseiT::DBPath(const QString& szPath) {
-    m_path = szPath;
-    OpenCaseFolderDatabases(szPath, m_osmira, m_hikaku);
-}
-
-Database& ClsJitenShuseiT::osmira() const {
-    return RequireDatabase(m_osmira);
-}
-
-Database& ClsJitenShuseiT::hikaku() const {
-    return RequireDatabase(m_hikaku);
+    openFolder(szPath);
 }
 
 // ---- Loading ------------------------------------------------------------------------------------
@@ -122,16 +111,8 @@ void ClsJitenShuseiT::loadRates(AreaEntry& area) {
 
 // ---- Areas and periods ----------------------------------------------------------------------------
 
-qint32 ClsJitenShuseiT::findAreaIndex(const TableRecord& obTFmt) const {
-    const double code = NzVal(obTFmt.COLDATA(QStringLiteral("F_CODE")));
-    for (size_t i = 0; i < m_areas.size(); ++i)
-        if (NzVal(m_areas[i].record->COLDATA(QStringLiteral("F_CODE"))) == code)
-            return qint32(i + 1);
-    return 0;
-}
-
 const ClsJitenShuseiT::AreaEntry& ClsJitenShuseiT::area(const TableRecord& obTFmt) const {
-    return ItemAt(m_areas, findAreaIndex(obTFmt));
+    return AreaWithCode(m_areas, obTFmt);
 }
 
 ClsJitenShuseiT::AreaEntry& ClsJitenShuseiT::area(const TableRecord& obTFmt) {
@@ -140,15 +121,6 @@ ClsJitenShuseiT::AreaEntry& ClsJitenShuseiT::area(const TableRecord& obTFmt) {
 
 const ClsJitenShuseiT::PeriodRow& ClsJitenShuseiT::period(const TableRecord& obTFmt, qint32 lnIndex) const {
     return ItemAt(area(obTFmt).periods, lnIndex);
-}
-
-const SimilarAreaCases& ClsJitenShuseiT::similar(const TableRecord& obTFmt,
-                                                                  qint32 lnRuijiIndex) const {
-    return ItemAt(area(obTFmt).similar, lnRuijiIndex);
-}
-
-QString ClsJitenShuseiT::KakakuJiten() const {
-    return m_title ? TitleKakakuJiten(*m_title) : QString();
 }
 
 qint32 ClsJitenShuseiT::KanteishiCnt(const TableRecord& obTFmt) const {
@@ -305,42 +277,6 @@ void ClsJitenShuseiT::SaveData(bool bUpdateFlg) {
         });
     if (writing)
         writing->commit();
-}
-
-// ---- Comparables ----------------------------------------------------------------------------------------
-
-qint32 ClsJitenShuseiT::RuijiTreeCnt(const TableRecord& obTFmt) const {
-    return qint32(area(obTFmt).similar.size());
-}
-
-std::shared_ptr<ClsTOMRuiji> ClsJitenShuseiT::RuijiObj(const TableRecord& obTFmt, qint32 lnRuijiIndex) const {
-    return similar(obTFmt, lnRuijiIndex).record;
-}
-
-qint32 ClsJitenShuseiT::HikakuCnt(const TableRecord& obTFmt, qint32 lnRuijiIndex) const {
-    return qint32(similar(obTFmt, lnRuijiIndex).cases.size());
-}
-
-qint32 ClsJitenShuseiT::DataKbn(const TableRecord& obTFmt, qint32 lnRuijiIndex, qint32 lnHikakuIndex) const {
-    return ItemAt(similar(obTFmt, lnRuijiIndex).cases, lnHikakuIndex).kind;
-}
-
-std::shared_ptr<ComparableRecord> ClsJitenShuseiT::HikakuDataObj(const TableRecord& obTFmt, qint32 lnRuijiIndex,
-                                                                 qint32 lnHikakuIndex) const {
-    return ItemAt(similar(obTFmt, lnRuijiIndex).cases, lnHikakuIndex).record;
-}
-
-qint32 ClsJitenShuseiT::KinrinHikakuCnt(const TableRecord& obTFmt) const {
-    return qint32(area(obTFmt).cases.size());
-}
-
-qint32 ClsJitenShuseiT::KinrinDataKbn(const TableRecord& obTFmt, qint32 lnHikakuIndex) const {
-    return ItemAt(area(obTFmt).cases, lnHikakuIndex).kind;
-}
-
-std::shared_ptr<ComparableRecord> ClsJitenShuseiT::KinrinHikakuDataObj(const TableRecord& obTFmt,
-                                                                       qint32 lnHikakuIndex) const {
-    return ItemAt(area(obTFmt).cases, lnHikakuIndex).record;
 }
 
 }  // namespace pel

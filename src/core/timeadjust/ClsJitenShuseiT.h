@@ -48,7 +48,7 @@ class TableRecord;
 //
 // Events, delivered directly from the rate setters (also when no period matched), each with the
 // area record the setter was given.
-class ClsJitenShuseiT : public QObject, public JitenShuseiCalculator {
+class ClsJitenShuseiT : public QObject, public JitenShuseiCalculator, public CaseFolderCases {
     Q_OBJECT
 public:
     // The comparable kinds of the case lists.
@@ -82,7 +82,6 @@ public:
     void SaveData(bool bUpdateFlg) override;
 
     // ---- Periods -------------------------------------------------------------------------------
-    QString KakakuJiten() const;
     qint32 KanteishiCnt(const TableRecord& obTFmt) const;
     // "" for 0 or a position above the count.
     QString StartYYMMKanteishi(const TableRecord& obTFmt, qint32 lnIndex) const;
@@ -117,16 +116,7 @@ public:
     // earlier); 0 when that earliest date is on or after EndDate.
     qint32 GetKikanMonthCntKinrin(const TableRecord& obTFmt, const QString& StartDate, const QString& EndDate) const;
 
-    // ---- Areas and comparables (the held records themselves) -----------------------------------
-    qint32 RuijiTreeCnt(const TableRecord& obTFmt) const;
-    std::shared_ptr<ClsTOMRuiji> RuijiObj(const TableRecord& obTFmt, qint32 lnRuijiIndex) const;
-    qint32 HikakuCnt(const TableRecord& obTFmt, qint32 lnRuijiIndex) const;
-    qint32 DataKbn(const TableRecord& obTFmt, qint32 lnRuijiIndex, qint32 lnHikakuIndex) const;
-    std::shared_ptr<ComparableRecord> HikakuDataObj(const TableRecord& obTFmt, qint32 lnRuijiIndex,
-                                                    qint32 lnHikakuIndex) const;
-    qint32 KinrinHikakuCnt(const TableRecord& obTFmt) const;
-    qint32 KinrinDataKbn(const TableRecord& obTFmt, qint32 lnHikakuIndex) const;
-    std::shared_ptr<ComparableRecord> KinrinHikakuDataObj(const TableRecord& obTFmt, qint32 lnHikakuIndex) const;
+    // KakakuJiten and the held area, similar-area and comparable records: CaseFolderCases.
 
     // The case date "yyyymmdd" of a comparable from its era date (F_JIREI_JITEN_ERA, _YY, _MM,
     // _DD); "" when the era is empty, a part is 0 or the date is no calendar date.
@@ -165,8 +155,7 @@ private:
     };
     using RateField = double PeriodRow::*;
 
-    Database& osmira() const;
-    Database& hikaku() const;
+    const AreaCases& areaCases(const TableRecord& obTFmt) const override { return area(obTFmt); }
     void buildPeriods(AreaEntry& area, const QString& szKakakuJiten, const QString& szEarliest) const;
     // The earliest case date of the area's comparables (its similar areas' first) into szEarliest
     // when earlier than it or it is "".
@@ -175,19 +164,13 @@ private:
     void loadRates(AreaEntry& area);
     double calcHendoTBL(const QString& szDate, const AreaEntry& area);
 
-    qint32 findAreaIndex(const TableRecord& obTFmt) const;
     const AreaEntry& area(const TableRecord& obTFmt) const;
     AreaEntry& area(const TableRecord& obTFmt);
     const PeriodRow& period(const TableRecord& obTFmt, qint32 lnIndex) const;
-    const SimilarAreaCases& similar(const TableRecord& obTFmt, qint32 lnRuijiIndex) const;
     const TableRow& tableRow(qint32 lnIndex) const;
     void setRate(const ClsTOMJyokyo& obTFmt, const QString& szNendo, const QString& szFrom, RateField field,
                  double dHendoRitsu);
 
-    QString m_path;
-    DatabasePtr m_osmira;
-    DatabasePtr m_hikaku;
-    std::unique_ptr<ClsTOMTitle> m_title;
     std::vector<AreaEntry> m_areas;
     PeriodTable m_table;
 };

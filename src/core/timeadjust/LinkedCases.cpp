@@ -239,6 +239,60 @@ void DetachAreaCases(AreaCases& area) {
         similar.record->DBHikakuObj(nullptr);
 }
 
+double AreaCode(const TableRecord& obTFmt) {
+    return NzVal(obTFmt.COLDATA(QStringLiteral("F_CODE")));
+}
+
+CaseFolderCases::CaseFolderCases() = default;
+
+CaseFolderCases::~CaseFolderCases() {
+    CloseDatabase(m_osmira);
+    CloseDatabase(m_hikaku);
+}
+
+void CaseFolderCases::openFolder(const QString& szPath) {
+    m_path = szPath;
+    OpenCaseFolderDatabases(szPath, m_osmira, m_hikaku);
+}
+
+QString CaseFolderCases::KakakuJiten() const {
+    return m_title ? TitleKakakuJiten(*m_title) : QString();
+}
+
+qint32 CaseFolderCases::RuijiTreeCnt(const TableRecord& obTFmt) const {
+    return qint32(areaCases(obTFmt).similar.size());
+}
+
+std::shared_ptr<ClsTOMRuiji> CaseFolderCases::RuijiObj(const TableRecord& obTFmt, qint32 lnRuijiIndex) const {
+    return ItemAt(areaCases(obTFmt).similar, lnRuijiIndex).record;
+}
+
+qint32 CaseFolderCases::HikakuCnt(const TableRecord& obTFmt, qint32 lnRuijiIndex) const {
+    return qint32(ItemAt(areaCases(obTFmt).similar, lnRuijiIndex).cases.size());
+}
+
+qint32 CaseFolderCases::DataKbn(const TableRecord& obTFmt, qint32 lnRuijiIndex, qint32 lnHikakuIndex) const {
+    return ItemAt(ItemAt(areaCases(obTFmt).similar, lnRuijiIndex).cases, lnHikakuIndex).kind;
+}
+
+std::shared_ptr<ComparableRecord> CaseFolderCases::HikakuDataObj(const TableRecord& obTFmt, qint32 lnRuijiIndex,
+                                                                 qint32 lnHikakuIndex) const {
+    return ItemAt(ItemAt(areaCases(obTFmt).similar, lnRuijiIndex).cases, lnHikakuIndex).record;
+}
+
+qint32 CaseFolderCases::KinrinHikakuCnt(const TableRecord& obTFmt) const {
+    return qint32(areaCases(obTFmt).cases.size());
+}
+
+qint32 CaseFolderCases::KinrinDataKbn(const TableRecord& obTFmt, qint32 lnHikakuIndex) const {
+    return ItemAt(areaCases(obTFmt).cases, lnHikakuIndex).kind;
+}
+
+std::shared_ptr<ComparableRecord> CaseFolderCases::KinrinHikakuDataObj(const TableRecord& obTFmt,
+                                                                       qint32 lnHikakuIndex) const {
+    return ItemAt(areaCases(obTFmt).cases, lnHikakuIndex).record;
+}
+
 void RaiseSubscriptOutOfRange() {
     throw VbError(vberr::SubscriptOutOfRange, QStringLiteral("インデックスが有効範囲にありません。"));
 }

@@ -93,4 +93,53 @@ const auto& ItemAt(const List& list, qint32 lnIndex) {
     return list[size_t(lnIndex - 1)];
 }
 
+// The first area whose record has the F_CODE of obTFmt; error 9 when none has.
+double AreaCode(const TableRecord& obTFmt);
+template <class Area>
+const Area& AreaWithCode(const std::vector<Area>& areas, const TableRecord& obTFmt) {
+    const double code = AreaCode(obTFmt);
+    for (const Area& area : areas)
+        if (AreaCode(*area.record) == code)
+            return area;
+    RaiseSubscriptOutOfRange();
+}
+
+// What a calculator over the linked cases of a case folder holds and hands out: the folder, its
+// two databases, its title page, and the held area, similar-area and comparable records of the
+// area an area record names (positions 1-based, error 9 outside). The databases close with it.
+class CaseFolderCases {
+public:
+    CaseFolderCases(const CaseFolderCases&) = delete;
+    CaseFolderCases& operator=(const CaseFolderCases&) = delete;
+
+    // The valuation date "yyyymmdd" of the loaded title page; "" before loading or without one.
+    QString KakakuJiten() const;
+
+    qint32 RuijiTreeCnt(const TableRecord& obTFmt) const;
+    std::shared_ptr<ClsTOMRuiji> RuijiObj(const TableRecord& obTFmt, qint32 lnRuijiIndex) const;
+    qint32 HikakuCnt(const TableRecord& obTFmt, qint32 lnRuijiIndex) const;
+    qint32 DataKbn(const TableRecord& obTFmt, qint32 lnRuijiIndex, qint32 lnHikakuIndex) const;
+    std::shared_ptr<ComparableRecord> HikakuDataObj(const TableRecord& obTFmt, qint32 lnRuijiIndex,
+                                                    qint32 lnHikakuIndex) const;
+    qint32 KinrinHikakuCnt(const TableRecord& obTFmt) const;
+    qint32 KinrinDataKbn(const TableRecord& obTFmt, qint32 lnHikakuIndex) const;
+    std::shared_ptr<ComparableRecord> KinrinHikakuDataObj(const TableRecord& obTFmt, qint32 lnHikakuIndex) const;
+
+protected:
+    CaseFolderCases();
+    ~CaseFolderCases();
+
+    // Keeps the folder and opens its databases (OpenCaseFolderDatabases).
+    void openFolder(const QString& szPath);
+    Database& osmira() const { return RequireDatabase(m_osmira); }
+    Database& hikaku() const { return RequireDatabase(m_hikaku); }
+    // The held area obTFmt names.
+    virtual const AreaCases& areaCases(const TableRecord& obTFmt) const = 0;
+
+    QString m_path;
+    DatabasePtr m_osmira;
+    DatabasePtr m_hikaku;
+    std::unique_ptr<ClsTOMTitle> m_title;
+};
+
 }  // namespace pel
