@@ -167,6 +167,13 @@ TEST_F(ClsJitenShuseiTest, StoredPricesGiveRatesTotalAndTheIndexOfAPublishedPoin
                                                      "(1+0.030)X(1+0.019)X(1+0.004)-1 = 0.053"));
     EXPECT_EQ(calc->KoujiTotalHendo(record), 5.3);
     EXPECT_EQ(calc->Index(QStringLiteral("20180101"), record), 105.4);
+    // The period table: each year with the change to the next, the valuation year's 3 months.
+    ASSERT_EQ(calc->GetJitenShuseiHendoArrayCnt(record), 3);
+    EXPECT_EQ(calc->GetJitenShuseiHendoStartDate(3), 20200101);
+    EXPECT_EQ(calc->GetJitenShuseiHendoEndDate(3), 20200401);
+    EXPECT_EQ(calc->GetJitenShuseiHendoRitsu(1), 3.0);
+    EXPECT_EQ(calc->GetHendoTBLJitenMonthCnt(3), 3);
+    EXPECT_EQ(calc->GetHendoTBLlnTotalMonth(), 27);
 
     calc->SaveData(true);
     EXPECT_EQ(stored("T_RUIJI", "F_KOUJI_JITENRITSU", ruiji).toDouble(), 105.4);
