@@ -374,7 +374,9 @@ void FrmHikakuNumber::openList(QWidget* field) {
         height = 67;
         FillMstList(kMstEra, m_list);
     }
-    m_list->setGeometry(QRect(field->mapTo(this, QPoint(0, field->height())), QSize(width, height)));
+    // The list cannot leave the dialog: it is cut to the room below the field and scrolls.
+    const QPoint below = field->mapTo(this, QPoint(0, field->height()));
+    m_list->setGeometry(QRect(below, QSize(width, qMin(height, this->height() - below.y()))));
     m_list->show();
     m_list->raise();
 }
