@@ -279,6 +279,20 @@ TEST_F(FrmHikakuNumberTest, AChosenPlaceNameGoesThroughTheNumberRuleAndEscapeGoe
     });
 }
 
+TEST_F(FrmHikakuNumberTest, ACaseShowsOnlyItsSymbolWhereEnterStaysAndNoListDrops) {
+    ClsTShueki shueki;
+    shueki.Clear();
+    disp(shueki, 4, QStringLiteral("1"), false, [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("収益還元地登録"));
+        EXPECT_EQ(d.focusWidget(), text(d, 1));
+        EXPECT_FALSE(list(d)->isVisible());
+        // Its focus order holds numbers 1 and 3 only, both hidden.
+        enter(text(d, 1));
+        EXPECT_EQ(d.focusWidget(), text(d, 1));
+        d.close();
+    });
+}
+
 TEST_F(FrmHikakuNumberTest, AForeignComparablesDatabaseAnswersCancelWithoutShowing) {
     folder.hikaku().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
     app.prompter().answer(vbOK);
