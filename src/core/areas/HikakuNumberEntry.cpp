@@ -126,4 +126,16 @@ void HikakuNumberEntry::store(ComparableRecord& obRec) const {
     }
 }
 
+QStringList CaseNumber1List(Database& obHikaku, qint32 eHikakuKbn) {
+    QStringList numbers;
+    if (eHikakuKbn != 3 && eHikakuKbn != 4)
+        return numbers;
+    RecordsetPtr rs = obHikaku.openSnapshot(
+        QStringLiteral("SELECT DISTINCT F_NUMBER1 FROM %1 WHERE IFNULL(F_NUMBER1, '') <> '' ORDER BY F_NUMBER1")
+            .arg(tableOfKind(eHikakuKbn)));
+    for (; !rs->eof(); rs->moveNext())
+        numbers << rs->value(0).toString();
+    return numbers;
+}
+
 }  // namespace pel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pel {
@@ -59,5 +60,9 @@ private:
     // The record's own F_JITEN: what a case's duplicate test compares, its date fields being hidden.
     QString m_ownJiten;
 };
+
+// The pick list of number 1 for cases (kinds 3 and 4): every distinct non-empty F_NUMBER1 of the
+// kind's table, ascending; none for other kinds. Raises a failed read.
+QStringList CaseNumber1List(Database& obHikaku, qint32 eHikakuKbn);
 
 }  // namespace pel

@@ -3,6 +3,8 @@
 #include "core/common/MduPelvaro.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/screens/areas/FrmDlgFugou.h"
+#include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
 #include "gui/shell/FrmSettei.h"
@@ -24,7 +26,9 @@ void add(const char* szFormName) {
 
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
+    add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");

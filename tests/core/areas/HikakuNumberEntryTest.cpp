@@ -131,3 +131,13 @@ TEST_F(HikakuNumberEntryTest, StoreWritesNumbersAndDateByKind) {
     EXPECT_EQ(shueki.COLDATA(QStringLiteral("F_JITEN")).toString(), QString());
     EXPECT_EQ(shueki.COLDATA(QStringLiteral("F_NUMBER1")).toString(), QStringLiteral("収"));
 }
+
+TEST_F(HikakuNumberEntryTest, CaseNumberListsHoldEachSeriesOnceInOrder) {
+    for (const char* number : {"12", "08", "12", ""})
+        folder->addComparable(CaseFolder::kToriJirei, QString::fromUtf8(number), 0, 1, QString());
+    folder->addComparable(CaseFolder::kShueki, QStringLiteral("収"), 0, 1, QString());
+    folder->addComparable(CaseFolder::kKouji, QStringLiteral("千代田"), 5, 1, QStringLiteral("20240101"));
+    EXPECT_EQ(CaseNumber1List(folder->hikaku(), 3), (QStringList{"08", "12"}));
+    EXPECT_EQ(CaseNumber1List(folder->hikaku(), 4), (QStringList{"収"}));
+    EXPECT_EQ(CaseNumber1List(folder->hikaku(), 1), QStringList());
+}
