@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QWidget>
@@ -294,6 +295,16 @@ void SavePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane) {
 
 void RestorePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane) {
     restorePane(kHeightKeys, form, control, nKind, nPane, 0);
+}
+
+OkCancelButtons makeOkCancelButtons() {
+    auto* ok = new QPushButton(QStringLiteral("OK(&O)"));
+    ok->setObjectName(QStringLiteral("CsCmdOK"));
+    ok->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&Q)"));
+    cancel->setObjectName(QStringLiteral("CsCmdCancel"));
+    cancel->setAutoDefault(false);
+    return {ok, cancel};
 }
 
 }  // namespace pel

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Qt>
+
+class QPushButton;
 class QWidget;
 
 namespace pel {
@@ -48,5 +51,19 @@ void RestorePaneWidth(QWidget* form, QWidget* control, int nKind, int nPane, dou
 // a splitter's panes have a height of their own only when the splitter is vertical.
 void SavePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane);
 void RestorePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane);
+
+// The window flags of the program's fixed-size modal dialogs: a caption and a close box, no
+// system menu, size fixed (isSizable answers False for them).
+constexpr Qt::WindowFlags kFixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// The OK and Cancel buttons of the program's dialogs: "OK(&O)" (CsCmdOK) and "ｷｬﾝｾﾙ(&Q)"
+// (CsCmdCancel), neither taking Enter as the default button (Enter moves between fields). The
+// caller lays them out and connects their clicks.
+struct OkCancelButtons {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+OkCancelButtons makeOkCancelButtons();
 
 }  // namespace pel

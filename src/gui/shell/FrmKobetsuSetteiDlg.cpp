@@ -43,8 +43,7 @@ QLineEdit* textBox(const char* name) {
 }  // namespace
 
 FrmKobetsuSetteiDlg::FrmKobetsuSetteiDlg(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(owner, kFixedDialogFlags) {
     setObjectName(QStringLiteral("FrmKobetsuSetteiDlg"));
     setWindowTitle(QStringLiteral("一括入力設定"));
     setModal(true);
@@ -82,12 +81,7 @@ FrmKobetsuSetteiDlg::FrmKobetsuSetteiDlg(QWidget* owner)
     fields->addWidget(new QLabel(QStringLiteral("内線番号")), 3, 0);
     fields->addWidget(m_naisen, 3, 1, Qt::AlignLeft);
 
-    auto* ok = new QPushButton(QStringLiteral("OK(&O)"));
-    ok->setObjectName(QStringLiteral("CsCmdOK"));
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&Q)"));
-    cancel->setObjectName(QStringLiteral("CsCmdCancel"));
-    cancel->setAutoDefault(false);
+    const auto [ok, cancel] = makeOkCancelButtons();
     connect(ok, &QPushButton::clicked, this, [this] {
         m_result = 1;
         accept();

@@ -34,8 +34,7 @@ QLabel* note(const QString& text) {
 }  // namespace
 
 FrmOption::FrmOption(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(owner, kFixedDialogFlags) {
     setObjectName(QStringLiteral("FrmOption"));
     setWindowTitle(QStringLiteral("設定"));
     setModal(true);
@@ -90,12 +89,7 @@ FrmOption::FrmOption(QWidget* owner)
     m_msg = new QLabel;
     m_msg->setObjectName(QStringLiteral("LblMsg"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK(&O)"));
-    ok->setObjectName(QStringLiteral("CsCmdOK"));
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&Q)"));
-    cancel->setObjectName(QStringLiteral("CsCmdCancel"));
-    cancel->setAutoDefault(false);
+    const auto [ok, cancel] = makeOkCancelButtons();
     connect(ok, &QPushButton::clicked, this, &FrmOption::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

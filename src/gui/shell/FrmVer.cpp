@@ -16,8 +16,7 @@
 namespace pel {
 
 FrmVer::FrmVer(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(owner, kFixedDialogFlags) {
     setObjectName(QStringLiteral("FrmVer"));
     setWindowTitle(QStringLiteral("このｼｽﾃﾑについて"));
     setModal(true);

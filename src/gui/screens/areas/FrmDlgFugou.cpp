@@ -25,8 +25,7 @@
 namespace pel {
 
 FrmDlgFugou::FrmDlgFugou(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(owner, kFixedDialogFlags) {
     setObjectName(QStringLiteral("FrmDlgFugou"));
     setWindowTitle(QStringLiteral("標準地番号登録"));
     setModal(true);
@@ -76,12 +75,7 @@ FrmDlgFugou::FrmDlgFugou(QWidget* owner)
     body->addLayout(fields);
     body->addWidget(note);
 
-    auto* ok = new QPushButton(QStringLiteral("OK(&O)"));
-    ok->setObjectName(QStringLiteral("CsCmdOK"));
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&Q)"));
-    cancel->setObjectName(QStringLiteral("CsCmdCancel"));
-    cancel->setAutoDefault(false);
+    const auto [ok, cancel] = makeOkCancelButtons();
     connect(ok, &QPushButton::clicked, this, &FrmDlgFugou::okClicked);
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_result = 2;

@@ -91,8 +91,7 @@ bool isTochiYoutoCode(qint32 code) {
 }  // namespace
 
 FrmHikakuNumber::FrmHikakuNumber(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(owner, kFixedDialogFlags) {
     setObjectName(QStringLiteral("FrmHikakuNumber"));
     setModal(true);
 
@@ -158,12 +157,7 @@ FrmHikakuNumber::FrmHikakuNumber(QWidget* owner)
     rows->addWidget(m_jiten);
     rows->addLayout(symbol);
 
-    auto* ok = new QPushButton(QStringLiteral("OK(&O)"));
-    ok->setObjectName(QStringLiteral("CsCmdOK"));
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&Q)"));
-    cancel->setObjectName(QStringLiteral("CsCmdCancel"));
-    cancel->setAutoDefault(false);
+    const auto [ok, cancel] = makeOkCancelButtons();
     connect(ok, &QPushButton::clicked, this, &FrmHikakuNumber::okClicked);
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_result = 2;
