@@ -3,12 +3,16 @@
 #include "core/common/AppContext.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
+#include "core/editors/MstGrid.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/LineReader.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/shell/MduBackup.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
 
 namespace pel {
 
@@ -94,6 +98,64 @@ void KenShiFd::ReplaceShi(Database& obDB, qint32 lnKenCode, const QList<ShiListR
     trans.commit();
     if (codes)
         *codes = made;
+}
+
+bool KenShiFd::ImportList(Database* obDB, qint32 lnKenCode, const QString& szKenName, const QString& szFolder,
+                          MstGrid& shiGrid) {
+    if (!obDB)
+        return false;
+    const QString nl = QStringLiteral("\n");
+    const QString cannot = QStringLiteral("取込が出来ません。") + nl;
+    if (!FolderExists(szFolder)) {
+        MsgBox(QStringLiteral("指定されたﾌｫﾙﾀﾞは存在しないか、移動しています。"), vbExclamation);
+        return false;
+    }
+    const QString archive = AddBackslash(szFolder) + archiveName();
+    if (!FileExists(archive)) {
+        MsgBox(QStringLiteral("指定されたﾌｫﾙﾀﾞに『SIKUCHOU.LZH』は存在しません。"), vbExclamation);
+        return false;
+    }
+    if (MsgBox(QStringLiteral("指定した場所より市区町村ﾃﾞｰﾀを取り込みます。") + nl +
+                   QStringLiteral("現在表示されている市区町村を全て削除して取り込み直します。") + nl +
+                   QStringLiteral("よろしいですか？"),
+               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        return false;
+    QString listPath;
+    switch (UnpackArchive(archive, listPath)) {
+    case Unpack::NoTempFolder:
+        MsgBox(cannot + QStringLiteral("当EXEが存在するﾊﾟｽに新たなﾌｫﾙﾀﾞを作成することが出来ません。"), vbExclamation);
+        return false;
+    case Unpack::ExtractFailed:
+        MsgBox(cannot + QStringLiteral("『SIKUCHOU.LZH』の解凍を行うことが出来ません。"), vbExclamation);
+        return false;
+    case Unpack::NoList:
+        MsgBox(cannot + QStringLiteral("『") + QFileInfo(listPath).absolutePath() + QStringLiteral("/ *.*』") + nl +
+                   QStringLiteral("が存在しません。") + nl,
+               vbExclamation);
+        return false;
+    case Unpack::Done:
+        break;
+    }
+    const QString first = FirstField(listPath);
+    if (CodeDiffers(first, lnKenCode) &&
+        MsgBox(QStringLiteral("県ｺｰﾄﾞ(%1)：").arg(lnKenCode) + szKenName + nl + QStringLiteral("に") + first +
+                   QStringLiteral("のﾃﾞｰﾀを取り込もうとしています。") + nl +
+                   QStringLiteral("問題がないようでしたら『はい』のﾎﾞﾀﾝを押してください。") + nl +
+                   QStringLiteral("設定しなおす場合は『いいえ』を押してください。") + nl,
+               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        return false;
+    try {
+        QList<ShiListRow> rows;
+        if (!ReadList(listPath, rows))
+            throw std::runtime_error("the municipality list cannot be read");
+        ReplaceShi(*obDB, lnKenCode, rows);
+        shiGrid.Load(obDB, lnKenCode);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+        return false;
+    }
+    MsgBox(QStringLiteral("取り込み終了しました。"), vbInformation);
+    return true;
 }
 
 }  // namespace pel

@@ -6,6 +6,7 @@
 namespace pel {
 
 class Database;
+class MstGrid;
 
 // One municipality as the list file "SIKUCHOU.TXT" gives it, in the columns it goes to (T_SHI).
 struct ShiListRow {
@@ -54,6 +55,15 @@ public:
     // Raises a database error to the caller with the prefecture's municipalities as they were.
     static void ReplaceShi(Database& obDB, qint32 lnKenCode, const QList<ShiListRow>& rows,
                            QList<qint32>* codes = nullptr);
+
+    // "FD･CDから取込" once the dialog answered the folder: checks the folder and its archive,
+    // asks before replacing, unpacks, asks when the list is for another prefecture code, then
+    // replaces the prefecture's municipalities and reloads the municipality grid, with the
+    // closing "取り込み終了しました。". Every stop and every failure (the unexpected-error box)
+    // leaves the municipalities as they were. Without a database nothing is done. True when the
+    // list was taken.
+    static bool ImportList(Database* obDB, qint32 lnKenCode, const QString& szKenName, const QString& szFolder,
+                           MstGrid& shiGrid);
 };
 
 }  // namespace pel

@@ -1,6 +1,8 @@
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
 #include "core/editors/KenShiFd.h"
+#include "core/editors/MstGrid.h"
+#include "core/platform/prompt/Prompter.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/text/Cp932.h"
@@ -133,6 +135,65 @@ TEST_F(KenShiFdTest, ArchivesThatYieldNoList) {
     EXPECT_EQ(KenShiFd::UnpackArchive(app.path("Data01/SIKUCHOU.LZH"), listPath), KenShiFd::Unpack::ExtractFailed);
     writeArchive("OTHER.TXT", "1,101,a,b,c,d,e,f");
     EXPECT_EQ(KenShiFd::UnpackArchive(app.path("Data01/SIKUCHOU.LZH"), listPath), KenShiFd::Unpack::NoList);
+}
+
+TEST_F(KenShiFdTest, TheImportAsksBeforeReplacingAndWhenTheListIsForAnotherCode) {
+    writeArchive("SIKUCHOU.TXT", u("13,101,a,b,千代田区,,千代田,千代田\r\n13,103,a,b,港区,,,\r\n"));
+    const QStringList before = shiNames(1);
+    const QString replace = u("指定した場所より市区町村ﾃﾞｰﾀを取り込みます。\n"
+                              "現在表示されている市区町村を全て削除して取り込み直します。\nよろしいですか？");
+    const QString otherCode = u("県ｺｰﾄﾞ(1)：東京都\nに13のﾃﾞｰﾀを取り込もうとしています。\n"
+                                "問題がないようでしたら『はい』のﾎﾞﾀﾝを押してください。\n"
+                                "設定しなおす場合は『いいえ』を押してください。\n");
+    const struct {
+        const char* name;
+        QString folder;
+        QList<MsgResult> answers;
+        QStringList texts;
+        bool taken;
+    } cases[] = {
+        {"no folder", app.path("none"), {vbOK}, {u("指定されたﾌｫﾙﾀﾞは存在しないか、移動しています。")}, false},
+        {"no archive", app.programFolder(), {vbOK}, {u("指定されたﾌｫﾙﾀﾞに『SIKUCHOU.LZH』は存在しません。")}, false},
+        {"not replaced", app.path("Data01"), {vbNo}, {replace}, false},
+        {"another code refused", app.path("Data01"), {vbYes, vbNo}, {replace, otherCode}, false},
+        {"another code taken", app.path("Data01"), {vbYes, vbYes, vbOK}, {replace, otherCode, u("取り込み終了しました。")},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.prompter().clear();
+        for (MsgResult a : c.answers)
+            app.prompter().answer(a);
+        MstGrid shi(QStringLiteral("T_SHI"));
+        EXPECT_EQ(KenShiFd::ImportList(db.get(), 1, u("東京都"), c.folder, shi), c.taken);
+        QStringList texts;
+        for (const auto& box : app.prompter().boxes())
+            texts << box.text;
+        EXPECT_EQ(texts, c.texts);
+        if (c.taken) {
+            // The new-entry row's empty record is there as on every load.
+            EXPECT_EQ(shiNames(1), (QStringList{u("千代田区"), u("港区"), QString()}));
+            EXPECT_EQ(shi.grid().MaxRows(), 3);  // the list and the new-entry row
+            EXPECT_TRUE(shi.isNewEntryRow(3));
+        } else {
+            EXPECT_EQ(shiNames(1), before);
+        }
+    }
+    EXPECT_EQ(app.prompter().boxes().first().defaultButton, 2);  // No is the default of the questions
+}
+
+TEST_F(KenShiFdTest, AnImportThatFailsShowsTheErrorAndKeepsTheMunicipalities) {
+    writeArchive("SIKUCHOU.TXT", u("1,101,a,b,千代田区,,千代田,千代田\r\n1,999,a,b,港区,,,\r\n"));
+    db->execute("CREATE TRIGGER refuse BEFORE INSERT ON T_SHI WHEN NEW.F_DISPCODE = 999 "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);  // the unexpected-error box
+    MstGrid shi(QStringLiteral("T_SHI"));
+    EXPECT_FALSE(KenShiFd::ImportList(db.get(), 1, u("東京都"), app.path("Data01"), shi));
+    EXPECT_EQ(shiNames(1), (QStringList{u("千代田区"), u("中央区")}));
+    EXPECT_EQ(app.prompter().boxes().size(), 2);
+
+    EXPECT_FALSE(KenShiFd::ImportList(nullptr, 1, u("東京都"), app.path("Data01"), shi));  // a foreign file
 }
 
 }  // namespace
