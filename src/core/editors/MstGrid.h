@@ -69,6 +69,21 @@ public:
     // Deletes the row's record and the grid row; a prefecture takes its municipalities with it,
     // in one transaction.
     void DeleteRow(int row);
+    // The grid's delete button: every marked row goes with its record (a prefecture with its
+    // municipalities), after "削除する行に印を入れてください。" when none is marked or the question
+    // "印を入れた…件のﾃﾞｰﾀを削除してもよろしいですか？" answered No (False, nothing deleted). A grid
+    // left empty gets a new-entry row, the active row in the single list.
+    bool DeleteMarked();
+    // "全てON": every row marked; "選択切替": every row's mark inverted.
+    void MarkAll();
+    void InvertMarks();
+    // "上へ(&U)" and "下へ(&B)" on the stock sentences: the row's contents change places with its
+    // neighbour's, the neighbour's position becomes the active row and the sentences are
+    // renumbered. Nothing (False) on row 1 going up, the last sentence going down, the new-entry
+    // row or an empty grid.
+    bool MoveUp(int row) { return moveRow(row, -1); }
+    bool MoveDown(int row) { return moveRow(row, +1); }
+
     // Renumbers the stock sentences F_SEQ = 1..n in grid order, in one transaction.
     void RenumberSeq();
 
@@ -81,6 +96,8 @@ private:
     void appendNewEntryRow();
     void renumberHeaders();
     bool dropOnSave(int row) const;
+    bool marked(int row) const { return m_grid.cellText(ColMark, row) == QStringLiteral("1"); }
+    bool moveRow(int row, int step);
 
     QString m_key;
     Kind m_kind = Kind::Single;

@@ -170,6 +170,74 @@ TEST_F(MstGridTest, MunicipalitiesOfOnePrefectureAreWrittenWithAllTheirTexts) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM T_SHI"), 5);
 }
 
+TEST_F(MstGridTest, DeletingMarkedRowsAsksFirstAndTakesAPrefecturesMunicipalities) {
+    MstGrid ken(QStringLiteral("T_KEN"));
+    ken.Load(db.get());
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(ken.DeleteMarked());
+    EXPECT_EQ(app.prompter().boxes().last().text, u("削除する行に印を入れてください。"));
+    EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+
+    ken.grid().setCellText(MstGrid::ColMark, 1, "1");
+    ken.grid().setCellText(MstGrid::ColMark, 3, "1");
+    app.prompter().answer(vbNo);
+    EXPECT_FALSE(ken.DeleteMarked());
+    EXPECT_EQ(app.prompter().boxes().last().text, u("印を入れた2件のﾃﾞｰﾀを削除してもよろしいですか？"));
+    EXPECT_EQ(app.prompter().boxes().last().defaultButton, 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_KEN"), 4);
+
+    app.prompter().answer(vbYes);
+    EXPECT_TRUE(ken.DeleteMarked());
+    EXPECT_EQ(column(ken, MstGrid::ColName), (QStringList{u("神奈川県"), QString()}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_SHI"), 1);  // 東京都 and 大阪府 took theirs with them
+
+    ken.MarkAll();
+    app.prompter().answer(vbYes);
+    EXPECT_TRUE(ken.DeleteMarked());
+    EXPECT_EQ(ken.grid().MaxRows(), 1);  // every row gone: one new-entry row
+    EXPECT_TRUE(ken.isNewEntryRow(1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_KEN"), 1);
+    ken.InvertMarks();
+    EXPECT_EQ(ken.grid().cellText(MstGrid::ColMark, 1), "1");
+    ken.InvertMarks();
+    EXPECT_EQ(ken.grid().cellText(MstGrid::ColMark, 1), "0");
+}
+
+TEST_F(MstGridTest, MovingAStockSentenceSwapsItWithItsNeighbourAndRenumbers) {
+    for (auto [code, seq, text] : {std::tuple{1, 1, "一"}, {2, 2, "二"}, {3, 3, "三"}})
+        db->execute("INSERT INTO T_BUNSHO (F_CODE, F_DATA_KBN, F_SEQ, F_BUNSHO) VALUES (?, 9, ?, ?)",
+                    {code, seq, u(text)});
+    MstGrid bunsho(GetBunshoKbnName(9));
+    bunsho.Load(db.get());  // rows 1-3 and the new-entry row 4
+    const struct {
+        const char* name;
+        bool up;
+        int row;
+        bool moved;
+        const char* order;
+    } cases[] = {
+        {"up on row 1", true, 1, false, "一二三"},         {"up on the new-entry row", true, 4, false, "一二三"},
+        {"down on the last sentence", false, 3, false, "一二三"}, {"down on the new-entry row", false, 4, false, "一二三"},
+        {"down on row 1", false, 1, true, "二一三"},        {"up on row 3", true, 3, true, "二三一"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.up ? bunsho.MoveUp(c.row) : bunsho.MoveDown(c.row), c.moved);
+        if (c.moved) {
+            EXPECT_EQ(bunsho.grid().activeRow(), c.row + (c.up ? -1 : 1));
+        }
+        QString stored;
+        auto rs = db->openSnapshot("SELECT F_BUNSHO FROM T_BUNSHO WHERE F_DATA_KBN = 9 ORDER BY F_SEQ");
+        for (; !rs->eof(); rs->moveNext())
+            stored += rs->value(0).toString();
+        EXPECT_EQ(stored, u(c.order));
+        EXPECT_EQ(column(bunsho, 0), (QStringList{"1", "2", "3", "*"}));
+    }
+    MstGrid era(QStringLiteral("T_ERA"));
+    era.Load(db.get());
+    EXPECT_FALSE(era.MoveDown(1));  // the other masters keep their code order
+}
+
 TEST_F(MstGridTest, AForeignMasterFileShowsNoRowsAndWritesNothing) {
     db->execute("UPDATE T_VER SET F_APPNAME = 'Other'");
     app.prompter().answer(vbOK);  // the ownership warning
