@@ -174,6 +174,20 @@ void MstGrid::Load(Database* obDB, qint32 lnParentCode) {
     appendNewEntryRow();
 }
 
+void MstGrid::LoadMunicipalities(Database* obDB, const MstGrid& ken, int kenRow) {
+    SaveAll();
+    const GridModel& g = ken.m_grid;
+    if (kenRow < 1 || kenRow > g.MaxRows() || Val(g.cellText(ColDisp, kenRow)) == 0) {
+        Clear();
+        return;
+    }
+    Load(obDB, ken.rowCode(kenRow));
+}
+
+QString MstGrid::shiCaption(const QString& szKenName) {
+    return QStringLiteral("県別内容（") + szKenName + QStringLiteral("）");
+}
+
 qint32 MstGrid::rowCode(int row) const {
     return qint32(Val(m_grid.cellText(ColCode, row)));
 }

@@ -53,6 +53,12 @@ public:
     // lnParentCode is the prefecture's F_CODE for the municipalities. Stock sentences are then
     // renumbered F_SEQ = 1..n in grid order. Raises database errors to the caller.
     void Load(Database* obDB, qint32 lnParentCode = 0);
+    // The municipalities of the prefecture in row kenRow of the prefecture grid, after the full
+    // save of those shown: none (no rows, no new-entry row) when the row is outside that grid or
+    // its code is blank or 0.
+    void LoadMunicipalities(Database* obDB, const MstGrid& ken, int kenRow);
+    // The municipality grid's caption for the prefecture.
+    static QString shiCaption(const QString& szKenName);
     // An empty grid that writes nothing (the municipalities of a prefecture without a code).
     void Clear();
 

@@ -238,6 +238,28 @@ TEST_F(MstGridTest, MovingAStockSentenceSwapsItWithItsNeighbourAndRenumbers) {
     EXPECT_FALSE(era.MoveDown(1));  // the other masters keep their code order
 }
 
+TEST_F(MstGridTest, APrefectureRowWithoutACodeShowsNoMunicipalitiesAndNoNewEntryRow) {
+    MstGrid ken(QStringLiteral("T_KEN"));
+    ken.Load(db.get());
+    MstGrid shi(QStringLiteral("T_SHI"));
+    const struct {
+        int kenRow;
+        QStringList names;
+    } cases[] = {
+        {1, {u("千代田区"), u("中央区"), QString()}},
+        {3, {u("大阪市都島区"), QString()}},  // by F_CODE 13, not by the display code 13 of 東京都
+        {4, {}},                                // the new-entry row: code 0
+        {5, {}},                                // outside the grid
+    };
+    for (const auto& c : cases) {
+        shi.LoadMunicipalities(db.get(), ken, c.kenRow);
+        EXPECT_EQ(column(shi, MstGrid::ColName), c.names) << c.kenRow;
+    }
+    EXPECT_EQ(MstGrid::shiCaption(u("東京都")), u("県別内容（東京都）"));
+    // Each change of prefecture saved the municipalities shown: no empty record stays behind.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_SHI"), 4);
+}
+
 TEST_F(MstGridTest, AForeignMasterFileShowsNoRowsAndWritesNothing) {
     db->execute("UPDATE T_VER SET F_APPNAME = 'Other'");
     app.prompter().answer(vbOK);  // the ownership warning
