@@ -5,7 +5,7 @@
 #include "core/common/MduPelvaro.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
-#include "core/platform/prompt/Prompter.h"
+#include "core/editors/MarkedRows.h"
 #include "core/platform/vb/VbValue.h"
 
 namespace pel {
@@ -291,19 +291,11 @@ void MstGrid::DeleteRow(int row) {
 }
 
 bool MstGrid::DeleteMarked() {
-    int count = 0;
-    for (int row = 1; row <= m_grid.MaxRows(); ++row)
-        count += marked(row) ? 1 : 0;
-    if (count == 0) {
-        MsgBox(QStringLiteral("削除する行に印を入れてください。"), vbExclamation);
-        return false;
-    }
-    if (MsgBox(QStringLiteral("印を入れた%1件のﾃﾞｰﾀを削除してもよろしいですか？").arg(count),
-               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+    if (!confirmDeleteMarked(m_grid, ColMark))
         return false;
     int row = 1;
     while (row <= m_grid.MaxRows()) {
-        if (marked(row))
+        if (rowMarked(m_grid, ColMark, row))
             DeleteRow(row);
         else
             ++row;
@@ -317,13 +309,11 @@ bool MstGrid::DeleteMarked() {
 }
 
 void MstGrid::MarkAll() {
-    for (int row = 1; row <= m_grid.MaxRows(); ++row)
-        m_grid.setCellText(ColMark, row, QStringLiteral("1"));
+    markAllRows(m_grid, ColMark);
 }
 
 void MstGrid::InvertMarks() {
-    for (int row = 1; row <= m_grid.MaxRows(); ++row)
-        m_grid.setCellText(ColMark, row, marked(row) ? QStringLiteral("0") : QStringLiteral("1"));
+    invertRowMarks(m_grid, ColMark);
 }
 
 bool MstGrid::moveRow(int row, int step) {
@@ -331,11 +321,7 @@ bool MstGrid::moveRow(int row, int step) {
     if (m_kind != Kind::Bunsho || row < 1 || row > m_grid.MaxRows() || isNewEntryRow(row) || other < 1 ||
         isNewEntryRow(other) || other > m_grid.MaxRows())
         return false;
-    for (int col = 1; col <= m_grid.MaxCols(); ++col) {
-        const QString text = m_grid.cellText(col, row);
-        m_grid.setCellText(col, row, m_grid.cellText(col, other));
-        m_grid.setCellText(col, other, text);
-    }
+    swapRowTexts(m_grid, row, other);
     m_grid.setActiveCell(m_grid.activeCol() > 0 ? m_grid.activeCol() : ColName, other);
     RenumberSeq();
     return true;

@@ -102,7 +102,6 @@ private:
     void appendNewEntryRow();
     void renumberHeaders();
     bool dropOnSave(int row) const;
-    bool marked(int row) const { return m_grid.cellText(ColMark, row) == QStringLiteral("1"); }
     bool moveRow(int row, int step);
 
     QString m_key;
