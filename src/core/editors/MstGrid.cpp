@@ -229,6 +229,14 @@ void MstGrid::UserEdited(int row) {
         appendNewEntryRow();
 }
 
+void MstGrid::SetBunsho(int row, const QString& szBunsho) {
+    if (row < 1 || row > m_grid.MaxRows())
+        return;
+    m_grid.setCellText(ColName, row, szBunsho);
+    m_grid.setRowHeight(row, kBunshoRowHeight);
+    UserEdited(row);
+}
+
 void MstGrid::WriteRow(int row) {
     if (row < 1 || row > m_grid.MaxRows() || m_grid.cellText(ColFlag, row) != QStringLiteral("1"))
         return;

@@ -65,6 +65,9 @@ public:
     // The user changed a cell of the row: the edit flag is set and, on the new-entry row, a new
     // new-entry row is appended below it.
     void UserEdited(int row);
+    // The entry dialog (FrmBunshoToroku) answered OK for the row's "文章入力": the text goes into
+    // column 5, the row is flagged and 40 high, and on the new-entry row a new one is appended.
+    void SetBunsho(int row, const QString& szBunsho);
     // Writes the row when its flag is set (a record deleted meanwhile is passed over) and clears
     // the flag.
     void WriteRow(int row);

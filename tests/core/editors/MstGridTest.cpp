@@ -112,6 +112,12 @@ TEST_F(MstGridTest, StockSentencesAreRenumberedInOrderAndKind22IsAShortOneLineTe
     EXPECT_TRUE(g.colShown(MstGrid::ColBunshoButton));
     EXPECT_FALSE(g.colShown(MstGrid::ColDisp));
 
+    bunsho.SetBunsho(4, u("四"));  // the entry dialog's text in the new-entry row
+    EXPECT_EQ(column(bunsho, 0), (QStringList{"1", "2", "3", "4", "*"}));
+    bunsho.SaveAll();
+    EXPECT_EQ(db->scalar("SELECT F_BUNSHO FROM T_BUNSHO WHERE F_CODE = 9").toString(), u("四"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_BUNSHO WHERE F_DATA_KBN = ?", {kind}), 4);
+
     MstGrid zanchi(u("残地登録：摘要1"));
     zanchi.Load(db.get());
     const GridModel& z = zanchi.grid();
