@@ -529,10 +529,12 @@ const QStringList& bunshoKbnNames() {
         QStringLiteral("認定変動率：公示標準地"),
         QStringLiteral("認定変動率：地価調査地"),
         QStringLiteral("認定変動率：その他"),
-        QStringLiteral("認定変動率：不動産鑑定士等"),
+        // Kind 4 holds the sentences on the institute's land-price index, kind 7 those on the
+        // appraisers' opinions: the time-adjustment screens store them so.
+        QStringLiteral("認定変動率：日本不動産研究所"),
         QStringLiteral("認定変動率：全国農協会議所・・"),
         QStringLiteral("認定変動率：取引事例群"),
-        QStringLiteral("認定変動率：日本不動産研究所"),
+        QStringLiteral("認定変動率：不動産鑑定士等"),
         QStringLiteral("認定変動率：認定変動率"),
         QStringLiteral("比準価格算出表：採用理由"),
         QStringLiteral("土地評価調書：周辺の状況"),

@@ -1,0 +1,161 @@
+#include "core/editors/KenShiFd.h"
+
+#include "core/common/AppContext.h"
+#include "core/common/MduDBCom.h"
+#include "core/common/MduMain.h"
+#include "core/editors/MstGrid.h"
+#include "core/platform/db/Database.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/text/LineReader.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/shell/MduBackup.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace pel {
+
+namespace {
+
+QStringList splitLine(QString line) {
+    line.remove(QLatin1Char('"'));
+    return line.split(QLatin1Char(','));
+}
+
+}  // namespace
+
+bool KenShiFd::ParseLine(const QString& szLine, ShiListRow& row) {
+    const QStringList f = splitLine(szLine);
+    if (f.size() < 8)
+        return false;
+    const double code = Val(f.at(1));
+    if (code == 0)
+        return false;
+    row.dispCode = qint32(code);
+    row.name = f.at(5).isEmpty() ? f.at(4) : f.at(5);
+    row.printName = f.at(4) + f.at(5);
+    row.hyojunName = f.at(7);
+    row.kijunName = f.at(6);
+    return true;
+}
+
+QString KenShiFd::FirstField(const QString& szPath) {
+    LineReader reader;
+    QString line;
+    if (!reader.open(szPath) || !reader.readLine(line))
+        return QString();
+    return splitLine(line).first();
+}
+
+bool KenShiFd::CodeDiffers(const QString& szFirstField, qint32 lnKenCode) {
+    return Val(szFirstField) != double(lnKenCode);
+}
+
+bool KenShiFd::ReadList(const QString& szPath, QList<ShiListRow>& rows) {
+    rows.clear();
+    LineReader reader;
+    if (!reader.open(szPath))
+        return false;
+    QString line;
+    while (reader.readLine(line)) {
+        ShiListRow row;
+        if (ParseLine(line, row))
+            rows.append(row);
+    }
+    return !reader.failed();
+}
+
+KenShiFd::Unpack KenShiFd::UnpackArchive(const QString& szArchive, QString& szListPath) {
+    // The work files go to the user's own folder, never beside the program.
+    const QString work = AppContext::current().tempFolder();
+    const QString copy = work + archiveName();
+    const QString temp = work + QStringLiteral("Temp");
+    szListPath = temp + QLatin1Char('/') + listName();
+    if (FileExists(copy))
+        KillFile(copy);
+    QFile::copy(szArchive, copy);
+    if (!FolderExists(temp) && !MakeFolder(temp))
+        return Unpack::NoTempFolder;
+    if (!ExtractLzh(copy, temp + QStringLiteral("/ *.*")))
+        return Unpack::ExtractFailed;
+    if (!FileExists(szListPath))
+        return Unpack::NoList;
+    return Unpack::Done;
+}
+
+void KenShiFd::ReplaceShi(Database& obDB, qint32 lnKenCode, const QList<ShiListRow>& rows, QList<qint32>* codes) {
+    QList<qint32> made;
+    Transaction trans(obDB);
+    obDB.execute(QStringLiteral("DELETE FROM T_SHI WHERE F_PARENT_CODE = ?"), {lnKenCode});
+    for (const ShiListRow& row : rows) {
+        const qint32 code = NextFreeCode(obDB, QStringLiteral("T_SHI"));
+        obDB.execute(QStringLiteral("INSERT INTO T_SHI (F_CODE, F_PARENT_CODE, F_DISPCODE, F_NAME, F_PRINT_NAME, "
+                                    "F_HYOJUN_NAME, F_KIJUN_NAME) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {code, lnKenCode, row.dispCode, row.name, row.printName, row.hyojunName, row.kijunName});
+        made.append(code);
+    }
+    trans.commit();
+    if (codes)
+        *codes = made;
+}
+
+bool KenShiFd::ImportList(Database* obDB, qint32 lnKenCode, const QString& szKenName, const QString& szFolder,
+                          MstGrid& shiGrid) {
+    if (!obDB)
+        return false;
+    const QString nl = QStringLiteral("\n");
+    const QString cannot = QStringLiteral("取込が出来ません。") + nl;
+    if (!FolderExists(szFolder)) {
+        MsgBox(QStringLiteral("指定されたﾌｫﾙﾀﾞは存在しないか、移動しています。"), vbExclamation);
+        return false;
+    }
+    const QString archive = AddBackslash(szFolder) + archiveName();
+    if (!FileExists(archive)) {
+        MsgBox(QStringLiteral("指定されたﾌｫﾙﾀﾞに『SIKUCHOU.LZH』は存在しません。"), vbExclamation);
+        return false;
+    }
+    if (MsgBox(QStringLiteral("指定した場所より市区町村ﾃﾞｰﾀを取り込みます。") + nl +
+                   QStringLiteral("現在表示されている市区町村を全て削除して取り込み直します。") + nl +
+                   QStringLiteral("よろしいですか？"),
+               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        return false;
+    QString listPath;
+    switch (UnpackArchive(archive, listPath)) {
+    case Unpack::NoTempFolder:
+        MsgBox(cannot + QStringLiteral("当EXEが存在するﾊﾟｽに新たなﾌｫﾙﾀﾞを作成することが出来ません。"), vbExclamation);
+        return false;
+    case Unpack::ExtractFailed:
+        MsgBox(cannot + QStringLiteral("『SIKUCHOU.LZH』の解凍を行うことが出来ません。"), vbExclamation);
+        return false;
+    case Unpack::NoList:
+        MsgBox(cannot + QStringLiteral("『") + QFileInfo(listPath).absolutePath() + QStringLiteral("/ *.*』") + nl +
+                   QStringLiteral("が存在しません。") + nl,
+               vbExclamation);
+        return false;
+    case Unpack::Done:
+        break;
+    }
+    const QString first = FirstField(listPath);
+    if (CodeDiffers(first, lnKenCode) &&
+        MsgBox(QStringLiteral("県ｺｰﾄﾞ(%1)：").arg(lnKenCode) + szKenName + nl + QStringLiteral("に") + first +
+                   QStringLiteral("のﾃﾞｰﾀを取り込もうとしています。") + nl +
+                   QStringLiteral("問題がないようでしたら『はい』のﾎﾞﾀﾝを押してください。") + nl +
+                   QStringLiteral("設定しなおす場合は『いいえ』を押してください。") + nl,
+               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        return false;
+    try {
+        QList<ShiListRow> rows;
+        if (!ReadList(listPath, rows))
+            throw std::runtime_error("the municipality list cannot be read");
+        ReplaceShi(*obDB, lnKenCode, rows);
+        shiGrid.Load(obDB, lnKenCode);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+        return false;
+    }
+    MsgBox(QStringLiteral("取り込み終了しました。"), vbInformation);
+    return true;
+}
+
+}  // namespace pel
