@@ -4,6 +4,7 @@
 #include "core/common/MduPelvaro.h"
 #include "core/common/MduTBL.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/reports/CoRpt.h"
 #include "core/records/case/clsTOMHendo.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "core/timeadjust/HendoPeriodRows.h"
@@ -89,6 +90,17 @@ QString HendoTextWarnings(const HendoEntries& entries) {
             text += QLatin1Char('[') + defs[k].header + QLatin1Char(']') + warning + QLatin1Char(' ');
     }
     return text;
+}
+
+QString HendoGuideLine(const TableRecord& obArea, const QString& szKakakuJiten) {
+    const qint16 chiikiKbn = qint16(CLng(NzVal(obArea.COLDATA(QStringLiteral("F_CHIIKI_KBN")))));
+    return s("近隣地域：") + NzStr(obArea.COLDATA(QStringLiteral("F_FUGOU"))).toString() + s("『") +
+           GetChiikiKbnName(chiikiKbn) + s("：") + NzStr(obArea.COLDATA(QStringLiteral("F_YOUTO_NAME"))).toString() +
+           s("』") + QStringLiteral("   ") + s("価格時点：") + SeirekiToWarekiText(szKakakuJiten);
+}
+
+QString HendoBookName(const QDateTime& at) {
+    return s("様式第４号－２_") + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + reportFileExtension();
 }
 
 HendoSheet::HendoSheet(Database& obDB, ClsJitenShuseiT& obCalc) : m_db(obDB), m_calc(obCalc) {}

@@ -2,6 +2,7 @@
 
 #include "core/records/case/ClsTOMJyokyo.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -11,6 +12,7 @@ namespace pel {
 
 class ClsJitenShuseiT;
 class Database;
+class TableRecord;
 class clsTOMHendo;
 
 // The fluctuation-rate sheet of form 4-2 (変動率の認定及び諸変動率の比較表) without its widgets: the
@@ -65,6 +67,13 @@ HendoEntries HendoEntriesFromRecord(const clsTOMHendo& obRec);
 // The review-text warnings: "[" header "]" warning " " for each row whose text does not fit 324
 // bytes, 54 a line, 6 lines; "" when all fit.
 QString HendoTextWarnings(const HendoEntries& entries);
+
+// The guide line of an open area: "近隣地域：" F_FUGOU "『" region-kind name "：" F_YOUTO_NAME "』", three
+// blanks, "価格時点：" and the valuation date "yyyymmdd" as era text.
+QString HendoGuideLine(const TableRecord& obArea, const QString& szKakakuJiten);
+// Form 4-2's output file: "様式第４号－２_" + yyyymmdd + "_" + hhmmss (24-hour) and the report
+// layer's extension.
+QString HendoBookName(const QDateTime& at);
 
 // The screen's state over one case: the case database and the calculator (loaded) stay the
 // caller's. Row and period positions are 0-based.

@@ -1,6 +1,8 @@
 #include "core/timeadjust/HendoSheet.h"
 
 #include "core/platform/db/Recordset.h"
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "core/reports/CoRpt.h"
 #include "core/records/case/clsTOMHendo.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "support/CaseFolder.h"
@@ -73,6 +75,25 @@ TEST(HendoSheetRows, TheWarningsNameEachRowWhoseTextDoesNotFit) {
     both[0].memo = tooLong;
     EXPECT_EQ(HendoTextWarnings(both),
               s("[取引事例群]文字数がオーバーしています。 [不動産鑑定士等]行数がオーバーしています。 "));
+}
+
+// Era texts need the card folder's masters.
+class HendoTextsTest : public test::AppTest {
+protected:
+    void SetUp() override { test::loadMstCaches(app.path(QStringLiteral("Card"))); }
+};
+
+TEST_F(HendoTextsTest, TheGuideLineAndTheBookName) {
+    ClsTOMJyokyo area;
+    area.setCOLDATA(QStringLiteral("F_FUGOU"), 12);
+    area.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), 8);
+    area.setCOLDATA(QStringLiteral("F_YOUTO_NAME"), s("普通畑"));
+    EXPECT_EQ(HendoGuideLine(area, QStringLiteral("20240701")),
+              s("近隣地域：12『畑地地域：普通畑』   価格時点：令和06年07月01日"))
+        << "farmland kinds keep their own names";
+
+    EXPECT_EQ(HendoBookName(QDateTime(QDate(2024, 7, 1), QTime(15, 4, 5))),
+              s("様式第４号－２_20240701_150405") + reportFileExtension());
 }
 
 // Valuation date 1 July 2024; area A's case of 1 March 2023 gives the folder two periods of 2023
