@@ -83,14 +83,17 @@ public:
 
     // Opens the area of that F_CODE: its periods, the first one active, and the first period's
     // rates of 公示標準地, 地価調査地 and 不動産鑑定士等 handed to the calculator. False, the open area
-    // kept, when the area does not read. Raises database errors.
+    // kept, when the area does not read. Raises database errors, and error 9 for an area the
+    // calculator did not load.
     bool OpenJyokyo(qint32 lnCode);
     // The open area's F_CODE, 0 when none.
     qint32 openCode() const { return m_code; }
     const std::vector<HendoPeriodLine>& periods() const { return m_periods; }
     // The active period, -1 when none.
     int activeRow() const { return m_active; }
-    // The rows of the active period; all empty when it has no months (nothing is read for it).
+    // The rows of the active period. Without a stored row, and always for a period without months
+    // (nothing is read for it), the rows of a cleared record: rates 0, texts empty, no marks,
+    // 不動産鑑定士等 adopted.
     const HendoEntries& entries() const { return m_entries; }
     // Whether the active period needs rates (has months); else the sheet says none are needed.
     bool needsEntries() const;
