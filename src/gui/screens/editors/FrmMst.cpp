@@ -18,9 +18,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pel {
 
@@ -92,6 +95,18 @@ QLabel* titleLabel(const QString& text, const char* name) {
     label->setFrameShadow(QFrame::Raised);
     label->setMargin(3);
     return label;
+}
+
+// The prefecture list is short and narrow: its view takes the width of its shown columns, so
+// that the municipalities have the rest of the panel.
+void fitWidth(GridView* view) {
+    const GridModel& grid = view->grid();
+    int pixels = view->colPixels(5) + view->verticalBar()->sizeHint().width() + 2 * view->frameWidth();
+    for (int col = 1; col <= grid.MaxCols(); ++col) {
+        if (grid.colShown(col))
+            pixels += view->colPixels(grid.colWidth(col));
+    }
+    view->setFixedWidth(pixels);
 }
 
 // Runs an action of the screen; a failure ends it without a message.
@@ -196,8 +211,8 @@ FrmMst::FrmMst(QWidget* parent) : QWidget(parent) {
     button(koButtons, "CsCmdKoImport", "市ﾃﾞｰﾀ取込", false);
     button(koButtons, "CsCmdKoCDImport", "FD･CDから取込", false);
     koButtons->addStretch();
-    oyaKoBox->addLayout(oya, 2);
-    oyaKoBox->addLayout(ko, 5);
+    oyaKoBox->addLayout(oya);
+    oyaKoBox->addLayout(ko, 1);
     rightBox->addWidget(m_panOyaKo, 1);
     m_spt->addWidget(right);
     m_spt->setStretchFactor(1, 1);
@@ -257,6 +272,12 @@ QVariant FrmMst::Disp(QWidget* obFrm, const QString&, const QVariantList& vArgs)
     } else {
         showMaximized();
     }
+    // The category pane as wide as its longest node until the user's own width is restored.
+    int treeWidth = 0;
+    for (int i = 0; i < m_tvw->topLevelItemCount(); ++i)
+        treeWidth = std::max(treeWidth, m_tvw->fontMetrics().horizontalAdvance(m_tvw->topLevelItem(i)->text(0)));
+    treeWidth += 2 * m_tvw->frameWidth() + 32;
+    m_spt->setSizes({treeWidth, std::max(width() - treeWidth, treeWidth)});
     RestorePaneWidth(this, m_spt, kPaneSplitter, 0);
     if (!szBunKbn.isEmpty())
         openNode(szBunKbn);
@@ -303,7 +324,10 @@ void FrmMst::openMaster(QTreeWidgetItem* node) {
         m_panOyaKo->show();
         m_openKey = key;
         m_ken = std::make_unique<MstGrid>(kKen);
+        // Prefecture names are short; the municipalities get the room.
+        m_ken->grid().setColWidth(MstGrid::ColName, 14);
         m_oyaView = showGrid(*m_ken, m_oyaSlot, m_oyaView);
+        fitWidth(m_oyaView);
         m_shi = std::make_unique<MstGrid>(QStringLiteral("T_SHI"));
         m_koView = showGrid(*m_shi, m_koSlot, m_koView);
         m_ken->Load(m_db.get());

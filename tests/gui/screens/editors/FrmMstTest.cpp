@@ -10,16 +10,22 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "core/shell/MduStartUp.h"
+#include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 using namespace pel;
@@ -165,6 +171,100 @@ TEST_F(FrmMstTest, AForeignMasterFileShowsNoRowsAndWritesNothing) {
     close(form);
     EXPECT_EQ(count("SELECT COUNT(*) FROM T_ERA"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM T_KEN"), 3);
+}
+
+TEST_F(FrmMstTest, TheGridButtonsActOnTheGridTheirPanelShows) {
+    FrmMst* form = open();
+    form->openNode(QStringLiteral("T_KEN"));
+    // Marks on the municipalities of 東京都, then "市削除" with the question answered Yes.
+    ASSERT_TRUE(form->shi()->grid().userToggleCheck(MstGrid::ColMark, 2));
+    app.prompter().answer(vbYes);
+    form->findChild<QPushButton*>(QStringLiteral("CsCmdKoDel"))->click();
+    EXPECT_EQ(column(form->shi(), MstGrid::ColName), QStringList({u("千代田区"), QString()}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_SHI WHERE F_NAME = '中央区'"), 0);
+
+    // "県削除" takes the prefecture with its municipalities and shows those of the row now active.
+    form->findChild<QPushButton*>(QStringLiteral("CsCmdOyaInvertSel"))->click();
+    ASSERT_TRUE(form->ken()->grid().userToggleCheck(MstGrid::ColMark, 2));
+    ASSERT_TRUE(form->ken()->grid().userToggleCheck(MstGrid::ColMark, 3));
+    ASSERT_TRUE(form->ken()->grid().userToggleCheck(MstGrid::ColMark, 4));
+    app.prompter().answer(vbYes);
+    form->findChild<QPushButton*>(QStringLiteral("CsCmdOyaDel"))->click();
+    EXPECT_EQ(column(form->ken(), MstGrid::ColName), QStringList({u("神奈川県"), u("大阪府"), QString()}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_SHI WHERE F_PARENT_CODE = 1"), 0);
+    EXPECT_EQ(text(form, "LblKo"), MstGrid::shiCaption(u("神奈川県")));
+    EXPECT_EQ(column(form->shi(), MstGrid::ColName), QStringList({u("横浜市鶴見区"), QString()}));
+    close(form);
+}
+
+// The entry dialog as the screen calls it: Disp with the row's text and the kind, OK (1) or
+// cancel (2), the text in its Bunsho.
+class FakeBunshoToroku : public QDialog, public NamedForm {
+public:
+    QVariant Disp(QWidget*, const QString&, const QVariantList& vArgs) override {
+        calls << vArgs;
+        setProperty("Bunsho", vArgs.value(0).toString() + u("、駅に近い。"));
+        return answer;
+    }
+    static inline QList<QVariantList> calls;
+    static inline int answer = 1;
+};
+
+TEST_F(FrmMstTest, TheEntryButtonPutsTheDialogsTextIntoTheSentenceRow) {
+    registerForm(QStringLiteral("FrmBunshoToroku"), [] { return static_cast<QWidget*>(new FakeBunshoToroku); });
+    FakeBunshoToroku::calls.clear();
+    FrmMst* form = open();
+    form->openNode(GetBunshoKbnName(10));
+    GridModel& grid = form->list()->grid();
+    FakeBunshoToroku::answer = 2;
+    ASSERT_TRUE(grid.userClickButton(MstGrid::ColBunshoButton, 1));
+    EXPECT_EQ(grid.MaxRows(), 1) << "cancel changes nothing";
+    FakeBunshoToroku::answer = 1;
+    ASSERT_TRUE(grid.userClickButton(MstGrid::ColBunshoButton, 1));
+    ASSERT_EQ(FakeBunshoToroku::calls.size(), 2);
+    EXPECT_EQ(FakeBunshoToroku::calls[0], QVariantList({QString(), 10}));
+    EXPECT_EQ(column(form->list(), MstGrid::ColName), QStringList({u("、駅に近い。"), QString()}));
+    close(form);
+    unregisterForm(QStringLiteral("FrmBunshoToroku"));
+    flushDeletes();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_BUNSHO FROM T_BUNSHO WHERE F_DATA_KBN = 10")).toString(),
+              u("、駅に近い。"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_BUNSHO"), 1);
+}
+
+TEST(FrmMstHubTest, TheHubsMasterToolOpensTheScreenOnTheCardFolder) {
+    test::TestApp app;
+    RegisterProgramForms();
+    const QString root = app.path(QStringLiteral("Dat"));
+    const QString card = root + QStringLiteral("/カード保管");
+    QDir().mkpath(card);
+    SetRootPath(root);
+    SetCardMDBPath(card);
+    ASSERT_TRUE(CreateCardDatabases(card));
+    test::makeMstDatabase(card);
+    {
+        FrmFileSelect hub;
+        hub.Disp();
+        QTreeWidget* tree = hub.findChild<QTreeWidget*>(QStringLiteral("Tvw"));
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (QDir((*it)->data(0, Qt::UserRole).toString()) == QDir(card))
+                tree->setCurrentItem(*it);
+        hub.sspMenuClick(1);
+        FrmMst* form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<FrmMst*>(w))
+                form = f;
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(hub.isVisible());
+        form->openNode(QStringLiteral("T_KEN"));
+        EXPECT_EQ(form->ken()->grid().MaxRows(), 4);
+        form->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(hub.isVisible());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app.prompter().unusedAnswers(), 0);
 }
 
 }  // namespace
