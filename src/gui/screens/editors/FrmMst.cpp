@@ -123,6 +123,7 @@ void quietly(Action action) {
 FrmMst::FrmMst(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmMst"));
     setWindowTitle(QStringLiteral("ﾏｽﾀ編集"));
+    m_ime.SetContext(this);
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
@@ -323,13 +324,11 @@ void FrmMst::openMaster(QTreeWidgetItem* node) {
         m_panSpd->hide();
         m_panOyaKo->show();
         m_openKey = key;
-        m_ken = std::make_unique<MstGrid>(kKen);
+        showGrid(m_ken, kKen, m_oyaSlot, m_oyaView);
         // Prefecture names are short; the municipalities get the room.
         m_ken->grid().setColWidth(MstGrid::ColName, 14);
-        m_oyaView = showGrid(*m_ken, m_oyaSlot, m_oyaView);
         fitWidth(m_oyaView);
-        m_shi = std::make_unique<MstGrid>(QStringLiteral("T_SHI"));
-        m_koView = showGrid(*m_shi, m_koSlot, m_koView);
+        showGrid(m_shi, QStringLiteral("T_SHI"), m_koSlot, m_koView);
         m_ken->Load(m_db.get());
         m_ken->grid().setActiveCell(MstGrid::ColDisp, 1);
         loadMunicipalities(1);
@@ -338,8 +337,7 @@ void FrmMst::openMaster(QTreeWidgetItem* node) {
         m_panOyaKo->hide();
         m_panSpd->show();
         m_openKey = key;
-        m_list = std::make_unique<MstGrid>(key);
-        m_spdView = showGrid(*m_list, m_spdSlot, m_spdView);
+        showGrid(m_list, key, m_spdSlot, m_spdView);
         const bool bunsho = m_list->bunshoKbn() != 0;
         m_up->setVisible(bunsho);
         m_down->setVisible(bunsho);
@@ -349,12 +347,14 @@ void FrmMst::openMaster(QTreeWidgetItem* node) {
     m_guide->setText(node->data(0, kGuideRole).toString());
 }
 
-GridView* FrmMst::showGrid(MstGrid& mst, QWidget* slot, GridView* old) {
-    delete old;
-    auto* view = new GridView(mst.grid());
+void FrmMst::showGrid(std::unique_ptr<MstGrid>& mst, const QString& szKey, QWidget* slot, GridView*& view) {
+    // The view goes before the grid it shows.
+    delete view;
+    view = nullptr;
+    mst = std::make_unique<MstGrid>(szKey);
+    view = new GridView(mst->grid());
     slot->layout()->addWidget(view);
-    connectGrid(mst);
-    return view;
+    connectGrid(*mst);
 }
 
 void FrmMst::connectGrid(MstGrid& mst) {
@@ -365,9 +365,12 @@ void FrmMst::connectGrid(MstGrid& mst) {
         if (target == m_list.get() && target->bunshoKbn() != 0 && col == MstGrid::ColBunshoButton)
             quietly([&] { onBunshoButton(row); });
     });
-    connect(grid, &GridModel::LeaveCell, this, [this, target](int, int row, int, int newRow, bool&) {
+    // Codes and marks take plain keystrokes; only a list cell would take Japanese input.
+    connect(grid, &GridModel::GotFocus, this, [this] { m_ime.SetIMEMode(false); });
+    connect(grid, &GridModel::LeaveCell, this, [this, target, grid](int, int row, int newCol, int newRow, bool&) {
         if (!isVisible())
             return;
+        m_ime.SetIMEMode(grid->cellType(newCol, newRow).kind == GridCellKind::Combo);
         quietly([&] {
             if (newRow != row)
                 target->WriteRow(row);
@@ -438,6 +441,7 @@ void FrmMst::unloadSteps() {
         return;
     m_unloaded = true;
     quietly([this] { saveAll(); });
+    m_ime.ReleaseContext();
     CloseDatabase(m_db);
     quietly([this] { SavePaneWidth(this, m_spt, kPaneSplitter, 0); });
     quietly([] { OpenMstDB(AppContext::current().cardFolder()); });

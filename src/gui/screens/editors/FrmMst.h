@@ -2,6 +2,7 @@
 
 #include "core/editors/MstGrid.h"
 #include "core/platform/db/Database.h"
+#include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 
 #include <QPointer>
@@ -66,8 +67,8 @@ private:
     void openMaster(QTreeWidgetItem* node);
     void saveAll();
     void loadMunicipalities(int kenRow);
-    // Gives the grid its view in the panel's grid slot, replacing the view shown there.
-    GridView* showGrid(MstGrid& mst, QWidget* slot, GridView* old);
+    // A new grid on the key, shown in the panel's grid slot in place of the one there.
+    void showGrid(std::unique_ptr<MstGrid>& mst, const QString& szKey, QWidget* slot, GridView*& view);
     void connectGrid(MstGrid& mst);
     void onBunshoButton(int row);
     void onToolClick(const QString& id);
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<MstGrid> m_list;
     std::unique_ptr<MstGrid> m_ken;
     std::unique_ptr<MstGrid> m_shi;
+    ClsIME m_ime;
     DatabasePtr m_db;
     QPointer<QWidget> m_obFrm;
     QString m_openKey;
