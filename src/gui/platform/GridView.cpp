@@ -138,9 +138,13 @@ bool onResizeHandle(const QHeaderView* header, const QPoint& at) {
 
 }  // namespace
 
-GridView::GridView(QWidget* parent) : QFrame(parent) {
+GridView::GridView(QWidget* parent) : GridView(*new GridModel, parent) {
+    m_grid->setParent(this);
+}
+
+GridView::GridView(GridModel& grid, QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
-    m_grid = new GridModel(this);
+    m_grid = &grid;
     m_charWidth = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
     buildPanes();
 
@@ -174,8 +178,10 @@ GridView::GridView(QWidget* parent) : QFrame(parent) {
 }
 
 GridView::~GridView() {
-    if (m_grid)
+    if (m_grid) {
         m_grid->setDisplay(nullptr);
+        disconnect(m_grid, nullptr, this, nullptr);
+    }
     disconnect(qApp, &QApplication::focusChanged, this, &GridView::onFocusChanged);
     // The panes, bars and the grid go after this object has stopped being a GridView: nothing
     // they signal on the way may reach it.

@@ -53,6 +53,9 @@ public:
     enum class Pane { Corner = 0, Top = 1, Left = 2, Main = 3 };
 
     explicit GridView(QWidget* parent = nullptr);
+    // Shows a grid kept by a plain class of the screen (which must outlive the view) in place of
+    // one of its own.
+    explicit GridView(GridModel& grid, QWidget* parent = nullptr);
     ~GridView() override;
 
     GridModel& grid() { return *m_grid; }

@@ -5,6 +5,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/editors/FrmMst.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
 #include "gui/shell/FrmSettei.h"
@@ -30,6 +31,7 @@ void RegisterProgramForms() {
     add<FrmFileSelect>("FrmFileSelect");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
+    add<FrmMst>("FrmMst");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
