@@ -10,6 +10,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/MDIFormMain.h"
 #include "support/CaseFolder.h"
+#include "support/HubRoot.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -102,12 +103,7 @@ private:
 class FrmFileSelectTest : public AppTest {
 protected:
     FrmFileSelectTest() : trash(app.path(QStringLiteral("home"))) {
-        QDir().mkpath(root());
-        SetRootPath(root());
-        SetCardMDBPath(card());
-        QDir().mkpath(card());
-        EXPECT_TRUE(CreateCardDatabases(card()));
-        makeMstDatabase(card());
+        makeHubRoot(root());
     }
     ~FrmFileSelectTest() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

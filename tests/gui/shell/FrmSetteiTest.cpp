@@ -8,6 +8,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/HubRoot.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 
@@ -156,12 +157,7 @@ TEST_F(FrmSetteiTest, EnterInTheRegionTitleMovesToTheUseTitleOnly) {
 
 TEST_F(FrmSetteiTest, OpenedFromTheHubItsLandCategoryOptionTurnsTheHubsOptionPanelOn) {
     const QString root = app.path(QStringLiteral("Dat"));
-    const QString card = root + QStringLiteral("/カード保管");
-    QDir().mkpath(card);
-    SetRootPath(root);
-    SetCardMDBPath(card);
-    ASSERT_TRUE(CreateCardDatabases(card));
-    test::makeMstDatabase(card);
+    const QString card = test::makeHubRoot(root);
     CaseFolder caseFolder(root + QStringLiteral("/道路改良"));
     caseFolder.addTitle(QStringLiteral("令和"), 6, 4, 1);
     caseFolder.addArea(1);

@@ -13,6 +13,7 @@
 #include "core/shell/MduStartUp.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/ProgramForms.h"
+#include "support/HubRoot.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 
@@ -236,12 +237,7 @@ TEST(FrmMstHubTest, TheHubsMasterToolOpensTheScreenOnTheCardFolder) {
     test::TestApp app;
     RegisterProgramForms();
     const QString root = app.path(QStringLiteral("Dat"));
-    const QString card = root + QStringLiteral("/カード保管");
-    QDir().mkpath(card);
-    SetRootPath(root);
-    SetCardMDBPath(card);
-    ASSERT_TRUE(CreateCardDatabases(card));
-    test::makeMstDatabase(card);
+    const QString card = test::makeHubRoot(root);
     {
         FrmFileSelect hub;
         hub.Disp();
