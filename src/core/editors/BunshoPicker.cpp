@@ -6,6 +6,7 @@
 #include "core/platform/db/Recordset.h"
 #include "core/editors/MarkedRows.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/reference/ClsTBunsho.h"
 
 #include <utility>
 
@@ -183,8 +184,7 @@ void BunshoPicker::NewSentence() {
     if (!db)
         return;
     const qint32 code = NextFreeCode(*db, QStringLiteral("T_BUNSHO"));
-    const qint32 seq =
-        db->scalar(QStringLiteral("SELECT MAX(F_SEQ) FROM T_BUNSHO WHERE F_DATA_KBN = ?"), {m_kind}).toInt() + 1;
+    const qint32 seq = nextBunshoSeq(*db, m_kind);
     db->execute(QStringLiteral("INSERT INTO T_BUNSHO (F_CODE, F_DATA_KBN, F_SEQ, F_BUNSHO) VALUES (?, ?, ?, '')"),
                 {code, m_kind, seq});
     CloseDatabase(db);

@@ -7,6 +7,7 @@
 #include "core/platform/db/Recordset.h"
 #include "core/editors/MarkedRows.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/reference/ClsTBunsho.h"
 
 namespace pel {
 
@@ -202,9 +203,7 @@ void MstGrid::appendNewEntryRow() {
         return;
     const qint32 code = NextFreeCode(*m_db, tableName());
     if (m_kind == Kind::Bunsho) {
-        const qint32 seq =
-            m_db->scalar(QStringLiteral("SELECT MAX(F_SEQ) FROM T_BUNSHO WHERE F_DATA_KBN = ?"), {m_bunshoKbn}).toInt() +
-            1;
+        const qint32 seq = nextBunshoSeq(*m_db, m_bunshoKbn);
         m_db->execute(QStringLiteral("INSERT INTO T_BUNSHO (F_CODE, F_DATA_KBN, F_SEQ) VALUES (?, ?, ?)"),
                       {code, m_bunshoKbn, seq});
     } else if (m_kind == Kind::Shi) {

@@ -49,4 +49,10 @@ qint32 ClsTBunsho::GetMaxSEQ(Database& obDB) {
         obDB.scalar(QStringLiteral("SELECT MAX(F_SEQ) AS MAX_SEQ FROM T_BUNSHO WHERE %1").arg(where.sql), where.params)));
 }
 
+qint32 nextBunshoSeq(Database& obDB, qint32 nDataKbn) {
+    ClsTBunsho obRec;
+    obRec.setCOLDATA(QStringLiteral("F_DATA_KBN"), nDataKbn);
+    return obRec.GetMaxSEQ(obDB) + 1;
+}
+
 }  // namespace pel

@@ -32,4 +32,7 @@ public:
     qint32 GetMaxSEQ(Database& obDB);
 };
 
+// The F_SEQ a new sentence of the category takes: the category's largest plus one.
+qint32 nextBunshoSeq(Database& obDB, qint32 nDataKbn);
+
 }  // namespace pel

@@ -424,6 +424,9 @@ bool FrmHikakuNumber::eventFilter(QObject* watched, QEvent* event) {
         }
         return QDialog::eventFilter(watched, event);
     }
+    // Before Disp has handed over a record there is no kind to pick lists by.
+    if (!m_entry)
+        return QDialog::eventFilter(watched, event);
     auto* field = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn) {
         openList(field);
