@@ -2,6 +2,7 @@
 
 #include "core/platform/db/Database.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -9,8 +10,19 @@
 
 namespace pel {
 
+class ClsJitenShuseiT;
+class ClsTOMJyokyo;
+class ClsYouinAll;
+class TableRecord;
+
 // The extension of every workbook the report layer writes (form outputs, "Book", templates).
 inline QString reportFileExtension() { return QStringLiteral(".xlsx"); }
+
+// The name of a print job's output workbook in the case folder: the form's stem (as "様式第３号"),
+// "_", the date "yyyymmdd", "_", the time "hhmmss" (24-hour) and the report layer's extension.
+inline QString reportOutputFileName(const QString& szStem, const QDateTime& at) {
+    return szStem + QLatin1Char('_') + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + reportFileExtension();
+}
 
 // What the screens of the case folder ask of the report layer: one print job on a new object,
 // ended by Print_exec and then released. The report layer provides the implementation and
@@ -39,6 +51,33 @@ public:
     // Form 6-1 (個別的要因調査票及び算定表) for every neighbourhood area of the case folder szPath
     // with its first similar area; the job stays open for Print_exec.
     virtual bool Print08(const QString& szPath, qint32 ePrintMode) = 0;
+
+    // Every member below adds pages to the job's output workbook and leaves the job open for
+    // Print_exec; the answer says whether pages were added.
+
+    // Form 4-2 (時点修正率算定表) of one area: a page for every period of the loaded calculator
+    // whose month count for the area is above 0.
+    virtual bool Print05(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmtJyokyo, qint32 ePrintMode) = 0;
+    // Form 6-1 (or its region-kind variant) from a loaded factor model; eKinrinRuiji 1 for a
+    // neighbourhood area, 2 for a similar area.
+    virtual bool Print08Single(ClsYouinAll& obYouin, qint32 eKinrinRuiji, qint32 ePrintMode) = 0;
+    // Form 6-2 (the variant eChiikiKbn chooses) from the compared lands (tree rows 2 to 4) of a
+    // loaded factor model; with fewer than two rows it adds nothing.
+    virtual bool Print09Single(ClsYouinAll& obTFmt, qint32 eChiikiKbn, const QString& szHijunName,
+                               const QString& szYoutoName, qint32 eKinrinRuiji, qint32 ePrintMode) = 0;
+    // Form 6-3 (region-kind variant) from a loaded regional factor model.
+    virtual bool Print10(ClsYouinAll& obYouin, qint32 ePrintMode) = 0;
+    // Form 6-4 (the variant the record's F_CHIIKI_KBN chooses) of one neighbourhood area.
+    virtual bool Print11Single(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
+    // The page of forms 9-2 to 9-11 that lnChiikiBunki (the region kind) chooses, for one
+    // neighbourhood area of the case folder szPath.
+    virtual bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki,
+                               qint32 ePrintMode) = 0;
+    // The landlocked-land calculation sheet (袋地格差率計算表) of one parcel record (T_TAISHO or
+    // T_RUIJI) from its T_FUKUROCHI row.
+    virtual bool Print17(TableRecord& obTFmt, qint32 ePrintMode) = 0;
+    // Form 10-3 (the parcel criteria table) of one neighbourhood area.
+    virtual bool Print18(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
     // Ends the job: mode 3 saves the output workbook under szSavePath, mode 1 previews it, any
     // other mode prints it. Errors are reported to the user, not raised.
     virtual void Print_exec(qint32 ePrintMode, const QString& szSavePath) = 0;

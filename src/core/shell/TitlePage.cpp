@@ -109,7 +109,7 @@ bool TitlePage::isSameFile(const QString& path1, const QString& path2) {
 }
 
 QString TitlePage::form1FileName(const QDateTime& at) {
-    return QStringLiteral("様式第１号_") + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + reportFileExtension();
+    return reportOutputFileName(QStringLiteral("様式第１号"), at);
 }
 
 double TitlePage::GetBairitu(qint32 SourcePicWidth, qint32 SourcePicHeight, qint32 TransPicWidth,

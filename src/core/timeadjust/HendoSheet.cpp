@@ -100,7 +100,7 @@ QString HendoGuideLine(const TableRecord& obArea, const QString& szKakakuJiten) 
 }
 
 QString HendoBookName(const QDateTime& at) {
-    return s("様式第４号－２_") + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + reportFileExtension();
+    return reportOutputFileName(s("様式第４号－２"), at);
 }
 
 HendoSheet::HendoSheet(Database& obDB, ClsJitenShuseiT& obCalc) : m_db(obDB), m_calc(obCalc) {}

@@ -13,6 +13,7 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
+#include "support/RecordingReport.h"
 #include "support/TestApp.h"
 
 #include <QAction>
@@ -54,30 +55,25 @@ struct ReportCalls {
     bool failPrint08 = false;
 };
 
-class RecordingReport : public CoRpt {
+class FailingReport : public test::RecordingReport {
 public:
-    explicit RecordingReport(ReportCalls& calls) : m_calls(calls) {}
+    explicit FailingReport(ReportCalls& calls) : RecordingReport(calls.calls), m_fail(calls.failPrint08) {}
     void setDBOsmira(const DatabasePtr& obDB) override {
-        m_calls.calls << QStringLiteral("DBOsmira %1").arg(obDB && obDB->isOpen() ? QStringLiteral("open") : QStringLiteral("none"));
-    }
-    void setDBPath(const QString& szPath) override { m_calls.calls << QStringLiteral("DBPath ") + szPath; }
-    bool Print01(qint32 ePrintMode) override {
-        m_calls.calls << QStringLiteral("Print01 %1").arg(ePrintMode);
-        return true;
+        note(QStringLiteral("DBOsmira %1").arg(obDB && obDB->isOpen() ? QStringLiteral("open") : QStringLiteral("none")));
     }
     bool Print08(const QString& szPath, qint32 ePrintMode) override {
-        m_calls.calls << QStringLiteral("Print08 %1 %2").arg(szPath).arg(ePrintMode);
-        if (m_calls.failPrint08)
+        RecordingReport::Print08(szPath, ePrintMode);
+        if (m_fail)
             throw std::runtime_error("template missing");
         return true;
     }
     void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
-        m_calls.calls << QStringLiteral("Print_exec %1 [%2]").arg(ePrintMode).arg(szSavePath);
+        note(QStringLiteral("Print_exec %1 [%2]").arg(ePrintMode).arg(szSavePath));
     }
-    ~RecordingReport() override { m_calls.calls << QStringLiteral("released"); }
+    ~FailingReport() override { note(QStringLiteral("released")); }
 
 private:
-    ReportCalls& m_calls;
+    bool m_fail;
 };
 
 class FrmKobetsuSetteiTest : public test::AppTest {
@@ -269,7 +265,7 @@ TEST_F(FrmKobetsuSetteiTest, PrintToolsNeedTheReportLayer) {
 
 TEST_F(FrmKobetsuSetteiTest, PrintsFormSixOneThroughTheReportLayerAfterSaving) {
     ReportCalls report;
-    app.context().setReportFactory([&] { return std::make_unique<RecordingReport>(report); });
+    app.context().setReportFactory([&] { return std::make_unique<FailingReport>(report); });
     FrmKobetsuSettei* form = open();
     EXPECT_TRUE(form->tools().isEnabled(QStringLiteral("ID_FILE_PREVIEW")));
     ASSERT_TRUE(form->grid()->grid().userSetCellText(Col::kColTantou, 1, QStringLiteral("佐藤")));

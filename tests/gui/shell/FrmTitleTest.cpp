@@ -11,6 +11,7 @@
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
+#include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
@@ -49,23 +50,20 @@ public slots:
 };
 
 // A report layer that notes the calls of one job and writes the workbook it is asked to save.
-struct NotedReport : CoRpt {
-    NotedReport(QStringList& calls, bool fail, QString& status) : calls(calls), fail(fail), status(status) {}
-    void setDBOsmira(const DatabasePtr& obDB) override { calls << QStringLiteral("DBOsmira %1").arg(obDB != nullptr); }
-    void setDBPath(const QString& szPath) override { calls << QStringLiteral("DBPath ") + szPath; }
+struct NotedReport : RecordingReport {
+    NotedReport(QStringList& calls, bool fail, QString& status) : RecordingReport(calls), fail(fail), status(status) {}
+    void setDBOsmira(const DatabasePtr& obDB) override { note(QStringLiteral("DBOsmira %1").arg(obDB != nullptr)); }
     bool Print01(qint32 ePrintMode) override {
-        calls << QStringLiteral("Print01 %1").arg(ePrintMode);
+        note(QStringLiteral("Print01 %1").arg(ePrintMode));
         status = MDIFormMain::current()->SBarMsg();
         if (fail)
             throw std::runtime_error("no template");
         return true;
     }
-    bool Print08(const QString&, qint32) override { return false; }
     void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
-        calls << QStringLiteral("Print_exec %1 ").arg(ePrintMode) + szSavePath;
+        RecordingReport::Print_exec(ePrintMode, szSavePath);
         writeFile(szSavePath, "PK");
     }
-    QStringList& calls;
     bool fail;
     QString& status;  // the frame's status text while the report is made
 };

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/platform/db/Database.h"
+#include "core/reports/CoRpt.h"
+
+#include <QStringList>
+
+namespace pel::test {
+
+// A report layer for screen tests: every call of a print job becomes one line of `calls`
+// ("Print05 1", "Print_exec 3 <path>" …), so a test states the job it expects as a list.
+// Derive and override a member where a test needs more (a failure, a file written).
+class RecordingReport : public CoRpt {
+public:
+    explicit RecordingReport(QStringList& calls) : m_calls(calls) {}
+
+    void setDBOsmira(const DatabasePtr& obDB) override {
+        note(QStringLiteral("DBOsmira %1").arg(obDB && obDB->isOpen() ? QStringLiteral("open") : QStringLiteral("none")));
+    }
+    void setDBPath(const QString& szPath) override { note(QStringLiteral("DBPath ") + szPath); }
+    bool Print01(qint32 ePrintMode) override { return noted(QStringLiteral("Print01 %1").arg(ePrintMode)); }
+    bool Print08(const QString& szPath, qint32 ePrintMode) override {
+        return noted(QStringLiteral("Print08 %1 %2").arg(szPath).arg(ePrintMode));
+    }
+    bool Print05(ClsJitenShuseiT&, ClsTOMJyokyo&, qint32 ePrintMode) override {
+        return noted(QStringLiteral("Print05 %1").arg(ePrintMode));
+    }
+    bool Print08Single(ClsYouinAll&, qint32 eKinrinRuiji, qint32 ePrintMode) override {
+        return noted(QStringLiteral("Print08Single %1 %2").arg(eKinrinRuiji).arg(ePrintMode));
+    }
+    bool Print09Single(ClsYouinAll&, qint32 eChiikiKbn, const QString& szHijunName, const QString& szYoutoName,
+                       qint32 eKinrinRuiji, qint32 ePrintMode) override {
+        return noted(QStringLiteral("Print09Single %1 %2 %3 %4 %5")
+                         .arg(eChiikiKbn)
+                         .arg(szHijunName, szYoutoName)
+                         .arg(eKinrinRuiji)
+                         .arg(ePrintMode));
+    }
+    bool Print10(ClsYouinAll&, qint32 ePrintMode) override { return noted(QStringLiteral("Print10 %1").arg(ePrintMode)); }
+    bool Print11Single(ClsTOMJyokyo&, qint32 ePrintMode) override {
+        return noted(QStringLiteral("Print11Single %1").arg(ePrintMode));
+    }
+    bool Print15Single(ClsTOMJyokyo&, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override {
+        return noted(QStringLiteral("Print15Single %1 %2 %3").arg(szPath).arg(lnChiikiBunki).arg(ePrintMode));
+    }
+    bool Print17(TableRecord&, qint32 ePrintMode) override { return noted(QStringLiteral("Print17 %1").arg(ePrintMode)); }
+    bool Print18(ClsTOMJyokyo&, qint32 ePrintMode) override { return noted(QStringLiteral("Print18 %1").arg(ePrintMode)); }
+    void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
+        note(QStringLiteral("Print_exec %1 ").arg(ePrintMode) + szSavePath);
+    }
+
+protected:
+    void note(const QString& line) { m_calls << line; }
+    bool noted(const QString& line) {
+        note(line);
+        return true;
+    }
+    QStringList& m_calls;
+};
+
+}  // namespace pel::test
