@@ -6,6 +6,7 @@
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/timeadjust/FrmJitenShusei.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
 #include "gui/shell/FrmSettei.h"
@@ -30,6 +31,7 @@ void RegisterProgramForms() {
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
     add<FrmHikakuNumber>("FrmHikakuNumber");
+    add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmSettei>("FrmSettei");
