@@ -501,6 +501,11 @@ void FrmJitenShusei::showEvent(QShowEvent* event) {
     RestorePaneHeight(this, m_sptRight, kPaneSplitter, 1);
 }
 
+void FrmJitenShusei::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scrollToOrigin();
+}
+
 void FrmJitenShusei::LoadJyokyoList() {
     statusBarMessage(s("一覧を読み込んでいます。"));
     m_lvw->clear();

@@ -168,6 +168,32 @@ TEST_F(FrmJitenShuseiTest, TheOptionsRebuildThePeriodsAndOpeningAnotherAreaSaves
     EXPECT_EQ(grid(0).MaxRows() + grid(1).MaxRows() + grid(2).MaxRows(), 0) << "an area without comparables";
 }
 
+TEST_F(FrmJitenShuseiTest, TheListCommandsAndAnAreaGoneMeanwhile) {
+    ASSERT_TRUE(open());
+    auto* lvw = child<QTreeWidget>("Lvw");
+    const auto trigger = [&](const char* id) { form->tools().action(QLatin1String(id))->trigger(); };
+    trigger("ID_EDIT_SELECT");
+    EXPECT_EQ(lvw->selectedItems().size(), 2);
+    lvw->topLevelItem(0)->setSelected(false);
+    trigger("ID_EDIT_SELECTAS");
+    ASSERT_EQ(lvw->selectedItems().size(), 1);
+    EXPECT_EQ(lvw->selectedItems().first()->text(0), QStringLiteral("1"));
+    button("CsCmdOpen")->setEnabled(true);
+    trigger("ID_EDIT_SELECTCLA");
+    EXPECT_TRUE(lvw->selectedItems().isEmpty());
+    EXPECT_FALSE(button("CsCmdOpen")->isEnabled());
+
+    // An area deleted by another screen after the list was read: said so, nothing opened.
+    folder.osmira().execute(QStringLiteral("DELETE FROM T_JYOKYO WHERE F_CODE = ?"), {folder.area2()});
+    app.prompter().answer(vbOK);
+    openArea(QStringLiteral("2"));
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes().back().text,
+              s("読み込もうとした番号は\r\n移動または削除されているため存在しません。"));
+    EXPECT_EQ(form->sheet()->openCode(), 0);
+    EXPECT_FALSE(child("PanRightBody")->isEnabled());
+}
+
 TEST_F(FrmJitenShuseiTest, StockSentencesGoByTheKindOfTheirCard) {
     registerForm(QStringLiteral("FrmBunsho"), [] { return static_cast<QWidget*>(new FakeBunsho); });
     ASSERT_TRUE(open());
