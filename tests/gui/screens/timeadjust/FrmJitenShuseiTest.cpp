@@ -241,14 +241,26 @@ TEST_F(FrmJitenShuseiTest, AFailedSaveKeepsTheScreenOpenAndWritesNothing) {
     EXPECT_EQ(stored("F_KOUJI_NO").toString(), s("千代田1-1"));
 }
 
-TEST_F(FrmJitenShuseiTest, ACaseDatabaseThatDoesNotOpenClosesTheScreen) {
-    folder.close();
-    QFile::remove(folder.file(QStringLiteral("Osmira.MDB")));
-    app.prompter().answer(vbOK);
-    open();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(form.isNull());
-    EXPECT_EQ(app.prompter().boxes().size(), 1);
+TEST_F(FrmJitenShuseiTest, ADatabaseThatDoesNotOpenClosesTheScreenWritingNothing) {
+    // The case database itself (its message), or the comparables database the calculator loads
+    // from (its message, then the loading's error).
+    struct Case {
+        const char* file;
+        int boxes;
+    };
+    for (const Case& t : {Case{"Hikaku.MDB", 2}, Case{"Osmira.MDB", 1}}) {
+        folder.close();
+        const QString moved = folder.file(QLatin1String(t.file)) + QStringLiteral(".away");
+        ASSERT_TRUE(QFile::rename(folder.file(QLatin1String(t.file)), moved));
+        app.prompter().clear();
+        for (int i = 0; i < t.boxes; ++i)
+            app.prompter().answer(vbOK);
+        open();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull()) << t.file;
+        EXPECT_EQ(app.prompter().boxes().size(), t.boxes) << t.file;
+        ASSERT_TRUE(QFile::rename(moved, folder.file(QLatin1String(t.file))));
+    }
 }
 
 }  // namespace
