@@ -6,6 +6,7 @@
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
 #include "gui/shell/FrmSettei.h"
@@ -29,6 +30,7 @@ void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmHendo>("FrmHendo");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
