@@ -41,7 +41,10 @@ namespace pel {
 
 namespace {
 
-constexpr qint32 kPrintExcel = 3;  // form 4-2 as a workbook in the case folder
+// Print modes of form 4-2: to the printer, to the preview, as a workbook in the case folder.
+constexpr qint32 kPrintPrinter = 0;
+constexpr qint32 kPrintPreview = 1;
+constexpr qint32 kPrintExcel = 3;
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kDetailRows = 7;
 // Twips of the left pane until the user's own width is restored.
@@ -630,6 +633,10 @@ void FrmHendo::onToolClick(const QString& id) {
             SaveHendo();
         } else if (id == QLatin1String("ID_FILE_EXCEL")) {
             PrintHendo(kPrintExcel);
+        } else if (id == QLatin1String("ID_FILE_PREVIEW")) {
+            PrintHendo(kPrintPreview);
+        } else if (id == QLatin1String("ID_FILE_PRINT")) {
+            PrintHendo(kPrintPrinter);
         } else if (id == QLatin1String("ID_EDIT_SELECT")) {
             selectAll(0);
         } else if (id == QLatin1String("ID_EDIT_SELECTAS")) {

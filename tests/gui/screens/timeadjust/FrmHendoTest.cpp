@@ -360,9 +360,12 @@ TEST_F(FrmHendoTest, ARowThatCannotBeWrittenKeepsThePeriodAndTheScreenOpen) {
     EXPECT_FALSE(periods().userMoveActiveCell(FrmHendo::ColStartText, 2));
     EXPECT_EQ(periods().activeRow(), 1);
     app.prompter().answer(vbOK);
+    openAreas({hendo->b});
+    app.prompter().answer(vbOK);
     click("ID_FILE_HOME");
     deleteUnloaded();
-    EXPECT_EQ(texts(), QStringList(3, kWriteFailed));
+    EXPECT_EQ(texts(), QStringList(4, kWriteFailed));
+    EXPECT_EQ(m_form->sheet()->openCode(), hendo->a) << "no other area opens";
     EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
     ASSERT_FALSE(m_form.isNull()) << "the close is refused";
     EXPECT_FALSE(hub.isVisible());
