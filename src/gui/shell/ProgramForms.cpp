@@ -6,6 +6,7 @@
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
@@ -30,6 +31,7 @@ void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmHendo>("FrmHendo");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
