@@ -5,6 +5,8 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/editors/FrmHijun.h"
+#include "gui/screens/editors/FrmHijunSel.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
@@ -29,6 +31,8 @@ void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmHijun>("FrmHijun");
+    add<FrmHijunSel>("FrmHijunSel");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
