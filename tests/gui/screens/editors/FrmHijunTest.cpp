@@ -316,6 +316,58 @@ TEST_F(FrmHijunTest, TheDeletionDialogIsReachedByNameAndTheListIsReadAgainAfterI
     tool(form, QStringLiteral("ID_FILE_HOME"));
 }
 
+TEST_F(FrmHijunTest, TheEnterDirectionIsStoredForTheScreenAndAppliedToTheGrid) {
+    QPointer<FrmHijun> form = open({2});
+    // Nothing stored: down.
+    EXPECT_EQ(form->table()->grid().editEnterAction(), 2);
+    struct Case {
+        const char* button;
+        int direction;
+    };
+    const Case cases[] = {{"OptRight", 5}, {nullptr, 5}};  // OK with 右→, then a cancelled change
+    for (const Case& c : cases) {
+        ModalRunnerScope runner([&](QDialog& dialog) {
+            if (c.button) {
+                dialog.findChild<QRadioButton*>(QLatin1String(c.button))->setChecked(true);
+                dialog.findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+            } else {
+                dialog.findChild<QRadioButton*>(QStringLiteral("OptUp"))->setChecked(true);
+                dialog.findChild<QPushButton*>(QStringLiteral("CmdCancel"))->click();
+            }
+            return 0;
+        });
+        tool(form, QStringLiteral("ID_TOOL_OPTION"));
+        EXPECT_EQ(form->table()->grid().editEnterAction(), c.direction);
+        EXPECT_EQ(GetSpreadDirect(QStringLiteral("FrmHijun")), QString::number(c.direction));
+    }
+    tool(form, QStringLiteral("ID_FILE_HOME"));
+}
+
+TEST_F(FrmHijunTest, AFailedSaveKeepsTheScreenOpen) {
+    QPointer<FrmHijun> form = open({2});
+    choose(form, "CboJyoken", u("街路条件"));
+    click(form, "CsCmdSearch");
+    pick(form, u("幅員"));
+    click(form, "CsCmdOpen");
+    ASSERT_TRUE(form->table()->isOpen());
+    seventh.db().execute(QStringLiteral("ALTER TABLE T_KAKUSA RENAME TO T_KAKUSA_AWAY"));
+
+    app.prompter().answer(vbOK);  // the unexpected-error box
+    tool(form, QStringLiteral("ID_FILE_HOME"));
+    flushDeletes();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(caller.isVisible());
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes().at(0).title, u("原因不明ｴﾗｰ"));
+
+    seventh.db().execute(QStringLiteral("ALTER TABLE T_KAKUSA_AWAY RENAME TO T_KAKUSA"));
+    tool(form, QStringLiteral("ID_FILE_HOME"));
+    flushDeletes();
+    EXPECT_FALSE(form);
+    EXPECT_TRUE(caller.isVisible());
+}
+
 TEST_F(FrmHijunTest, SingleTableModeIsLockedMarksOneCellWritesNothingAndHandsTheRecordBack) {
     seventh.setKakusa(haba, u("普通"), u("優る"), 2.5);
     const QString before = storedKakusa(haba);
