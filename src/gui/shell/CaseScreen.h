@@ -70,6 +70,10 @@ private:
     bool m_unloaded = false;
 };
 
+// Shows a screen maximised in the frame's MDI area (in a sub-window of its own, made on the first
+// call) and activates it; without a frame, as a maximised window of its own.
+void showInFrame(QWidget* screen);
+
 // Shows the calling form again (with its sub-window), when it is still open, and calls its
 // LoadData (an invokable member found by name; a form without one is only shown), so that it
 // reads what the closing screen changed.

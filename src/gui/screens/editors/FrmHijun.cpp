@@ -12,6 +12,7 @@
 #include "gui/common/MduWnd.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
 
 #include <QCloseEvent>
@@ -435,15 +436,7 @@ void FrmHijun::Disp(QWidget* obFrm, const QString& szPath, qint32 eKijunHijunKbn
         ShowUnknownError(e, kContactText);
     }
 
-    if (MDIFormMain* frame = MDIFormMain::current()) {
-        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!sub)
-            sub = frame->mdiArea()->addSubWindow(this);
-        sub->showMaximized();
-        frame->mdiArea()->setActiveSubWindow(sub);
-    } else {
-        showMaximized();
-    }
+    showInFrame(this);
     if (!m_single) {
         // The list as wide as its columns allow, the table keeping at least half the screen,
         // until the user's own width is restored.

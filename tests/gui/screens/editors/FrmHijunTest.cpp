@@ -116,6 +116,13 @@ protected:
         found->setSelected(true);
         emit form->list()->itemClicked(found, 0);
     }
+    // The list of the street conditions read, then 幅員 opened, as the user does it.
+    static void openHaba(FrmHijun* form) {
+        choose(form, "CboJyoken", u("街路条件"));
+        click(form, "CsCmdSearch");
+        pick(form, u("幅員"));
+        click(form, "CsCmdOpen");
+    }
     static void click(FrmHijun* form, const char* name) { form->findChild<QPushButton*>(QLatin1String(name))->click(); }
     // The number shown in a cell of the open table.
     static double cell(FrmHijun* form, int col, int row) { return Val(form->table()->grid().cellText(col, row)); }
@@ -232,10 +239,7 @@ TEST_F(FrmHijunTest, ListModeFiltersOpensEditsRecalculatesSavesAndCloses) {
 
 TEST_F(FrmHijunTest, AFactorKindChoiceRefreshesTheListsAndKeepsTheOpenTable) {
     QPointer<FrmHijun> form = open({2});
-    choose(form, "CboJyoken", u("街路条件"));
-    click(form, "CsCmdSearch");
-    pick(form, u("幅員"));
-    click(form, "CsCmdOpen");
+    openHaba(form);
     ASSERT_TRUE(form->table()->isOpen());
 
     form->findChild<QRadioButton*>(QStringLiteral("OptKbn1"))->click();
@@ -298,10 +302,7 @@ TEST_F(FrmHijunTest, TheDeletionDialogIsReachedByNameAndTheListIsReadAgainAfterI
     });
     QPointer<FrmHijun> form = open({2});
     ASSERT_TRUE(form->tools().isEnabled(QStringLiteral("ID_EDIT_CUT")));
-    choose(form, "CboJyoken", u("街路条件"));
-    click(form, "CsCmdSearch");
-    pick(form, u("幅員"));
-    click(form, "CsCmdOpen");
+    openHaba(form);
     ASSERT_TRUE(form->table()->isOpen());
     ASSERT_TRUE(form->table()->grid().userSetCellText(2, 1, QStringLiteral("9")));
 
@@ -345,10 +346,7 @@ TEST_F(FrmHijunTest, TheEnterDirectionIsStoredForTheScreenAndAppliedToTheGrid) {
 
 TEST_F(FrmHijunTest, AFailedSaveKeepsTheScreenOpen) {
     QPointer<FrmHijun> form = open({2});
-    choose(form, "CboJyoken", u("街路条件"));
-    click(form, "CsCmdSearch");
-    pick(form, u("幅員"));
-    click(form, "CsCmdOpen");
+    openHaba(form);
     ASSERT_TRUE(form->table()->isOpen());
     seventh.db().execute(QStringLiteral("ALTER TABLE T_KAKUSA RENAME TO T_KAKUSA_AWAY"));
 
