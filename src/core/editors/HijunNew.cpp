@@ -3,6 +3,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
+#include "core/editors/HijunList.h"
 #include "core/factor/MakeHijunFromKomokuData.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
@@ -68,10 +69,7 @@ QStringList HijunNew::HijunNames() const {
         return {};
     QStringList names;
     try {
-        RecordsetPtr rs = db->openSnapshot(
-            QStringLiteral("SELECT F_HIJUN_NAME FROM T_MAIN GROUP BY F_HIJUN_NAME ORDER BY F_HIJUN_NAME"));
-        for (; !rs->eof(); rs->moveNext())
-            names << CStr(rs->value(0));
+        names = HijunList::AllHijunNames(*db);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }

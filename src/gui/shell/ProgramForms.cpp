@@ -5,6 +5,8 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/editors/FrmHijun.h"
+#include "gui/screens/editors/FrmHijunSel.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
@@ -32,6 +34,8 @@ void RegisterProgramForms() {
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
     add<FrmHendo>("FrmHendo");
+    add<FrmHijun>("FrmHijun");
+    add<FrmHijunSel>("FrmHijunSel");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
