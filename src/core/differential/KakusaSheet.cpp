@@ -89,7 +89,7 @@ QList<KakusaToolText> KakusaToolTexts(qint32 eSanteiKbn, bool bFromHub) {
 const QStringList& KakusaRecordTools() {
     static const QStringList tools{
         QStringLiteral("ID_KAKUSA_RECALCALL"), QStringLiteral("ID_KAKUSA_COPYALL"), QStringLiteral("ID_VIEW_HIJUN"),
-        QStringLiteral("ID_VIEW_KIJUN"),       QStringLiteral("ID_全て表示列"),       QStringLiteral("ID_内容列のみ表示"),
+        QStringLiteral("ID_VIEW_KIJUN"),       QStringLiteral("ID_全て表示列"),     QStringLiteral("ID_内容列のみ表示"),
         QStringLiteral("ID_DATACOPY_SINGLE"),  QStringLiteral("ID_DATACOPY_ALL"),   QStringLiteral("ID_認定基準表")};
     return tools;
 }
@@ -242,10 +242,11 @@ QList<KakusaListItem> KakusaSheet::LoadList() const {
             "ON T_RUIJI.F_JYOKYO_CODE = T_JYOKYO.F_CODE ORDER BY T_JYOKYO.F_FUGOU, T_RUIJI.F_GYO"));
         for (; !rs->eof(); rs->moveNext()) {
             auto value = [&](const char* name) { return CStr(Nz(rs->value(QLatin1String(name)), QString())); };
-            items << KakusaListItem{value("F_CODE") + QLatin1Char('K'), value("F_FUGOU"),
-                                    {value("J_JYOKYO_KBN"), value("F_HYOJUN_FUGOU"),
-                                     GetChiikiKbnName(qint16(NzVal(rs->value(QStringLiteral("J_CHIIKI_KBN"))))),
-                                     value("J_YOUTO_NAME")}};
+            items << KakusaListItem{
+                value("F_CODE") + QLatin1Char('K'),
+                value("F_FUGOU"),
+                {value("J_JYOKYO_KBN"), value("F_HYOJUN_FUGOU"),
+                 GetChiikiKbnName(qint16(NzVal(rs->value(QStringLiteral("J_CHIIKI_KBN"))))), value("J_YOUTO_NAME")}};
         }
         return items;
     }
@@ -255,7 +256,8 @@ QList<KakusaListItem> KakusaSheet::LoadList() const {
         area.RsToObj(*rs);
         if (m_santeiKbn == 4 && !CheckSaiyou(area))
             continue;
-        items << KakusaListItem{text(area, "F_CODE") + QLatin1Char('K'), text(area, "F_FUGOU"),
+        items << KakusaListItem{text(area, "F_CODE") + QLatin1Char('K'),
+                                text(area, "F_FUGOU"),
                                 {text(area, "F_HYOJUN_FUGOU"), text(area, "F_JYOKYO_KBN"),
                                  GetChiikiKbnName(qint16(NzVal(area.COLDATA(QStringLiteral("F_CHIIKI_KBN"))))),
                                  text(area, "F_YOUTO_NAME")}};
@@ -318,10 +320,10 @@ bool KakusaSheet::LoadKakusa(qint32 lnParentCode) {
         const qint32 chiikiKbn = CLng(NzVal(area.COLDATA(QStringLiteral("F_CHIIKI_KBN"))));
         const QString areaTitle = QStringLiteral("『") + GetChiikiKbnName(qint16(chiikiKbn)) + QStringLiteral("：") +
                                   text(area, "F_YOUTO_NAME") + QStringLiteral("』");
-        m_guide = m_santeiKbn == 2 ? QStringLiteral("類似地域：") + text(*record, "F_FUGOU") +
-                                         QStringLiteral("(近隣地域符号") + text(area, "F_FUGOU") + QStringLiteral(")") +
-                                         areaTitle
-                                   : QStringLiteral("近隣地域：") + text(area, "F_FUGOU") + areaTitle;
+        m_guide = m_santeiKbn == 2
+                      ? QStringLiteral("類似地域：") + text(*record, "F_FUGOU") + QStringLiteral("(近隣地域符号") +
+                            text(area, "F_FUGOU") + QStringLiteral(")") + areaTitle
+                      : QStringLiteral("近隣地域：") + text(area, "F_FUGOU") + areaTitle;
         if (m_santeiKbn == 1)
             m_cmdKijunVisible = chiikiKbn != 6;
         m_openCode = lnParentCode;
@@ -396,19 +398,19 @@ void KakusaSheet::SetSpdTitle() {
         m_spd.setCellValue(data, 1, titleOfRow1(n));
         if (m_santeiKbn == 3 && y.DataKbn(n) == 1) {
             if (const TableRecord* record = y.DataObj(n))
-                m_spd.setCellValue(rank, 1, y.DataKbnShortStringFromIndex(n) + QLatin1Char(':') +
-                                                text(*record, "F_HYOJUN_FUGOU"));
+                m_spd.setCellValue(
+                    rank, 1, y.DataKbnShortStringFromIndex(n) + QLatin1Char(':') + text(*record, "F_HYOJUN_FUGOU"));
         }
         if (m_santeiKbn == 1) {
             m_spd.setCellValue(data, 0,
-                               n == 1            ? QStringLiteral("標準地の内容")
-                               : zanchiMode()    ? QStringLiteral("残地の内容")
-                                                 : QStringLiteral("買収地の内容 ") + QString::number(n - 1));
+                               n == 1         ? QStringLiteral("標準地の内容")
+                               : zanchiMode() ? QStringLiteral("残地の内容")
+                                              : QStringLiteral("買収地の内容 ") + QString::number(n - 1));
         } else if (m_santeiKbn == 3) {
             m_spd.setCellValue(data, 0,
-                               y.DataKbn(n) == 2 ? QStringLiteral("類似地域(") + NumToAlpha(n - 1, false, true) +
-                                                       QStringLiteral(")")
-                                                 : QStringLiteral("標準地"));
+                               y.DataKbn(n) == 2
+                                   ? QStringLiteral("類似地域(") + NumToAlpha(n - 1, false, true) + QStringLiteral(")")
+                                   : QStringLiteral("標準地"));
         }
     }
 
@@ -573,13 +575,11 @@ void KakusaSheet::storeCellIntoModel(qint32 lnCol, qint32 lnRow) {
 
 void KakusaSheet::pr_obYouin_ChangeData(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName) {
     try {
-        if (szJyokenName.isEmpty() || szKomokuName.isEmpty() || lnTBLIndex == 0)
+        const qint32 r = lnTBLIndex == 0 ? 0 : FindItemRow(szJyokenName, szKomokuName);
+        if (r == 0)
             return;
         ClsYouinAll& y = *pr_obYouin;
         const qint32 c = y.DataColFromIndex(lnTBLIndex);
-        const qint32 r = FindItemRow(szJyokenName, szKomokuName);
-        if (r == 0)
-            return;
         static const QStringList kHandled{QStringLiteral("公共施設等の接近性"), QStringLiteral("幼稚園・学校・病院等")};
         static const QStringList kShown{QStringLiteral("奥行/間口"), QStringLiteral("間口狭小"),
                                         QStringLiteral("奥行逓減"), QStringLiteral("奥行短小"),
@@ -597,13 +597,12 @@ void KakusaSheet::pr_obYouin_ChangeData(qint32 lnTBLIndex, const QString& szJyok
 
 void KakusaSheet::pr_obYouin_ChangeRank(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName) {
     try {
-        if (szJyokenName.isEmpty() || szKomokuName.isEmpty() || lnTBLIndex == 0)
+        // FindItemRow finds no row for an empty name.
+        const qint32 r = lnTBLIndex == 0 ? 0 : FindItemRow(szJyokenName, szKomokuName);
+        if (r == 0)
             return;
         ClsYouinAll& y = *pr_obYouin;
         const qint32 c = y.RankColFromIndex(lnTBLIndex);
-        const qint32 r = FindItemRow(szJyokenName, szKomokuName);
-        if (r == 0)
-            return;
         m_spd.setCellValue(c, r, y.RankValue(lnTBLIndex, szJyokenName, szKomokuName));
         SetSpdKakusa(c, r);
     } catch (const std::exception&) {
@@ -701,17 +700,16 @@ bool KakusaSheet::CheckKakusaAll() {
             const TableRecord* record = y.DataObj(n);
             if (!record)
                 continue;
-            list += y.DataKbn(n) == 1 ? y.DataKbnShortStringFromIndex(n) + QLatin1Char(':') +
-                                            text(*record, "F_HYOJUN_FUGOU")
-                                      : RuijiSaiyouNumber(*record);
+            list += y.DataKbn(n) == 1
+                        ? y.DataKbnShortStringFromIndex(n) + QLatin1Char(':') + text(*record, "F_HYOJUN_FUGOU")
+                        : RuijiSaiyouNumber(*record);
         } else {
             list += y.DataKbnShortStringFromIndex(n) + QLatin1Char(':') + y.FugouStringFromIndex(n);
         }
     }
-    if (!list.isEmpty() &&
-        MsgBox(list + QStringLiteral("の決定格差と比準格差とが異なってます。") + kCrLf +
-                   QStringLiteral("このまま終了してもよろしいですか？"),
-               vbOKCancel | vbQuestion | vbDefaultButton2) == vbOK)
+    if (!list.isEmpty() && MsgBox(list + QStringLiteral("の決定格差と比準格差とが異なってます。") + kCrLf +
+                                      QStringLiteral("このまま終了してもよろしいですか？"),
+                                  vbOKCancel | vbQuestion | vbDefaultButton2) == vbOK)
         answer = true;
     return answer;
 }

@@ -3,6 +3,7 @@
 #include "core/common/ClaSpread.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/grid/GridModel.h"
+#include "core/records/reference/ClsTHijunMain.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +14,6 @@
 
 namespace pel {
 
-class ClsTHijunMain;
 class CoRpt;
 class ClsYouinAll;
 class TableRecord;
@@ -223,6 +223,24 @@ public:
     using FukuroCalculator = std::function<std::optional<double>(const QString&, qint32, qint32)>;
     void setFukuroCalculator(FukuroCalculator calc) { m_fukuro = std::move(calc); }
 
+    // ﾗﾝｸ取得 for the condition (or the item) of the active row, after its question: every site's
+    // rank from its content and the comparison table's criteria (which derive only in mode 4).
+    void GetRankJyoken();
+    void GetRankKomoku();
+    // 個別要因内容複写: the regional contents of the site of the active column (of every site) from
+    // its individual data, after the question.
+    void DataCopySingle();
+    void DataCopyAll();
+    // The column widths of every site: nMode 1 the contents only (the differentials at width 0),
+    // 0 all columns at their fixed widths. Hidden columns keep theirs.
+    void SetViewCol(qint16 nMode);
+    // The cursor moved from row lnRow to (lnNewCol, lnNewRow): the status text of the new cell and
+    // the red mark on the item of the new row. True when the input method should be open (a combo
+    // cell of a content column).
+    bool Spd_LeaveCell(qint32 lnRow, qint32 lnNewCol, qint32 lnNewRow);
+    // The first row of the item that grid row lnRow belongs to (the row whose column 6 names it).
+    qint32 GetKomokuTopRow(qint32 lnRow) const;
+
     // The seams the criteria tables fill; nothing until then.
     void GetRankAll(bool bConfirm);
     void LockKijunRank();
@@ -234,6 +252,15 @@ public:
     void FillHijunKey(ClsTHijunMain& obKey, qint32 eKijunHijunKbn, qint32 lnCol, qint32 lnRow);
     // The message listing a key that found no row.
     QString HijunMissingText(const ClsTHijunMain& obKey, qint32 eKijunHijunKbn) const;
+    // The comparison-table row of the item under the grid's active cell, with the two ranks the
+    // table editor marks; none after the message saying why (no record open, the record gone, a
+    // cursor outside the item rows, no such row in Hijun.MDB).
+    struct HijunView {
+        std::unique_ptr<ClsTHijunMain> row;
+        QString vDat1;
+        QString vDat2;
+    };
+    std::optional<HijunView> ShowHijun(qint32 eKijunHijunKbn);
     // Sets the open record's comparison table and re-derives every differential.
     void setHijunName(const QString& szHijunName);
 

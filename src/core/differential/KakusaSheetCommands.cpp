@@ -2,6 +2,7 @@
 // comparison-table view's key.
 #include "core/differential/KakusaSheet.h"
 
+#include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
 #include "core/factor/ClsYouinAll.h"
@@ -161,13 +162,156 @@ void KakusaSheet::Spd_ButtonClicked(qint32 lnCol, qint32 lnRow) {
         const TableRecord* record = y.DataObj(n);
         if (!record)
             return;
-        const std::optional<double> rate = m_fukuro(m_szPath, CLng(NzVal(record->COLDATA(QStringLiteral("F_JYOKYO_CODE")))),
-                                                    CLng(NzVal(record->COLDATA(QStringLiteral("F_CODE")))));
+        const std::optional<double> rate =
+            m_fukuro(m_szPath, CLng(NzVal(record->COLDATA(QStringLiteral("F_JYOKYO_CODE")))),
+                     CLng(NzVal(record->COLDATA(QStringLiteral("F_CODE")))));
         if (rate && *rate != 0) {
             m_grid.setCellNumber(lnCol + 1, lnRow, *rate * 100 - 100);
             Spd_CellChanged(lnCol + 1, lnRow);
         }
     }
+}
+
+void KakusaSheet::GetRankJyoken() {
+    ClsYouinAll& y = *pr_obYouin;
+    const QString jyoken = y.JyokenName(m_grid.activeRow());
+    const QString bracket = QStringLiteral("【") + jyoken + QStringLiteral("】");
+    if (MsgBox(QStringList{QStringLiteral("現在ｶｰｿﾙのある"), QString(), bracket, QString(),
+                           QStringLiteral("の全ての項目に対してﾗﾝｸを"),
+                           QStringLiteral("ﾃﾞｰﾀと基準表を元に取得いたします。"), QStringLiteral("よろしいですか？")}
+                   .join(kCrLf),
+               kQuestion) != vbYes)
+        return;
+    setStatus(QStringLiteral("ﾗﾝｸ取得中です・・・"));
+    for (qint32 r = 4; r <= m_grid.MaxRows(); ++r)
+        if (y.JyokenName(r) == jyoken)
+            for (qint32 n = 1; n <= y.TreeCnt(); ++n)
+                y.DataLinkRank(n, jyoken, y.KomokuName(r));
+    setStatus(QString());
+    MsgBox(QStringLiteral("ﾗﾝｸを全て取得しました。") + bracket, vbInformation);
+}
+
+void KakusaSheet::GetRankKomoku() {
+    ClsYouinAll& y = *pr_obYouin;
+    const QString jyoken = y.JyokenName(m_grid.activeRow());
+    const QString komoku = y.KomokuName(m_grid.activeRow());
+    const QString brackets =
+        QStringLiteral("【") + jyoken + QStringLiteral("】") + QStringLiteral("【") + komoku + QStringLiteral("】");
+    if (MsgBox(QStringList{QStringLiteral("現在ｶｰｿﾙのある"), QString(),
+                           QStringLiteral("【") + jyoken + QStringLiteral("】"),
+                           QStringLiteral("【") + komoku + QStringLiteral("】"), QString(),
+                           QStringLiteral("に対してﾗﾝｸを"), QStringLiteral("ﾃﾞｰﾀと基準表を元に取得いたします。"),
+                           QStringLiteral("よろしいですか？")}
+                   .join(kCrLf),
+               kQuestion) != vbYes)
+        return;
+    setStatus(QStringLiteral("ﾗﾝｸ取得中です・・・"));
+    for (qint32 r = 4; r <= m_grid.MaxRows(); ++r)
+        if (y.JyokenName(r) == jyoken && y.KomokuName(r) == komoku)
+            for (qint32 n = 1; n <= y.TreeCnt(); ++n)
+                y.DataLinkRank(n, jyoken, komoku);
+    setStatus(QString());
+    MsgBox(QStringLiteral("ﾗﾝｸを全て取得しました。") + brackets, vbInformation);
+}
+
+void KakusaSheet::DataCopySingle() {
+    ClsYouinAll& y = *pr_obYouin;
+    const qint32 n = y.TBLIndex(m_grid.activeCol());
+    if (n == 0)
+        return;
+    const QString label = y.DataKbnStringFromIndex(n) + QStringLiteral("－") + y.FugouStringFromIndex(n);
+    const QString question =
+        label + QStringLiteral("の事例データを取得します。") + kCrLf + QStringLiteral("よろしいですか？");
+    if (!askOverColumn(y.DataColFromIndex(n), question))
+        return;
+    setStatus(QStringLiteral("事例データ取得中です・・・"));
+    y.CopyKobetsuToChiiki(n);
+    setStatus(QString());
+    MsgBox(QStringLiteral("データを全て取得しました。(") + label + QStringLiteral(")"), vbInformation);
+}
+
+void KakusaSheet::DataCopyAll() {
+    if (MsgBox(
+            QStringList{QStringLiteral("全ての標準地に対して"),
+                        QStringLiteral("個別的要因のデータを元に取得いたします。"), QStringLiteral("よろしいですか？")}
+                .join(kCrLf),
+            kQuestion) != vbYes)
+        return;
+    setStatus(QStringLiteral("個別的要因データ取得中です・・・"));
+    ClsYouinAll& y = *pr_obYouin;
+    for (qint32 n = 1; n <= y.TreeCnt(); ++n)
+        y.CopyKobetsuToChiiki(n);
+    setStatus(QString());
+    MsgBox(QStringLiteral("データを全て取得しました。(全標準地)"), vbInformation);
+}
+
+void KakusaSheet::SetViewCol(qint16 nMode) {
+    ClsYouinAll& y = *pr_obYouin;
+    // Content, unit, rank, decided and table differential.
+    const double widths[2][5] = {{20, 4, 10, 8, 8}, {10, 4, 8, 0, 0}};
+    const double* w = widths[nMode == 1 ? 1 : 0];
+    for (qint32 n = 1; n <= y.TreeCnt(); ++n) {
+        const qint32 first = y.DataColFromIndex(n);
+        for (qint32 i = 0; i < 5; ++i) {
+            try {
+                if (!m_spd.CellHidden(first + i, -1))
+                    m_spd.setColWidth(first + i, w[i]);
+            } catch (const std::exception&) {
+                // A column the grid lacks keeps nothing to set.
+            }
+        }
+    }
+    if (nMode == 1)
+        MsgBox(QStringLiteral("内容のみ表示モードにました！") + kCrLf +
+                   QStringLiteral("出力したい場合は、この画面をエクセルに張り付けてください！"),
+               vbInformation);
+}
+
+qint32 KakusaSheet::GetKomokuTopRow(qint32 lnRow) const {
+    if (!m_grid.cellText(6, lnRow).isEmpty())
+        return lnRow;
+    for (qint32 r = lnRow - 1; r >= 4; --r)
+        if (!m_grid.cellText(6, r).isEmpty())
+            return r;
+    return lnRow;
+}
+
+bool KakusaSheet::Spd_LeaveCell(qint32 lnRow, qint32 lnNewCol, qint32 lnNewRow) {
+    ClsYouinAll& y = *pr_obYouin;
+    setStatus(QString());
+    const QString jyoken = y.JyokenName(lnNewRow);
+    const QString komoku = y.KomokuName(lnNewRow);
+    const QString kind = y.DataKbnStringFromCol(lnNewCol);
+    const QString fugou = y.Fugou(lnNewCol);
+    QString status;
+    if (!jyoken.isEmpty() || !komoku.isEmpty())
+        status = jyoken + QStringLiteral("：") + komoku;
+    if (!fugou.isEmpty()) {
+        if (!status.isEmpty()) {
+            status += QStringLiteral(" (") + kind + QStringLiteral("：") + fugou + QStringLiteral(")");
+        } else {
+            status = kind + QStringLiteral("：") + fugou;
+            const qint32 n = y.TBLIndex(lnNewCol);
+            if (const TableRecord* record = n ? y.DataObj(n) : nullptr)
+                status +=
+                    QStringLiteral("：") + CStr(Nz(record->COLDATA(y.DataKbn(n) == 1 ? QStringLiteral("F_HYOJUN_SHOZAI")
+                                                                                     : QStringLiteral("F_SHOZAI")),
+                                                   QString()));
+        }
+    }
+    setStatus(status);
+    if (lnRow != lnNewRow) {
+        if (lnRow > 3 && lnRow <= m_grid.MaxRows()) {
+            m_spd.setCellForeColor(6, GetKomokuTopRow(lnRow), vbBlack);
+            m_spd.setCellForeColor(7, lnRow, vbBlack);
+        }
+        if (lnNewRow > 3 && lnNewRow <= m_grid.MaxRows()) {
+            m_spd.setCellForeColor(6, GetKomokuTopRow(lnNewRow), vbRed);
+            m_spd.setCellForeColor(7, lnNewRow, vbRed);
+        }
+    }
+    return y.CheckDataCol(lnNewCol) && lnNewRow >= 1 && lnNewRow <= m_grid.MaxRows() &&
+           m_spd.CellType(lnNewCol, lnNewRow) == 8;
 }
 
 // ---- Seams of the criteria tables -----------------------------------------------------------------
@@ -269,6 +413,47 @@ QString KakusaSheet::HijunMissingText(const ClsTHijunMain& obKey, qint32 eKijunH
     return lines.join(kCrLf) + kCrLf + kCrLf +
            (eKijunHijunKbn == 1 ? QStringLiteral("この基準表") : QStringLiteral("この比準表")) +
            QStringLiteral("は登録されていません。") + kCrLf;
+}
+
+std::optional<KakusaSheet::HijunView> KakusaSheet::ShowHijun(qint32 eKijunHijunKbn) {
+    const qint32 col = m_grid.activeCol();
+    const qint32 r = m_grid.activeRow();
+    const QString notShown = QStringLiteral("ﾃﾞｰﾀを展開しないと比準表を表示することはできません。");
+    if (m_openCode == 0) {
+        MsgBox(QStringLiteral("ﾃﾞｰﾀが開かれていません。") + notShown, vbExclamation);
+        return std::nullopt;
+    }
+    const QString table = m_santeiKbn == 2 ? QStringLiteral("T_RUIJI") : QStringLiteral("T_JYOKYO");
+    if (m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE F_CODE = ?").arg(table), {m_openCode}).toInt() ==
+        0) {
+        MsgBox(QStringLiteral("ﾃﾞｰﾀが読み込めません。") + notShown, vbExclamation);
+        return std::nullopt;
+    }
+    if (r < 4 || r > m_grid.MaxRows()) {
+        MsgBox(QStringLiteral("このカーソルの位置では比準表を表示することはできません。"), vbExclamation);
+        return std::nullopt;
+    }
+    DatabasePtr hijun;
+    if (!OpenCheckedDatabase(hijun, AddBackslash(m_szPath) + QStringLiteral("Hijun.MDB"), false, false, true)) {
+        CloseDatabase(hijun);
+        return std::nullopt;
+    }
+    HijunView view{std::make_unique<ClsTHijunMain>(), QString(), QString()};
+    FillHijunKey(*view.row, eKijunHijunKbn, col, r);
+    const bool found = view.row->ReadOtherKey(*hijun);
+    CloseDatabase(hijun);
+    if (!found) {
+        MsgBox(HijunMissingText(*view.row, eKijunHijunKbn), vbExclamation);
+        return std::nullopt;
+    }
+    ClsYouinAll& y = *pr_obYouin;
+    const qint32 n = y.TBLIndex(col);
+    const QString jyoken = y.JyokenName(r);
+    const QString komoku = y.KomokuName(r);
+    // The regional sheet marks the compared site's rank first.
+    view.vDat1 = y.RankValue(m_santeiKbn == 3 ? n : 1, jyoken, komoku);
+    view.vDat2 = y.RankValue(m_santeiKbn == 3 ? 1 : n, jyoken, komoku);
+    return view;
 }
 
 void KakusaSheet::setHijunName(const QString& szHijunName) {

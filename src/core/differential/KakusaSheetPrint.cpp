@@ -96,8 +96,7 @@ QString KakusaSheet::printJob(const QList<qint32>& codes, qint32 ePrintMode, boo
         QString prefix;
         for (const qint32 code : codes)
             addPages(*obRpt, code, prefix);
-        const QString szSavePath =
-            AddBackslash(m_szPath) + reportOutputFileName(prefix, QDateTime::currentDateTime());
+        const QString szSavePath = AddBackslash(m_szPath) + reportOutputFileName(prefix, QDateTime::currentDateTime());
         obRpt->Print_exec(ePrintMode, szSavePath);
         obRpt.reset();
         setStatus(QStringLiteral("印刷処理が終了しました。"));
@@ -145,8 +144,9 @@ QString KakusaSheet::PrintNinteiKijun(const QList<qint32>& codes, qint32 ePrintM
             if (!ruiji)
                 return;
             ClsTOMJyokyo area;
-            RecordsetPtr rs = m_db->openSnapshot(QStringLiteral("SELECT * FROM T_JYOKYO WHERE F_CODE = ? ORDER BY F_GYO"),
-                                                 {ruiji->COLDATA(QStringLiteral("F_JYOKYO_CODE"))});
+            RecordsetPtr rs =
+                m_db->openSnapshot(QStringLiteral("SELECT * FROM T_JYOKYO WHERE F_CODE = ? ORDER BY F_GYO"),
+                                   {ruiji->COLDATA(QStringLiteral("F_JYOKYO_CODE"))});
             for (; !rs->eof(); rs->moveNext()) {
                 area.RsToObj(*rs);
                 rpt.Print09Single(*model, chiikiOf(area), textOf(*ruiji, "F_HYOJUN_HIJUN_NAME"),

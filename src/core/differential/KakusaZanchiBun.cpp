@@ -35,23 +35,23 @@ const ZanchiBunFactors& factorsOf(const QString& writer) {
     static const std::vector<ZanchiBunFactors> writers{
         {"Jyutaku",
          kMainConditions,
-         {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "方位", "高低", "角地", "準角地",
-          "二方路", "三方路", "袋地", "無道路地", "崖地等", "私道減価", "高圧線下地"},
+         {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "方位", "高低", "角地",
+          "準角地", "二方路", "三方路", "袋地", "無道路地", "崖地等", "私道減価", "高圧線下地"},
          false,
          kLastConditions,
          true},
         {"Bessou", kMainConditions, {"傾斜の程度", "地積", "形状", "接面道路との関係"}, false, kLastConditions, true},
         {"Shogyo",
          kMainConditions,
-         {"間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "地積過大", "面大増価", "地積過小", "高低",
-          "角地", "二方路", "三方路", "四方路", "袋地", "無道路地", "崖地等", "その他"},
+         {"間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "地積過大", "面大増価", "地積過小",
+          "高低", "角地", "二方路", "三方路", "四方路", "袋地", "無道路地", "崖地等", "その他"},
          false,
          kLastConditions,
          true},
         {"ShogyoKogai",
          kMainConditions,
-         {"間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "地積", "高低", "角地", "二方路", "三方路",
-          "四方路"},
+         {"間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "地積", "高低", "角地", "二方路",
+          "三方路", "四方路"},
          false,
          kLastConditions,
          true},
@@ -64,8 +64,8 @@ const ZanchiBunFactors& factorsOf(const QString& writer) {
          true},
         {"TakumiSho",
          {"街路条件", "環境条件"},
-         {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "角地", "準角地", "二方路", "三方路",
-          "袋地", "崖地等", "私道減価", "高圧線下地"},
+         {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "角地", "準角地", "二方路",
+          "三方路", "袋地", "崖地等", "私道減価", "高圧線下地"},
          false,
          {"宅地造成条件", "行政的条件", "その他条件"},
          true},
@@ -195,9 +195,9 @@ void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
     if (!record.ReadOtherKey(obDB))
         return;
     for (const auto& [column, value] : columns)
-        record.setCOLDATA(QLatin1String(column),
-                          value.typeId() == QMetaType::QString ? QVariant(fitted(record, column, value.toString()))
-                                                               : value);
+        record.setCOLDATA(QLatin1String(column), value.typeId() == QMetaType::QString
+                                                     ? QVariant(fitted(record, column, value.toString()))
+                                                     : value);
     if (!record.UpdateRec(obDB))
         throw VbError(3020, QStringLiteral("T_ZANCHIHOSHO の書き込みに失敗しました。"));
 }

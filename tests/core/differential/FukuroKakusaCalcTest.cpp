@@ -16,11 +16,8 @@ TEST(FukuroKakusaRateTest, TheRateIsCutTowardsZeroInDoubleArithmetic) {
         double rate;
     };
     const Case cases[] = {
-        {0.5, 40, 0.2, 10, 100, 0.78},
-        {0.34, 100, 0, 0, 100, 0.65},  // (1 − 0.34) × 100 is just below 66
-        {1.2345, 100, 0, 0, 100, -0.23},
-        {0.12345, 100, 0, 0, 100, 0.87},
-        {0.5, 40, 0.2, 10, 0, 0},
+        {0.5, 40, 0.2, 10, 100, 0.78},   {0.34, 100, 0, 0, 100, 0.65},  // (1 − 0.34) × 100 is just below 66
+        {1.2345, 100, 0, 0, 100, -0.23}, {0.12345, 100, 0, 0, 100, 0.87}, {0.5, 40, 0.2, 10, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FukuroKakusaRate(c.a, c.b, c.c, c.d, c.e), c.rate) << c.a;

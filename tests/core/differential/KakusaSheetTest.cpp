@@ -61,11 +61,11 @@ TEST_F(KakusaSheetTest, TitleRowsNameEverySiteAndCarryTheButtonsOfTheMode) {
         const char* name;
         qint32 mode;
         bool zanchi;
-        qint32 site;   // tree row
-        int which;     // 0 aux, 1 content, 3 rank, 4 decided
-        qint32 row;    // 0 header
+        qint32 site;  // tree row
+        int which;    // 0 aux, 1 content, 3 rank, 4 decided
+        qint32 row;   // 0 header
         const char* text;
-        qint16 type;   // ClaSpread's cell-type code, 0 = not checked
+        qint16 type;  // ClaSpread's cell-type code, 0 = not checked
     };
     const Case cases[] = {
         {"mode 1 standard header", 1, false, 1, 1, 0, "標準地の内容", 0},
@@ -333,11 +333,11 @@ TEST_F(KakusaSheetTest, AMissingTableRowIsListedByTheKeySearched) {
     ClsTHijunMain key;
     sheet->FillHijunKey(key, 2, sheet->youin().DataColFromIndex(2), row(*sheet, kGairo, "幅員"));
     EXPECT_EQ(sheet->HijunMissingText(key, 2),
-              test::crlf({QStringLiteral("区分：個別的要因"), QStringLiteral("近隣・類似区分："), QStringLiteral("符号0"),
-                          QStringLiteral("地域名：住宅地域"), QStringLiteral("用途名：標準住宅地域"),
-                          QStringLiteral("比準表名：") + kase.hijun.hijunName(), QStringLiteral("条件名：街路条件"),
-                          QStringLiteral("項目名：幅員"), QString(), QStringLiteral("この比準表は登録されていません。"),
-                          QString()}));
+              test::crlf({QStringLiteral("区分：個別的要因"), QStringLiteral("近隣・類似区分："),
+                          QStringLiteral("符号0"), QStringLiteral("地域名：住宅地域"),
+                          QStringLiteral("用途名：標準住宅地域"), QStringLiteral("比準表名：") + kase.hijun.hijunName(),
+                          QStringLiteral("条件名：街路条件"), QStringLiteral("項目名：幅員"), QString(),
+                          QStringLiteral("この比準表は登録されていません。"), QString()}));
     EXPECT_TRUE(sheet->HijunMissingText(key, 1).contains(QStringLiteral("\r\nこの基準表は登録されていません。")));
 }
 
@@ -431,6 +431,125 @@ TEST_F(KakusaSheetTest, ColumnWidthsAreKeptPerModeAndUseInTheCaseFolder) {
     sheet->ColWidthChanged(9);
     EXPECT_EQ(sheet->spd().ColWidth(y.DataColFromIndex(2)), 22);
     EXPECT_EQ(ReadIni(QStringLiteral("FrmKakusa"), QStringLiteral("1_標準住宅地域_Col9"), ini), QStringLiteral("22"));
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// ---- Whole-sheet commands, the cursor and the table view --------------------------------------------
+
+TEST_F(KakusaSheetTest, WholeSheetCommandsAskFirstAndReportTheirEnd) {
+    auto sheet = opened(1);
+    ClsYouinAll& y = sheet->youin();
+    QStringList status;
+    sheet->setStatusBar({[&] { return status.value(status.size() - 1); }, [&](const QString& t) { status << t; }});
+    const qint32 r = row(*sheet, kGairo, "幅員");
+    sheet->grid().setCellText(y.CalcKakusaColFromIndex(2), r, QStringLiteral("3"));
+
+    app.prompter().answer(vbNo);
+    sheet->CopyKakusaAll();
+    EXPECT_EQ(Val(cell(*sheet, y.ShuseiKakusaColFromIndex(2), r)), 0);
+    EXPECT_TRUE(status.isEmpty()) << "No leaves the status bar alone";
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    sheet->CopyKakusaAll();
+    EXPECT_EQ(Val(cell(*sheet, y.ShuseiKakusaColFromIndex(2), r)), 3);
+    EXPECT_EQ(status, (QStringList{QStringLiteral("格差複写中です・・・"), QString()}));
+    EXPECT_EQ(app.prompter().boxes().last().text, QStringLiteral("格差複写完了いたしました。"));
+
+    // The ranks of the standard land go to the model again; a rank typed over without the model
+    // seeing it is taken now.
+    sheet->grid().setCellText(y.RankColFromIndex(1), r, QStringLiteral("劣る"));
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    sheet->ReCalcAll();
+    EXPECT_EQ(y.RankValue(1, kGairo, QStringLiteral("幅員")), QStringLiteral("劣る"));
+    EXPECT_EQ(app.prompter().boxes().at(app.prompter().boxes().size() - 2).defaultButton, 2);
+
+    // Outside mode 4 the rank commands derive nothing, but ask and report.
+    sheet->grid().setActiveCell(y.RankColFromIndex(2), r);
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    sheet->GetRankKomoku();
+    EXPECT_EQ(app.prompter().boxes().at(app.prompter().boxes().size() - 2).text,
+              test::crlf({QStringLiteral("現在ｶｰｿﾙのある"), QString(), QStringLiteral("【街路条件】"),
+                          QStringLiteral("【幅員】"), QString(), QStringLiteral("に対してﾗﾝｸを"),
+                          QStringLiteral("ﾃﾞｰﾀと基準表を元に取得いたします。"), QStringLiteral("よろしいですか？")}));
+    EXPECT_EQ(app.prompter().boxes().last().text, QStringLiteral("ﾗﾝｸを全て取得しました。【街路条件】【幅員】"));
+}
+
+TEST_F(KakusaSheetTest, TheContentsOnlyViewNarrowsTheShownColumnsOnly) {
+    AppContext::current().setZanchiMode(true);
+    auto sheet = opened(1, kase.area, kase.remaining2);
+    AppContext::current().setZanchiMode(false);
+    ClsYouinAll& y = sheet->youin();
+    const qint32 hidden = y.ShuseiKakusaColFromIndex(y.TreeIndex(kase.remaining1));
+    const qint32 widthBefore = sheet->spd().ColWidth(hidden);
+    app.prompter().answer(vbOK);
+    sheet->SetViewCol(1);
+    EXPECT_EQ(sheet->spd().ColWidth(y.DataColFromIndex(1)), 10);
+    EXPECT_EQ(sheet->spd().ColWidth(y.ShuseiKakusaColFromIndex(y.TreeIndex(kase.remaining2))), 0);
+    EXPECT_EQ(sheet->spd().ColWidth(hidden), widthBefore);
+    EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Information);
+    sheet->SetViewCol(0);
+    EXPECT_EQ(sheet->spd().ColWidth(y.RankColFromIndex(1)), 10);
+    EXPECT_EQ(sheet->spd().ColWidth(y.CalcKakusaColFromIndex(y.TreeIndex(kase.remaining2))), 8);
+}
+
+TEST_F(KakusaSheetTest, LeavingACellNamesTheNewCellAndMarksItsItem) {
+    kase.folder.osmira().execute(QStringLiteral("UPDATE T_TAISHO SET F_SHOZAI = ? WHERE F_CODE = ?"),
+                                 {QStringLiteral("西町3番"), kase.acquired1});
+    auto sheet = opened(1);
+    ClsYouinAll& y = sheet->youin();
+    QString status;
+    sheet->setStatusBar({[&] { return status; }, [&](const QString& t) { status = t; }});
+    const qint32 haba = row(*sheet, kGairo, "幅員");
+    const qint32 hosou = row(*sheet, kGairo, "舗装");
+
+    EXPECT_FALSE(sheet->Spd_LeaveCell(0, y.RankColFromIndex(2), haba));
+    EXPECT_EQ(status, QStringLiteral("街路条件：幅員 (買収地：A1)"));
+    EXPECT_EQ(sheet->spd().CellForeColor(7, haba), vbRed);
+    sheet->Spd_LeaveCell(haba, y.DataColFromIndex(2), 2);
+    EXPECT_EQ(status, QStringLiteral("買収地：A1：西町3番"));
+    EXPECT_EQ(sheet->spd().CellForeColor(7, haba), vbBlack);
+    sheet->Spd_LeaveCell(2, 5, hosou);
+    EXPECT_EQ(status, QStringLiteral("街路条件：舗装"));
+    EXPECT_EQ(sheet->spd().CellForeColor(6, sheet->GetKomokuTopRow(hosou)), vbRed);
+}
+
+TEST_F(KakusaSheetTest, TheTableViewFindsTheRowUnderTheCursorOrSaysWhyNot) {
+    KakusaSheet empty;
+    ASSERT_TRUE(empty.Open(kase.folder.path(), 1));
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(empty.ShowHijun(2));
+    EXPECT_EQ(app.prompter().boxes().last().text,
+              QStringLiteral("ﾃﾞｰﾀが開かれていません。ﾃﾞｰﾀを展開しないと比準表を表示することはできません。"));
+
+    auto sheet = opened(1);
+    ClsYouinAll& y = sheet->youin();
+    sheet->grid().setActiveCell(y.RankColFromIndex(2), 2);
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(sheet->ShowHijun(2));
+    EXPECT_EQ(app.prompter().boxes().last().text, QStringLiteral("このカーソルの位置では比準表を表示することはできません。"));
+
+    const qint32 r = row(*sheet, kGairo, "幅員");
+    y.setRankValue(2, kGairo, QStringLiteral("幅員"), QStringLiteral("劣る"));
+    sheet->grid().setActiveCell(y.RankColFromIndex(2), r);
+    const auto view = sheet->ShowHijun(2);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->row->COLDATA(QStringLiteral("F_KOMOKU_NAME")).toString(), QStringLiteral("幅員"));
+    EXPECT_EQ(view->vDat1, QStringLiteral("普通"));
+    EXPECT_EQ(view->vDat2, QStringLiteral("劣る"));
+
+    sheet->setHijunName(QStringLiteral("無い比準表"));
+    EXPECT_EQ(sheet->hijunNameText(), QStringLiteral("無い比準表"));
+    sheet->grid().setActiveCell(y.RankColFromIndex(2), r);
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(sheet->ShowHijun(1));
+    EXPECT_TRUE(app.prompter().boxes().last().text.contains(QStringLiteral("比準表名：無い比準表\r\n")));
 }
 
 }  // namespace

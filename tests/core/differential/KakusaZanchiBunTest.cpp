@@ -121,13 +121,7 @@ TEST_F(KakusaZanchiBunTest, TheWritersListTheFactorsOfTheirRegionKind) {
          "（地積過大）97/100",
          "（地積過大）97/100",
          97},
-        {"an item rounding to 0.0 is not listed",
-         1,
-         "標準住宅地域",
-         {{"画地条件", "方位", 0.04}},
-         "",
-         "",
-         100.04},
+        {"an item rounding to 0.0 is not listed", 1, "標準住宅地域", {{"画地条件", "方位", 0.04}}, "", "", 100.04},
         {"large-scale development starts with its first item",
          5,
          "大中規模開発地域",
@@ -183,8 +177,9 @@ TEST_F(KakusaZanchiBunTest, ATextLongerThanItsColumnIsCutToIt) {
     auto sheet = opened(kase.area);
     ClsYouinAll& y = sheet->youin();
     const qint32 n = y.TreeIndex(kase.acquired1);
-    for (const char* komoku : {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "方位", "高低",
-                               "角地", "準角地", "二方路", "三方路", "袋地", "無道路地", "崖地等", "私道減価", "高圧線下地"})
+    for (const char* komoku :
+         {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "方位", "高低", "角地",
+          "準角地", "二方路", "三方路", "袋地", "無道路地", "崖地等", "私道減価", "高圧線下地"})
         y.setShuseiKakusa(n, kKakuchi, QString::fromUtf8(komoku), -1.5);
     for (const char* komoku : {"幅員", "舗装", "系統及び連続性"})
         y.setShuseiKakusa(n, kGairo, QString::fromUtf8(komoku), -1.5);
@@ -212,11 +207,11 @@ TEST_F(KakusaZanchiBunTest, AFailingSummaryLeavesEverythingAsItWas) {
     EXPECT_EQ(app.prompter().boxes().last().title, QStringLiteral("原因不明ｴﾗｰ"));
     EXPECT_EQ(factorRows(), before) << "the factor rows were not replaced";
     EXPECT_EQ(zanchi(kase.remaining1, "F_TEKIYO3").toString(), QString()) << "the first record was undone";
-    EXPECT_EQ(kase.folder.osmira()
-                  .scalar(QStringLiteral("SELECT F_HYOJUN_SHUSEI_KAKUSA FROM T_TAISHO WHERE F_CODE = ?"),
-                          {kase.acquired1})
-                  .toDouble(),
-              0);
+    EXPECT_EQ(
+        kase.folder.osmira()
+            .scalar(QStringLiteral("SELECT F_HYOJUN_SHUSEI_KAKUSA FROM T_TAISHO WHERE F_CODE = ?"), {kase.acquired1})
+            .toDouble(),
+        0);
 
     kase.folder.osmira().execute(QStringLiteral("DROP TRIGGER refuse"));
     EXPECT_TRUE(sheet->SaveKakusa());
