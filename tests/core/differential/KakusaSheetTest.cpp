@@ -533,7 +533,8 @@ TEST_F(KakusaSheetTest, TheTableViewFindsTheRowUnderTheCursorOrSaysWhyNot) {
     sheet->grid().setActiveCell(y.RankColFromIndex(2), 2);
     app.prompter().answer(vbOK);
     EXPECT_FALSE(sheet->ShowHijun(2));
-    EXPECT_EQ(app.prompter().boxes().last().text, QStringLiteral("このカーソルの位置では比準表を表示することはできません。"));
+    EXPECT_EQ(app.prompter().boxes().last().text,
+              QStringLiteral("このカーソルの位置では比準表を表示することはできません。"));
 
     const qint32 r = row(*sheet, kGairo, "幅員");
     y.setRankValue(2, kGairo, QStringLiteral("幅員"), QStringLiteral("劣る"));
@@ -550,6 +551,80 @@ TEST_F(KakusaSheetTest, TheTableViewFindsTheRowUnderTheCursorOrSaysWhyNot) {
     app.prompter().answer(vbOK);
     EXPECT_FALSE(sheet->ShowHijun(1));
     EXPECT_TRUE(app.prompter().boxes().last().text.contains(QStringLiteral("比準表名：無い比準表\r\n")));
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// ---- The list and the modes reached through it --------------------------------------------------------
+
+TEST_F(KakusaSheetTest, TheListShowsTheRecordsOfTheModeAndTheComboSwitchesToAdoptingAreas) {
+    const qint32 similar = addSimilarArea();
+    {
+        KakusaSheet areas;
+        ASSERT_TRUE(areas.Open(kase.folder.path(), 1));
+        const QList<KakusaListItem> items = areas.LoadList();
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0].key, QStringLiteral("%1K").arg(kase.area));
+        EXPECT_EQ(KakusaKeyCode(items[0].key), kase.area);
+        EXPECT_EQ(items[0].subItems,
+                  (QStringList{QStringLiteral("1"), QString(), QStringLiteral("住宅地域"), KakusaCase::youto()}));
+    }
+    KakusaSheet sheet;
+    ASSERT_TRUE(sheet.Open(kase.folder.path(), 2));
+    EXPECT_FALSE(sheet.ComboFlag()) << "no area adopts a comparable";
+    const QList<KakusaListItem> similars = sheet.LoadList();
+    ASSERT_EQ(similars.size(), 1);
+    EXPECT_EQ(KakusaKeyCode(similars[0].key), similar);
+    EXPECT_EQ(similars[0].subItems.value(2), QStringLiteral("住宅地域"));
+
+    kase.folder.osmira().execute(
+        QStringLiteral("UPDATE T_JYOKYO SET F_KOUJI_NO1 = 'K', F_KOUJI_NO2 = 0, F_KOUJI_NO3 = 1, "
+                       "F_KOUJI_JITEN = '20240101' WHERE F_CODE = ?"),
+        {kase.area});
+    const qint32 plain = kase.addArea(1, KakusaCase::youto());
+    KakusaSheet combo;
+    ASSERT_TRUE(combo.Open(kase.folder.path(), 2));
+    EXPECT_TRUE(combo.ComboFlag());
+    combo.setComboText(QStringLiteral("近隣地域"));
+    EXPECT_EQ(combo.SanteiKbn(), 4);
+    const QList<KakusaListItem> adopting = combo.LoadList();
+    ASSERT_EQ(adopting.size(), 1) << "the area without comparables is left out";
+    EXPECT_NE(KakusaKeyCode(adopting[0].key), plain);
+    ASSERT_TRUE(combo.LoadKakusa(kase.area));
+    ClsYouinAll& y = combo.youin();
+    ASSERT_EQ(y.TreeCnt(), 2);
+    EXPECT_TRUE(combo.spd().CellValue(y.DataColFromIndex(2), 1).toString().startsWith(QStringLiteral("公示:K")));
+    EXPECT_EQ(combo.hijunNameText(), kase.hijun.hijunName()) << "mode 4 shows the table it loaded";
+
+    // Buttons without an action here: 標準地を複写, and 計算表 on a comparable.
+    bool asked = false;
+    combo.setFukuroCalculator([&](const QString&, qint32, qint32) {
+        asked = true;
+        return std::optional<double>(0.9);
+    });
+    combo.Spd_ButtonClicked(y.DataColFromIndex(2), 3);
+    const qint32 fukuro = combo.FindItemRow(kKakuchi, QStringLiteral("袋地"));
+    if (fukuro > 0)
+        combo.Spd_ButtonClicked(y.RankColFromIndex(2), fukuro);
+    EXPECT_FALSE(asked);
+
+    combo.setComboText(QStringLiteral("類似地域"));
+    EXPECT_EQ(combo.SanteiKbn(), 2);
+}
+
+TEST_F(KakusaSheetTest, ASaveBeforeAnyLoadWritesNothingAndSucceeds) {
+    KakusaSheet sheet;
+    ASSERT_TRUE(sheet.Open(kase.folder.path(), 1));
+    EXPECT_TRUE(sheet.SaveKakusa());
+    EXPECT_TRUE(sheet.CheckKakusaAll());
+    EXPECT_EQ(kase.zanchi(kase.remaining1, QStringLiteral("F_TEKIYO3")).toString(), QString());
+    AppContext::current().setZanchiMode(true);
+    sheet.Close();
+    EXPECT_FALSE(AppContext::current().zanchiMode()) << "closing resets the remaining-land flag";
 }
 
 }  // namespace
