@@ -195,7 +195,24 @@ bool KakusaSheet::Open(const QString& szPath, qint32 eSanteiKbn, qint32 lnJyokyo
         }
     }
     m_defaultHijunName = GetFolderHijunName(szPath);
+    const qint32 direction = CLng(Val(GetSpreadDirect(kFrmKakusa)));
+    m_grid.setEditEnterAction(direction == 0 ? 2 : direction);
     SetYouinProperty(*pr_obYouin);
+    return true;
+}
+
+bool KakusaSheet::QueryUnload() {
+    try {
+        if (!CheckKakusaAll() || !SaveKakusa())
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    try {
+        SaveColWidth();
+    } catch (const std::exception&) {
+        // Widths that cannot be written are not worth keeping the sheet open for.
+    }
     return true;
 }
 

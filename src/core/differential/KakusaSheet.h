@@ -107,6 +107,10 @@ public:
     // the model up. False, with nothing opened, when the case database does not open or is not
     // the program's own: the screen then closes.
     bool Open(const QString& szPath, qint32 eSanteiKbn, qint32 lnJyokyoCode = 0, qint32 lnZanchiCode = 0);
+    // The first steps of closing the sheet: the question about differing differentials, the
+    // save and the column widths. False when the sheet stays open (the question cancelled, the
+    // save failed).
+    bool QueryUnload();
     // Closes the databases; the remaining-land flag of AppContext goes back to off.
     void Close();
 
@@ -144,6 +148,8 @@ public:
     // failure message, when it (or in mode 2 its neighbourhood area) is not found or the load
     // fails; the record shown before, its code, region kind, use name and table name stay.
     bool LoadKakusa(qint32 lnParentCode);
+    // Opening a list item: the record on show is saved first; a failed save keeps it on show.
+    bool OpenKakusa(qint32 lnParentCode) { return SaveKakusa() && LoadKakusa(lnParentCode); }
     qint32 openCode() const { return m_openCode; }
     qint32 chiikiKbn() const { return m_chiikiKbn; }
     const QString& youtoName() const { return m_youtoName; }

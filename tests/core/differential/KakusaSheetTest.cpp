@@ -629,3 +629,26 @@ TEST_F(KakusaSheetTest, ASaveBeforeAnyLoadWritesNothingAndSucceeds) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST_F(KakusaSheetTest, ClosingStaysWhenTheQuestionIsCancelledAndKeepsTheWidthsOtherwise) {
+    auto sheet = opened(1);
+    sheet->youin().setShuseiKakusa(2, kGairo, QStringLiteral("幅員"), -5);
+    app.prompter().answer(vbCancel);
+    EXPECT_FALSE(sheet->QueryUnload());
+    const QString ini = AddBackslash(kase.folder.path()) + QStringLiteral("QjSystem.ini");
+    EXPECT_EQ(ReadIni(QStringLiteral("FrmKakusa"), QStringLiteral("1_標準住宅地域_Col6"), ini), QString());
+    app.prompter().answer(vbOK);
+    EXPECT_TRUE(sheet->QueryUnload());
+    EXPECT_FALSE(ReadIni(QStringLiteral("FrmKakusa"), QStringLiteral("1_標準住宅地域_Col6"), ini).isEmpty());
+    EXPECT_EQ(kase.folder.osmira()
+                  .scalar(QStringLiteral("SELECT F_HYOJUN_SHUSEI_KAKUSA FROM T_TAISHO WHERE F_CODE = ?"), {kase.acquired1})
+                  .toDouble(),
+              -5)
+        << "saved on the way";
+}
+
+}  // namespace
+}  // namespace pel
