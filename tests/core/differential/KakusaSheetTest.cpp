@@ -643,11 +643,37 @@ TEST_F(KakusaSheetTest, ClosingStaysWhenTheQuestionIsCancelledAndKeepsTheWidthsO
     app.prompter().answer(vbOK);
     EXPECT_TRUE(sheet->QueryUnload());
     EXPECT_FALSE(ReadIni(QStringLiteral("FrmKakusa"), QStringLiteral("1_標準住宅地域_Col6"), ini).isEmpty());
-    EXPECT_EQ(kase.folder.osmira()
-                  .scalar(QStringLiteral("SELECT F_HYOJUN_SHUSEI_KAKUSA FROM T_TAISHO WHERE F_CODE = ?"), {kase.acquired1})
-                  .toDouble(),
-              -5)
+    EXPECT_EQ(
+        kase.folder.osmira()
+            .scalar(QStringLiteral("SELECT F_HYOJUN_SHUSEI_KAKUSA FROM T_TAISHO WHERE F_CODE = ?"), {kase.acquired1})
+            .toDouble(),
+        -5)
         << "saved on the way";
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST_F(KakusaSheetTest, TakingRegionalContentsFromIndividualDataAsksAboutTheSiteUnderTheCursor) {
+    addSimilarArea();
+    auto sheet = opened(3);
+    ClsYouinAll& y = sheet->youin();
+    sheet->grid().setActiveCell(y.RankColFromIndex(2), 5);
+    app.prompter().answer(vbNo);
+    sheet->DataCopySingle();
+    const auto& box = app.prompter().boxes().last();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("類似地域－"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("の事例データを取得します。\r\nよろしいですか？")));
+    EXPECT_EQ(box.defaultButton, 2);
+    EXPECT_FALSE(sheet->grid().hasSelection());
+
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    sheet->DataCopyAll();
+    EXPECT_EQ(app.prompter().boxes().last().text, QStringLiteral("データを全て取得しました。(全標準地)"));
 }
 
 }  // namespace
