@@ -89,7 +89,7 @@ QString KakusaSheet::printJob(const QList<qint32>& codes, qint32 ePrintMode, boo
     try {
         obRpt = AppContext::current().createReport();
         if (!obRpt)
-            throw VbError(91, QStringLiteral("印刷機能が組み込まれていません。"));
+            throw VbError(vberr::ObjectNotSet, QStringLiteral("印刷機能が組み込まれていません。"));
         obRpt->setDBOsmira(m_db);
         if (bDbPath)
             obRpt->setDBPath(m_szPath);

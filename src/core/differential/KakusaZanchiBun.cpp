@@ -4,6 +4,7 @@
 #include "core/factor/ClsYouinAll.h"
 #include "core/methods/ClsTOMZanchi.h"
 #include "core/platform/VbError.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
@@ -81,7 +82,7 @@ const ZanchiBunFactors& factorsOf(const QString& writer) {
     for (const ZanchiBunFactors& w : writers)
         if (writer == QLatin1String(w.writer))
             return w;
-    throw VbError(9, QStringLiteral("no summary writer ") + writer);
+    throw VbError(vberr::SubscriptOutOfRange, QStringLiteral("集計する地域区分がありません。"));
 }
 
 // The five items whose differentials add up to 管理の程度.
@@ -199,7 +200,7 @@ void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
                                                      ? QVariant(fitted(record, column, value.toString()))
                                                      : value);
     if (!record.UpdateRec(obDB))
-        throw VbError(3020, QStringLiteral("T_ZANCHIHOSHO の書き込みに失敗しました。"));
+        throw VbError(dberr::Generic, QStringLiteral("残地補償データを書き込めませんでした。"));
 }
 
 }  // namespace
@@ -215,7 +216,7 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
             continue;
         TableRecord* parcel = obYouin.DataObj(n);
         if (!parcel)
-            throw VbError(91, QStringLiteral("the parcel row has no record"));
+            throw VbError(vberr::ObjectNotSet, QStringLiteral("買収地の行にデータがありません。"));
         const qint32 code = CLng(parcel->COLDATA(QStringLiteral("F_CODE")));
         const ZanchiBun bun = BuildZanchiBun(obYouin, n, lnChiikiKbn, szYoutoName);
         if (bBaishu) {
