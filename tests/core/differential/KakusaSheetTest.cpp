@@ -84,11 +84,15 @@ TEST_F(KakusaSheetTest, TitleRowsNameEverySiteAndCarryTheButtonsOfTheMode) {
         {"mode 3 similar number", 3, false, 2, 1, 1, "K-1", 0},
         {"mode 3 price word", 3, false, 2, 0, 2, "算定価格", 0},
         {"mode 3 area price word", 3, false, 1, 0, 2, "比準価格", 0},
+        {"mode 2 kind not shown", 2, false, 2, 0, 1, "", 0},
+        {"mode 2 number", 2, false, 2, 1, 1, "公示:K-1", 0},
+        {"mode 2 copies the standard", 2, false, 2, 1, 3, "標準地を複写", 7},
+        {"mode 2 copy", 2, false, 2, 4, 2, "複写", 7},
     };
-    addSimilarArea();
+    const qint32 similar = addSimilarArea();
     for (const Case& c : cases) {
         AppContext::current().setZanchiMode(c.zanchi);
-        auto sheet = opened(c.mode);
+        auto sheet = opened(c.mode, c.mode == 2 ? similar : 0);
         ClsYouinAll& y = sheet->youin();
         const qint32 col = y.HojyoColFromIndex(c.site) + c.which;
         EXPECT_EQ(sheet->spd().CellValue(col, c.row).toString(), QString::fromUtf8(c.text)) << c.name;
