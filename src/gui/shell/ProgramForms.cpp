@@ -5,6 +5,9 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/editors/FrmHijunDel.h"
+#include "gui/screens/editors/FrmHijunNew.h"
+#include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
@@ -29,7 +32,10 @@ void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmHijunDel>("FrmHijunDel");
+    add<FrmHijunNew>("FrmHijunNew");
     add<FrmHikakuNumber>("FrmHikakuNumber");
+    add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmSettei>("FrmSettei");
