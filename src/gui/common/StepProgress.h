@@ -1,6 +1,10 @@
 #pragma once
 
+class QDialog;
+class QHBoxLayout;
 class QProgressBar;
+class QPushButton;
+class QString;
 
 namespace pel {
 
@@ -28,5 +32,15 @@ private:
     QProgressBar* m_bar;
     bool m_busy = false;
 };
+
+// The bottom row of a dialog that runs steps: the bar "PBar" (0 to 100, at 0) to the left of the
+// buttons "CmdOK" and "CmdCancel" with the captions given, neither a default button. Cancel hides
+// the dialog; the caller connects OK and lays the row out.
+struct StepButtons {
+    QProgressBar* bar;
+    QPushButton* ok;
+    QHBoxLayout* row;
+};
+StepButtons makeStepButtons(QDialog* dialog, const QString& okCaption, const QString& cancelCaption);
 
 }  // namespace pel

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -75,29 +74,15 @@ FrmHijunDel::FrmHijunDel(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
     auto* hint = new QLabel(QStringLiteral("削除する比準表グループにチェックを入れて『OK』を押すと削除を実行します。"));
     hint->setObjectName(QStringLiteral("LblHint"));
 
-    m_pBar = new QProgressBar;
-    m_pBar->setObjectName(QStringLiteral("PBar"));
-    m_pBar->setRange(0, 100);
-    m_pBar->setValue(0);
-    m_pBar->setTextVisible(false);
-    auto* ok = new QPushButton(QStringLiteral("削除開始(&G)"));
-    ok->setObjectName(QStringLiteral("CmdOK"));
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
-    cancel->setObjectName(QStringLiteral("CmdCancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &FrmHijunDel::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_pBar, 1);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    const StepButtons bottom = makeStepButtons(this, QStringLiteral("削除開始(&G)"), QStringLiteral("ｷｬﾝｾﾙ"));
+    m_pBar = bottom.bar;
+    connect(bottom.ok, &QPushButton::clicked, this, &FrmHijunDel::okClicked);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(checks);
     layout->addWidget(m_lvw, 1);
     layout->addWidget(hint);
-    layout->addLayout(bottom);
+    layout->addLayout(bottom.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     DisableImNumSpin(this);

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -83,31 +82,17 @@ FrmHijunNew::FrmHijunNew(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
     areaGrid->setColumnMinimumWidth(0, labelWidth);
 
     m_lblMsg = label("LblMsg");
-    m_pBar = new QProgressBar;
-    m_pBar->setObjectName(QStringLiteral("PBar"));
-    m_pBar->setRange(0, 100);
-    m_pBar->setValue(0);
-    m_pBar->setTextVisible(false);
-
-    auto* ok = new QPushButton(QStringLiteral("OK(&G)"));
-    ok->setObjectName(QStringLiteral("CmdOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("閉じる"));
-    cancel->setObjectName(QStringLiteral("CmdCancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &FrmHijunNew::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_pBar, 1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const StepButtons bottom = makeStepButtons(this, QStringLiteral("OK(&G)"), QStringLiteral("閉じる"));
+    m_pBar = bottom.bar;
+    bottom.ok->setDefault(true);
+    connect(bottom.ok, &QPushButton::clicked, this, &FrmHijunNew::okClicked);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(nameFrame);
     layout->addWidget(areaFrame);
     layout->addWidget(m_lblMsg);
-    layout->addLayout(buttons);
+    layout->addLayout(bottom.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_cboChiiki, &QComboBox::currentIndexChanged, this, &FrmHijunNew::fillYoutoList);
