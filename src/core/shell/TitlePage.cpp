@@ -6,7 +6,6 @@
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMTitle.h"
-#include "core/reports/CoRpt.h"
 
 #include <QFileInfo>
 
@@ -106,10 +105,6 @@ bool TitlePage::isSameFile(const QString& path1, const QString& path2) {
         return false;
     const QString canonical = QFileInfo(path1).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(path2).canonicalFilePath();
-}
-
-QString TitlePage::form1FileName(const QDateTime& at) {
-    return reportOutputFileName(QStringLiteral("様式第１号"), at);
 }
 
 double TitlePage::GetBairitu(qint32 SourcePicWidth, qint32 SourcePicHeight, qint32 TransPicWidth,

@@ -67,9 +67,6 @@ public:
     // True when both paths name one existing file, however they are spelt ("a/./b", a link).
     static bool isSameFile(const QString& path1, const QString& path2);
 
-    // Form 1's output file: "様式第１号_" + yyyymmdd + "_" + hhmmss (24-hour) and the report
-    // layer's extension.
-    static QString form1FileName(const QDateTime& at);
 
     // The scale at which a picture of the source size is drawn into a box of the target size
     // (pixels): 1 when it fits (never enlarged), otherwise the largest scale at which it fits with

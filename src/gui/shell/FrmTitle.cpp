@@ -15,6 +15,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
+#include "gui/shell/PrintJob.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,7 +51,6 @@ constexpr qint32 kPrintExcel = 3;  // form 1 as a workbook in the case folder
 constexpr int kPicWidth = 560;
 constexpr int kPicHeight = 400;
 
-const QString kPrintError = QStringLiteral("印刷中にエラーが発生しました。処理を中断します。");
 const QString kFormatGuide =
     QStringLiteral("「地図データ Zip」ファイルは、[地図データ取込]するか、解凍してPNGファイルをドラッグ＆ドロップしてください。。");
 
@@ -320,30 +320,18 @@ void FrmTitle::onToolClick(const QString& id) {
 }
 
 void FrmTitle::PrintForm1(qint32 ePrintMode) {
-    setEnabled(false);
-    std::unique_ptr<CoRpt> obRpt;
-    try {
+    PrintJob job;
+    job.obScreen = this;
+    job.save = [this] {
         SaveTitle();
-        statusBarMessage(QStringLiteral("只今印刷データを作成中です・・・"));
-        obRpt = AppContext::current().createReport();
-        if (!obRpt)
-            throw VbError(vberr::ObjectNotSet, QStringLiteral("印刷機能が組み込まれていません。"));
-        obRpt->setDBOsmira(m_db);
-        obRpt->setDBPath(m_szPath);
-        obRpt->Print01(ePrintMode);
-        const QString szSavePath = AddBackslash(m_szPath) + TitlePage::form1FileName(QDateTime::currentDateTime());
-        obRpt->Print_exec(ePrintMode, szSavePath);
-        obRpt.reset();
-        if (FileExists(szSavePath))
-            openExternal(QUrl::fromLocalFile(szSavePath));
-        statusBarMessage(QStringLiteral("印刷処理が終了しました。"));
-        statusBarClear();
-    } catch (const std::exception&) {
-        obRpt.reset();
-        statusBarClear();
-        MsgBox(kPrintError, vbExclamation);
-    }
-    setEnabled(true);
+        return true;
+    };
+    job.obDB = m_db;
+    job.szPath = m_szPath;
+    job.szStem = QStringLiteral("様式第１号");
+    job.ePrintMode = ePrintMode;
+    job.addPages = [ePrintMode](CoRpt& obRpt) { obRpt.Print01(ePrintMode); };
+    RunPrintJob(job);
 }
 
 // ---- Sketch map ---------------------------------------------------------------------------------

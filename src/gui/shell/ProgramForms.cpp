@@ -9,6 +9,7 @@
 #include "gui/screens/editors/FrmHijunNew.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/timeadjust/FrmJitenShusei.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
 #include "gui/shell/FrmSettei.h"
@@ -35,6 +36,7 @@ void RegisterProgramForms() {
     add<FrmHijunDel>("FrmHijunDel");
     add<FrmHijunNew>("FrmHijunNew");
     add<FrmHikakuNumber>("FrmHikakuNumber");
+    add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");

@@ -3,6 +3,7 @@
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
 #include "core/records/case/ClsTOMTitle.h"
+#include "core/reports/CoRpt.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
@@ -173,10 +174,10 @@ TEST(TitlePageRules, OneFileHoweverItIsSpelt) {
         EXPECT_EQ(TitlePage::isSameFile(c.path1, c.path2), c.same) << c.path1.toStdString() << " " << c.path2.toStdString();
 }
 
-TEST(TitlePageRules, FormOnesFileIsNamedByTheMomentItWasWritten) {
-    EXPECT_EQ(TitlePage::form1FileName(QDateTime(QDate(2024, 1, 2), QTime(15, 30, 45))),
+TEST(TitlePageRules, AnOutputWorkbookIsNamedByItsFormAndTheMomentItWasWritten) {
+    EXPECT_EQ(reportOutputFileName(QStringLiteral("様式第１号"), QDateTime(QDate(2024, 1, 2), QTime(15, 30, 45))),
               QStringLiteral("様式第１号_20240102_153045.xlsx"));
-    EXPECT_EQ(TitlePage::form1FileName(QDateTime(QDate(2025, 12, 31), QTime(0, 0, 5))),
+    EXPECT_EQ(reportOutputFileName(QStringLiteral("様式第１号"), QDateTime(QDate(2025, 12, 31), QTime(0, 0, 5))),
               QStringLiteral("様式第１号_20251231_000005.xlsx"));
 }
 

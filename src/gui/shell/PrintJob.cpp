@@ -1,0 +1,60 @@
+#include "gui/shell/PrintJob.h"
+
+#include "core/common/AppContext.h"
+#include "core/common/MduMain.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/VbError.h"
+#include "core/reports/CoRpt.h"
+#include "gui/platform/ExternalOpener.h"
+#include "gui/shell/MDIFormMain.h"
+
+#include <QDateTime>
+#include <QScopeGuard>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+
+namespace pel {
+
+QString printJobErrorText() {
+    return QStringLiteral("印刷中にエラーが発生しました。処理を中断します。");
+}
+
+bool RunPrintJob(const PrintJob& job) {
+    if (job.obScreen)
+        job.obScreen->setEnabled(false);
+    const auto enable = qScopeGuard([&job] {
+        if (job.obScreen)
+            job.obScreen->setEnabled(true);
+    });
+    std::unique_ptr<CoRpt> obRpt;
+    try {
+        if (job.save && !job.save())
+            return false;
+        statusBarMessage(QStringLiteral("只今印刷データを作成中です・・・"));
+        obRpt = AppContext::current().createReport();
+        if (!obRpt)
+            throw VbError(vberr::ObjectNotSet, QStringLiteral("印刷機能が組み込まれていません。"));
+        obRpt->setDBOsmira(job.obDB);
+        obRpt->setDBPath(job.szPath);
+        if (job.addPages)
+            job.addPages(*obRpt);
+        const QString szSavePath =
+            AddBackslash(job.szPath) + reportOutputFileName(job.szStem, QDateTime::currentDateTime());
+        obRpt->Print_exec(job.ePrintMode, szSavePath);
+        obRpt.reset();
+        if (FileExists(szSavePath))
+            openExternal(QUrl::fromLocalFile(szSavePath));
+        statusBarMessage(QStringLiteral("印刷処理が終了しました。"));
+        statusBarClear();
+        return true;
+    } catch (...) {
+        obRpt.reset();
+        statusBarClear();
+        MsgBox(printJobErrorText(), vbExclamation);
+        return false;
+    }
+}
+
+}  // namespace pel
