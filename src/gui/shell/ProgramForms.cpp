@@ -6,7 +6,10 @@
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/screens/editors/FrmHijun.h"
+#include "gui/screens/editors/FrmHijunDel.h"
+#include "gui/screens/editors/FrmHijunNew.h"
 #include "gui/screens/editors/FrmHijunSel.h"
+#include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
@@ -35,9 +38,12 @@ void RegisterProgramForms() {
     add<FrmFileSelect>("FrmFileSelect");
     add<FrmHendo>("FrmHendo");
     add<FrmHijun>("FrmHijun");
+    add<FrmHijunDel>("FrmHijunDel");
+    add<FrmHijunNew>("FrmHijunNew");
     add<FrmHijunSel>("FrmHijunSel");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmJitenShusei>("FrmJitenShusei");
+    add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmSettei>("FrmSettei");
