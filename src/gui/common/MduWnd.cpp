@@ -54,6 +54,18 @@ int toPixels(double twips, Qt::Orientation axis) {
     return qRound(twips * dpi(axis) / kTwipsPerInch);
 }
 
+}  // namespace
+
+int TwipsToPixels(double twips, Qt::Orientation axis) {
+    try {
+        return toPixels(twips, axis);
+    } catch (const std::exception&) {
+        return qRound(twips * 96.0 / kTwipsPerInch);
+    }
+}
+
+namespace {
+
 // A key read as a whole number of twips; empty or unreadable counts 0.
 qint32 readWhole(const QString& text) {
     try {

@@ -52,6 +52,10 @@ void RestorePaneWidth(QWidget* form, QWidget* control, int nKind, int nPane, dou
 void SavePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane);
 void RestorePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane);
 
+// A length in twips as pixels at the primary screen's logical resolution (96 to the inch without a
+// screen), for forms that keep the sizes they were designed with.
+int TwipsToPixels(double twips, Qt::Orientation axis);
+
 // The window flags of the program's fixed-size modal dialogs: a caption and a close box, no
 // system menu, size fixed (isSizable answers False for them).
 constexpr Qt::WindowFlags kFixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -13,8 +13,6 @@
 
 namespace pel {
 
-namespace {
-
 // Shows the screen maximised in the frame's MDI area; without a frame, as a window of its own.
 void showInFrame(QWidget* screen) {
     if (MDIFormMain* frame = MDIFormMain::current()) {
@@ -27,8 +25,6 @@ void showInFrame(QWidget* screen) {
     }
     screen->showMaximized();
 }
-
-}  // namespace
 
 void returnToCaller(QWidget* obFrm) {
     try {

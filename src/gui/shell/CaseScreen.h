@@ -70,6 +70,9 @@ private:
     bool m_unloaded = false;
 };
 
+// Shows a working screen maximised in the frame's MDI area; without a frame, as a window of its own.
+void showInFrame(QWidget* screen);
+
 // Shows the calling form again (with its sub-window), when it is still open, and calls its
 // LoadData (an invokable member found by name; a form without one is only shown), so that it
 // reads what the closing screen changed.

@@ -5,6 +5,9 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/editors/FrmBunsho.h"
+#include "gui/screens/editors/FrmBunshoToroku.h"
+#include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
@@ -27,8 +30,11 @@ void add(const char* szFormName) {
 
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
+    add<FrmBunsho>("FrmBunsho");
+    add<FrmBunshoToroku>("FrmBunshoToroku");
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmHijunSettei>("FrmHijunSettei");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
