@@ -5,6 +5,7 @@
 #include "core/platform/vb/VbValue.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -317,6 +318,23 @@ OkCancelButtons makeOkCancelButtons() {
     cancel->setObjectName(QStringLiteral("CsCmdCancel"));
     cancel->setAutoDefault(false);
     return {ok, cancel};
+}
+
+QLabel* makeTitlePanel(const QString& text, const QString& name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Raised);
+    label->setMargin(3);
+    return label;
+}
+
+BusyPointer::BusyPointer() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyPointer::~BusyPointer() {
+    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace pel

@@ -2,7 +2,9 @@
 
 #include <Qt>
 
+class QLabel;
 class QPushButton;
+class QString;
 class QWidget;
 
 namespace pel {
@@ -69,5 +71,17 @@ struct OkCancelButtons {
     QPushButton* cancel;
 };
 OkCancelButtons makeOkCancelButtons();
+
+// A raised panel captioning a pane of a working screen (" [比準表設定]", " 用途編集" …).
+QLabel* makeTitlePanel(const QString& text, const QString& name);
+
+// The hourglass pointer for the length of a scope.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
 
 }  // namespace pel

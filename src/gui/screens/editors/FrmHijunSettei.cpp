@@ -13,10 +13,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,23 +34,6 @@ namespace {
 constexpr int kChiikiRole = Qt::UserRole;
 constexpr int kKbnRole = Qt::UserRole + 1;
 constexpr int kYoutoRole = Qt::UserRole + 2;
-
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-QLabel* titlePanel(const QString& text, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMargin(3);
-    return label;
-}
 
 QLabel* note(const char* text) {
     auto* label = new QLabel(QString::fromUtf8(text));
@@ -101,7 +82,7 @@ FrmHijunSettei::FrmHijunSettei(QWidget* parent) : QWidget(parent) {
     // Left pane: the filters and the groups.
     auto* left = new QWidget;
     auto* leftBox = new QVBoxLayout(left);
-    leftBox->addWidget(titlePanel(QStringLiteral(" [比準表設定]"), "PanMainTitle"));
+    leftBox->addWidget(makeTitlePanel(QStringLiteral(" [比準表設定]"), QStringLiteral("PanMainTitle")));
     auto* filter = new QGroupBox(QStringLiteral("絞込み"));
     auto* filterBox = new QVBoxLayout(filter);
     auto* kbnFrame = new QGroupBox(QStringLiteral("区分選択"));
@@ -127,7 +108,7 @@ FrmHijunSettei::FrmHijunSettei(QWidget* parent) : QWidget(parent) {
     chiikiRow->addWidget(search);
     filterBox->addLayout(chiikiRow);
     leftBox->addWidget(filter);
-    leftBox->addWidget(titlePanel(QStringLiteral(" 用途編集"), "PanLvwTitle1"));
+    leftBox->addWidget(makeTitlePanel(QStringLiteral(" 用途編集"), QStringLiteral("PanLvwTitle1")));
     auto* openRow = new QHBoxLayout;
     openRow->addWidget(note("編集したい用途をｸﾘｯｸした後押してください"), 1);
     m_cmdOpen = new QPushButton(QStringLiteral("開く(&O)"));
@@ -161,7 +142,7 @@ FrmHijunSettei::FrmHijunSettei(QWidget* parent) : QWidget(parent) {
     // Right pane: the guide while no group is open, the settings of the open one.
     auto* right = new QWidget;
     auto* rightBox = new QVBoxLayout(right);
-    m_panGuide = titlePanel(QString(), "PanGuide");
+    m_panGuide = makeTitlePanel(QString(), QStringLiteral("PanGuide"));
     rightBox->addWidget(m_panGuide);
     m_panRight = new QLabel;
     m_panRight->setObjectName(QStringLiteral("PanRight"));
