@@ -5,6 +5,9 @@
 #include "core/common/MduPelvaro.h"
 #include "core/platform/db/Recordset.h"
 #include "core/editors/MarkedRows.h"
+#include "core/methods/ClsTOMSekisan.h"
+#include "core/methods/ClsTOMShuekiChoku.h"
+#include "core/methods/ClsTOMShuekiKan.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/reference/ClsTBunsho.h"
 
@@ -32,20 +35,39 @@ const QList<qint32>& BunshoPicker::listedKinds() {
     return kinds;
 }
 
-QString BunshoPicker::otherCaseColumn(qint32 kind) {
-    static const QList<std::pair<qint32, const char*>> columns{
+QList<qint32> BunshoPicker::offeredKinds(qint32 eBunKbn) {
+    QList<qint32> kinds = listedKinds();
+    if (eBunKbn >= 14 && eBunKbn <= 16) {
+        // In kind order: after 11, before 19.
+        kinds.insert(kinds.indexOf(19), eBunKbn);
+    }
+    return kinds;
+}
+
+BunshoPicker::OtherCaseSource BunshoPicker::otherCaseSource(qint32 kind) {
+    static const QList<std::pair<qint32, const char*>> areaColumns{
         {1, "F_MEMO_KOUJI"}, {2, "F_MEMO_KIJUN"},      {3, "F_MEMO_SHI"},     {4, "F_MEMO_KENKYU"},
         {6, "F_MEMO_RUIJI"}, {7, "F_MEMO_KANTEISHI"}, {8, "F_MEMO_NINTEI"},  {9, "F_HIJUN_RIYU"},
         {10, "F_TOKUCHO"},   {11, "F_TEKIYO"},
     };
-    for (const auto& [k, column] : columns)
+    for (const auto& [k, column] : areaColumns)
         if (k == kind)
-            return QString::fromLatin1(column);
-    return QString();
+            return {QStringLiteral("T_JYOKYO"), QString::fromLatin1(column), QStringLiteral("F_FUGOU")};
+    const QString byArea = QStringLiteral("F_JYOKYO_CODE");
+    switch (kind) {
+    case 14:
+        return {ClsTOMSekisan::definition().name(), QStringLiteral("F_RIYU"), byArea};
+    case 15:
+        return {ClsTOMShuekiChoku::definition().name(), QStringLiteral("F_MEMO"), byArea};
+    case 16:
+        return {ClsTOMShuekiKan::definition().name(), QStringLiteral("F_RIYU"), byArea};
+    default:
+        return {};
+    }
 }
 
 BunshoPicker::BunshoPicker(const QString& szPath, qint32 eBunKbn)
-    : m_path(szPath), m_kind(listedKinds().contains(eBunKbn) ? eBunKbn : 0) {
+    : m_path(szPath), m_kinds(offeredKinds(eBunKbn)), m_kind(m_kinds.contains(eBunKbn) ? eBunKbn : 0) {
     setupGrid();
     loadRows();
 }
@@ -107,13 +129,15 @@ void BunshoPicker::loadRows() {
             appendRow(rs->value(QStringLiteral("F_CODE")).toString(), rs->value(QStringLiteral("F_BUNSHO")).toString());
         CloseDatabase(db);
     } else {
-        const QString column = otherCaseColumn(m_kind);
-        if (m_otherFolder.isEmpty() || column.isEmpty())
+        // The table and column names are the program's own, never typed by the user.
+        const OtherCaseSource source = otherCaseSource(m_kind);
+        if (m_otherFolder.isEmpty() || source.column.isEmpty())
             return;
         DatabasePtr db = openChecked(AddBackslash(m_otherFolder) + QStringLiteral("Osmira.MDB"));
         if (!db)
             return;
-        RecordsetPtr rs = db->openSnapshot(QStringLiteral("SELECT %1 FROM T_JYOKYO ORDER BY F_FUGOU").arg(column));
+        RecordsetPtr rs = db->openSnapshot(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(source.column, source.table, source.order));
         for (; !rs->eof(); rs->moveNext())
             appendRow(QString(), rs->value(0).toString());
         CloseDatabase(db);

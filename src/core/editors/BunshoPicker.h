@@ -26,17 +26,29 @@ public:
     enum class Source { Master, OtherCase };
     enum Column { ColMark = 1, ColCode = 2, ColText = 3 };
 
-    // The kinds the kind list offers, in its order.
+    // The kinds the kind list always offers, in its order.
     static const QList<qint32>& listedKinds();
-    // The T_JYOKYO column the other-case mode reads for the kind, "" for none.
-    static QString otherCaseColumn(qint32 kind);
+    // The kinds offered to a caller passing eBunKbn: the listed ones and, for the worksheet kinds
+    // 14, 15 and 16, the caller's own kind in its place, so that those worksheets can pick theirs.
+    static QList<qint32> offeredKinds(qint32 eBunKbn);
+    // Where the other-case mode reads the kind: the area column of T_JYOKYO (in F_FUGOU order)
+    // or, for kinds 14, 15 and 16, the reason or note of the area worksheets (in F_JYOKYO_CODE
+    // order). No column: the kind has no text in another case and its list stays empty.
+    struct OtherCaseSource {
+        QString table;
+        QString column;
+        QString order;
+    };
+    static OtherCaseSource otherCaseSource(qint32 kind);
 
-    // Opens on the master with the kind selected when it is listed (else none) and loads.
+    // Opens on the master with the kind selected when it is offered (else none) and loads.
     BunshoPicker(const QString& szPath, qint32 eBunKbn);
     BunshoPicker(const BunshoPicker&) = delete;
     BunshoPicker& operator=(const BunshoPicker&) = delete;
 
     GridModel& grid() { return m_grid; }
+    // The kinds of the kind list, in its order.
+    const QList<qint32>& kinds() const { return m_kinds; }
     // The selected kind, 0 for none.
     qint32 kind() const { return m_kind; }
     // Another kind from the list: saves the active sentence and loads.
@@ -90,6 +102,7 @@ private:
     bool moveActive(int step);
 
     QString m_path;
+    QList<qint32> m_kinds;
     qint32 m_kind = 0;
     Source m_source = Source::Master;
     QString m_otherFolder;

@@ -5,6 +5,7 @@
 #include "core/platform/vb/VbValue.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -53,6 +54,18 @@ qint64 toTwips(int pixels, Qt::Orientation axis) {
 int toPixels(double twips, Qt::Orientation axis) {
     return qRound(twips * dpi(axis) / kTwipsPerInch);
 }
+
+}  // namespace
+
+int TwipsToPixels(double twips, Qt::Orientation axis) {
+    try {
+        return toPixels(twips, axis);
+    } catch (const std::exception&) {
+        return qRound(twips * 96.0 / kTwipsPerInch);
+    }
+}
+
+namespace {
 
 // A key read as a whole number of twips; empty or unreadable counts 0.
 qint32 readWhole(const QString& text) {
@@ -305,6 +318,23 @@ OkCancelButtons makeOkCancelButtons() {
     cancel->setObjectName(QStringLiteral("CsCmdCancel"));
     cancel->setAutoDefault(false);
     return {ok, cancel};
+}
+
+QLabel* makeTitlePanel(const QString& text, const QString& name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Raised);
+    label->setMargin(3);
+    return label;
+}
+
+BusyPointer::BusyPointer() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyPointer::~BusyPointer() {
+    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace pel

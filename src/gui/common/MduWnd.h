@@ -2,7 +2,9 @@
 
 #include <Qt>
 
+class QLabel;
 class QPushButton;
+class QString;
 class QWidget;
 
 namespace pel {
@@ -52,6 +54,10 @@ void RestorePaneWidth(QWidget* form, QWidget* control, int nKind, int nPane, dou
 void SavePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane);
 void RestorePaneHeight(QWidget* form, QWidget* control, int nKind, int nPane);
 
+// A length in twips as pixels at the primary screen's logical resolution (96 to the inch without a
+// screen), for forms that keep the sizes they were designed with.
+int TwipsToPixels(double twips, Qt::Orientation axis);
+
 // The window flags of the program's fixed-size modal dialogs: a caption and a close box, no
 // system menu, size fixed (isSizable answers False for them).
 constexpr Qt::WindowFlags kFixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -65,5 +71,17 @@ struct OkCancelButtons {
     QPushButton* cancel;
 };
 OkCancelButtons makeOkCancelButtons();
+
+// A raised panel captioning a pane of a working screen (" [比準表設定]", " 用途編集" …).
+QLabel* makeTitlePanel(const QString& text, const QString& name);
+
+// The hourglass pointer for the length of a scope.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
 
 }  // namespace pel

@@ -164,14 +164,6 @@ QString repeatCrLf(int n) {
     return kCrLf.repeated(n);
 }
 
-// The hourglass for the length of a scope.
-struct BusyPointer {
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 QLabel* titlePanel(const QString& text, const QString& name) {
     auto* label = new QLabel(text);
     label->setObjectName(name);

@@ -5,10 +5,13 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/editors/FrmBunsho.h"
+#include "gui/screens/editors/FrmBunshoToroku.h"
 #include "gui/screens/editors/FrmHijun.h"
 #include "gui/screens/editors/FrmHijunDel.h"
 #include "gui/screens/editors/FrmHijunNew.h"
 #include "gui/screens/editors/FrmHijunSel.h"
+#include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
@@ -34,6 +37,8 @@ void add(const char* szFormName) {
 
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
+    add<FrmBunsho>("FrmBunsho");
+    add<FrmBunshoToroku>("FrmBunshoToroku");
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
     add<FrmHendo>("FrmHendo");
@@ -41,6 +46,7 @@ void RegisterProgramForms() {
     add<FrmHijunDel>("FrmHijunDel");
     add<FrmHijunNew>("FrmHijunNew");
     add<FrmHijunSel>("FrmHijunSel");
+    add<FrmHijunSettei>("FrmHijunSettei");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmKenShiFd>("FrmKenShiFd");

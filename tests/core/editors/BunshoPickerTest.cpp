@@ -1,5 +1,8 @@
 #include "core/common/MduPelvaro.h"
 #include "core/editors/BunshoPicker.h"
+#include "core/methods/ClsTOMSekisan.h"
+#include "core/methods/ClsTOMShuekiChoku.h"
+#include "core/methods/ClsTOMShuekiKan.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "support/CaseFolder.h"
@@ -61,7 +64,7 @@ TEST_F(BunshoPickerTest, OpensOnTheMasterWithTheFirstSentenceInThePreview) {
     EXPECT_EQ(picker.grid().rowHeight(1), 40);
     EXPECT_FALSE(picker.grid().colShown(BunshoPicker::ColCode));
 
-    BunshoPicker unlisted(card, 14);
+    BunshoPicker unlisted(card, 17);
     EXPECT_EQ(unlisted.kind(), 0);
     EXPECT_EQ(unlisted.grid().MaxRows(), 0);
     unlisted.setKind(9);
@@ -140,6 +143,42 @@ TEST_F(BunshoPickerTest, NewMoveAndDeleteKeepTheMasterInGridOrder) {
     EXPECT_EQ(kind4.activeRow(), 1);
     EXPECT_EQ(kind4.preview(), u("二"));  // the new first row's own text
     EXPECT_EQ(stored(4), (QStringList{u("5:二"), u("7:三")}));
+}
+
+// The worksheets of the cost and income approaches pass kinds the list does not hold: each finds
+// its own kind offered, its master sentences, and in another case the worksheets' texts by area.
+TEST_F(BunshoPickerTest, AWorksheetKindIsOfferedToItsCallerWithTheOtherCasesWorksheetTexts) {
+    test::CaseFolder other(app.path("Other"));
+    const qint32 area2 = other.addArea(2);
+    const qint32 area1 = other.addArea(1);
+    other.addCaseRow<ClsTOMSekisan>({{"F_JYOKYO_CODE", area2}, {"F_RIYU", u("積算二")}});
+    other.addCaseRow<ClsTOMSekisan>({{"F_JYOKYO_CODE", area1}, {"F_RIYU", u("積算一")}});
+    other.addCaseRow<ClsTOMShuekiChoku>({{"F_JYOKYO_CODE", area1}, {"F_MEMO", u("直接一")}});
+    other.addCaseRow<ClsTOMShuekiKan>({{"F_JYOKYO_CODE", area2}, {"F_RIYU", u("間接二")}});
+    other.close();
+    master->execute("INSERT INTO T_BUNSHO (F_CODE, F_DATA_KBN, F_SEQ, F_BUNSHO) VALUES (9, 15, 1, ?)", {u("収益")});
+
+    const struct {
+        qint32 kind;
+        QStringList master;
+        QStringList otherCase;
+    } cases[] = {
+        {14, {}, {u("積算二"), u("積算一")}},  // area F_CODE order, not the symbol's
+        {15, {u("収益")}, {u("直接一")}},
+        {16, {}, {u("間接二")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        BunshoPicker picker(card, c.kind);
+        EXPECT_EQ(picker.kind(), c.kind);
+        EXPECT_EQ(picker.kinds().indexOf(c.kind), picker.kinds().indexOf(19) - 1);
+        EXPECT_EQ(picker.kinds().size(), BunshoPicker::listedKinds().size() + 1);
+        EXPECT_EQ(texts(picker), c.master);
+        picker.setOtherFolder(other.path());
+        picker.setSource(BunshoPicker::Source::OtherCase);
+        EXPECT_EQ(texts(picker), c.otherCase);
+    }
+    EXPECT_EQ(BunshoPicker::offeredKinds(4), BunshoPicker::listedKinds());
 }
 
 TEST_F(BunshoPickerTest, AForeignMasterGivesItsWarningAndAnEmptyList) {

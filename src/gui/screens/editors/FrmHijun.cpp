@@ -48,13 +48,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The number each list line carries: its position in items().
 constexpr int kItemRole = Qt::UserRole;
 
-struct BusyPointer {
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 QString u(const char* text) {
     return QString::fromUtf8(text);
 }
@@ -62,15 +55,6 @@ QString u(const char* text) {
 // "比準表" for comparison tables, "基準表" for criteria tables.
 QString kindWord(qint32 kind) {
     return kind == 1 ? u("基準表") : u("比準表");
-}
-
-QLabel* titleLabel(const QString& text, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMargin(3);
-    return label;
 }
 
 QPushButton* button(const char* name, const char* caption) {
@@ -241,7 +225,7 @@ QWidget* FrmHijun::buildLeftPane() {
     filterBox->addLayout(search);
     left->addWidget(filter);
 
-    m_lvwTitle = titleLabel(QString(), "PanLvwTitle");
+    m_lvwTitle = makeTitlePanel(QString(), QStringLiteral("PanLvwTitle"));
     left->addWidget(m_lvwTitle);
     auto* open = new QHBoxLayout;
     m_cmdOpen = button("CsCmdOpen", "開く(&O)");
@@ -301,7 +285,7 @@ QWidget* FrmHijun::buildRightPane() {
     m_panRightBody = new QWidget;
     m_panRightBody->setObjectName(QStringLiteral("PanRightBody"));
     auto* bodyBox = new QVBoxLayout(m_panRightBody);
-    m_mainTitle = titleLabel(QString(), "PanMainTitle");
+    m_mainTitle = makeTitlePanel(QString(), QStringLiteral("PanMainTitle"));
     bodyBox->addWidget(m_mainTitle);
     m_guide = new QLabel;
     m_guide->setObjectName(QStringLiteral("PanGuide"));

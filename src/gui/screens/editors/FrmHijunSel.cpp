@@ -22,13 +22,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-struct BusyPointer {
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 }  // namespace
 
 FrmHijunSel::FrmHijunSel(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {

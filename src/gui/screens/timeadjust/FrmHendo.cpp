@@ -56,25 +56,10 @@ constexpr quint32 kNinteiBack = RGB(255, 215, 215);
 
 const QString kWriteFailed = QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。") + QStringLiteral("\r\n");
 
-QLabel* panel(const QString& text, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMargin(3);
-    return label;
-}
-
 QLabel* note(const QString& text, const char* name) {
     auto* label = new QLabel(text);
     label->setObjectName(QLatin1String(name));
     return label;
-}
-
-// Shows the hourglass for a scope.
-auto busyPointer() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    return qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 }
 
 // The area list's error box: "エラー番号：" number " " description (critical).
@@ -129,7 +114,7 @@ FrmHendo::FrmHendo(QWidget* parent)
     panLeft->setObjectName(QStringLiteral("PanLeft"));
     auto* left = new QVBoxLayout(panLeft);
     left->setContentsMargins(3, 3, 3, 3);
-    left->addWidget(panel(QStringLiteral(" 近隣地域符号編集"), "PanLvwTitle_1"));
+    left->addWidget(makeTitlePanel(QStringLiteral(" 近隣地域符号編集"), QStringLiteral("PanLvwTitle_1")));
     auto* openRow = new QHBoxLayout;
     m_cmdOpen->setObjectName(QStringLiteral("CsCmdOpen"));
     openRow->addWidget(m_cmdOpen);
@@ -165,13 +150,13 @@ FrmHendo::FrmHendo(QWidget* parent)
     m_panRightBody->setObjectName(QStringLiteral("PanRightBody"));
     auto* rightBody = new QVBoxLayout(m_panRightBody);
     rightBody->setContentsMargins(0, 0, 0, 0);
-    QLabel* mainTitle = panel(QStringLiteral(" [認定変動率登録]"), "PanMainTitle");
+    QLabel* mainTitle = makeTitlePanel(QStringLiteral(" [認定変動率登録]"), QStringLiteral("PanMainTitle"));
     QFont big = mainTitle->font();
     big.setBold(true);
     mainTitle->setFont(big);
     rightBody->addWidget(mainTitle);
     auto* guideRow = new QHBoxLayout;
-    QLabel* form = panel(QStringLiteral("４号-２"), "SSPanel2_0");
+    QLabel* form = makeTitlePanel(QStringLiteral("４号-２"), QStringLiteral("SSPanel2_0"));
     form->setFrameShadow(QFrame::Sunken);
     guideRow->addWidget(form);
     guideRow->addWidget(note(QStringLiteral("※各期間毎に変動率の入力をしてください。"), "Label1_5"));
@@ -385,7 +370,7 @@ void FrmHendo::SetupGrids() {
 
 void FrmHendo::LoadAreaList() {
     statusBarMessage(QStringLiteral("一覧を読み込んでいます。"));
-    auto pointer = busyPointer();
+    BusyPointer pointer;
     m_lvw->clear();
     m_lvw->setHeaderLabels(AreaListHeaders());
     for (int i = 0; i < AreaListWidths().size(); ++i)
@@ -424,7 +409,7 @@ void FrmHendo::openSelected() {
     }
     if (!chosen)
         return;
-    auto pointer = busyPointer();
+    BusyPointer pointer;
     m_panRightCaption->clear();
     m_panRightCaption->hide();
     m_panRightBody->show();
@@ -435,21 +420,22 @@ void FrmHendo::openSelected() {
 
 void FrmHendo::OpenJyokyo(qint32 lnCode) {
     statusBarMessage(QStringLiteral("読み込み中です・・・"));
-    auto pointer = std::make_optional(busyPointer());
-    m_panMsg->clear();
     bool opened = false;
-    try {
-        // Any failure while loading reads as an area that is gone.
-        opened = m_sheet->OpenJyokyo(lnCode);
-    } catch (const std::exception&) {
+    {
+        BusyPointer pointer;
+        m_panMsg->clear();
+        try {
+            // Any failure while loading reads as an area that is gone.
+            opened = m_sheet->OpenJyokyo(lnCode);
+        } catch (const std::exception&) {
+        }
+        if (opened) {
+            ShowGuide();
+            fillPeriods();
+            showDetail();
+        }
+        statusBarClear();
     }
-    if (opened) {
-        ShowGuide();
-        fillPeriods();
-        showDetail();
-    }
-    statusBarClear();
-    pointer.reset();
     if (!opened)
         showNotFound();
 }
@@ -573,7 +559,7 @@ bool FrmHendo::SaveHendo() {
     try {
         bool saved = false;
         {
-            auto pointer = busyPointer();
+            BusyPointer pointer;
             saved = m_sheet->SaveHendo();
         }
         if (saved)

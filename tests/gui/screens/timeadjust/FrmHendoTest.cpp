@@ -393,6 +393,7 @@ TEST_F(FrmHendoTest, ACaseDatabaseOfAnotherProgramClosesTheScreenWritingNothing)
 }
 
 TEST_F(FrmHendoTest, StockSentencesAreRegisteredAfterTheQuestionAndTakenFromThePicker) {
+    unregisterForm(QStringLiteral("FrmBunsho"));
     ASSERT_TRUE(open());
     openAreas({hendo->a});
     EXPECT_FALSE(detail().userClickButton(FrmHendo::ColYobidashi, 7)) << "no picker in the program";

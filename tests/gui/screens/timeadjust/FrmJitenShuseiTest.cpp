@@ -96,6 +96,7 @@ protected:
 };
 
 TEST_F(FrmJitenShuseiTest, PricesGiveRatesFormulaAndTotalAndTheSaveKeepsThem) {
+    unregisterForm(QStringLiteral("FrmBunsho"));
     ASSERT_TRUE(open());
     EXPECT_EQ(form->windowTitle(), s("変動率の認定及び諸変動率の比較表:【") + folder.path() + s("】"));
     EXPECT_EQ(child<QTreeWidget>("Lvw")->topLevelItemCount(), 2);
