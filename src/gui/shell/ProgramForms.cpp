@@ -5,6 +5,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
@@ -34,6 +35,7 @@ void RegisterProgramForms() {
     add<FrmMst>("FrmMst");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");
+    add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
     setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
 }
