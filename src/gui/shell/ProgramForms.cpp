@@ -5,6 +5,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/areas/FrmRuiji_09.h"
 #include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/shell/FrmFileSelect.h"
@@ -33,6 +34,7 @@ void RegisterProgramForms() {
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
+    add<FrmRuiji_09>("FrmRuiji_09");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");
     add<JireiSaiyo>("JireiSaiyo");

@@ -1,5 +1,6 @@
 #include "gui/screens/areas/RuijiSlotPane.h"
 
+#include "core/areas/AreaList.h"
 #include "core/areas/RuijiCase.h"
 #include "core/areas/RuijiTexts.h"
 #include "core/common/MduDBCom.h"
@@ -10,6 +11,7 @@
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/reference/ComparableRecord.h"
+#include "gui/common/EnterOrder.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/screens/areas/JireiSaiyo.h"
@@ -19,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -174,9 +175,8 @@ RuijiSlotPane::RuijiSlotPane(RuijiSlotHost& host, QWidget* parent) : QWidget(par
         connect(r.cmdClear, &QPushButton::clicked, this, [this, i] { CmdClear(i); });
         connect(r.cmdHenkou, &QPushButton::clicked, this, [this, i] { CmdHenkou(i); });
         connect(r.cmdDel, &QPushButton::clicked, this, [this, i] { CmdDel(i); });
-        for (QWidget* field : {static_cast<QWidget*>(r.kind), static_cast<QWidget*>(r.number1),
-                               static_cast<QWidget*>(r.number2), static_cast<QWidget*>(r.number3)})
-            field->installEventFilter(this);
+        // Enter along the row, staying on 番号３.
+        new EnterOrder({r.kind, r.number1, r.number2, r.number3}, {EnterOrder::AtEnd::Stop}, this);
     }
     grid->setColumnStretch(11, 1);
 
@@ -229,8 +229,7 @@ void RuijiSlotPane::LoadSlots() {
     try {
         setSlots(pel::LoadSlots(m_host.caseDatabase(), m_host.areaCode()));
     } catch (const std::exception& e) {
-        const ErrorReport report = errorReport(e);
-        MsgBox(QStringLiteral("エラー番号：%1 %2").arg(report.number).arg(report.description), vbCritical);
+        MsgBox(ErrorNumberText(e), vbCritical);
     }
     statusBarClear();
 }
@@ -255,25 +254,6 @@ void RuijiSlotPane::number1Changed(int row) {
     const bool empty = m_rows[row].number1->text().isEmpty();
     m_rows[row].kind->setEnabled(empty);
     m_rows[row].cmdNew->setEnabled(empty);
-}
-
-bool RuijiSlotPane::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            for (const Row& r : m_rows) {
-                // Along the row, stopping at 番号３.
-                const QList<QWidget*> order{r.kind, r.number1, r.number2, r.number3};
-                const int at = order.indexOf(qobject_cast<QWidget*>(watched));
-                if (at < 0)
-                    continue;
-                if (at + 1 < order.size() && order[at + 1]->isVisible() && order[at + 1]->isEnabled())
-                    order[at + 1]->setFocus();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void RuijiSlotPane::CmdNew(int row) {

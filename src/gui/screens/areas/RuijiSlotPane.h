@@ -86,9 +86,6 @@ public:
     void CmdDel(int row);
     void SwapCases();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Row {
         QComboBox* kind;

@@ -104,12 +104,7 @@ protected:
         return folder.osmira().scalar(
             QStringLiteral("SELECT %1 FROM T_RUIJI WHERE F_CODE = ?").arg(QLatin1String(column)), {code});
     }
-    QStringList boxTexts() {
-        QStringList texts;
-        for (const auto& box : app.prompter().boxes())
-            texts << box.text;
-        return texts;
-    }
+    QStringList boxTexts() { return app.prompter().boxTexts(); }
 
     CaseFolder folder{app.path(QStringLiteral("Case"))};
     QWidget screen;
