@@ -8,12 +8,14 @@
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using namespace pel;
@@ -300,6 +302,21 @@ TEST_F(RuijiSlotPaneTest, EditHandsTheCardElevenArgumentsOnlyForAStoredNumberedS
     EXPECT_TRUE(screen.isHidden());
     EXPECT_EQ(saves, 2);
     delete RecordingCard::last;
+}
+
+TEST_F(RuijiSlotPaneTest, EnterWalksARowFromItsKindToNumberThreeAndStaysThere) {
+    pane->show();
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    QWidget* kind = field<QComboBox>("Combo1", 2);
+    QWidget* number1 = field<QLineEdit>("ImTxtJirei", 2);
+    QWidget* number2 = field<QSpinBox>("imNumJirei2", 2);
+    QWidget* number3 = field<QSpinBox>("imNumJirei3", 2);
+    kind->setFocus();
+    for (QWidget* next : {number1, number2, number3, number3}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
 }
 
 TEST(RuijiSlotPaneWithoutCard, EditStaysDisabled) {
