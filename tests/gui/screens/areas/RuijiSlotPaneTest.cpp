@@ -78,7 +78,8 @@ protected:
     QString youtoName() const override { return youto; }
     bool SaveAll() override {
         ++saves;
-        pane->SaveSlots();
+        if (saving)
+            pane->SaveSlots();
         return true;
     }
     QWidget* hostScreen() override { return &screen; }
@@ -114,6 +115,7 @@ protected:
     std::unique_ptr<RuijiSlotPane> pane;
     qint32 area1 = 0, area2 = 0, kouji = 0, ruijiA1 = 0, ruijiA2 = 0, ruijiB2 = 0;
     int saves = 0;
+    bool saving = true;  // False: the host's save writes nothing
 };
 
 TEST_F(RuijiSlotPaneTest, NewCasesGoThroughTheNumberDialogWithTheProposedSymbolAndAreAddedOnce) {
@@ -224,6 +226,32 @@ TEST_F(RuijiSlotPaneTest, RenumberingChangesTheComparableAndTheSlotsOfEveryArea)
     click("CmdHenkou", 0);
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
     EXPECT_EQ(ruiji(ruijiA2, "F_KOUJI_NO3").toInt(), 9);
+}
+
+TEST_F(RuijiSlotPaneTest, AWriteThatFailsIsReportedAndTheRowKeepsItsValues) {
+    // The case database refuses to change or delete any similar-area row (the host's save is
+    // left out).
+    saving = false;
+    folder.osmira().execute(QStringLiteral(
+        "CREATE TRIGGER refuse_update BEFORE UPDATE ON T_RUIJI BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    folder.osmira().execute(QStringLiteral(
+        "CREATE TRIGGER refuse_delete BEFORE DELETE ON T_RUIJI BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    const RuijiSlot before = pane->slot(0);
+    {
+        auto scope = numberDialog([](QDialog& d) { d.findChild<QSpinBox*>(QStringLiteral("ImNum_2"))->setValue(9); });
+        app.prompter().answer(vbOK);
+        click("CmdHenkou", 0);
+    }
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    click("CmdClear", 0);
+    ASSERT_EQ(app.prompter().boxes().size(), 3);
+    EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
+    EXPECT_EQ(app.prompter().boxes()[2].title, QStringLiteral("原因不明ｴﾗｰ"));
+    EXPECT_EQ(pane->slot(0).number3, before.number3);
+    EXPECT_EQ(pane->slot(0).code, ruijiA1);
+    EXPECT_EQ(folder.count(QStringLiteral("T_KOUJI"), QStringLiteral("F_NUMBER3 = 3")), 1) << "the comparable kept its number";
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(RuijiSlotPaneTest, DeletingACaseTwoAreasShareAsksTwiceThenRemovesItEverywhere) {
