@@ -62,6 +62,7 @@ FrmRuiji_09::FrmRuiji_09(QWidget* parent)
     const bool printable = AppContext::current().hasReport();
     tools().setEnabled(QStringList{QStringLiteral("ID_FILE_EXCEL"), QStringLiteral("ID_FILE_EXCEL_6_2")}, printable);
     setRightBody(buildBody());
+    m_ime.SetContext(this);
 }
 
 FrmRuiji_09::~FrmRuiji_09() = default;
@@ -198,6 +199,11 @@ void FrmRuiji_09::PrintForm6(qint32 sheet) {
     };
     job.stemAfterPages = [stem] { return *stem; };
     runPrint(job);
+}
+
+void FrmRuiji_09::closeDatabases() {
+    // The screen is closing: its input-method context goes back with it.
+    m_ime.ReleaseContext();
 }
 
 bool FrmRuiji_09::dispatchTool(const QString& id) {

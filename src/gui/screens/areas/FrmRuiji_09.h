@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/common/ClsIME.h"
 #include "gui/screens/areas/AreaListScreen.h"
 #include "gui/screens/areas/RuijiSlotPane.h"
 
@@ -49,6 +50,7 @@ protected:
     bool saveArea() override;
     bool loadArea(qint32 code) override;
     bool dispatchTool(const QString& id) override;
+    void closeDatabases() override;
 
 private:
     QWidget* buildBody();
@@ -62,6 +64,7 @@ private:
     RuijiSlotPane* m_slots;
     qint32 m_chiikiKbn = 0;
     QString m_youto;
+    ClsIME m_ime;
 };
 
 }  // namespace pel
