@@ -5,6 +5,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/areas/FrmJyokyo.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
@@ -30,6 +31,7 @@ void RegisterProgramForms() {
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
     add<FrmHikakuNumber>("FrmHikakuNumber");
+    add<FrmJyokyo>("FrmJyokyo");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmSettei>("FrmSettei");
