@@ -177,6 +177,7 @@ FrmJyokyo::FrmJyokyo(QWidget* parent)
                                            QStringLiteral("新しい符号を作成する時に押してください"));
     connect(create, &QPushButton::clicked, this, &FrmJyokyo::CreateJyokyo);
 
+    m_ime.SetContext(this);
     setRightBody(buildBody());
     fillFixedLists();
     DisableImNumSpin(this);
@@ -430,6 +431,7 @@ bool FrmJyokyo::openDatabases() {
 }
 
 void FrmJyokyo::closeDatabases() {
+    m_ime.ReleaseContext();
     CloseDatabase(m_hijun);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/areas/JyokyoSave.h"
 #include "core/areas/TaishoGrid.h"
+#include "gui/common/ClsIME.h"
 #include "gui/screens/areas/AreaListScreen.h"
 
 #include <QList>
@@ -106,6 +107,7 @@ private:
     QList<QPushButton*> m_pickButtons;
     EnterOrder* m_order = nullptr;
 
+    ClsIME m_ime;
     DatabasePtr m_hijun;
     QList<TaishoRow> m_parcels;
     QString m_loadedYouto;
