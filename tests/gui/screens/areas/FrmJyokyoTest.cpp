@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -380,6 +381,32 @@ TEST_F(FrmJyokyoTest, AStockSentenceRegisteredTwiceIsStoredOnce) {
     for (; !rs->eof(); rs->moveNext())
         rows << rs->value(0).toString() + ":" + rs->value(1).toString();
     EXPECT_EQ(rows, QStringList{u("19:戸建住宅地")});
+}
+
+// A stock-sentence picker that answers with a sentence naming the kind it was asked for.
+class KindPicker : public QDialog, public NamedForm {
+public:
+    QVariant Disp(QWidget*, const QString&, const QVariantList& vArgs) override {
+        setProperty("Bunsho", QStringLiteral("sentence %1").arg(vArgs.value(0).toInt()));
+        return 1;
+    }
+};
+
+TEST_F(FrmJyokyoTest, EachCallButtonReplacesItsFieldWithASentenceOfItsKind) {
+    registerForm(QStringLiteral("FrmBunsho"), [] { return static_cast<QWidget*>(new KindPicker); });
+    const auto unregister = qScopeGuard([] { unregisterForm(QStringLiteral("FrmBunsho")); });
+    ASSERT_TRUE(open());
+    openArea(a1);
+    const QList<QPushButton*> calls = screen->findChildren<QPushButton*>(QStringLiteral("CsCmdBunshoCall"));
+    ASSERT_EQ(calls.size(), 3);
+    for (QPushButton* call : calls) {
+        EXPECT_TRUE(call->isEnabled());
+        call->click();
+    }
+    deleteUnloaded();
+    const JyokyoEntry e = screen->entry();
+    EXPECT_EQ((QStringList{e.tokucho, e.saiyoukoHantei, e.kinrinHani}),
+              (QStringList{u("sentence 10"), u("sentence 19"), u("sentence 20")}));
 }
 
 TEST_F(FrmJyokyoTest, Form1IsWrittenThroughTheReportAfterTheSave) {
