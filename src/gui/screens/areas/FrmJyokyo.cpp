@@ -423,11 +423,11 @@ void FrmJyokyo::fillFixedLists() {
 }
 
 bool FrmJyokyo::openDatabases() {
-    // Held while the screen is open, as the comparison tables' store of the case.
-    if (OpenCheckedDatabase(m_hijun, AddBackslash(casePath()) + QStringLiteral("Hijun.MDB"), false, false, true))
-        return true;
-    CloseDatabase(m_hijun);
-    return false;
+    // Held while the screen is open, as the case's comparison-table store; nothing here reads it,
+    // so a refusal (after the open's message) does not keep the user from the areas.
+    if (!OpenCheckedDatabase(m_hijun, AddBackslash(casePath()) + QStringLiteral("Hijun.MDB"), false, false, true))
+        CloseDatabase(m_hijun);
+    return true;
 }
 
 void FrmJyokyo::closeDatabases() {

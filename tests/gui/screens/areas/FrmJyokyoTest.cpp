@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -427,6 +428,16 @@ TEST_F(FrmJyokyoTest, Form1IsWrittenThroughTheReportAfterTheSave) {
     ASSERT_EQ(calls.size(), 4);
     EXPECT_EQ(calls.mid(0, 3), (QStringList{u("DBOsmira open"), u("DBPath ") + folder.path(), u("Print01 3")}));
     EXPECT_TRUE(calls[3].startsWith(u("Print_exec 3 ") + folder.path() + u("/様式第１号_"))) << calls[3].toStdString();
+}
+
+TEST_F(FrmJyokyoTest, AComparisonTableStoreThatDoesNotOpenIsReportedAndTheAreasStayAtHand) {
+    folder.close();
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Hijun.MDB"))));
+    app.prompter().answer(vbOK);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->pane().count(), 2);
 }
 
 TEST_F(FrmJyokyoTest, TheHubOpensTheScreenAndIsShownAgainOnClose) {
