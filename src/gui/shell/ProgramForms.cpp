@@ -5,6 +5,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/areas/FrmJyokyo.h"
 #include "gui/screens/areas/FrmRuiji_09.h"
 #include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/editors/FrmMst.h"
@@ -32,6 +33,7 @@ void RegisterProgramForms() {
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
     add<FrmHikakuNumber>("FrmHikakuNumber");
+    add<FrmJyokyo>("FrmJyokyo");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmRuiji_09>("FrmRuiji_09");
