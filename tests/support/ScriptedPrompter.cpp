@@ -8,6 +8,13 @@ QString crlf(const QStringList& lines) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+QStringList ScriptedPrompter::boxTexts() const {
+    QStringList texts;
+    for (const Box& box : m_boxes)
+        texts << box.text;
+    return texts;
+}
+
 int ScriptedPrompter::unusedAnswers() const {
     return int(m_answers.size() + m_openAnswers.size() + m_saveAnswers.size() + m_folderAnswers.size() +
                m_colorAnswers.size() + m_fontAnswers.size());

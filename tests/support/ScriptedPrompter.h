@@ -29,6 +29,8 @@ public:
     void answerFont(std::optional<FontChoice> font) { m_fontAnswers.push_back(std::move(font)); }
 
     const QList<Box>& boxes() const { return m_boxes; }
+    // The texts of the boxes shown, in order.
+    QStringList boxTexts() const;
     const QList<FileDialogRequest>& fileDialogs() const { return m_fileDialogs; }
     // Answers queued but never asked for.
     int unusedAnswers() const;

@@ -4,6 +4,7 @@
 #include "core/common/MduPelvaro.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/VbError.h"
 #include "core/platform/vb/VbValue.h"
 
 namespace pel {
@@ -47,6 +48,12 @@ QList<AreaListItem> LoadAreaList(Database& obDB, QList<AreaListItem>* itemsRead)
         items << item;
     }
     return items;
+}
+
+QString ErrorNumberText(const std::exception& e) {
+    if (const auto* vb = dynamic_cast<const VbError*>(&e))
+        return QStringLiteral("エラー番号：%1 %2").arg(vb->number()).arg(vb->description());
+    return QStringLiteral("エラー番号：0 ") + QString::fromLocal8Bit(e.what());
 }
 
 }  // namespace pel

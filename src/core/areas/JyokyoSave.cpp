@@ -28,6 +28,40 @@ std::optional<JyokyoRefusal> CheckJyokyo(Database& obDB, qint32 lnOpenCode, cons
     return std::nullopt;
 }
 
+JyokyoEntry JyokyoEntryFromRecord(const ClsTOMJyokyo& obRec) {
+    const auto text = [&](const char* column) { return NzStr(obRec.COLDATA(QLatin1String(column))).toString(); };
+    const auto number = [&](const char* column) { return NzVal(obRec.COLDATA(QLatin1String(column))); };
+    JyokyoEntry entry;
+    entry.chiikiKbn = CLng(number("F_CHIIKI_KBN"));
+    entry.youtoName = text("F_YOUTO_NAME");
+    entry.hyojunFugou = CLng(number("F_HYOJUN_FUGOU"));
+    entry.jyokyoKbn = text("F_JYOKYO_KBN");
+    entry.tochiSyurui = text("F_TOCHI_SYURUI");
+    entry.tokucho = text("F_TOKUCHO");
+    entry.saiyoukoHantei = text("F_SAIYOUKO_HANTEI");
+    entry.kinrinHani = text("F_KINRIN_HANI");
+    entry.hyojunShozai = text("F_HYOJUN_SHOZAI");
+    entry.kouboChimoku = text("F_KOUBO_CHIMOKU");
+    entry.genkyouChimoku = text("F_GENKYOU_CHIMOKU");
+    entry.keijyou = text("F_KEIJYOU");
+    entry.chiseki = number("F_CHISEKI");
+    entry.chisekiCheck = number("F_CHISEKI_CHECK") != 0;
+    entry.setumenDouro = text("F_SETUMEN_DOURO");
+    entry.setumenHoui = text("F_SETUMEN_HOUI");
+    entry.setumenFukuin = number("F_SETUMEN_FUKUIN");
+    entry.setumenFukuinYaku = number("F_SETUMEN_FUKUIN_YAKU") != 0;
+    entry.setumenHosou = text("F_SETUMEN_HOSOU");
+    entry.setumenSyurui = text("F_SETUMEN_SYURUI");
+    entry.setumenEtc = text("F_SETUMEN_ETC");
+    entry.biko = text("F_BIKO");
+    entry.hyojunShoyu = text("F_HYOJUN_SHOYU");
+    entry.hyojunShoyuAddr = text("F_HYOJUN_SHOYU_ADDR");
+    entry.ruikei = text("F_RUIKEI");
+    entry.kotei = number("F_KOTEI");
+    entry.sozoku = number("F_SOZOKU");
+    return entry;
+}
+
 double HyojunChisekiData(qint32 chiikiKbn, double chiseki) {
     if (chiikiKbn == 7 || chiikiKbn == 8)
         return RoundValue(chiseki / 100, 2, -2);

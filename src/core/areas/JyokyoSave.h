@@ -42,6 +42,10 @@ struct JyokyoEntry {
     double sozoku = 0;          // F_SOZOKU
 };
 
+// What the area screen shows of a stored area: every column of the entry from the record (a Null
+// text as "", a Null number as 0), 標準地の番号 from F_HYOJUN_FUGOU.
+JyokyoEntry JyokyoEntryFromRecord(const ClsTOMJyokyo& obRec);
+
 // Why a save of the open area is refused, and the field the screen puts the focus on.
 struct JyokyoRefusal {
     enum class Field { None, ChiikiKbn, YoutoName, HyojunFugou };

@@ -61,7 +61,18 @@ QString holdsCase(const SlotColumns& cols) {
     return terms.join(QStringLiteral(" AND "));
 }
 
-std::unique_ptr<ComparableRecord> comparableOf(RuijiJireiKbn kind) {
+// The kind whose comparables a table holds (T_KOUJI, T_KIJUN, T_TORIJIREI).
+RuijiJireiKbn kindOfTable(const QString& table) {
+    for (RuijiJireiKbn kind : {RuijiJireiKbn::Kouji, RuijiJireiKbn::Kijun, RuijiJireiKbn::ToriJirei}) {
+        if (NewRuijiComparable(kind)->TableName() == table)
+            return kind;
+    }
+    return RuijiJireiKbn::None;
+}
+
+}  // namespace
+
+std::unique_ptr<ComparableRecord> NewRuijiComparable(RuijiJireiKbn kind) {
     switch (kind) {
     case RuijiJireiKbn::Kouji:
         return std::make_unique<ClsTKouji>();
@@ -73,17 +84,6 @@ std::unique_ptr<ComparableRecord> comparableOf(RuijiJireiKbn kind) {
         return nullptr;
     }
 }
-
-// The kind whose comparables a table holds (T_KOUJI, T_KIJUN, T_TORIJIREI).
-RuijiJireiKbn kindOfTable(const QString& table) {
-    for (RuijiJireiKbn kind : {RuijiJireiKbn::Kouji, RuijiJireiKbn::Kijun, RuijiJireiKbn::ToriJirei}) {
-        if (comparableOf(kind)->TableName() == table)
-            return kind;
-    }
-    return RuijiJireiKbn::None;
-}
-
-}  // namespace
 
 bool RuijiCaseHeldElsewhere(Database& obOsmira, const RuijiCase& held, qint32 lnExceptCode) {
     const std::optional<SlotColumns> cols = slotColumns(held.kind);
@@ -165,7 +165,7 @@ bool RenumberRuijiCase(Database& obHikaku, Database& obOsmira, ComparableRecord&
 bool DeleteRuijiCase(Database* obHikaku, Database& obOsmira, const RuijiCase& held) {
     try {
         if (obHikaku) {
-            if (std::unique_ptr<ComparableRecord> rec = comparableOf(held.kind)) {
+            if (std::unique_ptr<ComparableRecord> rec = NewRuijiComparable(held.kind)) {
                 rec->Clear();
                 rec->setCOLDATA(QStringLiteral("F_NUMBER1"), held.number1);
                 rec->setCOLDATA(QStringLiteral("F_NUMBER2"), held.number2);
@@ -183,7 +183,7 @@ bool DeleteRuijiCase(Database* obHikaku, Database& obOsmira, const RuijiCase& he
 }
 
 bool RegisterRuijiComparable(Database& obHikaku, ComparableRecord& obRec, qint32 lnChiikiKbn) {
-    const std::unique_ptr<ComparableRecord> found = comparableOf(kindOfTable(obRec.TableName()));
+    const std::unique_ptr<ComparableRecord> found = NewRuijiComparable(kindOfTable(obRec.TableName()));
     if (!found)
         return false;
     for (const char* column : {"F_NUMBER1", "F_NUMBER2", "F_NUMBER3", "F_JITEN"})

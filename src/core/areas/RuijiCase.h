@@ -3,6 +3,7 @@
 #include "core/areas/RuijiSlots.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace pel {
@@ -21,6 +22,9 @@ struct RuijiCase {
     QString jiten;
     QString fugou;
 };
+
+// A new record of the kind's comparables table (ClsTKouji, ClsTKijun, ClsTToriJirei); none for None.
+std::unique_ptr<ComparableRecord> NewRuijiComparable(RuijiJireiKbn kind);
 
 // The T_RUIJI rows of every area of the case whose slot holds the case, other than the row
 // lnExceptCode (0: none excepted): whether another similar area still adopts it. Raises.

@@ -25,13 +25,36 @@ void showInFrame(QWidget* screen) {
     screen->showMaximized();
 }
 
-void returnToCaller(QWidget* obFrm) {
+bool runFileTool(QWidget* screen, const QString& id, const std::function<void()>& save) {
+    if (id == QStringLiteral("ID_FILE_HOME")) {
+        UnloadFormEx(screen);
+    } else if (id == QStringLiteral("ID_FILE_EXIT")) {
+        if (MDIFormMain* frame = MDIFormMain::current())
+            frame->close();
+    } else if (id == QStringLiteral("ID_FILE_SAVE")) {
+        save();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void showCaller(QWidget* obFrm) {
     try {
         if (!obFrm || !IsOwnWindow(obFrm))
             return;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(obFrm->parentWidget()))
             sub->show();
         obFrm->show();
+    } catch (...) {
+    }
+}
+
+void returnToCaller(QWidget* obFrm) {
+    try {
+        if (!obFrm || !IsOwnWindow(obFrm))
+            return;
+        showCaller(obFrm);
         if (obFrm->metaObject()->indexOfMethod("LoadData()") >= 0)
             QMetaObject::invokeMethod(obFrm, "LoadData", Qt::DirectConnection);
     } catch (...) {
@@ -101,16 +124,8 @@ bool CaseScreen::dispatchTool(const QString&) {
 
 void CaseScreen::onToolClick(const QString& id) {
     try {
-        if (id == QStringLiteral("ID_FILE_HOME")) {
-            UnloadFormEx(this);
-        } else if (id == QStringLiteral("ID_FILE_EXIT")) {
-            if (MDIFormMain* frame = MDIFormMain::current())
-                frame->close();
-        } else if (id == QStringLiteral("ID_FILE_SAVE")) {
-            saveReporting();
-        } else if (!dispatchTool(id)) {
+        if (!runFileTool(this, id, [this] { saveReporting(); }) && !dispatchTool(id))
             m_tools->reportUnknownTool(id);
-        }
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }

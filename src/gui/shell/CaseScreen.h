@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 
 namespace pel {
@@ -73,6 +75,15 @@ private:
 // Shows a working screen maximised in the frame's MDI area (in the sub-window it has, else a new
 // one) and activates it; without a frame, as a window of its own.
 void showInFrame(QWidget* screen);
+
+// The file tools every working screen acts on alike: "ID_FILE_HOME" unloads the screen,
+// "ID_FILE_EXIT" closes the frame (the program ends), "ID_FILE_SAVE" runs save. False for any
+// other id.
+bool runFileTool(QWidget* screen, const QString& id, const std::function<void()>& save);
+
+// Shows the calling form again (with its sub-window), when it is still open; never reports an
+// error.
+void showCaller(QWidget* obFrm);
 
 // Shows the calling form again (with its sub-window), when it is still open, and calls its
 // LoadData (an invokable member found by name; a form without one is only shown), so that it

@@ -40,8 +40,9 @@ bool RunPrintJob(const PrintJob& job) {
         obRpt->setDBPath(job.szPath);
         if (job.addPages)
             job.addPages(*obRpt);
+        const QString szStem = job.stemAfterPages ? job.stemAfterPages() : job.szStem;
         const QString szSavePath =
-            AddBackslash(job.szPath) + reportOutputFileName(job.szStem, QDateTime::currentDateTime());
+            AddBackslash(job.szPath) + reportOutputFileName(szStem, QDateTime::currentDateTime());
         obRpt->Print_exec(job.ePrintMode, szSavePath);
         obRpt.reset();
         if (FileExists(szSavePath))

@@ -40,6 +40,9 @@ struct PrintJob {
     QString szStem;
     qint32 ePrintMode = 0;
     std::function<void(CoRpt&)> addPages;
+    // A stem the pages decide (a workbook named after the last area printed): when set, asked
+    // after addPages in place of szStem.
+    std::function<QString()> stemAfterPages;
 };
 
 // Runs the job; True when it ran to its end (the workbook, if any, handed to the user).

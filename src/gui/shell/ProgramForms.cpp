@@ -5,6 +5,9 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/areas/FrmJyokyo.h"
+#include "gui/screens/areas/FrmRuiji_09.h"
+#include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/editors/FrmBunsho.h"
 #include "gui/screens/editors/FrmBunshoToroku.h"
 #include "gui/screens/editors/FrmHijun.h"
@@ -49,11 +52,14 @@ void RegisterProgramForms() {
     add<FrmHijunSettei>("FrmHijunSettei");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmJitenShusei>("FrmJitenShusei");
+    add<FrmJyokyo>("FrmJyokyo");
     add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
+    add<FrmRuiji_09>("FrmRuiji_09");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");
+    add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
     setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
 }

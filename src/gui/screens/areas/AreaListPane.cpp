@@ -1,0 +1,176 @@
+#include "gui/screens/areas/AreaListPane.h"
+
+#include "core/platform/prompt/Prompter.h"
+#include "gui/common/MduPelvaroGui.h"
+#include "gui/shell/MDIFormMain.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pel {
+
+namespace {
+
+constexpr int kCodeRole = Qt::UserRole;
+constexpr int kTwipsPerPixel = 15;
+
+QLabel* guideLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+AreaListPane::AreaListPane(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PanLeft"));
+    m_box = new QVBoxLayout(this);
+    // The list keeps 45 twips to each side of its pane.
+    m_box->setContentsMargins(3, 3, 3, 3);
+    auto* title = new QLabel(QStringLiteral(" 近隣地域符号編集"));
+    title->setObjectName(QStringLiteral("PanLeftTitle"));
+    title->setFrameShape(QFrame::Panel);
+    title->setFrameShadow(QFrame::Raised);
+    title->setMargin(3);
+    m_box->addWidget(title);
+
+    m_lvw = new QTreeWidget;
+    m_lvw->setObjectName(QStringLiteral("Lvw"));
+    m_lvw->setRootIsDecorated(false);
+    m_lvw->setUniformRowHeights(true);
+    m_lvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lvw->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_lvw->setHeaderLabels(AreaListHeaders());
+    for (int i = 0; i < AreaListWidths().size(); ++i)
+        m_lvw->setColumnWidth(i, AreaListWidths()[i] / kTwipsPerPixel);
+    m_lvw->setColumnHidden(0, true);
+    m_box->addWidget(m_lvw, 1);
+
+    m_open = new QPushButton(QStringLiteral("開く(&O)"));
+    m_open->setObjectName(QStringLiteral("CsCmdOpen"));
+    m_open->setEnabled(false);
+    m_box->addWidget(m_open);
+    m_box->addWidget(guideLabel(QStringLiteral("編集したい符号をｸﾘｯｸした後押してください")));
+
+    connect(m_open, &QPushButton::clicked, this, &AreaListPane::openRequested);
+    connect(m_lvw, &QTreeWidget::itemClicked, this, [this] { m_open->setEnabled(true); });
+    connect(m_lvw, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (m_lvw->selectedItems().isEmpty())
+            return;
+        m_open->setEnabled(true);
+        emit openRequested();
+    });
+    connect(m_lvw->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortLvwByColumn(m_lvw, column); });
+    connect(m_lvw, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { emit menuRequested(m_lvw->viewport()->mapToGlobal(pos)); });
+}
+
+QPushButton* AreaListPane::addButton(const QString& objectName, const QString& caption, const QString& guide) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(objectName);
+    m_box->addWidget(button);
+    m_box->addWidget(guideLabel(guide));
+    return button;
+}
+
+void AreaListPane::load(Database& obDB) {
+    statusBarMessage(QStringLiteral("一覧を読み込んでいます。"));
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] {
+        QGuiApplication::restoreOverrideCursor();
+        statusBarClear();
+    });
+    m_lvw->clear();
+    QList<AreaListItem> items;
+    try {
+        LoadAreaList(obDB, &items);
+    } catch (const std::exception& e) {
+        MsgBox(ErrorNumberText(e), vbCritical);
+    }
+    for (const AreaListItem& item : items)
+        addItem(item);
+}
+
+void AreaListPane::addItem(const AreaListItem& item) {
+    auto* row = new QTreeWidgetItem(m_lvw, item.columns);
+    row->setData(0, kCodeRole, item.code);
+}
+
+QTreeWidgetItem* AreaListPane::item(qint32 code) const {
+    for (int i = 0; i < m_lvw->topLevelItemCount(); ++i)
+        if (m_lvw->topLevelItem(i)->data(0, kCodeRole).toInt() == code)
+            return m_lvw->topLevelItem(i);
+    return nullptr;
+}
+
+void AreaListPane::setColumn(qint32 code, int column, const QString& text) {
+    if (QTreeWidgetItem* row = item(code))
+        row->setText(column, text);
+}
+
+void AreaListPane::removeCodes(const QList<qint32>& codes) {
+    for (qint32 code : codes)
+        delete item(code);
+}
+
+int AreaListPane::count() const {
+    return m_lvw->topLevelItemCount();
+}
+
+QList<QTreeWidgetItem*> AreaListPane::itemsInOrder() const {
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < m_lvw->topLevelItemCount(); ++i)
+        rows << m_lvw->topLevelItem(i);
+    return rows;
+}
+
+QList<qint32> AreaListPane::selectedCodes() const {
+    QList<qint32> codes;
+    for (QTreeWidgetItem* row : itemsInOrder())
+        if (row->isSelected())
+            codes << row->data(0, kCodeRole).toInt();
+    return codes;
+}
+
+qint32 AreaListPane::codeToOpen() const {
+    const QList<qint32> codes = selectedCodes();
+    return codes.isEmpty() ? 0 : codes.last();
+}
+
+qint32 AreaListPane::firstSelectedCode() const {
+    const QList<qint32> codes = selectedCodes();
+    return codes.isEmpty() ? 0 : codes.first();
+}
+
+void AreaListPane::selectAll() {
+    for (QTreeWidgetItem* row : itemsInOrder())
+        row->setSelected(true);
+}
+
+void AreaListPane::invertSelection() {
+    for (QTreeWidgetItem* row : itemsInOrder())
+        row->setSelected(!row->isSelected());
+}
+
+void AreaListPane::clearSelection() {
+    m_lvw->clearSelection();
+    m_open->setEnabled(false);
+}
+
+void AreaListPane::selectOnly(qint32 code) {
+    m_lvw->clearSelection();
+    if (QTreeWidgetItem* row = item(code)) {
+        row->setSelected(true);
+        m_lvw->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    }
+}
+
+}  // namespace pel

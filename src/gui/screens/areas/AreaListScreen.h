@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/platform/db/Database.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/platform/ToolBarSet.h"
+#include "gui/shell/PrintJob.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QSplitter;
+
+namespace pel {
+
+class AreaListPane;
+
+// The working screens on the neighbourhood areas of one case folder: a toolbar, and a splitter
+// (Spt) dividing the area list (AreaListPane, left) from the open area (PanRight, right). Opened
+// by name from the hub with Disp(obFrm, szPath); kept maximised in the frame.
+//
+// The open area: its F_CODE as text in the "Tag" property of PanRight, "" while none is open.
+// While none is, the right pane shows the screen's no-area text instead of its body and
+// "開く(&O)" is disabled.
+//
+// Save first: the open area is saved (saveArea) before another is opened, before printing
+// (runPrint) and before closing, and before whatever a screen runs through saveOpenArea; a save
+// that answers False or raises (the unexpected-error box) cancels that action.
+//
+// A screen gives its form name, caption title, no-area text and print tools, builds its body
+// into the right pane (setRightBody) and implements:
+//   saveArea()        writes the open area (only called while one is open); False when refused,
+//                     having said why; a raised error is reported here and counts as False;
+//   loadArea(code)    reads the area into the body; False when it could not (having said why), the
+//                     area open so far staying open;
+//   dispatchTool(id)  its own tools; False for an id it has no action for;
+//   openDatabases(), closeDatabases()   databases beyond the case's Osmira.MDB, which the shell
+//                     opens (ownership-checked) and closes; onShown() after the first showing.
+//
+// Disp: caption title + ":【" + szPath + "】"; Osmira.MDB (and openDatabases) must open, else the
+// screen closes at once after the open's message, the caller shown again, nothing written. Then
+// the toolbar state (below), the no-area state, the list loaded, the screen shown. The splitter's
+// left pane width comes from WindowPos.ini on the first showing (default 5300 twips).
+//
+// Toolbar: the working-screen set (readyWorkingScreenTools) with only the menus "ﾌｧｲﾙ(&F)" and
+// "編集(&E)" shown, "ID_FILE_EXIT", "ID_EDIT_COPY" and "ID_EDIT_PASTE" hidden, "ID_FILE_COMPACT"
+// disabled. The shell acts on "ID_FILE_HOME" (close), "ID_FILE_SAVE" (saveOpenArea),
+// "ID_FILE_EXIT" (the frame closes), "ID_EDIT_SELECT", "ID_EDIT_SELECTAS", "ID_EDIT_SELECTCLA"
+// (the list's selection); then the screen's dispatchTool; any other id shows "[ id ] が存在しま
+// せん！" unless it is a menu heading. The right button on the list pops up the "ID_EDIT" menu.
+//
+// Close ("ID_FILE_HOME", the close box, the frame ending): saveOpenArea; a failure cancels the
+// close. Otherwise closeDatabases, Osmira.MDB closed, the splitter width saved, the caller shown
+// again when it still exists (its LoadData is not called), the screen unloaded.
+class AreaListScreen : public QWidget, public NamedForm {
+    Q_OBJECT
+public:
+    ~AreaListScreen() override;
+
+    QVariant Disp(QWidget* obFrm, const QString& szPath, const QVariantList& vArgs) override;
+
+    ToolBarSet& tools() const { return *m_tools; }
+    AreaListPane& pane() const { return *m_pane; }
+    QSplitter* splitter() const { return m_spt; }
+    QWidget* rightPane() const { return m_panRight; }
+
+    // The open area's key (F_CODE as text; "" when none) and its code (0 when none).
+    QString openKey() const;
+    qint32 openCode() const;
+
+    // "開く(&O)": saves the open area, then opens the last selected area in list order. Nothing
+    // when none is selected.
+    void openSelected();
+    // Saves the open area: True when none is open or the save succeeded.
+    bool saveOpenArea();
+
+protected:
+    AreaListScreen(const QString& formName, const QString& captionTitle, const QString& noAreaText,
+                   const QList<ToolBarSet::ToolDef>& printTools, QWidget* parent);
+
+    const QString& casePath() const { return m_szPath; }
+    const DatabasePtr& database() const { return m_db; }
+    QWidget* caller() const { return m_obFrm; }
+
+    // The body of the right pane, shown while an area is open (owned by the pane).
+    void setRightBody(QWidget* body);
+    QWidget* rightBody() const { return m_body; }
+    // Makes the code the open area (0: none), the body shown.
+    void setOpenCode(qint32 code);
+    // No area open: the key cleared, the body hidden, the no-area text shown, "開く(&O)" disabled.
+    void showNoArea();
+
+    // Runs a print job of the screen: the open area saved first (a failure ends it), on the case
+    // database and folder. The job's addPages, stem and mode are the screen's.
+    bool runPrint(PrintJob job);
+
+    virtual bool saveArea() = 0;
+    virtual bool loadArea(qint32 code) = 0;
+    virtual bool dispatchTool(const QString& id);
+    virtual bool openDatabases() { return true; }
+    virtual void closeDatabases() {}
+    virtual void onShown() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void onToolClick(const QString& id);
+
+    QString m_captionTitle;
+    QString m_szPath;
+    QPointer<QWidget> m_obFrm;
+    DatabasePtr m_db;
+    ToolBarSet* m_tools;
+    QSplitter* m_spt;
+    AreaListPane* m_pane;
+    QWidget* m_panRight;
+    QLabel* m_noArea;
+    QWidget* m_body = nullptr;
+    bool m_shownOnce = false;
+    bool m_unloaded = false;
+};
+
+}  // namespace pel
