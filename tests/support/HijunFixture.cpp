@@ -28,9 +28,13 @@ HijunFixture::HijunFixture(const QString& path, const QString& hijunName)
 
 HijunFixture::HijunFixture(Database& db, const QString& hijunName) : m_db(&db), m_hijunName(hijunName) {}
 
-void HijunFixture::addTables(qint32 chiikiKbn, const QString& youtoName) {
+void HijunFixture::addTables(qint32 chiikiKbn, const QString& youtoName, qint32 jrKbn, qint32 jyokyoFugou,
+                             const QString& ruijiFugou) {
     ClsTHijunMain key;
     key.Clear();
+    key.setCOLDATA(QStringLiteral("F_JR_KBN"), jrKbn);
+    key.setCOLDATA(QStringLiteral("F_JYOKYO_FUGOU"), jyokyoFugou);
+    key.setCOLDATA(QStringLiteral("F_RUIJI_FUGOU"), ruijiFugou);
     key.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), chiikiKbn);
     key.setCOLDATA(QStringLiteral("F_YOUTO_NAME"), youtoName);
     key.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), m_hijunName);

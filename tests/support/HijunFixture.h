@@ -50,8 +50,10 @@ public:
     Database& db() { return *m_db; }
     const QString& hijunName() const { return m_hijunName; }
 
-    // The skeleton of one region kind and use, both factor kinds.
-    void addTables(qint32 chiikiKbn, const QString& youtoName);
+    // The skeleton of one region kind and use, both factor kinds; owned by an area when jrKbn is
+    // 1 (the neighbourhood area's symbol jyokyoFugou) or 2 (the similar area's ruijiFugou).
+    void addTables(qint32 chiikiKbn, const QString& youtoName, qint32 jrKbn = 0, qint32 jyokyoFugou = 0,
+                   const QString& ruijiFugou = QString());
     // The skeletons of every region kind and every use of it: the full database a card folder
     // carries. Into a database without comparison tables they are copied from a set made once
     // per process (a benchmark, a test filling several databases).

@@ -55,7 +55,8 @@ void HijunDel::readGroups() {
     }
 }
 
-bool HijunDel::DeleteGroups(const QList<qint32>& ticked, const std::function<void()>& step) {
+bool HijunDel::DeleteGroups(const QList<qint32>& ticked, const std::function<void()>& step,
+                            const std::function<void(int)>& begin) {
     if (ticked.isEmpty()) {
         MsgBox(QStringLiteral("削除するﾃﾞｰﾀが選択されていません。選択を行ってください。"), vbExclamation);
         return false;
@@ -65,6 +66,8 @@ bool HijunDel::DeleteGroups(const QList<qint32>& ticked, const std::function<voi
     if (MsgBox(QStringLiteral("選択された%1件の比準表ﾃﾞｰﾀを削除します。\r\nよろしいですか？").arg(ticked.size()),
                vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
         return false;
+    if (begin)
+        begin(int(ticked.size()));
     bool all = true;
     ClsTHijunMain key;
     for (qint32 index : ticked) {

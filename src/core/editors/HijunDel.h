@@ -47,8 +47,10 @@ public:
     // children; a group that cannot be deleted is passed over. Then the file is closed and
     // compacted, and the box says "削除されました。" only when every ticked group went, else
     // "削除できなかった比準表があります。". Nothing ticked: the warning and nothing deleted. True when
-    // every ticked group was deleted. step is called after each group.
-    bool DeleteGroups(const QList<qint32>& ticked, const std::function<void()>& step = {});
+    // every ticked group was deleted. begin is called with the count once the question was
+    // answered Yes, step after each group.
+    bool DeleteGroups(const QList<qint32>& ticked, const std::function<void()>& step = {},
+                      const std::function<void(int)>& begin = {});
 
     // Lets the file go (the dialog hides).
     void Close();

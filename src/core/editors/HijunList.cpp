@@ -74,6 +74,15 @@ QStringList HijunList::HijunNames(Database& obDB, qint32 k) {
     return names;
 }
 
+QStringList HijunList::AllHijunNames(Database& obDB) {
+    QStringList names;
+    RecordsetPtr rs =
+        obDB.openSnapshot(QStringLiteral("SELECT F_HIJUN_NAME FROM T_MAIN GROUP BY F_HIJUN_NAME ORDER BY F_HIJUN_NAME"));
+    for (; !rs->eof(); rs->moveNext())
+        names << CStr(rs->value(0));
+    return names;
+}
+
 QList<qint32> HijunList::ChiikiKbns(Database& obDB, qint32 k, const QString& hijunName) {
     const Filter f = filterOn(k, hijunName);
     QList<qint32> kinds;

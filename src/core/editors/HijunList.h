@@ -44,6 +44,8 @@ public:
 
     // The table names of factor kind k, in order.
     static QStringList HijunNames(Database& obDB, qint32 k);
+    // Every table name of the database, whatever its factor kind, each once, in order.
+    static QStringList AllHijunNames(Database& obDB);
     // The region kinds holding tables of factor kind k (and of the name, when one is given).
     static QList<qint32> ChiikiKbns(Database& obDB, qint32 k, const QString& hijunName);
     // The use names of factor kind k (name and region kind when given), in the order of the uses

@@ -3,6 +3,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
+#include "core/editors/HijunList.h"
 #include "core/factor/MakeHijunFromKomokuData.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
@@ -48,6 +49,29 @@ QString HijunNew::osmiraPath() const {
     return AddBackslash(m_folder) + QStringLiteral("Osmira.MDB");
 }
 
+bool HijunNew::CheckFolder() const {
+    if (m_cardFolder)
+        return true;
+    if (m_folder.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("指定した取り込み先のﾌｫﾙﾀﾞ") + kCrLf + QStringLiteral("が未入力です。指定してください。"),
+               vbExclamation);
+        return false;
+    }
+    if (!FolderExists(m_folder)) {
+        MsgBox(QStringLiteral("指定したﾌｫﾙﾀﾞ") + kCrLf + m_folder + kCrLf +
+                   QStringLiteral("は存在しません。指定し直してください。"),
+               vbExclamation);
+        return false;
+    }
+    if (!FileExists(hijunPath())) {
+        MsgBox(QStringLiteral("指定したﾌｫﾙﾀﾞ") + kCrLf + hijunPath() + kCrLf +
+                   QStringLiteral("には当ｼｽﾃﾑの比準ﾃﾞｰﾀが存在しません。指定し直してください。"),
+               vbExclamation);
+        return false;
+    }
+    return true;
+}
+
 QStringList HijunNew::HijunNames() const {
     if (m_folder.trimmed().isEmpty()) {
         MsgBox(QStringLiteral("ﾌｫﾙﾀﾞが指定されていません。指定してください。"), vbExclamation);
@@ -68,10 +92,7 @@ QStringList HijunNew::HijunNames() const {
         return {};
     QStringList names;
     try {
-        RecordsetPtr rs = db->openSnapshot(
-            QStringLiteral("SELECT F_HIJUN_NAME FROM T_MAIN GROUP BY F_HIJUN_NAME ORDER BY F_HIJUN_NAME"));
-        for (; !rs->eof(); rs->moveNext())
-            names << CStr(rs->value(0));
+        names = HijunList::AllHijunNames(*db);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }
@@ -81,6 +102,12 @@ QStringList HijunNew::HijunNames() const {
 
 QList<HijunNew::Entry> HijunNew::FirstList() const {
     QList<Entry> entries;
+    if (m_folder.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("ﾌｫﾙﾀﾞが指定されていません。指定してください。"), vbExclamation);
+        return entries;
+    }
+    if (!FolderExists(m_folder))
+        return entries;
     if (m_cardFolder) {
         entries.append({QStringLiteral("(全ての地域)"), 0});
         for (qint16 kind = 1; kind <= 8; ++kind)
@@ -135,7 +162,7 @@ QList<HijunNew::Entry> HijunNew::SecondList(const Entry& first) const {
 }
 
 bool HijunNew::CreateHijun(const QString& szHijunName, const Entry& first, const Entry& second,
-                           const std::function<void()>& step) const {
+                           const std::function<void()>& step, const std::function<void(int)>& begin) const {
     const QString question = QStringLiteral("比準表名　：") + szHijunName + kCrLf +
                              (m_cardFolder ? QStringLiteral("地域名　　：") : QStringLiteral("近・類似区分：")) +
                              first.text + kCrLf +
@@ -191,6 +218,8 @@ bool HijunNew::CreateHijun(const QString& szHijunName, const Entry& first, const
         if (youto.isEmpty() && !(m_cardFolder && second.text == kAllYouto)) {
             MsgBox(QStringLiteral("用途名の指定が完了してません。指定を行ってから実行してください。"), vbExclamation);
         } else {
+            if (begin)
+                begin(int(kinds.size()));
             Transaction transaction(*hijun);
             MakeHijunTables(key, *hijun, kinds, youto, step);
             transaction.commit();

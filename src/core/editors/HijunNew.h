@@ -34,10 +34,14 @@ public:
     // Card-folder mode; otherwise case-folder mode.
     bool cardFolder() const { return m_cardFolder; }
 
+    // The folder check of the dialog's set-up: True in card-folder mode; otherwise a message when
+    // the folder is blank, missing or holds no Hijun.MDB (False), else True (case-folder mode).
+    bool CheckFolder() const;
     // The folder's table names, in order; with a message and no names when the folder or its
     // Hijun.MDB is missing or the file is not this program's.
     QStringList HijunNames() const;
-    // The first list: "(全ての地域)" and the eight region kinds, or "近隣地域" (1) and "類似地域" (2).
+    // The first list: "(全ての地域)" and the eight region kinds, or "近隣地域" (1) and "類似地域" (2);
+    // empty when the folder is blank (with a message) or missing.
     QList<Entry> FirstList() const;
     // The second list for a first-list entry: "(全ての用途)" and the uses of the region kind; or the
     // areas of the kind, ordered by symbol: a neighbourhood area by its symbol, a similar area by
@@ -46,11 +50,12 @@ public:
     QList<Entry> SecondList(const Entry& first) const;
 
     // Asks, then creates the tables of the name for the two entries chosen, both factor kinds, in
-    // one transaction. step is called after each region kind. True when tables were created (the
+    // one transaction. begin is called with the number of region kinds once the question was
+    // answered and the files opened, step after each region kind. True when tables were created (the
     // box "取り込み終了しました！" shown); False when the user said No, a file is missing or
     // refused, the use is not given, or on an error (the unexpected-error box; nothing written).
     bool CreateHijun(const QString& szHijunName, const Entry& first, const Entry& second,
-                     const std::function<void()>& step = {}) const;
+                     const std::function<void()>& step = {}, const std::function<void(int)>& begin = {}) const;
 
 private:
     QString hijunPath() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/db/Database.h"
 #include "core/records/TableRecord.h"
 
 namespace pel {
@@ -32,11 +33,19 @@ public:
         return inOneTransaction(obDB, [&] { TableRecord::DeletePrimary(obDB); });
     }
 
+    // The remaining-land rate database (ZanchiRitu.MDB) the sale-loss rate is looked up in; unset
+    // until a caller sets it. The caller keeps it open while the record uses it.
+    const DatabasePtr& DBZanchiRituObj() const { return m_dbZanchiRitu; }
+    void setDBZanchiRituObj(DatabasePtr obDB) { m_dbZanchiRitu = std::move(obDB); }
+
 protected:
     // After Clear the sheet in use is form 10-2-1 (F_SHAKUTI_KBN 0) and the rates of the standard
     // land, the acquired parcel and the remaining land are neutral: F_HYOJUN_KAKUSA,
     // F_KAKUCHI_KAKUSA, F_ZANCHI_HOSEI and F_ZANCHI_HOSEI_KAKUTI 100.
     void setDefaults() override;
+
+private:
+    DatabasePtr m_dbZanchiRitu;
 };
 
 }  // namespace pel

@@ -165,9 +165,11 @@ void HendoSheet::handOver(int row) {
 bool HendoSheet::selectPeriod(int row) {
     if (row == m_active || row < 0 || std::size_t(row) >= m_periods.size())
         return true;
-    const bool written = SaveHendoRow();
+    // What was entered stays on screen when it could not be written, so that it is not lost.
+    if (!SaveHendoRow())
+        return false;
     LoadHendoRow(row);
-    return written;
+    return true;
 }
 
 bool HendoSheet::SaveHendoRow() {

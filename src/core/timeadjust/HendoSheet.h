@@ -106,7 +106,8 @@ public:
     void setAdopted(int row, bool bAdopted) { m_entries.at(row).adopted = bAdopted; }
 
     // Leaves the active period for another: writes the active one (SaveHendoRow), then shows the
-    // other whatever the write gave. Answers the write's result. Nothing for the same period.
+    // other. When the write fails the active period stays, with what was entered, and the answer
+    // is False. Nothing for the same period or one out of range. Raises the read's database errors.
     bool selectPeriod(int row);
     // Writes the active period's row (its year and start, the ticks' adoption code, the seven rows)
     // in place of the rows it replaces, in one transaction. True when written or when nothing had

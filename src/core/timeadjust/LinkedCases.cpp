@@ -217,20 +217,35 @@ void TakeEarliestCaseDate(QString& szEarliest, const AreaCases& area, const Case
     consider(area.cases);
 }
 
+namespace {
+
+// A row deleted since the load (by another screen or machine) has nothing left to hold an index,
+// so it is passed over; a row that is still there but cannot be written fails the save.
+void requireWrittenUnlessGone(bool bWritten, const TableRecord& obTFmt, Database& obDB) {
+    if (bWritten)
+        return;
+    const QVariant stillThere =
+        obDB.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE F_CODE = ?").arg(obTFmt.TableName()),
+                    {obTFmt.COLDATA(QStringLiteral("F_CODE"))});
+    requireSuccess(stillThere.toLongLong() == 0);
+}
+
+}  // namespace
+
 void StoreAreaIndexes(Database& obOsmira, Database* obHikaku, AreaCases& area, bool bUpdate,
                       const CaseIndexOf& indexOf) {
     for (SimilarAreaCases& similar : area.similar) {
         similar.record->DBHikakuObj(obHikaku);
         storeIndexes(*similar.record, similar.cases, indexOf);
         if (bUpdate)
-            requireSuccess(similar.record->UpdateRec(obOsmira));
+            requireWrittenUnlessGone(similar.record->UpdateRec(obOsmira), *similar.record, obOsmira);
     }
     area.record->DBHikakuObj(obHikaku);
-    if (bUpdate)
-        area.record->ReadPrimary(obOsmira);  // the stored row is what gets written
+    if (bUpdate && !area.record->ReadPrimary(obOsmira))
+        return;  // the area is gone: nothing to write
     storeIndexes(*area.record, area.cases, indexOf);
     if (bUpdate)
-        requireSuccess(area.record->UpdateRec(obOsmira));
+        requireWrittenUnlessGone(area.record->UpdateRec(obOsmira), *area.record, obOsmira);
 }
 
 void DetachAreaCases(AreaCases& area) {

@@ -72,8 +72,8 @@ private:
     bool m_unloaded = false;
 };
 
-// Shows a working screen maximised in the frame's MDI area; without a frame, as a window of its
-// own.
+// Shows a working screen maximised in the frame's MDI area (in the sub-window it has, else a new
+// one) and activates it; without a frame, as a window of its own.
 void showInFrame(QWidget* screen);
 
 // The file tools every working screen acts on alike: "ID_FILE_HOME" unloads the screen,

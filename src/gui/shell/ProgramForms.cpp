@@ -6,7 +6,14 @@
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/screens/areas/FrmJyokyo.h"
+#include "gui/screens/editors/FrmHijun.h"
+#include "gui/screens/editors/FrmHijunDel.h"
+#include "gui/screens/editors/FrmHijunNew.h"
+#include "gui/screens/editors/FrmHijunSel.h"
+#include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/timeadjust/FrmHendo.h"
+#include "gui/screens/timeadjust/FrmJitenShusei.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/FrmKobetsuSettei.h"
 #include "gui/shell/FrmSettei.h"
@@ -30,8 +37,15 @@ void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmHendo>("FrmHendo");
+    add<FrmHijun>("FrmHijun");
+    add<FrmHijunDel>("FrmHijunDel");
+    add<FrmHijunNew>("FrmHijunNew");
+    add<FrmHijunSel>("FrmHijunSel");
     add<FrmHikakuNumber>("FrmHikakuNumber");
+    add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmJyokyo>("FrmJyokyo");
+    add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmSettei>("FrmSettei");

@@ -20,22 +20,14 @@ QString u(const char* text) {
 class HijunDelTest : public test::AppTest {
 protected:
     void SetUp() override {
-        addTable(u("七次改訂"), GetYoutoName(1, 1), QStringLiteral("0, 0, ''"));
-        addTable(u("七次改訂"), GetYoutoName(1, 2), QStringLiteral("1, 3, ''"));
-        addTable(u("七次改訂"), GetYoutoName(1, 3), QStringLiteral("2, 0, 'R-1'"));
-        addTable(u("八次改訂"), GetYoutoName(1, 1), QStringLiteral("0, 0, ''"));
+        test::HijunFixture seven(hijun.db(), u("七次改訂"));
+        seven.addTables(1, GetYoutoName(1, 1));
+        seven.addTables(1, GetYoutoName(1, 2), 1, 3);
+        seven.addTables(1, GetYoutoName(1, 3), 2, 0, QStringLiteral("R-1"));
+        test::HijunFixture(hijun.db(), u("八次改訂")).addTables(1, GetYoutoName(1, 1));
         hijun.db().execute(QStringLiteral("UPDATE T_MAIN SET F_JR_KBN = 7 WHERE F_HIJUN_NAME = ?"), {u("八次改訂")});
     }
 
-    // One use's skeleton under the name, moved to the area "F_JR_KBN, F_JYOKYO_FUGOU, F_RUIJI_FUGOU".
-    void addTable(const QString& name, const QString& youto, const QString& area) {
-        test::HijunFixture table(hijun.db(), name);
-        table.addTables(1, youto);
-        hijun.db().execute(QStringLiteral("UPDATE T_MAIN SET (F_JR_KBN, F_JYOKYO_FUGOU, F_RUIJI_FUGOU) = (%1) "
-                                          "WHERE F_HIJUN_NAME = ? AND F_YOUTO_NAME = ?")
-                               .arg(area),
-                           {name, youto});
-    }
     QStringList listed(const HijunDel& dialog) {
         QStringList out;
         for (const HijunGroup& g : dialog.groups())

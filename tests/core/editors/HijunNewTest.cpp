@@ -161,4 +161,43 @@ TEST_F(HijunNewTest, NothingIsCreatedWithoutYesOrInAForeignFile) {
     EXPECT_EQ(counts(cardHijun.db()), QStringLiteral("0 0 0"));
 }
 
+// The set-up's folder checks: what each folder is told, and the first list it then offers.
+TEST_F(HijunNewTest, FoldersWithoutComparisonTablesAreToldSo) {
+    const QString bare = app.path(QStringLiteral("Bare"));
+    QDir().mkpath(bare);
+    const struct {
+        const char* name;
+        QString folder;
+        bool checked;
+        QString message;  // of the check
+        int firstList;
+    } cases[] = {
+        {"card folder", card, true, QString(), 9},
+        {"blank", QStringLiteral("  "), false, u("指定した取り込み先のﾌｫﾙﾀﾞ\r\nが未入力です。指定してください。"), 0},
+        {"missing", app.path(QStringLiteral("None")), false,
+         u("指定したﾌｫﾙﾀﾞ\r\n%1\r\nは存在しません。指定し直してください。").arg(app.path(QStringLiteral("None"))), 0},
+        {"no Hijun.MDB", bare, false,
+         u("指定したﾌｫﾙﾀﾞ\r\n%1/Hijun.MDB\r\nには当ｼｽﾃﾑの比準ﾃﾞｰﾀが存在しません。指定し直してください。").arg(bare), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.prompter().clear();
+        HijunNew dialog(c.folder);
+        if (!c.checked)
+            app.prompter().answer(vbOK);
+        EXPECT_EQ(dialog.CheckFolder(), c.checked);
+        if (!c.checked) {
+            EXPECT_EQ(app.prompter().boxes().last().text, c.message);
+            EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+        }
+        const bool blank = c.folder.trimmed().isEmpty();
+        if (blank)
+            app.prompter().answer(vbOK);
+        EXPECT_EQ(dialog.FirstList().size(), c.firstList);
+        if (blank) {
+            EXPECT_EQ(app.prompter().boxes().last().text, u("ﾌｫﾙﾀﾞが指定されていません。指定してください。"));
+        }
+    }
+}
+
 }  // namespace

@@ -395,6 +395,20 @@ TEST_F(SavingTest, AFailureHalfWayLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(rates(), before);
 }
 
+TEST_F(SavingTest, AreasDeletedSinceTheLoadArePassedOver) {
+    // Another screen deletes a second area and one similar area of A while the calculator holds
+    // them: the save still writes what is left.
+    const qint32 b = area();
+    similarCase(b, s("南"), QStringLiteral("20230101"));
+    auto calc = load();
+    folder().osmira().execute(QStringLiteral("DELETE FROM T_RUIJI WHERE F_JYOKYO_CODE = ?"), {b});
+    folder().osmira().execute(QStringLiteral("DELETE FROM T_JYOKYO WHERE F_CODE = ?"), {b});
+    folder().osmira().execute(QStringLiteral("DELETE FROM T_RUIJI WHERE F_CODE = ?"), {s2});
+    EXPECT_NO_THROW(calc->SaveData(true));
+    EXPECT_EQ(stored(QStringLiteral("T_RUIJI"), QStringLiteral("F_TJ01_JITENRITSU"), s1).toDouble(), 101.53);
+    EXPECT_EQ(stored(QStringLiteral("T_JYOKYO"), QStringLiteral("F_KOUJI_JITENRITSU"), a).toDouble(), 101.91);
+}
+
 TEST_F(ClsJitenShuseiTTest, TwoPeriodsOfOneYearKeepTheirOwnRowsAndRates) {
     // Valuation date 1 July 2024, earliest case 1 March 2023, the oldest period from that case.
     newFolder(QStringLiteral("20240701"));

@@ -6,6 +6,7 @@
 #include "core/records/case/clsTOMHendo.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "support/CaseFolder.h"
+#include "support/HendoCase.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 
@@ -96,57 +97,23 @@ TEST_F(HendoTextsTest, TheGuideLineAndTheBookName) {
               s("様式第４号－２_20240701_150405") + reportFileExtension());
 }
 
-// Valuation date 1 July 2024; area A's case of 1 March 2023 gives the folder two periods of 2023
-// (from 1 July 2023, and from that case); area B's only case, of 1 January 2024, needs no months
-// of the older period. A's newer period has a stored row.
+// The case of HendoCase, its calculator loaded.
 class HendoSheetTest : public test::AppTest {
 protected:
     void SetUp() override {
         test::loadMstCaches(app.path(QStringLiteral("Card")));
-        folder = std::make_unique<CaseFolder>(app.path(QStringLiteral("Case")));
-        folder->addTitle(s("令和"), 6, 7, 1);
-        a = addArea(1, s("東"), 1, QStringLiteral("20230301"));
-        b = addArea(2, s("西"), 2, QStringLiteral("20240101"));
-        clsTOMHendo row;
-        row.Clear();
-        row.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), a);
-        row.setCOLDATA(QStringLiteral("F_NENDO"), QStringLiteral("2023"));
-        row.setCOLDATA(QStringLiteral("F_FROM"), QStringLiteral("20230701"));
-        row.setCOLDATA(QStringLiteral("F_TO"), QStringLiteral("20240701"));
-        row.setCOLDATA(QStringLiteral("F_HENDO_KOUJI"), 1.5);
-        row.setCOLDATA(QStringLiteral("F_HENDO_NINTEI"), 2.3);
-        row.setCOLDATA(QStringLiteral("F_MEMO_NINTEI"), s("上昇傾向"));
-        row.setCOLDATA(QStringLiteral("F_JITENSHUSEI_PRINT04"), 1);
-        row.setCOLDATA(QStringLiteral("F_SAIYO"), 1);
-        ASSERT_TRUE(row.InsertRec(folder->osmira()));
+        hendo = std::make_unique<test::HendoCase>(app.path(QStringLiteral("Case")));
+        folder = &hendo->folder;
+        a = hendo->a;
+        b = hendo->b;
         calc.DBPath(folder->path());
         calc.LoadData();
     }
-    // An area with one similar area adopting a transaction case of that date.
-    qint32 addArea(qint32 fugou, const QString& number1, qint32 number3, const QString& caseDate) {
-        const qint32 code = folder->addArea(fugou);
-        folder->osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_FIRSTROW_KBN = 0 WHERE F_CODE = ?"), {code});
-        const qint32 comparable = folder->addComparable(CaseFolder::kToriJirei, number1, 0, number3, QString());
-        folder->hikaku().execute(QStringLiteral("UPDATE T_TORIJIREI SET F_JIREI_JITEN_ERA = ?, F_JIREI_JITEN_YY = ?, "
-                                                "F_JIREI_JITEN_MM = ?, F_JIREI_JITEN_DD = ? WHERE F_CODE = ?"),
-                                 {s("令和"), caseDate.left(4).toInt() - 2018, caseDate.mid(4, 2).toInt(),
-                                  caseDate.mid(6, 2).toInt(), comparable});
-        folder->addSimilarArea(code, fugou, CaseFolder::kToriJirei, number1, 0, number3, QString());
-        return code;
-    }
-    // The stored periods of area A as "from:kouji/nintei/saiyo".
-    QString stored() {
-        return folder->osmira()
-            .scalar(QStringLiteral("SELECT GROUP_CONCAT(F_FROM || ':' || F_HENDO_KOUJI || '/' || F_HENDO_NINTEI || '/' "
-                                   "|| F_SAIYO, ' ') FROM (SELECT * FROM T_HENDO ORDER BY F_FROM)"))
-            .toString();
-    }
-    QVariant jitenritsu() {
-        return folder->osmira().scalar(QStringLiteral("SELECT F_TJ01_JITENRITSU FROM T_RUIJI WHERE F_JYOKYO_CODE = ?"),
-                                       {a});
-    }
+    QString stored() { return hendo->stored(); }
+    QVariant jitenritsu() { return hendo->jitenritsu(a); }
 
-    std::unique_ptr<CaseFolder> folder;
+    std::unique_ptr<test::HendoCase> hendo;
+    CaseFolder* folder = nullptr;
     qint32 a = 0;
     qint32 b = 0;
     ClsJitenShuseiT calc;
@@ -267,6 +234,24 @@ TEST_F(HendoSheetTest, ARowThatCannotBeWrittenKeepsTheStoredRowAndStopsTheSave) 
     EXPECT_FALSE(sheet.SaveHendo());
     EXPECT_EQ(stored(), QStringLiteral("20230701:1.5/2.3/1"));
     EXPECT_EQ(jitenritsu(), before) << "no rates stored";
+}
+
+TEST_F(HendoSheetTest, APeriodThatCannotBeWrittenStaysWithWhatWasEntered) {
+    HendoSheet sheet(folder->osmira(), calc);
+    ASSERT_TRUE(sheet.OpenJyokyo(a));
+    folder->osmira().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_HENDO BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    sheet.setRate(6, 3.0);
+    sheet.setMemo(6, s("下落から横ばいへ"));
+    EXPECT_FALSE(sheet.selectPeriod(1));
+    EXPECT_EQ(sheet.activeRow(), 0);
+    EXPECT_EQ(sheet.entries()[6].rate, 3.0);
+    EXPECT_EQ(sheet.entries()[6].memo, s("下落から横ばいへ"));
+    EXPECT_EQ(stored(), QStringLiteral("20230701:1.5/2.3/1"));
+
+    folder->osmira().execute(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_TRUE(sheet.selectPeriod(1));
+    EXPECT_EQ(stored(), QStringLiteral("20230701:1.5/3.0/1"));
 }
 
 TEST_F(HendoSheetTest, AnAreaDeletedMeanwhileSavesNothing) {

@@ -5,6 +5,7 @@
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
 #include "core/common/MduTBL.h"
+#include "core/editors/KenShiFd.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
 #include "gui/common/MduWnd.h"
@@ -210,7 +211,7 @@ FrmMst::FrmMst(QWidget* parent) : QWidget(parent) {
     auto* koInvert = button(koButtons, "CsCmdKoInvertSel", "市選択切替");
     auto* koDel = button(koButtons, "CsCmdKoDel", "市削除");
     button(koButtons, "CsCmdKoImport", "市ﾃﾞｰﾀ取込", false);
-    button(koButtons, "CsCmdKoCDImport", "FD･CDから取込", false);
+    auto* koCDImport = button(koButtons, "CsCmdKoCDImport", "FD･CDから取込", false);
     koButtons->addStretch();
     oyaKoBox->addLayout(oya);
     oyaKoBox->addLayout(ko, 1);
@@ -241,6 +242,7 @@ FrmMst::FrmMst(QWidget* parent) : QWidget(parent) {
     onGrid(koAll, &FrmMst::m_shi, [](MstGrid& g) { g.MarkAll(); });
     onGrid(koInvert, &FrmMst::m_shi, [](MstGrid& g) { g.InvertMarks(); });
     onGrid(koDel, &FrmMst::m_shi, [](MstGrid& g) { g.DeleteMarked(); });
+    connect(koCDImport, &QPushButton::clicked, this, [this] { quietly([this] { importMunicipalityList(); }); });
 }
 
 FrmMst::~FrmMst() {
@@ -405,6 +407,22 @@ void FrmMst::onBunshoButton(int row) {
     UnloadFormEx(form);
     if (ok)
         m_list->SetBunsho(row, text);
+}
+
+void FrmMst::importMunicipalityList() {
+    if (!m_ken || !m_shi || !isFormRegistered(QStringLiteral("FrmKenShiFd")))
+        return;
+    const int row = m_ken->grid().activeRow();
+    const QString name = m_ken->grid().cellText(MstGrid::ColName, row);
+    const qint32 code = m_ken->rowCode(row);
+    QWidget* form = CreateFormByName(QStringLiteral("FrmKenShiFd"));
+    if (!form)
+        return;
+    const bool ok = callDisp(form, this, QString(), {name}).toInt() == 1;
+    const QString folder = form->property("FDCDPath").toString();
+    UnloadFormEx(form);
+    if (ok)
+        KenShiFd::ImportList(m_db.get(), code, name, folder, *m_shi);
 }
 
 void FrmMst::saveAll() {

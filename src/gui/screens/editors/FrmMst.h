@@ -71,6 +71,9 @@ private:
     void showGrid(std::unique_ptr<MstGrid>& mst, const QString& szKey, QWidget* slot, GridView*& view);
     void connectGrid(MstGrid& mst);
     void onBunshoButton(int row);
+    // "FD･CDから取込": the folder asked by FrmKenShiFd, then the list replaces the municipalities
+    // of the active prefecture.
+    void importMunicipalityList();
     void onToolClick(const QString& id);
     void unloadSteps();
 

@@ -1,0 +1,247 @@
+#include "core/differential/KakusaZanchiBun.h"
+
+#include "core/common/MduMain.h"
+#include "core/factor/ClsYouinAll.h"
+#include "core/methods/ClsTOMZanchi.h"
+#include "core/platform/VbError.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/Recordset.h"
+#include "core/platform/vb/VbFormat.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/records/TableRecord.h"
+#include "core/records/case/ClsTOMTaisho.h"
+
+#include <vector>
+
+namespace pel {
+
+namespace {
+
+const QString kKakuchi = QStringLiteral("画地条件");
+
+// The factors one writer lists, in listing order.
+struct ZanchiBunFactors {
+    const char* writer;
+    std::vector<const char*> leading;  // conditions before the 画地条件 items
+    std::vector<const char*> items;    // items of 画地条件
+    bool kanri;                        // the composite 管理の程度 after the items
+    std::vector<const char*> trailing;
+    bool kakuchiRate;  // False: the parcel-condition rate is 100 whatever 画地条件 reads
+};
+
+const std::vector<const char*> kMainConditions{"街路条件", "交通・接近条件", "環境条件"};
+const std::vector<const char*> kLastConditions{"行政的条件", "その他条件"};
+
+const ZanchiBunFactors& factorsOf(const QString& writer) {
+    static const std::vector<ZanchiBunFactors> writers{
+        {"Jyutaku",
+         kMainConditions,
+         {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "方位", "高低", "角地",
+          "準角地", "二方路", "三方路", "袋地", "無道路地", "崖地等", "私道減価", "高圧線下地"},
+         false,
+         kLastConditions,
+         true},
+        {"Bessou", kMainConditions, {"傾斜の程度", "地積", "形状", "接面道路との関係"}, false, kLastConditions, true},
+        {"Shogyo",
+         kMainConditions,
+         {"間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "地積過大", "面大増価", "地積過小",
+          "高低", "角地", "二方路", "三方路", "四方路", "袋地", "無道路地", "崖地等", "その他"},
+         false,
+         kLastConditions,
+         true},
+        {"ShogyoKogai",
+         kMainConditions,
+         {"間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "地積", "高低", "角地", "二方路",
+          "三方路", "四方路"},
+         false,
+         kLastConditions,
+         true},
+        {"Kogyo", kMainConditions, {"地積", "形状", "接面道路との関係-方路"}, false, kLastConditions, true},
+        {"Takumi",
+         {},
+         {"道路の位置・規模・系統等", "画地の形状・間口・奥行等", "高圧線下地-総面積に対し"},
+         false,
+         kLastConditions,
+         true},
+        {"TakumiSho",
+         {"街路条件", "環境条件"},
+         {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "角地", "準角地", "二方路",
+          "三方路", "袋地", "崖地等", "私道減価", "高圧線下地"},
+         false,
+         {"宅地造成条件", "行政的条件", "その他条件"},
+         true},
+        {"Rinchi", {"交通・接近条件", "自然的条件", "宅地化条件", "行政的条件", "その他条件"}, {}, false, {}, false},
+        {"Den", {"交通・接近条件", "自然的条件"}, {"地積", "形状", "障害物による障害度"}, true, kLastConditions, true},
+        {"Hatake",
+         {"交通・接近条件", "自然的条件"},
+         {"地積", "傾斜の角度", "形状不整及び障害物による障害の程度"},
+         true,
+         kLastConditions,
+         true},
+    };
+    for (const ZanchiBunFactors& w : writers)
+        if (writer == QLatin1String(w.writer))
+            return w;
+    throw VbError(vberr::SubscriptOutOfRange, QStringLiteral("集計する地域区分がありません。"));
+}
+
+// The five items whose differentials add up to 管理の程度.
+const char* const kKanriItems[] = {"価格水準が低い地域", "価格水準が中位の地域", "価格水準が高い地域", "高圧線下地減価",
+                                   "無道路地減価"};
+
+// Builds the three texts of one parcel.
+class Texts {
+public:
+    explicit Texts(ZanchiBun& out) : m_out(out) {}
+    void add(const QString& name, const QString& value, bool kakuchi) {
+        const QString term = QStringLiteral("（") + name + QStringLiteral("）") + value + QStringLiteral("/100");
+        append(m_out.list, name, QStringLiteral("、\r\n"));
+        append(m_out.breakdown, term, QStringLiteral("×"));
+        if (kakuchi)
+            append(m_out.kakuchiBreakdown, term, QStringLiteral("×"));
+    }
+
+private:
+    static void append(QString& text, const QString& piece, const QString& separator) {
+        if (!text.isEmpty())
+            text += separator;
+        text += piece;
+    }
+    ZanchiBun& m_out;
+};
+
+// 100 + an item's differential in its shortest plain form: 95, 97.5, 103.
+QString itemValue(double n) {
+    return CStr(100 + n);
+}
+
+}  // namespace
+
+QString ZanchiBunWriterName(qint32 lnChiikiKbn, const QString& szYoutoName) {
+    static const QStringList kSmallScaleUses{
+        QStringLiteral("小規模開発地域（標準住宅地域）"), QStringLiteral("小規模開発地域（農家集落地域）"),
+        QStringLiteral("小規模開発地域（混在住宅地域）"), QStringLiteral("小規模開発地域（郊外路線商業地域）")};
+    switch (lnChiikiKbn) {
+    case 1: return QStringLiteral("Jyutaku");
+    case 2: return QStringLiteral("Bessou");
+    case 3: return QStringLiteral("Shogyo");
+    case 4: return QStringLiteral("Kogyo");
+    case 5: return kSmallScaleUses.contains(szYoutoName) ? QStringLiteral("TakumiSho") : QStringLiteral("Takumi");
+    case 6: return QStringLiteral("Rinchi");
+    case 7: return QStringLiteral("Den");
+    case 8: return QStringLiteral("Hatake");
+    default: return QString();
+    }
+}
+
+ZanchiBun BuildZanchiBun(ClsYouinAll& obYouin, qint32 lnTBLIndex, qint32 lnChiikiKbn, const QString& szYoutoName) {
+    QString writer = ZanchiBunWriterName(lnChiikiKbn, szYoutoName);
+    // The suburban roadside use lists its own 画地条件 items.
+    if (writer == QLatin1String("Shogyo") && szYoutoName == QStringLiteral("郊外路線商業地域"))
+        writer = QStringLiteral("ShogyoKogai");
+    const ZanchiBunFactors& f = factorsOf(writer);
+
+    ZanchiBun out;
+    Texts texts(out);
+    auto addCondition = [&](const char* jyoken) {
+        const QString name = QString::fromUtf8(jyoken);
+        const double n = NzVal(obYouin.JyokenShuseiKakusaString(lnTBLIndex, name));
+        if (n != 100 && n != 0)
+            texts.add(name, Format(n, QStringLiteral("0.00")), false);
+    };
+    auto itemNumber = [&](const QString& komoku) {
+        return NzVal(obYouin.ShuseiKakusaString(lnTBLIndex, kKakuchi, komoku, 0, QString()));
+    };
+
+    for (const char* jyoken : f.leading)
+        addCondition(jyoken);
+    for (const char* komoku : f.items) {
+        const QString name = QString::fromUtf8(komoku);
+        const double n = itemNumber(name);
+        if (n != 0)
+            texts.add(name, itemValue(n), true);
+    }
+    if (f.kanri) {
+        double sum = 0;
+        for (const char* komoku : kKanriItems)
+            sum += itemNumber(QString::fromUtf8(komoku));
+        if (sum != 0)
+            texts.add(QStringLiteral("管理の程度"), itemValue(sum), true);
+    }
+    if (f.kakuchiRate) {
+        const double k = NzVal(obYouin.JyokenShuseiKakusaString(lnTBLIndex, kKakuchi));
+        out.kakuchiRate = k == 0 ? 100 : k;
+    }
+    for (const char* jyoken : f.trailing)
+        addCondition(jyoken);
+    out.rate = NzVal(obYouin.TotalShuseiKakusaString(lnTBLIndex));
+    out.price = obYouin.BaishuKakaku(lnTBLIndex);
+    return out;
+}
+
+namespace {
+
+// The text as the column can hold it.
+QString fitted(const ClsTOMZanchi& record, const char* column, const QString& text) {
+    const qint32 width = record.FieldDBLength(QLatin1String(column));
+    return width > 0 && text.size() > width ? text.left(width) : text;
+}
+
+// Reads the record of the parcel and, when there is one, sets the columns in order and rewrites
+// it. A record read but not rewritten raises.
+void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
+                 const std::vector<std::pair<const char*, QVariant>>& columns) {
+    record.Clear();
+    record.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), lnTaishoCode);
+    if (!record.ReadOtherKey(obDB))
+        return;
+    for (const auto& [column, value] : columns)
+        record.setCOLDATA(QLatin1String(column), value.typeId() == QMetaType::QString
+                                                     ? QVariant(fitted(record, column, value.toString()))
+                                                     : value);
+    if (!record.UpdateRec(obDB))
+        throw VbError(dberr::Generic, QStringLiteral("残地補償データを書き込めませんでした。"));
+}
+
+}  // namespace
+
+void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZanchiRitu, qint32 lnChiikiKbn,
+                  const QString& szYoutoName, bool bBaishu) {
+    if (ZanchiBunWriterName(lnChiikiKbn, szYoutoName).isEmpty())
+        return;
+    ClsTOMZanchi record;
+    record.setDBZanchiRituObj(obZanchiRitu);
+    for (qint32 n = 2; n <= obYouin.TreeCnt(); ++n) {
+        if (obYouin.DataKbn(n) != 6)
+            continue;
+        TableRecord* parcel = obYouin.DataObj(n);
+        if (!parcel)
+            throw VbError(vberr::ObjectNotSet, QStringLiteral("買収地の行にデータがありません。"));
+        const qint32 code = CLng(parcel->COLDATA(QStringLiteral("F_CODE")));
+        const ZanchiBun bun = BuildZanchiBun(obYouin, n, lnChiikiKbn, szYoutoName);
+        if (bBaishu) {
+            RecordsetPtr rs = obDB.openSnapshot(
+                QStringLiteral("SELECT * FROM %1 WHERE F_ZAN_OYA_CODE = ?").arg(ClsTOMTaisho().TableName()), {code});
+            std::vector<qint32> remaining;
+            for (; !rs->eof(); rs->moveNext())
+                remaining.push_back(CLng(rs->value(QStringLiteral("F_CODE"))));
+            rs.reset();
+            for (const qint32 zan : remaining)
+                writeRecord(record, obDB, zan,
+                            {{"F_TEKIYO3", bun.list},
+                             {"F_KAKUCHI_KAKUSA_BUN", bun.breakdown},
+                             {"F_KAKUCHI_KAKUSA", bun.rate},
+                             {"F_KAKUCHI_KAKAKU", bun.price}});
+        } else {
+            writeRecord(record, obDB, code,
+                        {{"F_TEKIYO4", bun.list},
+                         {"F_ZANCHI_HOSEI_BUN", bun.breakdown},
+                         {"F_ZANCHI_HOSEI", bun.rate},
+                         {"F_ZANCHI_KAKAKU", bun.price},
+                         {"F_ZANCHI_HOSEI_KAKUTI", bun.kakuchiRate},
+                         {"F_ZANCHI_BAIKYAKU_BUN", bun.kakuchiBreakdown}});
+        }
+    }
+}
+
+}  // namespace pel
