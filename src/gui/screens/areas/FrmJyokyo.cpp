@@ -40,9 +40,12 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace pel {
@@ -126,12 +129,21 @@ QComboBox* dropDown(const char* name, bool editable = false) {
     return box;
 }
 
+// The height of a line of Japanese text as laid out: the glyphs come from a fallback font whose
+// lines are taller than the widget font's own line spacing.
+int japaneseLineHeight(const QFont& font) {
+    QTextLayout layout(QStringLiteral("漢字"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max(int(std::ceil(line.height())), QFontMetrics(font).lineSpacing());
+}
+
 QPlainTextEdit* memo(const char* name, int lines) {
     auto* box = named(new QPlainTextEdit, name);
     box->setTabChangesFocus(true);
-    // The lines and the document's own margins.
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 2 * int(box->document()->documentMargin()) +
-                        2 * box->frameWidth() + 4);
+    box->setFixedHeight(japaneseLineHeight(box->font()) * lines + 2 * int(box->document()->documentMargin()) +
+                        2 * box->frameWidth() + 2);
     return box;
 }
 
