@@ -25,13 +25,22 @@ void showInFrame(QWidget* screen) {
     screen->showMaximized();
 }
 
-void returnToCaller(QWidget* obFrm) {
+void showCaller(QWidget* obFrm) {
     try {
         if (!obFrm || !IsOwnWindow(obFrm))
             return;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(obFrm->parentWidget()))
             sub->show();
         obFrm->show();
+    } catch (...) {
+    }
+}
+
+void returnToCaller(QWidget* obFrm) {
+    try {
+        if (!obFrm || !IsOwnWindow(obFrm))
+            return;
+        showCaller(obFrm);
         if (obFrm->metaObject()->indexOfMethod("LoadData()") >= 0)
             QMetaObject::invokeMethod(obFrm, "LoadData", Qt::DirectConnection);
     } catch (...) {

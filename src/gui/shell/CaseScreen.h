@@ -74,6 +74,9 @@ private:
 // one) and activates it; without a frame, as a window of its own.
 void showInFrame(QWidget* screen);
 
+// Shows the calling form again (with its sub-window) when it is still open; never reports an error.
+void showCaller(QWidget* obFrm);
+
 // Shows the calling form again (with its sub-window), when it is still open, and calls its
 // LoadData (an invokable member found by name; a form without one is only shown), so that it
 // reads what the closing screen changed.

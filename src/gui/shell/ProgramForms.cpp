@@ -5,6 +5,8 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/differential/FrmFukuroKakusa.h"
+#include "gui/screens/differential/FrmKakusa.h"
 #include "gui/screens/editors/FrmHijun.h"
 #include "gui/screens/editors/FrmHijunDel.h"
 #include "gui/screens/editors/FrmHijunNew.h"
@@ -36,6 +38,7 @@ void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmFukuroKakusa>("FrmFukuroKakusa");
     add<FrmHendo>("FrmHendo");
     add<FrmHijun>("FrmHijun");
     add<FrmHijunDel>("FrmHijunDel");
@@ -43,6 +46,7 @@ void RegisterProgramForms() {
     add<FrmHijunSel>("FrmHijunSel");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmJitenShusei>("FrmJitenShusei");
+    add<FrmKakusa>("FrmKakusa");
     add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
