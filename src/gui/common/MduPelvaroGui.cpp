@@ -7,7 +7,9 @@
 
 #include <QDoubleSpinBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTreeView>
@@ -150,6 +152,15 @@ void SelectLvwItems(QTreeWidget* obLvw, int nMode) {
         QTreeWidgetItem* item = obLvw->topLevelItem(i);
         item->setSelected(nMode == 0 || (nMode == 1 && !item->isSelected()));
     }
+}
+
+QLabel* NewPanelLabel(const QString& text, const char* name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Raised);
+    label->setMargin(3);
+    return label;
 }
 
 }  // namespace pel

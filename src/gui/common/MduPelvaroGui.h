@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QTreeView;
 class QTreeWidget;
@@ -53,6 +56,9 @@ void DisableImNumSpin(QWidget* obForm);
 // then toggling between descending and ascending on further clicks of the same column. The header's
 // sort indicator shows the order; the column sorted before loses it.
 void SortLvwByColumn(QTreeView* obLvw, int nColumn);
+
+// A caption on a raised panel, as the screens' titles are shown; its objectName is name.
+QLabel* NewPanelLabel(const QString& text, const char* name);
 
 // The list selection tools of the working screens: nMode 0 selects every item, 1 inverts the
 // selection, 2 clears it.

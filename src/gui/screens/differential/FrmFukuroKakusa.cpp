@@ -86,11 +86,26 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
     auto* content = new QVBoxLayout;
     content->setContentsMargins(9, 6, 9, 0);
     auto* formula = new QGroupBox(u("格差率計算"));
-    auto* fl = new QGridLayout(formula);
-    fl->addWidget(new QLabel(u("1.0 － ｛ （ 有効宅地部分の減価率 × 有効宅地部分の面積")), 0, 0, 1, 2);
-    fl->addWidget(new QLabel(u("      Ａ                   Ｂ")), 1, 1);
-    fl->addWidget(new QLabel(u(" ＋  路地状部分の減価率  ×  路地状部分の面積  ） ÷ 画地の総面積 ｝ ＝ 格差率")), 2, 0, 1, 2);
-    fl->addWidget(new QLabel(u("      Ｃ                   Ｄ                 Ｅ")), 3, 1);
+    // The formula in words, each quantity with its letter under it.
+    auto* fl = new QVBoxLayout(formula);
+    const QList<QStringList> lines{
+        {u("1.0 － ｛ （"), u("有効宅地部分の減価率"), u("×"), u("有効宅地部分の面積")},
+        {u("＋"), u("路地状部分の減価率"), u("×"), u("路地状部分の面積"), u("） ÷"), u("画地の総面積"), u("｝ ＝ 格差率")}};
+    const QList<QStringList> lineLetters{{u("Ａ"), u("Ｂ")}, {u("Ｃ"), u("Ｄ"), u("Ｅ")}};
+    for (int n = 0; n < 2; ++n) {
+        auto* line = new QGridLayout;
+        line->setVerticalSpacing(0);
+        for (int k = 0; k < lines[n].size(); ++k) {
+            line->addWidget(new QLabel(lines[n][k]), 0, k);
+            if (k % 2 == 1) {
+                auto* letter = new QLabel(lineLetters[n].value(k / 2));
+                letter->setAlignment(Qt::AlignCenter);
+                line->addWidget(letter, 1, k);
+            }
+        }
+        line->setColumnStretch(int(lines[n].size()), 1);
+        fl->addLayout(line);
+    }
     content->addWidget(formula);
 
     auto* symbols = new QHBoxLayout;

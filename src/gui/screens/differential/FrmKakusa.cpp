@@ -53,15 +53,6 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QLabel* panel(const QString& text, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMargin(3);
-    return label;
-}
-
 auto busyPointer() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     return qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
@@ -79,14 +70,14 @@ FrmKakusa::FrmKakusa(QWidget* parent)
       m_sheet(std::make_unique<KakusaSheet>()),
       m_tools(new ToolBarSet(this)),
       m_spt(new QSplitter(Qt::Horizontal)),
-      m_panLvwTitle(panel(QString(), "PanLvwTitle_1")),
+      m_panLvwTitle(NewPanelLabel(QString(), "PanLvwTitle_1")),
       m_cbo(new QComboBox),
       m_lvw(new QTreeWidget),
       m_panLayerListGuide(new QLabel),
       m_cmdOpen(new QPushButton(u("開く(&O)"))),
       m_panRightCaption(new QLabel),
       m_panRightBody(new QWidget),
-      m_panMainTitle(panel(QString(), "PanMainTitle")),
+      m_panMainTitle(NewPanelLabel(QString(), "PanMainTitle")),
       m_panGuide(new QLabel),
       m_fraHijunName(new QGroupBox(u("計算に採用する比準表を選択  ６号-３"))),
       m_imTxt(new QLineEdit),

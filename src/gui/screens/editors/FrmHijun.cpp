@@ -64,15 +64,6 @@ QString kindWord(qint32 kind) {
     return kind == 1 ? u("基準表") : u("比準表");
 }
 
-QLabel* titleLabel(const QString& text, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMargin(3);
-    return label;
-}
-
 QPushButton* button(const char* name, const char* caption) {
     auto* b = new QPushButton(u(caption));
     b->setObjectName(QLatin1String(name));
@@ -241,7 +232,7 @@ QWidget* FrmHijun::buildLeftPane() {
     filterBox->addLayout(search);
     left->addWidget(filter);
 
-    m_lvwTitle = titleLabel(QString(), "PanLvwTitle");
+    m_lvwTitle = NewPanelLabel(QString(), "PanLvwTitle");
     left->addWidget(m_lvwTitle);
     auto* open = new QHBoxLayout;
     m_cmdOpen = button("CsCmdOpen", "開く(&O)");
@@ -301,7 +292,7 @@ QWidget* FrmHijun::buildRightPane() {
     m_panRightBody = new QWidget;
     m_panRightBody->setObjectName(QStringLiteral("PanRightBody"));
     auto* bodyBox = new QVBoxLayout(m_panRightBody);
-    m_mainTitle = titleLabel(QString(), "PanMainTitle");
+    m_mainTitle = NewPanelLabel(QString(), "PanMainTitle");
     bodyBox->addWidget(m_mainTitle);
     m_guide = new QLabel;
     m_guide->setObjectName(QStringLiteral("PanGuide"));

@@ -8,6 +8,7 @@
 #include "core/editors/KenShiFd.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
+#include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
@@ -89,15 +90,6 @@ QWidget* gridSlot() {
     return slot;
 }
 
-QLabel* titleLabel(const QString& text, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMargin(3);
-    return label;
-}
-
 // The prefecture list is short and narrow: its view takes the width of its shown columns, so
 // that the municipalities have the rest of the panel.
 void fitWidth(GridView* view) {
@@ -142,7 +134,7 @@ FrmMst::FrmMst(QWidget* parent) : QWidget(parent) {
 
     auto* left = new QWidget;
     auto* leftBox = new QVBoxLayout(left);
-    leftBox->addWidget(titleLabel(QStringLiteral(" ﾏｽﾀ編集ｶﾃｺﾞﾘ"), "PanLeftTitle"));
+    leftBox->addWidget(NewPanelLabel(QStringLiteral(" ﾏｽﾀ編集ｶﾃｺﾞﾘ"), "PanLeftTitle"));
     m_tvw = new QTreeWidget;
     m_tvw->setObjectName(QStringLiteral("Tvw"));
     m_tvw->setHeaderHidden(true);
@@ -163,7 +155,7 @@ FrmMst::FrmMst(QWidget* parent) : QWidget(parent) {
     auto* right = new QWidget;
     right->setObjectName(QStringLiteral("PanRight"));
     auto* rightBox = new QVBoxLayout(right);
-    m_mainTitle = titleLabel(QString(), "PanMainTitle");
+    m_mainTitle = NewPanelLabel(QString(), "PanMainTitle");
     m_guide = new QLabel;
     m_guide->setObjectName(QStringLiteral("PanGuide"));
     m_guide->setWordWrap(true);
@@ -201,7 +193,7 @@ FrmMst::FrmMst(QWidget* parent) : QWidget(parent) {
     auto* oyaDel = button(oyaButtons, "CsCmdOyaDel", "県削除");
     oyaButtons->addStretch();
     auto* ko = new QVBoxLayout;
-    m_koCaption = titleLabel(QStringLiteral("県　別　内　容"), "LblKo");
+    m_koCaption = NewPanelLabel(QStringLiteral("県　別　内　容"), "LblKo");
     ko->addWidget(m_koCaption);
     m_koSlot = gridSlot();
     ko->addWidget(m_koSlot, 1);

@@ -56,15 +56,6 @@ constexpr quint32 kNinteiBack = RGB(255, 215, 215);
 
 const QString kWriteFailed = QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。") + QStringLiteral("\r\n");
 
-QLabel* panel(const QString& text, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMargin(3);
-    return label;
-}
-
 QLabel* note(const QString& text, const char* name) {
     auto* label = new QLabel(text);
     label->setObjectName(QLatin1String(name));
@@ -129,7 +120,7 @@ FrmHendo::FrmHendo(QWidget* parent)
     panLeft->setObjectName(QStringLiteral("PanLeft"));
     auto* left = new QVBoxLayout(panLeft);
     left->setContentsMargins(3, 3, 3, 3);
-    left->addWidget(panel(QStringLiteral(" 近隣地域符号編集"), "PanLvwTitle_1"));
+    left->addWidget(NewPanelLabel(QStringLiteral(" 近隣地域符号編集"), "PanLvwTitle_1"));
     auto* openRow = new QHBoxLayout;
     m_cmdOpen->setObjectName(QStringLiteral("CsCmdOpen"));
     openRow->addWidget(m_cmdOpen);
@@ -165,13 +156,13 @@ FrmHendo::FrmHendo(QWidget* parent)
     m_panRightBody->setObjectName(QStringLiteral("PanRightBody"));
     auto* rightBody = new QVBoxLayout(m_panRightBody);
     rightBody->setContentsMargins(0, 0, 0, 0);
-    QLabel* mainTitle = panel(QStringLiteral(" [認定変動率登録]"), "PanMainTitle");
+    QLabel* mainTitle = NewPanelLabel(QStringLiteral(" [認定変動率登録]"), "PanMainTitle");
     QFont big = mainTitle->font();
     big.setBold(true);
     mainTitle->setFont(big);
     rightBody->addWidget(mainTitle);
     auto* guideRow = new QHBoxLayout;
-    QLabel* form = panel(QStringLiteral("４号-２"), "SSPanel2_0");
+    QLabel* form = NewPanelLabel(QStringLiteral("４号-２"), "SSPanel2_0");
     form->setFrameShadow(QFrame::Sunken);
     guideRow->addWidget(form);
     guideRow->addWidget(note(QStringLiteral("※各期間毎に変動率の入力をしてください。"), "Label1_5"));

@@ -4,12 +4,17 @@
 #include "core/platform/prompt/Prompter.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/platform/ExternalOpener.h"
 #include "support/KakusaCase.h"
+#include "support/RecordingReport.h"
 #include "support/TestApp.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace pel;
@@ -122,6 +127,38 @@ TEST_F(FrmFukuroKakusaTest, OkWhoseRowHasGoneSaysSoAndStaysOpen) {
     });
     EXPECT_EQ(result, 0) << "neither OK nor Cancel took effect";
     EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(FrmFukuroKakusaTest, TheSheetToolSavesThenWritesTheWorkbookAndOpensIt) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
+    QList<QUrl> opened;
+    ExternalOpenerScope opener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    FrmFukuroKakusa dlg;
+    show(dlg, [&](FrmFukuroKakusa& d) {
+        EXPECT_TRUE(d.tools().isEnabled(QStringLiteral("ID_FILE_EXCEL")));
+        d.field(4)->setValue(100);
+        d.field(0)->setValue(0.1);
+        d.field(1)->setValue(100);
+        d.tools().action(QStringLiteral("ID_FILE_EXCEL"))->trigger();
+        EXPECT_TRUE(d.isEnabled());
+        d.clickCancel();
+        return 2;
+    });
+    ASSERT_EQ(calls.size(), 3) << calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(calls.mid(0, 2), (QStringList{QStringLiteral("DBOsmira open"), QStringLiteral("Print17 3")}));
+    const QRegularExpression exec(QStringLiteral("^Print_exec 3 (.*/袋地格差率計算表_\\d{8}_\\d{6}\\.xlsx)$"));
+    const QRegularExpressionMatch m = exec.match(calls[2]);
+    ASSERT_TRUE(m.hasMatch()) << calls[2].toStdString();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(m.captured(1))});
+    EXPECT_DOUBLE_EQ(kase.folder.osmira().openSnapshot(QStringLiteral("SELECT F_HIJUN_KAKUSA") + where(), {kase.acquired1})
+                         ->value(0)
+                         .toDouble(),
+                     0.9)
+        << "saved before printing, though cancelled afterwards";
 }
 
 TEST_F(FrmFukuroKakusaTest, ACaseDatabaseOfAnotherProgramAnswersCancelWritingNothing) {

@@ -13,12 +13,17 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 #include "gui/shell/ProgramForms.h"
+#include "gui/platform/ExternalOpener.h"
+#include "gui/shell/FrmFileSelect.h"
 #include "support/CaseFolder.h"
+#include "support/HubRoot.h"
 #include "support/KakusaCase.h"
+#include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -27,6 +32,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -110,6 +117,63 @@ protected:
     QWidget caller;
     QPointer<FrmKakusa> m_form;
 };
+
+TEST_F(FrmKakusaTest, TheHubsPanelsThirteenAndFifteenOpenTheSheetAndClosingShowsTheHubAgain) {
+    const QString root = app.path(QStringLiteral("Dat"));
+    makeHubRoot(root);
+    KakusaCase hubCase(root + s("/道路改良"));
+    FrmFileSelect fileSelect;
+    fileSelect.Disp();
+    fileSelect.ShowFolder(hubCase.folder.path(), 1);
+    ASSERT_EQ(fileSelect.pane(), HubPane::Case);
+    for (const auto& [panel, mode] : {std::pair{13, 1}, std::pair{15, 3}}) {
+        SCOPED_TRACE(panel);
+        fileSelect.sspMenuClick(panel);
+        QPointer<FrmKakusa> screen;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<FrmKakusa*>(w); f && f->isVisible())
+                screen = f;
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_FALSE(fileSelect.isVisible());
+        EXPECT_EQ(screen->sheet().SanteiKbn(), mode);
+        EXPECT_EQ(screen->tools().caption(QStringLiteral("ID_FILE_HOME")), s("ﾒﾆｭｰへ戻る(&H)..."));
+        screen->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
+        deleteUnloaded();
+        EXPECT_TRUE(screen.isNull());
+        EXPECT_TRUE(fileSelect.isVisible());
+    }
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FrmKakusaTest, PrintToolsSaveThenPrintTheSelectedAreasAndOpenTheSavedWorkbook) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
+    QList<QUrl> opened;
+    ExternalOpenerScope opener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_TRUE(open(1));
+    EXPECT_TRUE(m_form->tools().isEnabled(QStringLiteral("ID_FILE_EXCEL9-2")));
+    openArea(kase->area);
+    click(QStringLiteral("ID_FILE_EXCEL9-2"));
+    ASSERT_EQ(calls.size(), 4) << calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(calls.mid(0, 3), (QStringList{QStringLiteral("DBOsmira open"),
+                                            QStringLiteral("DBPath ") + kase->folder.path(),
+                                            QStringLiteral("Print15Single %1 1 3").arg(kase->folder.path())}));
+    const QRegularExpression exec(QStringLiteral("^Print_exec 3 (.*/様式第９号－２_\\d{8}_\\d{6}\\.xlsx)$"));
+    const QRegularExpressionMatch m = exec.match(calls[3]);
+    ASSERT_TRUE(m.hasMatch()) << calls[3].toStdString();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(m.captured(1))});
+    EXPECT_TRUE(m_form->isEnabled());
+
+    // The preview saves no workbook: nothing to open.
+    calls.clear();
+    opened.clear();
+    click(QStringLiteral("ID_FILE_PREVIEW"));
+    EXPECT_EQ(calls.value(1), QStringLiteral("Print08Single 1 1"));
+    EXPECT_TRUE(opened.isEmpty());
+}
 
 TEST_F(FrmKakusaTest, EachModeSetsUpItsTextsToolsAndList) {
     const struct {
