@@ -3,6 +3,7 @@
 #include "core/platform/db/Database.h"
 #include "core/reports/CoRpt.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace pel::test {
@@ -56,6 +57,19 @@ protected:
         return true;
     }
     QStringList& m_calls;
+};
+
+// A recording report layer that also writes the workbook a job saves (print mode 3), so that a
+// screen finds the file and opens it.
+class WritingReport : public RecordingReport {
+public:
+    using RecordingReport::RecordingReport;
+    void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
+        RecordingReport::Print_exec(ePrintMode, szSavePath);
+        QFile file(szSavePath);
+        if (ePrintMode == 3 && file.open(QIODevice::WriteOnly))
+            file.write("xlsx");
+    }
 };
 
 }  // namespace pel::test

@@ -7,10 +7,13 @@
 
 #include <QDoubleSpinBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <exception>
 
@@ -141,6 +144,13 @@ void SortLvwByColumn(QTreeView* obLvw, int nColumn) {
         obLvw->sortByColumn(nColumn, order);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
+    }
+}
+
+void SelectLvwItems(QTreeWidget* obLvw, int nMode) {
+    for (int i = 0; i < obLvw->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = obLvw->topLevelItem(i);
+        item->setSelected(nMode == 0 || (nMode == 1 && !item->isSelected()));
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QString>
+
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QTreeView;
+class QTreeWidget;
 class QWidget;
 
 namespace pel {
@@ -52,5 +56,9 @@ void DisableImNumSpin(QWidget* obForm);
 // then toggling between descending and ascending on further clicks of the same column. The header's
 // sort indicator shows the order; the column sorted before loses it.
 void SortLvwByColumn(QTreeView* obLvw, int nColumn);
+
+// The list selection tools of the working screens: nMode 0 selects every item, 1 inverts the
+// selection, 2 clears it.
+void SelectLvwItems(QTreeWidget* obLvw, int nMode);
 
 }  // namespace pel

@@ -8,6 +8,8 @@
 #include "gui/screens/areas/FrmJyokyo.h"
 #include "gui/screens/areas/FrmRuiji_09.h"
 #include "gui/screens/areas/JireiSaiyo.h"
+#include "gui/screens/differential/FrmFukuroKakusa.h"
+#include "gui/screens/differential/FrmKakusa.h"
 #include "gui/screens/editors/FrmBunsho.h"
 #include "gui/screens/editors/FrmBunshoToroku.h"
 #include "gui/screens/editors/FrmHijun.h"
@@ -44,6 +46,7 @@ void RegisterProgramForms() {
     add<FrmBunshoToroku>("FrmBunshoToroku");
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
+    add<FrmFukuroKakusa>("FrmFukuroKakusa");
     add<FrmHendo>("FrmHendo");
     add<FrmHijun>("FrmHijun");
     add<FrmHijunDel>("FrmHijunDel");
@@ -53,6 +56,7 @@ void RegisterProgramForms() {
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmJyokyo>("FrmJyokyo");
+    add<FrmKakusa>("FrmKakusa");
     add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");

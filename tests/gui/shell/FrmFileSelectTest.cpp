@@ -166,7 +166,8 @@ protected:
 };
 
 TEST_F(FrmFileSelectTest, EachKindOfFolderShowsItsRightPane) {
-    Screens screens({QStringLiteral("FrmTitle"), QStringLiteral("FrmMst"), QStringLiteral("FrmHijun")});
+    Screens screens({QStringLiteral("FrmTitle"), QStringLiteral("FrmMst"), QStringLiteral("FrmHijun"),
+                     QStringLiteral("FrmKakusa")});
     makeCase(QStringLiteral("2026/道路改良"), QStringLiteral("北部土木事務所"), 1);
     makeCase(QStringLiteral("2026/河川改修"), QStringLiteral("南部土木事務所"), 0);
     QDir().mkpath(root(QStringLiteral("2026/新規")));
@@ -214,11 +215,11 @@ TEST_F(FrmFileSelectTest, EachKindOfFolderShowsItsRightPane) {
     }
     // The card folder enables its registered panels only; a case every registered one.
     select(hub, card());
-    for (int i : {0, 1, 7, 15})
+    for (int i : {0, 1, 3, 7, 15})
         EXPECT_EQ(panel(hub, i)->isEnabled(), i == 1 || i == 7) << i;
     select(hub, root(QStringLiteral("2026/道路改良")));
-    for (int i : {0, 1, 7, 15})
-        EXPECT_EQ(panel(hub, i)->isEnabled(), i != 15) << i << ": FrmKakusa is not registered";
+    for (int i : {0, 1, 3, 7, 13, 15})
+        EXPECT_EQ(panel(hub, i)->isEnabled(), i != 3) << i << ": FrmJyokyo is not registered";
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "core/editors/KenShiFd.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
+#include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"

@@ -640,10 +640,7 @@ void FrmHendo::onToolClick(const QString& id) {
 // 0 selects every area, 1 inverts the selection, 2 clears it (and the open button waits for a
 // new click).
 void FrmHendo::selectAll(int mode) {
-    for (int i = 0; i < m_lvw->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_lvw->topLevelItem(i);
-        item->setSelected(mode == 0 || (mode == 1 && !item->isSelected()));
-    }
+    SelectLvwItems(m_lvw, mode);
     if (mode == 2)
         m_cmdOpen->setEnabled(false);
 }
@@ -676,14 +673,7 @@ bool FrmHendo::unloadSteps() {
     }
     QWidget* caller = m_obFrm;
     m_obFrm = nullptr;
-    try {
-        if (caller && IsOwnWindow(caller)) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(caller->parentWidget()))
-                sub->show();
-            caller->show();
-        }
-    } catch (...) {
-    }
+    showCaller(caller);
     return true;
 }
 

@@ -1,0 +1,368 @@
+#include "gui/screens/differential/FrmFukuroKakusa.h"
+
+#include "core/common/AppContext.h"
+#include "core/common/MduDBCom.h"
+#include "core/common/MduMain.h"
+#include "core/differential/FukuroKakusaCalc.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMRuiji.h"
+#include "core/records/case/ClsTOMTaisho.h"
+#include "core/reports/CoRpt.h"
+#include "gui/common/MduPelvaroGui.h"
+#include "gui/common/MduWnd.h"
+#include "gui/platform/ExternalOpener.h"
+#include "gui/platform/ToolBarSet.h"
+#include "gui/shell/MDIFormMain.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace pel {
+
+namespace {
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const QString kPrintError = u("印刷中にエラーが発生しました。処理を中断します。");
+const QString kWriteFailed = u("ﾃﾞｰﾀの書き込みに失敗しました。") + QStringLiteral("\r\n");
+// The ten inputs in the order Enter moves through them.
+constexpr int kInputs[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
+
+const char* const kFieldNames[12] = {"imNumH_TakuGenka", "imNumH_TakuChiseki", "imNumH_RojiGenka", "imNumH_RojiChiseki",
+                                     "imNumH_Chiseki",   "imNumH_Kakusa",      "imNumC_TakuGenka", "imNumC_TakuChiseki",
+                                     "imNumC_RojiGenka", "imNumC_RojiChiseki", "imNumC_Chiseki",   "imNumC_Kakusa"};
+
+template <class Record>
+QString symbolOf(Database& db, Record& record, qint32 code) {
+    record.setCOLDATA(QStringLiteral("F_CODE"), code);
+    return record.ReadPrimary(db) ? CStr(Nz(record.COLDATA(QStringLiteral("F_FUGOU")), QString())) : QString();
+}
+
+}  // namespace
+
+FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new ToolBarSet(this)) {
+    setObjectName(QStringLiteral("FrmFukuroKakusa"));
+    setWindowTitle(u("袋地格差率計算表"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont font = this->font();
+    font.setPointSizeF(11.25);
+    setFont(font);
+
+    ToolBarSet& t = *m_tools;
+    t.addMenu(QStringLiteral("ID_FILE"), u("ﾌｧｲﾙ(&F)"));
+    t.addTool(QStringLiteral("ID_FILE"), QStringLiteral("ID_FILE_CLOSE"), u("戻る"));
+    t.addTool(QStringLiteral("ID_FILE"), QStringLiteral("ID_FILE_SAVE"), u("保存(&S)"));
+    t.addTool(QStringLiteral("ID_FILE"), QStringLiteral("ID_EDIT_CUT"), u("削除(&D)"));
+    t.addSeparator(QStringLiteral("ID_FILE"));
+    t.addTool(QStringLiteral("ID_FILE"), QStringLiteral("ID_FILE_EXCEL"), u("袋地格差率計算表"));
+    t.addMenu(QStringLiteral("ID_WINDOW"), u("ｳｨﾝﾄﾞｳ(&W)"));
+    t.addBand(u("標準"));
+    t.addToBand(u("標準"), QStringLiteral("ID_FILE_CLOSE"));
+    t.addBand(u("編集"));
+    t.addToBand(u("編集"), QStringLiteral("ID_FILE_SAVE"));
+    t.addToBand(u("編集"), QStringLiteral("ID_EDIT_CUT"));
+    t.addBandSeparator(u("編集"));
+    t.addToBand(u("編集"), QStringLiteral("ID_FILE_EXCEL"));
+    connect(m_tools, &ToolBarSet::ToolClick, this, &FrmFukuroKakusa::onToolClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->addWidget(t.widget());
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(9, 6, 9, 0);
+    auto* formula = new QGroupBox(u("格差率計算"));
+    // The formula in words, each quantity with its letter under it.
+    auto* fl = new QVBoxLayout(formula);
+    const QList<QStringList> lines{
+        {u("1.0 － ｛ （"), u("有効宅地部分の減価率"), u("×"), u("有効宅地部分の面積")},
+        {u("＋"), u("路地状部分の減価率"), u("×"), u("路地状部分の面積"), u("） ÷"), u("画地の総面積"), u("｝ ＝ 格差率")}};
+    const QList<QStringList> lineLetters{{u("Ａ"), u("Ｂ")}, {u("Ｃ"), u("Ｄ"), u("Ｅ")}};
+    for (int n = 0; n < 2; ++n) {
+        auto* line = new QGridLayout;
+        line->setVerticalSpacing(0);
+        for (int k = 0; k < lines[n].size(); ++k) {
+            line->addWidget(new QLabel(lines[n][k]), 0, k);
+            if (k % 2 == 1) {
+                auto* letter = new QLabel(lineLetters[n].value(k / 2));
+                letter->setAlignment(Qt::AlignCenter);
+                line->addWidget(letter, 1, k);
+            }
+        }
+        line->setColumnStretch(int(lines[n].size()), 1);
+        fl->addLayout(line);
+    }
+    content->addWidget(formula);
+
+    auto* symbols = new QHBoxLayout;
+    const char* symbolLabels[2] = {"標準地番号", "買収地番号又は地番"};
+    for (int i = 0; i < 2; ++i) {
+        m_imTxt[i] = new QLineEdit;
+        m_imTxt[i]->setObjectName(QStringLiteral("imTxt_%1").arg(i));
+        m_imTxt[i]->setReadOnly(true);
+        symbols->addWidget(new QLabel(u(symbolLabels[i])));
+        symbols->addWidget(m_imTxt[i], 1);
+    }
+    content->addLayout(symbols);
+
+    auto* rows = new QGridLayout;
+    const char* between[] = {"1.0－｛（", "×", "＋", "×", "）÷", "｝＝"};
+    const char* letters[] = {"Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ", "格差率"};
+    for (int k = 0; k < 6; ++k) {
+        auto* letter = new QLabel(u(letters[k]));
+        letter->setAlignment(Qt::AlignCenter);
+        rows->addWidget(letter, 0, 2 + 2 * k);
+    }
+    for (int r = 0; r < 2; ++r) {
+        auto* name = new QLabel(r == 0 ? u("比準表") : u("調整"));
+        name->setStyleSheet(QStringLiteral("color: blue;"));
+        rows->addWidget(name, 1 + r, 0);
+        for (int k = 0; k < 6; ++k) {
+            rows->addWidget(new QLabel(u(between[k])), 1 + r, 1 + 2 * k);
+            auto* box = new QDoubleSpinBox;
+            const int i = 6 * r + k;
+            box->setObjectName(QLatin1String(kFieldNames[i]));
+            box->setRange(-999999999.0, 999999999.0);
+            // Rates carry four decimals, areas two; the results are cut to two.
+            box->setDecimals(k == 0 || k == 2 ? 4 : 2);
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 12);
+            box->setAlignment(Qt::AlignRight);
+            if (k == 5) {
+                box->setReadOnly(true);
+                box->setFocusPolicy(Qt::NoFocus);
+            } else {
+                box->installEventFilter(this);
+                connect(box, &QDoubleSpinBox::valueChanged, this, [this, i](double value) {
+                    if (m_loading || !m_calc)
+                        return;
+                    try {
+                        m_calc->setInput(i, value);
+                        showValues();
+                    } catch (const std::exception& e) {
+                        ShowUnknownError(e, kContactText);
+                    }
+                });
+            }
+            m_fields[std::size_t(i)] = box;
+            rows->addWidget(box, 1 + r, 2 + 2 * k);
+        }
+    }
+    content->addLayout(rows);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("Cmd_0"));
+    auto* cancel = new QPushButton(u("ｷｬﾝｾﾙ"));
+    cancel->setObjectName(QStringLiteral("Cmd_1"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    content->addLayout(buttons);
+    layout->addLayout(content);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(ok, &QPushButton::clicked, this, &FrmFukuroKakusa::clickOk);
+    connect(cancel, &QPushButton::clicked, this, &FrmFukuroKakusa::clickCancel);
+
+    DisableImNumSpin(this);
+    RestoreFormPos(this);
+}
+
+FrmFukuroKakusa::~FrmFukuroKakusa() {
+    SaveFormPos(this);
+    m_calc.reset();
+    CloseDatabase(m_db);
+}
+
+int FrmFukuroKakusa::Disp(const QString& szPath, qint32 lnJyokyoCode, qint32 lnTaishoCode, qint32 lnTaishoRuijiKbn) {
+    m_szPath = szPath;
+    m_jyokyoCode = lnJyokyoCode;
+    m_taishoCode = lnTaishoCode;
+    m_kbn = lnTaishoRuijiKbn;
+    m_result = 2;
+    // Without the program's own case database there is no worksheet to show or write.
+    if (!OpenCheckedDatabase(m_db, AddBackslash(szPath) + QStringLiteral("Osmira.MDB"), false, false, true)) {
+        CloseDatabase(m_db);
+        return m_result;
+    }
+    m_calc = std::make_unique<FukuroKakusaCalc>(*m_db, lnJyokyoCode, lnTaishoCode, lnTaishoRuijiKbn);
+    try {
+        m_tools->setShown(QStringLiteral("ID_FILE_CLOSE"), true);
+        m_tools->setEnabled({QStringLiteral("ID_FILE_SAVE"), QStringLiteral("ID_EDIT_CUT")}, true);
+        m_tools->setEnabled(QStringLiteral("ID_FILE_EXCEL"), AppContext::current().hasReport());
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+    LoadData();
+    m_result = 0;
+    runModal(*this);
+    return m_result;
+}
+
+QVariant FrmFukuroKakusa::Disp(QWidget* /*obFrm*/, const QString& szPath, const QVariantList& vArgs) {
+    return Disp(szPath, vArgs.value(0).toInt(), vArgs.value(1).toInt(), vArgs.value(2, 1).toInt());
+}
+
+double FrmFukuroKakusa::FukuroKakusa() const {
+    return m_calc ? m_calc->FukuroKakusa() : 0.0;
+}
+
+qint32 FrmFukuroKakusa::RecCode() const {
+    return m_calc ? m_calc->RecCode() : 0;
+}
+
+void FrmFukuroKakusa::LoadData() {
+    m_loading = true;
+    try {
+        ClsTOMJyokyo area;
+        m_imTxt[0]->setText(symbolOf(*m_db, area, m_jyokyoCode));
+        ClsTOMTaisho parcel;
+        m_imTxt[1]->setText(symbolOf(*m_db, parcel, m_taishoCode));
+        m_calc->LoadData();
+        showValues();
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+    m_loading = false;
+}
+
+void FrmFukuroKakusa::showValues() {
+    const bool loading = m_loading;
+    m_loading = true;
+    for (int i = 0; i < 12; ++i)
+        m_fields[std::size_t(i)]->setValue(m_calc->values().at(std::size_t(i)));
+    m_loading = loading;
+}
+
+bool FrmFukuroKakusa::SaveData() {
+    try {
+        // What is shown is what is stored, the rates as shown.
+        for (int i = 0; i < 12; ++i)
+            m_calc->setValue(i, m_fields[std::size_t(i)]->value());
+        if (m_calc->SaveData())
+            return true;
+        MsgBox(kWriteFailed, vbExclamation);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+    return false;
+}
+
+void FrmFukuroKakusa::DeleteData() {
+    if (MsgBox(u("格差率計算表を削除します。よろしいですか？"), vbYesNo | vbQuestion | vbDefaultButton1) != vbYes)
+        return;
+    m_calc->DeleteData();
+    showValues();
+}
+
+void FrmFukuroKakusa::SaveAndPrint() {
+    if (!SaveData())
+        return;
+    setEnabled(false);
+    PrintData(3);
+    setEnabled(true);
+}
+
+void FrmFukuroKakusa::PrintData(qint32 ePrintMode) {
+    statusBarMessage(u("只今印刷データを作成中です・・・"));
+    std::unique_ptr<CoRpt> obRpt;
+    const auto fail = [&] {
+        obRpt.reset();
+        statusBarClear();
+        MsgBox(kPrintError, vbExclamation);
+    };
+    try {
+        obRpt = AppContext::current().createReport();
+        if (!obRpt)
+            return fail();
+        obRpt->setDBOsmira(m_db);
+        ClsTOMTaisho taisho;
+        ClsTOMRuiji ruiji;
+        bool found = false;
+        if (m_kbn == 1) {
+            taisho.setCOLDATA(QStringLiteral("F_CODE"), m_taishoCode);
+            found = taisho.ReadPrimary(*m_db);
+        } else {
+            ruiji.setCOLDATA(QStringLiteral("F_CODE"), m_taishoCode);
+            found = ruiji.ReadPrimary(*m_db);
+        }
+        if (!found)
+            return fail();
+        obRpt->Print17(m_kbn == 1 ? static_cast<TableRecord&>(taisho) : static_cast<TableRecord&>(ruiji), ePrintMode);
+        const QString szSavePath =
+            AddBackslash(m_szPath) + reportOutputFileName(u("袋地格差率計算表"), QDateTime::currentDateTime());
+        obRpt->Print_exec(ePrintMode, szSavePath);
+        obRpt.reset();
+        if (FileExists(szSavePath))
+            openExternal(QUrl::fromLocalFile(szSavePath));
+        statusBarMessage(u("印刷処理が終了しました。"));
+        statusBarClear();
+    } catch (const std::exception&) {
+        fail();
+    }
+}
+
+void FrmFukuroKakusa::onToolClick(const QString& id) {
+    try {
+        if (id == QLatin1String("ID_FILE_CLOSE"))
+            clickCancel();
+        else if (id == QLatin1String("ID_FILE_SAVE"))
+            SaveData();
+        else if (id == QLatin1String("ID_EDIT_CUT"))
+            DeleteData();
+        else if (id == QLatin1String("ID_FILE_EXCEL"))
+            SaveAndPrint();
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+}
+
+void FrmFukuroKakusa::clickOk() {
+    if (!SaveData())
+        return;
+    m_result = 1;
+    hide();
+}
+
+void FrmFukuroKakusa::clickCancel() {
+    m_result = 2;
+    hide();
+}
+
+void FrmFukuroKakusa::closeEvent(QCloseEvent* event) {
+    // The close box only hides the dialog; the result stays the one last set.
+    event->ignore();
+    hide();
+}
+
+bool FrmFukuroKakusa::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && isVisible()) {
+            const auto* pos = std::find(std::begin(kInputs), std::end(kInputs),
+                                        int(std::find(m_fields.begin(), m_fields.end(), watched) - m_fields.begin()));
+            const int next = pos == std::end(kInputs) ? 0 : int((pos - std::begin(kInputs) + 1) % std::size(kInputs));
+            m_fields[std::size_t(kInputs[next])]->setFocus();
+            m_fields[std::size_t(kInputs[next])]->selectAll();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace pel

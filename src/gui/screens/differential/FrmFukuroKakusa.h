@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/platform/db/Database.h"
+#include "gui/common/MduMainGui.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QDoubleSpinBox;
+class QLineEdit;
+
+namespace pel {
+
+class FukuroKakusaCalc;
+class ToolBarSet;
+
+// "袋地格差率計算表": the landlocked-land calculator of one parcel, a modal dialog over the
+// differential sheet. Two rows, 比準表 and 調整, each of A to E and its rate; any change of an
+// input recomputes both rates (FukuroKakusaCalc). The worksheet is kept in the case's
+// T_FUKUROCHI.
+//
+//     QWidget* dlg = CreateFormByName("FrmFukuroKakusa");
+//     if (callDisp(dlg, sheet, szPath, {lnJyokyoCode, lnTaishoCode, 1}).toInt() == 1)
+//         rate = qobject_cast<FrmFukuroKakusa*>(dlg)->FukuroKakusa();
+//     UnloadFormEx(dlg);
+//
+// "OK" saves and answers 1 (a failed save keeps the dialog open); "ｷｬﾝｾﾙ", "戻る" and the close box
+// answer 2 without saving. Toolbar: "保存(&S)" saves and stays, "削除(&D)" deletes the worksheet
+// after its question, "袋地格差率計算表" saves and writes the sheet as a workbook in the case
+// folder, opened with the desktop's handler (disabled without a report layer).
+//
+// A case database that does not open or is not the program's answers 2 at once, writing nothing.
+class FrmFukuroKakusa : public QDialog, public NamedForm {
+    Q_OBJECT
+public:
+    explicit FrmFukuroKakusa(QWidget* owner = nullptr);
+    ~FrmFukuroKakusa() override;
+
+    // lnTaishoRuijiKbn: 1 a subject parcel (T_TAISHO), otherwise a similar area (T_RUIJI).
+    int Disp(const QString& szPath, qint32 lnJyokyoCode, qint32 lnTaishoCode, qint32 lnTaishoRuijiKbn);
+    // By name: vArgs lnJyokyoCode, lnTaishoCode, lnTaishoRuijiKbn.
+    QVariant Disp(QWidget* obFrm, const QString& szPath, const QVariantList& vArgs) override;
+
+    // The 調整 rate when it is not 0, else the 比準表 rate.
+    double FukuroKakusa() const;
+    qint32 RecCode() const;
+
+    ToolBarSet& tools() const { return *m_tools; }
+    // The twelve number fields: A to E and the rate of 比準表, then of 調整.
+    QDoubleSpinBox* field(int i) const { return m_fields.at(std::size_t(i)); }
+    QLineEdit* symbolText(int i) const { return m_imTxt[i]; }
+
+    // "OK" and "ｷｬﾝｾﾙ".
+    void clickOk();
+    void clickCancel();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadData();
+    void showValues();
+    bool SaveData();
+    void DeleteData();
+    void SaveAndPrint();
+    void PrintData(qint32 ePrintMode);
+    void onToolClick(const QString& id);
+
+    ToolBarSet* m_tools;
+    std::array<QDoubleSpinBox*, 12> m_fields{};
+    QLineEdit* m_imTxt[2];
+    QString m_szPath;
+    qint32 m_jyokyoCode = 0;
+    qint32 m_taishoCode = 0;
+    qint32 m_kbn = 1;
+    DatabasePtr m_db;
+    std::unique_ptr<FukuroKakusaCalc> m_calc;
+    int m_result = 0;
+    bool m_loading = false;
+};
+
+}  // namespace pel

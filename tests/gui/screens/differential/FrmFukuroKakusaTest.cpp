@@ -1,0 +1,179 @@
+#include "gui/screens/differential/FrmFukuroKakusa.h"
+
+#include "core/platform/db/Recordset.h"
+#include "core/platform/prompt/Prompter.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/platform/ToolBarSet.h"
+#include "gui/platform/ExternalOpener.h"
+#include "support/KakusaCase.h"
+#include "support/RecordingReport.h"
+#include "support/TestApp.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace pel;
+using namespace pel::test;
+
+namespace {
+
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+class FrmFukuroKakusaTest : public AppTest {
+protected:
+    KakusaCase kase{app.path(QStringLiteral("Case"))};
+
+    // Shows the calculator of the first acquired parcel; the runner acts as the user.
+    int show(FrmFukuroKakusa& dlg, const std::function<int(FrmFukuroKakusa&)>& user) {
+        ModalRunnerScope runner([&](QDialog&) {
+            ++shown;
+            return user(dlg);
+        });
+        return dlg.Disp(kase.folder.path(), kase.area, kase.acquired1, 1);
+    }
+    // The parcel's worksheet row (the case gives every parcel an empty one).
+    void storeRow(double hijunRate, double choseiRate) {
+        kase.folder.osmira().execute(
+            QStringLiteral("UPDATE T_FUKUROCHI SET F_HIJUN_TAKU_GENKA = 0.5, F_HIJUN_TAKU_CHISEKI = 40, "
+                           "F_HIJUN_CHISEKI = 100, F_HIJUN_KAKUSA = ?, F_CHOSEI_KAKUSA = ? "
+                           "WHERE F_DATA_KBN = 1 AND F_TAISHO_CODE = ?"),
+            {hijunRate, choseiRate, kase.acquired1});
+    }
+    QString where() const { return QStringLiteral(" FROM T_FUKUROCHI WHERE F_DATA_KBN = 1 AND F_TAISHO_CODE = ?"); }
+    int rows() {
+        return kase.folder.osmira().openSnapshot(QStringLiteral("SELECT COUNT(*)") + where(), {kase.acquired1})->value(0).toInt();
+    }
+    int storedCode() {
+        RecordsetPtr rs = kase.folder.osmira().openSnapshot(QStringLiteral("SELECT F_CODE") + where(), {kase.acquired1});
+        return rs->eof() ? 0 : rs->value(0).toInt();
+    }
+    int shown = 0;
+};
+
+TEST_F(FrmFukuroKakusaTest, AStoredWorksheetShowsAsStoredAndAnInputRecomputesBothRows) {
+    storeRow(0.5, 0);
+    const int code = storedCode();
+    FrmFukuroKakusa dlg;
+    const int result = show(dlg, [&](FrmFukuroKakusa& d) {
+        EXPECT_EQ(d.symbolText(0)->text(), QStringLiteral("1"));
+        EXPECT_EQ(d.RecCode(), code);
+        EXPECT_DOUBLE_EQ(d.field(5)->value(), 0.5) << "the stored rate, not recomputed (0.8)";
+        EXPECT_DOUBLE_EQ(d.FukuroKakusa(), 0.5) << "調整 0 gives the 比準表 rate";
+        d.field(3)->setValue(10);  // D
+        d.field(2)->setValue(0.2);  // C: ratio 0.22
+        EXPECT_DOUBLE_EQ(d.field(5)->value(), 0.78);
+        d.clickOk();
+        return 1;
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(shown, 1);
+    RecordsetPtr rs = kase.folder.osmira().openSnapshot(QStringLiteral("SELECT F_CODE, F_HIJUN_KAKUSA") + where(),
+                                                        {kase.acquired1});
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toInt(), code);
+    EXPECT_DOUBLE_EQ(rs->value(1).toDouble(), 0.78);
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(FrmFukuroKakusaTest, DeletingThenCancellingLeavesNoWorksheetAndALaterSaveWritesANewRow) {
+    storeRow(0.5, 0.6);
+    FrmFukuroKakusa dlg;
+    app.prompter().answer(vbNo);
+    app.prompter().answer(vbYes);
+    EXPECT_EQ(show(dlg,
+                   [&](FrmFukuroKakusa& d) {
+                       d.tools().action(QStringLiteral("ID_EDIT_CUT"))->trigger();
+                       EXPECT_EQ(rows(), 1) << "No keeps it";
+                       d.tools().action(QStringLiteral("ID_EDIT_CUT"))->trigger();
+                       EXPECT_EQ(rows(), 0);
+                       EXPECT_EQ(d.RecCode(), 0);
+                       EXPECT_DOUBLE_EQ(d.field(11)->value(), 0);
+                       d.tools().action(QStringLiteral("ID_FILE_CLOSE"))->trigger();
+                       return 2;
+                   }),
+              2);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(app.prompter().boxes().value(0).text, s("格差率計算表を削除します。よろしいですか？"));
+
+    FrmFukuroKakusa again;
+    show(again, [&](FrmFukuroKakusa& d) {
+        app.prompter().answer(vbYes);
+        d.tools().action(QStringLiteral("ID_EDIT_CUT"))->trigger();
+        d.field(4)->setValue(100);
+        d.tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+        EXPECT_GT(d.RecCode(), 0);
+        d.clickCancel();
+        return 2;
+    });
+    EXPECT_EQ(rows(), 1) << "the save after the delete wrote a new row";
+}
+
+TEST_F(FrmFukuroKakusaTest, OkWhoseRowHasGoneSaysSoAndStaysOpen) {
+    storeRow(0.5, 0);
+    FrmFukuroKakusa dlg;
+    app.prompter().answer(vbOK);
+    const int result = show(dlg, [&](FrmFukuroKakusa& d) {
+        kase.folder.osmira().execute(QStringLiteral("DELETE") + where(), {kase.acquired1});
+        d.clickOk();
+        EXPECT_EQ(app.prompter().boxes().value(0).text, s("ﾃﾞｰﾀの書き込みに失敗しました。\r\n"));
+        return 0;
+    });
+    EXPECT_EQ(result, 0) << "neither OK nor Cancel took effect";
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(FrmFukuroKakusaTest, TheSheetToolSavesThenWritesTheWorkbookAndOpensIt) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
+    QList<QUrl> opened;
+    ExternalOpenerScope opener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    FrmFukuroKakusa dlg;
+    show(dlg, [&](FrmFukuroKakusa& d) {
+        EXPECT_TRUE(d.tools().isEnabled(QStringLiteral("ID_FILE_EXCEL")));
+        d.field(4)->setValue(100);
+        d.field(0)->setValue(0.1);
+        d.field(1)->setValue(100);
+        d.tools().action(QStringLiteral("ID_FILE_EXCEL"))->trigger();
+        EXPECT_TRUE(d.isEnabled());
+        d.clickCancel();
+        return 2;
+    });
+    ASSERT_EQ(calls.size(), 3) << calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(calls.mid(0, 2), (QStringList{QStringLiteral("DBOsmira open"), QStringLiteral("Print17 3")}));
+    const QRegularExpression exec(QStringLiteral("^Print_exec 3 (.*/袋地格差率計算表_\\d{8}_\\d{6}\\.xlsx)$"));
+    const QRegularExpressionMatch m = exec.match(calls[2]);
+    ASSERT_TRUE(m.hasMatch()) << calls[2].toStdString();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(m.captured(1))});
+    EXPECT_DOUBLE_EQ(kase.folder.osmira().openSnapshot(QStringLiteral("SELECT F_HIJUN_KAKUSA") + where(), {kase.acquired1})
+                         ->value(0)
+                         .toDouble(),
+                     0.9)
+        << "saved before printing, though cancelled afterwards";
+}
+
+TEST_F(FrmFukuroKakusaTest, ACaseDatabaseOfAnotherProgramAnswersCancelWritingNothing) {
+    kase.folder.osmira().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
+    app.prompter().answer(vbOK);
+    FrmFukuroKakusa dlg;
+    EXPECT_EQ(show(dlg, [](FrmFukuroKakusa& d) {
+                  d.clickOk();
+                  return 1;
+              }),
+              2);
+    EXPECT_EQ(shown, 0) << "the dialog is never shown";
+    EXPECT_EQ(dlg.FukuroKakusa(), 0);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(kase.folder.osmira().openSnapshot(QStringLiteral("SELECT SUM(F_HIJUN_KAKUSA) FROM T_FUKUROCHI"))->value(0).toDouble(), 0);
+}
+
+}  // namespace
