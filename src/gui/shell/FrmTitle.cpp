@@ -302,14 +302,9 @@ void FrmTitle::closeEvent(QCloseEvent* event) {
 
 void FrmTitle::onToolClick(const QString& id) {
     try {
-        if (id == QLatin1String("ID_FILE_HOME")) {
-            UnloadFormEx(this);
-        } else if (id == QLatin1String("ID_FILE_EXIT")) {
-            if (MDIFormMain* frame = MDIFormMain::current())
-                frame->close();
-        } else if (id == QLatin1String("ID_FILE_SAVE")) {
-            SaveTitle();
-        } else if (id == QLatin1String("ID_FILE_EXCEL")) {
+        if (runFileTool(this, id, [this] { SaveTitle(); }))
+            return;
+        if (id == QLatin1String("ID_FILE_EXCEL")) {
             PrintForm1(kPrintExcel);
         } else {
             m_tools->reportUnknownTool(id);

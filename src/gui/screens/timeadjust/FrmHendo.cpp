@@ -610,14 +610,9 @@ void FrmHendo::PrintHendo(qint32 ePrintMode) {
 
 void FrmHendo::onToolClick(const QString& id) {
     try {
-        if (id == QLatin1String("ID_FILE_HOME")) {
-            UnloadFormEx(this);
-        } else if (id == QLatin1String("ID_FILE_EXIT")) {
-            if (MDIFormMain* frame = MDIFormMain::current())
-                frame->close();
-        } else if (id == QLatin1String("ID_FILE_SAVE")) {
-            SaveHendo();
-        } else if (id == QLatin1String("ID_FILE_EXCEL")) {
+        if (runFileTool(this, id, [this] { SaveHendo(); }))
+            return;
+        if (id == QLatin1String("ID_FILE_EXCEL")) {
             PrintHendo(kPrintExcel);
         } else if (id == QLatin1String("ID_FILE_PREVIEW")) {
             PrintHendo(kPrintPreview);

@@ -13,6 +13,7 @@
 #include "gui/common/StockSentencePicker.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
 
 #include <QCheckBox>
@@ -71,16 +72,6 @@ QLabel* caption(const QString& text) {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return label;
-}
-
-// Shows the calling form again, with its sub-window, when it is still one of the program's; it
-// is not made to reload.
-void showCaller(QWidget* obFrm) {
-    if (!obFrm || !IsOwnWindow(obFrm))
-        return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(obFrm->parentWidget()))
-        sub->show();
-    obFrm->show();
 }
 
 }  // namespace
@@ -639,14 +630,9 @@ void FrmJitenShusei::closeEvent(QCloseEvent* event) {
 
 void FrmJitenShusei::onToolClick(const QString& id) {
     try {
-        if (id == QLatin1String("ID_FILE_HOME")) {
-            UnloadFormEx(this);
-        } else if (id == QLatin1String("ID_FILE_EXIT")) {
-            if (MDIFormMain* frame = MDIFormMain::current())
-                frame->close();
-        } else if (id == QLatin1String("ID_FILE_SAVE")) {
-            SaveJitenShusei();
-        } else if (id == QLatin1String("ID_EDIT_SELECT")) {
+        if (runFileTool(this, id, [this] { SaveJitenShusei(); }))
+            return;
+        if (id == QLatin1String("ID_EDIT_SELECT")) {
             m_lvw->selectAll();
         } else if (id == QLatin1String("ID_EDIT_SELECTAS")) {
             for (int i = 0; i < m_lvw->topLevelItemCount(); ++i)
