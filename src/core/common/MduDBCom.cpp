@@ -68,7 +68,7 @@ qint32 NextFreeCode(Database& obDB, const QString& szTable, qint32& lnStart) {
     while (table.endsWith(QLatin1Char(' ')))
         table.chop(1);
     // A missing table, or one not keyed on F_CODE, raises here.
-    if (!obDB.indexNames(table).contains(QStringLiteral("PrimaryKey")))
+    if (!obDB.hasPrimaryKey(table))
         throwDbError(dberr::ItemNotFound, QStringLiteral("PrimaryKey"));
 
     qint64 begin;

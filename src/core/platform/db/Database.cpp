@@ -236,6 +236,10 @@ QList<FieldDef> Database::fields(const QString& table) const {
     return QList<FieldDef>(info->fields.begin(), info->fields.end());
 }
 
+bool Database::hasPrimaryKey(const QString& table) const {
+    return m_conn->tableInfo(table)->keyField >= 0;
+}
+
 QStringList Database::indexNames(const QString& table) const {
     const auto info = m_conn->tableInfo(table);
     QStringList names;

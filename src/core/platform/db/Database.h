@@ -65,6 +65,9 @@ public:
     // "PrimaryKey" when the table is keyed on F_CODE, then the table's other indexes in the order
     // they were created.
     QStringList indexNames(const QString& table) const;
+    // True when the table is keyed on F_CODE (its index "PrimaryKey"), without listing the other
+    // indexes; raises for a missing table.
+    bool hasPrimaryKey(const QString& table) const;
     // Creates a table; a field named F_CODE becomes its key under the index "PrimaryKey".
     void createTable(const QString& table, const QList<FieldDef>& fields);
     // Creates a non-unique index over the fields, in their order, each compared as its field
