@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/platform/archive/Archive.h"
 #include "core/platform/workbook/Xlsx.h"
 
 #include <QDir>
@@ -256,4 +257,181 @@ sys.stdout.buffer.write('\n'.join(out).encode('utf-8'))
     ASSERT_GE(lines.size(), expected.size()) << lines.join(QLatin1Char('|')).toStdString();
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(lines[i], expected[i]) << i;
+}
+
+namespace {
+
+// Writes a workbook package from the parts given as text.
+void writePackage(const QString& path, const QList<std::pair<QString, QByteArray>>& parts) {
+    QTemporaryDir folder;
+    QStringList entries;
+    for (const auto& [name, data] : parts) {
+        QDir().mkpath(QFileInfo(folder.filePath(name)).absolutePath());
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        entries.append(name);
+    }
+    QString why;
+    ASSERT_TRUE(archive::writeZip(path, folder.path(), entries, why)) << why.toStdString();
+}
+
+}  // namespace
+
+// Parts spelled as other spreadsheet programs write them: "true" for flags, phonetic readings in
+// shared strings, formulas with their last values, inline and error cells, a sheet order that is
+// not the part order, an absolute part path, names the model does not keep, shapes in groups and
+// one-cell anchors.
+TEST(Xlsx, ReadsWhatOtherProgramsWriteAndDropsTheRest) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.xlsx"));
+    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    writePackage(path, {
+        {QStringLiteral("_rels/.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId2\" Type=\"" + rel + "worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"" + rel + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "<Relationship Id=\"rId4\" Type=\"" + rel + "styles\" Target=\"styles.xml\"/></Relationships>"},
+        {QStringLiteral("xl/workbook.xml"),
+         "<workbook " + main + "><sheets><sheet name=\"表紙\" sheetId=\"2\" r:id=\"rId2\"/>"
+         "<sheet name=\"9-1\" sheetId=\"1\" r:id=\"rId1\"/></sheets><definedNames>"
+         "<definedName name=\"F_DATA1_1\" localSheetId=\"1\">'9-1'!$B$2</definedName>"
+         "<definedName name=\"F_NAME\">$'9-1'.A1</definedName>"
+         "<definedName name=\"F_LOST\">#REF!</definedName>"
+         "<definedName name=\"F_SUM\">SUM('9-1'!$A$1:$A$3)</definedName>"
+         "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">'9-1'!$1:$1</definedName>"
+         "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"1\">'9-1'!$A$1:$C$9</definedName>"
+         "<definedName name=\"F_COVER\">表紙!$A$1</definedName></definedNames></workbook>"},
+        {QStringLiteral("xl/sharedStrings.xml"),
+         "<sst " + main + "><si><t>地番</t><rPh sb=\"0\" eb=\"2\"><t>ﾁﾊﾞﾝ</t></rPh></si>"
+         "<si><r><rPr><b val=\"true\"/></rPr><t xml:space=\"preserve\">0</t></r><r><t>12 </t></r></si></sst>"},
+        {QStringLiteral("xl/styles.xml"),
+         "<styleSheet " + main + "><numFmts count=\"1\"><numFmt numFmtId=\"165\" formatCode=\"#,##0.0&quot;㎡&quot;\"/></numFmts>"
+         "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Noto Sans CJK JP\"/></font>"
+         "<font><b val=\"true\"/><sz val=\"9\"/><color rgb=\"FF0000FF\"/><name val=\"ＭＳ 明朝\"/></font></fonts>"
+         "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+         "<borders count=\"2\"><border/><border><left style=\"thin\"/><right style=\"mediumDashDot\"/><top/><bottom style=\"hair\"/></border></borders>"
+         "<cellXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+         "<xf numFmtId=\"165\" fontId=\"1\" fillId=\"0\" borderId=\"1\" applyAlignment=\"true\">"
+         "<alignment horizontal=\"centerContinuous\" vertical=\"center\" wrapText=\"true\" textRotation=\"255\"/></xf>"
+         "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs></styleSheet>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         "<worksheet " + main + "><sheetPr><pageSetUpPr fitToPage=\"false\"/></sheetPr>"
+         "<cols><col min=\"1\" max=\"2\" width=\"3.5\" customWidth=\"true\" hidden=\"false\"/>"
+         "<col min=\"3\" max=\"1025\" width=\"11.52\" customWidth=\"false\" hidden=\"false\"/></cols><sheetData>"
+         "<row r=\"1\" ht=\"20.25\" customHeight=\"true\" hidden=\"true\"><c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c>"
+         "<c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"str\"><f>TEXT(1,\"000\")</f><v>001</v></c></row>"
+         "<row r=\"2\"><c r=\"A2\"><f>1+1</f><v>2</v></c><c r=\"B2\" s=\"2\" t=\"inlineStr\"><is><t>1.5</t></is></c>"
+         "<c r=\"C2\" t=\"e\"><v>#DIV/0!</v></c><c r=\"D2\" t=\"b\"><v>1</v></c><c t=\"n\"><v>-3.25</v></c></row>"
+         "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:C1\"/></mergeCells>"
+         "<conditionalFormatting sqref=\"A1\"><cfRule type=\"expression\" priority=\"1\"><formula>TRUE</formula></cfRule></conditionalFormatting>"
+         "<printOptions horizontalCentered=\"true\" verticalCentered=\"false\"/>"
+         "<pageMargins left=\"0.5\" right=\"0.5\" top=\"1\" bottom=\"1\" header=\"0.5\" footer=\"0.5\"/>"
+         "<pageSetup paperSize=\"13\" scale=\"85\" orientation=\"portrait\" useFirstPageNumber=\"true\"/>"
+         "<headerFooter><oddHeader>&amp;C&amp;A</oddHeader></headerFooter>"
+         "<rowBreaks count=\"1\" manualBreakCount=\"1\"><brk id=\"30\" max=\"16383\" man=\"true\"/></rowBreaks>"
+         "<drawing r:id=\"rId1\"/></worksheet>"},
+        {QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>"},
+        {QStringLiteral("xl/drawings/drawing1.xml"),
+         "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+         "<xdr:twoCellAnchor editAs=\"oneCell\"><xdr:from><xdr:col>1</xdr:col><xdr:colOff>12700</xdr:colOff>"
+         "<xdr:row>3</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff>"
+         "<xdr:row>5</xdr:row><xdr:rowOff>25400</xdr:rowOff></xdr:to><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"1\" name=\"円 1\" hidden=\"true\"/>"
+         "<xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/></a:xfrm><a:prstGeom prst=\"ellipse\"><a:avLst/></a:prstGeom>"
+         "<a:noFill/><a:ln w=\"19050\"><a:solidFill><a:srgbClr val=\"ff0000\"/></a:solidFill></a:ln></xdr:spPr>"
+         "<xdr:style><a:lnRef idx=\"2\"><a:srgbClr val=\"00FF00\"/></a:lnRef></xdr:style></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>"
+         "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+         "<xdr:to><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>"
+         "<xdr:grpSp><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"3\" name=\"in group\"/><xdr:cNvSpPr/></xdr:nvSpPr></xdr:sp></xdr:grpSp>"
+         "<xdr:clientData/></xdr:twoCellAnchor>"
+         "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+         "<xdr:ext cx=\"1\" cy=\"1\"/><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"4\" name=\"one cell\"/><xdr:cNvSpPr/></xdr:nvSpPr></xdr:sp>"
+         "<xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>"},
+        {QStringLiteral("xl/worksheets/sheet2.xml"),
+         "<worksheet " + main + "><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData></worksheet>"},
+    });
+
+    QString why;
+    const auto book = xlsx::load(path, why);
+    ASSERT_TRUE(book) << why.toStdString();
+    ASSERT_EQ(book->sheetCount(), 2);
+    EXPECT_EQ(book->sheet(0).name(), QStringLiteral("表紙"));
+    EXPECT_EQ(book->sheet(0).cell(1, 1).value, QVariant(7.0));
+    const Sheet& s = book->sheet(1);
+    EXPECT_EQ(s.name(), QStringLiteral("9-1"));
+
+    struct Case {
+        int row, column;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {1, 1, QStringLiteral("地番")},         // the reading is not part of the text
+        {1, 2, QStringLiteral("012 ")},         // runs joined, spaces kept, still a text
+        {1, 3, QStringLiteral("001")},          // a formula's text result stays a text
+        {2, 1, 2.0},                            // a formula's number result
+        {2, 2, QStringLiteral("1.5")},          // an inline text that looks like a number
+        {2, 3, QVariant()},                     // an error value is dropped
+        {2, 4, 1.0},                            // a flag as a number
+        {2, 5, -3.25},                          // a cell without its address follows the one before
+    };
+    for (const Case& c : cases) {
+        const Cell cell = s.cell(c.row, c.column);
+        EXPECT_EQ(cell.value, c.value) << c.row << "," << c.column;
+        EXPECT_EQ(cell.value.typeId(), c.value.typeId()) << c.row << "," << c.column;
+    }
+
+    const CellStyle& styled = book->style(s.cell(1, 1).style);
+    EXPECT_EQ(styled.fontName, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(styled.fontSize, 9);
+    EXPECT_TRUE(styled.bold);
+    EXPECT_EQ(styled.fontColor, QStringLiteral("0000FF"));
+    EXPECT_EQ(styled.numberFormat, QStringLiteral("#,##0.0\"㎡\""));
+    EXPECT_EQ(styled.left, BorderLine::Thin);
+    EXPECT_EQ(styled.right, BorderLine::Dashed);
+    EXPECT_EQ(styled.bottom, BorderLine::Hair);
+    EXPECT_EQ(styled.hAlign, HAlign::CenterAcross);
+    EXPECT_EQ(styled.vAlign, VAlign::Center);
+    EXPECT_TRUE(styled.wrap);
+    EXPECT_TRUE(styled.vertical);
+    EXPECT_EQ(book->style(s.cell(2, 2).style).numberFormat, QStringLiteral("@"));
+    EXPECT_EQ(book->style(s.cell(1, 2).style).fontName, QStringLiteral("Noto Sans CJK JP"));
+
+    EXPECT_EQ(s.columnWidths, (QMap<int, double>{{1, 3.5}, {2, 3.5}}));
+    EXPECT_TRUE(s.hiddenColumns.isEmpty());
+    EXPECT_EQ(s.rowHeights, (QMap<int, double>{{1, 20.25}}));
+    EXPECT_EQ(s.hiddenRows, QSet<int>{1});
+    EXPECT_EQ(s.merges, (QList<CellArea>{{-1, 1, 1, 1, 3}}));
+    EXPECT_EQ(s.rowBreaks, QList<int>{30});
+    EXPECT_EQ(s.printArea, (CellArea{-1, 1, 1, 9, 3}));
+    EXPECT_EQ(s.pageSetup.paperSize, 13);
+    EXPECT_EQ(s.pageSetup.scale, 85);
+    EXPECT_FALSE(s.pageSetup.fitToPage);
+    EXPECT_TRUE(s.pageSetup.centerHorizontally);
+    EXPECT_EQ(s.pageSetup.topMargin, 1);
+
+    // Names: the sheet's own, a workbook one into the first sheet; the rest dropped.
+    EXPECT_EQ(book->resolveName(QStringLiteral("F_DATA1_1"), 1), (CellArea{s.id(), 2, 2, 2, 2}));
+    EXPECT_FALSE(book->resolveName(QStringLiteral("F_DATA1_1"), 0));
+    EXPECT_EQ(book->resolveName(QStringLiteral("F_COVER")), (CellArea{book->sheet(0).id(), 1, 1, 1, 1}));
+    EXPECT_EQ(book->names().size(), 2);
+
+    ASSERT_EQ(s.shapes.size(), 1);
+    const Shape& oval = s.shapes[0];
+    EXPECT_EQ(oval.kind, Shape::Kind::Ellipse);
+    EXPECT_EQ(oval.name, QStringLiteral("円 1"));
+    EXPECT_TRUE(oval.hidden);
+    EXPECT_EQ(oval.anchor, (ShapeAnchor{4, 2, 0, 1, 6, 3, 2, 0}));
+    EXPECT_FALSE(oval.fillVisible);
+    EXPECT_TRUE(oval.lineVisible);
+    EXPECT_EQ(oval.lineColor, QStringLiteral("FF0000"));
+    EXPECT_EQ(oval.lineWidth, 1.5);
 }
