@@ -734,10 +734,14 @@ bool splitReference(const QString& ref, QString& sheetName, CellArea& area) {
     return true;
 }
 
+// The package path a relationship's target names, from the folder of the part that holds it;
+// empty for a target outside the package (one that climbs out with ".."), which is never read.
 QString resolveTarget(const QString& base, const QString& target) {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    return QDir::cleanPath(base + QLatin1Char('/') + target);
+    const QString path = target.startsWith(QLatin1Char('/')) ? QDir::cleanPath(target.mid(1))
+                                                             : QDir::cleanPath(base + QLatin1Char('/') + target);
+    if (path.isEmpty() || path == u".." || path.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(path))
+        return {};
+    return path;
 }
 
 // Relationship id → part path, from the rels file of the part at `partPath`.

@@ -16,7 +16,7 @@ namespace pel::xlsx {
 //     if (auto book = xlsx::load(path, why)) ...
 
 // The extension of every workbook the program writes, with its dot.
-inline constexpr char16_t kExtension[] = u".xlsx";
+inline const QString kExtension = QStringLiteral(".xlsx");
 
 // Writes the workbook. The file is written beside its place and put there only once complete,
 // replacing an older one: a failure leaves the older file as it was.

@@ -163,7 +163,7 @@ void expectSameSheets(const Workbook& a, const Workbook& b) {
 TEST(Xlsx, RoundTripKeepsTheSubset) {
     QTemporaryDir dir;
     const Workbook book = samplePage();
-    const QString path = dir.filePath(QStringLiteral("Book") + QString::fromUtf16(xlsx::kExtension));
+    const QString path = dir.filePath(QStringLiteral("Book") + xlsx::kExtension);
     QString why;
     ASSERT_TRUE(xlsx::save(book, path, why)) << why.toStdString();
     const auto read = xlsx::load(path, why);
@@ -284,7 +284,14 @@ void writePackage(const QString& path, const QList<std::pair<QString, QByteArray
 // one-cell anchors.
 TEST(Xlsx, ReadsWhatOtherProgramsWriteAndDropsTheRest) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("other.xlsx"));
+    const QString path = dir.filePath(QStringLiteral("in/other.xlsx"));
+    QDir().mkpath(dir.filePath(QStringLiteral("in")));
+    QFile outside(dir.filePath(QStringLiteral("outside.png")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("secret");
+    outside.close();
+    // Enough ".." to reach the root from wherever the package is unpacked, then down to the file.
+    const QByteArray climbOut = QByteArray("../").repeated(40) + QFile::encodeName(outside.fileName()).mid(1);
     const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
@@ -353,9 +360,18 @@ TEST(Xlsx, ReadsWhatOtherProgramsWriteAndDropsTheRest) {
          "<xdr:to><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>"
          "<xdr:grpSp><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"3\" name=\"in group\"/><xdr:cNvSpPr/></xdr:nvSpPr></xdr:sp></xdr:grpSp>"
          "<xdr:clientData/></xdr:twoCellAnchor>"
+         "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+         "<xdr:to><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>"
+         "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"5\" name=\"outside\"/><xdr:cNvPicPr/></xdr:nvPicPr>"
+         "<xdr:blipFill><a:blip xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:embed=\"rId1\"/></xdr:blipFill>"
+         "</xdr:pic><xdr:clientData/></xdr:twoCellAnchor>"
          "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
          "<xdr:ext cx=\"1\" cy=\"1\"/><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"4\" name=\"one cell\"/><xdr:cNvSpPr/></xdr:nvSpPr></xdr:sp>"
          "<xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>"},
+        // A picture whose bytes lie outside the package is never read.
+        {QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "image\" Target=\"" + climbOut + "\"/></Relationships>"},
         {QStringLiteral("xl/worksheets/sheet2.xml"),
          "<worksheet " + main + "><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData></worksheet>"},
     });
@@ -424,7 +440,10 @@ TEST(Xlsx, ReadsWhatOtherProgramsWriteAndDropsTheRest) {
     EXPECT_EQ(book->resolveName(QStringLiteral("F_COVER")), (CellArea{book->sheet(0).id(), 1, 1, 1, 1}));
     EXPECT_EQ(book->names().size(), 2);
 
-    ASSERT_EQ(s.shapes.size(), 1);
+    ASSERT_EQ(s.shapes.size(), 2);
+    EXPECT_EQ(s.shapes[1].kind, Shape::Kind::Picture);
+    EXPECT_EQ(s.shapes[1].media, -1);
+    EXPECT_EQ(book->mediaCount(), 0);
     const Shape& oval = s.shapes[0];
     EXPECT_EQ(oval.kind, Shape::Kind::Ellipse);
     EXPECT_EQ(oval.name, QStringLiteral("円 1"));
