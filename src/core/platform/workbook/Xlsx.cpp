@@ -47,11 +47,11 @@ QString builtinFormatCode(int id) {
     return QStringLiteral("General");
 }
 
-struct Names {
+struct BorderName {
     BorderLine line;
     const char* text;
 };
-constexpr Names kBorderNames[] = {
+constexpr BorderName kBorderNames[] = {
     {BorderLine::Thin, "thin"},     {BorderLine::Medium, "medium"}, {BorderLine::Thick, "thick"},
     {BorderLine::Dashed, "dashed"}, {BorderLine::Dotted, "dotted"}, {BorderLine::Double, "double"},
     {BorderLine::Hair, "hair"},
