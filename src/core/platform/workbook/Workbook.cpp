@@ -67,6 +67,17 @@ QString areaAddress(const CellArea& area) {
     return area.isSingleCell() ? first : first + QLatin1Char(':') + cellAddress(area.row2, area.col2, true);
 }
 
+bool splitSheetReference(const QString& reference, QString& sheetName, QString& rest) {
+    const qsizetype bang = reference.lastIndexOf(QLatin1Char('!'));
+    if (bang <= 0)
+        return false;
+    sheetName = reference.left(bang);
+    if (sheetName.size() >= 2 && sheetName.startsWith(QLatin1Char('\'')) && sheetName.endsWith(QLatin1Char('\'')))
+        sheetName = sheetName.mid(1, sheetName.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    rest = reference.mid(bang + 1);
+    return true;
+}
+
 size_t qHash(const CellStyle& s, size_t seed) {
     return qHashMulti(seed, s.fontName, s.fontSize, s.bold, s.italic, s.underline, s.fontColor, s.fillColor,
                       int(s.left), int(s.right), int(s.top), int(s.bottom), int(s.hAlign), int(s.vAlign), s.wrap,
@@ -315,6 +326,22 @@ std::optional<CellArea> Workbook::resolveName(const QString& name, int sheetInde
     if (it != m_nameIndex.constEnd())
         return m_names[it.value()].area;
     return std::nullopt;
+}
+
+std::optional<CellArea> Workbook::resolveRange(const QString& text, int sheetIndex) const {
+    QString sheetName, rest = text.trimmed();
+    if (splitSheetReference(rest, sheetName, rest)) {
+        sheetIndex = this->sheetIndex(sheetName);
+        if (sheetIndex < 0)
+            return std::nullopt;
+    }
+    if (auto area = parseArea(rest)) {
+        if (sheetIndex < 0 || sheetIndex >= sheetCount())
+            return std::nullopt;
+        area->sheetId = sheet(sheetIndex).m_id;
+        return area;
+    }
+    return resolveName(rest, sheetIndex);
 }
 
 QList<DefinedName> Workbook::names() const {

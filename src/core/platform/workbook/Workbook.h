@@ -56,6 +56,9 @@ struct CellArea {
 std::optional<CellArea> parseArea(const QString& a1);
 // "$B$3" or "$B$3:$D$5", without a sheet.
 QString areaAddress(const CellArea& area);
+// Splits "'Sheet 1'!$A$1:$B$2" or "Sheet1!A1" into the sheet's name (quotes removed, doubled
+// quotes made single) and the text after the "!"; false when there is no sheet part.
+bool splitSheetReference(const QString& reference, QString& sheetName, QString& rest);
 
 enum class BorderLine { None, Thin, Medium, Thick, Dashed, Dotted, Double, Hair };
 enum class HAlign { General, Left, Center, Right, Fill, Justify, CenterAcross, Distributed };
@@ -242,6 +245,11 @@ public:
     // The area a name stands for as seen from the sheet at `sheetIndex` (-1 = from no sheet):
     // a name scoped to that sheet first, then a workbook-scoped one; nothing when neither exists.
     std::optional<CellArea> resolveName(const QString& name, int sheetIndex = -1) const;
+    // What a range text stands for as seen from the sheet at `sheetIndex`: an A1 address on that
+    // sheet ("B3", "$B$3:$D$5"), a name as resolveName finds it, or either after a sheet's name
+    // ("'9-1'!B3", "'9-1'!F_DATA1_1", the latter that sheet's own name first). Nothing when the
+    // text names no sheet, cell or name here.
+    std::optional<CellArea> resolveRange(const QString& text, int sheetIndex) const;
     // Every name, in the order added.
     QList<DefinedName> names() const;
 

@@ -721,13 +721,10 @@ QString rgbOf(const QXmlStreamReader& r) {
 // "'Sheet 1'!$A$1:$B$2" or "Sheet1!A1" into the sheet's name and the area; false for anything else
 // (a formula, a reference lost, a list of areas).
 bool splitReference(const QString& ref, QString& sheetName, CellArea& area) {
-    const qsizetype bang = ref.lastIndexOf(QLatin1Char('!'));
-    if (bang <= 0)
+    QString address;
+    if (!splitSheetReference(ref, sheetName, address))
         return false;
-    sheetName = ref.left(bang);
-    if (sheetName.startsWith(QLatin1Char('\'')) && sheetName.endsWith(QLatin1Char('\'')) && sheetName.size() >= 2)
-        sheetName = sheetName.mid(1, sheetName.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    const auto parsed = parseArea(ref.mid(bang + 1));
+    const auto parsed = parseArea(address);
     if (!parsed)
         return false;
     area = *parsed;

@@ -216,3 +216,31 @@ TEST(Workbook, CopiedPageBringsCellsStylesShapesAndItsOwnNames) {
     EXPECT_FALSE(out.resolveName(QStringLiteral("F_ELSEWHERE"), 1));
     EXPECT_EQ(out.names().size(), 2);
 }
+
+TEST(Workbook, RangeTextsResolveAsAddressesOrNames) {
+    Workbook book;
+    book.renameSheet(0, QStringLiteral("9-1"));
+    const int first = book.sheet(0).id();
+    const int second = book.addSheet(QStringLiteral("O'Brien")).id();
+    book.addName(QStringLiteral("F_TITLE"), {first, 1, 1, 1, 6});
+    book.addName(QStringLiteral("F_DATA1_1"), {second, 4, 4, 4, 4}, second);
+
+    struct Case {
+        const char* text;
+        int fromSheet;
+        std::optional<CellArea> expected;
+    };
+    const Case cases[] = {
+        {"B3", 0, CellArea{first, 3, 2, 3, 2}},
+        {"$B$3:$D$5", 1, CellArea{second, 3, 2, 5, 4}},
+        {"'O''Brien'!B3", 0, CellArea{second, 3, 2, 3, 2}},
+        {"'9-1'!F_TITLE", 1, CellArea{first, 1, 1, 1, 6}},
+        {"F_TITLE", -1, CellArea{first, 1, 1, 1, 6}},
+        {"'O''Brien'!F_DATA1_1", 0, CellArea{second, 4, 4, 4, 4}},
+        {"F_DATA1_1", 0, std::nullopt},
+        {"B3", -1, std::nullopt},          // an address needs a sheet
+        {"nosuch!B3", 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(book.resolveRange(QString::fromUtf8(c.text), c.fromSheet), c.expected) << c.text;
+}
