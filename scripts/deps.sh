@@ -6,6 +6,7 @@ PEL_PACKAGES=(
   libsqlite3-dev libarchive-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  python3-openpyxl
 )
 
 pel_ensure_packages() {

@@ -1,0 +1,351 @@
+#include "core/platform/workbook/Workbook.h"
+
+#include "core/platform/VbError.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace pel {
+
+QString columnLetter(int column) {
+    QString letters;
+    while (column > 0) {
+        const int rest = (column - 1) % 26;
+        letters.prepend(QChar(u'A' + rest));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
+int columnNumber(const QString& letters) {
+    if (letters.isEmpty() || letters.size() > 3)
+        return 0;
+    int column = 0;
+    for (const QChar c : letters) {
+        const char16_t u = c.toUpper().unicode();
+        if (u < u'A' || u > u'Z')
+            return 0;
+        column = column * 26 + (u - u'A' + 1);
+    }
+    return column <= kMaxColumns ? column : 0;
+}
+
+QString cellAddress(int row, int column, bool absolute) {
+    const QString mark = absolute ? QStringLiteral("$") : QString();
+    return mark + columnLetter(column) + mark + QString::number(row);
+}
+
+std::optional<CellArea> parseArea(const QString& a1) {
+    static const QRegularExpression cellPattern(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]{1,7})$"));
+    const QStringList parts = a1.trimmed().split(QLatin1Char(':'));
+    if (parts.isEmpty() || parts.size() > 2)
+        return std::nullopt;
+    int rows[2] = {0, 0}, cols[2] = {0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        const auto m = cellPattern.match(parts[i]);
+        if (!m.hasMatch())
+            return std::nullopt;
+        cols[i] = columnNumber(m.captured(1));
+        rows[i] = m.captured(2).toInt();
+        if (cols[i] == 0 || rows[i] < 1 || rows[i] > kMaxRows)
+            return std::nullopt;
+    }
+    if (parts.size() == 1) {
+        rows[1] = rows[0];
+        cols[1] = cols[0];
+    }
+    CellArea area;
+    area.row1 = std::min(rows[0], rows[1]);
+    area.row2 = std::max(rows[0], rows[1]);
+    area.col1 = std::min(cols[0], cols[1]);
+    area.col2 = std::max(cols[0], cols[1]);
+    return area;
+}
+
+QString areaAddress(const CellArea& area) {
+    const QString first = cellAddress(area.row1, area.col1, true);
+    return area.isSingleCell() ? first : first + QLatin1Char(':') + cellAddress(area.row2, area.col2, true);
+}
+
+bool splitSheetReference(const QString& reference, QString& sheetName, QString& rest) {
+    const qsizetype bang = reference.lastIndexOf(QLatin1Char('!'));
+    if (bang <= 0)
+        return false;
+    sheetName = reference.left(bang);
+    if (sheetName.size() >= 2 && sheetName.startsWith(QLatin1Char('\'')) && sheetName.endsWith(QLatin1Char('\'')))
+        sheetName = sheetName.mid(1, sheetName.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    rest = reference.mid(bang + 1);
+    return true;
+}
+
+size_t qHash(const CellStyle& s, size_t seed) {
+    return qHashMulti(seed, s.fontName, s.fontSize, s.bold, s.italic, s.underline, s.fontColor, s.fillColor,
+                      int(s.left), int(s.right), int(s.top), int(s.bottom), int(s.hAlign), int(s.vAlign), s.wrap,
+                      s.shrinkToFit, s.vertical, s.numberFormat);
+}
+
+// ---- Sheet
+
+Cell Sheet::cell(int row, int column) const {
+    const auto it = m_cells.find(cellKey(row, column));
+    return it == m_cells.end() ? Cell{} : it->second;
+}
+
+void Sheet::setText(int row, int column, const QString& text) {
+    m_cells[cellKey(row, column)].value = text;
+}
+
+void Sheet::setNumber(int row, int column, double number) {
+    m_cells[cellKey(row, column)].value = number;
+}
+
+void Sheet::setValue(int row, int column, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        const auto it = m_cells.find(cellKey(row, column));
+        if (it == m_cells.end())
+            return;
+        it->second.value = QVariant();
+        if (it->second.style == 0)
+            m_cells.erase(it);
+    } else if (value.typeId() == QMetaType::QString) {
+        setText(row, column, value.toString());
+    } else {
+        setNumber(row, column, value.toDouble());
+    }
+}
+
+void Sheet::setStyle(int row, int column, int style) {
+    m_cells[cellKey(row, column)].style = style;
+}
+
+void Sheet::clear(int row, int column) {
+    m_cells.erase(cellKey(row, column));
+}
+
+Shape* Sheet::shape(const QString& name) {
+    for (Shape& s : shapes)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+// ---- Workbook
+
+Workbook::Workbook() {
+    addStyle(CellStyle{});
+    addSheet(QStringLiteral("Sheet1"));
+}
+
+Workbook::Workbook(const Workbook& other) {
+    *this = other;
+}
+
+Workbook& Workbook::operator=(const Workbook& other) {
+    if (this == &other)
+        return *this;
+    m_sheets.clear();
+    for (const auto& s : other.m_sheets)
+        m_sheets.push_back(std::make_unique<Sheet>(*s));
+    m_nextSheetId = other.m_nextSheetId;
+    m_styles = other.m_styles;
+    m_styleIndex = other.m_styleIndex;
+    m_media = other.m_media;
+    m_names = other.m_names;
+    m_nameIndex = other.m_nameIndex;
+    return *this;
+}
+
+Workbook::~Workbook() = default;
+
+int Workbook::sheetIndex(const QString& name) const {
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        if (m_sheets[i]->m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int Workbook::sheetIndexOfId(int sheetId) const {
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        if (m_sheets[i]->m_id == sheetId)
+            return int(i);
+    return -1;
+}
+
+Sheet* Workbook::sheetById(int sheetId) {
+    const int i = sheetIndexOfId(sheetId);
+    return i < 0 ? nullptr : m_sheets[size_t(i)].get();
+}
+
+const Sheet* Workbook::sheetById(int sheetId) const {
+    const int i = sheetIndexOfId(sheetId);
+    return i < 0 ? nullptr : m_sheets[size_t(i)].get();
+}
+
+bool Workbook::isValidSheetName(const QString& name) {
+    static const QRegularExpression forbidden(QStringLiteral("[:\\\\/?*\\[\\]]"));
+    return !name.isEmpty() && name.size() <= kMaxSheetNameLength && !name.contains(forbidden) &&
+           !name.startsWith(QLatin1Char('\'')) && !name.endsWith(QLatin1Char('\''));
+}
+
+Sheet& Workbook::addSheet(const QString& name, int index) {
+    if (!isValidSheetName(name) || sheetIndex(name) >= 0)
+        throw VbError(1004, QStringLiteral("シート名が正しくありません: %1").arg(name));
+    auto sheet = std::make_unique<Sheet>();
+    sheet->m_id = m_nextSheetId++;
+    sheet->m_name = name;
+    Sheet& added = *sheet;
+    if (index < 0 || index >= sheetCount())
+        m_sheets.push_back(std::move(sheet));
+    else
+        m_sheets.insert(m_sheets.begin() + index, std::move(sheet));
+    return added;
+}
+
+void Workbook::renameSheet(int index, const QString& name) {
+    Sheet& s = sheet(index);
+    const int other = sheetIndex(name);
+    if (!isValidSheetName(name) || (other >= 0 && other != index))
+        throw VbError(1004, QStringLiteral("シート名が正しくありません: %1").arg(name));
+    s.m_name = name;
+}
+
+void Workbook::moveSheet(int from, int to) {
+    auto moved = std::move(m_sheets.at(size_t(from)));
+    m_sheets.erase(m_sheets.begin() + from);
+    to = std::clamp(to, 0, sheetCount());
+    m_sheets.insert(m_sheets.begin() + to, std::move(moved));
+}
+
+void Workbook::removeSheet(int index) {
+    const int id = sheet(index).m_id;
+    m_sheets.erase(m_sheets.begin() + index);
+    m_names.removeIf([id](const DefinedName& n) { return n.scopeSheetId == id || n.area.sheetId == id; });
+    rebuildNameIndex();
+}
+
+QString Workbook::freeSheetName(const QString& base) const {
+    if (sheetIndex(base) < 0 && isValidSheetName(base))
+        return base;
+    for (int n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        const QString candidate = base.left(kMaxSheetNameLength - suffix.size()) + suffix;
+        if (sheetIndex(candidate) < 0)
+            return candidate;
+    }
+}
+
+Sheet& Workbook::copySheet(const Workbook& source, int sourceIndex, int index) {
+    // Copy first: source may be this workbook, and adding a sheet may move its sheets.
+    const Sheet original = source.sheet(sourceIndex);
+    const int originalId = original.m_id;
+    QList<DefinedName> carried;
+    for (const DefinedName& n : source.m_names)
+        if (n.area.sheetId == originalId && (n.scopeSheetId == -1 || n.scopeSheetId == originalId))
+            carried.append(n);
+    QHash<int, int> styleMap;
+    QHash<int, int> mediaMap;
+    for (const auto& [key, c] : original.m_cells)
+        if (!styleMap.contains(c.style))
+            styleMap.insert(c.style, addStyle(source.style(c.style)));
+    for (const Shape& s : original.shapes)
+        if (s.media >= 0 && !mediaMap.contains(s.media))
+            mediaMap.insert(s.media, addMedia(source.media(s.media)));
+
+    Sheet& copy = addSheet(freeSheetName(original.m_name), index);
+    const int id = copy.m_id;
+    const QString name = copy.m_name;
+    copy = original;
+    copy.m_id = id;
+    copy.m_name = name;
+    for (auto& [key, c] : copy.m_cells)
+        c.style = styleMap.value(c.style);
+    for (Shape& s : copy.shapes)
+        if (s.media >= 0)
+            s.media = mediaMap.value(s.media);
+    for (DefinedName n : carried) {
+        n.area.sheetId = id;
+        addName(n.name, n.area, id);
+    }
+    return copy;
+}
+
+int Workbook::addStyle(const CellStyle& style) {
+    const auto it = m_styleIndex.constFind(style);
+    if (it != m_styleIndex.constEnd())
+        return it.value();
+    m_styles.append(style);
+    m_styleIndex.insert(style, int(m_styles.size()) - 1);
+    return int(m_styles.size()) - 1;
+}
+
+int Workbook::addMedia(const Media& media) {
+    const int i = int(m_media.indexOf(media));
+    if (i >= 0)
+        return i;
+    m_media.append(media);
+    return int(m_media.size()) - 1;
+}
+
+QString Workbook::nameKey(int scopeSheetId, const QString& name) {
+    return QString::number(scopeSheetId) + QLatin1Char('|') + name.toUpper();
+}
+
+void Workbook::rebuildNameIndex() {
+    m_nameIndex.clear();
+    for (int i = 0; i < m_names.size(); ++i)
+        m_nameIndex.insert(nameKey(m_names[i].scopeSheetId, m_names[i].name), i);
+}
+
+void Workbook::addName(const QString& name, const CellArea& area, int scopeSheetId) {
+    const QString key = nameKey(scopeSheetId, name);
+    const auto it = m_nameIndex.constFind(key);
+    if (it != m_nameIndex.constEnd()) {
+        m_names[it.value()].area = area;
+        return;
+    }
+    m_names.append(DefinedName{name, scopeSheetId, area});
+    m_nameIndex.insert(key, int(m_names.size()) - 1);
+}
+
+bool Workbook::removeName(const QString& name, int scopeSheetId) {
+    const auto it = m_nameIndex.constFind(nameKey(scopeSheetId, name));
+    if (it == m_nameIndex.constEnd())
+        return false;
+    m_names.removeAt(it.value());
+    rebuildNameIndex();
+    return true;
+}
+
+std::optional<CellArea> Workbook::resolveName(const QString& name, int sheetIndex) const {
+    if (sheetIndex >= 0 && sheetIndex < sheetCount()) {
+        const auto it = m_nameIndex.constFind(nameKey(sheet(sheetIndex).m_id, name));
+        if (it != m_nameIndex.constEnd())
+            return m_names[it.value()].area;
+    }
+    const auto it = m_nameIndex.constFind(nameKey(-1, name));
+    if (it != m_nameIndex.constEnd())
+        return m_names[it.value()].area;
+    return std::nullopt;
+}
+
+std::optional<CellArea> Workbook::resolveRange(const QString& text, int sheetIndex) const {
+    QString sheetName, rest = text.trimmed();
+    if (splitSheetReference(rest, sheetName, rest)) {
+        sheetIndex = this->sheetIndex(sheetName);
+        if (sheetIndex < 0)
+            return std::nullopt;
+    }
+    if (auto area = parseArea(rest)) {
+        if (sheetIndex < 0 || sheetIndex >= sheetCount())
+            return std::nullopt;
+        area->sheetId = sheet(sheetIndex).m_id;
+        return area;
+    }
+    return resolveName(rest, sheetIndex);
+}
+
+QList<DefinedName> Workbook::names() const {
+    return m_names;
+}
+
+}  // namespace pel

@@ -1,0 +1,1244 @@
+#include "core/platform/workbook/Xlsx.h"
+
+#include "core/platform/archive/Archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <cmath>
+
+namespace pel::xlsx {
+
+namespace {
+
+const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kPackageRelNs = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+const QString kPrintArea = QStringLiteral("_xlnm.Print_Area");
+
+// The number formats a spreadsheet knows by number without storing their code.
+struct BuiltinFormat {
+    int id;
+    const char* code;
+};
+constexpr BuiltinFormat kBuiltinFormats[] = {
+    {0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"},
+    {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?\?/?\?"}, {14, "mm-dd-yy"}, {15, "d-mmm-yy"}, {16, "d-mmm"},
+    {17, "mmm-yy"}, {18, "h:mm AM/PM"}, {19, "h:mm:ss AM/PM"}, {20, "h:mm"}, {21, "h:mm:ss"},
+    {22, "m/d/yy h:mm"}, {37, "#,##0 ;(#,##0)"}, {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
+    {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"}, {47, "mmss.0"}, {48, "##0.0E+0"},
+    {49, "@"},
+};
+
+int builtinFormatId(const QString& code) {
+    for (const auto& f : kBuiltinFormats)
+        if (code == QLatin1String(f.code))
+            return f.id;
+    return -1;
+}
+
+QString builtinFormatCode(int id) {
+    for (const auto& f : kBuiltinFormats)
+        if (f.id == id)
+            return QString::fromLatin1(f.code);
+    return QStringLiteral("General");
+}
+
+struct BorderName {
+    BorderLine line;
+    const char* text;
+};
+constexpr BorderName kBorderNames[] = {
+    {BorderLine::Thin, "thin"},     {BorderLine::Medium, "medium"}, {BorderLine::Thick, "thick"},
+    {BorderLine::Dashed, "dashed"}, {BorderLine::Dotted, "dotted"}, {BorderLine::Double, "double"},
+    {BorderLine::Hair, "hair"},
+};
+constexpr const char* kHAlignNames[] = {"general", "left",   "center", "right", "fill", "justify",
+                                        "centerContinuous", "distributed"};
+constexpr const char* kVAlignNames[] = {"bottom", "center", "top", "justify", "distributed"};
+
+QString borderName(BorderLine line) {
+    for (const auto& b : kBorderNames)
+        if (b.line == line)
+            return QString::fromLatin1(b.text);
+    return {};
+}
+
+BorderLine borderFromName(QStringView name) {
+    for (const auto& b : kBorderNames)
+        if (name == QLatin1String(b.text))
+            return b.line;
+    // Other dashed and slanted lines of the format print as the nearest we draw.
+    if (name.contains(QLatin1String("Dash")) || name.contains(QLatin1String("dash")))
+        return BorderLine::Dashed;
+    return BorderLine::None;
+}
+
+template <typename E, size_t N>
+E enumFromName(QStringView name, const char* const (&names)[N], E fallback) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == QLatin1String(names[i]))
+            return E(i);
+    return fallback;
+}
+
+QString quotedSheet(const QString& name) {
+    return QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QString number(double v) {
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+QString argb(const QString& rgb) {
+    return QStringLiteral("FF") + rgb.toUpper();
+}
+
+bool writeFile(const QString& path, const QByteArray& data, QString& message) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size()) {
+        message = QStringLiteral("%1: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+// ---- writing
+
+class Part {
+public:
+    Part() : w(&data) { w.writeStartDocument(QStringLiteral("1.0"), true); }
+    QByteArray finish() {
+        w.writeEndDocument();
+        return data;
+    }
+    QByteArray data;
+    QXmlStreamWriter w;
+};
+
+void writeStyles(const Workbook& book, QXmlStreamWriter& w) {
+    w.writeStartElement(QStringLiteral("styleSheet"));
+    w.writeDefaultNamespace(kMainNs);
+    QStringList customCodes;
+    QList<int> formatIds;
+    for (int i = 0; i < book.styleCount(); ++i) {
+        const QString code = book.style(i).numberFormat;
+        int id = builtinFormatId(code);
+        if (id < 0) {
+            qsizetype k = customCodes.indexOf(code);
+            if (k < 0) {
+                customCodes.append(code);
+                k = customCodes.size() - 1;
+            }
+            id = 164 + int(k);
+        }
+        formatIds.append(id);
+    }
+    if (!customCodes.isEmpty()) {
+        w.writeStartElement(QStringLiteral("numFmts"));
+        w.writeAttribute(QStringLiteral("count"), QString::number(customCodes.size()));
+        for (int k = 0; k < customCodes.size(); ++k) {
+            w.writeEmptyElement(QStringLiteral("numFmt"));
+            w.writeAttribute(QStringLiteral("numFmtId"), QString::number(164 + k));
+            w.writeAttribute(QStringLiteral("formatCode"), customCodes[k]);
+        }
+        w.writeEndElement();
+    }
+    // One font, fill and border per style keeps the indexes plain; the styles are few.
+    w.writeStartElement(QStringLiteral("fonts"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(book.styleCount()));
+    for (int i = 0; i < book.styleCount(); ++i) {
+        const CellStyle& s = book.style(i);
+        w.writeStartElement(QStringLiteral("font"));
+        if (s.bold)
+            w.writeEmptyElement(QStringLiteral("b"));
+        if (s.italic)
+            w.writeEmptyElement(QStringLiteral("i"));
+        if (s.underline)
+            w.writeEmptyElement(QStringLiteral("u"));
+        w.writeEmptyElement(QStringLiteral("sz"));
+        w.writeAttribute(QStringLiteral("val"), number(s.fontSize));
+        if (!s.fontColor.isEmpty()) {
+            w.writeEmptyElement(QStringLiteral("color"));
+            w.writeAttribute(QStringLiteral("rgb"), argb(s.fontColor));
+        }
+        w.writeEmptyElement(QStringLiteral("name"));
+        w.writeAttribute(QStringLiteral("val"), s.fontName);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+
+    // Fills 0 and 1 are the ones the format reserves.
+    w.writeStartElement(QStringLiteral("fills"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(book.styleCount() + 2));
+    for (const char* pattern : {"none", "gray125"}) {
+        w.writeStartElement(QStringLiteral("fill"));
+        w.writeEmptyElement(QStringLiteral("patternFill"));
+        w.writeAttribute(QStringLiteral("patternType"), QString::fromLatin1(pattern));
+        w.writeEndElement();
+    }
+    for (int i = 0; i < book.styleCount(); ++i) {
+        const CellStyle& s = book.style(i);
+        w.writeStartElement(QStringLiteral("fill"));
+        w.writeStartElement(QStringLiteral("patternFill"));
+        w.writeAttribute(QStringLiteral("patternType"), s.fillColor.isEmpty() ? QStringLiteral("none") : QStringLiteral("solid"));
+        if (!s.fillColor.isEmpty()) {
+            w.writeEmptyElement(QStringLiteral("fgColor"));
+            w.writeAttribute(QStringLiteral("rgb"), argb(s.fillColor));
+        }
+        w.writeEndElement();
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("borders"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(book.styleCount()));
+    for (int i = 0; i < book.styleCount(); ++i) {
+        const CellStyle& s = book.style(i);
+        w.writeStartElement(QStringLiteral("border"));
+        const std::pair<const char*, BorderLine> sides[] = {
+            {"left", s.left}, {"right", s.right}, {"top", s.top}, {"bottom", s.bottom}, {"diagonal", BorderLine::None}};
+        for (const auto& [side, line] : sides) {
+            w.writeStartElement(QString::fromLatin1(side));
+            if (line != BorderLine::None) {
+                w.writeAttribute(QStringLiteral("style"), borderName(line));
+                w.writeEmptyElement(QStringLiteral("color"));
+                w.writeAttribute(QStringLiteral("auto"), QStringLiteral("1"));
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("cellStyleXfs"));
+    w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+    w.writeEmptyElement(QStringLiteral("xf"));
+    for (const char* a : {"numFmtId", "fontId", "fillId", "borderId"})
+        w.writeAttribute(QString::fromLatin1(a), QStringLiteral("0"));
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("cellXfs"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(book.styleCount()));
+    for (int i = 0; i < book.styleCount(); ++i) {
+        const CellStyle& s = book.style(i);
+        w.writeStartElement(QStringLiteral("xf"));
+        w.writeAttribute(QStringLiteral("numFmtId"), QString::number(formatIds[i]));
+        w.writeAttribute(QStringLiteral("fontId"), QString::number(i));
+        w.writeAttribute(QStringLiteral("fillId"), QString::number(i + 2));
+        w.writeAttribute(QStringLiteral("borderId"), QString::number(i));
+        w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+        for (const char* a : {"applyNumberFormat", "applyFont", "applyFill", "applyBorder", "applyAlignment"})
+            w.writeAttribute(QString::fromLatin1(a), QStringLiteral("1"));
+        w.writeEmptyElement(QStringLiteral("alignment"));
+        w.writeAttribute(QStringLiteral("horizontal"), QString::fromLatin1(kHAlignNames[int(s.hAlign)]));
+        w.writeAttribute(QStringLiteral("vertical"), QString::fromLatin1(kVAlignNames[int(s.vAlign)]));
+        if (s.wrap)
+            w.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("1"));
+        if (s.shrinkToFit)
+            w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("1"));
+        if (s.vertical)
+            w.writeAttribute(QStringLiteral("textRotation"), QStringLiteral("255"));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("cellStyles"));
+    w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+    w.writeEmptyElement(QStringLiteral("cellStyle"));
+    w.writeAttribute(QStringLiteral("name"), QStringLiteral("Normal"));
+    w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("builtinId"), QStringLiteral("0"));
+    w.writeEndElement();
+    w.writeEndElement();
+}
+
+// Shared strings: each distinct text once, in the order first met.
+struct StringTable {
+    QStringList texts;
+    QHash<QString, int> index;
+    int add(const QString& t) {
+        const auto it = index.constFind(t);
+        if (it != index.constEnd())
+            return it.value();
+        texts.append(t);
+        index.insert(t, int(texts.size()) - 1);
+        return int(texts.size()) - 1;
+    }
+};
+
+void writeSheet(const Sheet& sheet, StringTable& strings, QXmlStreamWriter& w) {
+    const PageSetup& page = sheet.pageSetup;
+    w.writeStartElement(QStringLiteral("worksheet"));
+    w.writeDefaultNamespace(kMainNs);
+    w.writeNamespace(kRelNs, QStringLiteral("r"));
+    if (page.fitToPage) {
+        w.writeStartElement(QStringLiteral("sheetPr"));
+        w.writeEmptyElement(QStringLiteral("pageSetUpPr"));
+        w.writeAttribute(QStringLiteral("fitToPage"), QStringLiteral("1"));
+        w.writeEndElement();
+    }
+    w.writeEmptyElement(QStringLiteral("sheetFormatPr"));
+    w.writeAttribute(QStringLiteral("defaultColWidth"), number(sheet.defaultColumnWidth));
+    w.writeAttribute(QStringLiteral("defaultRowHeight"), number(sheet.defaultRowHeight));
+
+    QList<int> columns = sheet.columnWidths.keys();
+    for (int c : sheet.hiddenColumns)
+        if (!sheet.columnWidths.contains(c))
+            columns.append(c);
+    std::sort(columns.begin(), columns.end());
+    if (!columns.isEmpty()) {
+        w.writeStartElement(QStringLiteral("cols"));
+        for (int c : columns) {
+            w.writeEmptyElement(QStringLiteral("col"));
+            w.writeAttribute(QStringLiteral("min"), QString::number(c));
+            w.writeAttribute(QStringLiteral("max"), QString::number(c));
+            w.writeAttribute(QStringLiteral("width"), number(sheet.columnWidths.value(c, sheet.defaultColumnWidth)));
+            if (sheet.columnWidths.contains(c))
+                w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+            if (sheet.hiddenColumns.contains(c))
+                w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+        }
+        w.writeEndElement();
+    }
+
+    // Rows that hold cells or have their own height or are hidden, in order.
+    QList<int> rows = sheet.rowHeights.keys();
+    for (int r : sheet.hiddenRows)
+        rows.append(r);
+    for (const auto& [key, c] : sheet.cells())
+        if (rows.isEmpty() || rows.constLast() != Sheet::keyRow(key))
+            rows.append(Sheet::keyRow(key));
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    w.writeStartElement(QStringLiteral("sheetData"));
+    auto cellIt = sheet.cells().begin();
+    for (int r : rows) {
+        w.writeStartElement(QStringLiteral("row"));
+        w.writeAttribute(QStringLiteral("r"), QString::number(r));
+        if (sheet.rowHeights.contains(r)) {
+            w.writeAttribute(QStringLiteral("ht"), number(sheet.rowHeights.value(r)));
+            w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+        }
+        if (sheet.hiddenRows.contains(r))
+            w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+        for (; cellIt != sheet.cells().end() && Sheet::keyRow(cellIt->first) == r; ++cellIt) {
+            const Cell& c = cellIt->second;
+            w.writeStartElement(QStringLiteral("c"));
+            w.writeAttribute(QStringLiteral("r"), cellAddress(r, Sheet::keyColumn(cellIt->first)));
+            if (c.style != 0)
+                w.writeAttribute(QStringLiteral("s"), QString::number(c.style));
+            if (c.isText()) {
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+                w.writeTextElement(QStringLiteral("v"), QString::number(strings.add(c.value.toString())));
+            } else if (c.isNumber()) {
+                w.writeTextElement(QStringLiteral("v"), number(c.value.toDouble()));
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+
+    if (!sheet.merges.isEmpty()) {
+        w.writeStartElement(QStringLiteral("mergeCells"));
+        w.writeAttribute(QStringLiteral("count"), QString::number(sheet.merges.size()));
+        for (const CellArea& m : sheet.merges) {
+            w.writeEmptyElement(QStringLiteral("mergeCell"));
+            w.writeAttribute(QStringLiteral("ref"), areaAddress(m).remove(QLatin1Char('$')));
+        }
+        w.writeEndElement();
+    }
+    if (page.centerHorizontally || page.centerVertically) {
+        w.writeEmptyElement(QStringLiteral("printOptions"));
+        if (page.centerHorizontally)
+            w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
+        if (page.centerVertically)
+            w.writeAttribute(QStringLiteral("verticalCentered"), QStringLiteral("1"));
+    }
+    w.writeEmptyElement(QStringLiteral("pageMargins"));
+    w.writeAttribute(QStringLiteral("left"), number(page.leftMargin));
+    w.writeAttribute(QStringLiteral("right"), number(page.rightMargin));
+    w.writeAttribute(QStringLiteral("top"), number(page.topMargin));
+    w.writeAttribute(QStringLiteral("bottom"), number(page.bottomMargin));
+    w.writeAttribute(QStringLiteral("header"), number(page.headerMargin));
+    w.writeAttribute(QStringLiteral("footer"), number(page.footerMargin));
+    w.writeEmptyElement(QStringLiteral("pageSetup"));
+    w.writeAttribute(QStringLiteral("paperSize"), QString::number(page.paperSize));
+    w.writeAttribute(QStringLiteral("scale"), QString::number(page.scale));
+    w.writeAttribute(QStringLiteral("fitToWidth"), QString::number(page.fitWidth));
+    w.writeAttribute(QStringLiteral("fitToHeight"), QString::number(page.fitHeight));
+    w.writeAttribute(QStringLiteral("orientation"), page.orientation == PageSetup::Orientation::Landscape
+                                                        ? QStringLiteral("landscape")
+                                                        : QStringLiteral("portrait"));
+    if (!sheet.rowBreaks.isEmpty()) {
+        w.writeStartElement(QStringLiteral("rowBreaks"));
+        w.writeAttribute(QStringLiteral("count"), QString::number(sheet.rowBreaks.size()));
+        w.writeAttribute(QStringLiteral("manualBreakCount"), QString::number(sheet.rowBreaks.size()));
+        for (int b : sheet.rowBreaks) {
+            w.writeEmptyElement(QStringLiteral("brk"));
+            w.writeAttribute(QStringLiteral("id"), QString::number(b));
+            w.writeAttribute(QStringLiteral("max"), QString::number(kMaxColumns - 1));
+            w.writeAttribute(QStringLiteral("man"), QStringLiteral("1"));
+        }
+        w.writeEndElement();
+    }
+    if (!sheet.shapes.isEmpty()) {
+        w.writeEmptyElement(QStringLiteral("drawing"));
+        w.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId1"));
+    }
+    w.writeEndElement();
+}
+
+const QString kDrawingNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing");
+const QString kDrawingMainNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
+constexpr double kEmuPerPoint = 12700;
+
+QString emu(double points) {
+    return QString::number(qint64(std::llround(points * kEmuPerPoint)));
+}
+
+void writeAnchorCorner(QXmlStreamWriter& w, const char* corner, int row, int col, double rowOffset, double colOffset) {
+    w.writeStartElement(kDrawingNs, QString::fromLatin1(corner));
+    w.writeTextElement(kDrawingNs, QStringLiteral("col"), QString::number(col - 1));
+    w.writeTextElement(kDrawingNs, QStringLiteral("colOff"), emu(colOffset));
+    w.writeTextElement(kDrawingNs, QStringLiteral("row"), QString::number(row - 1));
+    w.writeTextElement(kDrawingNs, QStringLiteral("rowOff"), emu(rowOffset));
+    w.writeEndElement();
+}
+
+void writeColor(QXmlStreamWriter& w, const QString& rgb) {
+    w.writeStartElement(kDrawingMainNs, QStringLiteral("solidFill"));
+    w.writeEmptyElement(kDrawingMainNs, QStringLiteral("srgbClr"));
+    w.writeAttribute(QStringLiteral("val"), rgb.toUpper());
+    w.writeEndElement();
+}
+
+// The drawing part of a sheet's shapes; `pictureRel` gives a picture's relationship id.
+QByteArray drawingPart(const Sheet& sheet, const QHash<int, QString>& pictureRel) {
+    Part p;
+    QXmlStreamWriter& w = p.w;
+    w.writeNamespace(kDrawingNs, QStringLiteral("xdr"));
+    w.writeNamespace(kDrawingMainNs, QStringLiteral("a"));
+    w.writeNamespace(kRelNs, QStringLiteral("r"));
+    w.writeStartElement(kDrawingNs, QStringLiteral("wsDr"));
+    int id = 2;
+    for (const Shape& s : sheet.shapes) {
+        const ShapeAnchor& a = s.anchor;
+        w.writeStartElement(kDrawingNs, QStringLiteral("twoCellAnchor"));
+        w.writeAttribute(QStringLiteral("editAs"), QStringLiteral("oneCell"));
+        writeAnchorCorner(w, "from", a.fromRow, a.fromCol, a.fromRowOffset, a.fromColOffset);
+        writeAnchorCorner(w, "to", a.toRow, a.toCol, a.toRowOffset, a.toColOffset);
+        const bool picture = s.kind == Shape::Kind::Picture;
+        const bool line = s.kind == Shape::Kind::Line;
+        const QString element = picture ? QStringLiteral("pic") : line ? QStringLiteral("cxnSp") : QStringLiteral("sp");
+        const QString nv = picture ? QStringLiteral("nvPicPr") : line ? QStringLiteral("nvCxnSpPr") : QStringLiteral("nvSpPr");
+        w.writeStartElement(kDrawingNs, element);
+        if (!picture) {
+            w.writeAttribute(QStringLiteral("macro"), QString());
+            if (!line)
+                w.writeAttribute(QStringLiteral("textlink"), QString());
+        }
+        w.writeStartElement(kDrawingNs, nv);
+        w.writeEmptyElement(kDrawingNs, QStringLiteral("cNvPr"));
+        w.writeAttribute(QStringLiteral("id"), QString::number(id++));
+        w.writeAttribute(QStringLiteral("name"), s.name);
+        if (s.hidden)
+            w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+        w.writeEmptyElement(kDrawingNs, picture ? QStringLiteral("cNvPicPr") : line ? QStringLiteral("cNvCxnSpPr") : QStringLiteral("cNvSpPr"));
+        if (s.kind == Shape::Kind::TextBox)
+            w.writeAttribute(QStringLiteral("txBox"), QStringLiteral("1"));
+        w.writeEndElement();
+        if (picture) {
+            w.writeStartElement(kDrawingNs, QStringLiteral("blipFill"));
+            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("blip"));
+            w.writeAttribute(kRelNs, QStringLiteral("embed"), pictureRel.value(s.media));
+            w.writeStartElement(kDrawingMainNs, QStringLiteral("stretch"));
+            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("fillRect"));
+            w.writeEndElement();
+            w.writeEndElement();
+        }
+        w.writeStartElement(kDrawingNs, QStringLiteral("spPr"));
+        w.writeStartElement(kDrawingMainNs, QStringLiteral("prstGeom"));
+        w.writeAttribute(QStringLiteral("prst"), s.kind == Shape::Kind::Ellipse ? QStringLiteral("ellipse")
+                                                 : line                         ? QStringLiteral("line")
+                                                                                : QStringLiteral("rect"));
+        w.writeEmptyElement(kDrawingMainNs, QStringLiteral("avLst"));
+        w.writeEndElement();
+        if (!line && !picture) {
+            if (s.fillVisible)
+                writeColor(w, s.fillColor);
+            else
+                w.writeEmptyElement(kDrawingMainNs, QStringLiteral("noFill"));
+        }
+        w.writeStartElement(kDrawingMainNs, QStringLiteral("ln"));
+        if (s.lineVisible) {
+            w.writeAttribute(QStringLiteral("w"), emu(s.lineWidth));
+            writeColor(w, s.lineColor);
+        } else {
+            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("noFill"));
+        }
+        w.writeEndElement();
+        w.writeEndElement();  // spPr
+        if (!line && !picture) {
+            w.writeStartElement(kDrawingNs, QStringLiteral("txBody"));
+            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("bodyPr"));
+            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("lstStyle"));
+            for (const QString& paragraph : s.text.split(QLatin1Char('\n'))) {
+                w.writeStartElement(kDrawingMainNs, QStringLiteral("p"));
+                if (!paragraph.isEmpty()) {
+                    w.writeStartElement(kDrawingMainNs, QStringLiteral("r"));
+                    w.writeStartElement(kDrawingMainNs, QStringLiteral("t"));
+                    w.writeCharacters(paragraph);
+                    w.writeEndElement();
+                    w.writeEndElement();
+                }
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();  // sp, cxnSp or pic
+        w.writeEmptyElement(kDrawingNs, QStringLiteral("clientData"));
+        w.writeEndElement();  // twoCellAnchor
+    }
+    w.writeEndElement();
+    return p.finish();
+}
+
+QString imageContentType(const QString& extension) {
+    const QString e = extension.toLower();
+    if (e == u"jpg" || e == u"jpeg")
+        return QStringLiteral("image/jpeg");
+    if (e == u"emf")
+        return QStringLiteral("image/x-emf");
+    if (e == u"wmf")
+        return QStringLiteral("image/x-wmf");
+    return QStringLiteral("image/") + e;
+}
+
+QByteArray relationships(const QList<std::pair<QString, QString>>& typeAndTarget) {
+    Part p;
+    p.w.writeStartElement(QStringLiteral("Relationships"));
+    p.w.writeDefaultNamespace(kPackageRelNs);
+    for (int i = 0; i < typeAndTarget.size(); ++i) {
+        p.w.writeEmptyElement(QStringLiteral("Relationship"));
+        p.w.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(i + 1));
+        p.w.writeAttribute(QStringLiteral("Type"), typeAndTarget[i].first);
+        p.w.writeAttribute(QStringLiteral("Target"), typeAndTarget[i].second);
+    }
+    p.w.writeEndElement();
+    return p.finish();
+}
+
+}  // namespace
+
+bool save(const Workbook& book, const QString& path, QString& message) {
+    message.clear();
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        message = folder.errorString();
+        return false;
+    }
+    QList<std::pair<QString, QByteArray>> parts;
+    const QString officeRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    const QString contentType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
+
+    StringTable strings;
+    QList<std::pair<QString, QString>> bookRels;
+    QStringList drawings;
+    for (int i = 0; i < book.mediaCount(); ++i)
+        parts.append({QStringLiteral("xl/media/image%1.%2").arg(i + 1).arg(book.media(i).extension), book.media(i).data});
+    for (int i = 0; i < book.sheetCount(); ++i) {
+        const Sheet& sheet = book.sheet(i);
+        Part p;
+        writeSheet(sheet, strings, p.w);
+        parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), p.finish()});
+        if (!sheet.shapes.isEmpty()) {
+            const QString drawing = QStringLiteral("drawing%1.xml").arg(drawings.size() + 1);
+            QList<std::pair<QString, QString>> pictureRels;
+            QHash<int, QString> pictureRel;
+            for (const Shape& s : sheet.shapes)
+                if (s.kind == Shape::Kind::Picture && s.media >= 0 && s.media < book.mediaCount() && !pictureRel.contains(s.media)) {
+                    pictureRels.append({officeRel + QStringLiteral("image"),
+                                        QStringLiteral("../media/image%1.%2").arg(s.media + 1).arg(book.media(s.media).extension)});
+                    pictureRel.insert(s.media, QStringLiteral("rId%1").arg(pictureRels.size()));
+                }
+            parts.append({QStringLiteral("xl/drawings/") + drawing, drawingPart(sheet, pictureRel)});
+            if (!pictureRels.isEmpty())
+                parts.append({QStringLiteral("xl/drawings/_rels/") + drawing + QStringLiteral(".rels"), relationships(pictureRels)});
+            parts.append({QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i + 1),
+                          relationships({{officeRel + QStringLiteral("drawing"), QStringLiteral("../drawings/") + drawing}})});
+            drawings.append(drawing);
+        }
+        bookRels.append({officeRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet%1.xml").arg(i + 1)});
+    }
+    bookRels.append({officeRel + QStringLiteral("styles"), QStringLiteral("styles.xml")});
+    bookRels.append({officeRel + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")});
+    {
+        Part p;
+        writeStyles(book, p.w);
+        parts.append({QStringLiteral("xl/styles.xml"), p.finish()});
+    }
+    {
+        Part p;
+        p.w.writeStartElement(QStringLiteral("sst"));
+        p.w.writeDefaultNamespace(kMainNs);
+        p.w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(strings.texts.size()));
+        for (const QString& t : strings.texts) {
+            p.w.writeStartElement(QStringLiteral("si"));
+            p.w.writeStartElement(QStringLiteral("t"));
+            if (t != t.trimmed())
+                p.w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            p.w.writeCharacters(t);
+            p.w.writeEndElement();
+            p.w.writeEndElement();
+        }
+        p.w.writeEndElement();
+        parts.append({QStringLiteral("xl/sharedStrings.xml"), p.finish()});
+    }
+    {
+        Part p;
+        QXmlStreamWriter& w = p.w;
+        w.writeStartElement(QStringLiteral("workbook"));
+        w.writeDefaultNamespace(kMainNs);
+        w.writeNamespace(kRelNs, QStringLiteral("r"));
+        w.writeStartElement(QStringLiteral("sheets"));
+        for (int i = 0; i < book.sheetCount(); ++i) {
+            w.writeEmptyElement(QStringLiteral("sheet"));
+            w.writeAttribute(QStringLiteral("name"), book.sheet(i).name());
+            w.writeAttribute(QStringLiteral("sheetId"), QString::number(i + 1));
+            w.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId%1").arg(i + 1));
+        }
+        w.writeEndElement();
+        struct Written {
+            QString name;
+            int localSheet;
+            QString ref;
+        };
+        QList<Written> defined;
+        for (const DefinedName& n : book.names()) {
+            const Sheet* target = book.sheetById(n.area.sheetId);
+            if (!target)
+                continue;
+            defined.append({n.name, n.scopeSheetId < 0 ? -1 : book.sheetIndexOfId(n.scopeSheetId),
+                            quotedSheet(target->name()) + QLatin1Char('!') + areaAddress(n.area)});
+        }
+        for (int i = 0; i < book.sheetCount(); ++i)
+            if (const auto& area = book.sheet(i).printArea)
+                defined.append({kPrintArea, i, quotedSheet(book.sheet(i).name()) + QLatin1Char('!') + areaAddress(*area)});
+        if (!defined.isEmpty()) {
+            w.writeStartElement(QStringLiteral("definedNames"));
+            for (const Written& d : defined) {
+                w.writeStartElement(QStringLiteral("definedName"));
+                w.writeAttribute(QStringLiteral("name"), d.name);
+                if (d.localSheet >= 0)
+                    w.writeAttribute(QStringLiteral("localSheetId"), QString::number(d.localSheet));
+                w.writeCharacters(d.ref);
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        parts.append({QStringLiteral("xl/workbook.xml"), p.finish()});
+    }
+    parts.append({QStringLiteral("xl/_rels/workbook.xml.rels"), relationships(bookRels)});
+    parts.append({QStringLiteral("_rels/.rels"),
+                  relationships({{officeRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}})});
+    {
+        Part p;
+        QXmlStreamWriter& w = p.w;
+        w.writeStartElement(QStringLiteral("Types"));
+        w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
+        const std::pair<const char*, QString> defaults[] = {
+            {"rels", QStringLiteral("application/vnd.openxmlformats-package.relationships+xml")},
+            {"xml", QStringLiteral("application/xml")},
+        };
+        for (const auto& [ext, type] : defaults) {
+            w.writeEmptyElement(QStringLiteral("Default"));
+            w.writeAttribute(QStringLiteral("Extension"), QString::fromLatin1(ext));
+            w.writeAttribute(QStringLiteral("ContentType"), type);
+        }
+        auto override = [&w](const QString& part, const QString& type) {
+            w.writeEmptyElement(QStringLiteral("Override"));
+            w.writeAttribute(QStringLiteral("PartName"), QLatin1Char('/') + part);
+            w.writeAttribute(QStringLiteral("ContentType"), type);
+        };
+        override(QStringLiteral("xl/workbook.xml"), contentType + QStringLiteral("sheet.main+xml"));
+        override(QStringLiteral("xl/styles.xml"), contentType + QStringLiteral("styles+xml"));
+        override(QStringLiteral("xl/sharedStrings.xml"), contentType + QStringLiteral("sharedStrings+xml"));
+        for (int i = 0; i < book.sheetCount(); ++i)
+            override(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), contentType + QStringLiteral("worksheet+xml"));
+        for (const QString& drawing : drawings)
+            override(QStringLiteral("xl/drawings/") + drawing, QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
+        QSet<QString> extensions;
+        for (int i = 0; i < book.mediaCount(); ++i)
+            extensions.insert(book.media(i).extension);
+        for (const QString& ext : extensions) {
+            w.writeEmptyElement(QStringLiteral("Default"));
+            w.writeAttribute(QStringLiteral("Extension"), ext);
+            w.writeAttribute(QStringLiteral("ContentType"), imageContentType(ext));
+        }
+        w.writeEndElement();
+        parts.prepend({QStringLiteral("[Content_Types].xml"), p.finish()});
+    }
+
+    QStringList entries;
+    for (const auto& [name, data] : parts) {
+        if (!writeFile(folder.filePath(name), data, message))
+            return false;
+        entries.append(name);
+    }
+    return archive::writeZip(path, folder.path(), entries, message);
+}
+
+// ---- reading
+
+namespace {
+
+bool on(const QXmlStreamReader& r, const char* name) {
+    return r.isStartElement() && r.name() == QLatin1String(name);
+}
+
+QStringView attr(const QXmlStreamReader& r, const char* name) {
+    return r.attributes().value(QLatin1String(name));
+}
+
+bool attrTrue(const QXmlStreamReader& r, const char* name) {
+    const QStringView v = attr(r, name);
+    return v == u"1" || v == u"true";
+}
+
+QString rgbOf(const QXmlStreamReader& r) {
+    const QString v = attr(r, "rgb").toString();
+    return v.size() == 8 ? v.mid(2).toUpper() : v.size() == 6 ? v.toUpper() : QString();
+}
+
+// "'Sheet 1'!$A$1:$B$2" or "Sheet1!A1" into the sheet's name and the area; false for anything else
+// (a formula, a reference lost, a list of areas).
+bool splitReference(const QString& ref, QString& sheetName, CellArea& area) {
+    QString address;
+    if (!splitSheetReference(ref, sheetName, address))
+        return false;
+    const auto parsed = parseArea(address);
+    if (!parsed)
+        return false;
+    area = *parsed;
+    return true;
+}
+
+// The package path a relationship's target names, from the folder of the part that holds it;
+// empty for a target outside the package (one that climbs out with ".."), which is never read.
+QString resolveTarget(const QString& base, const QString& target) {
+    const QString path = target.startsWith(QLatin1Char('/')) ? QDir::cleanPath(target.mid(1))
+                                                             : QDir::cleanPath(base + QLatin1Char('/') + target);
+    if (path.isEmpty() || path == u".." || path.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(path))
+        return {};
+    return path;
+}
+
+// Relationship id → part path, from the rels file of the part at `partPath`.
+QHash<QString, QString> readRelationships(const QString& root, const QString& partPath) {
+    QHash<QString, QString> rels;
+    const QFileInfo part(partPath);
+    QFile f(root + QLatin1Char('/') + part.path() + QStringLiteral("/_rels/") + part.fileName() + QStringLiteral(".rels"));
+    if (!f.open(QIODevice::ReadOnly))
+        return rels;
+    QXmlStreamReader r(&f);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (on(r, "Relationship") && attr(r, "TargetMode") != u"External")
+            rels.insert(attr(r, "Id").toString(), resolveTarget(part.path(), attr(r, "Target").toString()));
+    }
+    return rels;
+}
+
+// Reads every start element of the part in document order, calling `visit` for each.
+template <typename Visit>
+bool readPart(const QString& path, Visit visit, QString& message) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        message = QStringLiteral("%1: %2").arg(path, f.errorString());
+        return false;
+    }
+    QXmlStreamReader r(&f);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement())
+            visit(r);
+    }
+    if (r.hasError()) {
+        message = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), r.errorString());
+        return false;
+    }
+    return true;
+}
+
+QStringList readSharedStrings(const QString& path) {
+    QStringList texts;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader r(&f);
+    int phonetic = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (on(r, "si"))
+            texts.append(QString());
+        else if (on(r, "rPh"))
+            ++phonetic;  // the reading shown above Japanese text is not part of the text
+        else if (r.isEndElement() && r.name() == u"rPh")
+            --phonetic;
+        else if (on(r, "t") && phonetic == 0 && !texts.isEmpty())
+            texts.last() += r.readElementText();
+    }
+    return texts;
+}
+
+struct ReadStyles {
+    QList<int> xfToStyle;
+};
+
+ReadStyles readStyles(const QString& path, Workbook& book) {
+    QHash<int, QString> formats;
+    QList<CellStyle> fonts, fills, borders;  // only their own fields are set
+    QList<CellStyle> xfs;
+    enum class In { None, Fonts, Fills, Borders, CellXfs, Other } in = In::None;
+    QString side;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        QXmlStreamReader r(&f);
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isEndElement()) {
+                const QStringView n = r.name();
+                if (n == u"fonts" || n == u"fills" || n == u"borders" || n == u"cellXfs" || n == u"cellStyleXfs" ||
+                    n == u"dxfs")
+                    in = In::None;
+                continue;
+            }
+            if (!r.isStartElement())
+                continue;
+            const QStringView n = r.name();
+            if (n == u"numFmt")
+                formats.insert(attr(r, "numFmtId").toInt(), attr(r, "formatCode").toString());
+            else if (n == u"fonts")
+                in = In::Fonts;
+            else if (n == u"fills")
+                in = In::Fills;
+            else if (n == u"borders")
+                in = In::Borders;
+            else if (n == u"cellXfs")
+                in = In::CellXfs;
+            else if (n == u"cellStyleXfs" || n == u"dxfs")
+                in = In::Other;
+            else if (in == In::Fonts) {
+                if (n == u"font")
+                    fonts.append(CellStyle{});
+                else if (fonts.isEmpty())
+                    continue;
+                else if (n == u"b")
+                    fonts.last().bold = !attr(r, "val").startsWith(u'0') && attr(r, "val") != u"false";
+                else if (n == u"i")
+                    fonts.last().italic = !attr(r, "val").startsWith(u'0') && attr(r, "val") != u"false";
+                else if (n == u"u")
+                    fonts.last().underline = attr(r, "val") != u"none";
+                else if (n == u"sz")
+                    fonts.last().fontSize = attr(r, "val").toDouble();
+                else if (n == u"name")
+                    fonts.last().fontName = attr(r, "val").toString();
+                else if (n == u"color")
+                    fonts.last().fontColor = rgbOf(r);
+            } else if (in == In::Fills) {
+                if (n == u"fill")
+                    fills.append(CellStyle{});
+                else if (!fills.isEmpty() && n == u"fgColor")
+                    fills.last().fillColor = rgbOf(r);
+            } else if (in == In::Borders) {
+                if (n == u"border") {
+                    borders.append(CellStyle{});
+                } else if (!borders.isEmpty() && (n == u"left" || n == u"right" || n == u"top" || n == u"bottom")) {
+                    const BorderLine line = borderFromName(attr(r, "style"));
+                    CellStyle& b = borders.last();
+                    (n == u"left" ? b.left : n == u"right" ? b.right : n == u"top" ? b.top : b.bottom) = line;
+                }
+            } else if (in == In::CellXfs) {
+                if (n == u"xf") {
+                    CellStyle s;
+                    const CellStyle font = fonts.value(attr(r, "fontId").toInt());
+                    s.fontName = font.fontName;
+                    s.fontSize = font.fontSize;
+                    s.bold = font.bold;
+                    s.italic = font.italic;
+                    s.underline = font.underline;
+                    s.fontColor = font.fontColor;
+                    s.fillColor = fills.value(attr(r, "fillId").toInt()).fillColor;
+                    const CellStyle border = borders.value(attr(r, "borderId").toInt());
+                    s.left = border.left;
+                    s.right = border.right;
+                    s.top = border.top;
+                    s.bottom = border.bottom;
+                    const int formatId = attr(r, "numFmtId").toInt();
+                    s.numberFormat = formats.contains(formatId) ? formats.value(formatId) : builtinFormatCode(formatId);
+                    xfs.append(s);
+                } else if (n == u"alignment" && !xfs.isEmpty()) {
+                    CellStyle& s = xfs.last();
+                    s.hAlign = enumFromName(attr(r, "horizontal"), kHAlignNames, HAlign::General);
+                    s.vAlign = enumFromName(attr(r, "vertical"), kVAlignNames, VAlign::Bottom);
+                    s.wrap = attrTrue(r, "wrapText");
+                    s.shrinkToFit = attrTrue(r, "shrinkToFit");
+                    s.vertical = attr(r, "textRotation") == u"255";
+                }
+            }
+        }
+    }
+    ReadStyles read;
+    for (const CellStyle& s : xfs)
+        read.xfToStyle.append(book.addStyle(s));
+    return read;
+}
+
+bool readSheet(const QString& path, Sheet& sheet, const QStringList& strings, const ReadStyles& styles,
+               QString& drawingRel, QString& message) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        message = QStringLiteral("%1: %2").arg(path, f.errorString());
+        return false;
+    }
+    QXmlStreamReader r(&f);
+    int row = 0, nextColumn = 1;
+    auto styleOf = [&](QStringView s) { return s.isEmpty() ? styles.xfToStyle.value(0) : styles.xfToStyle.value(s.toInt()); };
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        const QStringView n = r.name();
+        if (n == u"sheetFormatPr") {
+            if (!attr(r, "defaultColWidth").isEmpty())
+                sheet.defaultColumnWidth = attr(r, "defaultColWidth").toDouble();
+            if (!attr(r, "defaultRowHeight").isEmpty())
+                sheet.defaultRowHeight = attr(r, "defaultRowHeight").toDouble();
+        } else if (n == u"pageSetUpPr") {
+            sheet.pageSetup.fitToPage = attrTrue(r, "fitToPage");
+        } else if (n == u"col") {
+            const int first = attr(r, "min").toInt(), last = std::min(attr(r, "max").toInt(), kMaxColumns);
+            const bool custom = attrTrue(r, "customWidth");
+            const double width = attr(r, "width").toDouble();
+            // A run reaching the last column is the format's way of saying "all the rest".
+            for (int c = first; c >= 1 && c <= last && c <= first + 1024; ++c) {
+                if (custom)
+                    sheet.columnWidths.insert(c, width);
+                if (attrTrue(r, "hidden"))
+                    sheet.hiddenColumns.insert(c);
+            }
+        } else if (n == u"row") {
+            row = attr(r, "r").isEmpty() ? row + 1 : attr(r, "r").toInt();
+            nextColumn = 1;
+            if (attrTrue(r, "customHeight"))
+                sheet.rowHeights.insert(row, attr(r, "ht").toDouble());
+            if (attrTrue(r, "hidden"))
+                sheet.hiddenRows.insert(row);
+        } else if (n == u"c") {
+            int column = nextColumn;
+            if (!attr(r, "r").isEmpty())
+                if (const auto a = parseArea(attr(r, "r").toString()))
+                    column = a->col1;
+            nextColumn = column + 1;
+            const QString type = attr(r, "t").toString();
+            const int style = styleOf(attr(r, "s"));
+            if (style != 0)
+                sheet.setStyle(row, column, style);
+            // The value comes from <v> or an inline string's <t>; a formula (<f>) keeps only its last value.
+            QString raw;
+            bool hasValue = false;
+            while (!(r.isEndElement() && r.name() == u"c") && !r.atEnd()) {
+                r.readNext();
+                if (on(r, "v") || (on(r, "t") && type == u"inlineStr")) {
+                    raw += r.readElementText();
+                    hasValue = true;
+                }
+            }
+            if (!hasValue)
+                continue;
+            if (type == u"s") {
+                sheet.setText(row, column, strings.value(raw.toInt()));
+            } else if (type == u"str" || type == u"inlineStr") {
+                sheet.setText(row, column, raw);
+            } else if (type == u"e") {
+                continue;  // an error value is dropped
+            } else {
+                bool ok = false;
+                const double v = raw.toDouble(&ok);
+                if (ok && std::isfinite(v))
+                    sheet.setNumber(row, column, v);
+            }
+        } else if (n == u"mergeCell") {
+            if (const auto a = parseArea(attr(r, "ref").toString()))
+                sheet.merges.append(*a);
+        } else if (n == u"printOptions") {
+            sheet.pageSetup.centerHorizontally = attrTrue(r, "horizontalCentered");
+            sheet.pageSetup.centerVertically = attrTrue(r, "verticalCentered");
+        } else if (n == u"pageMargins") {
+            PageSetup& p = sheet.pageSetup;
+            p.leftMargin = attr(r, "left").toDouble();
+            p.rightMargin = attr(r, "right").toDouble();
+            p.topMargin = attr(r, "top").toDouble();
+            p.bottomMargin = attr(r, "bottom").toDouble();
+            p.headerMargin = attr(r, "header").toDouble();
+            p.footerMargin = attr(r, "footer").toDouble();
+        } else if (n == u"pageSetup") {
+            PageSetup& p = sheet.pageSetup;
+            if (!attr(r, "paperSize").isEmpty())
+                p.paperSize = attr(r, "paperSize").toInt();
+            if (!attr(r, "scale").isEmpty())
+                p.scale = attr(r, "scale").toInt();
+            if (!attr(r, "fitToWidth").isEmpty())
+                p.fitWidth = attr(r, "fitToWidth").toInt();
+            if (!attr(r, "fitToHeight").isEmpty())
+                p.fitHeight = attr(r, "fitToHeight").toInt();
+            p.orientation = attr(r, "orientation") == u"landscape" ? PageSetup::Orientation::Landscape
+                                                                    : PageSetup::Orientation::Portrait;
+        } else if (n == u"drawing") {
+            drawingRel = r.attributes().value(kRelNs, QStringLiteral("id")).toString();
+        } else if (n == u"rowBreaks") {
+            sheet.rowBreaks.clear();
+            while (r.readNextStartElement()) {
+                if (r.name() == u"brk")
+                    sheet.rowBreaks.append(attr(r, "id").toInt());
+                r.skipCurrentElement();
+            }
+        }
+    }
+    if (r.hasError()) {
+        message = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), r.errorString());
+        return false;
+    }
+    std::sort(sheet.rowBreaks.begin(), sheet.rowBreaks.end());
+    return true;
+}
+
+// Reads the shapes of a drawing part into the sheet; pictures' bytes join the workbook's media.
+// Anchors other than two-cell ones, groups, charts and controls are dropped.
+void readDrawing(const QString& root, const QString& drawingPart, Sheet& sheet, Workbook& book) {
+    QFile f(root + QLatin1Char('/') + drawingPart);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QHash<QString, QString> rels = readRelationships(root, drawingPart);
+    QXmlStreamReader r(&f);
+    std::optional<Shape> shape;
+    bool known = false;
+    int groupDepth = 0;
+    QStringList stack;  // local names of the open elements inside the anchor
+    QString paragraphs;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement()) {
+            const QStringView n = r.name();
+            if (!stack.isEmpty())
+                stack.removeLast();
+            if (n == u"grpSp")
+                --groupDepth;
+            else if (n == u"twoCellAnchor" && shape) {
+                if (known) {
+                    shape->text = paragraphs;
+                    sheet.shapes.append(*shape);
+                }
+                shape.reset();
+            } else if (n == u"p" && shape && stack.contains(QStringLiteral("txBody"))) {
+                paragraphs += QLatin1Char('\n');
+            } else if (n == u"txBody" && paragraphs.endsWith(QLatin1Char('\n'))) {
+                paragraphs.chop(1);
+            }
+            continue;
+        }
+        if (!r.isStartElement())
+            continue;
+        const QString n = r.name().toString();
+        const QString parent = stack.isEmpty() ? QString() : stack.constLast();
+        stack.append(n);
+        if (n == u"twoCellAnchor") {
+            shape = Shape{};
+            known = false;
+            paragraphs.clear();
+            stack = {n};
+            continue;
+        }
+        if (!shape)
+            continue;
+        if (n == u"grpSp") {
+            ++groupDepth;
+            continue;
+        }
+        if (groupDepth > 0)
+            continue;
+        if ((parent == u"from" || parent == u"to") && (n == u"col" || n == u"row" || n == u"colOff" || n == u"rowOff")) {
+            const bool from = parent == u"from";
+            const QString text = r.readElementText();
+            stack.removeLast();
+            ShapeAnchor& a = shape->anchor;
+            if (n == u"col")
+                (from ? a.fromCol : a.toCol) = text.toInt() + 1;
+            else if (n == u"row")
+                (from ? a.fromRow : a.toRow) = text.toInt() + 1;
+            else if (n == u"colOff")
+                (from ? a.fromColOffset : a.toColOffset) = text.toLongLong() / kEmuPerPoint;
+            else
+                (from ? a.fromRowOffset : a.toRowOffset) = text.toLongLong() / kEmuPerPoint;
+        } else if (n == u"sp" || n == u"cxnSp" || n == u"pic") {
+            known = true;
+            shape->kind = n == u"pic" ? Shape::Kind::Picture : n == u"cxnSp" ? Shape::Kind::Line : Shape::Kind::Rectangle;
+            if (n == u"pic")
+                shape->lineVisible = false;  // a picture has no frame unless it says so
+        } else if (n == u"cNvPr") {
+            shape->name = attr(r, "name").toString();
+            shape->hidden = attrTrue(r, "hidden");
+        } else if (n == u"cNvSpPr" && attrTrue(r, "txBox")) {
+            shape->kind = Shape::Kind::TextBox;
+        } else if (n == u"prstGeom" && shape->kind != Shape::Kind::Picture && shape->kind != Shape::Kind::TextBox) {
+            const QStringView prst = attr(r, "prst");
+            if (prst == u"ellipse")
+                shape->kind = Shape::Kind::Ellipse;
+            else if (prst == u"line" || prst.startsWith(u"straightConnector"))
+                shape->kind = Shape::Kind::Line;
+        } else if (n == u"blip") {
+            const QString target = rels.value(r.attributes().value(kRelNs, QStringLiteral("embed")).toString());
+            QFile image(root + QLatin1Char('/') + target);
+            if (!target.isEmpty() && image.open(QIODevice::ReadOnly))
+                shape->media = book.addMedia({image.readAll(), QFileInfo(target).suffix().toLower()});
+        } else if (parent == u"spPr" && n == u"noFill") {
+            shape->fillVisible = false;
+        } else if (parent == u"spPr" && n == u"solidFill") {
+            shape->fillVisible = true;
+        } else if (n == u"srgbClr" && stack.size() >= 3 && stack[stack.size() - 2] == u"solidFill") {
+            const QString owner = stack[stack.size() - 3];
+            if (owner == u"spPr")
+                shape->fillColor = attr(r, "val").toString().toUpper();
+            else if (owner == u"ln")
+                shape->lineColor = attr(r, "val").toString().toUpper();
+        } else if (n == u"ln" && parent == u"spPr") {
+            shape->lineVisible = true;
+            if (!attr(r, "w").isEmpty())
+                shape->lineWidth = attr(r, "w").toLongLong() / kEmuPerPoint;
+        } else if (n == u"noFill" && parent == u"ln") {
+            shape->lineVisible = false;
+        } else if (n == u"t" && stack.contains(QStringLiteral("txBody"))) {
+            paragraphs += r.readElementText();
+            stack.removeLast();
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<Workbook> load(const QString& path, QString& message) {
+    message.clear();
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        message = folder.errorString();
+        return std::nullopt;
+    }
+    if (!archive::extractAll(path, folder.path(), message))
+        return std::nullopt;
+    const QString root = folder.path();
+
+    QString workbookPart = QStringLiteral("xl/workbook.xml");
+    for (const QString& target : readRelationships(root, QString()).values())
+        if (target.endsWith(QLatin1String("workbook.xml")))
+            workbookPart = target;
+    const QHash<QString, QString> rels = readRelationships(root, workbookPart);
+    const QString xlFolder = QFileInfo(workbookPart).path();
+
+    struct SheetEntry {
+        QString name, part;
+    };
+    QList<SheetEntry> sheets;
+    struct NameEntry {
+        QString name, ref;
+        int localSheet;
+    };
+    QList<NameEntry> names;
+    const bool ok = readPart(
+        root + QLatin1Char('/') + workbookPart,
+        [&](QXmlStreamReader& r) {
+            if (r.name() == u"sheet") {
+                sheets.append({attr(r, "name").toString(), rels.value(r.attributes().value(kRelNs, QStringLiteral("id")).toString())});
+            } else if (r.name() == u"definedName") {
+                const QStringView local = attr(r, "localSheetId");
+                const int localSheet = local.isEmpty() ? -1 : local.toInt();
+                const QString name = attr(r, "name").toString();
+                names.append({name, r.readElementText(), localSheet});
+            }
+        },
+        message);
+    if (!ok)
+        return std::nullopt;
+    if (sheets.isEmpty()) {
+        message = QStringLiteral("%1: シートがありません").arg(QFileInfo(path).fileName());
+        return std::nullopt;
+    }
+
+    Workbook book;
+    QString stringsPart, stylesPart;
+    for (const QString& target : rels.values()) {
+        if (target.endsWith(QLatin1String("sharedStrings.xml")))
+            stringsPart = target;
+        else if (target.endsWith(QLatin1String("styles.xml")))
+            stylesPart = target;
+    }
+    if (stringsPart.isEmpty())
+        stringsPart = xlFolder + QStringLiteral("/sharedStrings.xml");
+    if (stylesPart.isEmpty())
+        stylesPart = xlFolder + QStringLiteral("/styles.xml");
+    const QStringList strings = readSharedStrings(root + QLatin1Char('/') + stringsPart);
+    const ReadStyles styles = readStyles(root + QLatin1Char('/') + stylesPart, book);
+
+    for (int i = 0; i < sheets.size(); ++i) {
+        try {
+            if (i == 0)
+                book.renameSheet(0, sheets[i].name);
+            else
+                book.addSheet(sheets[i].name);
+        } catch (const std::exception&) {
+            message = QStringLiteral("%1: シート名が正しくありません: %2").arg(QFileInfo(path).fileName(), sheets[i].name);
+            return std::nullopt;
+        }
+        QString drawingRel;
+        if (!readSheet(root + QLatin1Char('/') + sheets[i].part, book.sheet(i), strings, styles, drawingRel, message))
+            return std::nullopt;
+        if (!drawingRel.isEmpty()) {
+            const QString drawing = readRelationships(root, sheets[i].part).value(drawingRel);
+            if (!drawing.isEmpty())
+                readDrawing(root, drawing, book.sheet(i), book);
+        }
+    }
+
+    for (const NameEntry& n : names) {
+        QString sheetName;
+        CellArea area;
+        if (!splitReference(n.ref, sheetName, area))
+            continue;  // formulas, lost references and lists of areas are not kept
+        const int target = book.sheetIndex(sheetName);
+        if (target < 0)
+            continue;
+        area.sheetId = book.sheet(target).id();
+        const bool local = n.localSheet >= 0 && n.localSheet < book.sheetCount();
+        if (n.name.compare(kPrintArea, Qt::CaseInsensitive) == 0) {
+            if (local) {
+                CellArea printArea = area;
+                printArea.sheetId = -1;
+                book.sheet(n.localSheet).printArea = printArea;
+            }
+            continue;
+        }
+        if (n.name.startsWith(QLatin1String("_xlnm."), Qt::CaseInsensitive))
+            continue;
+        book.addName(n.name, area, local ? book.sheet(n.localSheet).id() : -1);
+    }
+    return book;
+}
+
+}  // namespace pel::xlsx

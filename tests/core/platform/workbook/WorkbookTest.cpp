@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "core/platform/VbError.h"
+#include "core/platform/workbook/Workbook.h"
+
+using namespace pel;
+
+namespace {
+
+CellStyle styled(void (*change)(CellStyle&)) {
+    CellStyle s;
+    change(s);
+    return s;
+}
+
+}  // namespace
+
+TEST(Workbook, ColumnLettersBothWays) {
+    struct Case {
+        int column;
+        const char* letters;
+    };
+    const Case cases[] = {
+        {1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {256, "IV"}, {257, "IW"}, {702, "ZZ"},
+        {703, "AAA"}, {16384, "XFD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(columnLetter(c.column), QString::fromLatin1(c.letters)) << c.column;
+        EXPECT_EQ(columnNumber(QString::fromLatin1(c.letters)), c.column) << c.letters;
+    }
+    EXPECT_EQ(columnLetter(0), QString());
+    EXPECT_EQ(columnNumber(QStringLiteral("iw")), 257);
+    for (const char* bad : {"", "A1", "XFE", "AAAA", "$A", "Ａ"})
+        EXPECT_EQ(columnNumber(QString::fromUtf8(bad)), 0) << bad;
+}
+
+TEST(Workbook, A1AddressesParseAndPrint) {
+    struct Case {
+        const char* text;
+        int row1, col1, row2, col2;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"B3", 3, 2, 3, 2, "$B$3"},
+        {"$b$3", 3, 2, 3, 2, "$B$3"},
+        {"B3:D5", 3, 2, 5, 4, "$B$3:$D$5"},
+        {"D5:B3", 3, 2, 5, 4, "$B$3:$D$5"},  // corners put in order
+        {"$IW$1:$IW$1048576", 1, 257, 1048576, 257, "$IW$1:$IW$1048576"},
+    };
+    for (const Case& c : cases) {
+        const auto a = parseArea(QString::fromLatin1(c.text));
+        ASSERT_TRUE(a) << c.text;
+        EXPECT_EQ(*a, (CellArea{-1, c.row1, c.col1, c.row2, c.col2})) << c.text;
+        EXPECT_EQ(areaAddress(*a), QString::fromLatin1(c.printed));
+    }
+    for (const char* bad : {"", "B", "3", "B0", "A1048577", "XFE1", "A1:B2:C3", "Sheet1!A1", "A 1"})
+        EXPECT_FALSE(parseArea(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(cellAddress(3, 257), QStringLiteral("IW3"));
+}
+
+TEST(Workbook, NewWorkbookHoldsSheet1AndTheDefaultStyle) {
+    Workbook book;
+    ASSERT_EQ(book.sheetCount(), 1);
+    EXPECT_EQ(book.sheet(0).name(), QStringLiteral("Sheet1"));
+    EXPECT_EQ(book.styleCount(), 1);
+    EXPECT_EQ(book.style(0), CellStyle{});
+}
+
+TEST(Workbook, CellsKeepTextAsTextAndNumbersAsNumbers) {
+    Workbook book;
+    Sheet& s = book.sheet(0);
+    s.setValue(1, 1, QStringLiteral("001"));
+    s.setValue(1, 2, 12);
+    s.setValue(1, 3, QStringLiteral("1,234"));
+    EXPECT_TRUE(s.cell(1, 1).isText());
+    EXPECT_EQ(s.cell(1, 1).value.toString(), QStringLiteral("001"));
+    EXPECT_TRUE(s.cell(1, 2).isNumber());
+    EXPECT_TRUE(s.cell(1, 3).isText());
+
+    // Emptying a styled cell keeps its style; emptying a plain one removes it.
+    s.setStyle(2, 1, book.addStyle(styled([](CellStyle& s) { s.bold = true; })));
+    s.setText(2, 1, QStringLiteral("x"));
+    s.setValue(2, 1, QVariant());
+    s.setValue(1, 2, QVariant());
+    EXPECT_EQ(s.cells().size(), 3u);
+    EXPECT_FALSE(s.cell(2, 1).value.isValid());
+    EXPECT_EQ(s.cell(2, 1).style, 1);
+}
+
+TEST(Workbook, StylesAreKeptOnce) {
+    Workbook book;
+    CellStyle bold;
+    bold.bold = true;
+    const int a = book.addStyle(bold);
+    EXPECT_EQ(book.addStyle(bold), a);
+    EXPECT_EQ(book.addStyle(CellStyle{}), 0);
+    bold.fontSize = 9;
+    EXPECT_NE(book.addStyle(bold), a);
+    EXPECT_EQ(book.styleCount(), 3);
+}
+
+TEST(Workbook, SheetNamesAreCheckedIgnoringCase) {
+    Workbook book;
+    for (const char* bad : {"", "sheet1", "a:b", "a/b", "a\\b", "a?b", "a*b", "[a]", "'a", "0123456789012345678901234567890x"})
+        EXPECT_THROW(book.addSheet(QString::fromLatin1(bad)), VbError) << bad;
+    book.addSheet(QStringLiteral("9-1"));
+    EXPECT_EQ(book.sheetIndex(QStringLiteral("9-1")), 1);
+    EXPECT_EQ(book.sheetIndex(QStringLiteral("SHEET1")), 0);
+}
+
+TEST(Workbook, NamesResolveSheetScopeFirstThenWorkbook) {
+    Workbook book;
+    const int first = book.sheet(0).id();
+    const int second = book.addSheet(QStringLiteral("2")).id();
+    const int third = book.addSheet(QStringLiteral("3")).id();
+    book.addName(QStringLiteral("F_DATA1_1"), {first, 1, 1, 1, 1});
+    book.addName(QStringLiteral("f_data1_1"), {second, 2, 2, 2, 2}, second);
+
+    struct Case {
+        const char* name;
+        int fromSheet;
+        std::optional<CellArea> expected;
+    };
+    const Case cases[] = {
+        {"F_DATA1_1", 0, CellArea{first, 1, 1, 1, 1}},
+        {"F_DATA1_1", 1, CellArea{second, 2, 2, 2, 2}},  // the sheet's own name hides the workbook's
+        {"F_DATA1_1", 2, CellArea{first, 1, 1, 1, 1}},
+        {"f_Data1_1", -1, CellArea{first, 1, 1, 1, 1}},
+        {"F_DATA1_2", 1, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(book.resolveName(QString::fromLatin1(c.name), c.fromSheet), c.expected) << c.name << " " << c.fromSheet;
+
+    // Adding again replaces; removing the sheet takes its names and the names into it along.
+    book.addName(QStringLiteral("F_DATA1_1"), {third, 5, 5, 5, 5});
+    EXPECT_EQ(book.names().size(), 2);
+    book.removeSheet(2);
+    EXPECT_FALSE(book.resolveName(QStringLiteral("F_DATA1_1"), 0));
+    EXPECT_TRUE(book.resolveName(QStringLiteral("F_DATA1_1"), 1));
+    book.removeSheet(1);
+    EXPECT_TRUE(book.names().isEmpty());
+}
+
+TEST(Workbook, CopiesAreNamedAsTheSpreadsheetNamesThem) {
+    Workbook book;
+    book.renameSheet(0, QStringLiteral("9-1"));
+    const QString long31 = QString(31, QLatin1Char('x'));
+    book.addSheet(long31);
+    struct Case {
+        const char* base;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"9-2", QStringLiteral("9-2")},
+        {"9-1", QStringLiteral("9-1 (2)")},
+        {"9-1 (2)", QStringLiteral("9-1 (2)")},
+        {nullptr, QString(27, QLatin1Char('x')) + QStringLiteral(" (2)")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(book.freeSheetName(c.base ? QString::fromLatin1(c.base) : long31), c.expected);
+
+    book.copySheet(book, 0);
+    book.copySheet(book, 0);
+    EXPECT_EQ(book.sheet(2).name(), QStringLiteral("9-1 (2)"));
+    EXPECT_EQ(book.sheet(3).name(), QStringLiteral("9-1 (3)"));
+    for (int i = 0; i < 12; ++i)
+        book.copySheet(book, 1);
+    for (int i = 0; i < book.sheetCount(); ++i)
+        EXPECT_LE(book.sheet(i).name().size(), kMaxSheetNameLength);
+    EXPECT_EQ(book.sheet(book.sheetCount() - 1).name(), QString(26, QLatin1Char('x')) + QStringLiteral(" (13)"));
+}
+
+TEST(Workbook, CopiedPageBringsCellsStylesShapesAndItsOwnNames) {
+    Workbook templ;
+    Sheet& form = templ.sheet(0);
+    templ.renameSheet(0, QStringLiteral("9-1"));
+    templ.addStyle(styled([](CellStyle& s) { s.fontSize = 20; }));  // a style the page does not use
+    CellStyle boxed;
+    boxed.left = boxed.right = boxed.top = boxed.bottom = BorderLine::Thin;
+    form.setText(2, 3, QStringLiteral("地番"));
+    form.setStyle(2, 3, templ.addStyle(boxed));
+    form.merges.append({-1, 2, 3, 2, 5});
+    form.rowBreaks = {40};
+    form.printArea = CellArea{-1, 1, 1, 80, 10};
+    Shape mark;
+    mark.kind = Shape::Kind::Picture;
+    mark.name = QStringLiteral("PIC_1");
+    mark.media = templ.addMedia({QByteArray("png-bytes"), QStringLiteral("png")});
+    form.shapes.append(mark);
+    templ.addName(QStringLiteral("F_DATA1_1"), {form.id(), 2, 3, 2, 3});
+    const int other = templ.addSheet(QStringLiteral("other")).id();
+    templ.addName(QStringLiteral("F_ELSEWHERE"), {other, 1, 1, 1, 1});
+
+    Workbook out;
+    out.renameSheet(0, QStringLiteral("9-1"));
+    out.addStyle(styled([](CellStyle& s) { s.italic = true; }));  // the target's styles are numbered differently
+    const Sheet& page1 = out.copySheet(templ, 0);
+    const Sheet& page2 = out.copySheet(templ, 0);
+    EXPECT_EQ(page1.name(), QStringLiteral("9-1 (2)"));
+    EXPECT_EQ(page2.name(), QStringLiteral("9-1 (3)"));
+
+    const Cell c = page2.cell(2, 3);
+    EXPECT_EQ(c.value.toString(), QStringLiteral("地番"));
+    EXPECT_EQ(out.style(c.style), boxed);
+    EXPECT_EQ(page2.merges, form.merges);
+    EXPECT_EQ(page2.rowBreaks, form.rowBreaks);
+    EXPECT_EQ(page2.printArea, form.printArea);
+    ASSERT_EQ(page2.shapes.size(), 1);
+    EXPECT_EQ(out.media(page2.shapes[0].media).data, QByteArray("png-bytes"));
+    EXPECT_EQ(out.mediaCount(), 1);  // both pages show one picture
+
+    // Each page's F_DATA1_1 is its own; a name pointing elsewhere stays behind.
+    EXPECT_EQ(out.resolveName(QStringLiteral("F_DATA1_1"), out.sheetIndex(QStringLiteral("9-1 (2)")))->sheetId, page1.id());
+    EXPECT_EQ(out.resolveName(QStringLiteral("F_DATA1_1"), out.sheetIndex(QStringLiteral("9-1 (3)")))->sheetId, page2.id());
+    EXPECT_FALSE(out.resolveName(QStringLiteral("F_DATA1_1"), 0));
+    EXPECT_FALSE(out.resolveName(QStringLiteral("F_ELSEWHERE"), 1));
+    EXPECT_EQ(out.names().size(), 2);
+}
+
+TEST(Workbook, RangeTextsResolveAsAddressesOrNames) {
+    Workbook book;
+    book.renameSheet(0, QStringLiteral("9-1"));
+    const int first = book.sheet(0).id();
+    const int second = book.addSheet(QStringLiteral("O'Brien")).id();
+    book.addName(QStringLiteral("F_TITLE"), {first, 1, 1, 1, 6});
+    book.addName(QStringLiteral("F_DATA1_1"), {second, 4, 4, 4, 4}, second);
+
+    struct Case {
+        const char* text;
+        int fromSheet;
+        std::optional<CellArea> expected;
+    };
+    const Case cases[] = {
+        {"B3", 0, CellArea{first, 3, 2, 3, 2}},
+        {"$B$3:$D$5", 1, CellArea{second, 3, 2, 5, 4}},
+        {"'O''Brien'!B3", 0, CellArea{second, 3, 2, 3, 2}},
+        {"'9-1'!F_TITLE", 1, CellArea{first, 1, 1, 1, 6}},
+        {"F_TITLE", -1, CellArea{first, 1, 1, 1, 6}},
+        {"'O''Brien'!F_DATA1_1", 0, CellArea{second, 4, 4, 4, 4}},
+        {"F_DATA1_1", 0, std::nullopt},
+        {"B3", -1, std::nullopt},          // an address needs a sheet
+        {"nosuch!B3", 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(book.resolveRange(QString::fromUtf8(c.text), c.fromSheet), c.expected) << c.text;
+}
