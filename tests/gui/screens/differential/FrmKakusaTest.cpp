@@ -15,6 +15,7 @@
 #include "gui/shell/ProgramForms.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/shell/FrmFileSelect.h"
+#include "gui/shell/HubScreens.h"
 #include "support/CaseFolder.h"
 #include "support/HubRoot.h"
 #include "support/KakusaCase.h"
@@ -129,10 +130,7 @@ TEST_F(FrmKakusaTest, TheHubsPanelsThirteenAndFifteenOpenTheSheetAndClosingShows
     for (const auto& [panel, mode] : {std::pair{13, 1}, std::pair{15, 3}}) {
         SCOPED_TRACE(panel);
         fileSelect.sspMenuClick(panel);
-        QPointer<FrmKakusa> screen;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<FrmKakusa*>(w); f && f->isVisible())
-                screen = f;
+        QPointer<FrmKakusa> screen = test::shownTopLevelForm<FrmKakusa>();
         ASSERT_FALSE(screen.isNull());
         EXPECT_FALSE(fileSelect.isVisible());
         EXPECT_EQ(screen->sheet().SanteiKbn(), mode);

@@ -10,6 +10,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/ProgramForms.h"
+#include "gui/shell/HubScreens.h"
 #include "support/CaseFolder.h"
 #include "support/HijunFixture.h"
 #include "support/HubRoot.h"
@@ -137,15 +138,9 @@ TEST(FrmHijunSetteiHubTest, TheHubsHiddenEntryOpensTheScreenOnTheCardFolder) {
     {
         FrmFileSelect hub;
         hub.Disp();
-        QTreeWidget* tree = hub.findChild<QTreeWidget*>(QStringLiteral("Tvw"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (QDir((*it)->data(0, Qt::UserRole).toString()) == QDir(card))
-                tree->setCurrentItem(*it);
+        test::selectHubFolder(hub, card);
         hub.sspMenuClick(8);
-        FrmHijunSettei* form = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<FrmHijunSettei*>(w))
-                form = f;
+        FrmHijunSettei* form = test::shownTopLevelForm<FrmHijunSettei>();
         ASSERT_TRUE(form);
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(hub.isVisible());

@@ -11,6 +11,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/ProgramForms.h"
+#include "gui/shell/HubScreens.h"
 #include "support/HubRoot.h"
 #include "support/HijunFixture.h"
 #include "support/TestApp.h"
@@ -471,15 +472,9 @@ TEST(FrmHijunHubTest, TheHubsComparisonTablePanelOpensTheListOnTheCardFolder) {
     {
         FrmFileSelect hub;
         hub.Disp();
-        QTreeWidget* tree = hub.findChild<QTreeWidget*>(QStringLiteral("Tvw"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (QDir((*it)->data(0, Qt::UserRole).toString()) == QDir(card))
-                tree->setCurrentItem(*it);
+        test::selectHubFolder(hub, card);
         hub.sspMenuClick(7);
-        FrmHijun* form = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<FrmHijun*>(w))
-                form = f;
+        FrmHijun* form = test::shownTopLevelForm<FrmHijun>();
         ASSERT_TRUE(form);
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(hub.isVisible());

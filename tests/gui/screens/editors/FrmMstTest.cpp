@@ -13,6 +13,7 @@
 #include "core/shell/MduStartUp.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/ProgramForms.h"
+#include "gui/shell/HubScreens.h"
 #include "support/HubRoot.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
@@ -241,15 +242,9 @@ TEST(FrmMstHubTest, TheHubsMasterToolOpensTheScreenOnTheCardFolder) {
     {
         FrmFileSelect hub;
         hub.Disp();
-        QTreeWidget* tree = hub.findChild<QTreeWidget*>(QStringLiteral("Tvw"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (QDir((*it)->data(0, Qt::UserRole).toString()) == QDir(card))
-                tree->setCurrentItem(*it);
+        test::selectHubFolder(hub, card);
         hub.sspMenuClick(1);
-        FrmMst* form = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<FrmMst*>(w))
-                form = f;
+        FrmMst* form = test::shownTopLevelForm<FrmMst>();
         ASSERT_TRUE(form);
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(hub.isVisible());

@@ -13,6 +13,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/ProgramForms.h"
+#include "gui/shell/HubScreens.h"
 #include "support/HendoCase.h"
 #include "support/HubRoot.h"
 #include "support/MstFixtures.h"
@@ -167,10 +168,7 @@ TEST_F(FrmHendoTest, TheHubsFormFourTwoItemOpensTheScreenAndClosingShowsTheHubAg
     ASSERT_EQ(fileSelect.pane(), HubPane::Case);
 
     fileSelect.sspMenuClick(16);
-    QPointer<FrmHendo> screen;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<FrmHendo*>(w); f && f->isVisible())
-            screen = f;
+    QPointer<FrmHendo> screen = test::shownTopLevelForm<FrmHendo>();
     ASSERT_FALSE(screen.isNull());
     EXPECT_FALSE(fileSelect.isVisible());
     EXPECT_EQ(screen->windowTitle(), s("変動率の認定及び諸変動率の比較表:【") + hubCase.folder.path() + s("】"));

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "gui/shell/FrmFileSelect.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace pel::test {
+
+// Selects the folder's node in the hub's folder tree, as the user's click on it does.
+inline void selectHubFolder(FrmFileSelect& hub, const QString& folder) {
+    QTreeWidget* tree = hub.findChild<QTreeWidget*>(QStringLiteral("Tvw"));
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (QDir((*it)->data(0, Qt::UserRole).toString()) == QDir(folder))
+            tree->setCurrentItem(*it);
+}
+
+// The shown top-level form of the class, as a hub entry opens it; null when there is none.
+template <class Form>
+Form* shownTopLevelForm() {
+    Form* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible())
+            found = f;
+    return found;
+}
+
+}  // namespace pel::test
