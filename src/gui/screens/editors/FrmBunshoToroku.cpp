@@ -6,10 +6,12 @@
 #include "gui/common/MduWnd.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -113,7 +115,16 @@ void FrmBunshoToroku::sizeForKind(qint32 eBunKbn) {
     const int buttonTop = std::max(kBoxTop + box.height() + kMargin, form.height() - kFrameHeight - kButtonHeight - kBottomGap);
     const int height = buttonTop + kButtonHeight + kBottomGap;
     m_label->setGeometry(px(kMargin), py(kMargin), px(width - 2 * kMargin), py(kBoxTop - kMargin));
-    m_text->setGeometry(px(boxLeft), py(kBoxTop), px(box.width()), py(box.height()));
+    // A box of a few characters is widened where this font's full-width characters need more room
+    // than the design gave them, so that the whole text stays in view.
+    int boxWidth = px(box.width());
+    if (m_maxLength > 0) {
+        const QFontMetrics metrics(m_text->font());
+        const int needed = metrics.horizontalAdvance(QString(m_maxLength + 1, QChar(0x56FD))) +
+                           2 * (m_text->frameWidth() + int(m_text->document()->documentMargin()));
+        boxWidth = std::max(boxWidth, needed);
+    }
+    m_text->setGeometry(px(boxLeft), py(kBoxTop), boxWidth, py(box.height()));
     // A one-line box (the remaining-land note) shows its line without scroll bars.
     const bool oneLine = m_maxLength > 0;
     m_text->setLineWrapMode(oneLine ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
@@ -121,7 +132,7 @@ void FrmBunshoToroku::sizeForKind(qint32 eBunKbn) {
     m_text->setHorizontalScrollBarPolicy(oneLine ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     m_ok->setGeometry(px(okLeft), py(buttonTop), px(kButtonWidth), py(kButtonHeight));
     m_cancel->setGeometry(px(cancelLeft), py(buttonTop), px(kButtonWidth), py(kButtonHeight));
-    setFixedSize(px(width), py(height));
+    setFixedSize(std::max(px(width), px(boxLeft) + boxWidth + px(kMargin)), py(height));
     keepWithinLimit();
 }
 

@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QInputMethodEvent>
 #include <gtest/gtest.h>
@@ -90,14 +92,21 @@ TEST_F(FrmBunshoTorokuTest, AnswersOkOrCancelWithTheTextLessItsTrailingBlanks) {
 TEST_F(FrmBunshoTorokuTest, TheRemainingLandNoteTakesTenCharactersInABoxOfItsSize) {
     QSize box22;
     QSize box10;
+    bool wholeTextInView = false;
     {
         ModalRunnerScope scope(typeAndLeave(u("一二三四五六七八九十壱弐"), [&](QDialog& d) {
-            box22 = d.findChild<QPlainTextEdit*>(QStringLiteral("ImTxt"))->size();
+            auto* box = d.findChild<QPlainTextEdit*>(QStringLiteral("ImTxt"));
+            box22 = box->size();
+            wholeTextInView = box->width() >= QFontMetrics(box->font()).horizontalAdvance(box->toPlainText()) +
+                                                   2 * (box->frameWidth() + int(box->document()->documentMargin()));
             click(d, "CsCmdOk");
         }));
         EXPECT_EQ(run(QString(), 22), std::pair(1, u("一二三四五六七八九十")));
     }
-    EXPECT_EQ(box22, QSize(TwipsToPixels(1560, Qt::Horizontal), TwipsToPixels(345, Qt::Vertical)));
+    // The designed box, widened where the font's characters need it: the ten characters stay in view.
+    EXPECT_EQ(box22.height(), TwipsToPixels(345, Qt::Vertical));
+    EXPECT_GE(box22.width(), TwipsToPixels(1560, Qt::Horizontal));
+    EXPECT_TRUE(wholeTextInView);
     {
         ModalRunnerScope scope(typeAndLeave(u("一二三四五六七八九十壱弐"), [&](QDialog& d) {
             box10 = d.findChild<QPlainTextEdit*>(QStringLiteral("ImTxt"))->size();
