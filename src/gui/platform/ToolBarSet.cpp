@@ -88,6 +88,13 @@ void ToolBarSet::addToBand(const QString& bandName, const QString& id) {
         band->addAction(tool);
 }
 
+void ToolBarSet::removeFromBand(const QString& bandName, const QString& id) {
+    QToolBar* band = m_bands.value(bandName);
+    QAction* tool = m_tools.value(id);
+    if (band && tool)
+        band->removeAction(tool);
+}
+
 void ToolBarSet::addBandSeparator(const QString& bandName) {
     if (QToolBar* band = m_bands.value(bandName))
         band->addSeparator();

@@ -60,6 +60,8 @@ public:
     void addBand(const QString& name);
     // A defined tool at the end of a band; an id of no tool adds nothing.
     void addToBand(const QString& bandName, const QString& id);
+    // Takes the tool off the band (it stays on its menu); nothing when the band does not carry it.
+    void removeFromBand(const QString& bandName, const QString& id);
     void addBandSeparator(const QString& bandName);
 
     // ---- Tools ----------------------------------------------------------------------------------

@@ -294,6 +294,9 @@ void FrmKakusa::InitToolBar() {
     ToolBarSet& t = *m_tools;
     readyWorkingScreenTools(t, {{QStringLiteral("ID_FILE_PRINT"), u("(6-1)印刷(&P)...")},
                                 {QStringLiteral("ID_FILE_EXCEL"), u("[６号]の地域格差算定表")}});
+    // The sheet's print tools stand on its own print band, not beside the editing tools.
+    for (const char* id : {"ID_FILE_PRINT", "ID_FILE_EXCEL"})
+        t.removeFromBand(u("編集"), QLatin1String(id));
     // Tools the sheet offers on no menu or band; their actions are reached by id.
     t.defineTool(QStringLiteral("ID_FILE_PREVIEW"), u("(6-1)ﾌﾟﾚﾋﾞｭｰ(&R)..."));
     t.defineTool(QStringLiteral("ID_FILE_PREVIEW2"), u("基準表"));

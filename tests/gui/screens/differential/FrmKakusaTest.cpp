@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QSplitter>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -199,6 +200,12 @@ TEST_F(FrmKakusaTest, EachModeSetsUpItsTextsToolsAndList) {
         EXPECT_EQ(m_form->tools().caption(QStringLiteral("ID_FILE_HOME")), c.mode == 1 ? s("戻る") : s("ﾒﾆｭｰへ戻る(&H)..."));
         // No report layer: no printing; no record: none of the record tools.
         EXPECT_FALSE(m_form->tools().isEnabled(QStringLiteral("ID_FILE_PRINT")));
+        // The print tools stand once, on the print band.
+        for (const char* id : {"ID_FILE_PRINT", "ID_FILE_EXCEL"}) {
+            QAction* tool = m_form->tools().action(QLatin1String(id));
+            EXPECT_TRUE(m_form->tools().band(s("印刷"))->actions().contains(tool)) << id;
+            EXPECT_FALSE(m_form->tools().band(s("編集"))->actions().contains(tool)) << id;
+        }
         for (const QString& id : KakusaRecordTools())
             EXPECT_FALSE(m_form->tools().isEnabled(id)) << id.toStdString();
         EXPECT_FALSE(child<QWidget>("PanRightBody")->isVisibleTo(m_form));
