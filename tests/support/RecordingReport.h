@@ -19,6 +19,14 @@ public:
         note(QStringLiteral("DBOsmira %1").arg(obDB && obDB->isOpen() ? QStringLiteral("open") : QStringLiteral("none")));
     }
     void setDBPath(const QString& szPath) override { note(QStringLiteral("DBPath ") + szPath); }
+    void setDBHikaku(const DatabasePtr& obDB) override {
+        note(QStringLiteral("DBHikaku %1").arg(obDB && obDB->isOpen() ? QStringLiteral("open") : QStringLiteral("none")));
+    }
+    void CreateJitenShuseiObj(const QString& szPath) override { note(QStringLiteral("CreateJitenShuseiObj ") + szPath); }
+    bool Print02(qint32 ePrintMode) override { return noted(QStringLiteral("Print02 %1").arg(ePrintMode)); }
+    bool Print03(ClsTOMJyokyo&, qint32& lnIndex) override { return noted(QStringLiteral("Print03 %1").arg(lnIndex)); }
+    bool Print04(ClsTOMJyokyo&) override { return noted(QStringLiteral("Print04")); }
+    bool Print06(ClsTOMJyokyo&) override { return noted(QStringLiteral("Print06")); }
     bool Print01(qint32 ePrintMode) override { return noted(QStringLiteral("Print01 %1").arg(ePrintMode)); }
     bool Print08(const QString& szPath, qint32 ePrintMode) override {
         return noted(QStringLiteral("Print08 %1 %2").arg(szPath).arg(ePrintMode));
@@ -48,6 +56,9 @@ public:
     bool Print18(ClsTOMJyokyo&, qint32 ePrintMode) override { return noted(QStringLiteral("Print18 %1").arg(ePrintMode)); }
     void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
         note(QStringLiteral("Print_exec %1 ").arg(ePrintMode) + szSavePath);
+    }
+    void EndPrintJob(qint32 nMode, qint32 nCopies) override {
+        note(QStringLiteral("EndPrintJob %1 %2").arg(nMode).arg(nCopies));
     }
 
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reports/CoRpt.h"
+#include "core/reports/ReportOutput.h"
 
 #include <QString>
 
@@ -62,6 +63,11 @@ public:
     bool hasReport() const { return bool(m_reportFactory); }
     std::unique_ptr<CoRpt> createReport() const;
 
+    // Where report jobs print, preview and write PDF files; none while no drawing layer is
+    // registered (headless runs), and a job then ends as if its output had failed.
+    void setReportOutput(std::shared_ptr<ReportOutput> output) { m_reportOutput = std::move(output); }
+    ReportOutput* reportOutput() const { return m_reportOutput.get(); }
+
     // A per-user temporary folder standing for the program folder's "Temp".
     QString tempFolder() const;
 
@@ -76,6 +82,7 @@ private:
     QString m_cardFolder;
     bool m_zanchiMode = false;
     CoRptFactory m_reportFactory;
+    std::shared_ptr<ReportOutput> m_reportOutput;
     std::unique_ptr<CodeListCache> m_codeLists;
     std::unique_ptr<MasterCache> m_masterCaches;
     AppContext* m_previous = nullptr;

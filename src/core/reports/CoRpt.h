@@ -45,6 +45,12 @@ public:
     // DBPath (let): keeps the case folder and opens the case folder's databases and the card
     // folder's Mst.MDB, each unless already set.
     virtual void setDBPath(const QString& szPath) = 0;
+    // DBHikaku (let): the case folder's comparables database (Hikaku.MDB), when the screen holds
+    // it open; set before DBPath so that DBPath does not open it again.
+    virtual void setDBHikaku(const DatabasePtr& obDB) = 0;
+    // Prepares the job's time-adjustment calculator from the case folder szPath (its LoadData,
+    // then the appraiser's change rates of every area); called before Print03, Print04, Print06.
+    virtual void CreateJitenShuseiObj(const QString& szPath) = 0;
     // Form 1 (様式第１号) from the title row and every neighbourhood area, into the output
     // workbook; the job stays open for Print_exec.
     virtual bool Print01(qint32 ePrintMode) = 0;
@@ -55,6 +61,15 @@ public:
     // Every member below adds pages to the job's output workbook and leaves the job open for
     // Print_exec; the answer says whether pages were added.
 
+    // Form 2 (標準地評価調書) of the case, with the title row read by the job.
+    virtual bool Print02(qint32 ePrintMode) = 0;
+    // Form 3 (取引事例からの比準表): panel lnIndex of the current page for one area; panel 1
+    // starts a new page. The filler may move lnIndex on.
+    virtual bool Print03(ClsTOMJyokyo& obTFmt, qint32& lnIndex) = 0;
+    // One page of form 4-1 (時点修正率算定表) for one area.
+    virtual bool Print04(ClsTOMJyokyo& obTFmt) = 0;
+    // One page of form 5 (標準地、取引事例地等調査カード) for one area.
+    virtual bool Print06(ClsTOMJyokyo& obTFmt) = 0;
     // Form 4-2 (時点修正率算定表) of one area: a page for every period of the loaded calculator
     // whose month count for the area is above 0.
     virtual bool Print05(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmtJyokyo, qint32 ePrintMode) = 0;
@@ -81,6 +96,9 @@ public:
     // Ends the job: mode 3 saves the output workbook under szSavePath, mode 1 previews it, any
     // other mode prints it. Errors are reported to the user, not raised.
     virtual void Print_exec(qint32 ePrintMode, const QString& szSavePath) = 0;
+    // Ends a job of the form kit (the drawn forms): mode 1 shows the preview with nCopies in its
+    // copies box, mode 2 ends a PDF output, any other mode ends printing.
+    virtual void EndPrintJob(qint32 nMode, qint32 nCopies) = 0;
 };
 
 using CoRptFactory = std::function<std::unique_ptr<CoRpt>()>;
