@@ -237,6 +237,16 @@ int darkPixels(const QImage& image, const QRect& rect) {
     return count;
 }
 
+// The bounding box of the ink in a rectangle of the image.
+QRect inkIn(const QImage& image, const QRect& rect) {
+    QRect ink;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 TEST(ReportPainterTest, SamplePageShowsTheVisibleEllipseTheCentredTitleAndTheBorders) {
     SamplePage sample;
     const ReportPages pages(only(sample.book));
@@ -265,12 +275,7 @@ TEST(ReportPainterTest, SamplePageShowsTheVisibleEllipseTheCentredTitleAndTheBor
     }
     const int innerColumnEdge = SamplePage::pixel(pages, {pages.geometry(0).columnX(3), 0}).x();
     EXPECT_EQ(darkPixels(image, QRect(innerColumnEdge, box.top() + 4, 1, 3)), 0);
-    const QRect inside = box.adjusted(4, 4, -4, -4);
-    QRect ink;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
+    const QRect ink = inkIn(image, box.adjusted(4, 4, -4, -4));
     ASSERT_FALSE(ink.isNull());
     EXPECT_GT(ink.width(), 30);  // three characters of 14 points
     EXPECT_NEAR(ink.center().x(), box.center().x(), 3);
@@ -291,6 +296,54 @@ TEST(ReportPainterTest, ALongTextRunsOnOverEmptyNeighboursButNotOverAFilledOne) 
     // Column C of row 1 holds ink of the text that started in A; in row 2 it stays empty.
     EXPECT_GT(darkPixels(image, SamplePage::pixels(pages, g.area(1, 3, 1, 3))), 0);
     EXPECT_EQ(darkPixels(image, SamplePage::pixels(pages, g.area(2, 3, 2, 3)).adjusted(1, 1, -1, -1)), 0);
+}
+
+TEST(ReportPainterTest, CentredAcrossVerticalAndShrunkTextsLieAsTheirStylesSay) {
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    s.rowHeights.insert(3, 80);
+    CellStyle across;
+    across.hAlign = HAlign::CenterAcross;
+    const int acrossStyle = book->addStyle(across);
+    CellStyle vertical;
+    vertical.vertical = true;
+    vertical.vAlign = VAlign::Center;
+    const int verticalStyle = book->addStyle(vertical);
+    CellStyle shrink;
+    shrink.shrinkToFit = true;
+    const int shrinkStyle = book->addStyle(shrink);
+    for (int c = 1; c <= 4; ++c)
+        s.setStyle(1, c, acrossStyle);
+    s.setText(1, 1, QStringLiteral("題"));
+    s.setStyle(3, 1, verticalStyle);
+    s.setText(3, 1, QStringLiteral("比準価格"));
+    s.setStyle(5, 1, shrinkStyle);
+    s.setText(5, 1, QStringLiteral("ミルダ県中央市本町一丁目"));
+    s.setText(5, 6, QStringLiteral("端"));
+    const ReportPages pages(only(book));
+    const QImage image = reportPageImage(pages, 0, 2 * kDpi);
+    const SheetGeometry& g = pages.geometry(0);
+    auto px = [&](const QRectF& r) {
+        const QRect a = SamplePage::pixels(pages, r);
+        return QRect(a.topLeft() * 2, a.bottomRight() * 2).adjusted(2, 2, -2, -2);
+    };
+
+    const QRect run = px(g.area(1, 1, 1, 4));
+    const QRect title = inkIn(image, run);
+    ASSERT_FALSE(title.isNull());
+    EXPECT_NEAR(title.center().x(), run.center().x(), 4) << "centred over A to D";
+
+    const QRect cell = px(g.area(3, 1, 3, 1));
+    const QRect stacked = inkIn(image, cell);
+    ASSERT_FALSE(stacked.isNull());
+    EXPECT_GT(stacked.height(), 3 * stacked.width()) << "four characters one under another";
+    EXPECT_NEAR(stacked.center().y(), cell.center().y(), 6);
+
+    const QRect shrunkCell = px(g.area(5, 1, 5, 1));
+    const QRect shrunk = inkIn(image, shrunkCell.adjusted(-2, 0, 40, 0));
+    ASSERT_FALSE(shrunk.isNull());
+    EXPECT_LE(shrunk.right(), shrunkCell.right() + 2) << "kept inside its cell";
+    EXPECT_GT(shrunk.width(), shrunkCell.width() / 2);
 }
 
 bool havePdfInfo() {
