@@ -22,6 +22,7 @@ namespace pel {
 namespace {
 
 constexpr double kTextPadding = 1.5;  // points between a cell's edge and its text
+constexpr double kEdgeLines = 2;      // points: half the thickest border, and a double one
 
 QColor colourOf(const QString& rgb, const QColor& automatic) {
     if (rgb.isEmpty())
@@ -393,7 +394,8 @@ void paintReportPage(QPainter& painter, const ReportPages& pages, int index) {
     painter.translate(page.origin);
     painter.scale(page.scale, page.scale);
     painter.translate(-area.topLeft());
-    painter.setClipRect(area, Qt::IntersectClip);
+    // The lines on the edge of the range are drawn whole: they lie half outside it.
+    painter.setClipRect(area.adjusted(-kEdgeLines, -kEdgeLines, kEdgeLines, kEdgeLines), Qt::IntersectClip);
     PageDrawer(painter, pages, page).draw();
     painter.restore();
 }

@@ -346,6 +346,26 @@ TEST(ReportPainterTest, CentredAcrossVerticalAndShrunkTextsLieAsTheirStylesSay) 
     EXPECT_GT(shrunk.width(), shrunkCell.width() / 2);
 }
 
+TEST(ReportPainterTest, LinesOnTheEdgeOfThePrintedRangeAreDrawnWhole) {
+    auto book = std::make_shared<Workbook>();
+    CellStyle framed;
+    framed.left = framed.right = framed.top = framed.bottom = BorderLine::Medium;
+    book->sheet(0).setStyle(2, 2, book->addStyle(framed));
+    book->sheet(0).printArea = CellArea{-1, 1, 1, 2, 2};  // the frame's right and bottom on the edge
+    const ReportPages pages(only(book));
+    const QImage image = reportPageImage(pages, 0, 2 * kDpi);
+    const QRect cell = SamplePage::pixels(pages, pages.geometry(0).area(2, 2, 2, 2));
+    const QRect box(cell.topLeft() * 2, cell.bottomRight() * 2);
+    const int y = box.center().y(), x = box.center().x();
+    const int left = darkPixels(image, QRect(box.left() - 6, y, 12, 1));
+    const int right = darkPixels(image, QRect(box.right() - 6, y, 12, 1));
+    const int top = darkPixels(image, QRect(x, box.top() - 6, 1, 12));
+    const int bottom = darkPixels(image, QRect(x, box.bottom() - 6, 1, 12));
+    EXPECT_GE(left, 3);
+    EXPECT_EQ(right, left);
+    EXPECT_EQ(bottom, top);
+}
+
 bool havePdfInfo() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
