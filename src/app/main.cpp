@@ -1,5 +1,6 @@
 #include "core/common/AppContext.h"
 #include "gui/platform/QtPrompter.h"
+#include "gui/reports/QtReportOutput.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/MduStartUpGui.h"
 #include "gui/shell/ProgramForms.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
 
     pel::AppContext context(QApplication::applicationDirPath());
     context.install();
+    context.setReportOutput(std::make_shared<pel::QtReportOutput>());
     pel::QtPrompter prompter;
     pel::PrompterScope prompterScope(&prompter);
 

@@ -3,6 +3,7 @@
 #include "core/common/MduPelvaro.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/reports/FrmPrintOption.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/screens/areas/FrmJyokyo.h"
@@ -60,6 +61,7 @@ void RegisterProgramForms() {
     add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
+    add<FrmPrintOption>("FrmPrintOption");
     add<FrmRuiji_09>("FrmRuiji_09");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");
