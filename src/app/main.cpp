@@ -1,4 +1,5 @@
 #include "core/common/AppContext.h"
+#include "core/reports/ClsRpt_CoRpt.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/MduStartUpGui.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
 
     pel::AppContext context(QApplication::applicationDirPath());
     context.install();
+    context.setReportFactory([] { return std::make_unique<pel::ClsRpt_CoRpt>(); });
     pel::QtPrompter prompter;
     pel::PrompterScope prompterScope(&prompter);
 
