@@ -81,8 +81,7 @@ void ClsRpt_CoRpt::setDBHijun(const DatabasePtr& obDB) {
     holdDatabase(m_dbHijun, m_ownsHijun, obDB);
 }
 
-void ClsRpt_CoRpt::openIntoEmpty(DatabasePtr& field, bool& owned, const QString& szFolder,
-                                 const QString& szFileName) {
+void ClsRpt_CoRpt::openIntoEmpty(DatabasePtr& field, bool& owned, const QString& szFolder, const QString& szFileName) {
     if (field)
         return;
     DatabasePtr db;
@@ -131,17 +130,17 @@ void ClsRpt_CoRpt::feedKanteishiRates() {
     if (!m_dbOsmira)
         throw VbError(vberr::ObjectNotSet, QStringLiteral("オブジェクト変数が設定されていません。"));
     Database& db = *m_dbOsmira;
-    RecordsetPtr areas = db.openSnapshot(
-        QStringLiteral("SELECT * FROM %1 ORDER BY F_FUGOU").arg(ClsTOMJyokyo::definition().name()));
+    RecordsetPtr areas =
+        db.openSnapshot(QStringLiteral("SELECT * FROM %1 ORDER BY F_FUGOU").arg(ClsTOMJyokyo::definition().name()));
     ClsTOMJyokyo area;
     ClsTOMJitenShuseiCalc row;
     for (; !areas->eof(); areas->moveNext()) {
         area.RsToObj(*areas);
         const qint32 jitenKbn = CLng(NzVal(area.COLDATA(QStringLiteral("F_JITEN_KBN"))));
-        RecordsetPtr rows = db.openSnapshot(
-            QStringLiteral("SELECT * FROM %1 WHERE F_JYOKYO_CODE = ? ORDER BY F_KBN, F_FROM")
-                .arg(ClsTOMJitenShuseiCalc::definition().name()),
-            {area.COLDATA(QStringLiteral("F_CODE"))});
+        RecordsetPtr rows =
+            db.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_JYOKYO_CODE = ? ORDER BY F_KBN, F_FROM")
+                                .arg(ClsTOMJitenShuseiCalc::definition().name()),
+                            {area.COLDATA(QStringLiteral("F_CODE"))});
         for (; !rows->eof(); rows->moveNext()) {
             row.RsToObj(*rows);
             if (CLng(NzVal(row.COLDATA(QStringLiteral("F_KBN")))) != ClsTOMJitenShuseiCalc::kKanteishi)

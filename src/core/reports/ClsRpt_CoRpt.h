@@ -176,8 +176,8 @@ public:
     // Keeps szPath as the case folder without opening a database, then 6-1 for every area.
     bool Print08(const QString& szPath, qint32 ePrintMode) override;
     bool Print08Single(ClsYouinAll& obYouin, qint32 eKinrinRuiji, qint32 ePrintMode) override;
-    bool Print09Single(ClsYouinAll& obTFmt, qint32 eChiikiKbn, const QString& szHijunName,
-                       const QString& szYoutoName, qint32 eKinrinRuiji, qint32 ePrintMode) override;
+    bool Print09Single(ClsYouinAll& obTFmt, qint32 eChiikiKbn, const QString& szHijunName, const QString& szYoutoName,
+                       qint32 eKinrinRuiji, qint32 ePrintMode) override;
     bool Print10(ClsYouinAll& obYouin, qint32 ePrintMode) override;
     bool Print11Single(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
 

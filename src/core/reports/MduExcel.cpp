@@ -130,37 +130,35 @@ BorderLine& side(CellStyle& look, Edge edge) {
     return look.top;
 }
 
+Edge opposite(Edge edge) {
+    switch (edge) {
+    case Edge::Top: return Edge::Bottom;
+    case Edge::Bottom: return Edge::Top;
+    case Edge::Left: return Edge::Right;
+    case Edge::Right: return Edge::Left;
+    }
+    return edge;
+}
+
+// The cells of the area along the edge, moved `outward` cells beyond it.
+CellArea edgeCells(const CellArea& area, Edge edge, int outward = 0) {
+    CellArea cells = area;
+    switch (edge) {
+    case Edge::Top: cells.row1 = cells.row2 = area.row1 - outward; break;
+    case Edge::Bottom: cells.row1 = cells.row2 = area.row2 + outward; break;
+    case Edge::Left: cells.col1 = cells.col2 = area.col1 - outward; break;
+    case Edge::Right: cells.col1 = cells.col2 = area.col2 + outward; break;
+    }
+    return cells;
+}
+
 // One edge of the area. A cleared edge is cleared on the neighbouring cells' facing side too, as
 // the two sides are one line on paper.
 void setEdge(const ExcelSheet& obSheet, const CellArea& area, Edge edge, BorderLine line) {
-    CellArea cells = area;
-    CellArea facing = area;
-    Edge opposite = edge;
-    switch (edge) {
-    case Edge::Top:
-        cells.row2 = area.row1;
-        facing.row1 = facing.row2 = area.row1 - 1;
-        opposite = Edge::Bottom;
-        break;
-    case Edge::Bottom:
-        cells.row1 = area.row2;
-        facing.row1 = facing.row2 = area.row2 + 1;
-        opposite = Edge::Top;
-        break;
-    case Edge::Left:
-        cells.col2 = area.col1;
-        facing.col1 = facing.col2 = area.col1 - 1;
-        opposite = Edge::Right;
-        break;
-    case Edge::Right:
-        cells.col1 = area.col2;
-        facing.col1 = facing.col2 = area.col2 + 1;
-        opposite = Edge::Left;
-        break;
-    }
-    restyle(obSheet, cells, [&](CellStyle& look) { side(look, edge) = line; });
+    restyle(obSheet, edgeCells(area, edge), [&](CellStyle& look) { side(look, edge) = line; });
+    const CellArea facing = edgeCells(area, edge, 1);
     if (line == BorderLine::None && facing.row1 >= 1 && facing.col1 >= 1)
-        restyle(obSheet, facing, [&](CellStyle& look) { side(look, opposite) = BorderLine::None; });
+        restyle(obSheet, facing, [&](CellStyle& look) { side(look, opposite(edge)) = BorderLine::None; });
 }
 
 // The lines between the columns (vertical) or between the rows of the area.
@@ -501,14 +499,20 @@ void SetRangeNumberFormat(const ExcelSheet& obSheet, const QString& szRange, con
 namespace {
 
 const std::pair<qint32, HAlign> kHAligns[] = {
-    {xl::kHAlignGeneral, HAlign::General},       {xl::kHAlignLeft, HAlign::Left},
-    {xl::kHAlignCenter, HAlign::Center},         {xl::kHAlignRight, HAlign::Right},
-    {xl::kHAlignFill, HAlign::Fill},             {xl::kHAlignJustify, HAlign::Justify},
-    {xl::kHAlignCenterAcrossSelection, HAlign::CenterAcross}, {xl::kHAlignDistributed, HAlign::Distributed},
+    {xl::kHAlignGeneral, HAlign::General},
+    {xl::kHAlignLeft, HAlign::Left},
+    {xl::kHAlignCenter, HAlign::Center},
+    {xl::kHAlignRight, HAlign::Right},
+    {xl::kHAlignFill, HAlign::Fill},
+    {xl::kHAlignJustify, HAlign::Justify},
+    {xl::kHAlignCenterAcrossSelection, HAlign::CenterAcross},
+    {xl::kHAlignDistributed, HAlign::Distributed},
 };
 const std::pair<qint32, VAlign> kVAligns[] = {
-    {xl::kVAlignTop, VAlign::Top},         {xl::kVAlignCenter, VAlign::Center},
-    {xl::kVAlignBottom, VAlign::Bottom},   {xl::kVAlignJustify, VAlign::Justify},
+    {xl::kVAlignTop, VAlign::Top},
+    {xl::kVAlignCenter, VAlign::Center},
+    {xl::kVAlignBottom, VAlign::Bottom},
+    {xl::kVAlignJustify, VAlign::Justify},
     {xl::kVAlignDistributed, VAlign::Distributed},
 };
 
@@ -581,8 +585,8 @@ void SetRangeBorders(const ExcelSheet& obSheet, const QString& szFirst, const QS
         });
         return;
     }
-    const std::pair<Edge, bool> sides[] = {{Edge::Top, bTop}, {Edge::Bottom, bBottom}, {Edge::Left, bLeft},
-                                           {Edge::Right, bRight}};
+    const std::pair<Edge, bool> sides[] = {
+        {Edge::Top, bTop}, {Edge::Bottom, bBottom}, {Edge::Left, bLeft}, {Edge::Right, bRight}};
     for (const auto& [edge, asked] : sides) {
         if (asked)
             passOver([&] { setEdge(obSheet, *target, edge, borderLine(lnLineStyle, lnWeight)); });
@@ -676,7 +680,8 @@ void InsertPicture(const ExcelAppPtr&, const ExcelSheet& obSheet, const QString&
         picture.anchor.fromRow = area->row1;
         picture.anchor.fromCol = area->col1;
         const auto [toRow, rowOffset] = reach(area->row1, height, [&](int row) { return rowPoints(sheet, row); });
-        const auto [toCol, colOffset] = reach(area->col1, width, [&](int column) { return columnPoints(sheet, column); });
+        const auto [toCol, colOffset] =
+            reach(area->col1, width, [&](int column) { return columnPoints(sheet, column); });
         picture.anchor.toRow = toRow;
         picture.anchor.toRowOffset = rowOffset;
         picture.anchor.toCol = toCol;

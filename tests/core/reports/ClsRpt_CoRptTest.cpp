@@ -24,7 +24,7 @@ using namespace pel::test;
 namespace {
 
 const QString kNoData = QStringLiteral("印刷データが存在しませんでした。");
-const QString kTemplate = QStringLiteral("Rpt_Test.xlsx");
+const QString kTemplate = QStringLiteral("Rpt_Test") + reportFileExtension();
 
 class ClsRpt_CoRptTest : public AppTest {
 protected:
@@ -100,7 +100,8 @@ TEST_F(ClsRpt_CoRptTest, ABlankPathAsksForOneProposingBook) {
     EXPECT_EQ(dialog.initialFolder, app.programFolder());
     EXPECT_EQ(dialog.title, QStringLiteral("ファイルを保存する"));
     EXPECT_TRUE(app.prompter().boxes().isEmpty()) << "cancelling shows nothing";
-    EXPECT_EQ(QDir(app.programFolder()).entryList(QStringList{QStringLiteral("*.xlsx")}, QDir::Files), QStringList()) << "and saves nothing";
+    EXPECT_EQ(QDir(app.programFolder()).entryList(QStringList{QStringLiteral("*.xlsx")}, QDir::Files), QStringList())
+        << "and saves nothing";
 
     // The path chosen then takes the report pages only.
     app.prompter().answerSave(savePath());
@@ -132,6 +133,8 @@ TEST_F(ClsRpt_CoRptTest, TheJobEndsInPrintPreviewOrAFileOfItsReportPages) {
 }
 
 TEST_F(ClsRpt_CoRptTest, AMissingTemplateIsReportedOnceAndTheJobGoesOn) {
+    const QString form91 = QStringLiteral("Rpt_09-01_HijunUchiwake_09") + reportFileExtension();
+    const QString fukurochi = QStringLiteral("RptFukurochi_09") + reportFileExtension();
     ClsRpt_CoRpt job;
     const ExcelAppPtr excel = job.excelJob().obExcel;
     const WorkbookPtr outBook = job.excelJob().obOutBook;
@@ -139,22 +142,24 @@ TEST_F(ClsRpt_CoRptTest, AMissingTemplateIsReportedOnceAndTheJobGoesOn) {
     ASSERT_TRUE(job.addPage());
     job.closeTemplate();
 
+    // A batch asks for the template once per area.
     for (int area = 0; area < 3; ++area) {
         if (area == 0)
             app.prompter().answer(vbOK);
-        EXPECT_FALSE(job.ExcelTemplateOpen(QStringLiteral("Rpt_09-01_HijunUchiwake_09.xlsx"), QStringLiteral("9-1")));
+        EXPECT_FALSE(job.ExcelTemplateOpen(form91, QStringLiteral("9-1")));
         EXPECT_FALSE(job.addPage()) << "no page without its template";
     }
     app.prompter().answer(vbOK);
-    EXPECT_FALSE(job.openTemplate(QStringLiteral("RptFukurochi_09.xlsx"), QStringLiteral("袋地")));
+    EXPECT_FALSE(job.openTemplate(fukurochi, QStringLiteral("袋地")));
 
     ASSERT_EQ(app.prompter().boxes().size(), 2);
-    const QString missing = ClsRpt_CoRpt::templatePath(QStringLiteral("Rpt_09-01_HijunUchiwake_09.xlsx"));
-    EXPECT_EQ(missing, app.programFolder() + QStringLiteral("Xls/Rpt_09-01_HijunUchiwake_09.xlsx"));
+    const QString missing = ClsRpt_CoRpt::templatePath(form91);
+    EXPECT_EQ(missing, app.programFolder() + QStringLiteral("Xls/") + form91);
+    const QString& text = app.prompter().boxes()[0].text;
     EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
-    EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("ｴﾗｰ番号：53"))) << app.prompter().boxes()[0].text.toStdString();
-    EXPECT_TRUE(app.prompter().boxes()[0].text.contains(missing));
-    EXPECT_TRUE(app.prompter().boxes()[1].text.contains(QStringLiteral("RptFukurochi_09.xlsx")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ｴﾗｰ番号：53"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(missing));
+    EXPECT_TRUE(app.prompter().boxes()[1].text.contains(fukurochi));
 
     EXPECT_EQ(job.excelJob().obExcel, excel);
     EXPECT_EQ(job.excelJob().obOutBook, outBook);
@@ -178,8 +183,8 @@ TEST_F(ClsRpt_CoRptTest, TemplatesOpenFromTheProgramFolderAndCloseOnce) {
 
 TEST_F(ClsRpt_CoRptTest, PrintSwitchesAreOneToTwenty) {
     ClsRpt_CoRpt job;
-    const std::pair<qint32, long> cases[] = {{0, vberr::SubscriptOutOfRange}, {21, vberr::SubscriptOutOfRange},
-                                             {-1, vberr::SubscriptOutOfRange}, {1, 0}, {20, 0}};
+    constexpr long kOut = vberr::SubscriptOutOfRange;
+    const std::pair<qint32, long> cases[] = {{0, kOut}, {21, kOut}, {-1, kOut}, {1, 0}, {20, 0}};
     for (const auto& [index, error] : cases) {
         EXPECT_EQ(errorNumberOf([&] { job.setPrintEnable(index, true); }), error) << index;
         EXPECT_EQ(errorNumberOf([&] { job.PrintEnable(index); }), error) << index;
@@ -225,7 +230,7 @@ TEST_F(ClsRpt_CoRptTest, DBPathWarnsOfAForeignDatabaseAndLeavesItClosed) {
     EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
     EXPECT_FALSE(job.DBHijun());
     EXPECT_TRUE(opened(job.DBOsmira(), QStringLiteral("Osmira.MDB")));
-    EXPECT_TRUE(opened(job.DBZanchiRitu(), QStringLiteral("ZanchiRitu.MDB")) ) << "the next file is still opened";
+    EXPECT_TRUE(opened(job.DBZanchiRitu(), QStringLiteral("ZanchiRitu.MDB"))) << "the next file is still opened";
     // The refused file is closed: it can be replaced at once.
     EXPECT_TRUE(QFile::remove(files.file(QStringLiteral("Hijun.MDB"))));
 }
@@ -234,7 +239,8 @@ TEST_F(ClsRpt_CoRptTest, AppraisersRatesGoOnlyToAreasOfTheirOwnInterval) {
     CaseFolder folder(app.path(QStringLiteral("Case1")));
     const auto addArea = [&](qint32 fugou, qint32 jitenKbn) {
         const qint32 code = folder.addArea(fugou);
-        folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_JITEN_KBN = ? WHERE F_CODE = ?"), {jitenKbn, code});
+        folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_JITEN_KBN = ? WHERE F_CODE = ?"),
+                                {jitenKbn, code});
         return code;
     };
     const auto addRow = [&](qint32 area, qint32 kbn, qint32 jitenKbn, const char* from) {
@@ -260,9 +266,8 @@ TEST_F(ClsRpt_CoRptTest, AppraisersRatesGoOnlyToAreasOfTheirOwnInterval) {
     ClsRpt_CoRpt job;
     job.setDBOsmira(Database::open(folder.file(QStringLiteral("Osmira.MDB"))));
     QMap<qint32, int> rates;
-    QObject::connect(&job.jiten(), &ClsJitenShuseiT::ChangeKanteishiHendo, [&](const ClsTOMJyokyo& area) {
-        ++rates[CLng(area.COLDATA(QStringLiteral("F_CODE")))];
-    });
+    QObject::connect(&job.jiten(), &ClsJitenShuseiT::ChangeKanteishiHendo,
+                     [&](const ClsTOMJyokyo& area) { ++rates[CLng(area.COLDATA(QStringLiteral("F_CODE")))]; });
     job.CreateJitenShuseiObj(folder.path());
     EXPECT_EQ(rates.value(yearly), 2);
     EXPECT_EQ(rates.value(halfYearly), 1);

@@ -62,9 +62,9 @@ TEST(MduExcel, ColumnLettersUpToIV) {
 }
 
 TEST_F(MduExcelTest, OpeningAWorkbookLeavesTheApplicationAsItWasWhenItFails) {
-    const QString tplPath = writeSampleTemplate(app.programFolder(), QStringLiteral("Rpt_Test.xlsx"));
-    const QString missing = app.programFolder() + QStringLiteral("Xls/Missing.xlsx");
-    QFile junk(app.programFolder() + QStringLiteral("Xls/Junk.xlsx"));
+    const QString tplPath = writeSampleTemplate(app.programFolder(), QStringLiteral("Rpt_Test") + xlsx::kExtension);
+    const QString missing = app.programFolder() + QStringLiteral("Xls/Missing") + xlsx::kExtension;
+    QFile junk(app.programFolder() + QStringLiteral("Xls/Junk") + xlsx::kExtension);
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a workbook");
     junk.close();
@@ -114,11 +114,13 @@ TEST_F(MduExcelTest, CopiedPagesAreFetchedByPositionOrNameAndKeepTheirOwnNames) 
         bool byIndex;
         const char* found;  // nullptr: none
     };
+    // clang-format off
     const Case cases[] = {
         {"3", true, "3 (2)"}, {"1", true, "Sheet1"}, {"4", true, "3 (3)"}, {"0", true, nullptr},
         {"5", true, nullptr}, {"x", true, nullptr},  {"3", false, "3"},    {"3 (2)", false, "3 (2)"},
         {"sheet1", false, "Sheet1"}, {"9-1", false, nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ExcelSheet sheet = out.page;
         const bool found = GetExcelSheet(out.book, sheet, QString::fromUtf8(c.text), c.byIndex);
@@ -213,9 +215,9 @@ TEST_F(MduExcelTest, RangeValuesGoWhereTheNameOrAddressPoints) {
     for (const Case& c : cases) {
         SetRangeValue(out.page, QString::fromUtf8(c.range), c.value);
         EXPECT_EQ(out.cell(c.row, c.column).value, c.expected) << c.range;
-        EXPECT_EQ(RangeExists(out.page, QString::fromUtf8(c.range)),
-                  QByteArray(c.range).trimmed() != "" && QByteArray(c.range) != "F_NONE" &&
-                      QByteArray(c.range) != "F_ELSEWHERE")
+        EXPECT_EQ(RangeExists(out.page, QString::fromUtf8(c.range)), QByteArray(c.range).trimmed() != "" &&
+                                                                         QByteArray(c.range) != "F_NONE" &&
+                                                                         QByteArray(c.range) != "F_ELSEWHERE")
             << c.range;
     }
     EXPECT_EQ(other.cell(1, 1).value, QVariant());
@@ -298,6 +300,7 @@ TEST_F(MduExcelTest, RangeBordersFollowTheirFlags) {
     };
     using B = BorderLine;
     const B H = B::Hair, T = B::Thin, N = B::None, M = B::Medium;
+    // clang-format off
     const Case cases[] = {
         {"top only", "", true, false, false, false, false, false, xl::kContinuous, xl::kThin,
          {T, H, H, H}, {H, H, H, H}, {H, H, H, H}, H},
@@ -313,6 +316,7 @@ TEST_F(MduExcelTest, RangeBordersFollowTheirFlags) {
         {"merged area", "C3", true, false, false, false, false, false, xl::kContinuous, xl::kThin,
          {T, H, H, H}, {H, H, H, H}, {H, H, H, H}, H},
     };
+    // clang-format on
     for (const Case& c : cases) {
         OutputBook out;
         CellStyle hair;
@@ -418,7 +422,7 @@ TEST_F(MduExcelTest, SavingWritesTheReportPagesOnly) {
     const QString path = app.path(QStringLiteral("様式第３号_20260401_101500") + xlsx::kExtension);
 
     EXPECT_TRUE(SaveExcelBook(out.excel, out.book, QStringLiteral(" "), QString()));
-    EXPECT_EQ(QDir(app.path(QString())).entryList(QStringList{QStringLiteral("*.xlsx")}), QStringList());
+    EXPECT_EQ(QDir(app.path(QString())).entryList(QStringList{QStringLiteral("*") + xlsx::kExtension}), QStringList());
     EXPECT_TRUE(SaveExcelBook(out.excel, out.book, path, QStringLiteral("secret")));
     QString why;
     const std::optional<Workbook> saved = xlsx::load(path, why);
@@ -429,7 +433,8 @@ TEST_F(MduExcelTest, SavingWritesTheReportPagesOnly) {
     EXPECT_EQ(saved->sheet(1).cell(2, 2).value, QVariant(QStringLiteral("002")));
 
     app.prompter().answer(vbOK);
-    EXPECT_FALSE(SaveExcelBook(out.excel, out.book, app.path(QStringLiteral("no/such/folder/a.xlsx")), QString()));
+    EXPECT_FALSE(
+        SaveExcelBook(out.excel, out.book, app.path(QStringLiteral("no/such/folder/a") + xlsx::kExtension), QString()));
     ASSERT_EQ(app.prompter().boxes().size(), 1);
     EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
 }
@@ -449,7 +454,7 @@ TEST_F(MduExcelTest, APictureSitsAtTheRangeOnePointLowerThanIt) {
     OutputBook out;
     Sheet& sheet = out.page.sheet();
     sheet.rowHeights[3] = 20;
-    sheet.rowHeights[4] = 21;  // B3:B4 is 41 points high: the picture 40 high and 80 wide
+    sheet.rowHeights[4] = 21;    // B3:B4 is 41 points high: the picture 40 high and 80 wide
     sheet.columnWidths[2] = 10;  // 70 pixels = 52.5 points
     const qsizetype before = sheet.shapes.size();
     InsertPicture(out.excel, out.page, QStringLiteral("B3:B4"), file);
