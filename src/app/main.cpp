@@ -1,4 +1,5 @@
 #include "core/common/AppContext.h"
+#include "core/reports/ClsRpt_CoRpt.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/reports/QtReportOutput.h"
 #include "gui/shell/MDIFormMain.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     pel::AppContext context(QApplication::applicationDirPath());
     context.install();
     context.setReportOutput(std::make_shared<pel::QtReportOutput>());
+    context.setReportFactory([] { return std::make_unique<pel::ClsRpt_CoRpt>(); });
     pel::QtPrompter prompter;
     pel::PrompterScope prompterScope(&prompter);
 
