@@ -1,4 +1,5 @@
 #include "core/common/AppContext.h"
+#include "gui/platform/ExternalOpener.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/MduStartUpGui.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     context.install();
     pel::QtPrompter prompter;
     pel::PrompterScope prompterScope(&prompter);
+    pel::installDesktopOpener();
 
     pel::RegisterProgramForms();
     const std::unique_ptr<pel::MDIFormMain> frame = pel::Main();
