@@ -1,5 +1,6 @@
 #include "core/common/AppContext.h"
 #include "core/reports/ClsRpt_CoRpt.h"
+#include "gui/platform/ExternalOpener.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/reports/QtReportOutput.h"
 #include "gui/shell/MDIFormMain.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     context.setReportFactory([] { return std::make_unique<pel::ClsRpt_CoRpt>(); });
     pel::QtPrompter prompter;
     pel::PrompterScope prompterScope(&prompter);
+    pel::installDesktopOpener();
 
     pel::RegisterProgramForms();
     const std::unique_ptr<pel::MDIFormMain> frame = pel::Main();
