@@ -1,5 +1,7 @@
 #include "core/reports/ClsRpt_CoRpt.h"
 
+#include "core/reports/MduPrint.h"
+
 #include "core/common/AppContext.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
@@ -15,6 +17,7 @@
 #include "core/records/case/ClsTOMJitenShuseiCalc.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMTitle.h"
+#include "core/reports/MduPrint.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 
 #include <QStringList>
@@ -272,11 +275,8 @@ void ClsRpt_CoRpt::Print_Save(const QString& s_SavePath) {
 }
 
 void ClsRpt_CoRpt::EndPrintJob(qint32 nMode, qint32 nCopies) {
-    // FORM-KIT FORWARDING: this ends the job of the form kit (MduPrint's EndPrintJob with nMode
-    // and nCopies). Until that module is part of the program no form-kit page is ever made, so
-    // there is nothing to end.
-    Q_UNUSED(nMode);
-    Q_UNUSED(nCopies);
+    // The drawn forms' pages belong to the form kit's job, not to this object's workbook.
+    pel::EndPrintJob(nMode, nCopies);
 }
 
 // ---- Single-form entries ----------------------------------------------------------------------------

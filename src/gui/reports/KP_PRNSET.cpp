@@ -1,8 +1,8 @@
 #include "gui/reports/KP_PRNSET.h"
 
-#include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/reports/MduPrint.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
@@ -18,14 +18,9 @@ namespace pel {
 
 namespace {
 
-const QString kSection = QStringLiteral("印刷設定");
 const QString kScale = QStringLiteral("倍率");
 const QString kX = QStringLiteral("X座標");
 const QString kY = QStringLiteral("Y座標");
-
-QString printIni() {
-    return AppContext::current().writablePath(QStringLiteral("KP_PRINT.Ini"));
-}
 
 QDoubleSpinBox* shiftInput(const char* name) {
     auto* input = new QDoubleSpinBox;
@@ -91,16 +86,16 @@ void KP_PRNSET::Disp() {
 }
 
 void KP_PRNSET::LoadSettings() {
-    const double scale = Val(ReadIni(kSection, kScale, printIni()));
+    const double scale = Val(ReadPrintIni(printIniSection(), kScale));
     m_scale->setValue(scale < m_scale->minimum() || scale > m_scale->maximum() ? 100 : CLng(scale));
-    m_x->setValue(Val(ReadIni(kSection, kX, printIni())));
-    m_y->setValue(Val(ReadIni(kSection, kY, printIni())));
+    m_x->setValue(Val(ReadPrintIni(printIniSection(), kX)));
+    m_y->setValue(Val(ReadPrintIni(printIniSection(), kY)));
 }
 
 void KP_PRNSET::SaveSettings() {
-    WriteIni(kSection, kScale, printIni(), QString::number(m_scale->value()));
-    WriteIni(kSection, kX, printIni(), QString::number(m_x->value()));
-    WriteIni(kSection, kY, printIni(), QString::number(m_y->value()));
+    WritePrintIni(printIniSection(), kScale, QString::number(m_scale->value()));
+    WritePrintIni(printIniSection(), kX, QString::number(m_x->value()));
+    WritePrintIni(printIniSection(), kY, QString::number(m_y->value()));
 }
 
 }  // namespace pel

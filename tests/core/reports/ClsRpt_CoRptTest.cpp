@@ -10,7 +10,7 @@
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "support/CaseFolder.h"
 #include "support/DbFixtures.h"
-#include "support/RecordingOutput.h"
+#include "support/RecordingReportOutput.h"
 #include "support/ReportTemplates.h"
 #include "support/TestApp.h"
 #include "support/VbErrors.h"
@@ -51,7 +51,7 @@ protected:
     }
     QString savePath() const { return app.path(QStringLiteral("様式第３号_20260401_101500") + reportFileExtension()); }
 
-    std::shared_ptr<RecordingOutput> output = std::make_shared<RecordingOutput>();
+    std::shared_ptr<RecordingReportOutput> output = std::make_shared<RecordingReportOutput>();
 };
 
 // The five databases DBPath opens, each of the program's own: Osmira, Hikaku, Hijun and
@@ -117,7 +117,7 @@ TEST_F(ClsRpt_CoRptTest, TheJobEndsInPrintPreviewOrAFileOfItsReportPages) {
     EXPECT_FALSE(job->excelJob().obTplBook) << "the template still open is closed first";
     job->Print_exec(0, savePath());
     job->Print_exec(3, savePath());
-    EXPECT_EQ(output->calls, (QStringList{"preview 1: 3", "print 1: 3"}));
+    EXPECT_EQ(output->lines(), (QStringList{"preview 1: 3", "print 1: 3"}));
     EXPECT_EQ(sheetNamesOf(savePath()), QStringList{"3"});
 
     // Releasing the job leaves the saved file as it was.
@@ -327,5 +327,5 @@ TEST_F(ClsRpt_CoRptTest, FormSixPagesReachTheJobThroughTheirInterface) {
     EXPECT_FALSE(job.Print11Single(area, 0)) << "a call that adds nothing answers False";
     EXPECT_EQ(job.reportPageCount(), 1);
     job.Print_exec(1, QString());
-    EXPECT_EQ(output->calls, QStringList{"preview 1: 6-1"});
+    EXPECT_EQ(output->lines(), QStringList{"preview 1: 6-1"});
 }

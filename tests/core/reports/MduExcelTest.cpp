@@ -4,7 +4,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/workbook/Xlsx.h"
 #include "core/reports/MduExcel.h"
-#include "support/RecordingOutput.h"
+#include "support/RecordingReportOutput.h"
 #include "support/ReportTemplates.h"
 #include "support/TestApp.h"
 #include "support/VbErrors.h"
@@ -381,14 +381,14 @@ TEST_F(MduExcelTest, InsideBordersAndMerges) {
 }
 
 TEST_F(MduExcelTest, PrintingSendsTheReportPagesOnly) {
-    auto output = std::make_shared<RecordingOutput>();
+    auto output = std::make_shared<RecordingReportOutput>();
     app.context().setReportOutput(output);
 
     OutputBook twoPages(2);
     EXPECT_TRUE(PrintExcelBook(twoPages.excel, twoPages.book, 1));
     EXPECT_TRUE(PrintExcelBook(twoPages.excel, twoPages.book, 0));
     EXPECT_TRUE(PrintExcelBook(twoPages.excel, twoPages.book, 5));
-    EXPECT_EQ(output->calls, (QStringList{"preview 1: 3, 3 (2)", "print 1: 3, 3 (2)", "print 1: 3, 3 (2)"}));
+    EXPECT_EQ(output->lines(), (QStringList{"preview 1: 3, 3 (2)", "print 1: 3, 3 (2)", "print 1: 3, 3 (2)"}));
     EXPECT_EQ(twoPages.sheetNames(), (QStringList{"3", "3 (2)"})) << "the default sheet is gone";
 
     OutputBook none(0);
