@@ -108,6 +108,7 @@ TEST_F(HikakuGridTest, HeaderRowsNameBothRowsAndCarryTheButtons) {
 
     GridModel& grid = pane->grid();
     EXPECT_TRUE(grid.colHidden(10)) << "the similar area's unit";
+    EXPECT_EQ(pane->spd().ColWidth(9), 22);
     EXPECT_EQ(grid.rowsFrozen(), 3);
     EXPECT_EQ(grid.colsFrozen(), 7);
     ClaSpread& spd = pane->spd();
