@@ -6,7 +6,9 @@
 #include "gui/reports/FrmPrintOption.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/areas/FrmHyojunKakaku.h"
 #include "gui/screens/areas/FrmJyokyo.h"
+#include "gui/screens/areas/FrmRuijiGaiyo.h"
 #include "gui/screens/areas/FrmRuiji_09.h"
 #include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/differential/FrmFukuroKakusa.h"
@@ -55,6 +57,7 @@ void RegisterProgramForms() {
     add<FrmHijunSel>("FrmHijunSel");
     add<FrmHijunSettei>("FrmHijunSettei");
     add<FrmHikakuNumber>("FrmHikakuNumber");
+    add<FrmHyojunKakaku>("FrmHyojunKakaku");
     add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmJyokyo>("FrmJyokyo");
     add<FrmKakusa>("FrmKakusa");
@@ -62,6 +65,7 @@ void RegisterProgramForms() {
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmPrintOption>("FrmPrintOption");
+    add<FrmRuijiGaiyo>("FrmRuijiGaiyo");
     add<FrmRuiji_09>("FrmRuiji_09");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");

@@ -17,6 +17,7 @@
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/reports/CoRpt.h"
 #include "gui/common/EnterOrder.h"
+#include "gui/common/MemoText.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/StockSentencePicker.h"
@@ -145,15 +146,6 @@ QPlainTextEdit* memo(const char* name, int lines) {
     box->setFixedHeight(japaneseLineHeight(box->font()) * lines + 2 * int(box->document()->documentMargin()) +
                         2 * box->frameWidth() + 2);
     return box;
-}
-
-// A memo's text with its lines joined by CR LF, as the forms and the other screens read it.
-QString memoText(const QPlainTextEdit* box) {
-    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-void setMemo(QPlainTextEdit* box, const QString& text) {
-    box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 // The text a list shows, for a list the user cannot type into as for a combo he can.
@@ -499,17 +491,17 @@ void FrmJyokyo::showEntry(const JyokyoEntry& e, qint32 fugou) {
     m_jyokyoKbn->setText(e.jyokyoKbn);
     m_tochiSyurui->setCurrentIndex(-1);
     m_tochiSyurui->setEditText(e.tochiSyurui);
-    setMemo(m_tokucho, e.tokucho);
-    setMemo(m_saiyoukoHantei, e.saiyoukoHantei);
-    setMemo(m_kinrinHani, e.kinrinHani);
-    setMemo(m_hyojunShozai, e.hyojunShozai);
+    setMemoText(m_tokucho, e.tokucho);
+    setMemoText(m_saiyoukoHantei, e.saiyoukoHantei);
+    setMemoText(m_kinrinHani, e.kinrinHani);
+    setMemoText(m_hyojunShozai, e.hyojunShozai);
     selectText(m_kouboChimoku, e.kouboChimoku);
     selectText(m_genkyouChimoku, e.genkyouChimoku);
     selectText(m_keijyou, e.keijyou);
     m_chisekiCheck->setChecked(e.chisekiCheck);
     chisekiCheckChanged();
     m_chiseki->setValue(e.chiseki);
-    setMemo(m_setumenDouro, e.setumenDouro);
+    setMemoText(m_setumenDouro, e.setumenDouro);
     selectText(m_houi, e.setumenHoui);
     m_fukuin->setValue(e.setumenFukuin);
     m_yaku->setChecked(e.setumenFukuinYaku);
@@ -517,7 +509,7 @@ void FrmJyokyo::showEntry(const JyokyoEntry& e, qint32 fugou) {
     m_hosou->setEditText(e.setumenHosou);
     selectText(m_syurui, e.setumenSyurui);
     m_etc->setText(e.setumenEtc);
-    setMemo(m_biko, e.biko);
+    setMemoText(m_biko, e.biko);
     m_shoyu->setText(e.hyojunShoyu);
     m_shoyuAddr->setText(e.hyojunShoyuAddr);
     selectText(m_ruikei, e.ruikei);
@@ -573,7 +565,7 @@ void FrmJyokyo::recompose() {
     parts.hosou = m_hosou->currentText();
     parts.syurui = m_syurui->currentText();
     parts.etc = m_etc->text();
-    setMemo(m_setumenDouro, ComposeSetumen(parts));
+    setMemoText(m_setumenDouro, ComposeSetumen(parts));
 }
 
 // ---- Opening and saving ---------------------------------------------------------------------
@@ -763,7 +755,7 @@ void FrmJyokyo::callSentence(QPlainTextEdit* field, qint32 kind) {
     try {
         QString text;
         if (PickStockSentence(this, casePath(), kind, text))
-            setMemo(field, text);
+            setMemoText(field, text);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }
