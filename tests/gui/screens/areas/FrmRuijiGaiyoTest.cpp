@@ -248,6 +248,7 @@ TEST_F(FrmRuijiGaiyoTest, ThePrintCommandsEndTheStatementsEmptyJobAfterTheSave) 
 }
 
 TEST_F(FrmRuijiGaiyoTest, WithoutReportLayerOrOptionFormTheirToolsAreDisabledAndTheEditMenuSelects) {
+    unregisterForm(QStringLiteral("FrmPrintOption"));
     ASSERT_TRUE(open());
     for (const char* id : {"ID_FILE_OPTION", "ID_FILE_PREVIEW", "ID_FILE_PRINT", "ID_EDIT_COPY", "ID_EDIT_PASTE",
                            "ID_EDIT_CUT"}) {
