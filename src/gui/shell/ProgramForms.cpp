@@ -4,6 +4,7 @@
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
+#include "gui/screens/areas/FrmHijunKakaku.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/screens/areas/FrmJyokyo.h"
 #include "gui/screens/areas/FrmRuiji_09.h"
@@ -50,6 +51,7 @@ void RegisterProgramForms() {
     add<FrmHendo>("FrmHendo");
     add<FrmHijun>("FrmHijun");
     add<FrmHijunDel>("FrmHijunDel");
+    add<FrmHijunKakaku>("FrmHijunKakaku");
     add<FrmHijunNew>("FrmHijunNew");
     add<FrmHijunSel>("FrmHijunSel");
     add<FrmHijunSettei>("FrmHijunSettei");
