@@ -37,12 +37,22 @@ bool RunPrintJob(const PrintJob& job) {
         if (!obRpt)
             throw VbError(vberr::ObjectNotSet, QStringLiteral("印刷機能が組み込まれていません。"));
         obRpt->setDBOsmira(job.obDB);
-        obRpt->setDBPath(job.szPath);
+        if (job.obHikaku)
+            obRpt->setDBHikaku(job.obHikaku);
+        if (job.setFolder)
+            obRpt->setDBPath(job.szPath);
+        if (job.createJitenShusei)
+            obRpt->CreateJitenShuseiObj(job.szPath);
         if (job.addPages)
             job.addPages(*obRpt);
+        if (job.addPagesOrStop && !job.addPagesOrStop(*obRpt)) {
+            obRpt.reset();
+            statusBarClear();
+            return false;
+        }
         const QString szStem = job.stemAfterPages ? job.stemAfterPages() : job.szStem;
-        const QString szSavePath =
-            AddBackslash(job.szPath) + reportOutputFileName(szStem, QDateTime::currentDateTime());
+        const QDateTime at = job.now ? job.now() : QDateTime::currentDateTime();
+        const QString szSavePath = AddBackslash(job.szPath) + reportOutputFileName(szStem, at);
         obRpt->Print_exec(job.ePrintMode, szSavePath);
         obRpt.reset();
         if (FileExists(szSavePath))

@@ -2,6 +2,7 @@
 
 #include "core/platform/db/Database.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,12 @@ class CoRpt;
 // object is released, a saved workbook is opened for the user, and the status bar shows
 // "印刷処理が終了しました。" and is cleared. Any error (no report layer included) releases the
 // report object, clears the status bar and shows "印刷中にエラーが発生しました。処理を中断します。".
+//
+// A job may also hand the report object the comparables database it holds open (DBHikaku, set
+// before DBPath so that DBPath does not open it again), have it prepare its time-adjustment
+// calculator (CreateJitenShuseiObj, after DBPath), give it the case database alone (no DBPath),
+// and add pages that may end the job early: addPagesOrStop answering False ends it without
+// Print_exec and without a message, the pages made so far discarded with the report object.
 struct PrintJob {
     QWidget* obScreen = nullptr;
     std::function<bool()> save;  // none: nothing to save
@@ -43,6 +50,14 @@ struct PrintJob {
     // A stem the pages decide (a workbook named after the last area printed): when set, asked
     // after addPages in place of szStem.
     std::function<QString()> stemAfterPages;
+
+    DatabasePtr obHikaku;            // none: DBHikaku not set
+    bool setFolder = true;           // False: no DBPath, the report works on obDB alone
+    bool createJitenShusei = false;  // CreateJitenShuseiObj(szPath) after DBPath
+    // Pages after addPages; False stops the job before Print_exec.
+    std::function<bool(CoRpt&)> addPagesOrStop;
+    // The time the output workbook is named after; none: the current time.
+    std::function<QDateTime()> now;
 };
 
 // Runs the job; True when it ran to its end (the workbook, if any, handed to the user).

@@ -5,6 +5,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/reports/FrmPrintOption.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
+#include "gui/screens/areas/FrmHijunKakaku.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/screens/areas/FrmHyojunKakaku.h"
 #include "gui/screens/areas/FrmJyokyo.h"
@@ -53,6 +54,7 @@ void RegisterProgramForms() {
     add<FrmHendo>("FrmHendo");
     add<FrmHijun>("FrmHijun");
     add<FrmHijunDel>("FrmHijunDel");
+    add<FrmHijunKakaku>("FrmHijunKakaku");
     add<FrmHijunNew>("FrmHijunNew");
     add<FrmHijunSel>("FrmHijunSel");
     add<FrmHijunSettei>("FrmHijunSettei");

@@ -9,6 +9,7 @@
 #include "gui/shell/MDIFormMain.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -95,6 +96,27 @@ void AreaListScreen::setRightBody(QWidget* body) {
     m_panRight->layout()->addWidget(body);
     static_cast<QVBoxLayout*>(m_panRight->layout())->setStretchFactor(body, 1);
     body->hide();
+}
+
+QLabel* AreaListScreen::makeTitlePanel(const QString& text) {
+    auto* title = new QLabel(text);
+    title->setObjectName(QStringLiteral("PanTitle"));
+    title->setFrameShape(QFrame::StyledPanel);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    title->setFont(big);
+    title->setMargin(4);
+    return title;
+}
+
+QLabel* AreaListScreen::makeGuidePanel() {
+    auto* guide = new QLabel;
+    guide->setObjectName(QStringLiteral("PanGuide"));
+    guide->setFrameShape(QFrame::Panel);
+    guide->setFrameShadow(QFrame::Sunken);
+    guide->setMargin(3);
+    return guide;
 }
 
 QString AreaListScreen::openKey() const {

@@ -86,6 +86,10 @@ protected:
     // The body of the right pane, shown while an area is open (owned by the pane).
     void setRightBody(QWidget* body);
     QWidget* rightBody() const { return m_body; }
+    // The panels at the head of a body: its title (PanTitle, bold and larger) and the guide line
+    // of the open area (PanGuide, sunken).
+    static QLabel* makeTitlePanel(const QString& text);
+    static QLabel* makeGuidePanel();
     // Makes the code the open area (0: none), the body shown.
     void setOpenCode(qint32 code);
     // No area open: the key cleared, the body hidden, the no-area text shown, "開く(&O)" disabled.

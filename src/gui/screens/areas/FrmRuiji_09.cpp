@@ -68,20 +68,8 @@ FrmRuiji_09::FrmRuiji_09(QWidget* parent)
 FrmRuiji_09::~FrmRuiji_09() = default;
 
 QWidget* FrmRuiji_09::buildBody() {
-    auto* title = new QLabel(QStringLiteral(" [事例地・規準地登録と標準化補正率算定]"));
-    title->setObjectName(QStringLiteral("PanTitle"));
-    title->setFrameShape(QFrame::StyledPanel);
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    title->setFont(big);
-    title->setMargin(4);
-
-    m_guide = new QLabel;
-    m_guide->setObjectName(QStringLiteral("PanGuide"));
-    m_guide->setFrameShape(QFrame::Panel);
-    m_guide->setFrameShadow(QFrame::Sunken);
-    m_guide->setMargin(3);
+    QLabel* title = makeTitlePanel(QStringLiteral(" [事例地・規準地登録と標準化補正率算定]"));
+    m_guide = makeGuidePanel();
 
     // "同一状況地域情報": what the area is; changed only on the area screen.
     m_chiikiName = shownText("ImTxt_3", 10);

@@ -1,0 +1,380 @@
+#include "gui/screens/areas/FrmHijunKakaku.h"
+
+#include "core/common/MduDBCom.h"
+#include "core/common/MduPelvaro.h"
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/platform/ExternalOpener.h"
+#include "gui/screens/areas/AreaListPane.h"
+#include "gui/shell/FrmFileSelect.h"
+#include "gui/shell/MDIFormMain.h"
+#include "gui/shell/ProgramForms.h"
+#include "support/CaseFolder.h"
+#include "support/HubRoot.h"
+#include "support/MstFixtures.h"
+#include "support/RecordingReport.h"
+#include "support/TestApp.h"
+#include "support/UserClose.h"
+
+#include <QAction>
+#include <QDir>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace pel;
+using namespace pel::test;
+
+namespace {
+
+const QString kJiten = QStringLiteral("20240101");
+
+// A case of three areas, listed by F_FUGOU: 1 a residential area whose (ア)ａ adopts a published
+// point priced 200,000 and whose decision is stored; 2 and 3 areas without similar areas.
+class FrmHijunKakakuTest : public AppTest {
+protected:
+    FrmHijunKakakuTest() {
+        RegisterProgramForms();
+        loadMstCaches(app.path(QStringLiteral("Card")));
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        a1 = area(1, 180000, QStringLiteral("公示地を重視した。"));
+        a2 = area(2, 0, QString());
+        a3 = area(3, 0, QString());
+        folder.addComparable(CaseFolder::kKouji, QStringLiteral("港"), 0, 3, kJiten, 200000);
+        folder.addSimilarArea(a1, 1, CaseFolder::kKouji, QStringLiteral("港"), 0, 3, kJiten);
+    }
+    ~FrmHijunKakakuTest() override {
+        if (screen)
+            UnloadFormEx(screen);
+        deleteUnloaded();
+    }
+
+    qint32 area(qint32 fugou, qint32 price, const QString& reason) {
+        return folder.addCaseRow<ClsTOMJyokyo>({{"F_FUGOU", fugou},
+                                                {"F_HYOJUN_FUGOU", fugou},
+                                                {"F_CHIIKI_KBN", 1},
+                                                {"F_YOUTO_NAME", QStringLiteral("標準住宅地域")},
+                                                {"F_HYOJUN_SHOZAI", QStringLiteral("港区芝%1丁目").arg(fugou)},
+                                                {"F_HIJUN_KAKAKU", price},
+                                                {"F_HIJUN_RIYU", reason}});
+    }
+    FrmHijunKakaku* open() {
+        caller.hide();
+        QWidget* form = CreateFormByName(QStringLiteral("FrmHijunKakaku"));
+        screen = qobject_cast<FrmHijunKakaku*>(form);
+        callDisp(form, &caller, folder.path());
+        deleteUnloaded();
+        return screen;
+    }
+    static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    QTreeWidget* list() { return screen->pane().list(); }
+    void selectRows(std::initializer_list<int> rows) {
+        list()->clearSelection();
+        for (int i : rows)
+            list()->topLevelItem(i)->setSelected(true);
+    }
+    void openRows(std::initializer_list<int> rows) {
+        selectRows(rows);
+        screen->pane().openButton()->setEnabled(true);
+        screen->pane().openButton()->click();
+    }
+    void click(const QString& id) { screen->tools().action(id)->trigger(); }
+    template <class W>
+    W* child(const char* name) {
+        W* w = screen->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QSpinBox* price() { return child<QSpinBox>("ImNum_0"); }
+    QSpinBox* average() { return child<QSpinBox>("ImNum_5"); }
+    QPlainTextEdit* reason() { return child<QPlainTextEdit>("ImTxt_1"); }
+    QVariant stored(qint32 code, const char* column) {
+        return folder.osmira().scalar(QStringLiteral("SELECT %1 FROM T_JYOKYO WHERE F_CODE = ?").arg(QLatin1String(column)),
+                                      {code});
+    }
+    GridModel& grid() { return screen->spd().Spd(); }
+    QStringList boxTexts() {
+        QStringList t;
+        for (const auto& box : app.prompter().boxes())
+            t << box.text;
+        return t;
+    }
+
+    CaseFolder folder{app.path(QStringLiteral("Case"))};
+    QWidget caller;
+    QPointer<FrmHijunKakaku> screen;
+    qint32 a1 = 0, a2 = 0, a3 = 0;
+};
+
+TEST_F(FrmHijunKakakuTest, AnOpenedAreaShowsItsGridGuideAndDecisionAndOpeningItAgainDuplicatesNothing) {
+    ASSERT_TRUE(open());
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("比準価格算出:【") + folder.path() + QStringLiteral("】"));
+    EXPECT_FALSE(child<QWidget>("PanRightBody")->isVisible());
+    for (int pass = 0; pass < 2; ++pass) {
+        openRows({0});
+        ASSERT_EQ(screen->openCode(), a1);
+        ASSERT_EQ(grid().MaxRows(), 2);
+        EXPECT_EQ(grid().cellText(0, 1), QStringLiteral("標"));
+        EXPECT_EQ(grid().cellText(2, 1), QStringLiteral("標-1"));
+        EXPECT_EQ(grid().cellText(3, 1), QStringLiteral("令和06年04月01日"));
+        EXPECT_EQ(grid().cellText(2, 2), QStringLiteral("港-3"));
+        EXPECT_EQ(grid().displayText(4, 2), QStringLiteral("200,000"));
+    }
+    EXPECT_EQ(child<QLabel>("PanGuide")->text(), QStringLiteral("近隣地域：1『住宅地域：標準住宅地域』"));
+    EXPECT_EQ(price()->value(), 180000);
+    EXPECT_EQ(reason()->toPlainText(), QStringLiteral("公示地を重視した。"));
+    EXPECT_EQ(average()->value(), 200000);
+    EXPECT_EQ(screen->focusWidget(), price());
+
+    // Enter: 平均価格 → 比準価格 → 採用理由, where it stays.
+    average()->setFocus();
+    QTest::keyClick(average(), Qt::Key_Return);
+    EXPECT_EQ(screen->focusWidget(), price());
+    QTest::keyClick(price(), Qt::Key_Return);
+    EXPECT_EQ(screen->focusWidget(), reason());
+
+    // An area without similar areas: the standard land alone, average 0.
+    openRows({2});
+    EXPECT_EQ(grid().MaxRows(), 1);
+    EXPECT_EQ(average()->value(), 0);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+TEST_F(FrmHijunKakakuTest, OpeningAnotherAreaSavesTheOpenOneFirstAndTheAverageIsNeverSaved) {
+    ASSERT_TRUE(open());
+    openRows({0});
+    price()->setValue(190000);
+    reason()->setPlainText(QStringLiteral("取引事例と均衡。"));
+    average()->setValue(1);
+    openRows({1});
+    EXPECT_EQ(screen->openCode(), a2);
+    EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 190000);
+    EXPECT_EQ(stored(a1, "F_HIJUN_RIYU").toString(), QStringLiteral("取引事例と均衡。"));
+    EXPECT_EQ(price()->value(), 0);
+    EXPECT_TRUE(reason()->toPlainText().isEmpty());
+    EXPECT_EQ(average()->value(), 0);
+    EXPECT_EQ(folder.count(QStringLiteral("T_RUIJI"), QStringLiteral("F_KOUJI_KAKAKU <> 0")), 0) << "prices shown, not saved";
+}
+
+TEST_F(FrmHijunKakakuTest, AnOpeningThatFailsKeepsTheOpenAreaWithTheEntriesItShowed) {
+    ASSERT_TRUE(open());
+    openRows({0});
+    price()->setValue(170000);
+    reason()->setPlainText(QStringLiteral("編集中"));
+    const QString warning = QStringLiteral("読み込もうとした番号は\r\n移動または削除されているため存在しません。");
+
+    // Area 2 deleted meanwhile: the grid is emptied, the open area and its entries stay.
+    folder.osmira().execute(QStringLiteral("DELETE FROM T_JYOKYO WHERE F_CODE = ?"), {a2});
+    app.prompter().answer(vbOK);
+    openRows({1});
+    EXPECT_EQ(boxTexts(), QStringList{warning});
+    EXPECT_EQ(screen->openCode(), a1);
+    EXPECT_EQ(grid().MaxRows(), 0);
+    EXPECT_EQ(price()->value(), 170000);
+    EXPECT_EQ(reason()->toPlainText(), QStringLiteral("編集中"));
+
+    // Area 3 fails after its entries were shown (its similar areas cannot be read): the entries
+    // get back what they showed, and the next save writes them into area 1's row, not area 3's.
+    folder.osmira().execute(QStringLiteral("ALTER TABLE T_RUIJI RENAME TO T_RUIJI_AWAY"));
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    openRows({2});
+    EXPECT_EQ(boxTexts(), QStringList{warning});
+    EXPECT_EQ(screen->openCode(), a1);
+    EXPECT_EQ(grid().MaxRows(), 1) << "the rows built before the failure";
+    EXPECT_EQ(price()->value(), 170000);
+    EXPECT_EQ(reason()->toPlainText(), QStringLiteral("編集中"));
+    EXPECT_TRUE(screen->SaveArea());
+    EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 170000);
+    EXPECT_EQ(stored(a3, "F_HIJUN_KAKAKU").toInt(), 0);
+    EXPECT_TRUE(stored(a3, "F_HIJUN_RIYU").toString().isEmpty());
+}
+
+TEST_F(FrmHijunKakakuTest, AComparablesDatabaseThatIsRefusedClosesTheScreenAtOnce) {
+    folder.hikaku().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
+    if (folder.count(QStringLiteral("T_VER")) == 0)
+        folder.hikaku().execute(QStringLiteral("INSERT INTO T_VER (F_CODE, F_APPNAME) VALUES (1, 'Other')"));
+    folder.close();
+    app.prompter().answer(vbOK);
+    open();
+    EXPECT_FALSE(screen);
+    EXPECT_TRUE(caller.isVisible());
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。")));
+}
+
+TEST_F(FrmHijunKakakuTest, AWriteThatFailsFailsTheSaveAndKeepsTheScreenOpen) {
+    ASSERT_TRUE(open());
+    openRows({0});
+    folder.osmira().execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON T_JYOKYO BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    price()->setValue(1);
+    app.prompter().answer(vbOK);
+    click(QStringLiteral("ID_FILE_SAVE"));
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
+
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(closeAsTheUser(*screen));
+    EXPECT_EQ(screen->openCode(), a1);
+    EXPECT_FALSE(caller.isVisible());
+    EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 180000);
+    folder.osmira().execute(QStringLiteral("DROP TRIGGER refuse"));
+}
+
+TEST_F(FrmHijunKakakuTest, BlankReasonsAreNotRegisteredAndACalledSentenceReplacesTheReason) {
+    const QString card = app.path(QStringLiteral("Card"));
+    SetCardMDBPath(card);  // its Mst.MDB made by the fixture
+    ASSERT_TRUE(open());
+    openRows({0});
+    auto* toroku = child<QPushButton>("CsCmdBunshoToroku_0");
+    reason()->setPlainText(QStringLiteral("   "));
+    toroku->click();
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << "nothing asked";
+    reason()->setPlainText(QStringLiteral("規範性の高い公示地を採用。  "));
+    app.prompter().answer(vbYes);
+    toroku->click();
+    DatabasePtr master = Database::open(card + QStringLiteral("/Mst.MDB"));
+    auto rs = master->openSnapshot(QStringLiteral("SELECT F_DATA_KBN, F_BUNSHO FROM T_BUNSHO"));
+    QStringList rows;
+    for (; !rs->eof(); rs->moveNext())
+        rows << rs->value(0).toString() + QLatin1Char(':') + rs->value(1).toString();
+    EXPECT_EQ(rows, QStringList{QStringLiteral("9:規範性の高い公示地を採用。")});
+
+    struct Picker : QDialog, NamedForm {
+        QVariant Disp(QWidget*, const QString&, const QVariantList& vArgs) override {
+            setProperty("Bunsho", QStringLiteral("kind %1").arg(vArgs.value(0).toInt()));
+            return 1;
+        }
+    };
+    registerForm(QStringLiteral("FrmBunsho"), [] { return static_cast<QWidget*>(new Picker); });
+    const auto unregister = qScopeGuard([] { unregisterForm(QStringLiteral("FrmBunsho")); });
+    child<QPushButton>("CsCmdBunshoYobidashi_0")->click();
+    deleteUnloaded();
+    EXPECT_EQ(reason()->toPlainText(), QStringLiteral("kind 9"));
+}
+
+class FrmHijunKakakuPrintTest : public FrmHijunKakakuTest {
+protected:
+    FrmHijunKakakuPrintTest() {
+        app.context().setReportFactory([this] { return std::make_unique<WritingReport>(calls); });
+    }
+    QStringList setUp() {
+        return {QStringLiteral("DBOsmira open"), QStringLiteral("DBHikaku open"), QStringLiteral("DBPath ") + folder.path(),
+                QStringLiteral("CreateJitenShuseiObj ") + folder.path()};
+    }
+    QString output(const char* stem) {
+        return QDir(folder.path()).filePath(QString::fromUtf8(stem) + QStringLiteral("_20250403_090507.xlsx"));
+    }
+
+    MDIFormMain frame;
+    QStringList calls;
+    QList<QUrl> opened;
+    ExternalOpenerScope opener{[this](const QUrl& url) {
+        opened << url;
+        return true;
+    }};
+};
+
+TEST_F(FrmHijunKakakuPrintTest, Form3PutsTwoAreasASheetSavesTheOpenAreaFirstAndOpensTheWorkbook) {
+    ASSERT_TRUE(open());
+    screen->setClock([] { return QDateTime(QDate(2025, 4, 3), QTime(9, 5, 7)); });
+    openRows({0});
+    price()->setValue(185000);
+    selectRows({0, 1, 2});
+    click(QStringLiteral("ID_FILE_EXCEL"));
+    const QStringList form3 = setUp() + QStringList{QStringLiteral("Print03 1"), QStringLiteral("Print03 2"),
+                                                    QStringLiteral("Print03 1"),
+                                                    QStringLiteral("Print_exec 3 ") + output("様式第３号")};
+    EXPECT_EQ(calls, form3);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(output("様式第３号"))});
+    EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 185000) << "saved first";
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    EXPECT_TRUE(screen->isEnabled());
+
+    // A preview leaves no file to open.
+    calls.clear();
+    opened.clear();
+    selectRows({1});
+    click(QStringLiteral("ID_FILE_PREVIEW_CARD"));
+    const QStringList form5 = setUp() + QStringList{QStringLiteral("Print06"), QStringLiteral("Print_exec 1 ") + output("様式第５号")};
+    EXPECT_EQ(calls, form5);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(FrmHijunKakakuPrintTest, AnAreaGoneStopsForm4_1WithoutOutputButIsSkippedOnForm4_2) {
+    ASSERT_TRUE(open());
+    screen->setClock([] { return QDateTime(QDate(2025, 4, 3), QTime(9, 5, 7)); });
+    selectRows({0, 1, 2});
+    folder.osmira().execute(QStringLiteral("DELETE FROM T_JYOKYO WHERE F_CODE = ?"), {a2});
+
+    click(QStringLiteral("ID_FILE_EXCEL_JI"));
+    const QStringList form41 = setUp() + QStringList{QStringLiteral("Print04")};
+    EXPECT_EQ(calls, form41);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+
+    // Form 4-2: the case database alone, the job's own loaded calculator, the gone area skipped.
+    calls.clear();
+    click(QStringLiteral("ID_FILE_EXCEL_H"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("DBOsmira open"), QStringLiteral("Print05 3"), QStringLiteral("Print05 3"),
+                                  QStringLiteral("Print_exec 3 ") + output("様式第４号－２")}));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(output("様式第４号－２"))});
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(FrmHijunKakakuTest, TheToolbarCarriesTheElevenPrintToolsAndTheFileMenuTheFourWorkbooks) {
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(screen->tools().isShown(QStringLiteral("ID_EDIT")));
+    QStringList fileMenu;
+    for (QAction* a : screen->tools().menu(QStringLiteral("ID_FILE"))->actions())
+        if (!a->isSeparator() && a->isVisible())
+            fileMenu << a->text();
+    EXPECT_EQ(fileMenu, (QStringList{QStringLiteral("ﾒﾆｭｰへ戻る(&H)..."), QStringLiteral("保存(&S)"),
+                                     QStringLiteral("[３号] 取引事例地からの比準表"), QStringLiteral("[４-１号] 時点修正率算定表"),
+                                     QStringLiteral("[４-２号] 変動率の認定表"),
+                                     QStringLiteral("[５号]標準地・取引・公示・調査カード"),
+                                     QStringLiteral("修復と最適化(&R)...")}));
+    for (const HijunKakakuPrintTool& tool : HijunKakakuPrintTools())
+        EXPECT_FALSE(screen->tools().isEnabled(tool.id)) << "no report layer: " << tool.id.toStdString();
+}
+
+TEST(FrmHijunKakakuHub, HubEntry17OpensTheSheetAndIsShownAgainWhenItCloses) {
+    TestApp app;
+    RegisterProgramForms();
+    const QString root = app.path(QStringLiteral("Dat"));
+    makeHubRoot(root);
+    const QString path = root + QStringLiteral("/道路改良");
+    {
+        CaseFolder folder(path);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        folder.addArea(1);
+    }
+    MDIFormMain frame;
+    auto* hub = new FrmFileSelect;
+    hub->Disp();
+    frame.show();
+    hub->ShowFolder(path, 1);
+    hub->sspMenuClick(17);
+    QPointer<FrmHijunKakaku> screen = frame.findChild<FrmHijunKakaku*>();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(hub->isVisible());
+    EXPECT_EQ(screen->pane().count(), 1);
+    screen->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(hub->isVisible());
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+}  // namespace
