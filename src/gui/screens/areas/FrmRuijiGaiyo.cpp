@@ -70,11 +70,7 @@ FrmRuijiGaiyo::FrmRuijiGaiyo(QWidget* parent)
 FrmRuijiGaiyo::~FrmRuijiGaiyo() = default;
 
 QWidget* FrmRuijiGaiyo::buildBody() {
-    m_guide = new QLabel;
-    m_guide->setObjectName(QStringLiteral("PanGuide"));
-    m_guide->setFrameShape(QFrame::Panel);
-    m_guide->setFrameShadow(QFrame::Sunken);
-    m_guide->setMargin(3);
+    m_guide = makeGuidePanel();
 
     auto* frame = new QGroupBox(QStringLiteral("情報"));
     frame->setObjectName(QStringLiteral("FraInfo"));
@@ -119,7 +115,7 @@ QWidget* FrmRuijiGaiyo::buildBody() {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("PanRightBody"));
     auto* layout = new QVBoxLayout(body);
-    layout->addWidget(makeTitlePanel(QStringLiteral("類似地域概要説明書"), QStringLiteral("PanTitle")));
+    layout->addWidget(makeTitlePanel(QStringLiteral("類似地域概要説明書")));
     layout->addWidget(m_guide);
     layout->addWidget(viewPort, 1);
     return body;
