@@ -37,9 +37,17 @@ namespace pel {
 
 namespace {
 
+QStringList& programFormNames() {
+    static QStringList names;
+    return names;
+}
+
 template <class Form>
 void add(const char* szFormName) {
-    registerForm(QString::fromLatin1(szFormName), [] { return static_cast<QWidget*>(new Form); });
+    const QString name = QString::fromLatin1(szFormName);
+    registerForm(name, [] { return static_cast<QWidget*>(new Form); });
+    if (!programFormNames().contains(name))
+        programFormNames() << name;
 }
 
 }  // namespace
@@ -74,6 +82,11 @@ void RegisterProgramForms() {
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
     setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
+}
+
+void UnregisterProgramForms() {
+    for (const QString& name : programFormNames())
+        unregisterForm(name);
 }
 
 }  // namespace pel

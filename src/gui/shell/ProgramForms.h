@@ -7,5 +7,8 @@ namespace pel {
 // routines reach through a seam (the time-adjustment calculator of ReCalcJitenShusei). main()
 // calls it once before the start-up; a test registers just what it drives, or calls it for all.
 void RegisterProgramForms();
+// Takes back every form RegisterProgramForms registered, so that a test starts from a program
+// whose screens are not there.
+void UnregisterProgramForms();
 
 }  // namespace pel

@@ -8,6 +8,7 @@
 #include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/shell/ProgramForms.h"
 #include "gui/shell/MDIFormMain.h"
 #include "support/CaseFolder.h"
 #include "support/HubRoot.h"
@@ -103,6 +104,8 @@ private:
 class FrmFileSelectTest : public AppTest {
 protected:
     FrmFileSelectTest() : trash(app.path(QStringLiteral("home"))) {
+        // The hub enables what is registered: start from no screens, whatever ran before.
+        UnregisterProgramForms();
         makeHubRoot(root());
     }
     ~FrmFileSelectTest() override {
