@@ -5,6 +5,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/areas/FrmHikaku_09.h"
 #include "gui/screens/areas/FrmJyokyo.h"
 #include "gui/screens/areas/FrmRuiji_09.h"
 #include "gui/screens/areas/JireiSaiyo.h"
@@ -54,6 +55,7 @@ void RegisterProgramForms() {
     add<FrmHijunSel>("FrmHijunSel");
     add<FrmHijunSettei>("FrmHijunSettei");
     add<FrmHikakuNumber>("FrmHikakuNumber");
+    add<FrmHikaku_09>("FrmHikaku_09");
     add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmJyokyo>("FrmJyokyo");
     add<FrmKakusa>("FrmKakusa");
