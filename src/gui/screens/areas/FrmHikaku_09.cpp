@@ -1,5 +1,6 @@
 #include "gui/screens/areas/FrmHikaku_09.h"
 
+#include "core/areas/AreaList.h"
 #include "core/areas/ComposeSetumen.h"
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
@@ -227,6 +228,7 @@ QWidget* FrmHikaku_09::makeField(const HikakuCardFieldDef& def) {
     case HikakuFieldKind::Text: {
         auto* box = new QLineEdit;
         box->setMaxLength(kMaxText);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("あ")) * 16);
         w = box;
         break;
     }
@@ -235,7 +237,12 @@ QWidget* FrmHikaku_09::makeField(const HikakuCardFieldDef& def) {
         auto* box = new NumberBox(formatted(numberFormat(def)), def.decimals, 999999999.99);
         if (QLatin1String(def.name) == QLatin1String("ImNumFukuin"))
             box->setShow(SetumenFukuinText);
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000.00")) + 12);
+        const bool small = QLatin1String(def.name).startsWith(QLatin1String("ImNumYY")) ||
+                           QLatin1String(def.name) == QLatin1String("ImNumMM") ||
+                           QLatin1String(def.name) == QLatin1String("ImNumDD") ||
+                           QLatin1String(def.name) == QLatin1String("ImNumFukuin") ||
+                           QLatin1String(def.name) == QLatin1String("ImNumJijyoHosei");
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(small ? QStringLiteral("0000.00") : QStringLiteral("000,000,000.00")) + 14);
         w = box;
         break;
     }
@@ -287,32 +294,16 @@ QWidget* FrmHikaku_09::buildUpperPane() {
         grid->addLayout(cell, row++, 1);
     };
     line(caption("所　　在　　地"), {f("ImTxtShozai")}, false);
-    line(caption("価　格 (円/㎡)"),
-         {f("ImNumKoukiKakaku"), f("ImNumJireiKakaku"), caption("　"), m_jitenCaption, f("CboEra"), f("ImNumYY"),
-          caption("年"), f("ImNumMM"), caption("月"), f("ImNumDD"), caption("日")});
+    line(caption("価　格 (円/㎡)"), {f("ImNumKoukiKakaku"), f("ImNumJireiKakaku")});
+    line(m_jitenCaption, {f("CboEra"), f("ImNumYY"), caption("年"), f("ImNumMM"), caption("月"), f("ImNumDD"), caption("日")});
     line(caption("土地の種類"), {f("CboTochiSyurui"), caption("　地　　目　公簿"), f("CboKouboChimoku"), caption("現況"),
                                  f("CboGenkyouChimoku")});
     line(caption("形　　　状"), {f("CboKeijyou"), caption("　地　積 (㎡)"), f("ImNumChiseki"), f("ChkChiseki")});
 
-    // The frontage road: its text beside the parts it is composed from.
-    auto* road = new QHBoxLayout;
-    road->addWidget(f("ImTxtSetumenDouro"), 1);
-    auto* parts = new QGridLayout;
-    parts->addWidget(caption("方位："), 0, 0);
-    parts->addWidget(f("CboHoui"), 0, 1);
-    parts->addWidget(caption("幅員："), 0, 2);
-    auto* width = new QHBoxLayout;
-    width->addWidget(f("ImNumFukuin"));
-    width->addWidget(caption("m"));
-    width->addWidget(f("ChkYaku"));
-    parts->addLayout(width, 0, 3);
-    parts->addWidget(caption("道路種類："), 1, 0);
-    parts->addWidget(f("CboSyurui"), 1, 1);
-    parts->addWidget(caption("その他："), 1, 2);
-    parts->addWidget(f("ImTxtEtc"), 1, 3);
-    road->addLayout(parts);
-    grid->addWidget(caption("接面道路"), row, 0, Qt::AlignTop);
-    grid->addLayout(road, row++, 1);
+    // The frontage road: its text above the parts it is composed from.
+    line(caption("接面道路"), {f("ImTxtSetumenDouro")}, false);
+    line(new QLabel, {caption("方位："), f("CboHoui"), caption("　幅員："), f("ImNumFukuin"), caption("m"), f("ChkYaku")});
+    line(new QLabel, {caption("道路種類："), f("CboSyurui"), caption("　その他："), f("ImTxtEtc")});
     m_bikoList->addItems({QString(), u("民間取引"), u("公共団体")});
     line(caption("備　　考"), {f("ImTxtBiko"), m_bikoList}, false);
     column->addWidget(frame);
@@ -423,7 +414,8 @@ void FrmHikaku_09::Disp(QWidget* obFrm, HikakuCard::Args args) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowCloseButtonHint);
     LoadData();
-    m_spt->setSizes({height() / 2, height() - height() / 2});
+    // The record above gets a little more than the grid below, as the card opens.
+    m_spt->setSizes({height() * 11 / 20, height() * 9 / 20});
 }
 
 void FrmHikaku_09::LoadHijunData(const ClsTHijunMain& /*obTFmt*/) {}
@@ -457,8 +449,7 @@ void FrmHikaku_09::LoadData() {
             try {
                 showValues(*values);
             } catch (const std::exception& e) {
-                MsgBox(QStringLiteral("エラー番号：%1 %2").arg(errorReport(e).number).arg(errorReport(e).description),
-                       vbCritical);
+                MsgBox(ErrorNumberText(e), vbCritical);
             }
             m_panGuide->setText(m_card.GuideText());
         }
