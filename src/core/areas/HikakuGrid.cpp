@@ -20,12 +20,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kTotalKey = QStringLiteral("合計");
 constexpr qint32 kKijunCol = 9;
 constexpr qint16 kComboType = 8;
-constexpr qint16 kButtonType = 7;
 constexpr quint32 kHeaderBack = RGB(202, 244, 145);
 constexpr quint32 kKijunBack = RGB(234, 234, 234);
 constexpr quint32 kBlue = RGB(0, 0, 255);
-constexpr quint32 kRed = RGB(255, 0, 0);
-constexpr int kQuestion = vbYesNo | vbQuestion | vbDefaultButton2;
 
 QString text(const TableRecord& record, const QString& column) {
     return CStr(Nz(record.COLDATA(column), QString()));
@@ -67,19 +64,6 @@ HikakuCardTarget HikakuCardTargetOf(HikakuCardField eField, qint32 lnChiikiKbn, 
 }
 
 // ---- Life cycle ----------------------------------------------------------------------------------
-
-HikakuGrid::HikakuGrid() : pr_obYouin(std::make_unique<ClsYouinAll>()) {
-    m_spd.StartObject(m_grid);
-    QObject::connect(pr_obYouin.get(), &ClsYouinAll::ChangeData, pr_obYouin.get(),
-                     [this](qint32 n, const QString& j, const QString& k) { pr_obYouin_ChangeData(n, j, k); });
-    QObject::connect(pr_obYouin.get(), &ClsYouinAll::ChangeRank, pr_obYouin.get(),
-                     [this](qint32 n, const QString& j, const QString& k) { pr_obYouin_ChangeRank(n, j, k); });
-}
-
-HikakuGrid::~HikakuGrid() {
-    m_spd.EndObject();
-    pr_obYouin.reset();
-}
 
 void HikakuGrid::setUp(const QString& szPath, Database& obOsmira, Database* obHikaku, qint32 eHikakuKbn,
                        const QString& szFolderHijunName) {
@@ -161,8 +145,10 @@ bool HikakuGrid::LoadRuiji(qint32 lnRuijiCode) {
         for (qint32 n = 2; n <= y.TreeCnt(); ++n) {
             const qint32 decided = y.ShuseiKakusaColFromIndex(n);
             const qint32 count = CLng(NzVal(y.JyokenCntFromIndex(n)));
-            for (qint32 i = 1; i <= count; ++i)
-                SetSpdKakusa(decided, y.JyokenNameFromIndex(n, i), 0);
+            for (qint32 i = 1; i <= count; ++i) {
+                QString jyoken = y.JyokenNameFromIndex(n, i);
+                SetSpdKakusa(decided, jyoken, 0);
+            }
         }
         FillKijunColumn();
         m_grid.setRedraw(true);
@@ -184,14 +170,9 @@ QString HikakuGrid::guideSuffix(const QString& szYoutoName) const {
 
 void HikakuGrid::SetSpdTitle() {
     ClsYouinAll& y = *pr_obYouin;
-    for (int i = 0; i < 3; ++i)
-        m_spd.InsertRow(1, 1);
+    InsertTitleRows();
     const qint32 treeCnt = y.TreeCnt();
-    const qint32 maxCols = m_grid.MaxCols();
     const qint32 maxRows = m_grid.MaxRows();
-    for (qint32 r = 1; r <= 3; ++r)
-        for (qint32 c = 1; c <= maxCols; ++c)
-            m_spd.SetupCellTypeEdit(c, r, 0, 255, 6, 1, false);
     if (treeCnt < 1)
         return;
 
@@ -200,11 +181,7 @@ void HikakuGrid::SetSpdTitle() {
         for (qint32 c = 1; c < firstGroup; ++c)
             m_spd.setCellBackColor(c, r, vbGrayText);
     for (qint32 n = 1; n <= treeCnt; ++n) {
-        for (qint32 c = y.HojyoColFromIndex(n); c <= y.CalcKakusaColFromIndex(n); ++c)
-            for (qint32 r = 1; r <= 3; ++r) {
-                m_spd.setCellBackColor(c, r, kHeaderBack);
-                m_spd.setCellForeColor(c, r, kBlue);
-            }
+        ColourTitleRows(n, kHeaderBack, kBlue);
         m_spd.setCellValue(y.HojyoColFromIndex(n), 1, y.DataKbnStringFromIndex(n));
         m_spd.setCellValue(y.DataColFromIndex(n), 1, y.FugouStringFromIndex(n));
         const qint32 rank = y.RankColFromIndex(n);
@@ -215,12 +192,7 @@ void HikakuGrid::SetSpdTitle() {
         const qint32 decided = y.ShuseiKakusaColFromIndex(n);
         const qint32 calc = y.CalcKakusaColFromIndex(n);
         m_spd.SetupCellTypeButton(decided, 2, true, QStringLiteral("複写"));
-        const qint32 keta = qint32(y.TotalKetaFromTreeIndex(n));
-        for (const qint32 c : {decided, calc})
-            m_spd.SetupCellTypeFloat(c, 3, 1, GetKetaMax(keta), GetKetaMin(keta), qint16(GetKetaPlaces(keta)), false,
-                                     true);
-        m_spd.setCellForeColor(decided, 3, vbWhite);
-        m_spd.setCellBackColor(decided, 3, kRed);
+        SetupTotalCells(n);
         m_grid.setCellNumber(decided, 3, 100 + y.TotalShuseiKakusa(decided));
         m_grid.setCellNumber(calc, 3, 100 + y.TotalCalcKakusa(calc));
     }
@@ -245,59 +217,7 @@ void HikakuGrid::SetSpdTitle() {
 
     m_grid.setRowsFrozen(3);
     m_grid.setColsFrozen(firstGroup - 1);
-    for (qint32 c = 1; c <= maxCols; ++c)
-        for (qint32 r = 1; r <= 3; ++r)
-            if (m_spd.CellType(c, r) == kButtonType)
-                m_spd.setCellLock(c, r, false);
-}
-
-// ---- Differentials -------------------------------------------------------------------------------
-
-void HikakuGrid::SetSpdKakusa(qint32 lnCol, const QString& szJyokenName, qint32 lnRow) {
-    ClsYouinAll& y = *pr_obYouin;
-    const qint32 n = y.TBLIndex(lnCol);
-    if (n == 0)
-        return;
-    const qint32 first = n == 1 ? 2 : n;
-    const qint32 last = n == 1 ? y.TreeCnt() : n;
-    if (y.CheckRankCol(lnCol) && lnRow > 0) {
-        const QString jyoken = y.JyokenName(lnRow);
-        const QString komoku = y.KomokuName(lnRow);
-        for (qint32 m = first; m <= last; ++m) {
-            const double calc = y.CalcKakusa(m, jyoken, komoku);
-            const qint32 col = y.CalcKakusaColFromIndex(m);
-            if (calc != 0)
-                m_grid.setCellNumber(col, lnRow, calc);
-            else
-                m_grid.setCellText(col, lnRow, QString());
-        }
-    }
-    const QString jyoken = szJyokenName.isEmpty() && lnRow > 0 ? y.JyokenName(lnRow) : szJyokenName;
-    qint32 total = 0;
-    for (qint32 r = 4; r <= m_grid.MaxRows() && total == 0; ++r)
-        if (m_grid.cellText(4, r) == kTotalKey && m_grid.cellText(3, r) == jyoken)
-            total = r;
-    for (qint32 m = first; m <= last; ++m) {
-        const qint32 decided = y.ShuseiKakusaColFromIndex(m);
-        const qint32 calc = y.CalcKakusaColFromIndex(m);
-        if (total > 0) {
-            m_grid.setCellNumber(decided, total, y.JyokenShuseiKakusa(decided, jyoken));
-            m_grid.setCellNumber(calc, total, y.JyokenCalcKakusa(calc, jyoken));
-        }
-        m_grid.setCellNumber(decided, 3, 100 + y.TotalShuseiKakusa(decided));
-        m_grid.setCellNumber(calc, 3, 100 + y.TotalCalcKakusa(calc));
-    }
-}
-
-qint32 HikakuGrid::FindItemRow(const QString& szJyokenName, const QString& szKomokuName) const {
-    const QString jyoken = RTrim(szJyokenName);
-    const QString komoku = RTrim(szKomokuName);
-    if (jyoken.isEmpty() || komoku.isEmpty())
-        return 0;
-    for (qint32 r = 1; r <= m_grid.MaxRows(); ++r)
-        if (RTrim(m_grid.cellText(3, r)) == jyoken && RTrim(m_grid.cellText(4, r)) == komoku)
-            return r;
-    return 0;
+    UnlockTitleButtons();
 }
 
 // ---- Cell changes --------------------------------------------------------------------------------
@@ -311,20 +231,7 @@ void HikakuGrid::Spd_CellChanged(qint32 lnCol, qint32 lnRow) {
             SetFutsuRank(data, lnRow);
     }
     storeCellIntoModel(lnCol, lnRow);
-    SetSpdKakusa(lnCol, QString(), lnRow);
-}
-
-void HikakuGrid::storeCellIntoModel(qint32 lnCol, qint32 lnRow) {
-    ClsYouinAll& y = *pr_obYouin;
-    const QVariant value = m_spd.CellValue(lnCol, lnRow);
-    // An empty or non-numeric differential counts as 0.
-    const double number = IsNumeric(value) ? CDbl(value) : 0;
-    if (y.CheckRankCol(lnCol))
-        y.setRankValueRow(lnCol, lnRow, value.toString());
-    else if (y.CheckShuseiKakusaCol(lnCol))
-        y.setShuseiKakusaRow(lnCol, lnRow, number);
-    else if (y.CheckCalcKakusaCol(lnCol))
-        y.setCalcKakusaRow(lnCol, lnRow, number);
+    SetSpdKakusa(lnCol, lnRow);
 }
 
 void HikakuGrid::CardToGrid(HikakuCardField eField, const QVariant& vValue) {
@@ -339,65 +246,20 @@ void HikakuGrid::CardToGrid(HikakuCardField eField, const QVariant& vValue) {
     Spd_CellChanged(c, r);
 }
 
-void HikakuGrid::pr_obYouin_ChangeData(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName) {
-    try {
-        const qint32 r = lnTBLIndex == 0 ? 0 : FindItemRow(szJyokenName, szKomokuName);
-        if (r == 0)
-            return;
-        ClsYouinAll& y = *pr_obYouin;
-        const qint32 c = y.DataColFromIndex(lnTBLIndex);
-        static const QStringList kRated{QStringLiteral("公共施設等の接近性"), QStringLiteral("幼稚園・学校・病院等")};
-        static const QStringList kShown{QStringLiteral("奥行/間口"), QStringLiteral("間口狭小"),
-                                        QStringLiteral("奥行逓減"), QStringLiteral("奥行短小"),
-                                        QStringLiteral("奥行長大")};
-        if (szJyokenName == QStringLiteral("交通・接近条件") && kRated.contains(szKomokuName)) {
-            const QString data = y.DataValueRow(c, r);
-            m_spd.setCellValue(c, r, data);
-            SetFutsuRank(data, r);
-        } else if (szJyokenName == QStringLiteral("画地条件") && kShown.contains(szKomokuName)) {
-            m_spd.setCellValue(c, r, y.DataValueRow(c, r));
-        }
-    } catch (const std::exception&) {
-        // A derived content that cannot be shown leaves its cell as it was.
-    }
-}
-
-void HikakuGrid::pr_obYouin_ChangeRank(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName) {
-    try {
-        const qint32 r = lnTBLIndex == 0 ? 0 : FindItemRow(szJyokenName, szKomokuName);
-        if (r == 0)
-            return;
-        ClsYouinAll& y = *pr_obYouin;
-        const qint32 c = y.RankColFromIndex(lnTBLIndex);
-        m_spd.setCellValue(c, r, y.RankValue(lnTBLIndex, szJyokenName, szKomokuName));
-        SetSpdKakusa(c, QString(), r);
-    } catch (const std::exception&) {
-        // As above.
-    }
+void HikakuGrid::AccessDataChanged(qint32 lnCol, qint32 lnRow) {
+    SetFutsuRank(m_grid.cellText(lnCol, lnRow), lnRow);
 }
 
 // ---- Header buttons ------------------------------------------------------------------------------
-
-bool HikakuGrid::askOverColumn(qint32 lnCol, const QString& szQuestion) {
-    if (m_grid.MaxRows() >= 4)
-        m_grid.setSelection(lnCol, 4, lnCol, m_grid.MaxRows());
-    const MsgResult answer = MsgBox(szQuestion, kQuestion);
-    m_grid.clearSelection();
-    return answer == vbYes;
-}
 
 void HikakuGrid::Spd_ButtonClicked(qint32 lnCol, qint32 lnRow) {
     ClsYouinAll& y = *pr_obYouin;
     const qint32 n = y.TBLIndex(lnCol);
     if (n == 0)
         return;
-    if (y.CheckShuseiKakusaCol(lnCol) && lnRow == 2) {
-        if (!askOverColumn(lnCol, QStringLiteral("計算格差を決定格差へコピーします。よろしいですか？")))
-            return;
-        setStatus(QStringLiteral("複写中です・・・・"));
-        CopySpdCol(y.CalcKakusaColFromIndex(n), lnCol);
-        setStatus(QString());
-    } else if (y.CheckRankCol(lnCol) && (lnRow == 2 || lnRow == 3)) {
+    if (CopyButtonClicked(lnCol, lnRow))
+        return;
+    if (y.CheckRankCol(lnCol) && (lnRow == 2 || lnRow == 3)) {
         const bool clear = lnRow == 2;
         if (!askOverColumn(lnCol, clear ? QStringLiteral("ランクをクリアします。よろしいですか？")
                                         : QStringLiteral("ランクを「普通」へセットします。よろしいですか？")))
@@ -405,18 +267,6 @@ void HikakuGrid::Spd_ButtonClicked(qint32 lnCol, qint32 lnRow) {
         setStatus(clear ? QStringLiteral("クリア中です・・・・") : QStringLiteral("セット中です・・・・"));
         SetRankCol(lnCol, clear ? QString() : QStringLiteral("普通"));
         setStatus(QString());
-    }
-}
-
-void HikakuGrid::CopySpdCol(qint32 lnColFrom, qint32 lnColTo) {
-    ClsYouinAll& y = *pr_obYouin;
-    const qint32 rank = y.RankColFromIndex(y.TBLIndex(lnColFrom));
-    for (qint32 r = 4; r <= m_grid.MaxRows(); ++r) {
-        // Only rows with a rank list take the table's differential; the others keep theirs.
-        if (m_spd.CellType(rank, r) == kComboType)
-            m_spd.setCellValue(lnColTo, r, m_spd.CellValue(lnColFrom, r));
-        storeCellIntoModel(lnColTo, r);
-        SetSpdKakusa(lnColTo, QString(), r);
     }
 }
 
@@ -437,55 +287,20 @@ void HikakuGrid::SetRankCol(qint32 lnCol, const QString& szRank) {
         if (y.CheckDataCol(lnCol))
             y.setDataValueRow(lnCol, r, m_spd.CellValue(lnCol, r).toString());
         storeCellIntoModel(lnCol, r);
-        SetSpdKakusa(lnCol, QString(), r);
+        SetSpdKakusa(lnCol, r);
     }
 }
 
 // ---- Cell entry ----------------------------------------------------------------------------------
 
-qint32 HikakuGrid::GetKomokuTopRow(qint32 lnRow) const {
-    for (qint32 r = lnRow; r >= 4; --r)
-        if (!m_grid.cellText(6, r).isEmpty())
-            return r;
-    return lnRow;
-}
-
 bool HikakuGrid::Spd_LeaveCell(qint32 lnRow, qint32 lnNewCol, qint32 lnNewRow) {
-    ClsYouinAll& y = *pr_obYouin;
     try {
-        const QString jyoken = y.JyokenName(lnNewRow);
-        const QString komoku = y.KomokuName(lnNewRow);
-        const QString kind = y.DataKbnStringFromCol(lnNewCol);
-        const QString fugou = y.Fugou(lnNewCol);
-        QString status;
-        if (!jyoken.isEmpty() || !komoku.isEmpty())
-            status = jyoken + QStringLiteral("：") + komoku;
-        if (!fugou.isEmpty()) {
-            if (!status.isEmpty()) {
-                status += QStringLiteral(" (") + kind + QStringLiteral("：") + fugou + QStringLiteral(")");
-            } else {
-                status = kind + QStringLiteral("：") + fugou;
-                const qint32 n = y.TBLIndex(lnNewCol);
-                if (const TableRecord* record = n ? y.DataObj(n) : nullptr)
-                    status += QStringLiteral("：") +
-                              text(*record, y.DataKbn(n) == 1 ? QStringLiteral("F_HYOJUN_SHOZAI")
-                                                              : QStringLiteral("F_SHOZAI"));
-            }
-        }
-        setStatus(status);
+        setStatus(CellStatusText(lnNewCol, lnNewRow));
         if (lnRow != lnNewRow) {
             m_grid.clearSelection();
-            if (lnRow > 3 && lnRow <= m_grid.MaxRows()) {
-                m_spd.setCellForeColor(6, GetKomokuTopRow(lnRow), vbBlack);
-                m_spd.setCellForeColor(7, lnRow, vbBlack);
-            }
-            if (lnNewRow > 3 && lnNewRow <= m_grid.MaxRows()) {
-                m_spd.setCellForeColor(6, GetKomokuTopRow(lnNewRow), vbRed);
-                m_spd.setCellForeColor(7, lnNewRow, vbRed);
-            }
+            MarkItemRow(lnRow, lnNewRow);
         }
-        return y.CheckDataCol(lnNewCol) && lnNewRow >= 1 && lnNewRow <= m_grid.MaxRows() &&
-               m_spd.CellType(lnNewCol, lnNewRow) == kComboType;
+        return ImeOpenAt(lnNewCol, lnNewRow);
     } catch (const std::exception&) {
         // The cursor still moves; the status and marks stay as they were.
         return false;

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "core/common/ClaSpread.h"
-#include "core/platform/db/Database.h"
-#include "core/platform/grid/GridModel.h"
+#include "core/factor/YouinSheet.h"
 
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <memory>
 
 namespace pel {
 
-class ClsYouinAll;
-class HikakuCriteria;
+class Database;
 
 // The card fields whose value the comparable's factor data takes over (the card-to-grid copy).
 enum class HikakuCardField { Fukuin, Chiseki, Keijyou, Houi, DouroSyurui };
@@ -49,12 +45,9 @@ HikakuCardTarget HikakuCardTargetOf(HikakuCardField eField, qint32 lnChiikiKbn, 
 //
 // Cells written by code reach the model only through the handlers here, as the card's events do.
 // Messages go through the prompt service.
-class HikakuGrid {
+class HikakuGrid : public YouinSheet {
 public:
-    HikakuGrid();
-    ~HikakuGrid();
-    HikakuGrid(const HikakuGrid&) = delete;
-    HikakuGrid& operator=(const HikakuGrid&) = delete;
+    HikakuGrid() = default;
 
     // ---- Set-up ---------------------------------------------------------------------------------
 
@@ -91,11 +84,6 @@ public:
     // first guide line can show it); empty when the row is missing or the kind has none.
     static QString ReadComparableSymbol(Database& obOsmira, qint32 lnRuijiCode, qint32 eHikakuKbn);
 
-    ClsYouinAll& youin() const { return *pr_obYouin; }
-    GridModel& grid() { return m_grid; }
-    const GridModel& grid() const { return m_grid; }
-    ClaSpread& spd() { return m_spd; }
-
     // ---- The grid's events ------------------------------------------------------------------------
 
     // The user changed a cell: content, rank or differential into the model (the comparable's
@@ -112,21 +100,13 @@ public:
     // column.
     bool RankMenuAt(qint32 lnCol, qint32 lnRow);
 
-    // Rewrites the table differentials of grid row lnRow (when lnCol is a rank column), the
-    // condition's total row (that of lnRow when szJyokenName is empty) and row 3's totals, for
-    // the tree row owning lnCol (every comparable for tree row 1).
-    void SetSpdKakusa(qint32 lnCol, const QString& szJyokenName, qint32 lnRow);
-    // The first grid row of the item (names compared right-trimmed); 0 when none or a name is empty.
-    qint32 FindItemRow(const QString& szJyokenName, const QString& szKomokuName) const;
-
     // The card-to-grid copy: the field's value into the comparable's content cell of its item
     // (HikakuCardTargetOf), handled as a user's change. Nothing before a read or when the grid
     // has no such item. The card does not call it while it is copying its record onto the fields.
     void CardToGrid(HikakuCardField eField, const QVariant& vValue);
 
-    // The model's events (connected to pr_obYouin).
-    void pr_obYouin_ChangeData(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName);
-    void pr_obYouin_ChangeRank(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName);
+    // The model's events are those of YouinSheet; a derived school or facility distance goes
+    // through the automatic rating.
 
     // ---- The criteria column ---------------------------------------------------------------------
 
@@ -137,14 +117,13 @@ public:
     // becomes "普通" where the content meets the row's criteria.
     void SetFutsuRank(const QString& szData, qint32 lnRow);
 
+protected:
+    void AccessDataChanged(qint32 lnCol, qint32 lnRow) override;
+
 private:
-    void setStatus(const QString& szText) const;
+    void setStatus(const QString& szText) const override;
     void SetSpdTitle();
-    void storeCellIntoModel(qint32 lnCol, qint32 lnRow);
-    bool askOverColumn(qint32 lnCol, const QString& szQuestion);
-    void CopySpdCol(qint32 lnColFrom, qint32 lnColTo);
     void SetRankCol(qint32 lnCol, const QString& szRank);
-    qint32 GetKomokuTopRow(qint32 lnRow) const;
     QString dataCellText(qint32 lnRow) const;
     void setKijunAndRate(qint32 lnRow, const QString& szKijun);
     void rateRank(qint32 lnRankCol, qint32 lnRow, bool bFutsu);
@@ -158,9 +137,6 @@ private:
     QString m_folderHijunName;
     QString m_symbol;
     QString m_tag;
-    std::unique_ptr<ClsYouinAll> pr_obYouin;
-    GridModel m_grid;
-    ClaSpread m_spd;
     std::function<void(const QString&)> m_status;
 };
 

@@ -21,7 +21,6 @@ namespace pel {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kSyncKey = QStringLiteral("合計");
 const QString kFrmKakusa = QStringLiteral("FrmKakusa");
 
 constexpr quint32 kSiteOneBack = RGB(239, 235, 143);
@@ -149,17 +148,9 @@ QString RuijiSaiyouNumber(const TableRecord& obRuiji) {
 
 // ---- Life cycle ----------------------------------------------------------------------------------
 
-KakusaSheet::KakusaSheet() : pr_obYouin(std::make_unique<ClsYouinAll>()) {
-    m_spd.StartObject(m_grid);
-    QObject::connect(pr_obYouin.get(), &ClsYouinAll::ChangeData, pr_obYouin.get(),
-                     [this](qint32 n, const QString& j, const QString& k) { pr_obYouin_ChangeData(n, j, k); });
-    QObject::connect(pr_obYouin.get(), &ClsYouinAll::ChangeRank, pr_obYouin.get(),
-                     [this](qint32 n, const QString& j, const QString& k) { pr_obYouin_ChangeRank(n, j, k); });
-}
+KakusaSheet::KakusaSheet() = default;
 
 KakusaSheet::~KakusaSheet() {
-    m_spd.EndObject();
-    pr_obYouin.reset();
     CloseDatabase(m_dbZanchiRitu);
     CloseDatabase(m_db);
 }
@@ -385,12 +376,8 @@ QString KakusaSheet::titleOfRow1(qint32 n) const {
 
 void KakusaSheet::SetSpdTitle() {
     ClsYouinAll& y = *pr_obYouin;
-    for (int i = 0; i < 3; ++i)
-        m_spd.InsertRow(1, 1);
+    InsertTitleRows();
     const qint32 treeCnt = y.TreeCnt();
-    for (qint32 r = 1; r <= 3; ++r)
-        for (qint32 c = 1; c <= m_grid.MaxCols(); ++c)
-            m_spd.SetupCellTypeEdit(c, r, 0, 255, 6, 1, false);
     for (qint32 r = 1; r <= 3; ++r)
         for (qint32 c = 1; c <= 7; ++c)
             m_spd.setCellBackColor(c, r, vbGrayText);
@@ -405,11 +392,7 @@ void KakusaSheet::SetSpdTitle() {
         const qint32 hojyo = y.HojyoColFromIndex(n);
         const qint32 data = y.DataColFromIndex(n);
         const qint32 rank = y.RankColFromIndex(n);
-        for (qint32 c = hojyo; c <= y.CalcKakusaColFromIndex(n); ++c)
-            for (qint32 r = 1; r <= 3; ++r) {
-                m_spd.setCellBackColor(c, r, n == 1 ? kSiteOneBack : kComparableBack);
-                m_spd.setCellForeColor(c, r, kTitleBlue);
-            }
+        ColourTitleRows(n, n == 1 ? kSiteOneBack : kComparableBack, kTitleBlue);
         if (m_santeiKbn != 2)
             m_spd.setCellValue(hojyo, 1, y.DataKbnStringFromIndex(n));
         m_spd.setCellValue(data, 1, titleOfRow1(n));
@@ -455,12 +438,7 @@ void KakusaSheet::SetSpdTitle() {
                     m_spd.setCellHidden(c, -1, true);
         }
         m_spd.SetupCellTypeButton(decided, 2, true, QStringLiteral("複写"));
-        const qint32 keta = qint32(y.TotalKetaFromTreeIndex(n));
-        for (const qint32 c : {decided, calc})
-            m_spd.SetupCellTypeFloat(c, 3, 1, GetKetaMax(keta), GetKetaMin(keta), qint16(GetKetaPlaces(keta)), false,
-                                     true);
-        m_spd.setCellForeColor(decided, 3, vbWhite);
-        m_spd.setCellBackColor(decided, 3, kPriceRed);
+        SetupTotalCells(n);
         const qint32 count = CLng(NzVal(y.JyokenCntFromIndex(n)));
         for (qint32 i = 1; i <= count; ++i) {
             QString name = y.JyokenNameFromIndex(n, i);
@@ -503,66 +481,20 @@ void KakusaSheet::SetSpdTitle() {
             m_spd.SetupCellTypeButton(rank, 3, true, QStringLiteral("全普通"));
         }
     }
-    for (qint32 c = 1; c <= m_grid.MaxCols(); ++c)
-        for (qint32 r = 1; r <= 3; ++r)
-            if (m_spd.CellType(c, r) == 7)
-                m_spd.setCellLock(c, r, false);
+    UnlockTitleButtons();
 }
 
-void KakusaSheet::SetSpdKakusa(qint32 lnCol, QString& szJyokenName, qint32 lnRow) {
+void KakusaSheet::SetSpdPrices(qint32 first, qint32 last) {
     ClsYouinAll& y = *pr_obYouin;
-    const qint32 n = y.TBLIndex(lnCol);
-    if (n == 0)
-        return;
-    const qint32 first = n == 1 ? 2 : n;
-    const qint32 last = n == 1 ? y.TreeCnt() : n;
-    if (y.CheckRankCol(lnCol) && lnRow > 0) {
-        const QString jyoken = y.JyokenName(lnRow);
-        const QString komoku = y.KomokuName(lnRow);
-        for (qint32 m = first; m <= last; ++m) {
-            const double calc = y.CalcKakusa(m, jyoken, komoku);
-            const qint32 col = y.CalcKakusaColFromIndex(m);
-            if (calc != 0)
-                m_grid.setCellNumber(col, lnRow, calc);
-            else
-                m_grid.setCellText(col, lnRow, QString());
-        }
-    }
-    if (szJyokenName.isEmpty() && lnRow > 0)
-        szJyokenName = y.JyokenName(lnRow);
-    qint32 subtotal = 0;
-    for (qint32 r = 4; r <= m_grid.MaxRows() && subtotal == 0; ++r)
-        if (m_grid.cellText(4, r) == kSyncKey && m_grid.cellText(3, r) == szJyokenName)
-            subtotal = r;
-    if (m_santeiKbn == 1)
+    if (m_santeiKbn == 1) {
         m_grid.setCellNumber(y.DataColFromIndex(1), 2, y.ShuseiKakaku(1));
-    for (qint32 m = first; m <= last; ++m) {
-        const qint32 decided = y.ShuseiKakusaColFromIndex(m);
-        const qint32 calc = y.CalcKakusaColFromIndex(m);
-        if (subtotal > 0) {
-            m_grid.setCellNumber(decided, subtotal, y.JyokenShuseiKakusa(decided, szJyokenName));
-            m_grid.setCellNumber(calc, subtotal, y.JyokenCalcKakusa(calc, szJyokenName));
-        }
-        m_grid.setCellNumber(decided, 3, 100 + y.TotalShuseiKakusa(decided));
-        m_grid.setCellNumber(calc, 3, 100 + y.TotalCalcKakusa(calc));
-        if (m_santeiKbn == 1)
+        for (qint32 m = first; m <= last; ++m)
             m_grid.setCellNumber(y.DataColFromIndex(m), 2, y.ShuseiKakaku(m));
-        if (m_santeiKbn == 3) {
+    } else if (m_santeiKbn == 3) {
+        for (qint32 m = first; m <= last; ++m)
             m_grid.setCellNumber(y.DataColFromIndex(m), 2, y.ChiikiHikakuKingaku(m));
-            m_grid.setCellNumber(6, 2, y.ChiikiJireiAveKakaku());
-        }
+        m_grid.setCellNumber(6, 2, y.ChiikiJireiAveKakaku());
     }
-}
-
-qint32 KakusaSheet::FindItemRow(const QString& szJyokenName, const QString& szKomokuName) const {
-    const QString jyoken = RTrim(szJyokenName);
-    const QString komoku = RTrim(szKomokuName);
-    if (jyoken.isEmpty() || komoku.isEmpty())
-        return 0;
-    for (qint32 r = 1; r <= m_grid.MaxRows(); ++r)
-        if (RTrim(m_grid.cellText(3, r)) == jyoken && RTrim(m_grid.cellText(4, r)) == komoku)
-            return r;
-    return 0;
 }
 
 // ---- Cell changes and the model's events ----------------------------------------------------------
@@ -575,56 +507,6 @@ void KakusaSheet::Spd_CellChanged(qint32 lnCol, qint32 lnRow) {
         m_derive(lnCol, lnRow);
     storeCellIntoModel(lnCol, lnRow);
     SetSpdKakusa(lnCol, lnRow);
-}
-
-void KakusaSheet::storeCellIntoModel(qint32 lnCol, qint32 lnRow) {
-    ClsYouinAll& y = *pr_obYouin;
-    const QVariant value = m_spd.CellValue(lnCol, lnRow);
-    // An empty or non-numeric differential counts as 0.
-    const double number = IsNumeric(value) ? CDbl(value) : 0;
-    if (y.CheckRankCol(lnCol))
-        y.setRankValueRow(lnCol, lnRow, value.toString());
-    else if (y.CheckShuseiKakusaCol(lnCol))
-        y.setShuseiKakusaRow(lnCol, lnRow, number);
-    else if (y.CheckCalcKakusaCol(lnCol))
-        y.setCalcKakusaRow(lnCol, lnRow, number);
-}
-
-void KakusaSheet::pr_obYouin_ChangeData(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName) {
-    try {
-        const qint32 r = lnTBLIndex == 0 ? 0 : FindItemRow(szJyokenName, szKomokuName);
-        if (r == 0)
-            return;
-        ClsYouinAll& y = *pr_obYouin;
-        const qint32 c = y.DataColFromIndex(lnTBLIndex);
-        static const QStringList kHandled{QStringLiteral("公共施設等の接近性"), QStringLiteral("幼稚園・学校・病院等")};
-        static const QStringList kShown{QStringLiteral("奥行/間口"), QStringLiteral("間口狭小"),
-                                        QStringLiteral("奥行逓減"), QStringLiteral("奥行短小"),
-                                        QStringLiteral("奥行長大")};
-        if (szJyokenName == QStringLiteral("交通・接近条件") && kHandled.contains(szKomokuName)) {
-            m_spd.setCellValue(c, r, y.DataValueRow(c, r));
-            Spd_CellChanged(c, r);
-        } else if (szJyokenName == QStringLiteral("画地条件") && kShown.contains(szKomokuName)) {
-            m_spd.setCellValue(c, r, y.DataValueRow(c, r));
-        }
-    } catch (const std::exception&) {
-        // A derived content that cannot be shown leaves its cell as it was.
-    }
-}
-
-void KakusaSheet::pr_obYouin_ChangeRank(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName) {
-    try {
-        // FindItemRow finds no row for an empty name.
-        const qint32 r = lnTBLIndex == 0 ? 0 : FindItemRow(szJyokenName, szKomokuName);
-        if (r == 0)
-            return;
-        ClsYouinAll& y = *pr_obYouin;
-        const qint32 c = y.RankColFromIndex(lnTBLIndex);
-        m_spd.setCellValue(c, r, y.RankValue(lnTBLIndex, szJyokenName, szKomokuName));
-        SetSpdKakusa(c, r);
-    } catch (const std::exception&) {
-        // As above.
-    }
 }
 
 // ---- Column widths -------------------------------------------------------------------------------

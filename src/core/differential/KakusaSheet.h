@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/common/ClaSpread.h"
+#include "core/factor/YouinSheet.h"
 #include "core/platform/db/Database.h"
-#include "core/platform/grid/GridModel.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
 #include <QList>
@@ -93,10 +92,10 @@ struct KakusaStatusBar {
 //
 // Messages go through the prompt service; database errors of a save are shown in the unexpected-
 // error box and answer False.
-class KakusaSheet {
+class KakusaSheet : public YouinSheet {
 public:
     KakusaSheet();
-    ~KakusaSheet();
+    ~KakusaSheet() override;
     KakusaSheet(const KakusaSheet&) = delete;
     KakusaSheet& operator=(const KakusaSheet&) = delete;
 
@@ -131,9 +130,6 @@ public:
     // The folder's remaining-land rate database, handed to the compensation records the summaries
     // write; null when the folder has none.
     const DatabasePtr& DBZanchiRituObj() const { return m_dbZanchiRitu; }
-    ClsYouinAll& youin() const { return *pr_obYouin; }
-    GridModel& grid() { return m_grid; }
-    ClaSpread& spd() { return m_spd; }
     void setStatusBar(KakusaStatusBar bar) { m_status = std::move(bar); }
 
     // ---- The area list -----------------------------------------------------------------------------
@@ -163,16 +159,6 @@ public:
     // Rebuilds the grid from the model: the model's title and columns, then the sheet's title
     // rows, buttons and totals.
     void SetSpd();
-    // Rewrites the differentials of grid row lnRow (when lnCol is a rank column and lnRow > 0),
-    // the subtotals of the condition (that of lnRow when szJyokenName is empty; it is set to it),
-    // the totals and the prices, for the tree row owning lnCol (every comparable for tree row 1).
-    void SetSpdKakusa(qint32 lnCol, QString& szJyokenName, qint32 lnRow);
-    void SetSpdKakusa(qint32 lnCol, qint32 lnRow) {
-        QString szJyokenName;
-        SetSpdKakusa(lnCol, szJyokenName, lnRow);
-    }
-    // The grid row of the item, 0 when none (names compared right-trimmed).
-    qint32 FindItemRow(const QString& szJyokenName, const QString& szKomokuName) const;
 
     // The cell-changed handling: a content, rank or differential cell into the model (an empty or
     // non-numeric differential as 0), the rank derivation between, then SetSpdKakusa.
@@ -180,10 +166,6 @@ public:
     // The rank derivation of a changed cell (the criteria tables); nothing until one is set.
     void setRankDerivation(std::function<void(qint32 lnCol, qint32 lnRow)> derive) { m_derive = std::move(derive); }
 
-    // The model's events: a derived content (its cell rewritten, a school or facility distance
-    // handled as typed) and a derived rank (its cell rewritten, the row's totals refreshed).
-    void pr_obYouin_ChangeData(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName);
-    void pr_obYouin_ChangeRank(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName);
 
     // ---- Column widths (case folder's QjSystem.ini, section FrmKakusa) ----------------------------
 
@@ -210,9 +192,6 @@ public:
     // 格差全て再計算 and 比準格差を全て決定格差へ, each after its Yes/No question.
     void ReCalcAll();
     void CopyKakusaAll();
-    // Copies a tree row's table differentials into its decided differentials in the rows whose
-    // rank cell is a combo box; every row's decided differential then goes to the model.
-    void CopySpdCol(qint32 lnColFrom, qint32 lnColTo);
     // Writes the rank into every unlocked combo rank cell of the column ("ほぼ同じ" where "普通" is
     // not in the list); mode 1 (Kakuchi) writes every such cell, the others spare four 環境条件
     // items. Every row then goes to the model.
@@ -244,8 +223,6 @@ public:
     // the red mark on the item of the new row. True when the input method should be open (a combo
     // cell of a content column).
     bool Spd_LeaveCell(qint32 lnRow, qint32 lnNewCol, qint32 lnNewRow);
-    // The first row of the item that grid row lnRow belongs to (the row whose column 6 names it).
-    qint32 GetKomokuTopRow(qint32 lnRow) const;
 
     // The seams the criteria tables fill; nothing until then.
     void GetRankAll(bool bConfirm);
@@ -285,6 +262,13 @@ public:
     // Form 10-3.
     QString PrintKakuchiKijun(const QList<qint32>& codes, qint32 ePrintMode);
 
+protected:
+    // The sheet's prices in modes 1 and 3 (the parcels' trial prices, the similar areas'
+    // computed prices and the transactions' mean).
+    void SetSpdPrices(qint32 first, qint32 last) override;
+    // A school or facility distance the model derived is handled as typed.
+    void AccessDataChanged(qint32 lnCol, qint32 lnRow) override { Spd_CellChanged(lnCol, lnRow); }
+
 private:
     // The model of an area of the list as the sheet would load it; null when it does not read.
     ClsYouinAll* printModel(qint32 lnCode, std::unique_ptr<ClsYouinAll>& holder) const;
@@ -294,13 +278,10 @@ private:
     void SetYouinProperty(ClsYouinAll& obYouin) const;
     std::unique_ptr<TableRecord> newModeRecord() const;
     QString titleOfRow1(qint32 n) const;
-    void setStatus(const QString& szText) const;
+    void setStatus(const QString& szText) const override;
     QString statusText() const;
     void writeSummaries();
-    // Rows 4 .. MaxRows of a column as a selected block while a question is asked.
-    bool askOverColumn(qint32 lnCol, const QString& szQuestion);
     void setRankColumn(qint32 lnCol, const QString& szRank, bool bSpareKankyo);
-    void storeCellIntoModel(qint32 lnCol, qint32 lnRow);
 
     QString m_szPath;
     qint32 m_santeiKbn = 0;
@@ -316,9 +297,6 @@ private:
     bool m_comboFlag = false;
     DatabasePtr m_db;
     DatabasePtr m_dbZanchiRitu;
-    std::unique_ptr<ClsYouinAll> pr_obYouin;
-    GridModel m_grid;
-    ClaSpread m_spd;
     KakusaStatusBar m_status;
     std::function<void(qint32, qint32)> m_derive;
     FukuroCalculator m_fukuro;

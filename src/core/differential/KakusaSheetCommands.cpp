@@ -50,18 +50,6 @@ void KakusaSheet::CopyKakusaAll() {
     MsgBox(QStringLiteral("格差複写完了いたしました。"), vbInformation);
 }
 
-void KakusaSheet::CopySpdCol(qint32 lnColFrom, qint32 lnColTo) {
-    ClsYouinAll& y = *pr_obYouin;
-    const qint32 rank = y.RankColFromIndex(y.TBLIndex(lnColFrom));
-    for (qint32 r = 4; r <= m_grid.MaxRows(); ++r) {
-        // Only rows with a rank list take the table's differential; the others keep theirs.
-        if (m_spd.CellType(rank, r) == 8)
-            m_spd.setCellValue(lnColTo, r, m_spd.CellValue(lnColFrom, r));
-        storeCellIntoModel(lnColTo, r);
-        SetSpdKakusa(lnColTo, r);
-    }
-}
-
 void KakusaSheet::SetRankColKakuchi(qint32 lnCol, const QString& szRank) {
     setRankColumn(lnCol, szRank, false);
 }
@@ -121,26 +109,13 @@ void KakusaSheet::GetBaishuData(qint32 lnTBLIndex) {
     }
 }
 
-bool KakusaSheet::askOverColumn(qint32 lnCol, const QString& szQuestion) {
-    if (m_grid.MaxRows() >= 4)
-        m_grid.setSelection(lnCol, 4, lnCol, m_grid.MaxRows());
-    const MsgResult answer = MsgBox(szQuestion, kQuestion);
-    m_grid.clearSelection();
-    return answer == vbYes;
-}
-
 void KakusaSheet::Spd_ButtonClicked(qint32 lnCol, qint32 lnRow) {
     ClsYouinAll& y = *pr_obYouin;
     const qint32 n = y.TBLIndex(lnCol);
     if (n == 0)
         return;
-    if (y.CheckShuseiKakusaCol(lnCol) && lnRow == 2) {
-        if (!askOverColumn(lnCol, QStringLiteral("計算格差を決定格差へコピーします。よろしいですか？")))
-            return;
-        setStatus(QStringLiteral("複写中です・・・・"));
-        CopySpdCol(y.CalcKakusaColFromIndex(n), lnCol);
-        setStatus(QString());
-    }
+    if (CopyButtonClicked(lnCol, lnRow))
+        return;
     if (y.CheckDataCol(lnCol) && lnRow == 3 && m_santeiKbn == 1 && zanchiMode())
         GetBaishuData(n);
     if (y.CheckRankCol(lnCol) && (lnRow == 2 || lnRow == 3)) {
@@ -267,51 +242,12 @@ void KakusaSheet::SetViewCol(qint16 nMode) {
                vbInformation);
 }
 
-qint32 KakusaSheet::GetKomokuTopRow(qint32 lnRow) const {
-    if (!m_grid.cellText(6, lnRow).isEmpty())
-        return lnRow;
-    for (qint32 r = lnRow - 1; r >= 4; --r)
-        if (!m_grid.cellText(6, r).isEmpty())
-            return r;
-    return lnRow;
-}
-
 bool KakusaSheet::Spd_LeaveCell(qint32 lnRow, qint32 lnNewCol, qint32 lnNewRow) {
-    ClsYouinAll& y = *pr_obYouin;
     setStatus(QString());
-    const QString jyoken = y.JyokenName(lnNewRow);
-    const QString komoku = y.KomokuName(lnNewRow);
-    const QString kind = y.DataKbnStringFromCol(lnNewCol);
-    const QString fugou = y.Fugou(lnNewCol);
-    QString status;
-    if (!jyoken.isEmpty() || !komoku.isEmpty())
-        status = jyoken + QStringLiteral("：") + komoku;
-    if (!fugou.isEmpty()) {
-        if (!status.isEmpty()) {
-            status += QStringLiteral(" (") + kind + QStringLiteral("：") + fugou + QStringLiteral(")");
-        } else {
-            status = kind + QStringLiteral("：") + fugou;
-            const qint32 n = y.TBLIndex(lnNewCol);
-            if (const TableRecord* record = n ? y.DataObj(n) : nullptr)
-                status +=
-                    QStringLiteral("：") + CStr(Nz(record->COLDATA(y.DataKbn(n) == 1 ? QStringLiteral("F_HYOJUN_SHOZAI")
-                                                                                     : QStringLiteral("F_SHOZAI")),
-                                                   QString()));
-        }
-    }
-    setStatus(status);
-    if (lnRow != lnNewRow) {
-        if (lnRow > 3 && lnRow <= m_grid.MaxRows()) {
-            m_spd.setCellForeColor(6, GetKomokuTopRow(lnRow), vbBlack);
-            m_spd.setCellForeColor(7, lnRow, vbBlack);
-        }
-        if (lnNewRow > 3 && lnNewRow <= m_grid.MaxRows()) {
-            m_spd.setCellForeColor(6, GetKomokuTopRow(lnNewRow), vbRed);
-            m_spd.setCellForeColor(7, lnNewRow, vbRed);
-        }
-    }
-    return y.CheckDataCol(lnNewCol) && lnNewRow >= 1 && lnNewRow <= m_grid.MaxRows() &&
-           m_spd.CellType(lnNewCol, lnNewRow) == 8;
+    setStatus(CellStatusText(lnNewCol, lnNewRow));
+    if (lnRow != lnNewRow)
+        MarkItemRow(lnRow, lnNewRow);
+    return ImeOpenAt(lnNewCol, lnNewRow);
 }
 
 // ---- Seams of the criteria tables -----------------------------------------------------------------
