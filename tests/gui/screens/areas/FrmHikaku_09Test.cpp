@@ -7,6 +7,9 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/screens/areas/AreaListPane.h"
+#include "gui/screens/areas/FrmRuiji_09.h"
+#include "gui/shell/HubScreens.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/HikakuCardCase.h"
 #include "support/MstFixtures.h"
@@ -18,12 +21,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPointer>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -240,7 +248,7 @@ TEST_F(FrmHikaku_09Test, ARefusedDatabaseClosesTheCardAtOnceAndShowsTheCaller) {
     EXPECT_TRUE(jitenShusei.calls().isEmpty());
 }
 
-TEST_F(FrmHikaku_09Test, ThePriceLevelLookUpOfAForestCardIsHandedToTheTableEditor) {
+TEST_F(FrmHikaku_09Test, TheDirectionLookUpOfAForestCardIsHandedToTheTableEditor) {
     HikakuCardCase forest(app.path(QStringLiteral("Forest")), 6, u("都市近郊林地地域"));
     forest.folder.hijun().execute(
         QStringLiteral("INSERT INTO T_MAIN (F_CODE, F_KBN, F_JR_KBN, F_JYOKYO_FUGOU, F_RUIJI_FUGOU, F_CHIIKI_KBN, "
@@ -261,6 +269,46 @@ TEST_F(FrmHikaku_09Test, ThePriceLevelLookUpOfAForestCardIsHandedToTheTableEdito
     EXPECT_EQ(RecordingHijun::komoku, u("方位-南"));
     EXPECT_TRUE(RecordingHijun::args[4].toBool());
     EXPECT_TRUE(card->isHidden());
+}
+
+TEST_F(FrmHikaku_09Test, TheSimilarAreaScreensEditOpensTheCardWhichShowsItAgainOnClosing) {
+    QWidget* form = CreateFormByName(QStringLiteral("FrmRuiji_09"));
+    QPointer<FrmRuiji_09> screen = qobject_cast<FrmRuiji_09*>(form);
+    callDisp(form, &caller, kase.folder.path());
+    ASSERT_TRUE(screen);
+    screen->pane().list()->topLevelItem(0)->setSelected(true);
+    screen->pane().openButton()->setEnabled(true);
+    screen->pane().openButton()->click();
+    screen->findChild<QPushButton*>(QStringLiteral("CmdEdit_0"))->click();
+    card = shownTopLevelForm<FrmHikaku_09>();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(screen->isHidden());
+    EXPECT_EQ(card->guideText(), u(" [公示地]：公－１  (価格時点：令和06年01月01日)『住宅地域：標準住宅地域』"));
+    card->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(card.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    UnloadFormEx(screen);
+}
+
+TEST_F(FrmHikaku_09Test, RenumberingThroughTheDialogReadsTheCardAgainSoItsSavesKeepTheNewNumber) {
+    ASSERT_TRUE(open(kase, 1));
+    {
+        ModalRunnerScope scope([](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("ImTxt_1"))->text(), u("公－１"));
+            d.findChild<QSpinBox*>(QStringLiteral("ImNum_2"))->setValue(4);
+            d.findChild<QLineEdit*>(QStringLiteral("ImTxt_1"))->setText(u("公－４"));
+            d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"))->click();
+            return 0;
+        });
+        card->tools().action(QStringLiteral("ID_EDIT_RENAME"))->trigger();
+    }
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());  // no message follows
+    EXPECT_TRUE(card->guideText().startsWith(u(" [公示地]：公－４  ")));
+    EXPECT_EQ(grid().cellText(15, 1), u("千代田-5-4"));
+    card->tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+    EXPECT_EQ(kase.ruiji(kase.ruijiKouji, QStringLiteral("F_KOUJI_NO3")).toInt(), 4);
+    EXPECT_EQ(kase.comparable(QStringLiteral("T_KOUJI"), kase.kouji, QStringLiteral("F_NUMBER3")).toInt(), 4);
 }
 
 }  // namespace
