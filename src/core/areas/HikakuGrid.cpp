@@ -253,21 +253,15 @@ void HikakuGrid::AccessDataChanged(qint32 lnCol, qint32 lnRow) {
 // ---- Header buttons ------------------------------------------------------------------------------
 
 void HikakuGrid::Spd_ButtonClicked(qint32 lnCol, qint32 lnRow) {
-    ClsYouinAll& y = *pr_obYouin;
-    const qint32 n = y.TBLIndex(lnCol);
-    if (n == 0)
+    if (CopyButtonClicked(lnCol, lnRow) || (lnRow != 2 && lnRow != 3) || !pr_obYouin->CheckRankCol(lnCol))
         return;
-    if (CopyButtonClicked(lnCol, lnRow))
+    const bool clear = lnRow == 2;
+    if (!askOverColumn(lnCol, clear ? QStringLiteral("ランクをクリアします。よろしいですか？")
+                                    : QStringLiteral("ランクを「普通」へセットします。よろしいですか？")))
         return;
-    if (y.CheckRankCol(lnCol) && (lnRow == 2 || lnRow == 3)) {
-        const bool clear = lnRow == 2;
-        if (!askOverColumn(lnCol, clear ? QStringLiteral("ランクをクリアします。よろしいですか？")
-                                        : QStringLiteral("ランクを「普通」へセットします。よろしいですか？")))
-            return;
-        setStatus(clear ? QStringLiteral("クリア中です・・・・") : QStringLiteral("セット中です・・・・"));
-        SetRankCol(lnCol, clear ? QString() : QStringLiteral("普通"));
-        setStatus(QString());
-    }
+    setStatus(clear ? QStringLiteral("クリア中です・・・・") : QStringLiteral("セット中です・・・・"));
+    SetRankCol(lnCol, clear ? QString() : QStringLiteral("普通"));
+    setStatus(QString());
 }
 
 void HikakuGrid::SetRankCol(qint32 lnCol, const QString& szRank) {

@@ -6,6 +6,7 @@
 #include "core/platform/vb/VbString.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/common/MduDBCom.h"
+#include "core/common/MduMain.h"
 #include "core/records/reference/ClsTKijunNintei.h"
 #include "support/KakusaCase.h"
 #include "support/TestApp.h"
@@ -107,6 +108,7 @@ TEST_F(HikakuGridTest, HeaderRowsNameBothRowsAndCarryTheButtons) {
 
     GridModel& grid = pane->grid();
     EXPECT_TRUE(grid.colHidden(10)) << "the similar area's unit";
+    EXPECT_EQ(pane->spd().ColWidth(9), 22);
     EXPECT_EQ(grid.rowsFrozen(), 3);
     EXPECT_EQ(grid.colsFrozen(), 7);
     ClaSpread& spd = pane->spd();
@@ -471,6 +473,26 @@ TEST_F(HikakuGridTest, TheCriteriaColumnRatesTheComparableOrdinaryWithinItsRange
         EXPECT_EQ(y.RankValue(2, y.JyokenName(c.row), y.KomokuName(c.row)), QString::fromUtf8(c.rank))
             << c.content << " in the model";
     }
+}
+
+TEST_F(HikakuGridTest, TheFacilitiesCriteriaStandOnTheirRankRowAndRateTheDerivedAverage) {
+    addKijun(1, QStringLiteral("幼稚園、小学校、公園、病院、官公署等へ接近性"), QStringLiteral("100"),
+             QStringLiteral("500"));
+    auto pane = opened(similarOf(kase.area));
+    ClsYouinAll& y = pane->youin();
+    const QString kousetsu = QStringLiteral("交通・接近条件");
+    const qint32 first = row(*pane, kousetsu, "幼稚園、小学校-距離");
+    const qint32 average = row(*pane, kousetsu, "公共施設等の接近性");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(average, first);
+    EXPECT_EQ(cell(*pane, 9, first), QString());
+    EXPECT_EQ(cell(*pane, 9, average), QStringLiteral("100 ～ 500")) << "the row of the rank list";
+
+    const qint32 data = y.DataColFromIndex(2);
+    for (qint32 r = first; r < average; ++r)
+        type(*pane, data, r, QStringLiteral("200"));
+    ASSERT_EQ(NzVal(cell(*pane, data, average)), 200) << "the model derives the average";
+    EXPECT_EQ(cell(*pane, y.RankColFromIndex(2), average), kFutsu);
 }
 
 TEST_F(HikakuGridTest, TheLevelIsRatedWithItsDistance) {
