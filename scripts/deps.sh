@@ -7,6 +7,7 @@ PEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
   python3-openpyxl
+  poppler-utils
 )
 
 pel_ensure_packages() {

@@ -1,5 +1,8 @@
 #include "core/common/AppContext.h"
+#include "core/reports/ClsRpt_CoRpt.h"
+#include "gui/platform/ExternalOpener.h"
 #include "gui/platform/QtPrompter.h"
+#include "gui/reports/QtReportOutput.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/MduStartUpGui.h"
 #include "gui/shell/ProgramForms.h"
@@ -13,8 +16,11 @@ int main(int argc, char* argv[]) {
 
     pel::AppContext context(QApplication::applicationDirPath());
     context.install();
+    context.setReportOutput(std::make_shared<pel::QtReportOutput>());
+    context.setReportFactory([] { return std::make_unique<pel::ClsRpt_CoRpt>(); });
     pel::QtPrompter prompter;
     pel::PrompterScope prompterScope(&prompter);
+    pel::installDesktopOpener();
 
     pel::RegisterProgramForms();
     const std::unique_ptr<pel::MDIFormMain> frame = pel::Main();

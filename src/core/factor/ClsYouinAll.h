@@ -288,6 +288,10 @@ protected:
     static QString DefaultHyojunRank(const QString& szKomokuName);
 
 private:
+    // The calculation always runs at the default settings; tests reach a row's settings object
+    // through this to see how the screens follow another digit setting.
+    friend struct YouinSetteiAccess;
+
     void attachSpd(GridModel& obSpd);
     // Fills grid row lnRow as the total row of the condition.
     void setSpdTotalRow(qint32 lnRow, const QString& szJyokenName);

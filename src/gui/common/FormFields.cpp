@@ -82,14 +82,6 @@ QPlainTextEdit* memo(const char* name, int lines) {
     return box;
 }
 
-QString memoText(const QPlainTextEdit* box) {
-    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-void setMemo(QPlainTextEdit* box, const QString& text) {
-    box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-}
-
 QString shownText(const QComboBox* box) {
     return box->isEditable() ? box->currentText() : GetListText(box);
 }

@@ -53,11 +53,8 @@ QLabel* titleBar(const char* text);
 // lines are taller than the widget font's own line spacing.
 int japaneseLineHeight(const QFont& font);
 
-// A text of several lines, as tall as the lines given; Tab leaves it.
+// A text of several lines, as tall as the lines given; Tab leaves it (its text: MemoText.h).
 QPlainTextEdit* memo(const char* name, int lines);
-// A memo's text with its lines joined by CR LF, as the forms and the other screens read it.
-QString memoText(const QPlainTextEdit* box);
-void setMemo(QPlainTextEdit* box, const QString& text);
 
 // The text a list shows, for a list the user cannot type into as for a combo he can.
 QString shownText(const QComboBox* box);

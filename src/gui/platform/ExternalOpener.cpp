@@ -1,29 +1,22 @@
 #include "gui/platform/ExternalOpener.h"
 
+#include "core/platform/desktop/DesktopOpener.h"
+
 #include <QDesktopServices>
 
 namespace pel {
 
-namespace {
-
-ExternalOpenFunction& installed() {
-    static ExternalOpenFunction opener;
-    return opener;
-}
-
-}  // namespace
-
 bool openExternal(const QUrl& url) {
     if (!url.isValid())
         return false;
-    const ExternalOpenFunction& opener = installed();
-    return opener ? opener(url) : QDesktopServices::openUrl(url);
+    // The core library's seat: what the program or a test installed there answers for both.
+    return hasDesktopOpener() ? openWithDesktop(url) : QDesktopServices::openUrl(url);
 }
 
-ExternalOpenFunction setExternalOpener(ExternalOpenFunction opener) {
-    ExternalOpenFunction previous = std::move(installed());
-    installed() = std::move(opener);
-    return previous;
+void installDesktopOpener() {
+    setDesktopOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }
+
+ExternalOpenFunction setExternalOpener(ExternalOpenFunction opener) { return setDesktopOpener(std::move(opener)); }
 
 }  // namespace pel

@@ -8,11 +8,15 @@ namespace pel {
 
 // Files and web addresses are opened with the desktop's handler (QDesktopServices), never through a
 // command interpreter. Every such opening of the program goes through openExternal, so tests can
-// put a function of their own in its place and see what would have been opened.
+// put a function of their own in its place and see what would have been opened. The seat is the
+// core library's (openWithDesktop), so what core code opens goes the same way.
 
 // Opens the address (a file: QUrl::fromLocalFile; a web page: an http(s) address). False when
 // nothing could be opened.
 bool openExternal(const QUrl& url);
+
+// Puts the desktop's handler into the core library's seat; the program does this once at start-up.
+void installDesktopOpener();
 
 // Installs a function answering in place of the desktop (empty: the desktop again); returns the
 // one installed before.

@@ -3,10 +3,13 @@
 #include "core/common/MduPelvaro.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/reports/FrmPrintOption.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
 #include "gui/screens/areas/FrmHikaku_09.h"
+#include "gui/screens/areas/FrmHyojunKakaku.h"
 #include "gui/screens/areas/FrmJyokyo.h"
+#include "gui/screens/areas/FrmRuijiGaiyo.h"
 #include "gui/screens/areas/FrmRuiji_09.h"
 #include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/differential/FrmFukuroKakusa.h"
@@ -56,12 +59,15 @@ void RegisterProgramForms() {
     add<FrmHijunSettei>("FrmHijunSettei");
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmHikaku_09>("FrmHikaku_09");
+    add<FrmHyojunKakaku>("FrmHyojunKakaku");
     add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmJyokyo>("FrmJyokyo");
     add<FrmKakusa>("FrmKakusa");
     add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
+    add<FrmPrintOption>("FrmPrintOption");
+    add<FrmRuijiGaiyo>("FrmRuijiGaiyo");
     add<FrmRuiji_09>("FrmRuiji_09");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");

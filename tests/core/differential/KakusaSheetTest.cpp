@@ -3,6 +3,7 @@
 #include "support/KakusaCase.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
+#include "support/YouinSetteiAccess.h"
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
@@ -126,6 +127,29 @@ TEST_F(KakusaSheetTest, TitleRowsAreColouredFrozenAndBoundedByTheTotalDigits) {
     const GridCellType& price = sheet->grid().cellType(y.DataColFromIndex(2), 2);
     EXPECT_EQ(price.maxText, QStringLiteral("999999999999"));
     EXPECT_TRUE(price.money);
+}
+
+TEST_F(KakusaSheetTest, TheTotalCellsTakeTheBoundsOfTheirRowsDigitSetting) {
+    struct Case {
+        qint32 keta;
+        const char* max;
+        qint32 decimals;
+    };
+    const Case cases[] = {{1, "999", 0}, {2, "999.9", 1}, {3, "999.99", 2}, {4, "999.999", 3}, {5, "999.9999", 4}};
+    auto sheet = opened(1);
+    ClsYouinAll& y = sheet->youin();
+    for (const Case& c : cases) {
+        YouinSetteiAccess::settei(y, 2).setTotalKeta(c.keta);
+        sheet->SetSpd();
+        for (const qint32 col : {y.ShuseiKakusaColFromIndex(2), y.CalcKakusaColFromIndex(2)}) {
+            const GridCellType& total = sheet->grid().cellType(col, 3);
+            EXPECT_EQ(total.maxText, QString::fromUtf8(c.max)) << c.keta;
+            EXPECT_EQ(total.minText, QStringLiteral("-") + QString::fromUtf8(c.max)) << c.keta;
+            EXPECT_EQ(total.decimals, c.decimals) << c.keta;
+        }
+        // The next parcel keeps the default two decimals.
+        EXPECT_EQ(sheet->grid().cellType(y.ShuseiKakusaColFromIndex(3), 3).decimals, 2) << c.keta;
+    }
 }
 
 TEST_F(KakusaSheetTest, OpenedWithARemainingParcelOnlyThatParcelsGroupShows) {

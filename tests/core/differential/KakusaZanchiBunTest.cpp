@@ -2,6 +2,7 @@
 
 #include "support/KakusaCase.h"
 #include "support/TestApp.h"
+#include "support/YouinSetteiAccess.h"
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
@@ -171,6 +172,24 @@ TEST_F(KakusaZanchiBunTest, TheWriterFollowsTheRegionKindAndTheWholeUseName) {
     for (const Case& c : cases)
         EXPECT_EQ(ZanchiBunWriterName(c.chiikiKbn, QString::fromUtf8(c.youto)), QString::fromUtf8(c.writer))
             << c.chiikiKbn << c.youto;
+}
+
+TEST_F(KakusaZanchiBunTest, WholeNumberTotalsGiveAWholeRateAndTheModelsPrice) {
+    auto sheet = opened(kase.area);
+    ClsYouinAll& y = sheet->youin();
+    const qint32 n = y.TreeIndex(kase.acquired1);
+    YouinSetteiAccess::settei(y, n).setTotalKeta(1);
+    y.setShuseiKakusa(n, kGairo, QStringLiteral("幅員"), 2.4);
+    const ZanchiBun bun = BuildZanchiBun(y, n, 1, KakusaCase::youto());
+    EXPECT_EQ(bun.breakdown, QStringLiteral("（街路条件）102.00/100"));
+    EXPECT_EQ(bun.rate, 102);
+    // The model truncates the condition at the row's digit setting before it prices the parcel:
+    // 50,000 at 102.
+    EXPECT_EQ(bun.price, y.BaishuKakaku(n));
+    EXPECT_EQ(bun.price, 51000);
+    ASSERT_TRUE(sheet->SaveKakusa());
+    EXPECT_EQ(zanchi(kase.remaining1, "F_KAKUCHI_KAKUSA").toDouble(), 102);
+    EXPECT_EQ(zanchi(kase.remaining1, "F_KAKUCHI_KAKAKU").toDouble(), y.BaishuKakaku(n));
 }
 
 TEST_F(KakusaZanchiBunTest, ATextLongerThanItsColumnIsCutToIt) {

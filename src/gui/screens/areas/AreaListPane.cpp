@@ -30,17 +30,22 @@ QLabel* guideLabel(const QString& text) {
 
 }  // namespace
 
+AreaListKindDef AreaListKind() {
+    return {QStringLiteral(" 近隣地域符号編集"), AreaListHeaders(), AreaListWidths(), true,
+            [](Database& obDB, QList<AreaListItem>* itemsRead) { return LoadAreaList(obDB, itemsRead); }};
+}
+
 AreaListPane::AreaListPane(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PanLeft"));
     m_box = new QVBoxLayout(this);
     // The list keeps 45 twips to each side of its pane.
     m_box->setContentsMargins(3, 3, 3, 3);
-    auto* title = new QLabel(QStringLiteral(" 近隣地域符号編集"));
-    title->setObjectName(QStringLiteral("PanLeftTitle"));
-    title->setFrameShape(QFrame::Panel);
-    title->setFrameShadow(QFrame::Raised);
-    title->setMargin(3);
-    m_box->addWidget(title);
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("PanLeftTitle"));
+    m_title->setFrameShape(QFrame::Panel);
+    m_title->setFrameShadow(QFrame::Raised);
+    m_title->setMargin(3);
+    m_box->addWidget(m_title);
 
     m_lvw = new QTreeWidget;
     m_lvw->setObjectName(QStringLiteral("Lvw"));
@@ -48,11 +53,8 @@ AreaListPane::AreaListPane(QWidget* parent) : QWidget(parent) {
     m_lvw->setUniformRowHeights(true);
     m_lvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvw->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_lvw->setHeaderLabels(AreaListHeaders());
-    for (int i = 0; i < AreaListWidths().size(); ++i)
-        m_lvw->setColumnWidth(i, AreaListWidths()[i] / kTwipsPerPixel);
-    m_lvw->setColumnHidden(0, true);
     m_box->addWidget(m_lvw, 1);
+    setListKind(AreaListKind());
 
     m_open = new QPushButton(QStringLiteral("開く(&O)"));
     m_open->setObjectName(QStringLiteral("CsCmdOpen"));
@@ -68,9 +70,23 @@ AreaListPane::AreaListPane(QWidget* parent) : QWidget(parent) {
         m_open->setEnabled(true);
         emit openRequested();
     });
-    connect(m_lvw->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortLvwByColumn(m_lvw, column); });
+    connect(m_lvw->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_kind.sortable)
+            SortLvwByColumn(m_lvw, column);
+    });
     connect(m_lvw, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { emit menuRequested(m_lvw->viewport()->mapToGlobal(pos)); });
+}
+
+void AreaListPane::setListKind(const AreaListKindDef& kind) {
+    m_kind = kind;
+    m_title->setText(kind.title);
+    m_lvw->setColumnCount(int(kind.headers.size()));
+    m_lvw->setHeaderLabels(kind.headers);
+    for (int i = 0; i < kind.widths.size(); ++i) {
+        m_lvw->setColumnWidth(i, kind.widths[i] / kTwipsPerPixel);
+        m_lvw->setColumnHidden(i, kind.widths[i] == 0);
+    }
 }
 
 QPushButton* AreaListPane::addButton(const QString& objectName, const QString& caption, const QString& guide) {
@@ -91,7 +107,7 @@ void AreaListPane::load(Database& obDB) {
     m_lvw->clear();
     QList<AreaListItem> items;
     try {
-        LoadAreaList(obDB, &items);
+        m_kind.load(obDB, &items);
     } catch (const std::exception& e) {
         MsgBox(ErrorNumberText(e), vbCritical);
     }

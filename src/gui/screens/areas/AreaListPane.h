@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -16,6 +18,19 @@ namespace pel {
 
 class Database;
 
+// What the list holds: the neighbourhood areas (AreaListKind()) unless a screen lists other rows
+// of the case (the similar areas of the outline screen).
+struct AreaListKindDef {
+    QString title;           // the title panel above the list
+    QStringList headers;     // the columns, the first being the item text
+    QList<qint32> widths;    // twips; 0 hides the column
+    bool sortable = true;    // a click on a column header sorts by it
+    // The items in list order; raises a failed read, itemsRead then holding what was read so far.
+    std::function<QList<AreaListItem>(Database&, QList<AreaListItem>*)> load;
+};
+// The list of neighbourhood areas.
+AreaListKindDef AreaListKind();
+
 // The left pane of the area screens: the case's neighbourhood areas under a title, with the
 // button "開く(&O)" (CsCmdOpen) and its guide below, and room for a screen's own buttons.
 //
@@ -23,7 +38,7 @@ class Database;
 // text F_FUGOU, hidden), several items selectable at once, each item keyed F_CODE + "K". A click
 // on an item enables "開く(&O)"; a double click on a selected item enables it and asks to open; a
 // click on a column header sorts by that column (ascending, then toggling). The right button asks
-// for the screen's edit menu.
+// for the screen's edit menu. A screen may list other rows of the case instead (setListKind).
 //
 // "The area to open" is the last selected item in list order, "the first selected" the first;
 // selected codes always come in list order (as the list is sorted at the time).
@@ -36,6 +51,8 @@ public:
     QPushButton* openButton() const { return m_open; }
     // A button of the screen's own below "開く(&O)", with its guide text under it.
     QPushButton* addButton(const QString& objectName, const QString& caption, const QString& guide);
+    // Makes the list one of another kind of rows (before it is loaded).
+    void setListKind(const AreaListKindDef& kind);
 
     // Fills the list from the case database ("一覧を読み込んでいます。" in the status bar, busy
     // pointer). A failed read shows "エラー番号：" + number + " " + description (critical) and
@@ -74,7 +91,9 @@ signals:
 private:
     QList<QTreeWidgetItem*> itemsInOrder() const;
 
+    AreaListKindDef m_kind;
     QVBoxLayout* m_box;
+    QLabel* m_title;
     QTreeWidget* m_lvw;
     QPushButton* m_open;
 };

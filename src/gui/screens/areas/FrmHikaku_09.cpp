@@ -14,6 +14,7 @@
 #include "gui/common/EnterOrder.h"
 #include "gui/common/FormFields.h"
 #include "gui/common/FrmSpreadCursor.h"
+#include "gui/common/MemoText.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
 #include "gui/platform/GridView.h"
@@ -86,7 +87,7 @@ QVariant fieldValue(const HikakuCardFieldDef& def, const QWidget* w) {
 void setFieldValue(const HikakuCardFieldDef& def, QWidget* w, const QVariant& v) {
     switch (def.kind) {
     case HikakuFieldKind::Text: static_cast<QLineEdit*>(w)->setText(v.toString()); break;
-    case HikakuFieldKind::Memo: setMemo(static_cast<QPlainTextEdit*>(w), v.toString()); break;
+    case HikakuFieldKind::Memo: setMemoText(static_cast<QPlainTextEdit*>(w), v.toString()); break;
     case HikakuFieldKind::Number: static_cast<QDoubleSpinBox*>(w)->setValue(v.toDouble()); break;
     case HikakuFieldKind::Pick: selectText(static_cast<QComboBox*>(w), v.toString()); break;
     case HikakuFieldKind::Edit: {
@@ -470,7 +471,7 @@ void FrmHikaku_09::showValues(const HikakuCardValues& values) {
             kenChosen();
     }
     // The stored frontage text is what the field shows, whatever its parts compose.
-    setMemo(static_cast<QPlainTextEdit*>(m_fields.value(QStringLiteral("ImTxtSetumenDouro"))),
+    setMemoText(static_cast<QPlainTextEdit*>(m_fields.value(QStringLiteral("ImTxtSetumenDouro"))),
             values.value(QStringLiteral("F_SETUMEN_DOURO")).toString());
 }
 
@@ -517,7 +518,7 @@ void FrmHikaku_09::recompose() {
     parts.yaku = static_cast<QCheckBox*>(m_fields.value(QStringLiteral("ChkYaku")))->isChecked();
     parts.syurui = static_cast<QComboBox*>(m_fields.value(QStringLiteral("CboSyurui")))->currentText();
     parts.etc = static_cast<QLineEdit*>(m_fields.value(QStringLiteral("ImTxtEtc")))->text();
-    setMemo(static_cast<QPlainTextEdit*>(m_fields.value(QStringLiteral("ImTxtSetumenDouro"))), ComposeSetumen(parts));
+    setMemoText(static_cast<QPlainTextEdit*>(m_fields.value(QStringLiteral("ImTxtSetumenDouro"))), ComposeSetumen(parts));
 }
 
 void FrmHikaku_09::chisekiCheckChanged() {
@@ -539,7 +540,7 @@ void FrmHikaku_09::bikoChosen(int index) {
     if (chosen.isEmpty())
         return;
     if (MsgBox(u("備考欄をクリアして代入しますか？"), vbYesNo) == vbYes)
-        setMemo(static_cast<QPlainTextEdit*>(m_fields.value(QStringLiteral("ImTxtBiko"))), chosen);
+        setMemoText(static_cast<QPlainTextEdit*>(m_fields.value(QStringLiteral("ImTxtBiko"))), chosen);
 }
 
 void FrmHikaku_09::kenChosen() {

@@ -18,6 +18,7 @@
 #include "core/reports/CoRpt.h"
 #include "gui/common/EnterOrder.h"
 #include "gui/common/FormFields.h"
+#include "gui/common/MemoText.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/StockSentencePicker.h"
@@ -398,17 +399,17 @@ void FrmJyokyo::showEntry(const JyokyoEntry& e, qint32 fugou) {
     m_jyokyoKbn->setText(e.jyokyoKbn);
     m_tochiSyurui->setCurrentIndex(-1);
     m_tochiSyurui->setEditText(e.tochiSyurui);
-    setMemo(m_tokucho, e.tokucho);
-    setMemo(m_saiyoukoHantei, e.saiyoukoHantei);
-    setMemo(m_kinrinHani, e.kinrinHani);
-    setMemo(m_hyojunShozai, e.hyojunShozai);
+    setMemoText(m_tokucho, e.tokucho);
+    setMemoText(m_saiyoukoHantei, e.saiyoukoHantei);
+    setMemoText(m_kinrinHani, e.kinrinHani);
+    setMemoText(m_hyojunShozai, e.hyojunShozai);
     selectText(m_kouboChimoku, e.kouboChimoku);
     selectText(m_genkyouChimoku, e.genkyouChimoku);
     selectText(m_keijyou, e.keijyou);
     m_chisekiCheck->setChecked(e.chisekiCheck);
     chisekiCheckChanged();
     m_chiseki->setValue(e.chiseki);
-    setMemo(m_setumenDouro, e.setumenDouro);
+    setMemoText(m_setumenDouro, e.setumenDouro);
     selectText(m_houi, e.setumenHoui);
     m_fukuin->setValue(e.setumenFukuin);
     m_yaku->setChecked(e.setumenFukuinYaku);
@@ -416,7 +417,7 @@ void FrmJyokyo::showEntry(const JyokyoEntry& e, qint32 fugou) {
     m_hosou->setEditText(e.setumenHosou);
     selectText(m_syurui, e.setumenSyurui);
     m_etc->setText(e.setumenEtc);
-    setMemo(m_biko, e.biko);
+    setMemoText(m_biko, e.biko);
     m_shoyu->setText(e.hyojunShoyu);
     m_shoyuAddr->setText(e.hyojunShoyuAddr);
     selectText(m_ruikei, e.ruikei);
@@ -472,7 +473,7 @@ void FrmJyokyo::recompose() {
     parts.hosou = m_hosou->currentText();
     parts.syurui = m_syurui->currentText();
     parts.etc = m_etc->text();
-    setMemo(m_setumenDouro, ComposeSetumen(parts));
+    setMemoText(m_setumenDouro, ComposeSetumen(parts));
 }
 
 // ---- Opening and saving ---------------------------------------------------------------------
@@ -662,7 +663,7 @@ void FrmJyokyo::callSentence(QPlainTextEdit* field, qint32 kind) {
     try {
         QString text;
         if (PickStockSentence(this, casePath(), kind, text))
-            setMemo(field, text);
+            setMemoText(field, text);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }

@@ -10,6 +10,7 @@
 #include "gui/common/FrmSpreadCursor.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/common/ReportErrors.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/CaseScreen.h"
@@ -94,16 +95,6 @@ void selectCode(QComboBox* cbo, qint32 code, qint32 fallback) {
     if (index < 0)
         index = cbo->findData(fallback);
     cbo->setCurrentIndex(index);
-}
-
-// Runs a handler of the screen; an error shows the unexpected-error box.
-template <class Action>
-void guarded(Action action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        ShowUnknownError(e, kContactText);
-    }
 }
 
 }  // namespace
@@ -265,8 +256,8 @@ QWidget* FrmHijun::buildLeftPane() {
     }
     m_cmdNew->setEnabled(isFormRegistered(kNewForm));
     m_cmdImport->setEnabled(isFormRegistered(kImportForm));
-    connect(m_cmdNew, &QPushButton::clicked, this, [this] { guarded([this] { runNewDialog(); }); });
-    connect(m_cmdImport, &QPushButton::clicked, this, [this] { guarded([this] { runImportWizard(); }); });
+    connect(m_cmdNew, &QPushButton::clicked, this, [this] { reportErrors([this] { runNewDialog(); }); });
+    connect(m_cmdImport, &QPushButton::clicked, this, [this] { reportErrors([this] { runImportWizard(); }); });
     left->addLayout(hidden);
     return m_panLeft;
 }
@@ -333,7 +324,7 @@ QWidget* FrmHijun::buildRightPane() {
     head->addWidget(recalc);
     bodyBox->addLayout(head);
     connect(m_cboKeta, &QComboBox::activated, this, [this] {
-        guarded([this] {
+        reportErrors([this] {
             if (m_table)
                 m_table->setKeta(m_cboKeta->currentData().toInt());
         });
@@ -343,7 +334,7 @@ QWidget* FrmHijun::buildRightPane() {
             m_table->setHasu(m_cboHasu->currentData().toInt());
     });
     connect(cmdReCalc, &QPushButton::clicked, this, [this] {
-        guarded([this] {
+        reportErrors([this] {
             if (m_table)
                 m_table->RecalcKakusa();
         });
@@ -483,7 +474,7 @@ void FrmHijun::showFilters() {
 void FrmHijun::filterChosen(int list, int index) {
     if (!m_filters)
         return;
-    guarded([&] {
+    reportErrors([&] {
         switch (list) {
         case 0: m_filters->selectHijun(index); break;
         case 1: m_filters->selectChiiki(index); break;
@@ -500,7 +491,7 @@ void FrmHijun::kbnChosen() {
     const qint32 k = m_optKbn[1]->isChecked() ? 2 : 1;
     if (k == m_filters->kbn())
         return;
-    guarded([&] {
+    reportErrors([&] {
         m_filters->setKbn(k);
         showFilters();
         selectOpenItem();
@@ -514,7 +505,7 @@ void FrmHijun::ReadHijunList() {
     statusBarMessage(kindWord(m_kind) + u("の一覧を読み込んでいます。"));
     {
         BusyPointer busy;
-        guarded([this] { readList(); });
+        reportErrors([this] { readList(); });
     }
     statusBarClear();
     setEnabled(true);
@@ -554,7 +545,7 @@ void FrmHijun::readList() {
 void FrmHijun::OpenSelected() {
     if (!m_db)
         return;
-    guarded([this] {
+    reportErrors([this] {
         // The last selected line in the order the list shows.
         const QTreeWidgetItem* chosen = nullptr;
         for (int i = 0; i < m_lvw->topLevelItemCount(); ++i)
@@ -782,12 +773,12 @@ bool FrmHijun::unloadSteps() {
     CloseDatabase(m_db);
     m_ime.ReleaseContext();
     if (m_table && !m_single)
-        guarded([this] { SavePaneWidth(this, m_spt, kPaneSplitter, 0); });
+        reportErrors([this] { SavePaneWidth(this, m_spt, kPaneSplitter, 0); });
     QWidget* caller = m_obFrm;
     m_obFrm = nullptr;
     if (!caller || !IsOwnWindow(caller))
         return true;
-    guarded([&] {
+    reportErrors([&] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(caller->parentWidget()))
             sub->show();
         caller->show();

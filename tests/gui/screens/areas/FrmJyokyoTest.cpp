@@ -14,6 +14,7 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/HubRoot.h"
+#include "support/KindPicker.h"
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
@@ -384,15 +385,6 @@ TEST_F(FrmJyokyoTest, AStockSentenceRegisteredTwiceIsStoredOnce) {
         rows << rs->value(0).toString() + ":" + rs->value(1).toString();
     EXPECT_EQ(rows, QStringList{u("19:戸建住宅地")});
 }
-
-// A stock-sentence picker that answers with a sentence naming the kind it was asked for.
-class KindPicker : public QDialog, public NamedForm {
-public:
-    QVariant Disp(QWidget*, const QString&, const QVariantList& vArgs) override {
-        setProperty("Bunsho", QStringLiteral("sentence %1").arg(vArgs.value(0).toInt()));
-        return 1;
-    }
-};
 
 TEST_F(FrmJyokyoTest, EachCallButtonReplacesItsFieldWithASentenceOfItsKind) {
     registerForm(QStringLiteral("FrmBunsho"), [] { return static_cast<QWidget*>(new KindPicker); });

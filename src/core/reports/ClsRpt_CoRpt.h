@@ -1,0 +1,267 @@
+#pragma once
+
+#include "core/platform/db/Database.h"
+#include "core/reports/CoRpt.h"
+#include "core/reports/MduExcel.h"
+
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace pel {
+
+class ClsJitenShuseiT;
+class ClsKomokuData;
+class ClsRpt_CoRpt;
+class ClsTOMJyokyo;
+class ClsTOMTitle;
+class ClsTOMZanchi;
+class ClsYouinAll;
+class TableRecord;
+
+// The form-6 pages (様式第６号, the factor survey and criteria forms) of a report job. The
+// form-6 report code implements it and appends its sheets to the job it is made for
+// (ClsRpt_CoRpt::excelJob and the page helpers); the job calls it from its form-6 entries and
+// its batch drivers. Errors inside these calls are their own: none reaches the job.
+class Form6Pages {
+public:
+    virtual ~Form6Pages() = default;
+    // 6-1 for every neighbourhood area with its first similar area.
+    virtual void PrintKobetsuAll(qint32 ePrintMode) = 0;
+    // 6-1 of a loaded individual-factor model; eKinrinRuiji 1 neighbourhood area, 2 similar area.
+    virtual void PrintKobetsu(ClsYouinAll& obYouin, qint32 eKinrinRuiji, qint32 ePrintMode) = 0;
+    // 6-2 for every area with its first similar area.
+    virtual void PrintKijunKobetsuAll(qint32 ePrintMode) = 0;
+    // One 6-2 page of a loaded individual-factor model, the template chosen by eChiikiKbn.
+    virtual void PrintKijunKobetsu(ClsYouinAll& obYouin, qint32 eChiikiKbn, const QString& szHijunName,
+                                   const QString& szYoutoName, qint32 eKinrinRuiji, qint32 ePrintMode) = 0;
+    // 6-3 for every area.
+    virtual void PrintChiikiAll(qint32 ePrintMode) = 0;
+    // 6-3 of a loaded regional-factor model.
+    virtual void PrintChiiki(ClsYouinAll& obYouin, qint32 ePrintMode) = 0;
+    // 6-4 for every area record.
+    virtual void PrintKijunChiikiAll(qint32 ePrintMode) = 0;
+    // The 6-4 page of one area record, the template by its F_CHIIKI_KBN.
+    virtual void PrintKijunChiiki(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
+};
+using Form6PagesFactory = std::function<std::unique_ptr<Form6Pages>(ClsRpt_CoRpt& job)>;
+
+// The workbooks of a report job and the page being filled. obExcel holds the job's open
+// workbooks; obOutBook is the output workbook every page is appended to; obTplBook and obTplSheet
+// are the template open while the pages of one form are made; lnPageLine is the running line or
+// panel counter of forms 4-1 and 5.
+struct ExcelJob {
+    ExcelAppPtr obExcel;
+    WorkbookPtr obOutBook;
+    ExcelSheet obOutSheet;
+    WorkbookPtr obTplBook;
+    ExcelSheet obTplSheet;
+    qint32 lnPageLine = 0;
+};
+
+// One report job: from its creation to its release it holds one output workbook, and every page
+// the job makes is a copy of a template sheet appended to it. It also holds the case databases the
+// page fillers read, the twenty print switches of a batch, and the title record and
+// time-adjustment calculator shared by the pages of the job. Print_exec ends the job: it prints,
+// previews or saves the output workbook. Releasing the object drops what was not saved.
+//
+//     ClsRpt_CoRpt obRpt;
+//     obRpt.setDBOsmira(obDB);                 // the caller's handle is used, not reopened
+//     obRpt.setDBPath(szPath);                 // opens Hikaku, the card folder's Mst, Hijun, ZanchiRitu
+//     obRpt.Print14(obTFmt, szPath, 0);
+//     obRpt.Print_exec(3, szPath + reportOutputFileName(QStringLiteral("様式第９号－１"), now));
+//
+// Page making (fillers of the Excel forms): openTemplate(file, sheet), then addPage() for each new
+// page, which makes excelJob().obOutSheet the copy just appended; fill it with SetRangeValue and
+// SetShapeVisible (MduExcel.h); closeTemplate() at the end. A report page is a sheet whose name
+// does not contain "Sheet"; the new output workbook's "Sheet1" is removed before printing or
+// saving.
+//
+// The page fillers of forms 1 to 5, 7-2, 8-1, 9 and 10 and of the landlocked-land sheet are not
+// here yet: their entries and the batch drivers add no page and answer False.
+class ClsRpt_CoRpt : public CoRpt {
+public:
+    // The number of print switches (PrintEnable 1 to 20).
+    static constexpr qint32 kSwitchCount = 20;
+
+    // Makes the calculator, the title record, the item catalogue and the output workbook. The
+    // form-6 pages come from form6 when given; without it the form-6 entries add no page.
+    explicit ClsRpt_CoRpt(Form6PagesFactory form6 = {});
+    // Drops the database references (closing those DBPath opened), closes a template still open
+    // and the output workbook without saving.
+    ~ClsRpt_CoRpt() override;
+    ClsRpt_CoRpt(const ClsRpt_CoRpt&) = delete;
+    ClsRpt_CoRpt& operator=(const ClsRpt_CoRpt&) = delete;
+
+    // ---- Databases ------------------------------------------------------------------------------
+    // The caller's open databases; the job keeps a reference only.
+    void setDBOsmira(const DatabasePtr& obDB) override;
+    void setDBHikaku(const DatabasePtr& obDB) override;
+    void setDBZanchiRitu(const DatabasePtr& obDB);
+    void setDBMst(const DatabasePtr& obDB);
+    void setDBHijun(const DatabasePtr& obDB);
+    // Keeps szPath as the case folder, then opens, each only while its reference is empty and in
+    // this order: the folder's Osmira.MDB and Hikaku.MDB, the card folder's Mst.MDB (GetCardMDBPath),
+    // the folder's Hijun.MDB and ZanchiRitu.MDB, shared and with the ownership check's messages. A
+    // file that does not open, or that belongs to another program (after the warning), leaves its
+    // reference empty; the next file is tried. What it opens belongs to the job.
+    void setDBPath(const QString& szPath) override;
+
+    // ---- Switches -------------------------------------------------------------------------------
+    // Print switch lnIndex (1 to 20; their forms are listed with the batch drivers). Another index
+    // raises VbError 9.
+    void setPrintEnable(qint32 lnIndex, bool bEnabled);
+    bool PrintEnable(qint32 lnIndex) const;
+
+    // ---- Time adjustment ------------------------------------------------------------------------
+    // Sets the job's calculator to the case folder, loads it and feeds it the appraisers' change
+    // rates of T_JITENSHUSEICALC (rows of F_KBN 2 whose F_JITEN_KBN equals their area's, for areas
+    // of F_JITEN_KBN 0 or 1 only; each to the area's period starting on the row's F_FROM). Reads the
+    // areas from DBOsmira. Errors go to the caller.
+    void CreateJitenShuseiObj(const QString& szPath) override;
+
+    // ---- Texts ----------------------------------------------------------------------------------
+    // The widest line of the text (lines end at CR LF) in CP932 bytes; 0 for an empty text.
+    static qint32 GetRowMaxLength(const QString& stText);
+
+    // ---- Templates ------------------------------------------------------------------------------
+    // Opens the template szExcelFileName of the program folder's "Xls/" and fetches its sheet
+    // szExcelSheetName (openTemplate); True when both succeed.
+    bool ExcelTemplateOpen(const QString& szExcelFileName, const QString& szExcelSheetName);
+    // Drops the template sheet and closes the template without saving; always False. Raises
+    // VbError 91 when no template is open.
+    bool ExcelTemplateClose();
+
+    // ---- Ending the job -------------------------------------------------------------------------
+    // Closes a template still open, then mode 3 saves the output workbook (Print_Save), mode 1
+    // previews and every other mode prints its report pages (PrintExcelBook). Errors show the
+    // unexpected-error box; the job stays usable.
+    void Print_exec(qint32 ePrintMode, const QString& szSavePath) override;
+    // Saves the report pages of the output workbook under s_SavePath. No page:
+    // "印刷データが存在しませんでした。" (information) and nothing written. A blank path asks for
+    // one (the save dialog proposing "Book" with the report extension); cancelling saves nothing
+    // and shows nothing.
+    void Print_Save(const QString& s_SavePath);
+    // Ends a job of the form kit (forms 7-2 and 8-1): mode 1 previews, 2 writes the PDF, any other
+    // mode prints.
+    void EndPrintJob(qint32 nMode, qint32 nCopies) override;
+
+    // ---- Single-form entries --------------------------------------------------------------------
+    // Each answers whether it added pages; all but Print05 and Print16 mark the job as a
+    // single-form one (singlePrint).
+    bool Print01(qint32 ePrintMode) override;
+    bool Print02(qint32 ePrintMode) override;
+    bool Print03(ClsTOMJyokyo& obTFmt, qint32& lnIndex) override;
+    bool Print04(ClsTOMJyokyo& obTFmt) override;
+    bool Print05(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmtJyokyo, qint32 ePrintMode) override;
+    bool Print06(ClsTOMJyokyo& obTFmt) override;
+    // Form 7-2 (収益価格算出表(直接)) of the area, through the form kit.
+    bool Print12(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // Form 8-1 (積算価格算出表) of the area, through the form kit.
+    bool Print13(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // Form 9-1 (標準地価格から各画地への比準の内訳書) of the area.
+    bool Print14(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode);
+    bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override;
+    // One row of form 10-1 on the current output page (ePrintMode is passed on as the row number).
+    bool Print16(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
+    bool Print17(TableRecord& obTFmt, qint32 ePrintMode) override;
+    bool Print18(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
+    // Form 10-2-1 (残地補償額算定表) of one loaded remaining-land compensation record.
+    bool Print19(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
+
+    // ---- Form 6 ---------------------------------------------------------------------------------
+    // Keeps szPath as the case folder without opening a database, then 6-1 for every area.
+    bool Print08(const QString& szPath, qint32 ePrintMode) override;
+    bool Print08Single(ClsYouinAll& obYouin, qint32 eKinrinRuiji, qint32 ePrintMode) override;
+    bool Print09Single(ClsYouinAll& obTFmt, qint32 eChiikiKbn, const QString& szHijunName, const QString& szYoutoName,
+                       qint32 eKinrinRuiji, qint32 ePrintMode) override;
+    bool Print10(ClsYouinAll& obYouin, qint32 ePrintMode) override;
+    bool Print11Single(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
+
+    // ---- Batch drivers --------------------------------------------------------------------------
+    // Switches by index: 1 form 1, 2 form 2, 3 form 3, 4 form 4-1, 5 form 4-2, 6 form 5, 7 form 7-1
+    // (never made), 8 to 11 forms 6-1 to 6-4, 12 form 7-2, 13 form 8-1, 14 form 9-1, 15 forms 9-2
+    // to 9-11, 16 form 10-1, 17 the landlocked-land sheet, 18 the flag to print items without a
+    // differential too, 19 form 10-2-1, 20 form 10-3.
+    // Every switched-on form, form by form, for all areas.
+    bool CreateRptObj(qint32 ePrintMode);
+    // The same forms in binding order; dHyojunCode is the F_CODE of one area (0: all areas) and
+    // limits the per-area forms only.
+    bool CreateRptObj_Jyunban(qint32 ePrintMode, double& dHyojunCode);
+    // An older by-form order.
+    bool CreateRptObj_bak(qint32 ePrintMode);
+
+    // ---- What the page fillers share ------------------------------------------------------------
+    ExcelJob& excelJob() { return m_job; }
+    const ExcelJob& excelJob() const { return m_job; }
+    // The template's path: the program folder's "Xls/" and the file name.
+    static QString templatePath(const QString& szFileName);
+    // Opens the template into obTplBook and fetches its sheet into obTplSheet; True when both
+    // succeed. A template that fails to open leaves the job as it was (its output workbook keeps
+    // its pages) and shows the unexpected-error box with the failure (53 and the path for a
+    // missing file), once per file in a job.
+    bool openTemplate(const QString& szFileName, const QString& szSheetName);
+    // Appends a copy of the template sheet to the output workbook and makes it obOutSheet; False
+    // when either step fails, and at once when no template sheet is open.
+    bool addPage();
+    // Closes the template without saving, when one is open.
+    void closeTemplate();
+    // The report pages of the output workbook.
+    qint32 reportPageCount() const;
+
+    // The case folder, as DBPath or Print08 last kept it.
+    const QString& casePath() const { return m_path; }
+    const DatabasePtr& DBOsmira() const { return m_dbOsmira; }
+    const DatabasePtr& DBHikaku() const { return m_dbHikaku; }
+    const DatabasePtr& DBZanchiRitu() const { return m_dbZanchiRitu; }
+    const DatabasePtr& DBMst() const { return m_dbMst; }
+    const DatabasePtr& DBHijun() const { return m_dbHijun; }
+    // True once a single-form entry has run in this job.
+    bool singlePrint() const { return m_singlePrint; }
+    // The title row the batch drivers read (readTitle) and the job's time-adjustment calculator.
+    ClsTOMTitle& title() { return *m_title; }
+    ClsJitenShuseiT& jiten() { return *m_jiten; }
+    ClsKomokuData& komoku() { return *m_komoku; }
+    // Reads the title page (T_TITLE, F_CODE 1) of DBOsmira into obTitle; when it is missing, the
+    // valuation date is left empty (F_JITEN_ERA "", year, month and day 0).
+    void readTitle(ClsTOMTitle& obTitle) const;
+
+private:
+    // Keeps the caller's database in the field, closing one the job opened there before.
+    void holdDatabase(DatabasePtr& field, bool& owned, const DatabasePtr& obDB);
+    // Drops the reference, closing the database when the job opened it.
+    void releaseDatabase(DatabasePtr& field, bool& owned);
+    // Opens the file of the folder into the field unless it holds a database already.
+    void openIntoEmpty(DatabasePtr& field, bool& owned, const QString& szFolder, const QString& szFileName);
+    void feedKanteishiRates();
+    // Runs a single-form entry that has no page filler yet.
+    bool singleFormEntry();
+    // Runs a form-6 call and answers whether it added pages.
+    bool form6(const std::function<void(Form6Pages&)>& call);
+
+    QString m_path;
+    DatabasePtr m_dbOsmira;
+    DatabasePtr m_dbHikaku;
+    DatabasePtr m_dbZanchiRitu;
+    DatabasePtr m_dbMst;
+    DatabasePtr m_dbHijun;
+    bool m_ownsOsmira = false;
+    bool m_ownsHikaku = false;
+    bool m_ownsZanchiRitu = false;
+    bool m_ownsMst = false;
+    bool m_ownsHijun = false;
+    std::array<bool, kSwitchCount> m_printEnable{};
+    bool m_singlePrint = false;
+    std::unique_ptr<ClsTOMTitle> m_title;
+    std::unique_ptr<ClsJitenShuseiT> m_jiten;
+    std::unique_ptr<ClsKomokuData> m_komoku;
+    ExcelJob m_job;
+    // Templates that failed to open in this job, reported once each.
+    QSet<QString> m_failedTemplates;
+    std::unique_ptr<Form6Pages> m_form6;
+};
+
+}  // namespace pel

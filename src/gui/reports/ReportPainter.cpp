@@ -1,0 +1,456 @@
+#include "gui/reports/ReportPainter.h"
+
+#include "core/platform/vb/VbFormat.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextOption>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pel {
+
+namespace {
+
+constexpr double kTextPadding = 1.5;  // points between a cell's edge and its text
+constexpr double kEdgeLines = 2;      // points: half the thickest border, and a double one
+
+QColor colourOf(const QString& rgb, const QColor& automatic) {
+    if (rgb.isEmpty())
+        return automatic;
+    const QColor colour(QLatin1Char('#') + rgb.right(6));
+    return colour.isValid() ? colour : automatic;
+}
+
+QPen borderPen(BorderLine line) {
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::FlatCap);
+    switch (line) {
+    case BorderLine::Hair: pen.setWidthF(0.5); pen.setStyle(Qt::DotLine); break;
+    case BorderLine::Medium: pen.setWidthF(1.5); break;
+    case BorderLine::Thick: pen.setWidthF(2.25); break;
+    case BorderLine::Dashed: pen.setWidthF(0.75); pen.setStyle(Qt::DashLine); break;
+    case BorderLine::Dotted: pen.setWidthF(0.75); pen.setStyle(Qt::DotLine); break;
+    case BorderLine::Double: pen.setWidthF(0.5); break;
+    default: pen.setWidthF(0.75); break;
+    }
+    return pen;
+}
+
+Qt::Alignment verticalFlag(VAlign v) {
+    switch (v) {
+    case VAlign::Top: return Qt::AlignTop;
+    case VAlign::Bottom: return Qt::AlignBottom;
+    default: return Qt::AlignVCenter;
+    }
+}
+
+// Draws one page: holds what the page's cells share.
+class PageDrawer {
+public:
+    PageDrawer(QPainter& painter, const ReportPages& pages, const PrintedPage& page)
+        : m_p(painter),
+          m_page(page),
+          m_book(*pages.sheet(page.sheet).book),
+          m_sheet(m_book.sheet(pages.sheet(page.sheet).sheetIndex)),
+          m_g(pages.geometry(page.sheet)),
+          m_fontFactor(72.0 / std::max(1, painter.device()->logicalDpiY())) {
+        for (int i = 0; i < m_sheet.merges.size(); ++i) {
+            const CellArea& m = m_sheet.merges[i];
+            if (m.row2 < page.row1 || m.row1 > page.row2 || m.col2 < page.col1 || m.col1 > page.col2)
+                continue;
+            m_merges.append(i);
+            for (int r = m.row1; r <= m.row2; ++r)
+                for (int c = m.col1; c <= m.col2; ++c)
+                    m_mergeOf.insert(Sheet::cellKey(r, c), i);
+        }
+    }
+
+    void draw() {
+        const auto first = m_sheet.cells().lower_bound(Sheet::cellKey(m_page.row1, 0));
+        const auto end = m_sheet.cells().upper_bound(Sheet::cellKey(m_page.row2, 0xFFFFF));
+        auto onPage = [this](qint64 key) {
+            const int c = Sheet::keyColumn(key);
+            return c >= m_page.col1 && c <= m_page.col2;
+        };
+        // Fills, then texts, then borders, so that a neighbour's fill never covers a line or a text.
+        for (int i : m_merges) {
+            const CellArea& m = m_sheet.merges[i];
+            const Cell cell = m_sheet.cell(m.row1, m.col1);
+            fill(m_g.area(m.row1, m.col1, m.row2, m.col2), m_book.style(cell.style));
+        }
+        for (auto it = first; it != end; ++it)
+            if (onPage(it->first) && !m_mergeOf.contains(it->first))
+                fill(cellRect(it->first), m_book.style(it->second.style));
+        for (int i : m_merges) {
+            const CellArea& m = m_sheet.merges[i];
+            const Cell cell = m_sheet.cell(m.row1, m.col1);
+            const QRectF box = m_g.area(m.row1, m.col1, m.row2, m.col2);
+            text(box, box, cell, m_book.style(cell.style));
+        }
+        for (auto it = first; it != end; ++it)
+            if (onPage(it->first) && !m_mergeOf.contains(it->first) && it->second.value.isValid())
+                cellText(it->first, it->second);
+        for (auto it = first; it != end; ++it)
+            if (onPage(it->first))
+                borders(it->first, m_book.style(it->second.style));
+        for (const Shape& shape : m_sheet.shapes)
+            if (!shape.hidden)
+                drawShape(shape);
+    }
+
+private:
+    // Device pixels to a point of the sheet under the painter's present transform.
+    double pixelsPerPoint() const { return std::max(1e-6, std::abs(m_p.worldTransform().m22())); }
+
+    QRectF cellRect(qint64 key) const {
+        const int r = Sheet::keyRow(key), c = Sheet::keyColumn(key);
+        return m_g.area(r, c, r, c);
+    }
+
+    bool isEmpty(int row, int column) const {
+        return !m_sheet.cell(row, column).value.isValid() && !m_mergeOf.contains(Sheet::cellKey(row, column));
+    }
+
+    // The style's font for drawing in device pixels, `pixelsPerPoint` of them to a point of the sheet.
+    QFont font(const CellStyle& style, double pixelsPerPoint) const {
+        QFont f(reportFontFamily(style.fontName));
+        f.setPointSizeF(std::max(1.0, style.fontSize) * pixelsPerPoint * m_fontFactor);
+        f.setBold(style.bold);
+        f.setItalic(style.italic);
+        f.setUnderline(style.underline);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }
+
+    void fill(const QRectF& rect, const CellStyle& style) {
+        if (!style.fillColor.isEmpty() && rect.width() > 0 && rect.height() > 0)
+            m_p.fillRect(rect, colourOf(style.fillColor, Qt::white));
+    }
+
+    // A cell's text, with the room a long text may run on into.
+    void cellText(qint64 key, const Cell& cell) {
+        const int row = Sheet::keyRow(key), col = Sheet::keyColumn(key);
+        const CellStyle& style = m_book.style(cell.style);
+        QRectF box = cellRect(key);
+        if (box.width() <= 0 || box.height() <= 0)
+            return;
+        if (style.hAlign == HAlign::CenterAcross) {
+            int last = col;
+            while (last < m_page.col2 && isEmpty(row, last + 1) &&
+                   m_book.style(m_sheet.cell(row, last + 1).style).hAlign == HAlign::CenterAcross)
+                ++last;
+            box = m_g.area(row, col, row, last);
+        }
+        QRectF room = box;
+        const bool runsOn = cell.isText() && !style.wrap && !style.shrinkToFit && !style.vertical &&
+                            style.hAlign != HAlign::Distributed && style.hAlign != HAlign::CenterAcross;
+        if (runsOn) {
+            const double k = pixelsPerPoint();
+            const double needed =
+                QFontMetricsF(font(style, k), m_p.device()).horizontalAdvance(cell.value.toString()) / k + 2 * kTextPadding;
+            const HAlign h = style.hAlign;
+            const bool right = h == HAlign::Right, centre = h == HAlign::Center;
+            int left = col, rightCol = col;
+            while (room.width() < needed) {
+                bool grew = false;
+                if (!right && rightCol < m_page.col2 && isEmpty(row, rightCol + 1)) {
+                    ++rightCol;
+                    grew = true;
+                }
+                if ((right || centre) && left > m_page.col1 && isEmpty(row, left - 1)) {
+                    --left;
+                    grew = true;
+                }
+                room = m_g.area(row, left, row, rightCol);
+                if (!grew)
+                    break;
+            }
+            if (centre) {
+                // A centred text stays centred on its own cell.
+                const double half = std::min(box.center().x() - room.left(), room.right() - box.center().x());
+                box = QRectF(box.center().x() - half, box.top(), 2 * half, box.height());
+            } else {
+                box = room;
+            }
+        }
+        text(box, room, cell, style);
+    }
+
+    void text(const QRectF& box, const QRectF& clip, const Cell& cell, const CellStyle& style) {
+        const QString shown = reportCellText(cell, style);
+        if (shown.isEmpty() || box.width() <= 0 || box.height() <= 0)
+            return;
+        m_p.save();
+        m_p.setClipRect(clip, Qt::IntersectClip);
+        // Texts are laid out in device pixels: the font's measures then match what is drawn at
+        // every zoom, where a small font scaled up by the painter would measure short.
+        const QTransform toDevice = m_p.worldTransform();
+        const double k = pixelsPerPoint();
+        m_p.setWorldTransform(QTransform());
+        QFont f = font(style, k);
+        const QRectF inner = toDevice.mapRect(box.adjusted(kTextPadding, 0, -kTextPadding, 0));
+        m_p.setPen(colourOf(style.fontColor, Qt::black));
+        const Qt::Alignment v = verticalFlag(style.vAlign);
+        if (style.vertical) {
+            verticalText(inner, f, shown, style, v);
+            m_p.restore();
+            return;
+        }
+        if (style.shrinkToFit && !style.wrap) {
+            const double width = QFontMetricsF(f, m_p.device()).horizontalAdvance(shown);
+            if (width > inner.width() && width > 0)
+                f.setPointSizeF(std::max(0.5 * k * m_fontFactor, f.pointSizeF() * inner.width() / width));
+        }
+        m_p.setFont(f);
+        Qt::Alignment h = Qt::AlignLeft;
+        switch (style.hAlign) {
+        case HAlign::General: h = cell.isNumber() ? Qt::AlignRight : Qt::AlignLeft; break;
+        case HAlign::Center:
+        case HAlign::CenterAcross: h = Qt::AlignHCenter; break;
+        case HAlign::Right: h = Qt::AlignRight; break;
+        case HAlign::Distributed:
+            if (!style.wrap && !shown.contains(QLatin1Char('\n'))) {
+                distributed(inner, f, shown, v);
+                m_p.restore();
+                return;
+            }
+            h = Qt::AlignHCenter;
+            break;
+        default: break;
+        }
+        QTextOption option(h | v);
+        option.setWrapMode(style.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        m_p.drawText(inner, shown, option);
+        m_p.restore();
+    }
+
+    // Characters spread evenly from the left edge to the right edge.
+    void distributed(const QRectF& inner, const QFont& f, const QString& shown, Qt::Alignment v) {
+        const QFontMetricsF metrics(f, m_p.device());
+        QStringList glyphs;
+        for (int i = 0; i < shown.size();) {
+            const int n = shown.at(i).isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
+            glyphs << shown.mid(i, n);
+            i += n;
+        }
+        double total = 0;
+        for (const QString& g : glyphs)
+            total += metrics.horizontalAdvance(g);
+        if (glyphs.size() < 2 || total >= inner.width()) {
+            m_p.drawText(inner, shown, QTextOption(Qt::AlignHCenter | v));
+            return;
+        }
+        const double gap = (inner.width() - total) / (glyphs.size() - 1);
+        double x = inner.left();
+        for (const QString& g : glyphs) {
+            const double w = metrics.horizontalAdvance(g);
+            m_p.drawText(QRectF(x, inner.top(), w + 1, inner.height()), g, QTextOption(Qt::AlignLeft | v));
+            x += w + gap;
+        }
+    }
+
+    // Characters stacked top to bottom, each centred on the cell's width.
+    void verticalText(const QRectF& inner, const QFont& f, const QString& shown, const CellStyle& style, Qt::Alignment v) {
+        m_p.setFont(f);
+        const QFontMetricsF metrics(f, m_p.device());
+        const double line = metrics.height();
+        const double total = line * shown.size();
+        double y = inner.top();
+        if (v & Qt::AlignVCenter)
+            y += (inner.height() - total) / 2;
+        else if (v & Qt::AlignBottom)
+            y += inner.height() - total;
+        Qt::Alignment h = Qt::AlignHCenter;
+        if (style.hAlign == HAlign::Left)
+            h = Qt::AlignLeft;
+        else if (style.hAlign == HAlign::Right)
+            h = Qt::AlignRight;
+        for (const QChar ch : shown) {
+            m_p.drawText(QRectF(inner.left(), y, inner.width(), line), QString(ch), QTextOption(h | Qt::AlignVCenter));
+            y += line;
+        }
+    }
+
+    void borders(qint64 key, const CellStyle& style) {
+        if (style.left == BorderLine::None && style.right == BorderLine::None && style.top == BorderLine::None &&
+            style.bottom == BorderLine::None)
+            return;
+        const int row = Sheet::keyRow(key), col = Sheet::keyColumn(key);
+        const QRectF r = cellRect(key);
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
+        // Inside a merged area only the lines on its outline are drawn.
+        const CellArea* merge = nullptr;
+        if (const auto it = m_mergeOf.constFind(key); it != m_mergeOf.constEnd())
+            merge = &m_sheet.merges[*it];
+        if (!merge || col == merge->col1)
+            line(style.left, r.topLeft(), r.bottomLeft(), true);
+        if (!merge || col == merge->col2)
+            line(style.right, r.topRight(), r.bottomRight(), true);
+        if (!merge || row == merge->row1)
+            line(style.top, r.topLeft(), r.topRight(), false);
+        if (!merge || row == merge->row2)
+            line(style.bottom, r.bottomLeft(), r.bottomRight(), false);
+    }
+
+    void line(BorderLine kind, const QPointF& a, const QPointF& b, bool upright) {
+        if (kind == BorderLine::None)
+            return;
+        m_p.setPen(borderPen(kind));
+        if (kind == BorderLine::Double) {
+            const QPointF shift = upright ? QPointF(0.75, 0) : QPointF(0, 0.75);
+            m_p.drawLine(a - shift, b - shift);
+            m_p.drawLine(a + shift, b + shift);
+            return;
+        }
+        m_p.drawLine(a, b);
+    }
+
+    void drawShape(const Shape& shape) {
+        const ShapeAnchor& a = shape.anchor;
+        const QRectF rect(QPointF(m_g.columnX(a.fromCol) + a.fromColOffset, m_g.rowY(a.fromRow) + a.fromRowOffset),
+                          QPointF(m_g.columnX(a.toCol) + a.toColOffset, m_g.rowY(a.toRow) + a.toRowOffset));
+        m_p.save();
+        QPen pen(Qt::NoPen);
+        if (shape.lineVisible) {
+            pen = QPen(colourOf(shape.lineColor, Qt::black), std::max(0.1, shape.lineWidth));
+            pen.setJoinStyle(Qt::MiterJoin);
+        }
+        m_p.setPen(pen);
+        m_p.setBrush(shape.fillVisible ? QBrush(colourOf(shape.fillColor, Qt::white)) : QBrush(Qt::NoBrush));
+        switch (shape.kind) {
+        case Shape::Kind::Rectangle: m_p.drawRect(rect); break;
+        case Shape::Kind::Ellipse: m_p.drawEllipse(rect); break;
+        case Shape::Kind::Line: m_p.drawLine(rect.topLeft(), rect.bottomRight()); break;
+        case Shape::Kind::TextBox: {
+            m_p.drawRect(rect);
+            const CellStyle& base = m_book.style(0);
+            const QTransform toDevice = m_p.worldTransform();
+            const double k = pixelsPerPoint();
+            m_p.setWorldTransform(QTransform());
+            m_p.setFont(font(base, k));
+            m_p.setPen(colourOf(base.fontColor, Qt::black));
+            QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            m_p.drawText(toDevice.mapRect(rect.adjusted(7.2, 3.6, -7.2, -3.6)), shape.text, option);
+            break;
+        }
+        case Shape::Kind::Picture:
+            if (shape.media >= 0 && shape.media < m_book.mediaCount()) {
+                const QImage image = QImage::fromData(m_book.media(shape.media).data);
+                if (!image.isNull())
+                    m_p.drawImage(rect, image);
+            }
+            break;
+        }
+        m_p.restore();
+    }
+
+    QPainter& m_p;
+    const PrintedPage& m_page;
+    const Workbook& m_book;
+    const Sheet& m_sheet;
+    const SheetGeometry& m_g;
+    double m_fontFactor;
+    QList<int> m_merges;             // merges reaching into the page
+    QHash<qint64, int> m_mergeOf;    // cell key → its merge
+};
+
+}  // namespace
+
+QString reportCellText(const Cell& cell, const CellStyle& style) {
+    if (cell.isText())
+        return cell.value.toString();
+    if (!cell.isNumber())
+        return QString();
+    static const QRegularExpression brackets(QStringLiteral("\\[[^\\]]*\\]"));
+    QString code = style.numberFormat;
+    code.remove(brackets);
+    if (code.isEmpty() || code.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 || code == QStringLiteral("@"))
+        return Format(cell.value, QString());
+    return Format(cell.value, code);
+}
+
+void paintReportPage(QPainter& painter, const ReportPages& pages, int index) {
+    const PrintedPage& page = pages.page(index);
+    const ReportSheet& rs = pages.sheet(page.sheet);
+    if (!rs.book)
+        return;
+    const SheetGeometry& g = pages.geometry(page.sheet);
+    const QRectF area = g.area(page.row1, page.col1, page.row2, page.col2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(page.origin);
+    painter.scale(page.scale, page.scale);
+    painter.translate(-area.topLeft());
+    // The lines on the edge of the range are drawn whole: they lie half outside it.
+    painter.setClipRect(area.adjusted(-kEdgeLines, -kEdgeLines, kEdgeLines, kEdgeLines), Qt::IntersectClip);
+    PageDrawer(painter, pages, page).draw();
+    painter.restore();
+}
+
+QImage reportPageImage(const ReportPages& pages, int index, double dpi) {
+    const QSizeF paper = pages.page(index).paperSize;
+    QImage image(QSize(int(std::ceil(paper.width() * dpi / 72)), int(std::ceil(paper.height() * dpi / 72))),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    painter.scale(dpi / 72, dpi / 72);
+    paintReportPage(painter, pages, index);
+    return image;
+}
+
+bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, int first, int last) {
+    auto layoutOf = [&pages](int i) {
+        const PrintedPage& p = pages.page(i);
+        return QPageLayout(p.paper, p.orientation, QMarginsF(0, 0, 0, 0));
+    };
+    if (first > last)
+        return true;
+    device.setPageLayout(layoutOf(first));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int i = first; i <= last; ++i) {
+        if (i > first) {
+            device.setPageLayout(layoutOf(i));
+            device.newPage();
+        }
+        painter.save();
+        painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        paintReportPage(painter, pages, i);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+bool writeReportPdf(const ReportPages& pages, const QString& path, QString& message) {
+    if (pages.pageCount() == 0) {
+        message = QStringLiteral("印刷データが存在しませんでした。");
+        return false;
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Pelvaro"));
+    if (!paintReportPages(writer, pages, 0, pages.pageCount() - 1)) {
+        message = QStringLiteral("ファイルを作成できませんでした。\r\n") + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "gui/reports/ReportPages.h"
+
+#include <QImage>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace pel {
+
+// Draws the pages of a report job with QPainter, the same way on every device: cells with their
+// fills, texts and borders, merged areas as one box, then the shapes and pictures over them.
+//
+// A cell shows its text as it stands and its number through Format with the cell's number-format
+// code ("General" and "@" as CStr shows it; colour and condition codes in brackets are dropped).
+// Texts are placed as the style says: general alignment puts numbers right and texts left; "centre
+// across" centres over the following empty cells of the same alignment; "distributed" spreads the
+// characters over the cell; wrapped texts break at the cell's edge, shrunk ones take a smaller font,
+// vertical ones stand one character under another. A text too wide for its cell runs on over empty
+// neighbours, as in the spreadsheet; a number is cut at its cell. Hidden shapes are not drawn.
+
+// The text a cell shows.
+QString reportCellText(const Cell& cell, const CellStyle& style);
+
+// Draws page `index` on a painter whose coordinates are the paper's, in points from its top left
+// corner.
+void paintReportPage(QPainter& painter, const ReportPages& pages, int index);
+
+// Page `index` as an image of the whole paper at `dpi` dots to the inch, white where nothing is drawn.
+QImage reportPageImage(const ReportPages& pages, int index, double dpi = 96);
+
+// Draws pages first to last (0-based) on a printer or PDF device, each on its own paper.
+// False when the device cannot be painted on.
+bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, int first, int last);
+
+// Writes every page into one PDF file; false with the reason in `message` when the file cannot be
+// written.
+bool writeReportPdf(const ReportPages& pages, const QString& path, QString& message);
+
+}  // namespace pel

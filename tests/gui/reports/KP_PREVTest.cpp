@@ -1,0 +1,181 @@
+#include "gui/reports/KP_PREV.h"
+
+#include "gui/common/MduMainGui.h"
+#include "gui/reports/QtReportOutput.h"
+#include "gui/reports/ReportPages.h"
+#include "gui/reports/ReportPrinter.h"
+#include "support/TestApp.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+namespace {
+
+// A job of `pages` pages: ten rows a page, broken after every tenth row.
+QList<ReportSheet> job(int pages) {
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    for (int r = 1; r <= pages * 10; ++r)
+        s.setText(r, 1, QStringLiteral("行%1").arg(r));
+    for (int p = 1; p < pages; ++p)
+        s.rowBreaks.append(p * 10);
+    if (pages == 0)
+        return {};
+    return {ReportSheet{book, 0, std::nullopt}};
+}
+
+// Every print asked for, as (first page, last page).
+struct PrintLog {
+    QList<QPair<int, int>> prints;
+    ReportPagePrinterScope scope{[this](const ReportPages&, int first, int last) { prints.append({first, last}); }};
+};
+
+class KP_PREVTest : public test::AppTest {
+protected:
+    void load(int pages) {
+        window.setPages(std::make_shared<ReportPages>(job(pages)));
+        window.Refresh_Botton();
+    }
+    QPushButton* button(const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); }
+    QString label(const char* name) { return window.findChild<QLabel*>(QLatin1String(name))->text(); }
+    void click(const char* name) { button(name)->click(); }
+    bool enabled(const char* name) { return button(name)->isEnabled(); }
+    KP_PREV window;
+};
+
+TEST_F(KP_PREVTest, ThreePagesArePagedByTheFourCommands) {
+    load(3);
+    EXPECT_EQ(window.pageCount(), 3);
+    EXPECT_EQ(label("lblPage"), QStringLiteral("1"));
+    EXPECT_EQ(label("lblMaxPage"), QStringLiteral("3"));
+    for (const char* name : {"Command1", "Command2", "Command3", "Command4"})
+        EXPECT_TRUE(enabled(name)) << name;
+
+    // Previous on page 1 stays there and disables itself.
+    click("Command3");
+    EXPECT_EQ(window.shownPage(), 1);
+    EXPECT_EQ(label("lblPage"), QStringLiteral("1"));
+    EXPECT_FALSE(enabled("Command3"));
+    EXPECT_TRUE(enabled("Command2"));
+
+    // Next reaches 2, then 3, and disables itself there.
+    click("Command2");
+    EXPECT_EQ(window.shownPage(), 2);
+    EXPECT_TRUE(enabled("Command3"));
+    EXPECT_TRUE(enabled("Command2"));
+    click("Command2");
+    EXPECT_EQ(window.shownPage(), 3);
+    EXPECT_EQ(label("lblPage"), QStringLiteral("3"));
+    EXPECT_FALSE(enabled("Command2"));
+    EXPECT_TRUE(enabled("Command3"));
+
+    // First and last move the page and its label; previous and next keep their states.
+    click("Command4");
+    EXPECT_EQ(window.shownPage(), 1);
+    EXPECT_EQ(label("lblPage"), QStringLiteral("1"));
+    EXPECT_FALSE(enabled("Command2"));
+    EXPECT_TRUE(enabled("Command3"));
+    click("Command1");
+    EXPECT_EQ(window.shownPage(), 3);
+    EXPECT_EQ(label("lblPage"), QStringLiteral("3"));
+    EXPECT_FALSE(enabled("Command2"));
+    EXPECT_TRUE(enabled("Command3"));
+}
+
+TEST_F(KP_PREVTest, OneOrNoPageDisablesThePageCommands) {
+    for (int pages : {1, 0}) {
+        load(pages);
+        EXPECT_EQ(label("lblMaxPage"), QString::number(pages));
+        for (const char* name : {"Command1", "Command2", "Command3", "Command4"})
+            EXPECT_FALSE(enabled(name)) << name << " with " << pages << " pages";
+    }
+}
+
+TEST_F(KP_PREVTest, PrintingAsksAndPrintsEveryCopyAsOnePrint) {
+    struct Case {
+        const char* command;
+        int copies;
+        MsgResult answer;
+        QString question;
+        QList<QPair<int, int>> prints;
+    } cases[] = {
+        {"CsCmdPrintAll", 2, vbYes, QStringLiteral("全ページを［2部］印刷します。\u3000よろしいですか？"), {{1, 3}, {1, 3}}},
+        {"CsCmdPrintAll", 2, vbNo, QStringLiteral("全ページを［2部］印刷します。\u3000よろしいですか？"), {}},
+        {"CsCmdPrintSingle", 0, vbYes, QStringLiteral("表示しているページを［1部］印刷します。\u3000よろしいですか？"), {{2, 2}}},
+        {"CsCmdPrintSingle", 3, vbYes, QStringLiteral("表示しているページを［3部］印刷します。\u3000よろしいですか？"),
+         {{2, 2}, {2, 2}, {2, 2}}},
+    };
+    load(3);
+    click("Command2");
+    for (const Case& c : cases) {
+        PrintLog log;
+        app.prompter().clear();
+        window.setCopies(c.copies);
+        app.prompter().answer(c.answer);
+        click(c.command);
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        const auto& box = app.prompter().boxes().first();
+        EXPECT_EQ(box.text, c.question);
+        EXPECT_EQ(box.icon, MsgIcon::Question);
+        EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(log.prints, c.prints) << c.command << " " << c.copies;
+    }
+}
+
+TEST_F(KP_PREVTest, DispFillsTheZoomListsAndThePaperLabel) {
+    load(2);
+    bool ran = false;
+    ModalRunnerScope runner([&](QDialog& d) {
+        ran = true;
+        auto* mode = d.findChild<QComboBox*>(QStringLiteral("cmbZoomMode"));
+        EXPECT_EQ(mode->count(), 2);
+        EXPECT_EQ(mode->itemText(0), QStringLiteral("表示倍率"));
+        EXPECT_EQ(mode->currentText(), QStringLiteral("ページ全体"));
+        auto* zoom = d.findChild<QComboBox*>(QStringLiteral("cmbZoom"));
+        EXPECT_EQ(zoom->itemText(0), QStringLiteral("25"));
+        EXPECT_EQ(zoom->itemText(zoom->count() - 1), QStringLiteral("400"));
+        EXPECT_EQ(zoom->count(), 16);
+        auto* paper = d.findChild<QLabel*>(QStringLiteral("LblPaperInfo"));
+        EXPECT_EQ(paper->text(), QStringLiteral("縦 A4"));
+        EXPECT_TRUE(paper->isHidden());
+        // Choosing a percentage shows the page at that zoom.
+        zoom->setCurrentIndex(3);
+        emit zoom->activated(3);
+        EXPECT_EQ(mode->currentIndex(), 0);
+        d.findChild<QPushButton*>(QStringLiteral("CSCmdBtn1_0"))->click();
+        return d.result();
+    });
+    window.Disp();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(KP_PREVTest, TheReportOutputPrintsCopiesAndPreviewsWithTheCopiesBox) {
+    QtReportOutput output;
+    {
+        PrintLog log;
+        output.print(job(3), 2);
+        EXPECT_EQ(log.prints, (QList<QPair<int, int>>{{1, 3}, {1, 3}}));
+    }
+    {
+        PrintLog log;
+        output.print(job(1), 0);
+        EXPECT_EQ(log.prints, (QList<QPair<int, int>>{{1, 1}}));
+    }
+    int copies = -1;
+    QString maxPage;
+    ModalRunnerScope runner([&](QDialog& d) {
+        copies = d.findChild<QSpinBox*>(QStringLiteral("ImNumber1_1"))->value();
+        maxPage = d.findChild<QLabel*>(QStringLiteral("lblMaxPage"))->text();
+        return int(QDialog::Rejected);
+    });
+    output.preview(job(4), 1);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(maxPage, QStringLiteral("4"));
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+#include "gui/reports/ReportPages.h"
+
+#include "gui/reports/ReportPainter.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+namespace {
+
+// A sheet of `rows` rows of one text each in column A, with a second column.
+std::shared_ptr<Workbook> rowsBook(int rows) {
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    for (int r = 1; r <= rows; ++r) {
+        s.setText(r, 1, QStringLiteral("行%1").arg(r));
+        s.setNumber(r, 2, r * 1000.5);
+    }
+    return book;
+}
+
+QList<ReportSheet> only(std::shared_ptr<const Workbook> book) {
+    return {ReportSheet{std::move(book), 0, std::nullopt}};
+}
+
+QList<QPair<int, int>> rowRuns(const ReportPages& pages) {
+    QList<QPair<int, int>> runs;
+    for (int i = 0; i < pages.pageCount(); ++i)
+        runs.append({pages.page(i).row1, pages.page(i).row2});
+    return runs;
+}
+
+TEST(ReportPagesTest, ColumnWidthsInCharactersBecomePointsThroughTheDigitWidth) {
+    struct Case {
+        double width;
+        int digit;
+        double points;
+    } cases[] = {
+        {9.140625, 7, 48},  // the spreadsheet's standard column: 64 pixels
+        {1, 7, 5.25},       // 7 pixels
+        {8.43, 8, 50.25},   // 67 pixels
+        {0, 7, 0},          // a column of no width
+        {-1, 7, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(columnWidthPoints(c.width, c.digit), c.points) << c.width << " at " << c.digit;
+    // The default font of a workbook measures as a whole, plausible number of pixels.
+    const int digit = maxDigitWidth(QStringLiteral("ＭＳ 明朝"), 11);
+    EXPECT_GE(digit, 6);
+    EXPECT_LE(digit, 10);
+}
+
+TEST(ReportPagesTest, FontsOfTheFormsMapToNotoCjk) {
+    EXPECT_EQ(reportFontFamily(QStringLiteral("ＭＳ 明朝")), QStringLiteral("Noto Serif CJK JP"));
+    EXPECT_EQ(reportFontFamily(QStringLiteral("ＭＳ Ｐ明朝")), QStringLiteral("Noto Serif CJK JP"));
+    EXPECT_EQ(reportFontFamily(QStringLiteral("MS Mincho")), QStringLiteral("Noto Serif CJK JP"));
+    EXPECT_EQ(reportFontFamily(QStringLiteral("ＭＳ ゴシック")), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(reportFontFamily(QStringLiteral("ＭＳ Ｐゴシック")), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(reportFontFamily(QStringLiteral("Calibri")), QStringLiteral("Noto Sans CJK JP"));
+}
+
+TEST(ReportPagesTest, RowsSplitAtBreaksAtThePaperAndNotWhenFittedToOnePage) {
+    // 100 rows of 15 points on A4 portrait between margins of 0.75 inch: 48 rows fill a page.
+    struct Case {
+        const char* what;
+        QList<int> breaks;
+        bool fit;
+        int scale;
+        QList<QPair<int, int>> runs;
+    } cases[] = {
+        {"two breaks", {10, 20}, false, 100, {{1, 10}, {11, 20}, {21, 68}, {69, 100}}},
+        {"no break", {}, false, 100, {{1, 48}, {49, 96}, {97, 100}}},
+        {"half the size", {}, false, 50, {{1, 97}, {98, 100}}},
+        {"a break after the last row", {100}, false, 100, {{1, 48}, {49, 96}, {97, 100}}},
+        {"fit to one page ignores breaks", {10, 20}, true, 100, {{1, 100}}},
+    };
+    for (const Case& c : cases) {
+        auto book = rowsBook(100);
+        Sheet& s = book->sheet(0);
+        s.rowBreaks = c.breaks;
+        s.pageSetup.fitToPage = c.fit;
+        s.pageSetup.scale = c.scale;
+        const ReportPages pages(only(book));
+        EXPECT_EQ(rowRuns(pages), c.runs) << c.what;
+    }
+}
+
+TEST(ReportPagesTest, PrintAreaHiddenRowsAndWideSheetsGoDownThenAcross) {
+    auto book = rowsBook(60);
+    Sheet& s = book->sheet(0);
+    // 14 columns of about 100 points: a few fit across an A4 portrait page.
+    for (int c = 1; c <= 14; ++c)
+        s.columnWidths.insert(c, 18.0);
+    s.setText(1, 14, QStringLiteral("端"));
+    s.printArea = CellArea{-1, 1, 1, 60, 14};
+    for (int r = 2; r <= 20; ++r)
+        s.hiddenRows.insert(r);  // 19 rows take no room
+    const ReportPages pages(only(book));
+    ASSERT_GT(pages.pageCount(), 2);
+    const PrintedPage& first = pages.page(0);
+    EXPECT_EQ(first.row1, 1);
+    EXPECT_EQ(first.row2, 60);  // 41 shown rows fit one page
+    EXPECT_EQ(first.col1, 1);
+    EXPECT_EQ(pages.page(1).col1, first.col2 + 1);
+    EXPECT_EQ(pages.page(pages.pageCount() - 1).col2, 14);
+    const double width = pages.geometry(0).area(1, first.col1, 1, first.col2).width();
+    EXPECT_LE(width, first.paperSize.width() - 2 * 0.7 * 72);
+}
+
+TEST(ReportPagesTest, FormPagesTakeThePlacementsPaperScaleAndOrigin) {
+    auto book = rowsBook(200);
+    book->sheet(0).pageSetup.leftMargin = 0.5;
+    book->sheet(0).pageSetup.topMargin = 1;
+    FormPlacement placement;
+    placement.paperCode = 12;
+    placement.orientation = PageSetup::Orientation::Landscape;
+    placement.scalePercent = 122;
+    placement.originX = -500;  // 5 mm to the left
+    placement.originY = 250;
+    const ReportPages pages({ReportSheet{book, 0, placement}});
+    ASSERT_EQ(pages.pageCount(), 1);  // however long, a form is one page
+    const PrintedPage& p = pages.page(0);
+    EXPECT_EQ(p.paper.id(), QPageSize::JisB4);
+    EXPECT_EQ(p.orientation, QPageLayout::Landscape);
+    EXPECT_GT(p.paperSize.width(), p.paperSize.height());
+    EXPECT_DOUBLE_EQ(p.scale, 1.22);
+    EXPECT_NEAR(p.origin.x(), 36 - 5 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(p.origin.y(), 72 + 2.5 * 72 / 25.4, 1e-9);
+}
+
+TEST(ReportPagesTest, CentredPagesLieInTheMiddleOfTheirMargins) {
+    auto book = rowsBook(3);
+    book->sheet(0).pageSetup.centerHorizontally = true;
+    book->sheet(0).pageSetup.centerVertically = true;
+    const ReportPages pages(only(book));
+    const PrintedPage& p = pages.page(0);
+    const QRectF area = pages.geometry(0).area(p.row1, p.col1, p.row2, p.col2);
+    EXPECT_NEAR(p.origin.x() + area.width() / 2, p.paperSize.width() / 2, 1e-6);
+    EXPECT_NEAR(p.origin.y() + area.height() / 2, p.paperSize.height() / 2, 1e-6);
+}
+
+TEST(ReportPagesTest, CellsShowTextsAsTheyStandAndNumbersByTheirFormat) {
+    Workbook book;
+    struct Case {
+        QVariant value;
+        QString code;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("001"), QStringLiteral("#,##0"), QStringLiteral("001")},
+        {1234567.0, QStringLiteral("#,##0"), QStringLiteral("1,234,567")},
+        {1234.5, QStringLiteral("General"), QStringLiteral("1234.5")},
+        {0.0, QStringLiteral("#,###"), QString()},
+        {-12.345, QStringLiteral("[Red]#,##0.00"), QStringLiteral("-12.35")},
+        {3.0, QStringLiteral("#,##0\" 円\""), QStringLiteral("3 円")},
+        {QVariant(), QStringLiteral("#,##0"), QString()},
+    };
+    for (const Case& c : cases) {
+        Cell cell;
+        cell.value = c.value;
+        CellStyle style;
+        style.numberFormat = c.code;
+        EXPECT_EQ(reportCellText(cell, style), c.shown) << c.value.toString().toStdString() << " " << c.code.toStdString();
+    }
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+constexpr double kDpi = 96;
+
+// A form page: a merged, bordered box with a centred title, a shown ellipse and a hidden one.
+struct SamplePage {
+    std::shared_ptr<Workbook> book = std::make_shared<Workbook>();
+    CellArea box{-1, 3, 2, 5, 5};        // B3:E5
+    ShapeAnchor shown{10, 2, 0, 0, 14, 4, 0, 0};
+    ShapeAnchor hidden{10, 6, 0, 0, 14, 8, 0, 0};
+
+    SamplePage() {
+        Sheet& s = book->sheet(0);
+        for (int c = 1; c <= 9; ++c)
+            s.columnWidths.insert(c, 8);
+        s.rowHeights.insert(4, 30);
+        CellStyle title;
+        title.fontSize = 14;
+        title.hAlign = HAlign::Center;
+        title.vAlign = VAlign::Center;
+        title.left = title.right = title.top = title.bottom = BorderLine::Medium;
+        const int style = book->addStyle(title);
+        for (int r = box.row1; r <= box.row2; ++r)
+            for (int c = box.col1; c <= box.col2; ++c)
+                s.setStyle(r, c, style);
+        s.setText(box.row1, box.col1, QStringLiteral("評価格"));
+        s.merges.append(box);
+        Shape ellipse;
+        ellipse.kind = Shape::Kind::Ellipse;
+        ellipse.name = QStringLiteral("丸1");
+        ellipse.anchor = shown;
+        ellipse.lineWidth = 1.5;
+        s.shapes.append(ellipse);
+        ellipse.name = QStringLiteral("丸2");
+        ellipse.anchor = hidden;
+        ellipse.hidden = true;
+        s.shapes.append(ellipse);
+        s.printArea = CellArea{-1, 1, 1, 16, 9};
+    }
+
+    // A point of the sheet as a pixel of the page image.
+    static QPoint pixel(const ReportPages& pages, QPointF sheetPoint) {
+        const PrintedPage& p = pages.page(0);
+        const QRectF area = pages.geometry(0).area(p.row1, p.col1, p.row2, p.col2);
+        const QPointF onPaper = p.origin + (sheetPoint - area.topLeft()) * p.scale;
+        return (onPaper * kDpi / 72).toPoint();
+    }
+    static QRect pixels(const ReportPages& pages, const QRectF& sheetRect) {
+        return QRect(pixel(pages, sheetRect.topLeft()), pixel(pages, sheetRect.bottomRight()));
+    }
+    static QRectF anchorRect(const ReportPages& pages, const ShapeAnchor& a) {
+        const SheetGeometry& g = pages.geometry(0);
+        return QRectF(QPointF(g.columnX(a.fromCol), g.rowY(a.fromRow)), QPointF(g.columnX(a.toCol), g.rowY(a.toRow)));
+    }
+};
+
+bool dark(const QImage& image, QPoint at) {
+    return qGray(image.pixel(at)) < 160;
+}
+
+// Whether anything darker than white lies in the rectangle.
+int darkPixels(const QImage& image, const QRect& rect) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+    return count;
+}
+
+// The bounding box of the ink in a rectangle of the image.
+QRect inkIn(const QImage& image, const QRect& rect) {
+    QRect ink;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST(ReportPainterTest, SamplePageShowsTheVisibleEllipseTheCentredTitleAndTheBorders) {
+    SamplePage sample;
+    const ReportPages pages(only(sample.book));
+    ASSERT_EQ(pages.pageCount(), 1);
+    const QImage image = reportPageImage(pages, 0, kDpi);
+    ASSERT_FALSE(image.isNull());
+
+    // The ellipse is drawn through the middles of its box's sides, not in its corners.
+    const QRect shown = SamplePage::pixels(pages, SamplePage::anchorRect(pages, sample.shown));
+    EXPECT_GT(darkPixels(image, QRect(shown.left() - 1, shown.center().y() - 2, 3, 5)), 0);
+    EXPECT_GT(darkPixels(image, QRect(shown.center().x() - 2, shown.top() - 1, 5, 3)), 0);
+    EXPECT_EQ(darkPixels(image, QRect(shown.topLeft() + QPoint(2, 2), QSize(6, 6))), 0);
+    // The hidden one leaves its box white.
+    const QRect hidden = SamplePage::pixels(pages, SamplePage::anchorRect(pages, sample.hidden));
+    EXPECT_EQ(darkPixels(image, hidden.adjusted(-2, -2, 2, 2)), 0);
+
+    // The merged box: its outline drawn all round, no line inside, the title in its middle.
+    const QRect box = SamplePage::pixels(pages, pages.geometry(0).area(3, 2, 5, 5));
+    for (int x = box.left() + 4; x < box.right() - 4; x += 7) {
+        EXPECT_TRUE(dark(image, {x, box.top()})) << "top at " << x;
+        EXPECT_TRUE(dark(image, {x, box.bottom()})) << "bottom at " << x;
+    }
+    for (int y = box.top() + 4; y < box.bottom() - 4; y += 5) {
+        EXPECT_TRUE(dark(image, {box.left(), y})) << "left at " << y;
+        EXPECT_TRUE(dark(image, {box.right(), y})) << "right at " << y;
+    }
+    const int innerColumnEdge = SamplePage::pixel(pages, {pages.geometry(0).columnX(3), 0}).x();
+    EXPECT_EQ(darkPixels(image, QRect(innerColumnEdge, box.top() + 4, 1, 3)), 0);
+    const QRect ink = inkIn(image, box.adjusted(4, 4, -4, -4));
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.width(), 30);  // three characters of 14 points
+    EXPECT_NEAR(ink.center().x(), box.center().x(), 3);
+    EXPECT_NEAR(ink.center().y(), box.center().y(), 4);
+}
+
+TEST(ReportPainterTest, ALongTextRunsOnOverEmptyNeighboursButNotOverAFilledOne) {
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    const QString text = QStringLiteral("ミルダ県中央市霞が関一丁目二番三号地先");
+    s.setText(1, 1, text);
+    s.setText(2, 1, text);
+    s.setText(2, 2, QStringLiteral("止"));
+    s.setText(1, 5, QStringLiteral("端"));
+    const ReportPages pages(only(book));
+    const QImage image = reportPageImage(pages, 0, kDpi);
+    const SheetGeometry& g = pages.geometry(0);
+    // Column C of row 1 holds ink of the text that started in A; in row 2 it stays empty.
+    EXPECT_GT(darkPixels(image, SamplePage::pixels(pages, g.area(1, 3, 1, 3))), 0);
+    EXPECT_EQ(darkPixels(image, SamplePage::pixels(pages, g.area(2, 3, 2, 3)).adjusted(1, 1, -1, -1)), 0);
+}
+
+TEST(ReportPainterTest, CentredAcrossVerticalAndShrunkTextsLieAsTheirStylesSay) {
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    s.rowHeights.insert(3, 80);
+    CellStyle across;
+    across.hAlign = HAlign::CenterAcross;
+    const int acrossStyle = book->addStyle(across);
+    CellStyle vertical;
+    vertical.vertical = true;
+    vertical.vAlign = VAlign::Center;
+    const int verticalStyle = book->addStyle(vertical);
+    CellStyle shrink;
+    shrink.shrinkToFit = true;
+    const int shrinkStyle = book->addStyle(shrink);
+    for (int c = 1; c <= 4; ++c)
+        s.setStyle(1, c, acrossStyle);
+    s.setText(1, 1, QStringLiteral("題"));
+    s.setStyle(3, 1, verticalStyle);
+    s.setText(3, 1, QStringLiteral("比準価格"));
+    s.setStyle(5, 1, shrinkStyle);
+    s.setText(5, 1, QStringLiteral("ミルダ県中央市本町一丁目"));
+    s.setText(5, 6, QStringLiteral("端"));
+    const ReportPages pages(only(book));
+    const QImage image = reportPageImage(pages, 0, 2 * kDpi);
+    const SheetGeometry& g = pages.geometry(0);
+    auto px = [&](const QRectF& r) {
+        const QRect a = SamplePage::pixels(pages, r);
+        return QRect(a.topLeft() * 2, a.bottomRight() * 2).adjusted(2, 2, -2, -2);
+    };
+
+    const QRect run = px(g.area(1, 1, 1, 4));
+    const QRect title = inkIn(image, run);
+    ASSERT_FALSE(title.isNull());
+    EXPECT_NEAR(title.center().x(), run.center().x(), 4) << "centred over A to D";
+
+    const QRect cell = px(g.area(3, 1, 3, 1));
+    const QRect stacked = inkIn(image, cell);
+    ASSERT_FALSE(stacked.isNull());
+    EXPECT_GT(stacked.height(), 3 * stacked.width()) << "four characters one under another";
+    EXPECT_NEAR(stacked.center().y(), cell.center().y(), 6);
+
+    const QRect shrunkCell = px(g.area(5, 1, 5, 1));
+    const QRect shrunk = inkIn(image, shrunkCell.adjusted(-2, 0, 40, 0));
+    ASSERT_FALSE(shrunk.isNull());
+    EXPECT_LE(shrunk.right(), shrunkCell.right() + 2) << "kept inside its cell";
+    EXPECT_GT(shrunk.width(), shrunkCell.width() / 2);
+}
+
+TEST(ReportPainterTest, LinesOnTheEdgeOfThePrintedRangeAreDrawnWhole) {
+    auto book = std::make_shared<Workbook>();
+    CellStyle framed;
+    framed.left = framed.right = framed.top = framed.bottom = BorderLine::Medium;
+    book->sheet(0).setStyle(2, 2, book->addStyle(framed));
+    book->sheet(0).printArea = CellArea{-1, 1, 1, 2, 2};  // the frame's right and bottom on the edge
+    const ReportPages pages(only(book));
+    const QImage image = reportPageImage(pages, 0, 2 * kDpi);
+    const QRect cell = SamplePage::pixels(pages, pages.geometry(0).area(2, 2, 2, 2));
+    const QRect box(cell.topLeft() * 2, cell.bottomRight() * 2);
+    const int y = box.center().y(), x = box.center().x();
+    const int left = darkPixels(image, QRect(box.left() - 6, y, 12, 1));
+    const int right = darkPixels(image, QRect(box.right() - 6, y, 12, 1));
+    const int top = darkPixels(image, QRect(x, box.top() - 6, 1, 12));
+    const int bottom = darkPixels(image, QRect(x, box.bottom() - 6, 1, 12));
+    EXPECT_GE(left, 3);
+    EXPECT_EQ(right, left);
+    EXPECT_EQ(bottom, top);
+}
+
+bool havePdfInfo() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
+TEST(ReportPainterTest, TwoBreaksGiveThreePagesInAPdfToo) {
+    auto book = rowsBook(30);
+    book->sheet(0).rowBreaks = {10, 20};
+    const ReportPages pages(only(book));
+    ASSERT_EQ(pages.pageCount(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("三頁.pdf"));
+    QString message;
+    ASSERT_TRUE(writeReportPdf(pages, path, message)) << message.toStdString();
+    if (!havePdfInfo())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]")))) << out.toStdString();
+}
+
+TEST(ReportPainterTest, APdfThatCannotBeWrittenOrHasNoPagesSaysWhy) {
+    QString message;
+    EXPECT_FALSE(writeReportPdf(ReportPages({}), QStringLiteral("/tmp/none.pdf"), message));
+    EXPECT_EQ(message, QStringLiteral("印刷データが存在しませんでした。"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("無い/出力.pdf"));
+    message.clear();
+    EXPECT_FALSE(writeReportPdf(ReportPages(only(rowsBook(2))), path, message));
+    EXPECT_TRUE(message.contains(path));
+}
+
+}  // namespace
