@@ -6,6 +6,7 @@
 #include "core/common/MduMain.h"
 #include "core/common/MduPelvaro.h"
 #include "core/factor/ClsYouinAll.h"
+#include "core/factor/HijunKeyText.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbString.h"
@@ -335,20 +336,8 @@ void KakusaSheet::FillHijunKey(ClsTHijunMain& obKey, qint32 eKijunHijunKbn, qint
 }
 
 QString KakusaSheet::HijunMissingText(const ClsTHijunMain& obKey, qint32 eKijunHijunKbn) const {
-    auto column = [&](const char* name) { return CStr(Nz(obKey.COLDATA(QLatin1String(name)), QString())); };
-    const QStringList lines{
-        QStringLiteral("区分：") + GetYouinKbnName(qint16(NzVal(obKey.COLDATA(QStringLiteral("F_KBN"))))),
-        QStringLiteral("近隣・類似区分：") + GetJRKbnName(qint16(NzVal(obKey.COLDATA(QStringLiteral("F_JR_KBN"))))),
-        QStringLiteral("符号") + column(m_santeiKbn == 2 ? "F_RUIJI_FUGOU" : "F_JYOKYO_FUGOU"),
-        QStringLiteral("地域名：") + GetChiikiKbnName(qint16(NzVal(obKey.COLDATA(QStringLiteral("F_CHIIKI_KBN"))))),
-        QStringLiteral("用途名：") + column("F_YOUTO_NAME"),
-        QStringLiteral("比準表名：") + column("F_HIJUN_NAME"),
-        QStringLiteral("条件名：") + column("F_JYOKEN_NAME"),
-        QStringLiteral("項目名：") + column("F_KOMOKU_NAME"),
-    };
-    return lines.join(kCrLf) + kCrLf + kCrLf +
-           (eKijunHijunKbn == 1 ? QStringLiteral("この基準表") : QStringLiteral("この比準表")) +
-           QStringLiteral("は登録されていません。") + kCrLf;
+    return HijunKeyMissingText(obKey, eKijunHijunKbn,
+                               m_santeiKbn == 2 ? QStringLiteral("F_RUIJI_FUGOU") : QStringLiteral("F_JYOKYO_FUGOU"));
 }
 
 std::optional<KakusaSheet::HijunView> KakusaSheet::ShowHijun(qint32 eKijunHijunKbn) {

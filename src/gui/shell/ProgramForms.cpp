@@ -7,6 +7,7 @@
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHijunKakaku.h"
 #include "gui/screens/areas/FrmHikakuNumber.h"
+#include "gui/screens/areas/FrmHikaku_09.h"
 #include "gui/screens/areas/FrmHyojunKakaku.h"
 #include "gui/screens/areas/FrmJyokyo.h"
 #include "gui/screens/areas/FrmRuijiGaiyo.h"
@@ -67,6 +68,7 @@ void RegisterProgramForms() {
     add<FrmHijunSel>("FrmHijunSel");
     add<FrmHijunSettei>("FrmHijunSettei");
     add<FrmHikakuNumber>("FrmHikakuNumber");
+    add<FrmHikaku_09>("FrmHikaku_09");
     add<FrmHyojunKakaku>("FrmHyojunKakaku");
     add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmJyokyo>("FrmJyokyo");

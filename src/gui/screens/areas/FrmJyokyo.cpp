@@ -17,6 +17,7 @@
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/reports/CoRpt.h"
 #include "gui/common/EnterOrder.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MemoText.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
@@ -59,44 +60,6 @@ const QString kChisekiFormat2 = QStringLiteral("###,###,###.00");
 const QString kChisekiFormat0 = QStringLiteral("###,###,###");
 const QString kAreaGone = QStringLiteral("読み込もうとした近隣地域は\r\n移動または削除されているため存在しません。");
 
-// A number input without spin buttons that shows its value through a display routine (a VB
-// format) and reads what the user typed with or without thousands separators.
-class NumberBox : public QDoubleSpinBox {
-public:
-    NumberBox(std::function<QString(double)> show, int decimals, double maximum) : m_show(std::move(show)) {
-        setDecimals(decimals);
-        setRange(-maximum, maximum);
-        setButtonSymbols(QAbstractSpinBox::NoButtons);
-        setAlignment(Qt::AlignRight);
-        setKeyboardTracking(false);
-    }
-    void setShow(std::function<QString(double)> show) {
-        m_show = std::move(show);
-        // The same value shown anew.
-        const double v = value();
-        setValue(v + 1);
-        setValue(v);
-    }
-
-protected:
-    QString textFromValue(double v) const override { return m_show(v); }
-    double valueFromText(const QString& text) const override { return Val(QString(text).remove(QLatin1Char(','))); }
-    QValidator::State validate(QString& input, int&) const override {
-        QString digits = input;
-        digits.remove(QLatin1Char(','));
-        if (digits.isEmpty() || digits == QLatin1String("-") || digits == QLatin1String("."))
-            return QValidator::Intermediate;
-        return IsNumeric(digits) ? QValidator::Acceptable : QValidator::Invalid;
-    }
-
-private:
-    std::function<QString(double)> m_show;
-};
-
-std::function<QString(double)> formatted(const QString& pattern) {
-    return [pattern](double v) { return Format(v, pattern); };
-}
-
 QLabel* badge(const char* text) {
     auto* label = new QLabel(QString::fromUtf8(text));
     label->setFrameShape(QFrame::Box);
@@ -105,66 +68,11 @@ QLabel* badge(const char* text) {
     return label;
 }
 
-QLabel* caption(const char* text) {
-    return new QLabel(QString::fromUtf8(text));
-}
-
-QLabel* titleBar(const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    label->setMargin(3);
-    return label;
-}
-
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QComboBox* dropDown(const char* name, bool editable = false) {
     auto* box = named(new QComboBox, name);
     box->setEditable(editable);
     box->setMinimumWidth(160);
     return box;
-}
-
-// The height of a line of Japanese text as laid out: the glyphs come from a fallback font whose
-// lines are taller than the widget font's own line spacing.
-int japaneseLineHeight(const QFont& font) {
-    QTextLayout layout(QStringLiteral("漢字"), font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return std::max(int(std::ceil(line.height())), QFontMetrics(font).lineSpacing());
-}
-
-QPlainTextEdit* memo(const char* name, int lines) {
-    auto* box = named(new QPlainTextEdit, name);
-    box->setTabChangesFocus(true);
-    box->setFixedHeight(japaneseLineHeight(box->font()) * lines + 2 * int(box->document()->documentMargin()) +
-                        2 * box->frameWidth() + 2);
-    return box;
-}
-
-// The text a list shows, for a list the user cannot type into as for a combo he can.
-QString shownText(const QComboBox* box) {
-    return box->isEditable() ? box->currentText() : GetListText(box);
-}
-
-// Selects the item of the text, or none.
-void selectText(QComboBox* box, const QString& text) {
-    box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
-    if (box->isEditable() && box->currentIndex() < 0)
-        box->setEditText(QString());
-}
-
-void fillCodeList(QComboBox* box, int no) {
-    if (CodeListCount(no) == 0)
-        LoadCodeList(no);
-    for (int i = 1; i <= CodeListCount(no); ++i)
-        box->addItem(CodeListName(no, i));
 }
 
 }  // namespace
