@@ -1,5 +1,7 @@
 #include "gui/common/FrmSpreadCursor.h"
 
+#include "core/common/MduPelvaro.h"
+#include "core/platform/vb/VbValue.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
@@ -104,6 +106,14 @@ void FrmSpreadCursor::cmdOKClick() {
 void FrmSpreadCursor::reject() {
     m_ret = 2;
     QDialog::reject();
+}
+
+std::optional<int> ChooseSpreadDirect(QWidget* parent, const QString& formName) {
+    FrmSpreadCursor dialog(parent);
+    if (dialog.Disp(CLng(Val(GetSpreadDirect(formName)))) == 2)
+        return std::nullopt;
+    SetSpreadDirect(formName, qint16(dialog.CursorDirect()));
+    return dialog.CursorDirect();
 }
 
 }  // namespace pel

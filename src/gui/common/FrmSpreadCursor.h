@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QRadioButton;
 
 namespace pel {
@@ -41,5 +43,9 @@ private:
     QRadioButton* m_optRight;
     int m_ret = 2;
 };
+
+// Shows the dialog for the screen of the form name, preselecting the direction stored under that
+// name. On OK stores the choice under the name and answers it; on cancel answers nothing.
+std::optional<int> ChooseSpreadDirect(QWidget* parent, const QString& formName);
 
 }  // namespace pel

@@ -5,6 +5,7 @@
 #include "core/records/reference/ClsTZanchiRitu.h"
 #include "gui/common/ListFill.h"
 
+#include <QAbstractButton>
 #include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QFrame>
@@ -145,6 +146,29 @@ void SortLvwByColumn(QTreeView* obLvw, int nColumn) {
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }
+}
+
+void ConnectLvwSort(QTreeView* obLvw, const std::function<bool()>& sortable) {
+    QObject::connect(obLvw->header(), &QHeaderView::sectionClicked, obLvw, [obLvw, sortable](int column) {
+        if (!sortable || sortable())
+            SortLvwByColumn(obLvw, column);
+    });
+}
+
+void SetUpWorkLvw(QTreeView* obLvw) {
+    obLvw->setRootIsDecorated(false);
+    obLvw->setUniformRowHeights(true);
+    obLvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void ConnectLvwOpen(QTreeWidget* obLvw, QAbstractButton* obOpen, const std::function<void()>& open) {
+    QObject::connect(obLvw, &QTreeWidget::itemClicked, obOpen, [obOpen] { obOpen->setEnabled(true); });
+    QObject::connect(obLvw, &QTreeWidget::itemDoubleClicked, obOpen, [obLvw, obOpen, open] {
+        if (obLvw->selectedItems().isEmpty())
+            return;
+        obOpen->setEnabled(true);
+        open();
+    });
 }
 
 void SelectLvwItems(QTreeWidget* obLvw, int nMode) {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -56,6 +59,15 @@ void DisableImNumSpin(QWidget* obForm);
 // then toggling between descending and ascending on further clicks of the same column. The header's
 // sort indicator shows the order; the column sorted before loses it.
 void SortLvwByColumn(QTreeView* obLvw, int nColumn);
+// Sorts the list view by SortLvwByColumn on every header click; with a condition, only while it
+// holds.
+void ConnectLvwSort(QTreeView* obLvw, const std::function<bool()>& sortable = {});
+
+// The list view of a working screen's list pane: flat rows of one height, several selectable.
+void SetUpWorkLvw(QTreeView* obLvw);
+// The open button of a list pane: a click on an item enables it; a double click, when items are
+// selected, enables it and opens them.
+void ConnectLvwOpen(QTreeWidget* obLvw, QAbstractButton* obOpen, const std::function<void()>& open);
 
 // The list selection tools of the working screens: nMode 0 selects every item, 1 inverts the
 // selection, 2 clears it.

@@ -49,9 +49,7 @@ AreaListPane::AreaListPane(QWidget* parent) : QWidget(parent) {
 
     m_lvw = new QTreeWidget;
     m_lvw->setObjectName(QStringLiteral("Lvw"));
-    m_lvw->setRootIsDecorated(false);
-    m_lvw->setUniformRowHeights(true);
-    m_lvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SetUpWorkLvw(m_lvw);
     m_lvw->setContextMenuPolicy(Qt::CustomContextMenu);
     m_box->addWidget(m_lvw, 1);
     setListKind(AreaListKind());
@@ -63,17 +61,8 @@ AreaListPane::AreaListPane(QWidget* parent) : QWidget(parent) {
     m_box->addWidget(guideLabel(QStringLiteral("編集したい符号をｸﾘｯｸした後押してください")));
 
     connect(m_open, &QPushButton::clicked, this, &AreaListPane::openRequested);
-    connect(m_lvw, &QTreeWidget::itemClicked, this, [this] { m_open->setEnabled(true); });
-    connect(m_lvw, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (m_lvw->selectedItems().isEmpty())
-            return;
-        m_open->setEnabled(true);
-        emit openRequested();
-    });
-    connect(m_lvw->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (m_kind.sortable)
-            SortLvwByColumn(m_lvw, column);
-    });
+    ConnectLvwOpen(m_lvw, m_open, [this] { emit openRequested(); });
+    ConnectLvwSort(m_lvw, [this] { return m_kind.sortable; });
     connect(m_lvw, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { emit menuRequested(m_lvw->viewport()->mapToGlobal(pos)); });
 }

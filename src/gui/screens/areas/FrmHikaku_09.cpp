@@ -632,11 +632,8 @@ void FrmHikaku_09::openKijunNintei() {
 }
 
 void FrmHikaku_09::SetCursorOption() {
-    FrmSpreadCursor dialog(this);
-    if (dialog.Disp(CLng(Val(GetSpreadDirect(kFormName)))) == 2)
-        return;
-    SetSpreadDirect(kFormName, qint16(dialog.CursorDirect()));
-    m_card.pane().grid().setEditEnterAction(dialog.CursorDirect());
+    if (const auto direct = ChooseSpreadDirect(this, kFormName))
+        m_card.pane().grid().setEditEnterAction(*direct);
 }
 
 // ---- Closing ------------------------------------------------------------------------------------

@@ -109,9 +109,7 @@ FrmKakusa::FrmKakusa(QWidget* parent)
     m_cbo->setObjectName(QStringLiteral("Cbo_0"));
     left->addWidget(m_cbo);
     m_lvw->setObjectName(QStringLiteral("Lvw"));
-    m_lvw->setRootIsDecorated(false);
-    m_lvw->setUniformRowHeights(true);
-    m_lvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SetUpWorkLvw(m_lvw);
     left->addWidget(m_lvw, 1);
     m_panLayerListGuide->setObjectName(QStringLiteral("PanLayerListGuide_0"));
     m_panLayerListGuide->setWordWrap(true);
@@ -120,14 +118,8 @@ FrmKakusa::FrmKakusa(QWidget* parent)
     left->addWidget(m_cmdOpen, 0, Qt::AlignLeft);
     m_spt->addWidget(panLeft);
     connect(m_cmdOpen, &QPushButton::clicked, this, &FrmKakusa::openSelected);
-    connect(m_lvw, &QTreeWidget::itemClicked, this, [this] { m_cmdOpen->setEnabled(true); });
-    connect(m_lvw, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (m_lvw->selectedItems().isEmpty())
-            return;
-        m_cmdOpen->setEnabled(true);
-        openSelected();
-    });
-    connect(m_lvw->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortLvwByColumn(m_lvw, column); });
+    ConnectLvwOpen(m_lvw, m_cmdOpen, [this] { openSelected(); });
+    ConnectLvwSort(m_lvw);
     connect(m_cbo, &QComboBox::activated, this, &FrmKakusa::onComboChosen);
 
     // The sheet pane: the guide caption while no record is open, else the body.
@@ -613,11 +605,8 @@ void FrmKakusa::selectAll(int mode) {
 }
 
 void FrmKakusa::SetCursorOption() {
-    FrmSpreadCursor dialog(this);
-    if (dialog.Disp(CLng(Val(GetSpreadDirect(kFormName)))) == 2)
-        return;
-    SetSpreadDirect(kFormName, qint16(dialog.CursorDirect()));
-    m_sheet->grid().setEditEnterAction(dialog.CursorDirect());
+    if (const auto direct = ChooseSpreadDirect(this, kFormName))
+        m_sheet->grid().setEditEnterAction(*direct);
 }
 
 void FrmKakusa::onRightClick(int col, int row, int x, int y) {

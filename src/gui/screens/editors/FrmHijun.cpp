@@ -228,19 +228,10 @@ QWidget* FrmHijun::buildLeftPane() {
 
     m_lvw = new QTreeWidget;
     m_lvw->setObjectName(QStringLiteral("Lvw"));
-    m_lvw->setRootIsDecorated(false);
-    m_lvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lvw->setUniformRowHeights(true);
+    SetUpWorkLvw(m_lvw);
     m_lvw->header()->setSectionsClickable(true);
-    connect(m_lvw->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { SortLvwByColumn(m_lvw, column); });
-    connect(m_lvw, &QTreeWidget::itemClicked, this, [this] { m_cmdOpen->setEnabled(true); });
-    connect(m_lvw, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (m_lvw->selectedItems().isEmpty())
-            return;
-        m_cmdOpen->setEnabled(true);
-        OpenSelected();
-    });
+    ConnectLvwSort(m_lvw);
+    ConnectLvwOpen(m_lvw, m_cmdOpen, [this] { OpenSelected(); });
     left->addWidget(m_lvw, 1);
 
     // The creation dialog and the import wizard stay out of sight; they are reached through here.
@@ -713,11 +704,8 @@ void FrmHijun::runImportWizard() {
 }
 
 void FrmHijun::chooseEnterDirection() {
-    FrmSpreadCursor dialog(this);
-    if (dialog.Disp(CLng(Val(GetSpreadDirect(kFormName)))) == 2)
-        return;
-    SetSpreadDirect(kFormName, qint16(dialog.CursorDirect()));
-    setEnterDirection();
+    if (ChooseSpreadDirect(this, kFormName))
+        setEnterDirection();
 }
 
 void FrmHijun::onToolClick(const QString& id) {

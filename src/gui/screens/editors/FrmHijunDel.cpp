@@ -69,7 +69,7 @@ FrmHijunDel::FrmHijunDel(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
     m_lvw->header()->setSectionsClickable(true);
     m_lvw->header()->setStretchLastSection(false);
     m_lvw->setMinimumSize(8300 / 15 + 24, 260);
-    connect(m_lvw->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortLvwByColumn(m_lvw, column); });
+    ConnectLvwSort(m_lvw);
 
     auto* hint = new QLabel(QStringLiteral("削除する比準表グループにチェックを入れて『OK』を押すと削除を実行します。"));
     hint->setObjectName(QStringLiteral("LblHint"));

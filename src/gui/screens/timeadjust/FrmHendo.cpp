@@ -123,20 +123,12 @@ FrmHendo::FrmHendo(QWidget* parent)
     openRow->addWidget(guide, 1);
     left->addLayout(openRow);
     m_lvw->setObjectName(QStringLiteral("Lvw"));
-    m_lvw->setRootIsDecorated(false);
-    m_lvw->setUniformRowHeights(true);
-    m_lvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SetUpWorkLvw(m_lvw);
     left->addWidget(m_lvw, 1);
     m_spt->addWidget(panLeft);
     connect(m_cmdOpen, &QPushButton::clicked, this, &FrmHendo::openSelected);
-    connect(m_lvw, &QTreeWidget::itemClicked, this, [this] { m_cmdOpen->setEnabled(true); });
-    connect(m_lvw, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (m_lvw->selectedItems().isEmpty())
-            return;
-        m_cmdOpen->setEnabled(true);
-        openSelected();
-    });
-    connect(m_lvw->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortLvwByColumn(m_lvw, column); });
+    ConnectLvwOpen(m_lvw, m_cmdOpen, [this] { openSelected(); });
+    ConnectLvwSort(m_lvw);
 
     // Pane B: the title, the guide line and the periods; the idle caption while no area is open.
     auto* panRight = new QWidget;

@@ -120,13 +120,7 @@ FrmJitenShusei::FrmJitenShusei(QWidget* parent)
     m_lvw->setRootIsDecorated(false);
     m_lvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvw->header()->resizeSection(0, px(2000));
-    connect(m_lvw, &QTreeWidget::itemClicked, this, [this] { m_cmdOpen->setEnabled(true); });
-    connect(m_lvw, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (!m_lvw->selectedItems().isEmpty()) {
-            m_cmdOpen->setEnabled(true);
-            cmdOpenClick();
-        }
-    });
+    ConnectLvwOpen(m_lvw, m_cmdOpen, [this] { cmdOpenClick(); });
     left->addWidget(m_lvw, 1);
 
     // Upper right: the idle text, or the title, guide line, jump buttons and the cards.
