@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QHeaderView>
@@ -129,7 +130,7 @@ TEST(SortLvwByColumn, FirstClickSortsAscendingAndTheSameColumnTogglesTheOrder) {
     };
     QHeaderView* header = lvw.header();
     // Wired as the list screens wire it: the header's own click handling runs first.
-    QObject::connect(header, &QHeaderView::sectionClicked, &lvw, [&lvw](int c) { SortLvwByColumn(&lvw, c); });
+    ConnectLvwSort(&lvw);
     header->setSectionsClickable(true);
     lvw.resize(300, 200);
     lvw.show();
@@ -154,6 +155,45 @@ TEST(SortLvwByColumn, FirstClickSortsAscendingAndTheSameColumnTogglesTheOrder) {
         EXPECT_EQ(header->sortIndicatorSection(), c.column);
         EXPECT_EQ(header->sortIndicatorOrder(), c.indicator);
     }
+}
+
+TEST(ConnectLvwSort, AHeaderClickSortsOnlyWhileTheConditionHolds) {
+    QTreeWidget lvw;
+    for (const char* text : {"2", "3", "1"})
+        new QTreeWidgetItem(&lvw, {QString::fromLatin1(text)});
+    bool sortable = false;
+    ConnectLvwSort(&lvw, [&sortable] { return sortable; });
+    const auto firstText = [&lvw] { return lvw.topLevelItem(0)->text(0); };
+
+    emit lvw.header()->sectionClicked(0);
+    EXPECT_EQ(firstText(), QStringLiteral("2"));
+    sortable = true;
+    emit lvw.header()->sectionClicked(0);
+    EXPECT_EQ(firstText(), QStringLiteral("1"));
+}
+
+TEST(ConnectLvwOpen, AClickEnablesOpenAndADoubleClickOpensOnlyASelection) {
+    QTreeWidget lvw;
+    lvw.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* item = new QTreeWidgetItem(&lvw, {QStringLiteral("A")});
+    QPushButton open;
+    open.setEnabled(false);
+    int opened = 0;
+    ConnectLvwOpen(&lvw, &open, [&opened] { ++opened; });
+
+    emit lvw.itemDoubleClicked(item, 0);  // nothing selected: nothing happens
+    EXPECT_FALSE(open.isEnabled());
+    EXPECT_EQ(opened, 0);
+
+    emit lvw.itemClicked(item, 0);
+    EXPECT_TRUE(open.isEnabled());
+    EXPECT_EQ(opened, 0);
+
+    open.setEnabled(false);
+    item->setSelected(true);
+    emit lvw.itemDoubleClicked(item, 0);
+    EXPECT_TRUE(open.isEnabled());
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
