@@ -7,6 +7,7 @@
 #include "gui/platform/ExternalOpener.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/FrmFileSelect.h"
+#include "gui/shell/HubScreens.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
@@ -360,13 +361,12 @@ TEST(FrmHijunKakakuHub, HubEntry17OpensTheSheetAndIsShownAgainWhenItCloses) {
         folder.addArea(1);
     }
     MDIFormMain frame;
-    auto* hub = new FrmFileSelect;
-    hub->Disp();
     frame.show();
-    hub->ShowFolder(path, 1);
-    hub->sspMenuClick(17);
-    QPointer<FrmHijunKakaku> screen = frame.findChild<FrmHijunKakaku*>();
+    auto* hub = new FrmFileSelect;
+    showHubCase(*hub, path);
+    QPointer<FrmHijunKakaku> screen = clickHubEntry<FrmHijunKakaku>(*hub, 17);
     ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(frame.isAncestorOf(screen));
     EXPECT_TRUE(screen->isVisible());
     EXPECT_FALSE(hub->isVisible());
     EXPECT_EQ(screen->pane().count(), 1);

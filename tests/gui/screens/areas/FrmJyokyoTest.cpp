@@ -10,6 +10,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/FrmFileSelect.h"
+#include "gui/shell/HubScreens.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
@@ -442,16 +443,11 @@ TEST_F(FrmJyokyoTest, TheHubOpensTheScreenAndIsShownAgainOnClose) {
     other.addHijunMain(u("六次改訂"));
     other.close();
     MDIFormMain frame;
-    auto* hub = new FrmFileSelect;
-    hub->Disp();
     frame.show();
-    hub->ShowFolder(root + QStringLiteral("/道路改良"), 1);
-    hub->sspMenuClick(3);
+    auto* hub = new FrmFileSelect;
+    showHubCase(*hub, other.path());
+    FrmJyokyo* opened = clickHubEntry<FrmJyokyo>(*hub, 3);
     deleteUnloaded();
-    FrmJyokyo* opened = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* s = qobject_cast<FrmJyokyo*>(w); s && s->isVisible())
-            opened = s;
     ASSERT_NE(opened, nullptr);
     EXPECT_FALSE(hub->isVisible());
     EXPECT_EQ(opened->pane().count(), 1);

@@ -5,6 +5,7 @@
 #include "gui/platform/ExternalOpener.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/FrmFileSelect.h"
+#include "gui/shell/HubScreens.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
@@ -225,13 +226,12 @@ TEST(FrmRuiji_09Hub, TheHubOpensTheScreenAndIsShownAgainWhenItCloses) {
         folder.addArea(1);
     }
     MDIFormMain frame;
-    auto* hub = new FrmFileSelect;
-    hub->Disp();
     frame.show();
-    hub->ShowFolder(path, 1);
-    hub->sspMenuClick(4);
-    QPointer<FrmRuiji_09> screen = frame.findChild<FrmRuiji_09*>();
+    auto* hub = new FrmFileSelect;
+    showHubCase(*hub, path);
+    QPointer<FrmRuiji_09> screen = clickHubEntry<FrmRuiji_09>(*hub, 4);
     ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(frame.isAncestorOf(screen));
     EXPECT_TRUE(screen->isVisible());
     EXPECT_FALSE(hub->isVisible());
     EXPECT_EQ(screen->pane().count(), 1);
