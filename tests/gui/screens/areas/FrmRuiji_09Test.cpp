@@ -4,8 +4,8 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/screens/areas/AreaListPane.h"
+#include "gui/screens/areas/AreaScreenHub.h"
 #include "gui/shell/FrmFileSelect.h"
-#include "gui/shell/HubScreens.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
@@ -215,31 +215,7 @@ TEST_F(FrmRuiji_09Test, WithoutAReportLayerTheWorkbookToolsAreDisabled) {
 namespace {
 
 TEST(FrmRuiji_09Hub, TheHubOpensTheScreenAndIsShownAgainWhenItCloses) {
-    TestApp app;
-    RegisterProgramForms();
-    const QString root = app.path(QStringLiteral("Dat"));
-    makeHubRoot(root);
-    const QString path = root + QStringLiteral("/道路改良");
-    {
-        CaseFolder folder(path);
-        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
-        folder.addArea(1);
-    }
-    MDIFormMain frame;
-    frame.show();
-    auto* hub = new FrmFileSelect;
-    showHubCase(*hub, path);
-    QPointer<FrmRuiji_09> screen = clickHubEntry<FrmRuiji_09>(*hub, 4);
-    ASSERT_FALSE(screen.isNull());
-    EXPECT_TRUE(frame.isAncestorOf(screen));
-    EXPECT_TRUE(screen->isVisible());
-    EXPECT_FALSE(hub->isVisible());
-    EXPECT_EQ(screen->pane().count(), 1);
-    screen->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(screen.isNull());
-    EXPECT_TRUE(hub->isVisible());
-    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    expectHubEntryOpensAndReturns<FrmRuiji_09>(4);
 }
 
 }  // namespace
