@@ -142,6 +142,11 @@ qint32 CaseFolder::addArea(qint32 fugou) {
     return addCaseRow<ClsTOMJyokyo>({{"F_FUGOU", fugou}});
 }
 
+qint32 CaseFolder::addArea(qint32 fugou, qint32 chiikiKbn, const QString& youtoName) {
+    return addCaseRow<ClsTOMJyokyo>(
+        {{"F_FUGOU", fugou}, {"F_HYOJUN_FUGOU", fugou}, {"F_CHIIKI_KBN", chiikiKbn}, {"F_YOUTO_NAME", youtoName}});
+}
+
 qint32 CaseFolder::addSimilarArea(qint32 jyokyoCode, qint32 gyo, qint32 kind, const QString& number1, qint32 number2,
                                   qint32 number3, const QString& jiten) {
     ClsTOMRuiji row;

@@ -60,6 +60,9 @@ public:
     void addTitle(const QString& era, qint32 year, qint32 month, qint32 day);
     // A neighbourhood area (after Clear) with the symbol; answers its F_CODE.
     qint32 addArea(qint32 fugou);
+    // A neighbourhood area (after Clear) with the symbol, standing as its own standard land, of the
+    // region kind (F_CHIIKI_KBN) and use name; answers its F_CODE.
+    qint32 addArea(qint32 fugou, qint32 chiikiKbn, const QString& youtoName);
     // A similar-area row of the area adopting one comparable the way the similar-area screen does
     // (a point in its own slot, a transaction case in slot 1; for a case number2 is ignored and
     // number3 is the case's third number); answers its F_CODE.

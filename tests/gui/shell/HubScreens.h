@@ -27,4 +27,22 @@ Form* shownTopLevelForm() {
     return found;
 }
 
+// Shows the hub with the case folder's entries, as opening the folder from the tree does.
+inline void showHubCase(FrmFileSelect& hub, const QString& folder) {
+    hub.Disp();
+    hub.ShowFolder(folder, 1);
+}
+
+// Clicks the hub's entry and answers the shown form of the class, top-level or inside the frame;
+// null when none is shown.
+template <class Form>
+Form* clickHubEntry(FrmFileSelect& hub, int entry) {
+    hub.sspMenuClick(entry);
+    Form* found = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible())
+            found = f;
+    return found;
+}
+
 }  // namespace pel::test

@@ -6,6 +6,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/screens/areas/AreaListPane.h"
+#include "gui/screens/areas/AreaScreenHub.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
@@ -349,32 +350,7 @@ TEST_F(FrmHijunKakakuTest, TheToolbarCarriesTheElevenPrintToolsAndTheFileMenuThe
 }
 
 TEST(FrmHijunKakakuHub, HubEntry17OpensTheSheetAndIsShownAgainWhenItCloses) {
-    TestApp app;
-    RegisterProgramForms();
-    const QString root = app.path(QStringLiteral("Dat"));
-    makeHubRoot(root);
-    const QString path = root + QStringLiteral("/道路改良");
-    {
-        CaseFolder folder(path);
-        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
-        folder.addArea(1);
-    }
-    MDIFormMain frame;
-    auto* hub = new FrmFileSelect;
-    hub->Disp();
-    frame.show();
-    hub->ShowFolder(path, 1);
-    hub->sspMenuClick(17);
-    QPointer<FrmHijunKakaku> screen = frame.findChild<FrmHijunKakaku*>();
-    ASSERT_FALSE(screen.isNull());
-    EXPECT_TRUE(screen->isVisible());
-    EXPECT_FALSE(hub->isVisible());
-    EXPECT_EQ(screen->pane().count(), 1);
-    screen->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(screen.isNull());
-    EXPECT_TRUE(hub->isVisible());
-    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    expectHubEntryOpensAndReturns<FrmHijunKakaku>(17);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/FrmFileSelect.h"
+#include "gui/shell/HubScreens.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
@@ -54,10 +55,8 @@ protected:
         RegisterProgramForms();
         WriteDefaultCodeIni(QDir(app.programFolder()).filePath(QStringLiteral("Code.Ini")));
         // Areas 1 (residential) and 2 (upland field), the first with three parcels out of order.
-        a1 = folder.addArea(1);
-        a2 = folder.addArea(2);
-        setArea(a1, 1, u("標準住宅地域"));
-        setArea(a2, 8, u("畑地地域"));
+        a1 = folder.addArea(1, 1, u("標準住宅地域"));
+        a2 = folder.addArea(2, 8, u("畑地地域"));
         for (const auto& [gyo, fugou, shozai] : {std::tuple{3, "1-1", "旧所在"}, {7, "1-2", "1-2"}, {9, "1-3", ""}})
             folder.addCaseRow<ClsTOMTaisho>({{"F_JYOKYO_CODE", a1}, {"F_GYO", gyo}, {"F_FUGOU", u(fugou)}, {"F_SHOZAI", u(shozai)}});
     }
@@ -65,12 +64,6 @@ protected:
         if (screen)
             UnloadFormEx(screen);
         deleteUnloaded();
-    }
-
-    void setArea(qint32 code, qint32 kind, const QString& youto) {
-        folder.osmira().execute(
-            QStringLiteral("UPDATE T_JYOKYO SET F_HYOJUN_FUGOU = F_FUGOU, F_CHIIKI_KBN = ?, F_YOUTO_NAME = ? WHERE F_CODE = ?"),
-            {kind, youto, code});
     }
 
     FrmJyokyo* open() {
@@ -330,8 +323,7 @@ TEST_F(FrmJyokyoTest, RenumbersAnAreaAndOpensItAsTheDialogLeftIt) {
 }
 
 TEST_F(FrmJyokyoTest, DeletesTheSelectedAreasAndClosesThePane) {
-    const qint32 a3 = folder.addArea(3);
-    setArea(a3, 1, u("混在住宅地域"));
+    const qint32 a3 = folder.addArea(3, 1, u("混在住宅地域"));
     ASSERT_TRUE(open());
     app.prompter().answer(vbOK);
     click("ID_EDIT_CUT");
@@ -442,16 +434,11 @@ TEST_F(FrmJyokyoTest, TheHubOpensTheScreenAndIsShownAgainOnClose) {
     other.addHijunMain(u("六次改訂"));
     other.close();
     MDIFormMain frame;
-    auto* hub = new FrmFileSelect;
-    hub->Disp();
     frame.show();
-    hub->ShowFolder(root + QStringLiteral("/道路改良"), 1);
-    hub->sspMenuClick(3);
+    auto* hub = new FrmFileSelect;
+    showHubCase(*hub, other.path());
+    FrmJyokyo* opened = clickHubEntry<FrmJyokyo>(*hub, 3);
     deleteUnloaded();
-    FrmJyokyo* opened = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* s = qobject_cast<FrmJyokyo*>(w); s && s->isVisible())
-            opened = s;
     ASSERT_NE(opened, nullptr);
     EXPECT_FALSE(hub->isVisible());
     EXPECT_EQ(opened->pane().count(), 1);

@@ -1,7 +1,6 @@
 #include "gui/screens/areas/FrmRuijiGaiyo.h"
 
 #include "core/areas/RuijiGaiyo.h"
-#include "core/records/case/ClsTOMJyokyo.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/areas/AreaListPane.h"
@@ -40,8 +39,8 @@ class FrmRuijiGaiyoTest : public AppTest {
 protected:
     FrmRuijiGaiyoTest() {
         RegisterProgramForms();
-        area3 = area(3, 1, u("標準住宅地域"));
-        area5 = area(5, 3, u("普通商業地域"));
+        area3 = folder.addArea(3, 1, u("標準住宅地域"));
+        area5 = folder.addArea(5, 3, u("普通商業地域"));
         ruijiA = ruiji(area3, 1, u("ａ"));
         ruijiC = ruiji(area3, 2, u("ｃ"));
         ruijiB = ruiji(area5, 1, u("ｂ"));
@@ -55,9 +54,6 @@ protected:
         deleteUnloaded();
     }
 
-    qint32 area(qint32 fugou, qint32 chiikiKbn, const QString& youto) {
-        return folder.addCaseRow<ClsTOMJyokyo>({{"F_FUGOU", fugou}, {"F_CHIIKI_KBN", chiikiKbn}, {"F_YOUTO_NAME", youto}});
-    }
     qint32 ruiji(qint32 owner, qint32 gyo, const QString& fugou) {
         const qint32 code = folder.addSimilarArea(owner, gyo, CaseFolder::kKouji, u("千代田"), 5, gyo, u("20240101"));
         folder.osmira().execute(QStringLiteral("UPDATE T_RUIJI SET F_FUGOU = ? WHERE F_CODE = ?"), {fugou, code});

@@ -1,6 +1,5 @@
 #include "gui/screens/areas/RuijiSlotPane.h"
 
-#include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuijiHyojun.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/ProgramForms.h"
@@ -63,10 +62,7 @@ protected:
     }
 
     qint32 area(qint32 fugou) {
-        return folder.addCaseRow<ClsTOMJyokyo>({{"F_FUGOU", fugou},
-                                                {"F_HYOJUN_FUGOU", fugou},
-                                                {"F_CHIIKI_KBN", 3},
-                                                {"F_YOUTO_NAME", QStringLiteral("近隣商業地域")}});
+        return folder.addArea(fugou, 3, QStringLiteral("近隣商業地域"));
     }
 
     // RuijiSlotHost: area 1 open, saved through the pane.

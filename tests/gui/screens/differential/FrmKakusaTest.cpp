@@ -125,14 +125,13 @@ TEST_F(FrmKakusaTest, TheHubsPanelsThirteenAndFifteenOpenTheSheetAndClosingShows
     makeHubRoot(root);
     KakusaCase hubCase(root + s("/道路改良"));
     FrmFileSelect fileSelect;
-    fileSelect.Disp();
-    fileSelect.ShowFolder(hubCase.folder.path(), 1);
+    test::showHubCase(fileSelect, hubCase.folder.path());
     ASSERT_EQ(fileSelect.pane(), HubPane::Case);
     for (const auto& [panel, mode] : {std::pair{13, 1}, std::pair{15, 3}}) {
         SCOPED_TRACE(panel);
-        fileSelect.sspMenuClick(panel);
-        QPointer<FrmKakusa> screen = test::shownTopLevelForm<FrmKakusa>();
+        QPointer<FrmKakusa> screen = test::clickHubEntry<FrmKakusa>(fileSelect, panel);
         ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(screen->isWindow());
         EXPECT_FALSE(fileSelect.isVisible());
         EXPECT_EQ(screen->sheet().SanteiKbn(), mode);
         EXPECT_EQ(screen->tools().caption(QStringLiteral("ID_FILE_HOME")), s("ﾒﾆｭｰへ戻る(&H)..."));

@@ -163,13 +163,12 @@ TEST_F(FrmHendoTest, TheHubsFormFourTwoItemOpensTheScreenAndClosingShowsTheHubAg
     makeHubRoot(root);
     HendoCase hubCase(root + s("/道路改良"));
     FrmFileSelect fileSelect;
-    fileSelect.Disp();
-    fileSelect.ShowFolder(hubCase.folder.path(), 1);
+    test::showHubCase(fileSelect, hubCase.folder.path());
     ASSERT_EQ(fileSelect.pane(), HubPane::Case);
 
-    fileSelect.sspMenuClick(16);
-    QPointer<FrmHendo> screen = test::shownTopLevelForm<FrmHendo>();
+    QPointer<FrmHendo> screen = test::clickHubEntry<FrmHendo>(fileSelect, 16);
     ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isWindow());
     EXPECT_FALSE(fileSelect.isVisible());
     EXPECT_EQ(screen->windowTitle(), s("変動率の認定及び諸変動率の比較表:【") + hubCase.folder.path() + s("】"));
     EXPECT_EQ(screen->list()->topLevelItemCount(), 2);
