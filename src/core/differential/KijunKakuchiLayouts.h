@@ -23,8 +23,11 @@ namespace pel {
 // data, and for rank k (1 to 5) the columns 4k−1 (lower bound or the rank's description), 4k (its
 // unit caption), 4k+1 (upper bound) and 4k+2 (its unit caption). A row with "比較項目" in column 1
 // is a rank-header row naming the ranks of the item rows below it in columns 3, 7, 11, 15 and 19
-// ("－" for a rank not used); a rank name or a description that is alone in its rank spans the
-// rank's free columns. Grid row = F_ROW of the saved row.
+// ("－" for a rank not used). Column 2 of an item row is locked in the criteria colour (the editor
+// fills it), except where the user types the standard parcel's data (text60). For legibility a
+// rank name, and a description or "－" without a unit caption beside it, spans the rank's free
+// columns; the text stays in column 4k−1 and the covered cells are locked and empty, so the value
+// columns read and write as without the span. Grid row = F_ROW of the saved row.
 
 // The value columns 3, 5, …, 21 in the order of F_DATA1_S, F_DATA1_E, …, F_DATA5_S, F_DATA5_E.
 constexpr std::array<int, 10> kKijunKakuchiValueCols{3, 5, 7, 9, 11, 13, 15, 17, 19, 21};
