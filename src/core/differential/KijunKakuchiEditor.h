@@ -5,7 +5,6 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/grid/GridModel.h"
 
-#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
@@ -92,12 +91,13 @@ public:
     // ---- Loading and saving -----------------------------------------------------------------------
     // Lays the chosen grid out, loads the table (LoadKijun) and opens the rows whose flag is 1 for
     // typing, keeping their values. Rows whose flag is 0 keep the stored values: nothing is
-    // generated on opening. Raises database errors.
+    // generated on opening. Without a grid the grid is emptied. Raises database errors.
     void Setup();
     // The area's rows of its region kind (of any use) into the grid by F_ROW: the stored bounds
     // into the cells that hold data (labels keep their captions), column 2 from the standard
-    // parcel's data. Rank-header rows are never read back: their captions come from the layout.
-    // Rows beyond the grid are passed over. Raises database errors.
+    // parcel's data (GetHyoujunText), or for 障害物による障害度 and 管理の程度 of region kind 7
+    // what the user typed there (F_HYOUJUN_DATA). Rank-header rows are never read back: their
+    // captions come from the layout. Rows beyond the grid are passed over. Raises database errors.
     void LoadKijun();
     // Every grid row into the table under the area, region kind, use and F_ROW, updating the row
     // found or inserting it, all in one transaction. Item rows store their unlocked cells (locked
@@ -105,7 +105,11 @@ public:
     // unless bAllCells, and the 地積 rows also store their mirrored cells. False when anything
     // failed: the table is then as it was before.
     bool SaveKijun(bool bAllCells);
-    // The text column 2 shows for an item: the standard parcel's factor data with its unit.
+    // The text column 2 shows for an item: the standard parcel's 画地条件 data of the item (or of
+    // the item it follows: 間口 for 間口狭小, 奥行 for 奥行逓減 and 奥行短小, D ÷ M for 奥行長大,
+    // 接面道路との関係-方路, 価格水準が低い地域 for 管理の程度, the distance and the word for 高い or
+    // 低い of 高低) with its unit ("㎡", "ｱｰﾙ" for 地積 of region kinds 7 and 8, "ｍ", "度");
+    // "" when the row is missing or the value is "" or "0" (an angle of 0 shows).
     QString GetHyoujunText(const QString& szKomokuName) const;
 
     // ---- What the user does -----------------------------------------------------------------------

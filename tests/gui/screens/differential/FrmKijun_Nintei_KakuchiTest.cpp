@@ -11,6 +11,7 @@
 #include "gui/screens/differential/FrmPatanerName.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
@@ -162,6 +163,19 @@ TEST_F(FrmKijun_Nintei_KakuchiTest, ARowSwitchedToHandEntryAndBackIsRegeneratedA
     });
     EXPECT_EQ(flags, (QVariantList{0, 0, 1, 0}));
     EXPECT_EQ(storedFlags(), (QVariantList{0, 0, 1, 0})) << "closing writes the flags";
+}
+
+TEST_F(FrmKijun_Nintei_KakuchiTest, APreviewSavesTheGridFirstAndEndsWithPrintExec) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<RecordingReport>(calls); });
+    open(1, kYouto, [&](FrmKijun_Nintei_Kakuchi& f) {
+        f.spd(3)->grid().userSetCellText(3, 8, u("整形"));
+        f.tools().action(QStringLiteral("ID_FILE_PREVIEW"))->trigger();
+        EXPECT_EQ(rows(), 16);
+        ASSERT_EQ(calls.size(), 3) << calls.join('\n').toStdString();
+        EXPECT_EQ(calls[1], QStringLiteral("Print08 %1 1").arg(folder.path()));
+        EXPECT_TRUE(calls[2].startsWith(QStringLiteral("Print_exec 1 ")));
+    });
 }
 
 TEST_F(FrmKijun_Nintei_KakuchiTest, StoredFlagsPressTheirButtonsAndOpenTheirRows) {
