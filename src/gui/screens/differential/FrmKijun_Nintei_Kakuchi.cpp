@@ -67,7 +67,6 @@ QVariantList FrmKijun_Nintei_Kakuchi::flags() const {
 
 QVariantList FrmKijun_Nintei_Kakuchi::Disp(const QString& szPath, qint32 lnChiikiKbn, qint32 lnParentCode,
                                            const QString& szYoutoName, double dMaguchi, double dOkuyuki) {
-    m_szPath = szPath;
     m_chiikiKbn = lnChiikiKbn;
     m_parentCode = lnParentCode;
     m_youtoName = szYoutoName;
@@ -170,14 +169,12 @@ bool FrmKijun_Nintei_Kakuchi::dispatchTool(const QString& id) {
 
 void FrmKijun_Nintei_Kakuchi::runPattern(int lnKbn) {
     QWidget* dlg = CreateFormByName(QStringLiteral("FrmPatanerName"));
-    const int result = callDisp(dlg, this, m_szPath, {m_youtoName, lnKbn}).toInt();
-    if (result == 2) {
-        UnloadFormEx(dlg);
-        return;
-    }
-    m_patternName = qobject_cast<FrmPatanerName*>(dlg) ? qobject_cast<FrmPatanerName*>(dlg)->PatanerName() : QString();
+    const bool ok = callDisp(dlg, this, casePath(), {m_youtoName, lnKbn}).toInt() == 1;
+    auto* named = qobject_cast<FrmPatanerName*>(dlg);
+    if (ok && named)
+        m_patternName = named->PatanerName();
     UnloadFormEx(dlg);
-    if (!m_editor)
+    if (!ok || !named || !m_editor)
         return;
     if (lnKbn == 1) {
         m_editor->SavePattern(m_patternName);

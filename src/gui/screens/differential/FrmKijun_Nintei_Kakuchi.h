@@ -76,7 +76,6 @@ private:
     std::unique_ptr<GridModel> m_noGrid;
     std::unique_ptr<KijunKakuchiEditor> m_editor;
     std::array<qint16, 4> m_flags{};
-    QString m_szPath;
     qint32 m_chiikiKbn = 0;
     qint32 m_parentCode = 0;
     QString m_youtoName;
