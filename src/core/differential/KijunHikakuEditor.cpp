@@ -27,17 +27,16 @@ void clearToComparable(ClsTKijunNintei& rec, const KijunHikakuKey& key) {
 
 }  // namespace
 
-KijunHikakuEditor::KijunHikakuEditor(Database& db, GridModel& grid, KijunHikakuKey key)
-    : m_db(db), m_grid(grid), m_key(std::move(key)) {}
+KijunHikakuEditor::KijunHikakuEditor(GridModel& grid, KijunHikakuKey key) : m_grid(grid), m_key(std::move(key)) {}
 
 void KijunHikakuEditor::LayOut() {
     BuildKijunGrid(m_grid, KijunHikakuLayout(m_key.lnChiikiKbn, m_key.szYoutoName));
 }
 
-void KijunHikakuEditor::LoadKijun() {
+void KijunHikakuEditor::LoadKijun(Database& db) {
     const bool bessou = m_key.lnChiikiKbn == kKijunHikakuBessou;
     // The 別荘 lines come grouped by condition, in the order they were stored.
-    RecordsetPtr rs = m_db.openSnapshot(
+    RecordsetPtr rs = db.openSnapshot(
         QStringLiteral("SELECT * FROM T_KIJUN_NINTEI WHERE F_HIKAKU_KBN = ? AND F_CHIIKI_KBN = ? AND F_PARENT_CODE = ? "
                        "ORDER BY ") +
             (bessou ? QStringLiteral("F_JYOKEN_NAME, F_CODE") : QStringLiteral("F_CODE")),
@@ -90,30 +89,30 @@ void KijunHikakuEditor::loadBessou(Recordset& rs) {
     }
 }
 
-bool KijunHikakuEditor::SaveKijun() {
-    return m_key.lnChiikiKbn == kKijunHikakuBessou ? saveBessou() : saveItems();
+bool KijunHikakuEditor::SaveKijun(Database& db) {
+    return m_key.lnChiikiKbn == kKijunHikakuBessou ? saveBessou(db) : saveItems(db);
 }
 
-bool KijunHikakuEditor::saveItems() {
-    return inOneTransaction(m_db, [&] {
+bool KijunHikakuEditor::saveItems(Database& db) {
+    return inOneTransaction(db, [&] {
         ClsTKijunNintei rec;
         for (int r = 1; r <= m_grid.MaxRows(); ++r) {
             clearToComparable(rec, m_key);
             rec.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), m_grid.cellText(1, r));
             rec.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), m_grid.cellText(3, r));
-            const bool found = rec.ReadOtherKey(m_db);
+            const bool found = rec.ReadOtherKey(db);
             rec.setCOLDATA(QStringLiteral("F_DATA1"), m_grid.cellText(kKijunHikakuData1Col, r));
             rec.setCOLDATA(QStringLiteral("F_DATA2"), m_grid.cellText(kKijunHikakuData2Col, r));
-            requireSuccess(found ? rec.UpdateRec(m_db) : rec.InsertRec(m_db));
+            requireSuccess(found ? rec.UpdateRec(db) : rec.InsertRec(db));
         }
     });
 }
 
-bool KijunHikakuEditor::saveBessou() {
-    return inOneTransaction(m_db, [&] {
+bool KijunHikakuEditor::saveBessou(Database& db) {
+    return inOneTransaction(db, [&] {
         ClsTKijunNintei rec;
         clearToComparable(rec, m_key);
-        rec.DeleteOtherKey(m_db);
+        rec.DeleteOtherKey(db);
         for (int r = 1; r <= m_grid.MaxRows(); ++r) {
             const QString big = m_grid.cellText(2, r);
             const QString komoku = m_grid.cellText(3, r);
@@ -126,9 +125,9 @@ bool KijunHikakuEditor::saveBessou() {
             rec.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), komoku);
             // A second line of the same condition and item finds the row of the first and
             // keeps its 項目.
-            const bool found = rec.ReadOtherKey(m_db);
+            const bool found = rec.ReadOtherKey(db);
             rec.setCOLDATA(QStringLiteral("F_DATA1"), data);
-            requireSuccess(found ? rec.UpdateRec(m_db) : rec.InsertRec(m_db));
+            requireSuccess(found ? rec.UpdateRec(db) : rec.InsertRec(db));
         }
     });
 }

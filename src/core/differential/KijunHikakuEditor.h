@@ -22,11 +22,11 @@ struct KijunHikakuKey {
 // The criteria table of one comparable (T_KIJUN_NINTEI of the case folder's Hikaku.MDB) on its
 // grid (KijunHikakuLayout): what the editor window shows, without the window.
 //
-//     KijunHikakuEditor editor(hikaku, grid, {ClsTKijunNintei::kKouji, 1, koujiCode, "標準住宅地域"});
+//     KijunHikakuEditor editor(grid, {ClsTKijunNintei::kKouji, 1, koujiCode, "標準住宅地域"});
 //     editor.LayOut();
-//     editor.LoadKijun();
+//     editor.LoadKijun(hikaku);
 //     ... the user types into grid ...
-//     if (!editor.SaveKijun())
+//     if (!editor.SaveKijun(hikaku))
 //         report it;                                  // the table is as it was
 //
 // Rows of region kinds 1 and 3 to 8 are keyed by comparable, kind, region kind, condition and
@@ -43,18 +43,19 @@ struct KijunHikakuKey {
 // 項目, the last line's ﾃﾞｰﾀ).
 class KijunHikakuEditor {
 public:
-    KijunHikakuEditor(Database& db, GridModel& grid, KijunHikakuKey key);
+    KijunHikakuEditor(GridModel& grid, KijunHikakuKey key);
 
     const KijunHikakuKey& key() const { return m_key; }
     GridModel& grid() { return m_grid; }
 
     // Lays the grid of the region kind and use out afresh (KijunHikakuLayout).
     void LayOut();
-    // Fills the grid from the stored rows. Raises any error of the database.
-    void LoadKijun();
+    // Fills the grid from the stored rows of the comparables database. Raises any error of the
+    // database.
+    void LoadKijun(Database& db);
     // Writes the grid into the table in one transaction. False when the database refused any of
     // it; the table is then as it was before.
-    bool SaveKijun();
+    bool SaveKijun(Database& db);
 
     // Where keyboard movement goes in this grid (KijunNextEntry): from column 4 to past column 7
     // and back to row 1 below the last row; in the 別荘 grid from column 2 to past column 4 and
@@ -68,10 +69,9 @@ public:
 private:
     void loadBessou(Recordset& rs);
     void loadItems(Recordset& rs);
-    bool saveBessou();
-    bool saveItems();
+    bool saveBessou(Database& db);
+    bool saveItems(Database& db);
 
-    Database& m_db;
     GridModel& m_grid;
     KijunHikakuKey m_key;
 };

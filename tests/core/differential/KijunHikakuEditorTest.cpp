@@ -20,10 +20,10 @@ constexpr qint32 kComparable = 5;
 class KijunHikakuEditorTest : public test::AppTest {
 protected:
     KijunHikakuEditor& open(qint32 chiikiKbn, const QString& youto = QString()) {
-        editor = std::make_unique<KijunHikakuEditor>(*db, grid,
+        editor = std::make_unique<KijunHikakuEditor>(grid,
                                                      KijunHikakuKey{ClsTKijunNintei::kKouji, chiikiKbn, kComparable, youto});
         editor->LayOut();
-        editor->LoadKijun();
+        editor->LoadKijun(*db);
         return *editor;
     }
     // A stored row, as an earlier save or another program left it.
@@ -66,7 +66,7 @@ TEST_F(KijunHikakuEditorTest, EveryRowIsSavedUnderItsOwnConditionAndASecondSaveA
     grid.setCellText(6, 2, QStringLiteral("8"));
     grid.setCellText(4, 8, QStringLiteral("1"));
     grid.setCellText(6, 8, u("南下がり"));
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     const QStringList expected{
         u("街路条件||系統及び連続性||"),
         u("||幅員|6|8"),  // under the merged 街路条件, saved without a condition
@@ -85,7 +85,7 @@ TEST_F(KijunHikakuEditorTest, EveryRowIsSavedUnderItsOwnConditionAndASecondSaveA
     open(3, u("普通商業地域"));
     EXPECT_EQ(grid.cellText(4, 2), QStringLiteral("6"));
     EXPECT_EQ(grid.cellText(6, 8), u("南下がり"));
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     EXPECT_EQ(rows().size(), 10);
 }
 
@@ -103,7 +103,7 @@ TEST_F(KijunHikakuEditorTest, LoadingFillsOnlyValueCellsThatTakeEntries) {
     for (int r : {7, 10, 11})
         EXPECT_EQ(grid.cellText(4, r) + grid.cellText(6, r), QString()) << r;
 
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     const QStringList stored = rows();
     EXPECT_TRUE(stored.contains(u("街路条件||存在しない項目|x|y"))) << "rows of other items stay";
     EXPECT_TRUE(stored.contains(u("交通・接近条件||||"))) << "the row without entries is written as the grid has it";
@@ -115,13 +115,13 @@ TEST_F(KijunHikakuEditorTest, CellsThatHoldAValueBeforeAnyEntryAreSavedAsTheySta
     open(8);
     EXPECT_EQ(grid.cellText(4, 6), u("基層まで")) << "a caption is not loaded";
     EXPECT_EQ(grid.cellText(6, 6), QStringLiteral("30"));
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     EXPECT_TRUE(rows().contains(u("||作土の深さ|基層まで|30")));
 
     open(6);
     EXPECT_EQ(grid.cellText(4, 7), QStringLiteral(" "));
     EXPECT_EQ(grid.cellText(6, 7), QStringLiteral(" "));
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     EXPECT_TRUE(rows().contains(u("||方位| | ")));
 }
 
@@ -129,12 +129,12 @@ TEST_F(KijunHikakuEditorTest, TheSuburbanRoadsideUseNeitherShowsNorKeepsAStation
     store(3, QString(), QString(), u("最寄駅への接近性"), QStringLiteral("100"), QStringLiteral("500"));
     open(3, KijunKogaiRosenShogyo());
     EXPECT_EQ(grid.cellText(4, 6) + grid.cellText(6, 6), QString());
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     EXPECT_TRUE(rows().contains(u("||最寄駅への接近性||"))) << "the save writes what the locked cells hold";
 
     open(3, u("近隣商業地域"));
     grid.setCellText(4, 6, QStringLiteral("200"));
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     open(3, u("近隣商業地域"));
     EXPECT_EQ(grid.cellText(4, 6), QStringLiteral("200"));
 }
@@ -161,7 +161,7 @@ TEST_F(KijunHikakuEditorTest, BessouKeepsSevenLinesACondition) {
     grid.setCellText(2, 11, u("バス停"));
     grid.setCellText(3, 11, u("距離"));
     grid.setCellText(4, 11, u("300m"));
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     QStringList expected;
     for (int i = 1; i <= 7; ++i)
         expected << u("街路条件|項目|細%1|d%1|").arg(i);
@@ -169,7 +169,7 @@ TEST_F(KijunHikakuEditorTest, BessouKeepsSevenLinesACondition) {
     EXPECT_EQ(rows(), expected) << "the eighth line and the foreign condition are gone";
     EXPECT_EQ(rows(kComparable + 1).size(), 1);
 
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     EXPECT_EQ(rows(), expected);
 }
 
@@ -182,15 +182,15 @@ TEST_F(KijunHikakuEditorTest, AFailingSaveLeavesTheTableAsItWas) {
     open(2);
     grid.setCellText(4, 1, QStringLiteral("8m"));
     grid.setCellText(4, 20, tooLong);
-    EXPECT_FALSE(editor->SaveKijun());
+    EXPECT_FALSE(editor->SaveKijun(*db));
     EXPECT_EQ(rows(), bessou) << "the delete and the rows written before the refusal are undone";
 
     open(1, u("標準住宅地域"));
-    ASSERT_TRUE(editor->SaveKijun());
+    ASSERT_TRUE(editor->SaveKijun(*db));
     const QStringList jyutaku = rows();
     grid.setCellText(4, 2, QStringLiteral("4"));
     grid.setCellText(4, 9, tooLong);
-    EXPECT_FALSE(editor->SaveKijun());
+    EXPECT_FALSE(editor->SaveKijun(*db));
     EXPECT_EQ(rows(), jyutaku);
 }
 
