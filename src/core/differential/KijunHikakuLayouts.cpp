@@ -208,7 +208,7 @@ KijunGridLayout layoutOf(const GridDesign& design) {
     l.rows = int(design.rows.size());
     // The data header stands over columns 4 to 7; a blank keeps the others from showing letters.
     l.headers = {u("条件"), u("項目"), u("細項目"), u("ﾃﾞｰﾀ"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")};
-    l.colWidths = {12, 20, 26, 12, 6, 12, 6};
+    l.colWidths = {12, 24, 30, 16, 6, 16, 6};
     const std::vector<RowDesign>& rows = design.rows;
     // The end (exclusive, 0-based) of the merged condition that starts at row i.
     auto jyokenEnd = [&](size_t i) {

@@ -15,6 +15,7 @@
 #include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 #include "gui/screens/differential/FrmKakusa.h"
+#include "gui/screens/differential/FrmKijun_Nintei.h"
 #include "gui/screens/editors/FrmBunsho.h"
 #include "gui/screens/editors/FrmBunshoToroku.h"
 #include "gui/screens/editors/FrmHijun.h"
@@ -74,6 +75,7 @@ void RegisterProgramForms() {
     add<FrmJyokyo>("FrmJyokyo");
     add<FrmKakusa>("FrmKakusa");
     add<FrmKenShiFd>("FrmKenShiFd");
+    add<FrmKijun_Nintei>("FrmKijun_Nintei");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmPrintOption>("FrmPrintOption");
