@@ -4,18 +4,24 @@
 #include "core/platform/grid/GridModel.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/reference/ClsTKijunNintei.h"
+#include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/screens/areas/FrmHikaku_09.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/HijunFixture.h"
+#include "support/HikakuCardCase.h"
+#include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -164,6 +170,51 @@ TEST_F(FrmKijun_NinteiTest, NoEditorForAZeroKindOrCodeNorForADatabaseThatIsNotTh
     EXPECT_EQ(open(argsOf(1, 0, u("標準住宅地域")), never), 0);
     EXPECT_EQ(app.prompter().boxes().size(), 1) << "the ownership check's own message";
     EXPECT_TRUE(rows().isEmpty()) << "nothing written";
+}
+
+// The comparison card opens the editor of its comparable by name and shows what was entered in
+// its criteria column once the editor has closed.
+TEST(FrmKijun_NinteiCardTest, TheCardsButtonOpensTheEditorOfItsComparable) {
+    TestApp app;
+    RegisterProgramForms();
+    WriteDefaultCodeIni(QDir(app.programFolder()).filePath(QStringLiteral("Code.Ini")));
+    loadMstCaches(app.path(QStringLiteral("Card")));
+    HikakuCardCase kase(app.path(QStringLiteral("Case")));
+    QWidget caller;
+    auto* card = qobject_cast<FrmHikaku_09*>(CreateFormByName(QStringLiteral("FrmHikaku_09")));
+    ASSERT_NE(card, nullptr);
+    callDisp(card, &caller, kase.folder.path(),
+             {3, 0, u("取－１"), 0, 1, QString(), kase.ruijiTori, 2, kase.youto});
+
+    int shown = 0;
+    {
+        ModalRunnerScope runner([&](QDialog& dialog) {
+            ++shown;
+            auto& e = dynamic_cast<FrmKijun_Nintei&>(dialog);
+            EXPECT_EQ(e.mainTitle()->text(), u("(ウ)ｃの属する地域の平均的画地"));
+            const KijunHikakuKey& key = e.editor()->key();
+            EXPECT_EQ(key.lnHikakuKbn, ClsTKijunNintei::kToriJirei);
+            EXPECT_EQ(key.lnChiikiKbn, 1);
+            EXPECT_EQ(key.lnParentCode, kase.tori);
+            EXPECT_EQ(key.szYoutoName, kase.youto);
+            e.spd(1)->grid().setCellText(4, 2, QStringLiteral("4"));
+            e.spd(1)->grid().setCellText(6, 2, QStringLiteral("6"));
+            e.close();
+            return 0;
+        });
+        card->findChild<QPushButton*>(QStringLiteral("CmdKijun"))->click();
+    }
+    EXPECT_EQ(shown, 1);
+    GridModel& g = card->card().pane().grid();
+    int haba = 0;
+    for (int r = 4; r <= g.MaxRows() && !haba; ++r)
+        if (g.cellText(6, r).trimmed() == u("幅員"))
+            haba = r;
+    ASSERT_NE(haba, 0);
+    EXPECT_EQ(g.cellText(9, haba), u("4 ～ 6"));
+    UnloadFormEx(card);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app.prompter().unusedAnswers(), 0);
 }
 
 }  // namespace
