@@ -127,6 +127,23 @@ TEST_F(FrmKijun_NinteiTest, BessouKeepsItsLinesByCondition) {
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
+TEST_F(FrmKijun_NinteiTest, AFailedSaveOnCloseIsReportedAndLeavesTheRowsAsTheyWere) {
+    open(argsOf(2, 0, u("別荘地域")), [&](FrmKijun_Nintei& e) {
+        grid(e, 2).setCellText(3, 1, u("幅員"));
+        e.close();
+    });
+    const QStringList before = rows();
+    ASSERT_EQ(before.size(), 1);
+    app.prompter().answer(vbOK);
+    open(argsOf(2, 0, u("別荘地域")), [&](FrmKijun_Nintei& e) {
+        grid(e, 2).setCellText(3, 1, u("舗装"));
+        grid(e, 2).setCellText(4, 22, QString(300, QLatin1Char('x')));  // longer than the database takes
+        e.close();
+    });
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("ﾃﾞｰﾀの書き込みに失敗しました。")});
+    EXPECT_EQ(rows(), before) << "the delete of the old lines is undone too";
+}
+
 TEST_F(FrmKijun_NinteiTest, TheImportFillsTheGridAndTheCloseStoresIt) {
     HijunFixture hijun(folder.hijun());
     const QString youto = u("標準住宅地域");
