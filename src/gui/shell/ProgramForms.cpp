@@ -16,6 +16,7 @@
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 #include "gui/screens/differential/FrmKakusa.h"
 #include "gui/screens/differential/FrmKijun_Nintei.h"
+#include "gui/screens/differential/FrmKijun_Nintei_Chiiki.h"
 #include "gui/screens/editors/FrmBunsho.h"
 #include "gui/screens/editors/FrmBunshoToroku.h"
 #include "gui/screens/editors/FrmHijun.h"
@@ -76,6 +77,7 @@ void RegisterProgramForms() {
     add<FrmKakusa>("FrmKakusa");
     add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKijun_Nintei>("FrmKijun_Nintei");
+    add<FrmKijun_Nintei_Chiiki>("FrmKijun_Nintei_Chiiki");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmPrintOption>("FrmPrintOption");

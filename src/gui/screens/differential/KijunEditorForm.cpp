@@ -82,7 +82,7 @@ KijunEditorForm::KijunEditorForm(const QString& formName, QWidget* parent)
     m_body->setObjectName(QStringLiteral("PanBody"));
     layout->addWidget(m_body, 1);
     m_body->installEventFilter(this);
-    resize(1180, 620);
+    resize(1440, 680);
 }
 
 KijunEditorForm::~KijunEditorForm() {
