@@ -75,7 +75,7 @@ TEST(KijunHikakuLayoutsTest, Bessou) {
 }
 
 TEST(KijunHikakuLayoutsTest, ShogyoAndTheSuburbanRoadsideUse) {
-    EXPECT_EQ(snapshot(3, u("普通商業地域")).toStdString(),
+    const QString shogyo = u(
               "head:条件|項目|細項目|ﾃﾞｰﾀ| | | \n"
               "r1: c1=label[1x4] '街路条件' c2=label[1x4] '接面街路の系統・構造等の状態' c3=label '系統及び連続性' c4=text[4x1]\n"
               "r2: c3=label '幅員' c4=num c5=label 'm以上' c6=num c7=label 'm未満'\n"
@@ -88,20 +88,13 @@ TEST(KijunHikakuLayoutsTest, ShogyoAndTheSuburbanRoadsideUse) {
               "r9: c1=label[1x3] 'その他'\n"
               "r10:\n"
               "r11:\n");
+    EXPECT_EQ(snapshot(3, u("普通商業地域")).toStdString(), shogyo.toStdString());
     // 郊外路線商業地域: row 6 keeps its captions and takes no values.
-    EXPECT_EQ(snapshot(3, KijunKogaiRosenShogyo()).toStdString(),
-              "head:条件|項目|細項目|ﾃﾞｰﾀ| | | \n"
-              "r1: c1=label[1x4] '街路条件' c2=label[1x4] '接面街路の系統・構造等の状態' c3=label '系統及び連続性' c4=text[4x1]\n"
-              "r2: c3=label '幅員' c4=num c5=label 'm以上' c6=num c7=label 'm未満'\n"
-              "r3: c3=label '舗装' c4=text[4x1]\n"
-              "r4: c3=label '歩道' c4=num c5=label 'm'\n"
-              "r5: c1=label[1x2] '交通・接近条件' c2=label[1x2] '商業地域の中心への接近性等' c3=label '商業地域の中心への接近性' c4=num c5=label 'm以上' c6=num c7=label 'm未満'\n"
-              "r6: c3=label '最寄駅への接近性' c5=label 'm以上' c7=label 'm未満'\n"
-              "r7: c1=label[1x2] '画地条件' c2=label[1x2] '各画地の面積・高低' c3=label '地積' c4=num c5=label '㎡以上' c6=num c7=label '㎡未満'\n"
-              "r8: c3=label '高低 \u3000等高～' c4=num c5=label 'm' c6=text\n"
-              "r9: c1=label[1x3] 'その他'\n"
-              "r10:\n"
-              "r11:\n");
+    QString kogai = shogyo;
+    kogai.replace(u("r6: c3=label '最寄駅への接近性' c4=num c5=label 'm以上' c6=num c7=label 'm未満'"),
+                  u("r6: c3=label '最寄駅への接近性' c5=label 'm以上' c7=label 'm未満'"));
+    EXPECT_NE(kogai, shogyo);
+    EXPECT_EQ(snapshot(3, KijunKogaiRosenShogyo()).toStdString(), kogai.toStdString());
 }
 
 TEST(KijunHikakuLayoutsTest, Kogyo) {
