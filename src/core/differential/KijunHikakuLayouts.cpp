@@ -42,7 +42,7 @@ struct GridDesign {
     std::vector<Preset> presets = {};
 };
 
-// The Part's "高低 　等高～": a half-width space, then an ideographic space (U+3000).
+// The item "高低 　等高～": a half-width space, then an ideographic space (U+3000).
 #define KOUTEI "高低 \u3000等高～"
 
 const GridDesign kJyutaku{
