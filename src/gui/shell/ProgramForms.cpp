@@ -15,6 +15,7 @@
 #include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 #include "gui/screens/differential/FrmKakusa.h"
+#include "gui/screens/differential/FrmKijun_Nintei.h"
 #include "gui/screens/differential/FrmKijun_Nintei_Chiiki.h"
 #include "gui/screens/differential/FrmKijun_Nintei_Kakuchi.h"
 #include "gui/screens/differential/FrmPatanerName.h"
@@ -77,6 +78,7 @@ void RegisterProgramForms() {
     add<FrmJyokyo>("FrmJyokyo");
     add<FrmKakusa>("FrmKakusa");
     add<FrmKenShiFd>("FrmKenShiFd");
+    add<FrmKijun_Nintei>("FrmKijun_Nintei");
     add<FrmKijun_Nintei_Chiiki>("FrmKijun_Nintei_Chiiki");
     add<FrmKijun_Nintei_Kakuchi>("FrmKijun_Nintei_Kakuchi");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");

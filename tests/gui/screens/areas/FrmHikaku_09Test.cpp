@@ -127,9 +127,9 @@ TEST_F(FrmHikaku_09Test, APointCardLocksItsDateHidesTheCircumstancesAndEnterSkip
     EXPECT_TRUE(field<QDoubleSpinBox>("ImNumJireiKakaku")->isHidden());
     EXPECT_DOUBLE_EQ(field<QDoubleSpinBox>("ImNumKoukiKakaku")->value(), 100000);
     EXPECT_EQ(grid().cellText(14, 1), u("公示地"));
-    // The criteria-table editor is not part of the program yet.
-    EXPECT_FALSE(card->tools().isEnabled(u("ID_基準表")));
-    EXPECT_FALSE(card->findChild<QPushButton*>(QStringLiteral("CmdKijun"))->isEnabled());
+    // The criteria-table editor of the comparable.
+    EXPECT_TRUE(card->tools().isEnabled(u("ID_基準表")));
+    EXPECT_TRUE(card->findChild<QPushButton*>(QStringLiteral("CmdKijun"))->isEnabled());
     EXPECT_FALSE(card->tools().isShown(QStringLiteral("ID_EDIT")));
     EXPECT_FALSE(card->tools().isShown(QStringLiteral("ID_FILE_EXIT")));
     focusAndWait();
