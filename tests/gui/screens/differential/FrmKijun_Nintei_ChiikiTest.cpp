@@ -64,7 +64,7 @@ TEST_F(FrmKijun_Nintei_ChiikiTest, OpensTheAreasGridModallyAndClosingSavesWhatWa
         EXPECT_EQ(e.windowTitle(), QStringLiteral("地域要因格差認定基準表登録:【") + folder.path() + QStringLiteral("】"));
         EXPECT_EQ(e.mainTitle()->text(), QStringLiteral("住宅地（標準住宅地域）地域格差認定基準表"));
         EXPECT_EQ(e.shownPanel(), 1);
-        EXPECT_FALSE(e.imText1()->isVisibleTo(e.panel(3)) && e.shownPanel() == 3);
+        EXPECT_TRUE(e.imText1()->isHidden()) << "the 商業 label belongs to its panel only";
         EXPECT_FALSE(e.tools().hasTool(QStringLiteral("ID_認定基準表取込"))) << "the regional editor offers no import";
         GridModel& g = e.spd(1)->grid();
         EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(4, 1)) << "the first entry cell";
