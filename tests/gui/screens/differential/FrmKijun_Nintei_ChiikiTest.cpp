@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -113,11 +115,15 @@ TEST_F(FrmKijun_Nintei_ChiikiTest, TheKeyboardSkipsLockedCellsAndWrapsToRowOneAM
             EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(m.col, m.row))
                 << m.fromCol << "," << m.fromRow << " -> " << m.toCol << "," << m.toRow;
         }
-        g.notifyMouseDown(1, 0, 5, 5);
-        g.userMoveActiveCell(9, 3);
-        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(9, 3)) << "the clicked cell";
-        g.userMoveActiveCell(10, 3);
-        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(12, 3)) << "the keyboard skips again";
+        // A click on the shown grid goes to the clicked cell, locked or not.
+        e.show();
+        GridView* view = e.spd(1);
+        QTableView* pane = view->pane(view->paneOf(9, 5));
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->visualRect(g.index(4, 8)).center());
+        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(9, 5)) << "the clicked caption";
+        EXPECT_FALSE(e.skipSuppressed());
+        g.userMoveActiveCell(11, 5);
+        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(12, 5)) << "the keyboard skips again";
         e.close();
     });
 }
