@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,7 +66,7 @@ TEST_F(FrmKijun_Nintei_ChiikiTest, OpensTheAreasGridModallyAndClosingSavesWhatWa
         EXPECT_EQ(e.windowTitle(), QStringLiteral("地域要因格差認定基準表登録:【") + folder.path() + QStringLiteral("】"));
         EXPECT_EQ(e.mainTitle()->text(), QStringLiteral("住宅地（標準住宅地域）地域格差認定基準表"));
         EXPECT_EQ(e.shownPanel(), 1);
-        EXPECT_FALSE(e.imText1()->isVisibleTo(e.panel(3)) && e.shownPanel() == 3);
+        EXPECT_TRUE(e.imText1()->isHidden()) << "the 商業 label belongs to its panel only";
         EXPECT_FALSE(e.tools().hasTool(QStringLiteral("ID_認定基準表取込"))) << "the regional editor offers no import";
         GridModel& g = e.spd(1)->grid();
         EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(4, 1)) << "the first entry cell";
@@ -113,11 +115,15 @@ TEST_F(FrmKijun_Nintei_ChiikiTest, TheKeyboardSkipsLockedCellsAndWrapsToRowOneAM
             EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(m.col, m.row))
                 << m.fromCol << "," << m.fromRow << " -> " << m.toCol << "," << m.toRow;
         }
-        g.notifyMouseDown(1, 0, 5, 5);
-        g.userMoveActiveCell(9, 3);
-        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(9, 3)) << "the clicked cell";
-        g.userMoveActiveCell(10, 3);
-        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(12, 3)) << "the keyboard skips again";
+        // A click on the shown grid goes to the clicked cell, locked or not.
+        e.show();
+        GridView* view = e.spd(1);
+        QTableView* pane = view->pane(view->paneOf(9, 5));
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->visualRect(g.index(4, 8)).center());
+        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(9, 5)) << "the clicked caption";
+        EXPECT_FALSE(e.skipSuppressed());
+        g.userMoveActiveCell(11, 5);
+        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(12, 5)) << "the keyboard skips again";
         e.close();
     });
 }
