@@ -12,30 +12,18 @@ namespace pel {
 
 namespace {
 
-const char* const kGridNames[8] = {"Spd_Jyutaku", "Spd_Bessou", "Spd_Shogyo", "Spd_Kogyo",
-                                   "Spd_Takumi",  "Spd_Rinchi", "Spd_Den",    "Spd_Hatake"};
-
 // Two lines of text in every row, for the long item names.
 constexpr double kRowHeight = 27;
 
 }  // namespace
 
 FrmKijun_Nintei::FrmKijun_Nintei(QWidget* parent) : KijunEditorForm(QStringLiteral("FrmKijun_Nintei"), parent) {
-    for (int k = 0; k < 8; ++k) {
-        auto* view = new GridView;
-        view->setObjectName(QLatin1String(kGridNames[k]));
-        addPanel(view);
-        watchGrid(view->grid());
-        m_spd[std::size_t(k)] = view;
-    }
+    for (const QString& name : regionGridNames())
+        addGridPanel(name);
     offerImport();
 }
 
 FrmKijun_Nintei::~FrmKijun_Nintei() = default;
-
-GridView* FrmKijun_Nintei::spd(int lnChiikiKbn) const {
-    return lnChiikiKbn >= 1 && lnChiikiKbn <= 8 ? m_spd[std::size_t(lnChiikiKbn - 1)] : nullptr;
-}
 
 void FrmKijun_Nintei::Disp(const QString& szPath, qint32 lnHikakuKbn, qint32 lnChiikiKbn, qint32 lnParentCode,
                            qint32 lnRow, const QString& szYoutoName) {

@@ -35,8 +35,6 @@ public:
     // By name: vArgs lnHikakuKbn, lnChiikiKbn, lnParentCode, lnRow, szYoutoName; answers nothing.
     QVariant Disp(QWidget* obFrm, const QString& szPath, const QVariantList& vArgs) override;
 
-    // The grid of region kind 1 to 8.
-    GridView* spd(int lnChiikiKbn) const;
     // The editor of the open comparable; null before Disp.
     KijunHikakuEditor* editor() const { return m_editor.get(); }
 
@@ -53,7 +51,6 @@ protected:
     DatabasePtr printDatabase() override;
 
 private:
-    std::array<GridView*, 8> m_spd{};
     std::unique_ptr<KijunHikakuEditor> m_editor;
     qint32 m_lnRow = 0;
 };

@@ -16,9 +16,6 @@ namespace pel {
 
 namespace {
 
-const char* const kGridNames[8] = {"Spd_Jyutaku", "Spd_Bessou", "Spd_Shogyo", "Spd_Kogyo",
-                                   "Spd_Takumi",  "Spd_Rinchi", "Spd_Den",    "Spd_Hatake"};
-
 // Two lines of text in every row, for the long item names.
 constexpr double kRowHeight = 27;
 
@@ -29,13 +26,8 @@ constexpr int kImText1Row = 5;
 
 FrmKijun_Nintei_Chiiki::FrmKijun_Nintei_Chiiki(QWidget* parent)
     : KijunEditorForm(QStringLiteral("FrmKijun_Nintei_Chiiki"), parent) {
-    for (int k = 0; k < 8; ++k) {
-        auto* view = new GridView;
-        view->setObjectName(QLatin1String(kGridNames[k]));
-        addPanel(view);
-        watchGrid(view->grid());
-        m_spd[std::size_t(k)] = view;
-    }
+    for (const QString& name : regionGridNames())
+        addGridPanel(name);
     m_imText1 = new QLabel(QStringLiteral("官公署/公共公益\n施設への接近性"), panel(3));
     m_imText1->setObjectName(QStringLiteral("imText1"));
     m_imText1->setAlignment(Qt::AlignCenter);
@@ -54,10 +46,6 @@ FrmKijun_Nintei_Chiiki::FrmKijun_Nintei_Chiiki(QWidget* parent)
 }
 
 FrmKijun_Nintei_Chiiki::~FrmKijun_Nintei_Chiiki() = default;
-
-GridView* FrmKijun_Nintei_Chiiki::spd(int lnChiikiKbn) const {
-    return lnChiikiKbn >= 1 && lnChiikiKbn <= 8 ? m_spd[std::size_t(lnChiikiKbn - 1)] : nullptr;
-}
 
 void FrmKijun_Nintei_Chiiki::Disp(const QString& szPath, qint32 lnChiikiKbn, qint32 lnParentCode,
                                   const QString& szYoutoName) {

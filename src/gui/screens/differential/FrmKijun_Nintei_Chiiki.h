@@ -34,8 +34,6 @@ public:
     // By name: vArgs lnChiikiKbn, lnParentCode, szYoutoName; answers nothing.
     QVariant Disp(QWidget* obFrm, const QString& szPath, const QVariantList& vArgs) override;
 
-    // The grid of region kind 1 to 8.
-    GridView* spd(int lnChiikiKbn) const;
     // The editor of the open area; null before Disp.
     KijunChiikiEditor* editor() const { return m_editor.get(); }
     QLabel* imText1() const { return m_imText1; }
@@ -52,7 +50,6 @@ private:
     // Lays imText1 over the item cell it names, wherever the grid shows that cell.
     void placeImText1();
 
-    std::array<GridView*, 8> m_spd{};
     QLabel* m_imText1;
     std::unique_ptr<KijunChiikiEditor> m_editor;
     qint32 m_shownKind = 0;

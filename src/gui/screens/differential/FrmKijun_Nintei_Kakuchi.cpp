@@ -39,10 +39,7 @@ FrmKijun_Nintei_Kakuchi::FrmKijun_Nintei_Kakuchi(QWidget* parent)
     addBandTool(kPatternLoad, u("パターン取得"));
     addBandTool(kPatternDelete, u("パターン削除"));
     for (int p = 1; p <= 13; ++p) {
-        auto* view = new GridView;
-        view->setObjectName(KijunKakuchiGridName(p));
-        addPanel(view);
-        watchGrid(view->grid());
+        GridView* view = addGridPanel(KijunKakuchiGridName(p));
         connect(&view->grid(), &GridModel::Change, this, [this, g = &view->grid()](int col, int row) {
             try {
                 if (m_editor && &m_editor->grid() == g)
@@ -51,15 +48,10 @@ FrmKijun_Nintei_Kakuchi::FrmKijun_Nintei_Kakuchi(QWidget* parent)
                 ShowUnknownError(e, kContactText);
             }
         });
-        m_spd[std::size_t(p - 1)] = view;
     }
 }
 
 FrmKijun_Nintei_Kakuchi::~FrmKijun_Nintei_Kakuchi() = default;
-
-GridView* FrmKijun_Nintei_Kakuchi::spd(int panel) const {
-    return panel >= 1 && panel <= 13 ? m_spd[std::size_t(panel - 1)] : nullptr;
-}
 
 QVariantList FrmKijun_Nintei_Kakuchi::flags() const {
     return {m_flags[0], m_flags[1], m_flags[2], m_flags[3]};

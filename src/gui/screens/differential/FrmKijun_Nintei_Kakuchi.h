@@ -49,8 +49,6 @@ public:
     qint16 Tanshouflg() const { return m_flags[2]; }
     qint16 Choudaiflg() const { return m_flags[3]; }
 
-    // The grid of panel 1 to 13.
-    GridView* spd(int panel) const;
     // The editor of the open area; null before Disp.
     KijunKakuchiEditor* editor() const { return m_editor.get(); }
 
@@ -71,7 +69,6 @@ private:
     void runPattern(int lnKbn);
     void warnMissingArea() const;
 
-    std::array<GridView*, 13> m_spd{};
     // The grid of an editor without a panel: nothing to show, nothing saved.
     std::unique_ptr<GridModel> m_noGrid;
     std::unique_ptr<KijunKakuchiEditor> m_editor;

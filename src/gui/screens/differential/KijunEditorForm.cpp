@@ -114,7 +114,28 @@ QWidget* KijunEditorForm::addPanel(GridView* view) {
     view->setParent(panel);
     panel->hide();
     m_panels.push_back(panel);
+    m_views.push_back(view);
     return panel;
+}
+
+GridView* KijunEditorForm::addGridPanel(const QString& gridName) {
+    auto* view = new GridView;
+    view->setObjectName(gridName);
+    addPanel(view);
+    watchGrid(view->grid());
+    return view;
+}
+
+const QStringList& KijunEditorForm::regionGridNames() {
+    static const QStringList names{QStringLiteral("Spd_Jyutaku"), QStringLiteral("Spd_Bessou"),
+                                   QStringLiteral("Spd_Shogyo"),  QStringLiteral("Spd_Kogyo"),
+                                   QStringLiteral("Spd_Takumi"),  QStringLiteral("Spd_Rinchi"),
+                                   QStringLiteral("Spd_Den"),     QStringLiteral("Spd_Hatake")};
+    return names;
+}
+
+GridView* KijunEditorForm::spd(int n) const {
+    return n >= 1 && n <= m_views.size() ? m_views[n - 1] : nullptr;
 }
 
 void KijunEditorForm::showPanel(int n) {

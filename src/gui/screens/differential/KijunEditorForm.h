@@ -75,6 +75,8 @@ public:
     const DatabasePtr& database() const { return m_db; }
     // SSPanel(n), n from 1; null outside.
     QWidget* panel(int n) const;
+    // The grid view of panel n; null outside 1 … panelCount() or for a panel added without one.
+    GridView* spd(int n) const;
     int panelCount() const { return int(m_panels.size()); }
     // The panel shown (0 none).
     int shownPanel() const { return m_shownPanel; }
@@ -103,6 +105,10 @@ protected:
     // Adds SSPanel(n+1) holding the grid view (and whatever else the editor places on it later);
     // panels start hidden. Answers the panel.
     QWidget* addPanel(GridView* view);
+    // Adds a panel holding a new grid view of the name, watched as a criteria grid (watchGrid).
+    GridView* addGridPanel(const QString& gridName);
+    // The grid names of the eight region-kind panels, 1 住宅 … 8 畑地.
+    static const QStringList& regionGridNames();
     // Shows panel n alone (0 hides them all).
     void showPanel(int n);
     // Leave-cell and mouse-press handling of the criteria grids on the grid.
@@ -145,6 +151,7 @@ private:
     QLabel* m_panMainTitle;
     QWidget* m_body;
     QList<QWidget*> m_panels;
+    QList<GridView*> m_views;
     int m_shownPanel = 0;
     QString m_szPath;
     DatabasePtr m_db;

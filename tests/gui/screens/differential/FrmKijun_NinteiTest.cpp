@@ -14,6 +14,7 @@
 #include "support/HijunFixture.h"
 #include "support/HikakuCardCase.h"
 #include "support/MstFixtures.h"
+#include "support/NamedModal.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
 
@@ -44,20 +45,7 @@ protected:
     // Opens the editor by name as the comparison card does; the runner acts as the user inside
     // the modal run. Answers how often the window was shown.
     int open(const QVariantList& args, const std::function<void(FrmKijun_Nintei&)>& user) {
-        int shown = 0;
-        QWidget* form = CreateFormByName(QStringLiteral("FrmKijun_Nintei"));
-        auto* editor = qobject_cast<FrmKijun_Nintei*>(form);
-        EXPECT_NE(editor, nullptr);
-        {
-            ModalRunnerScope runner([&](QDialog&) {
-                ++shown;
-                user(*editor);
-                return 0;
-            });
-            callDisp(form, nullptr, folder.path(), args);
-        }
-        UnloadFormEx(form);
-        return shown;
+        return runNamedModal<FrmKijun_Nintei>(QStringLiteral("FrmKijun_Nintei"), folder.path(), args, user).shown;
     }
     QVariantList argsOf(qint32 chiikiKbn, qint32 lnRow, const QString& youto) {
         return {ClsTKijunNintei::kKouji, chiikiKbn, kouji, lnRow, youto};

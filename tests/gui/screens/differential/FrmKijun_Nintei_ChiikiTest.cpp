@@ -9,6 +9,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/NamedModal.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
 
@@ -37,18 +38,9 @@ protected:
 
     // Opens the editor by name as the differential sheet does; the runner acts as the user.
     void open(const QVariantList& args, const std::function<void(FrmKijun_Nintei_Chiiki&)>& user) {
-        QWidget* form = CreateFormByName(QStringLiteral("FrmKijun_Nintei_Chiiki"));
-        auto* editor = qobject_cast<FrmKijun_Nintei_Chiiki*>(form);
-        ASSERT_NE(editor, nullptr);
-        {
-            ModalRunnerScope runner([&](QDialog&) {
-                ++shown;
-                user(*editor);
-                return 0;
-            });
-            callDisp(form, nullptr, folder.path(), args);
-        }
-        UnloadFormEx(form);
+        shown += runNamedModal<FrmKijun_Nintei_Chiiki>(QStringLiteral("FrmKijun_Nintei_Chiiki"), folder.path(), args,
+                                                        user)
+                     .shown;
     }
     int rows() {
         return folder.osmira().openSnapshot(QStringLiteral("SELECT COUNT(*) FROM T_KIJUN_NINTEI_CHIIKI"))->value(0).toInt();
