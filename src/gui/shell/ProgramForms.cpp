@@ -15,6 +15,7 @@
 #include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 #include "gui/screens/differential/FrmKakusa.h"
+#include "gui/screens/differential/FrmPatanerName.h"
 #include "gui/screens/editors/FrmBunsho.h"
 #include "gui/screens/editors/FrmBunshoToroku.h"
 #include "gui/screens/editors/FrmHijun.h"
@@ -76,6 +77,7 @@ void RegisterProgramForms() {
     add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
+    add<FrmPatanerName>("FrmPatanerName");
     add<FrmPrintOption>("FrmPrintOption");
     add<FrmRuijiGaiyo>("FrmRuijiGaiyo");
     add<FrmRuiji_09>("FrmRuiji_09");
