@@ -497,18 +497,6 @@ void KakusaSheet::SetSpdPrices(qint32 first, qint32 last) {
     }
 }
 
-// ---- Cell changes and the model's events ----------------------------------------------------------
-
-void KakusaSheet::Spd_CellChanged(qint32 lnCol, qint32 lnRow) {
-    ClsYouinAll& y = *pr_obYouin;
-    if (y.CheckDataCol(lnCol))
-        y.setDataValueRow(lnCol, lnRow, m_spd.CellValue(lnCol, lnRow).toString());
-    if (m_derive)
-        m_derive(lnCol, lnRow);
-    storeCellIntoModel(lnCol, lnRow);
-    SetSpdKakusa(lnCol, lnRow);
-}
-
 // ---- Column widths -------------------------------------------------------------------------------
 
 QString KakusaSheet::colWidthKey(qint32 lnCol) const {
