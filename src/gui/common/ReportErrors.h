@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/MduMain.h"
+#include "core/platform/prompt/Prompter.h"
 
 #include <exception>
 
@@ -15,6 +16,20 @@ void reportErrors(Action action) {
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }
+}
+
+// Runs a save of the user's data and reports its failure: "ﾃﾞｰﾀの書き込みに失敗しました。" when it
+// answers False, the unexpected-error box when it raises. True when it saved.
+template <class Save>
+bool saveReportingFailure(Save save) {
+    try {
+        if (save())
+            return true;
+        MsgBox(QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。"), vbExclamation);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+    return false;
 }
 
 }  // namespace pel

@@ -3,6 +3,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/platform/prompt/Prompter.h"
+#include "gui/common/ReportErrors.h"
 #include "gui/shell/MDIFormMain.h"
 
 #include <QCloseEvent>
@@ -108,14 +109,7 @@ void CaseScreen::Disp(QWidget* obFrm, const QString& szPath) {
 }
 
 bool CaseScreen::saveReporting() {
-    try {
-        if (m_db && saveCase())
-            return true;
-        MsgBox(QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。"), vbExclamation);
-    } catch (const std::exception& e) {
-        ShowUnknownError(e, kContactText);
-    }
-    return false;
+    return saveReportingFailure([this] { return m_db && saveCase(); });
 }
 
 bool CaseScreen::dispatchTool(const QString&) {

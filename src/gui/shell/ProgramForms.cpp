@@ -15,6 +15,7 @@
 #include "gui/screens/areas/JireiSaiyo.h"
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 #include "gui/screens/differential/FrmKakusa.h"
+#include "gui/screens/differential/FrmKijun_Nintei_Chiiki.h"
 #include "gui/screens/differential/FrmPatanerName.h"
 #include "gui/screens/editors/FrmBunsho.h"
 #include "gui/screens/editors/FrmBunshoToroku.h"
@@ -75,6 +76,7 @@ void RegisterProgramForms() {
     add<FrmJyokyo>("FrmJyokyo");
     add<FrmKakusa>("FrmKakusa");
     add<FrmKenShiFd>("FrmKenShiFd");
+    add<FrmKijun_Nintei_Chiiki>("FrmKijun_Nintei_Chiiki");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmPatanerName>("FrmPatanerName");
