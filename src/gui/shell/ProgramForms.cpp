@@ -16,6 +16,7 @@
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 #include "gui/screens/differential/FrmKakusa.h"
 #include "gui/screens/differential/FrmKijun_Nintei_Chiiki.h"
+#include "gui/screens/differential/FrmKijun_Nintei_Kakuchi.h"
 #include "gui/screens/differential/FrmPatanerName.h"
 #include "gui/screens/editors/FrmBunsho.h"
 #include "gui/screens/editors/FrmBunshoToroku.h"
@@ -77,6 +78,7 @@ void RegisterProgramForms() {
     add<FrmKakusa>("FrmKakusa");
     add<FrmKenShiFd>("FrmKenShiFd");
     add<FrmKijun_Nintei_Chiiki>("FrmKijun_Nintei_Chiiki");
+    add<FrmKijun_Nintei_Kakuchi>("FrmKijun_Nintei_Kakuchi");
     add<FrmKobetsuSettei>("FrmKobetsuSettei");
     add<FrmMst>("FrmMst");
     add<FrmPatanerName>("FrmPatanerName");

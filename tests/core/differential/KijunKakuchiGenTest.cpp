@@ -1,6 +1,7 @@
 #include "core/differential/KijunKakuchiGen.h"
 
 #include "core/differential/KijunGrid.h"
+#include "core/differential/KijunKakuchiLayouts.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/records/case/ClsTKijunNintei_Kakuchi.h"
@@ -317,6 +318,39 @@ TEST(KijunKakuchiGenGridTest, TheSuburbanFrontageRowIsLeftToTheUser) {
     for (bool lock : {true, false})
         SetKakuchiGenRow(grid, kMaguchi, Group::Suburban, 10, 20, lock, false);
     EXPECT_EQ(rowPicture(grid, 4), "8.0|L|L|L|L|L|L|L|L|L");
+}
+
+// The generators and the parcel grids describe the same cells twice: a cell the generator fills
+// must be a generated cell of the grid, and every generated cell of the grid must be filled.
+TEST(KijunKakuchiGenGridTest, FillsExactlyTheGeneratedCellsOfEveryParcelGrid) {
+    const std::pair<qint32, const char*> uses[] = {
+        {1, "優良住宅地域"},       {1, "標準住宅地域"},   {1, "混在住宅地域"},
+        {1, "農家集落地域"},       {3, "近隣商業地域"},   {3, "高度商業地域"},
+        {3, "郊外路線商業地域"},   {5, "小規模開発地域（混在住宅地域）"},
+        {5, "小規模開発地域（農家集落地域）"}, {5, "小規模開発地域（郊外路線商業地域）"},
+    };
+    for (const auto& [kind, name] : uses) {
+        const QString youto = QString::fromUtf8(name);
+        const KijunKakuchiGrid g = KijunKakuchiLayout(KijunKakuchiPanel(kind, youto), youto);
+        const Group group = KakuchiUseGroupOf(youto);
+        for (const KijunKakuchiGenRow& gen : g.genRows) {
+            GridModel grid;
+            BuildKijunGrid(grid, g.layout);
+            // Opened for hand entry, the generator's cells turn white and unlocked.
+            SetKakuchiGenRow(grid, gen.item, group, 10, 20, false, false);
+            const int row = KakuchiGenRow(gen.item, group);
+            QList<int> opened;
+            for (int c = 3; row > 0 && c <= 21; c += 2)
+                if (!grid.cellLock(c, row))
+                    opened << c;
+            if (gen.row == 0) {
+                EXPECT_FALSE(KakuchiGenBounds(gen.item, group, 1)) << name << ' ' << gen.item.toStdString();
+                continue;
+            }
+            EXPECT_EQ(row, gen.row) << name << ' ' << gen.item.toStdString();
+            EXPECT_EQ(opened, gen.cols) << name << ' ' << gen.item.toStdString();
+        }
+    }
 }
 
 }  // namespace
