@@ -440,8 +440,10 @@ private:
 class FrmKakusaKijunTest : public FrmKakusaTest {
 protected:
     void TearDown() override {
+        // The program's own editors, where it has them, come back for the tests after.
         unregisterForm(kChiikiForm);
         unregisterForm(kKakuchiForm);
+        RegisterProgramForms();
         FrmKakusaTest::TearDown();
     }
     void standIn(const QString& name, StandInEditor::Run run) {
@@ -553,6 +555,33 @@ TEST_F(FrmKakusaKijunTest, TheEditorsAreOfferedOnlyWhenTheyArePartOfTheProgram) 
         openArea(kase->area);
         EXPECT_TRUE(child<QPushButton>("CmdKijun")->isEnabled());
         EXPECT_EQ(m_form->tools().isEnabled(s("ID_認定基準表")), mode == 3);
+        UnloadFormEx(m_form);
+        deleteUnloaded();
+    }
+}
+
+TEST_F(FrmKakusaKijunTest, TheProgramsEditorsOpenForTheAreaOnShow) {
+    if (!isFormRegistered(kChiikiForm) || !isFormRegistered(kKakuchiForm))
+        GTEST_SKIP() << "the criteria editors are not part of the program";
+    struct Case {
+        qint32 mode;
+        const char* name;
+    };
+    for (const Case& c : {Case{3, "FrmKijun_Nintei_Chiiki"}, Case{1, "FrmKijun_Nintei_Kakuchi"}}) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(open(c.mode));
+        openArea(kase->area);
+        QString shown;
+        ModalRunnerScope runner([&](QDialog& dlg) {
+            shown = dlg.objectName();
+            return int(QDialog::Rejected);
+        });
+        app.prompter().answer(vbNo);
+        child<QPushButton>("CmdKijun")->click();
+        EXPECT_EQ(shown, s(c.name));
+        EXPECT_EQ(texts().value(texts().size() - 1),
+                  crlf({s("全ての要因項目のﾗﾝｸを"), s("ﾃﾞｰﾀと基準表を元に取得いたします。"), s("よろしいですか？")}));
+        app.prompter().clear();
         UnloadFormEx(m_form);
         deleteUnloaded();
     }
