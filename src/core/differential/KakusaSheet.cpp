@@ -335,6 +335,7 @@ bool KakusaSheet::LoadKakusa(qint32 lnParentCode) {
         if (m_santeiKbn == 1)
             m_cmdKijunVisible = chiikiKbn != 6;
         m_openCode = lnParentCode;
+        m_areaCode = CLng(NzVal(area.COLDATA(QStringLiteral("F_CODE"))));
         m_chiikiKbn = chiikiKbn;
         m_youtoName = text(area, "F_YOUTO_NAME");
         m_hijunText = hijunName;

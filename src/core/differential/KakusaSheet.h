@@ -237,14 +237,16 @@ public:
     void GetRankAll(bool bConfirm);
     // Mode 3: the rank cells of the items of the region kind's lock list are locked and tinted
     // kKijunColor where the area's regional criteria table holds criteria for the item, unlocked
-    // and white where not; other rank cells keep theirs. Raises database errors.
+    // and white where not; other rank cells keep theirs. Nothing in the other modes, whose rank
+    // cells no regional criteria fill. Raises database errors.
     void LockKijunRank();
 
     // ---- The criteria editors --------------------------------------------------------------------
 
     // True when an area is open with a region kind (the editors have something to edit).
     bool kijunAreaOpen() const;
-    // The regional editor's arguments: region kind, area code, use name.
+    // The regional editor's arguments: region kind, code of the neighbourhood area (in mode 2 the
+    // one the similar area belongs to, whose criteria these are), use name.
     QVariantList KijunChiikiArgs() const;
     // The parcel editor's arguments: region kind, area code, use name, and the standard land's
     // 間口 and 奥行 as the model holds them now (0 and 0 for a use without generated rows).
@@ -334,6 +336,9 @@ private:
     qint32 m_jyokyoCode = 0;
     qint32 m_zanchiCode = 0;
     qint32 m_openCode = 0;
+    // The neighbourhood area of the open record (in mode 2 the similar area's), whose criteria
+    // tables the sheet reads and its editors edit.
+    qint32 m_areaCode = 0;
     qint32 m_chiikiKbn = 0;
     QString m_youtoName;
     QString m_defaultHijunName;

@@ -86,7 +86,7 @@ std::optional<KakusaChiikiStep> KakusaSheet::chiikiStep(qint32 lnRow) {
 
 QString KakusaSheet::chiikiRank(qint32 lnRow, const QString& szData, const QString& szRate) {
     ClsYouinAll& y = *pr_obYouin;
-    return GetKijunRank(*m_db, m_chiikiKbn, m_openCode, y.JyokenName(lnRow), y.KomokuName(lnRow), szData, szRate);
+    return GetKijunRank(*m_db, m_chiikiKbn, m_areaCode, y.JyokenName(lnRow), y.KomokuName(lnRow), szData, szRate);
 }
 
 void KakusaSheet::deriveChiiki(qint32 lnCol, qint32 lnRow) {
@@ -101,7 +101,7 @@ void KakusaSheet::deriveChiiki(qint32 lnCol, qint32 lnRow) {
 
 QString KakusaSheet::kakuchiRank(qint32 lnCol, qint32 lnItemRow, qint32 lnDataRow) {
     ClsYouinAll& y = *pr_obYouin;
-    return GetKakuchiRank(*m_db, m_chiikiKbn, m_openCode, m_youtoName, y.KomokuName(lnItemRow),
+    return GetKakuchiRank(*m_db, m_chiikiKbn, m_areaCode, m_youtoName, y.KomokuName(lnItemRow),
                           y.DataValueRow(lnCol, lnDataRow));
 }
 
@@ -115,7 +115,7 @@ void KakusaSheet::rewriteKijunRow(const QString& szKomokuName, qint32 lnCol, qin
     if (!area || !isItemRow(lnDataRow))
         return;
     // A row the user typed by hand stays; the parcels are rated against it all the same.
-    SetKijunKakuchiRow(*m_db, *area, m_chiikiKbn, m_openCode, m_youtoName, szKomokuName,
+    SetKijunKakuchiRow(*m_db, *area, m_chiikiKbn, m_areaCode, m_youtoName, szKomokuName,
                        NzVal(pr_obYouin->DataValueRow(lnCol, lnDataRow)));
 }
 
@@ -241,6 +241,8 @@ void KakusaSheet::deriveKakuchiRow(qint32 lnRow) {
 // ---- Criteria-driven rank cells ------------------------------------------------------------------
 
 void KakusaSheet::LockKijunRank() {
+    if (m_santeiKbn != 3)
+        return;
     ClsYouinAll& y = *pr_obYouin;
     const qint32 treeCnt = y.TreeCnt();
     const qint32 maxRows = m_grid.MaxRows();
@@ -250,7 +252,7 @@ void KakusaSheet::LockKijunRank() {
         if (!offset || !isItemRow(r + *offset))
             continue;
         // The test depends only on the row's names: every site gets the same state.
-        const bool criteria = ExistKijunNinteiChiiki(*m_db, m_chiikiKbn, m_openCode, y.JyokenName(r), komoku);
+        const bool criteria = ExistKijunNinteiChiiki(*m_db, m_chiikiKbn, m_areaCode, y.JyokenName(r), komoku);
         for (qint32 n = 1; n <= treeCnt; ++n) {
             const qint32 rank = y.RankColFromIndex(n);
             m_spd.setCellLock(rank, r + *offset, criteria);
@@ -262,7 +264,7 @@ void KakusaSheet::LockKijunRank() {
 // ---- The criteria editors ------------------------------------------------------------------------
 
 bool KakusaSheet::kijunAreaOpen() const {
-    return m_openCode != 0 && m_chiikiKbn > 0;
+    return m_openCode != 0 && m_areaCode != 0 && m_chiikiKbn > 0;
 }
 
 bool KakusaSheet::kijunPassesFrontage() const {
@@ -270,7 +272,7 @@ bool KakusaSheet::kijunPassesFrontage() const {
 }
 
 QVariantList KakusaSheet::KijunChiikiArgs() const {
-    return {m_chiikiKbn, m_openCode, m_youtoName};
+    return {m_chiikiKbn, m_areaCode, m_youtoName};
 }
 
 QVariantList KakusaSheet::KijunKakuchiArgs() {
@@ -280,7 +282,7 @@ QVariantList KakusaSheet::KijunKakuchiArgs() {
         maguchi = NzVal(pr_obYouin->DataValue(1, kKakuchi, QStringLiteral("間口")));
         okuyuki = NzVal(pr_obYouin->DataValue(1, kKakuchi, QStringLiteral("奥行")));
     }
-    return {m_chiikiKbn, m_openCode, m_youtoName, maguchi, okuyuki};
+    return {m_chiikiKbn, m_areaCode, m_youtoName, maguchi, okuyuki};
 }
 
 void KakusaSheet::SetKijunFlags(const QVariantList& flags) {

@@ -1028,5 +1028,19 @@ TEST_F(KakusaRankTest, TheParcelEditorsFlagsGoIntoTheAreaRecordForUsesWithGenera
         << "a use without generated rows keeps its flags";
 }
 
+TEST_F(KakusaRankTest, OnlyTheRegionalSheetIsLockedByTheRegionalCriteria) {
+    addKijunChiikiRow(kase.folder.osmira(), 1, kase.area, kGairo, QStringLiteral("幅員"),
+                      {"6", "", "", "", "4", "6", "", "", "", "3"});
+    const qint32 similar = addSimilarArea();
+    for (const qint32 mode : {1, 2, 3}) {
+        auto sheet = opened(mode, mode == 2 ? similar : kase.area);
+        sheet->LockKijunRank();
+        const qint32 r = itemRow(*sheet, kGairo, "幅員");
+        EXPECT_EQ(sheet->spd().CellLock(sheet->youin().RankColFromIndex(1), r), mode == 3) << mode;
+        // The criteria are the neighbourhood area's, in mode 2 too.
+        EXPECT_EQ(sheet->KijunChiikiArgs(), (QVariantList{1, kase.area, KakusaCase::youto()})) << mode;
+    }
+}
+
 }  // namespace
 }  // namespace pel
