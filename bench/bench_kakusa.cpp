@@ -139,8 +139,7 @@ void BM_KakusaRankAllModeOneHundredParcels(benchmark::State& state) {
         // 地積: 普通 100 to 300, やや劣る 300 to 500, 劣る from 500; then やや劣る 80 to 100, 劣る below 80.
         test::addKijunKakuchiRow(db, 1, kase.area, youto, 2, QStringLiteral("地積"),
                                  {"100", "300", "300", "500", "500", ""});
-        test::addKijunKakuchiRow(db, 1, kase.area, youto, 3, QStringLiteral("地積"),
-                                 {"", "", "80", "100", "", "80"});
+        test::addKijunKakuchiRow(db, 1, kase.area, youto, 3, QStringLiteral("地積"), {"", "", "80", "100", "", "80"});
         rows.commit();
     }
     KakusaSheet sheet;
