@@ -4,13 +4,19 @@
 //   - a rank typed into the standard land's column, rewriting every comparable's differential,
 //     subtotal and total (goal 5 ms);
 //   - saving mode 1 with 100 acquired parcels, each with a remaining parcel whose compensation
-//     record takes the summary (goal 300 ms).
+//     record takes the summary (goal 300 ms);
+//   - deriving every rank from the area's criteria tables (ﾗﾝｸ取得【全て】) in mode 1 with 100
+//     acquired parcels: 地積, 間口 and 奥行 of every site, the standard's frontage and depth
+//     rewriting the generated rows and re-rating every parcel (goal 300 ms);
+//   - the same in mode 3 with 10 similar areas: the locked regional items of every site (goal
+//     100 ms).
 
 #include "core/common/AppContext.h"
 #include "core/differential/KakusaSheet.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/db/Database.h"
 #include "support/KakusaCase.h"
+#include "support/KijunFixture.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -113,6 +119,85 @@ void BM_KakusaSaveModeOneHundredParcels(benchmark::State& state) {
     state.counters["parcels"] = sheet.youin().TreeCnt() - 1;
 }
 BENCHMARK(BM_KakusaSaveModeOneHundredParcels)->Unit(benchmark::kMillisecond);
+
+// Types a content of tree row n's item into the grid, as the user left it.
+void content(KakusaSheet& sheet, qint32 n, const char* jyoken, const char* komoku, const QString& text) {
+    const qint32 row = sheet.FindItemRow(QString::fromUtf8(jyoken), QString::fromUtf8(komoku));
+    require(row > 3, komoku);
+    sheet.grid().setCellText(sheet.youin().DataColFromIndex(n), row, text);
+}
+
+void BM_KakusaRankAllModeOneHundredParcels(benchmark::State& state) {
+    Bench b;
+    test::KakusaCase& kase = *b.kase;
+    {
+        Transaction rows(kase.folder.osmira());
+        for (int i = 1; i <= 98; ++i)
+            kase.folder.addParcel(kase.area, QStringLiteral("A%1").arg(i + 2));
+        Database& db = kase.folder.osmira();
+        const QString youto = test::KakusaCase::youto();
+        // 地積: 普通 100 to 300, やや劣る 300 to 500, 劣る from 500; then やや劣る 80 to 100, 劣る below 80.
+        test::addKijunKakuchiRow(db, 1, kase.area, youto, 2, QStringLiteral("地積"),
+                                 {"100", "300", "300", "500", "500", ""});
+        test::addKijunKakuchiRow(db, 1, kase.area, youto, 3, QStringLiteral("地積"), {"", "", "80", "100", "", "80"});
+        rows.commit();
+    }
+    KakusaSheet sheet;
+    require(sheet.Open(kase.folder.path(), 1), "open");
+    require(sheet.LoadKakusa(kase.area), "load");
+    const qint32 treeCnt = sheet.youin().TreeCnt();
+    content(sheet, 1, "画地条件", "間口", QStringLiteral("10"));
+    content(sheet, 1, "画地条件", "奥行", QStringLiteral("20"));
+    for (qint32 n = 2; n <= treeCnt; ++n) {
+        content(sheet, n, "画地条件", "間口", QString::number(2 + n % 9));
+        content(sheet, n, "画地条件", "奥行", QString::number(10 + n % 40));
+    }
+    for (auto _ : state)
+        sheet.GetRankAll(false);
+    state.counters["parcels"] = treeCnt - 1;
+}
+BENCHMARK(BM_KakusaRankAllModeOneHundredParcels)->Unit(benchmark::kMillisecond);
+
+void BM_KakusaRankAllModeThreeTenSimilarAreas(benchmark::State& state) {
+    Bench b;
+    test::KakusaCase& kase = *b.kase;
+    {
+        Transaction rows(kase.folder.osmira());
+        for (qint32 gyo = 1; gyo <= 10; ++gyo) {
+            kase.folder.addComparable(test::CaseFolder::kKouji, QStringLiteral("K"), 0, gyo,
+                                      QStringLiteral("20240101"));
+            kase.folder.addSimilarArea(kase.area, gyo, test::CaseFolder::kKouji, QStringLiteral("K"), 0, gyo,
+                                       QStringLiteral("20240101"));
+        }
+        Database& db = kase.folder.osmira();
+        const QString gairo = QStringLiteral("街路条件");
+        const QString kotsu = QStringLiteral("交通・接近条件");
+        const QString kankyo = QStringLiteral("環境条件");
+        test::addKijunChiikiRow(db, 1, kase.area, gairo, QStringLiteral("幅員"),
+                                {"6", "", "", "", "4", "6", "", "", "", "4"});
+        test::addKijunChiikiRow(db, 1, kase.area, kotsu, QStringLiteral("最寄駅への接近性"),
+                                {"", "500", "500", "1000", "1000", "1500", "1500", "2000", "2000", ""});
+        test::addKijunChiikiRow(db, 1, kase.area, kankyo, QStringLiteral("画地の標準的面積"),
+                                {"200", "", "", "", "150", "200", "", "", "", "150"});
+        test::addKijunChiikiRow(db, 1, kase.area, kankyo, QStringLiteral("土地の利用度"),
+                                {"80", "", "", "", "50", "80", "", "", "", "50"});
+        rows.commit();
+    }
+    KakusaSheet sheet;
+    require(sheet.Open(kase.folder.path(), 3), "open");
+    require(sheet.LoadKakusa(kase.area), "load");
+    const qint32 treeCnt = sheet.youin().TreeCnt();
+    for (qint32 n = 1; n <= treeCnt; ++n) {
+        content(sheet, n, "街路条件", "幅員", QString::number(3 + n % 5));
+        content(sheet, n, "交通・接近条件", "最寄駅への接近性", QString::number(300 * n));
+        content(sheet, n, "環境条件", "画地の標準的面積", QString::number(140 + 10 * n));
+        content(sheet, n, "環境条件", "土地の利用度", QString::number(40 + 5 * n));
+    }
+    for (auto _ : state)
+        sheet.GetRankAll(false);
+    state.counters["similar areas"] = treeCnt - 1;
+}
+BENCHMARK(BM_KakusaRankAllModeThreeTenSimilarAreas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

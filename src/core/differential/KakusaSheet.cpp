@@ -335,6 +335,7 @@ bool KakusaSheet::LoadKakusa(qint32 lnParentCode) {
         if (m_santeiKbn == 1)
             m_cmdKijunVisible = chiikiKbn != 6;
         m_openCode = lnParentCode;
+        m_areaCode = CLng(NzVal(area.COLDATA(QStringLiteral("F_CODE"))));
         m_chiikiKbn = chiikiKbn;
         m_youtoName = text(area, "F_YOUTO_NAME");
         m_hijunText = hijunName;
@@ -495,18 +496,6 @@ void KakusaSheet::SetSpdPrices(qint32 first, qint32 last) {
             m_grid.setCellNumber(y.DataColFromIndex(m), 2, y.ChiikiHikakuKingaku(m));
         m_grid.setCellNumber(6, 2, y.ChiikiJireiAveKakaku());
     }
-}
-
-// ---- Cell changes and the model's events ----------------------------------------------------------
-
-void KakusaSheet::Spd_CellChanged(qint32 lnCol, qint32 lnRow) {
-    ClsYouinAll& y = *pr_obYouin;
-    if (y.CheckDataCol(lnCol))
-        y.setDataValueRow(lnCol, lnRow, m_spd.CellValue(lnCol, lnRow).toString());
-    if (m_derive)
-        m_derive(lnCol, lnRow);
-    storeCellIntoModel(lnCol, lnRow);
-    SetSpdKakusa(lnCol, lnRow);
 }
 
 // ---- Column widths -------------------------------------------------------------------------------

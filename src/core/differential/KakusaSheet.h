@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/differential/KakusaRankDerive.h"
 #include "core/factor/YouinSheet.h"
 #include "core/platform/db/Database.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
 #include <QList>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -161,11 +163,14 @@ public:
     void SetSpd();
 
     // The cell-changed handling: a content, rank or differential cell into the model (an empty or
-    // non-numeric differential as 0), the rank derivation between, then SetSpdKakusa.
+    // non-numeric differential as 0), then SetSpdKakusa. A content cell first derives the ranks
+    // that follow from it through the area's criteria tables (KakusaRankDerive): the contents
+    // copied to every comparable; in mode 3 the rank of a gated regional item, written only into
+    // a locked rank cell; in mode 1 the parcel ranks of the use's items, after a change of the
+    // standard land's 間口 or 奥行 first the generated criteria rows (at once, in the database)
+    // and every comparable's ranks. Each rank written is handled as if typed. An error of a
+    // lookup or a write is shown in the unexpected-error box and ends the handling.
     void Spd_CellChanged(qint32 lnCol, qint32 lnRow);
-    // The rank derivation of a changed cell (the criteria tables); nothing until one is set.
-    void setRankDerivation(std::function<void(qint32 lnCol, qint32 lnRow)> derive) { m_derive = std::move(derive); }
-
 
     // ---- Column widths (case folder's QjSystem.ini, section FrmKakusa) ----------------------------
 
@@ -224,9 +229,31 @@ public:
     // cell of a content column).
     bool Spd_LeaveCell(qint32 lnRow, qint32 lnNewCol, qint32 lnNewRow);
 
-    // The seams the criteria tables fill; nothing until then.
+    // ﾗﾝｸ取得【全て】: after its question when bConfirm (No changes nothing), every criteria-driven
+    // rank again. Mode 3: for each gated item, the standard row first, then each similar area in
+    // turn while the standard row's rank is not empty and the site's rank cell is locked. Mode 1:
+    // the use's items of every site, as if typed, the standard first. Modes 2 and 4: nothing. An
+    // error is shown in the unexpected-error box and ends the run.
     void GetRankAll(bool bConfirm);
+    // Mode 3: the rank cells of the items of the region kind's lock list are locked and tinted
+    // kKijunColor where the area's regional criteria table holds criteria for the item, unlocked
+    // and white where not; other rank cells keep theirs. Nothing in the other modes, whose rank
+    // cells no regional criteria fill. Raises database errors.
     void LockKijunRank();
+
+    // ---- The criteria editors --------------------------------------------------------------------
+
+    // True when an area is open with a region kind (the editors have something to edit).
+    bool kijunAreaOpen() const;
+    // The regional editor's arguments: region kind, code of the neighbourhood area (in mode 2 the
+    // one the similar area belongs to, whose criteria these are), use name.
+    QVariantList KijunChiikiArgs() const;
+    // The parcel editor's arguments: region kind, area code, use name, and the standard land's
+    // 間口 and 奥行 as the model holds them now (0 and 0 for a use without generated rows).
+    QVariantList KijunKakuchiArgs();
+    // The parcel editor's four hand-typed flags (間口狭小, 奥行逓減, 奥行短小, 奥行長大) into the area
+    // record of tree row 1, which the next save writes; a use without generated rows keeps its own.
+    void SetKijunFlags(const QVariantList& flags);
 
     // ---- Comparison-table view -------------------------------------------------------------------
 
@@ -282,12 +309,36 @@ private:
     QString statusText() const;
     void writeSummaries();
     void setRankColumn(qint32 lnCol, const QString& szRank, bool bSpareKankyo);
+    // The cell-changed handling without its error box (re-entered by the derivation).
+    void cellChanged(qint32 lnCol, qint32 lnRow);
+    void deriveRanks(qint32 lnCol, qint32 lnRow);
+    void deriveChiiki(qint32 lnCol, qint32 lnRow);
+    void deriveKakuchi(qint32 lnCol, qint32 lnRow);
+    void deriveChiikiRow(qint32 lnRow);
+    void deriveKakuchiRow(qint32 lnRow);
+    bool isItemRow(qint32 lnRow) const;
+    // How row lnRow's item is derived in mode 3: none when its region kind's gate refuses it or its
+    // rank row lies outside the item rows.
+    std::optional<KakusaChiikiStep> chiikiStep(qint32 lnRow);
+    // The regional lookup of row lnRow's item for the content (and the paving rate).
+    QString chiikiRank(qint32 lnRow, const QString& szData, const QString& szRate);
+    // Writes the rank into the cell and handles it.
+    void writeRank(qint32 lnCol, qint32 lnRow, const QString& szRank);
+    // The parcel lookup of the item of lnItemRow with the content of lnDataRow (site of lnCol).
+    QString kakuchiRank(qint32 lnCol, qint32 lnItemRow, qint32 lnDataRow);
+    void rateKakuchi(qint32 lnCol, qint32 lnItemRow, qint32 lnDataRow);
+    void rewriteKijunRow(const QString& szKomokuName, qint32 lnCol, qint32 lnDataRow);
+    void rerateComparables(qint32 lnRow);
+    bool kijunPassesFrontage() const;
 
     QString m_szPath;
     qint32 m_santeiKbn = 0;
     qint32 m_jyokyoCode = 0;
     qint32 m_zanchiCode = 0;
     qint32 m_openCode = 0;
+    // The neighbourhood area of the open record (in mode 2 the similar area's), whose criteria
+    // tables the sheet reads and its editors edit.
+    qint32 m_areaCode = 0;
     qint32 m_chiikiKbn = 0;
     QString m_youtoName;
     QString m_defaultHijunName;
@@ -298,7 +349,6 @@ private:
     DatabasePtr m_db;
     DatabasePtr m_dbZanchiRitu;
     KakusaStatusBar m_status;
-    std::function<void(qint32, qint32)> m_derive;
     FukuroCalculator m_fukuro;
 };
 

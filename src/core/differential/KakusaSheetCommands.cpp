@@ -251,16 +251,6 @@ bool KakusaSheet::Spd_LeaveCell(qint32 lnRow, qint32 lnNewCol, qint32 lnNewRow) 
     return ImeOpenAt(lnNewCol, lnNewRow);
 }
 
-// ---- Seams of the criteria tables -----------------------------------------------------------------
-
-void KakusaSheet::GetRankAll(bool) {
-    // Ranks follow from the criteria tables, which are not part of the sheet yet.
-}
-
-void KakusaSheet::LockKijunRank() {
-    // As above: no rank cell is driven by a criteria table yet.
-}
-
 // ---- Comparison-table view -----------------------------------------------------------------------
 
 namespace {

@@ -1,12 +1,14 @@
 #include "core/differential/KakusaSheet.h"
 
 #include "support/KakusaCase.h"
+#include "support/KijunFixture.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/YouinSetteiAccess.h"
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
+#include "core/differential/KijunGrid.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/vb/VbValue.h"
@@ -702,6 +704,342 @@ TEST_F(KakusaSheetTest, TakingRegionalContentsFromIndividualDataAsksAboutTheSite
     app.prompter().answer(vbOK);
     sheet->DataCopyAll();
     EXPECT_EQ(app.prompter().boxes().last().text, QStringLiteral("データを全て取得しました。(全標準地)"));
+}
+
+}  // namespace
+}  // namespace pel
+
+// ---- Ranks from the criteria tables -----------------------------------------------------------------
+
+namespace pel {
+namespace {
+
+using test::addKijunChiikiRow;
+using test::addKijunKakuchiRow;
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+class KakusaRankTest : public KakusaSheetTest {
+protected:
+    // The grid row of the item, failing the test when the layout lacks it.
+    static qint32 itemRow(KakusaSheet& s, const QString& jyoken, const char* komoku) {
+        const qint32 r = row(s, jyoken, komoku);
+        EXPECT_GT(r, 3) << komoku;
+        return r;
+    }
+    // Types the content of tree row n's item as the user does.
+    static void typeData(KakusaSheet& s, qint32 n, const QString& jyoken, const char* komoku, const QString& text) {
+        type(s, s.youin().DataColFromIndex(n), itemRow(s, jyoken, komoku), text);
+    }
+    // The rank cell of tree row n at the item's row (plus offset).
+    static QString rankOf(KakusaSheet& s, qint32 n, const QString& jyoken, const char* komoku, qint32 offset = 0) {
+        return cell(s, s.youin().RankColFromIndex(n), itemRow(s, jyoken, komoku) + offset);
+    }
+    // A neighbourhood area of the kind and use with two parcels (mode 1) and two similar areas
+    // (mode 3).
+    qint32 areaWithSites(qint32 chiikiKbn, const QString& youto) {
+        const qint32 code = kase.addArea(chiikiKbn, youto);
+        kase.folder.addParcel(code, QStringLiteral("P1"));
+        kase.folder.addParcel(code, QStringLiteral("P2"));
+        for (qint32 gyo = 1; gyo <= 2; ++gyo) {
+            kase.folder.addComparable(CaseFolder::kKouji, QStringLiteral("K"), 0, gyo, QStringLiteral("20240101"));
+            kase.folder.addSimilarArea(code, gyo, CaseFolder::kKouji, QStringLiteral("K"), 0, gyo,
+                                       QStringLiteral("20240101"));
+        }
+        return code;
+    }
+    // The stored bound of the area's parcel criteria row of the item.
+    QString kakuchiBound(qint32 area, const char* komoku, const char* column = "F_DATA1_S") {
+        return kase.folder.osmira()
+            .scalar(QStringLiteral("SELECT %1 FROM T_KIJUN_NINTEI_KAKUCHI WHERE F_PARENT_CODE = ? AND "
+                                   "F_KOMOKU_NAME = ?")
+                        .arg(QLatin1String(column)),
+                    {area, u8(komoku)})
+            .toString();
+    }
+};
+
+TEST_F(KakusaRankTest, TheStandardsFrontageRewritesTheRowsThenRatesEveryParcelAndItself) {
+    auto sheet = opened(1);
+    typeData(*sheet, 2, kKakuchi, "間口", QStringLiteral("6.5"));
+    typeData(*sheet, 3, kKakuchi, "間口", QStringLiteral("3"));
+    EXPECT_EQ(rankOf(*sheet, 2, kKakuchi, "間口狭小"), QString()) << "no criteria row yet";
+
+    typeData(*sheet, 1, kKakuchi, "間口", QStringLiteral("10"));
+    EXPECT_EQ(kakuchiBound(kase.area, "間口狭小"), QStringLiteral("7"));
+    EXPECT_EQ(rankOf(*sheet, 2, kKakuchi, "間口狭小"), QStringLiteral("やや劣る"));
+    EXPECT_EQ(rankOf(*sheet, 3, kKakuchi, "間口狭小"), QStringLiteral("相当に劣る"));
+    EXPECT_EQ(rankOf(*sheet, 1, kKakuchi, "間口狭小"), QStringLiteral("普通"));
+    EXPECT_EQ(sheet->youin().RankValue(2, kKakuchi, QStringLiteral("間口狭小")), QStringLiteral("やや劣る"))
+        << "a derived rank reaches the model as a typed one";
+
+    // The depth: 奥行逓減 from 1.5 × 20 = 30, 2 × 20 = 40.
+    typeData(*sheet, 2, kKakuchi, "奥行", QStringLiteral("35"));
+    typeData(*sheet, 1, kKakuchi, "奥行", QStringLiteral("20"));
+    EXPECT_EQ(kakuchiBound(kase.area, "奥行逓減", "F_DATA1_E"), QStringLiteral("30"));
+    EXPECT_EQ(rankOf(*sheet, 2, kKakuchi, "奥行逓減"), QStringLiteral("やや劣る"));
+    EXPECT_EQ(rankOf(*sheet, 1, kKakuchi, "奥行逓減"), QStringLiteral("普通"));
+}
+
+TEST_F(KakusaRankTest, AParcelsFrontageRatesOnlyThatParcel) {
+    auto sheet = opened(1);
+    typeData(*sheet, 3, kKakuchi, "間口", QStringLiteral("3"));
+    typeData(*sheet, 1, kKakuchi, "間口", QStringLiteral("10"));
+    const qint64 rows = kase.folder.count(QStringLiteral("T_KIJUN_NINTEI_KAKUCHI"));
+
+    typeData(*sheet, 2, kKakuchi, "間口", QStringLiteral("4.5"));
+    EXPECT_EQ(rankOf(*sheet, 2, kKakuchi, "間口狭小"), QStringLiteral("劣る"));
+    EXPECT_EQ(rankOf(*sheet, 3, kKakuchi, "間口狭小"), QStringLiteral("相当に劣る"));
+    EXPECT_EQ(kase.folder.count(QStringLiteral("T_KIJUN_NINTEI_KAKUCHI")), rows);
+    EXPECT_EQ(kakuchiBound(kase.area, "間口狭小"), QStringLiteral("7")) << "the standard's rows stay";
+}
+
+TEST_F(KakusaRankTest, AHandTypedRowStaysAndTheParcelsAreRatedAgainstIt) {
+    kase.folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_KIJUN_FLG_MAGUCHI = 1 WHERE F_CODE = ?"),
+                                 {kase.area});
+    addKijunKakuchiRow(kase.folder.osmira(), 1, kase.area, KakusaCase::youto(), 4, u8("間口狭小"),
+                       {"9", "", "6", "9", "4", "6", "2", "4", "", "2"});
+    auto sheet = opened(1);
+    typeData(*sheet, 2, kKakuchi, "間口", QStringLiteral("8"));
+    typeData(*sheet, 1, kKakuchi, "間口", QStringLiteral("10"));
+    EXPECT_EQ(kakuchiBound(kase.area, "間口狭小"), QStringLiteral("9"));
+    EXPECT_EQ(rankOf(*sheet, 2, kKakuchi, "間口狭小"), QStringLiteral("やや劣る"));
+    EXPECT_FALSE(kakuchiBound(kase.area, "奥行長大", "F_DATA1_E").isNull()) << "its other row is rewritten";
+}
+
+TEST_F(KakusaRankTest, ContentsOfSomeItemsGoToEveryComparableButNotTheStandard) {
+    struct Case {
+        qint32 mode;
+        qint32 kind;
+        const char* youto;
+        const char* jyoken;
+        const char* komoku;
+        const char* content;
+    };
+    const Case cases[] = {
+        {1, 6, "林地地域", "自然的条件", "方位-スギ", "ヒノキ"},
+        {1, 7, "田地地域", "画地条件", "価格水準が低い地域", "中位の地域"},
+        {3, 5, "大中規模開発地域", "宅地造成条件", "難易及び必要の程度（価格水準低）", "中位"},
+    };
+    for (const Case& c : cases) {
+        const qint32 code = areaWithSites(c.kind, u8(c.youto));
+        auto sheet = opened(c.mode, code);
+        ClsYouinAll& y = sheet->youin();
+        ASSERT_EQ(y.TreeCnt(), 3) << c.komoku;
+        const QString jyoken = u8(c.jyoken);
+        typeData(*sheet, 2, jyoken, c.komoku, u8(c.content));
+        const qint32 r = itemRow(*sheet, jyoken, c.komoku);
+        EXPECT_EQ(cell(*sheet, y.DataColFromIndex(3), r), u8(c.content)) << c.komoku;
+        EXPECT_EQ(y.DataValue(3, jyoken, u8(c.komoku)), u8(c.content)) << c.komoku;
+        EXPECT_EQ(y.DataValue(1, jyoken, u8(c.komoku)), QString()) << c.komoku;
+    }
+}
+
+TEST_F(KakusaRankTest, TheRoadRankFollowsTheContactRows) {
+    const QString youto = u8("大中規模開発地域");
+    const qint32 code = areaWithSites(5, youto);
+    // 優る from 6, 普通 4 to 6, 劣る below 4.
+    addKijunKakuchiRow(kase.folder.osmira(), 5, code, youto, 1, u8("道路の位置・規模・系統等"),
+                       {"6", "", "4", "6", "", "4"});
+    auto sheet = opened(1, code);
+    const QString gairo = kKakuchi;
+    struct Step {
+        const char* komoku;
+        const char* content;
+        const char* rank;  // of 道路の位置・規模・系統等 afterwards
+    };
+    const Step steps[] = {
+        {"道路の位置・規模・系統等-接面のとき", "7", ""},  // the -区分 row is not "接面" yet
+        {"道路の位置・規模・系統等", "3", ""},             // nor "非接面"
+        {"道路の位置・規模・系統等-区分", "接面", "優る"},  // from the 接面のとき row
+        {"道路の位置・規模・系統等-区分", "非接面", "劣る"},  // from its own row
+        {"道路の位置・規模・系統等", "5", "普通"},
+        {"道路の位置・規模・系統等-接面のとき", "3", "普通"},
+        {"道路の位置・規模・系統等-区分", "", "普通"},  // neither: nothing changes
+        {"道路の位置・規模・系統等-区分", "接面", "劣る"},
+    };
+    for (const Step& step : steps) {
+        typeData(*sheet, 2, gairo, step.komoku, u8(step.content));
+        EXPECT_EQ(rankOf(*sheet, 2, gairo, "道路の位置・規模・系統等"), u8(step.rank))
+            << step.komoku << " " << step.content;
+    }
+}
+
+TEST_F(KakusaRankTest, RegionalRanksLockedByTheirCriteriaFollowTheStandardRow) {
+    const QString haba = QStringLiteral("幅員");
+    // H3: 優る from 6, 普通 4 to 6, 劣る below 3; 3 to 4 gives no rank.
+    addKijunChiikiRow(kase.folder.osmira(), 1, kase.area, kGairo, haba,
+                      {"6", "", "", "", "4", "6", "", "", "", "3"});
+    addKijunChiikiRow(kase.folder.osmira(), 1, kase.area, QStringLiteral("環境条件"), u8("画地の標準的面積"), {});
+    addSimilarArea();
+    addSimilarArea();
+    auto sheet = opened(3);
+    ClsYouinAll& y = sheet->youin();
+    ASSERT_EQ(y.TreeCnt(), 3);
+    const qint32 r = itemRow(*sheet, kGairo, "幅員");
+    const qint32 emptyRow = itemRow(*sheet, QStringLiteral("環境条件"), "画地の標準的面積");
+    const qint32 station = itemRow(*sheet, QStringLiteral("交通・接近条件"), "最寄駅への接近性");
+    for (qint32 n = 1; n <= 3; ++n) {
+        const qint32 rank = y.RankColFromIndex(n);
+        EXPECT_TRUE(sheet->spd().CellLock(rank, r)) << n;
+        EXPECT_EQ(sheet->spd().CellBackColor(rank, r), kKijunColor) << n;
+        EXPECT_FALSE(sheet->spd().CellLock(rank, emptyRow)) << "all ten bounds empty";
+        EXPECT_EQ(sheet->spd().CellBackColor(rank, emptyRow), vbWhite);
+        EXPECT_FALSE(sheet->spd().CellLock(rank, station)) << "no criteria row";
+    }
+
+    // An unlocked rank belongs to the user.
+    type(*sheet, y.RankColFromIndex(2), station, QStringLiteral("優る"));
+    typeData(*sheet, 2, QStringLiteral("交通・接近条件"), "最寄駅への接近性", QStringLiteral("500"));
+    EXPECT_EQ(cell(*sheet, y.RankColFromIndex(2), station), QStringLiteral("優る"));
+
+    // Without a rank of the standard row no similar area is rated.
+    sheet->grid().setCellText(y.DataColFromIndex(1), r, QStringLiteral("3.5"));
+    sheet->grid().setCellText(y.DataColFromIndex(2), r, QStringLiteral("7"));
+    sheet->grid().setCellText(y.DataColFromIndex(3), r, QStringLiteral("2"));
+    sheet->grid().setCellText(y.RankColFromIndex(2), r, QStringLiteral("劣る"));
+    sheet->GetRankAll(false);
+    EXPECT_EQ(cell(*sheet, y.RankColFromIndex(1), r), QString());
+    EXPECT_EQ(cell(*sheet, y.RankColFromIndex(2), r), QStringLiteral("劣る"));
+
+    sheet->grid().setCellText(y.DataColFromIndex(1), r, QStringLiteral("5"));
+    sheet->GetRankAll(false);
+    EXPECT_EQ(cell(*sheet, y.RankColFromIndex(1), r), QStringLiteral("普通"));
+    EXPECT_EQ(cell(*sheet, y.RankColFromIndex(2), r), QStringLiteral("優る"));
+    EXPECT_EQ(cell(*sheet, y.RankColFromIndex(3), r), QStringLiteral("劣る"));
+    EXPECT_EQ(y.RankValue(3, kGairo, haba), QStringLiteral("劣る"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+TEST_F(KakusaRankTest, DerivingEveryRankAsksFirstAndReportsItsEnd) {
+    addKijunChiikiRow(kase.folder.osmira(), 1, kase.area, kGairo, QStringLiteral("幅員"),
+                      {"6", "", "", "", "4", "6", "", "", "", "3"});
+    addSimilarArea();
+    auto sheet = opened(3);
+    ClsYouinAll& y = sheet->youin();
+    const qint32 r = itemRow(*sheet, kGairo, "幅員");
+    const QString loaded = cell(*sheet, y.RankColFromIndex(1), r);
+    sheet->grid().setCellText(y.DataColFromIndex(1), r, QStringLiteral("7"));
+    app.prompter().answer(vbNo);
+    sheet->GetRankAll(true);
+    EXPECT_EQ(cell(*sheet, y.RankColFromIndex(1), r), loaded);
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    sheet->GetRankAll(true);
+    EXPECT_EQ(cell(*sheet, y.RankColFromIndex(1), r), QStringLiteral("優る"));
+    EXPECT_EQ(app.prompter().boxTexts(),
+              (QStringList{test::crlf({u8("全ての要因項目のﾗﾝｸを"), u8("ﾃﾞｰﾀと基準表を元に取得いたします。"),
+                                       u8("よろしいですか？")}),
+                           test::crlf({u8("全ての要因項目のﾗﾝｸを"), u8("ﾃﾞｰﾀと基準表を元に取得いたします。"),
+                                       u8("よろしいですか？")}),
+                           u8("ﾗﾝｸを全て取得しました。(全項目)")}));
+    EXPECT_EQ(app.prompter().boxes().first().defaultButton, 2);
+}
+
+TEST_F(KakusaRankTest, RegionalRulesWriteTheirRankWhereTheItemSays) {
+    struct Case {
+        qint32 kind;
+        const char* youto;
+        const char* jyoken;
+        const char* criteria;  // the criteria row's item
+        QStringList bounds;
+        const char* komoku;    // the item typed
+        const char* content;
+        qint32 offset;         // of the rank row
+        const char* rank;
+    };
+    const Case cases[] = {
+        {6, "林地地域", "交通・接近条件", "林道等の配置、構造等の状態", {"舗装", "", "", "", "砂利"}, "舗装", "砂利", -1,
+         "普通"},
+        {5, "大中規模開発地域", "交通・接近条件", "最寄駅への接近性", {"", "1", "1", "2", "2", "3", "3", "4", "4"},
+         "最寄駅への接近性-距離", "2.5", 1, "普通"},
+    };
+    for (const Case& c : cases) {
+        const qint32 code = areaWithSites(c.kind, u8(c.youto));
+        const QString jyoken = u8(c.jyoken);
+        addKijunChiikiRow(kase.folder.osmira(), c.kind, code, jyoken, u8(c.criteria), c.bounds);
+        auto sheet = opened(3, code);
+        const QString before = rankOf(*sheet, 2, jyoken, c.komoku);
+        EXPECT_TRUE(sheet->spd().CellLock(sheet->youin().RankColFromIndex(2), itemRow(*sheet, jyoken, c.komoku) + c.offset))
+            << c.komoku;
+        typeData(*sheet, 2, jyoken, c.komoku, u8(c.content));
+        EXPECT_EQ(rankOf(*sheet, 2, jyoken, c.komoku, c.offset), u8(c.rank)) << c.komoku;
+        EXPECT_EQ(rankOf(*sheet, 2, jyoken, c.komoku), before) << c.komoku << ": its own rank cell stays";
+    }
+}
+
+TEST_F(KakusaRankTest, CommercialPavingIsRatedWithItsRateRow) {
+    const QString youto = u8("普通商業地域");
+    const qint32 code = areaWithSites(3, youto);
+    // P3: 優る paved at 100 %, 普通 paved at 50 %, 劣る unpaved.
+    addKijunChiikiRow(kase.folder.osmira(), 3, code, kGairo, u8("舗装"),
+                      {"舗装", "100", "", "", "舗装", "50", "", "", "未舗装", "0"});
+    auto sheet = opened(3, code);
+    typeData(*sheet, 1, kGairo, "舗装率", QStringLiteral("100"));
+    EXPECT_EQ(rankOf(*sheet, 1, kGairo, "舗装"), QString()) << "the rate row derives nothing";
+    typeData(*sheet, 1, kGairo, "舗装", u8("舗装"));
+    EXPECT_EQ(rankOf(*sheet, 1, kGairo, "舗装"), u8("優る"));
+    typeData(*sheet, 1, kGairo, "舗装率", QStringLiteral("50"));
+    EXPECT_EQ(rankOf(*sheet, 1, kGairo, "舗装"), u8("優る"));
+    sheet->GetRankAll(false);
+    EXPECT_EQ(rankOf(*sheet, 1, kGairo, "舗装"), u8("普通"));
+}
+
+TEST_F(KakusaRankTest, AFailingLookupIsReportedAndEndsTheHandling) {
+    auto sheet = opened(1);
+    kase.folder.osmira().execute(QStringLiteral("DROP TABLE T_KIJUN_NINTEI_KAKUCHI"));
+    const QString loaded = rankOf(*sheet, 2, kKakuchi, "地積");
+    app.prompter().answer(vbOK);
+    typeData(*sheet, 2, kKakuchi, "地積", QStringLiteral("120"));
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes().first().title, u8("原因不明ｴﾗｰ"));
+    EXPECT_EQ(Val(sheet->youin().DataValue(2, kKakuchi, QStringLiteral("地積"))), 120)
+        << "the content reached the model before";
+    EXPECT_EQ(rankOf(*sheet, 2, kKakuchi, "地積"), loaded);
+
+    app.prompter().answer(vbOK);
+    sheet->GetRankAll(false);
+    EXPECT_EQ(app.prompter().boxes().size(), 2) << "one box for the whole run";
+}
+
+TEST_F(KakusaRankTest, TheParcelEditorsFlagsGoIntoTheAreaRecordForUsesWithGeneratedRows) {
+    auto sheet = opened(1);
+    typeData(*sheet, 1, kKakuchi, "間口", QStringLiteral("1,012.5"));
+    typeData(*sheet, 1, kKakuchi, "奥行", QStringLiteral("20"));
+    EXPECT_EQ(sheet->KijunKakuchiArgs(), (QVariantList{1, kase.area, KakusaCase::youto(), 1012.5, 20.0}));
+    sheet->SetKijunFlags({1, 0, 1, 0});
+    const TableRecord* area = sheet->youin().DataObj(1);
+    EXPECT_EQ(CLng(area->COLDATA(QStringLiteral("F_KIJUN_FLG_MAGUCHI"))), 1);
+    EXPECT_EQ(CLng(area->COLDATA(QStringLiteral("F_KIJUN_FLG_TEIGEN"))), 0);
+    EXPECT_EQ(CLng(area->COLDATA(QStringLiteral("F_KIJUN_FLG_TANSHOU"))), 1);
+    ASSERT_TRUE(sheet->SaveKakusa());
+    EXPECT_EQ(kase.folder.osmira()
+                  .scalar(QStringLiteral("SELECT F_KIJUN_FLG_TANSHOU FROM T_JYOKYO WHERE F_CODE = ?"), {kase.area})
+                  .toInt(),
+              1);
+
+    const qint32 factory = areaWithSites(4, u8("大工場地域"));
+    auto other = opened(1, factory);
+    EXPECT_EQ(other->KijunKakuchiArgs(), (QVariantList{4, factory, u8("大工場地域"), 0.0, 0.0}));
+    other->SetKijunFlags({1, 1, 1, 1});
+    EXPECT_EQ(CLng(NzVal(other->youin().DataObj(1)->COLDATA(QStringLiteral("F_KIJUN_FLG_MAGUCHI")))), 0)
+        << "a use without generated rows keeps its flags";
+}
+
+TEST_F(KakusaRankTest, OnlyTheRegionalSheetIsLockedByTheRegionalCriteria) {
+    addKijunChiikiRow(kase.folder.osmira(), 1, kase.area, kGairo, QStringLiteral("幅員"),
+                      {"6", "", "", "", "4", "6", "", "", "", "3"});
+    const qint32 similar = addSimilarArea();
+    for (const qint32 mode : {1, 2, 3}) {
+        auto sheet = opened(mode, mode == 2 ? similar : kase.area);
+        sheet->LockKijunRank();
+        const qint32 r = itemRow(*sheet, kGairo, "幅員");
+        EXPECT_EQ(sheet->spd().CellLock(sheet->youin().RankColFromIndex(1), r), mode == 3) << mode;
+        // The criteria are the neighbourhood area's, in mode 2 too.
+        EXPECT_EQ(sheet->KijunChiikiArgs(), (QVariantList{1, kase.area, KakusaCase::youto()})) << mode;
+    }
 }
 
 }  // namespace

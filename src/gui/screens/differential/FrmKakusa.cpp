@@ -48,6 +48,9 @@ constexpr double kLeftPaneTwips = 5300;
 constexpr qint32 kPrintPrinter = 0;
 constexpr qint32 kPrintPreview = 1;
 constexpr qint32 kPrintExcel = 3;
+// The criteria editors, opened by name.
+const QString kKijunChiiki = QStringLiteral("FrmKijun_Nintei_Chiiki");
+const QString kKijunKakuchi = QStringLiteral("FrmKijun_Nintei_Kakuchi");
 
 QString u(const char* text) {
     return QString::fromUtf8(text);
@@ -178,11 +181,14 @@ FrmKakusa::FrmKakusa(QWidget* parent)
             ShowUnknownError(e, kContactText);
         }
     });
-    // The criteria editors are reached from here once they exist; until then only the save.
     connect(m_cmdKijun, &QPushButton::clicked, this, [this] {
         try {
             m_sheet->SaveKakusa();
             QCoreApplication::processEvents();
+            if (m_sheet->SanteiKbn() == 3)
+                DispKijunNinteiChiiki();
+            else if (m_sheet->SanteiKbn() == 1)
+                DispKijunNinteiKakuchi();
         } catch (const std::exception& e) {
             ShowUnknownError(e, kContactText);
         }
@@ -455,6 +461,10 @@ void FrmKakusa::openSelected() {
     const bool editor = isFormRegistered(QStringLiteral("FrmHijun"));
     m_tools->setEnabled({QStringLiteral("ID_VIEW_HIJUN"), QStringLiteral("ID_VIEW_KIJUN")}, editor);
     m_cmdHijunSel->setEnabled(isFormRegistered(QStringLiteral("FrmHijunSel")));
+    // The criteria editors, as far as they are part of the program.
+    m_tools->setEnabled(u("ID_認定基準表"), isFormRegistered(kKijunChiiki));
+    const qint32 mode = m_sheet->SanteiKbn();
+    m_cmdKijun->setEnabled((mode != 1 && mode != 3) || isFormRegistered(mode == 1 ? kKijunKakuchi : kKijunChiiki));
     if (!m_sheet->SaveKakusa())
         return;
     if (m_sheet->ComboFlag() || m_sheet->SanteiKbn() == 4)
@@ -559,8 +569,7 @@ void FrmKakusa::onToolClick(const QString& id) {
         {QStringLiteral("ID_DATACOPY_ALL"), [&s] { s.DataCopyAll(); }},
         {QStringLiteral("ID_DATACOPY_SINGLE"), [&s] { s.DataCopySingle(); }},
         {QStringLiteral("ID_TOOL_OPTION"), [this] { SetCursorOption(); }},
-        // The regional criteria editor: nothing until the criteria tables are part of the sheet.
-        {u("ID_認定基準表"), [] {}},
+        {u("ID_認定基準表"), [this] { DispKijunNinteiChiiki(); }},
         {u("ID_全て表示列"), [&s] { s.SetViewCol(0); }},
         {u("ID_内容列のみ表示"), [&s] { s.SetViewCol(1); }},
     };
@@ -615,6 +624,37 @@ void FrmKakusa::onRightClick(int col, int row, int x, int y) {
             m_tools->popup(QStringLiteral("ID_VIEW"), m_spdView->mapToGlobal(QPoint(x, y)));
     } catch (const std::exception&) {
     }
+}
+
+// ---- The criteria editors -----------------------------------------------------------------------
+
+void FrmKakusa::DispKijunNinteiChiiki() {
+    if (!m_sheet->kijunAreaOpen())
+        return;
+    runKijunEditor(kKijunChiiki, m_sheet->KijunChiikiArgs());
+    m_sheet->LockKijunRank();
+    m_sheet->GetRankAll(true);
+}
+
+void FrmKakusa::DispKijunNinteiKakuchi() {
+    if (!m_sheet->kijunAreaOpen())
+        return;
+    m_sheet->SetKijunFlags(runKijunEditor(kKijunKakuchi, m_sheet->KijunKakuchiArgs()).toList());
+    m_sheet->GetRankAll(true);
+}
+
+QVariant FrmKakusa::runKijunEditor(const QString& szFormName, const QVariantList& vArgs) {
+    QWidget* form = CreateFormByName(szFormName);
+    if (!form)
+        return QVariant();
+    QVariant result;
+    try {
+        result = callDisp(form, this, m_sheet->path(), vArgs);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+    UnloadFormEx(form);
+    return result;
 }
 
 // ---- The landlocked-land calculator -------------------------------------------------------------

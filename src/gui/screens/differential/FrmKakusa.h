@@ -43,9 +43,11 @@ class ToolBarSet;
 // save keeps the screen open. Then the remaining-land flag goes back to off and the caller is
 // shown again (it is not asked to reload).
 //
-// Forms reached by name: "FrmHijunSel" (the table choice) and "FrmHijun" (the table view) — while
-// one is not part of the program its button or tools are disabled — and "FrmFukuroKakusa" (the
-// landlocked-land calculator of the "計算表" button). The print tools are disabled while the
+// Forms reached by name: "FrmHijunSel" (the table choice), "FrmHijun" (the table view) and the
+// criteria editors "FrmKijun_Nintei_Chiiki" (CmdKijun in mode 3, ID_認定基準表) and
+// "FrmKijun_Nintei_Kakuchi" (CmdKijun in mode 1) — while one is not part of the program its button
+// or tools are disabled — and "FrmFukuroKakusa" (the landlocked-land calculator of the "計算表"
+// button). The print tools are disabled while the
 // program has no report layer; a saved workbook opens with the desktop's handler.
 class FrmKakusa : public QWidget, public NamedForm, public HijunDataReceiver {
     Q_OBJECT
@@ -73,6 +75,12 @@ public:
     // Opens the last selected list item, after saving the record on show.
     void openSelected();
 
+    // The criteria editors of the open area (nothing while none is open), each run modally; then
+    // every rank again after the question. The regional one re-locks the rank cells first; the
+    // parcel one hands its four hand-typed flags to the area record of the sheet.
+    void DispKijunNinteiChiiki();
+    void DispKijunNinteiKakuchi();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -92,6 +100,9 @@ private:
     void viewHijun(qint32 eKijunHijunKbn);
     void SetCursorOption();
     void onRightClick(int col, int row, int x, int y);
+    // Runs the editor of the name with the arguments, unloads it and answers what Disp answered
+    // (Empty when the editor is not part of the program or failed).
+    QVariant runKijunEditor(const QString& szFormName, const QVariantList& vArgs);
     std::optional<double> runFukuroCalculator(const QString& szPath, qint32 lnJyokyoCode, qint32 lnTaishoCode);
     bool unloadSteps();
 

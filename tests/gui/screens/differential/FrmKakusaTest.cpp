@@ -8,6 +8,7 @@
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/TableRecord.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
@@ -19,6 +20,7 @@
 #include "support/CaseFolder.h"
 #include "support/HubRoot.h"
 #include "support/KakusaCase.h"
+#include "support/KijunFixture.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
@@ -226,7 +228,9 @@ TEST_F(FrmKakusaTest, OpeningAnAreaShowsItsSheetAndATypedRankRewritesTheTotals) 
     EXPECT_EQ(child<QLineEdit>("ImTxt_0")->text(), kase->hijun.hijunName());
     EXPECT_TRUE(child<QLabel>("PanGuide")->text().startsWith(s("近隣地域：")));
     for (const QString& id : KakusaRecordTools())
-        EXPECT_TRUE(m_form->tools().isEnabled(id)) << id.toStdString();
+        EXPECT_EQ(m_form->tools().isEnabled(id),
+                  id != s("ID_認定基準表") || isFormRegistered(s("FrmKijun_Nintei_Chiiki")))
+            << id.toStdString();
     ASSERT_EQ(youin().TreeCnt(), 3) << "the standard land and two acquired parcels";
 
     const qint32 r = row(kGairo, "幅員");
@@ -418,6 +422,169 @@ TEST_F(FrmKakusaTest, ACaseDatabaseOfAnotherProgramClosesTheScreenAtOnce) {
     EXPECT_TRUE(caller.isVisible());
     EXPECT_FALSE(AppContext::current().zanchiMode());
     EXPECT_EQ(app.prompter().boxes().size(), 1) << "the ownership message only";
+}
+
+// ---- The criteria editors ------------------------------------------------------------------------
+
+// Stands for a criteria editor: answers what the test's function answers for the arguments.
+class StandInEditor : public QWidget, public NamedForm {
+public:
+    using Run = std::function<QVariant(const QVariantList&)>;
+    explicit StandInEditor(Run run) : m_run(std::move(run)) {}
+    QVariant Disp(QWidget*, const QString&, const QVariantList& vArgs) override { return m_run(vArgs); }
+
+private:
+    Run m_run;
+};
+
+class FrmKakusaKijunTest : public FrmKakusaTest {
+protected:
+    void TearDown() override {
+        // The program's own editors, where it has them, come back for the tests after.
+        unregisterForm(kChiikiForm);
+        unregisterForm(kKakuchiForm);
+        RegisterProgramForms();
+        FrmKakusaTest::TearDown();
+    }
+    void standIn(const QString& name, StandInEditor::Run run) {
+        registerForm(name, [run] { return new StandInEditor(run); });
+    }
+    // Types into a content cell of the grid as the user does.
+    void typeData(qint32 n, const QString& jyoken, const char* komoku, const QString& text) {
+        const qint32 r = row(jyoken, komoku);
+        grid().setCellText(youin().DataColFromIndex(n), r, text);
+        m_form->sheet().Spd_CellChanged(youin().DataColFromIndex(n), r);
+    }
+    QString rankOf(qint32 n, const QString& jyoken, const char* komoku) {
+        return cell(youin().RankColFromIndex(n), row(jyoken, komoku));
+    }
+
+    const QString kChiikiForm = QStringLiteral("FrmKijun_Nintei_Chiiki");
+    const QString kKakuchiForm = QStringLiteral("FrmKijun_Nintei_Kakuchi");
+};
+
+TEST_F(FrmKakusaKijunTest, AfterTheRegionalEditorTheSheetLocksAgainAndDerivesOnlyOnYes) {
+    kase->folder.addComparable(CaseFolder::kKouji, QStringLiteral("K"), 0, 1, QStringLiteral("20240101"));
+    kase->folder.addSimilarArea(kase->area, 1, CaseFolder::kKouji, QStringLiteral("K"), 0, 1,
+                                QStringLiteral("20240101"));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        kase->folder.osmira().execute(QStringLiteral("DELETE FROM T_KIJUN_NINTEI_CHIIKI"));
+        QVariantList asked;
+        standIn(kChiikiForm, [&](const QVariantList& vArgs) {
+            asked = vArgs;
+            // The user enters criteria for the width: 優る from 6.
+            addKijunChiikiRow(kase->folder.osmira(), 1, kase->area, kGairo, s("幅員"),
+                              {"6", "", "", "", "4", "6", "", "", "", "3"});
+            return QVariant(1);
+        });
+        ASSERT_TRUE(open(3));
+        openArea(kase->area);
+        const qint32 rank = youin().RankColFromIndex(1);
+        const qint32 r = row(kGairo, "幅員");
+        EXPECT_FALSE(m_form->sheet().spd().CellLock(rank, r)) << "no criteria yet";
+        typeData(1, kGairo, "幅員", QStringLiteral("7"));
+        EXPECT_EQ(cell(rank, r), QString());
+
+        app.prompter().answer(yes ? vbYes : vbNo);
+        if (yes)
+            app.prompter().answer(vbOK);
+        click(s("ID_認定基準表"));
+        EXPECT_EQ(asked, (QVariantList{1, kase->area, KakusaCase::youto()}));
+        EXPECT_TRUE(m_form->sheet().spd().CellLock(rank, r));
+        EXPECT_EQ(cell(rank, r), yes ? s("優る") : QString());
+        EXPECT_EQ(texts().size(), yes ? 2 : 1);
+        app.prompter().clear();
+        UnloadFormEx(m_form);
+        deleteUnloaded();
+    }
+}
+
+TEST_F(FrmKakusaKijunTest, TheParcelEditorGetsTheStandardsFrontageAndItsFlagsGoIntoTheRecord) {
+    QVariantList asked;
+    standIn(kKakuchiForm, [&](const QVariantList& vArgs) {
+        asked = vArgs;
+        return QVariant(QVariantList{1, 0, 0, 1});
+    });
+    ASSERT_TRUE(open(1));
+    openArea(kase->area);
+    typeData(1, kKakuchi, "間口", QStringLiteral("12"));
+    typeData(1, kKakuchi, "奥行", QStringLiteral("18"));
+    typeData(2, kKakuchi, "間口", QStringLiteral("5"));
+    const QString parcelRank = rankOf(2, kKakuchi, "間口狭小");
+    EXPECT_FALSE(parcelRank.isEmpty());
+    // The editor types the frontage row by hand: 普通 from 4.
+    kase->folder.osmira().execute(
+        QStringLiteral("UPDATE T_KIJUN_NINTEI_KAKUCHI SET F_DATA1_S = '4' WHERE F_KOMOKU_NAME = ?"), {s("間口狭小")});
+
+    app.prompter().answer(vbNo);
+    child<QPushButton>("CmdKijun")->click();
+    EXPECT_EQ(asked, (QVariantList{1, kase->area, KakusaCase::youto(), 12.0, 18.0}));
+    const TableRecord* area = youin().DataObj(1);
+    EXPECT_EQ(CLng(area->COLDATA(QStringLiteral("F_KIJUN_FLG_MAGUCHI"))), 1);
+    EXPECT_EQ(CLng(area->COLDATA(QStringLiteral("F_KIJUN_FLG_CHOUDAI"))), 1);
+    EXPECT_EQ(rankOf(2, kKakuchi, "間口狭小"), parcelRank) << "No keeps the ranks";
+
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    click(QStringLiteral("ID_RANK_ALL"));
+    EXPECT_EQ(rankOf(2, kKakuchi, "間口狭小"), s("普通"));
+    EXPECT_EQ(kase->folder.osmira()
+                  .scalar(QStringLiteral("SELECT F_DATA1_S FROM T_KIJUN_NINTEI_KAKUCHI WHERE F_KOMOKU_NAME = ?"),
+                          {s("間口狭小")})
+                  .toString(),
+              QStringLiteral("4"))
+        << "the flag spares the hand-typed row";
+    click(QStringLiteral("ID_FILE_SAVE"));
+    EXPECT_EQ(kase->folder.osmira()
+                  .scalar(QStringLiteral("SELECT F_KIJUN_FLG_CHOUDAI FROM T_JYOKYO WHERE F_CODE = ?"), {kase->area})
+                  .toInt(),
+              1);
+}
+
+TEST_F(FrmKakusaKijunTest, TheEditorsAreOfferedOnlyWhenTheyArePartOfTheProgram) {
+    for (const qint32 mode : {1, 3}) {
+        SCOPED_TRACE(mode);
+        unregisterForm(kChiikiForm);
+        unregisterForm(kKakuchiForm);
+        ASSERT_TRUE(open(mode));
+        openArea(kase->area);
+        EXPECT_FALSE(child<QPushButton>("CmdKijun")->isEnabled());
+        EXPECT_FALSE(m_form->tools().isEnabled(s("ID_認定基準表")));
+        standIn(mode == 1 ? kKakuchiForm : kChiikiForm, [](const QVariantList&) { return QVariant(); });
+        openArea(kase->area);
+        EXPECT_TRUE(child<QPushButton>("CmdKijun")->isEnabled());
+        EXPECT_EQ(m_form->tools().isEnabled(s("ID_認定基準表")), mode == 3);
+        UnloadFormEx(m_form);
+        deleteUnloaded();
+    }
+}
+
+TEST_F(FrmKakusaKijunTest, TheProgramsEditorsOpenForTheAreaOnShow) {
+    if (!isFormRegistered(kChiikiForm) || !isFormRegistered(kKakuchiForm))
+        GTEST_SKIP() << "the criteria editors are not part of the program";
+    struct Case {
+        qint32 mode;
+        const char* name;
+    };
+    for (const Case& c : {Case{3, "FrmKijun_Nintei_Chiiki"}, Case{1, "FrmKijun_Nintei_Kakuchi"}}) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(open(c.mode));
+        openArea(kase->area);
+        QString shown;
+        ModalRunnerScope runner([&](QDialog& dlg) {
+            shown = dlg.objectName();
+            return int(QDialog::Rejected);
+        });
+        app.prompter().answer(vbNo);
+        child<QPushButton>("CmdKijun")->click();
+        EXPECT_EQ(shown, s(c.name));
+        EXPECT_EQ(texts().value(texts().size() - 1),
+                  crlf({s("全ての要因項目のﾗﾝｸを"), s("ﾃﾞｰﾀと基準表を元に取得いたします。"), s("よろしいですか？")}));
+        app.prompter().clear();
+        UnloadFormEx(m_form);
+        deleteUnloaded();
+    }
 }
 
 }  // namespace
