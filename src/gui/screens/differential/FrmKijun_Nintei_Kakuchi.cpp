@@ -64,19 +64,22 @@ QVariantList FrmKijun_Nintei_Kakuchi::Disp(const QString& szPath, qint32 lnChiik
     m_youtoName = szYoutoName;
     m_maguchi = dMaguchi;
     m_okuyuki = dOkuyuki;
+    m_shown = false;
     if (lnChiikiKbn == 0 || lnParentCode == 0)
         return flags();
     m_editor.reset();
     const int chosen = KijunKakuchiPanel(lnChiikiKbn, szYoutoName);
-    runEditor(szPath, chosen != 0 ? kCaption : u("認定基準表"));
+    m_shown = runEditor(szPath, chosen != 0 ? kCaption : u("認定基準表"));
     keepFlags();
     m_editor.reset();
     return flags();
 }
 
 QVariant FrmKijun_Nintei_Kakuchi::Disp(QWidget*, const QString& szPath, const QVariantList& vArgs) {
-    return Disp(szPath, vArgs.value(0).toInt(), vArgs.value(1).toInt(), vArgs.value(2).toString(),
-                vArgs.value(3).toDouble(), vArgs.value(4).toDouble());
+    const QVariantList answer = Disp(szPath, vArgs.value(0).toInt(), vArgs.value(1).toInt(), vArgs.value(2).toString(),
+                                     vArgs.value(3).toDouble(), vArgs.value(4).toDouble());
+    // A window that never showed read no flags: its zeros must not reach the caller's record.
+    return m_shown ? QVariant(answer) : QVariant();
 }
 
 void FrmKijun_Nintei_Kakuchi::loadKijun() {

@@ -24,8 +24,8 @@ class KijunKakuchiEditor;
 //
 // Disp answers the four hand-typed flags {Maguchiflg, Teigenflg, Tanshouflg, Choudaiflg} as they
 // stand when the window closes (also readable as members afterwards). Region kind or area 0, and a
-// case database that does not open or is not the program's, open nothing and answer the flags as
-// they were. Region kind 6 and a use without a grid open an empty window that keeps only the flags.
+// case database that does not open or is not the program's, open nothing: Disp by name then answers
+// Empty, so that the caller keeps the flags it holds. Region kind 6 and a use without a grid open an empty window that keeps only the flags.
 //
 // Beside the common tools the band "標準" carries the four state buttons "[間口狭小]手入力する" …
 // (pressed: the row is typed by hand; up again: the row is generated from the standard frontage
@@ -82,6 +82,7 @@ private:
     QString m_patternName;
     // The next save stores every value cell, locked ones included (a row back to generated).
     bool m_allCells = false;
+    bool m_shown = false;  // the last Disp showed the window
 };
 
 }  // namespace pel

@@ -208,12 +208,12 @@ TEST_F(FrmKijun_Nintei_KakuchiTest, NothingOpensWithoutAnAreaOrTheProgramsDataba
         ++shown;
         return 0;
     });
-    EXPECT_EQ(callDisp(form, nullptr, folder.path(), {1, 0, kYouto, 12.0, 18.0}).toList(), (QVariantList{0, 0, 0, 0}));
+    // Nothing shown answers nothing, so that a caller keeps the flags it holds.
+    EXPECT_FALSE(callDisp(form, nullptr, folder.path(), {1, 0, kYouto, 12.0, 18.0}).isValid());
     folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_KIJUN_FLG_MAGUCHI = 1"));
     folder.osmira().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
     app.prompter().answer(vbOK);
-    EXPECT_EQ(callDisp(form, nullptr, folder.path(), {1, area, kYouto, 12.0, 18.0}).toList(),
-              (QVariantList{0, 0, 0, 0}));
+    EXPECT_FALSE(callDisp(form, nullptr, folder.path(), {1, area, kYouto, 12.0, 18.0}).isValid());
     UnloadFormEx(form);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(rows(), 0);
