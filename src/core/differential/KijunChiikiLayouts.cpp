@@ -181,14 +181,14 @@ bool isMarker(const QString& word) {
 }
 
 // The four cells of one rank from column b.
-void addRank(KijunGridLayout& l, int b, int row, const QString& spec) {
-    if (spec == u(kNone)) {
-        l.cells.push_back({b, row, KijunCell::Label, spec, 4});
+void addRank(KijunGridLayout& l, int b, int row, const QString& notation) {
+    if (notation == u(kNone)) {
+        l.cells.push_back({b, row, KijunCell::Label, notation, 4});
         return;
     }
     QString from, to, afterFrom, afterTo;
     QString* caption = nullptr;
-    for (const QString& word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& word : notation.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (isMarker(word) && word[0] == QLatin1Char('S')) {
             from = word;
             caption = &afterFrom;

@@ -357,17 +357,17 @@ KijunGridLayout layoutOf(const GridDef& def) {
     l.rows = static_cast<int>(def.rows.size());
     l.headers = {QString(), QString(), QStringLiteral("区分")};
     for (int r = 1; r <= l.rows; ++r) {
-        const Row& spec = def.rows[r - 1];
-        const QString caption = utf8(spec.cells[0]);
+        const Row& rowDef = def.rows[r - 1];
+        const QString caption = utf8(rowDef.cells[0]);
         l.cells.push_back({1, r, KijunCell::Label, caption});
         if (caption == kHeaderCaption) {
             l.headerRows << r;
-            l.cells.push_back({2, r, KijunCell::Label, utf8(spec.cells[1])});
+            l.cells.push_back({2, r, KijunCell::Label, utf8(rowDef.cells[1])});
             for (int k = 1; k <= 5; ++k)
-                l.cells.push_back({4 * k - 1, r, KijunCell::Label, utf8(spec.cells[1 + k]), 4});
+                l.cells.push_back({4 * k - 1, r, KijunCell::Label, utf8(rowDef.cells[1 + k]), 4});
             continue;
         }
-        const QString standard = utf8(spec.cells[1]);
+        const QString standard = utf8(rowDef.cells[1]);
         if (standard.isEmpty())
             l.cells.push_back({2, r, KijunCell::Label, QString(), 1, 1, kKijunColor});
         else if (standard == QLatin1String("text60"))
@@ -375,7 +375,7 @@ KijunGridLayout layoutOf(const GridDef& def) {
         else
             badNotation(l.name, r, standard);
         for (int k = 1; k <= 5; ++k)
-            addRank(l.cells, k, utf8(spec.cells[1 + k]), l.name, r);
+            addRank(l.cells, k, utf8(rowDef.cells[1 + k]), l.name, r);
     }
     l.colWidths << fitWidth(l, 1, 0) << kStandardColWidth;
     for (int c = 3; c <= kCols; ++c)
