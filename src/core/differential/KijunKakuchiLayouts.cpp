@@ -355,7 +355,11 @@ KijunGridLayout layoutOf(const GridDef& def) {
     l.name = utf8(def.name);
     l.cols = kCols;
     l.rows = static_cast<int>(def.rows.size());
-    l.headers = {QString(), QString(), QStringLiteral("区分")};
+    // Only column 3 has a heading; the others stay blank rather than showing column letters.
+    const QString blank = QStringLiteral(" ");
+    l.headers = {blank, blank, QStringLiteral("区分")};
+    while (l.headers.size() < kCols)
+        l.headers << blank;
     for (int r = 1; r <= l.rows; ++r) {
         const Row& rowDef = def.rows[r - 1];
         const QString caption = utf8(rowDef.cells[0]);

@@ -18,7 +18,7 @@ std::string snapshotOf(int panel, const QString& youto) {
 // A description or "－" alone in its rank spans the rank's free columns; rank names span all four.
 
 TEST(KijunKakuchiLayoutsTest, TakumiSho) {
-    EXPECT_EQ(snapshotOf(1, QStringLiteral("小規模開発地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(1, QStringLiteral("小規模開発地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '優る' c7=label[4x1] 'やや優る' c11=label[4x1] '普通' c15=label[4x1] 'やや劣る' c19=label[4x1] '劣る'
 r2: c1=label '道路の位置・規模・系統等' c3=num c4=label 'm以上' c6=label 'm未満' c7=num c8=label 'm以上' c9=num c10=label 'm未満' c11=num c12=label 'm以上' c13=num c14=label '未満' c15=num c16=label 'm以上' c17=num c18=label '未満' c20=label 'm以上' c21=num c22=label '未満'
 r3 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] '劣る' c11=label[4x1] '相当に劣る' c15=label[4x1] '－' c19=label[4x1] '－'
@@ -27,7 +27,7 @@ r4: c1=label '画地の形状・間口・奥行等' c3=text[4x1] c7=text[4x1] c1
 }
 
 TEST(KijunKakuchiLayoutsTest, JyutakuNoka) {
-    EXPECT_EQ(snapshotOf(2, QStringLiteral("農家集落地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(2, QStringLiteral("農家集落地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] 'やや劣る' c11=label[4x1] '劣る' c15=label[4x1] '－' c19=label[4x1] '－'
 r2: c1=label '地積' c3=num c4=label '㎡以上' c5=num c6=label '㎡未満' c7=mirror c8=label '㎡以上' c9=num c10=label '㎡未満' c11=mirror c12=label '㎡以上' c15=label[4x1] '－' c19=label[4x1] '－'
 r3: c1=label '地積' c3=label[4x1] '－' c7=num c8=label '㎡以上' c9=mirror c10=label '㎡未満' c13=mirror c14=label '㎡未満'
@@ -46,7 +46,7 @@ r14: c1=label '準角地' c3=text[4x1] c7=text[4x1] c11=text[4x1] c15=label[4x1]
 }
 
 TEST(KijunKakuchiLayoutsTest, JyutakuKonzai) {
-    EXPECT_EQ(snapshotOf(3, QStringLiteral("標準住宅地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(3, QStringLiteral("標準住宅地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] 'やや劣る' c11=label[4x1] '劣る' c15=label[4x1] '相当に劣る' c19=label[4x1] '極端に劣る'
 r2: c1=label '地積' c3=num c4=label '㎡以上' c5=num c6=label '㎡未満' c7=mirror c8=label '㎡以上' c9=num c10=label '㎡未満' c11=mirror c12=label '㎡以上' c15=label[4x1] '－' c19=label[4x1] '－'
 r3: c1=label '地積' c3=label[4x1] '－' c7=num c8=label '㎡以上' c9=mirror c10=label '㎡未満' c13=mirror c14=label '㎡未満'
@@ -67,7 +67,7 @@ r16: c1=label '二方路' c3=text[4x1] c7=text[4x1] c11=text[4x1] c15=text[4x1] 
 }
 
 TEST(KijunKakuchiLayoutsTest, JyutakuYuryo) {
-    EXPECT_EQ(snapshotOf(4, QStringLiteral("優良住宅地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(4, QStringLiteral("優良住宅地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] 'やや劣る' c11=label[4x1] '劣る' c15=label[4x1] '相当に劣る' c19=label[4x1] '極端に劣る'
 r2: c1=label '地積' c3=num c4=label '㎡以上' c5=num c6=label '㎡未満' c7=mirror c8=label '㎡以上' c9=num c10=label '㎡未満' c11=mirror c12=label '㎡以上' c15=label[4x1] '－' c19=label[4x1] '－'
 r3: c1=label '地積' c3=label[4x1] '－' c7=num c8=label '㎡以上' c9=mirror c10=label '㎡未満' c13=mirror c14=label '㎡未満'
@@ -86,7 +86,7 @@ r14: c1=label '準角地' c3=text[4x1] c7=text[4x1] c11=text[4x1] c15=text[4x1] 
 }
 
 TEST(KijunKakuchiLayoutsTest, Den) {
-    EXPECT_EQ(snapshotOf(5, QStringLiteral("田地地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(5, QStringLiteral("田地地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '優る' c7=label[4x1] 'やや優る' c11=label[4x1] '普通' c15=label[4x1] 'やや劣る' c19=label[4x1] '劣る'
 r2: c1=label '地積' c3=num c4=label 'アール以上' c6=label 'm未満' c7=num c8=label 'アール以上' c9=num c10=label 'アール未満' c11=num c12=label 'アール以上' c13=num c14=label 'アール未満' c15=num c16=label 'アール以上' c17=num c18=label 'アール未満' c20=label 'm以上' c21=num c22=label 'アール未満'
 r3 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] 'やや劣る' c11=label[4x1] '劣る' c15=label[4x1] '相当に劣る' c19=label[4x1] '極端に劣る'
@@ -99,7 +99,7 @@ r8: c1=label '管理の程度' c2=text60 c3=text[4x1] c7=text[4x1] c11=text[4x1]
 }
 
 TEST(KijunKakuchiLayoutsTest, Hatake) {
-    EXPECT_EQ(snapshotOf(6, QStringLiteral("畑地地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(6, QStringLiteral("畑地地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '優る' c7=label[4x1] '普通' c11=label[4x1] '劣る' c15=label[4x1] '－' c19=label[4x1] '－'
 r2: c1=label '地積' c3=num c4=label 'アール以上' c6=label 'm未満' c7=num c8=label 'アール以上' c9=num c10=label 'アール未満' c12=label 'アール以上' c13=num c14=label 'アール未満' c15=label '－' c16=label 'アール以上' c18=label 'アール未満' c19=label '－' c20=label 'm以上' c22=label 'アール未満'
 r3 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '優る' c7=label[4x1] 'やや優る' c11=label[4x1] '普通' c15=label[4x1] 'やや劣る' c19=label[4x1] '劣る'
@@ -112,7 +112,7 @@ r8: c1=label '管理の程度' c3=text[4x1] c7=text[4x1] c11=text[4x1] c16=label
 }
 
 TEST(KijunKakuchiLayoutsTest, ShogyoKougai) {
-    EXPECT_EQ(snapshotOf(7, QStringLiteral("郊外路線商業地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(7, QStringLiteral("郊外路線商業地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] 'やや劣る' c11=label[4x1] '劣る' c15=label[4x1] '相当に劣る' c19=label[4x1] '極端に劣る'
 r2: c1=label '地積' c3=num c4=label '㎡以上' c5=num c6=label '㎡未満' c7=mirror c8=label '㎡以上' c9=num c10=label '㎡未満' c11=mirror c12=label '㎡以上' c15=label[4x1] '－' c19=label[4x1] '－'
 r3: c1=label '地積' c3=label[4x1] '－' c7=num c8=label '㎡以上' c9=mirror c10=label '㎡未満' c13=mirror c14=label '㎡未満'
@@ -133,7 +133,7 @@ r16: c1=label '四方路' c3=text[4x1] c7=text[4x1] c11=text[4x1] c15=text[4x1] 
 }
 
 TEST(KijunKakuchiLayoutsTest, TakumiDai) {
-    EXPECT_EQ(snapshotOf(8, QStringLiteral("大中規模開発地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(8, QStringLiteral("大中規模開発地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '優る' c7=label[4x1] '普通' c11=label[4x1] '劣る' c15=label[4x1] '－' c19=label[4x1] '－'
 r2: c1=label '道路の位置・規模・系統等' c3=num c4=label 'm以上' c6=label 'm未満' c7=num c8=label 'm以上' c9=num c10=label 'm未満' c12=label 'm以上' c13=num c14=label '未満' c15=label '－' c16=label 'm以上' c18=label '未満' c19=label '－' c20=label 'm以上' c22=label '未満'
 r3 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] '劣る' c11=label[4x1] '相当に劣る' c15=label[4x1] '－' c19=label[4x1] '－'
@@ -142,7 +142,7 @@ r4: c1=label '画地の形状・間口・奥行等' c3=text[4x1] c7=text[4x1] c1
 }
 
 TEST(KijunKakuchiLayoutsTest, ShogyoKinrin) {
-    EXPECT_EQ(snapshotOf(9, QStringLiteral("近隣商業地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(9, QStringLiteral("近隣商業地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] 'やや劣る' c11=label[4x1] '劣る' c15=label[4x1] '相当に劣る' c19=label[4x1] '極端に劣る'
 r2: c1=label '間口狭小' c3=gen1 c4=label 'm以上' c7=gen1 c8=label 'm以上' c9=gen1 c10=label 'm未満' c11=gen1 c12=label 'm以上' c13=gen1 c14=label 'm未満' c15=gen1 c16=label 'm以上' c17=gen1 c18=label 'm未満' c21=gen1 c22=label 'm未満'
 r3: c1=label '奥行逓減' c5=gen1 c6=label 'm未満' c7=gen1 c8=label 'm以上' c9=gen1 c10=label 'm未満' c11=gen1 c12=label 'm以上' c13=gen1 c14=label 'm未満' c15=gen1 c16=label 'm以上' c17=gen1 c18=label 'm未満' c19=gen1 c20=label 'm以上' c22=label 'm未満'
@@ -163,7 +163,7 @@ r16: c1=label '四方路' c3=text[4x1] c7=text[4x1] c11=text[4x1] c15=text[4x1] 
 }
 
 TEST(KijunKakuchiLayoutsTest, ShogyoKoudo) {
-    EXPECT_EQ(snapshotOf(10, QStringLiteral("高度商業地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(10, QStringLiteral("高度商業地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] 'やや劣る' c11=label[4x1] '劣る' c15=label[4x1] '相当に劣る' c19=label[4x1] '極端に劣る'
 r2: c1=label '間口狭小' c3=gen1 c4=label 'm以上' c7=gen1 c8=label 'm以上' c9=gen1 c10=label 'm未満' c11=gen1 c12=label 'm以上' c13=gen1 c14=label 'm未満' c15=gen1 c16=label 'm以上' c17=gen1 c18=label 'm未満' c21=gen1 c22=label 'm未満'
 r3: c1=label '奥行逓減' c5=gen1 c6=label 'm未満' c7=gen1 c8=label 'm以上' c9=gen1 c10=label 'm未満' c11=gen1 c12=label 'm以上' c13=gen1 c14=label 'm未満' c15=gen1 c16=label 'm以上' c17=gen1 c18=label 'm未満' c19=gen1 c20=label 'm以上' c22=label 'm未満'
@@ -185,7 +185,7 @@ r17: c1=label '面大増価' c5=num c6=label '㎡未満' c7=num c8=label '㎡以
 }
 
 TEST(KijunKakuchiLayoutsTest, KogyoDaiko) {
-    EXPECT_EQ(snapshotOf(11, QStringLiteral("大工場地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(11, QStringLiteral("大工場地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] 'やや劣る' c11=label[4x1] '劣る' c15=label[4x1] '－' c19=label[4x1] '－'
 r2: c1=label '地積' c3=num c4=label '㎡以上' c5=num c6=label '㎡未満' c7=mirror c8=label '㎡以上' c9=num c10=label '㎡未満' c11=mirror c12=label '㎡以上' c14=label 'アール未満' c15=label '－' c16=label 'アール以上' c18=label 'アール未満' c19=label '－' c20=label 'm以上' c22=label 'アール未満'
 r3: c1=label '地積' c3=label[4x1] '－' c7=num c8=label '㎡以上' c9=mirror c10=label '㎡未満' c13=mirror c14=label '㎡未満'
@@ -195,7 +195,7 @@ r5: c1=label '形状' c3=text[4x1] c7=text[4x1] c11=text[4x1] c15=text[3x1] c18=
 }
 
 TEST(KijunKakuchiLayoutsTest, KogyoChusho) {
-    EXPECT_EQ(snapshotOf(12, QStringLiteral("中小工場地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(12, QStringLiteral("中小工場地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '普通' c7=label[4x1] 'やや劣る' c11=label[4x1] '劣る' c15=label[4x1] '－' c19=label[4x1] '－'
 r2: c1=label '地積' c3=num c4=label '㎡以上' c5=num c6=label '㎡未満' c7=mirror c8=label '㎡以上' c9=num c10=label '㎡未満' c11=mirror c12=label '㎡以上' c14=label 'アール未満' c15=label '－' c16=label 'アール以上' c18=label 'アール未満' c19=label '－' c20=label 'm以上' c22=label 'アール未満'
 r3: c1=label '地積' c3=label[4x1] '－' c7=num c8=label '㎡以上' c9=mirror c10=label '㎡未満' c13=mirror c14=label '㎡未満'
@@ -207,7 +207,7 @@ r7: c1=label '接面街路との関係' c3=text[4x1] c7=text[4x1] c11=text[4x1] 
 }
 
 TEST(KijunKakuchiLayoutsTest, Bessou) {
-    EXPECT_EQ(snapshotOf(13, QStringLiteral("別荘地域")), R"(head:||区分
+    EXPECT_EQ(snapshotOf(13, QStringLiteral("別荘地域")), R"(head: | |区分| | | | | | | | | | | | | | | | | | | 
 r1 header: c1=label '比較項目' c2=label '標準地' c3=label[4x1] '優る' c7=label[4x1] '普通' c11=label[4x1] '劣る' c15=label[4x1] '－' c19=label[4x1] '－'
 r2: c1=label '地積' c3=num c4=label '㎡以上' c5=num c6=label '㎡未満' c7=mirror c8=label '㎡以上' c9=num c10=label '㎡未満' c11=mirror c12=label '㎡以上' c14=label 'アール未満' c15=label '－' c16=label 'アール以上' c18=label 'アール未満' c19=label '－' c20=label 'm以上' c22=label 'アール未満'
 r3: c1=label '地積' c3=label[4x1] '－' c7=num c8=label '㎡以上' c9=mirror c10=label '㎡未満' c13=mirror c14=label '㎡未満'
