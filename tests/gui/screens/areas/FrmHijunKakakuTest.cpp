@@ -14,6 +14,7 @@
 #include "support/HubRoot.h"
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
+#include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
@@ -41,7 +42,7 @@ const QString kJiten = QStringLiteral("20240101");
 
 // A case of three areas, listed by F_FUGOU: 1 a residential area whose (ア)ａ adopts a published
 // point priced 200,000 and whose decision is stored; 2 and 3 areas without similar areas.
-class FrmHijunKakakuTest : public AppTest {
+class FrmHijunKakakuTest : public ScreenByNameTest<FrmHijunKakaku> {
 protected:
     FrmHijunKakakuTest() {
         RegisterProgramForms();
@@ -53,12 +54,6 @@ protected:
         folder.addComparable(CaseFolder::kKouji, QStringLiteral("港"), 0, 3, kJiten, 200000);
         folder.addSimilarArea(a1, 1, CaseFolder::kKouji, QStringLiteral("港"), 0, 3, kJiten);
     }
-    ~FrmHijunKakakuTest() override {
-        if (screen)
-            UnloadFormEx(screen);
-        deleteUnloaded();
-    }
-
     qint32 area(qint32 fugou, qint32 price, const QString& reason) {
         return folder.addCaseRow<ClsTOMJyokyo>({{"F_FUGOU", fugou},
                                                 {"F_HYOJUN_FUGOU", fugou},
@@ -69,14 +64,8 @@ protected:
                                                 {"F_HIJUN_RIYU", reason}});
     }
     FrmHijunKakaku* open() {
-        caller.hide();
-        QWidget* form = CreateFormByName(QStringLiteral("FrmHijunKakaku"));
-        screen = qobject_cast<FrmHijunKakaku*>(form);
-        callDisp(form, &caller, folder.path());
-        deleteUnloaded();
-        return screen;
+        return openByName(QStringLiteral("FrmHijunKakaku"), folder.path());
     }
-    static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QTreeWidget* list() { return screen->pane().list(); }
     void selectRows(std::initializer_list<int> rows) {
         list()->clearSelection();
@@ -88,7 +77,6 @@ protected:
         screen->pane().openButton()->setEnabled(true);
         screen->pane().openButton()->click();
     }
-    void click(const QString& id) { screen->tools().action(id)->trigger(); }
     template <class W>
     W* child(const char* name) {
         W* w = screen->findChild<W*>(QLatin1String(name));
@@ -111,8 +99,6 @@ protected:
     }
 
     CaseFolder folder{app.path(QStringLiteral("Case"))};
-    QWidget caller;
-    QPointer<FrmHijunKakaku> screen;
     qint32 a1 = 0, a2 = 0, a3 = 0;
 };
 

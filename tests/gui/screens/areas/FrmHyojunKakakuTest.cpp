@@ -12,6 +12,7 @@
 #include "support/KindPicker.h"
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
+#include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
@@ -39,7 +40,7 @@ QString u(const char* text) {
 }
 
 // Two areas and the title row with remarks.
-class FrmHyojunKakakuTest : public AppTest {
+class FrmHyojunKakakuTest : public ScreenByNameTest<FrmHyojunKakaku> {
 protected:
     FrmHyojunKakakuTest() {
         RegisterProgramForms();
@@ -48,23 +49,9 @@ protected:
         area1 = folder.addCaseRow<ClsTOMJyokyo>({{"F_FUGOU", 1}, {"F_KANTEI_A", u("第一鑑定")}, {"F_HYOKA_KAKAKU", 50000}});
         area2 = folder.addCaseRow<ClsTOMJyokyo>({{"F_FUGOU", 2}, {"F_HYOKA_KAKAKU", 40000}});
     }
-    ~FrmHyojunKakakuTest() override {
-        if (screen)
-            UnloadFormEx(screen);
-        deleteUnloaded();
-    }
-
     FrmHyojunKakaku* open() {
-        caller.show();
-        QWidget* form = CreateFormByName(QStringLiteral("FrmHyojunKakaku"));
-        screen = qobject_cast<FrmHyojunKakaku*>(form);
-        caller.hide();
-        callDisp(form, &caller, folder.path());
-        deleteUnloaded();
-        return screen;
+        return openByName(QStringLiteral("FrmHyojunKakaku"), folder.path());
     }
-    static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    void click(const char* id) { screen->tools().action(QLatin1String(id))->trigger(); }
     GridModel& grid() { return screen->sheet().grid(); }
     QVariant stored(qint32 code, const char* column) {
         return folder.osmira().scalar(QStringLiteral("SELECT %1 FROM T_JYOKYO WHERE F_CODE = ?").arg(QLatin1String(column)),
@@ -75,8 +62,6 @@ protected:
     }
 
     CaseFolder folder{app.path(QStringLiteral("Case"))};
-    QWidget caller;
-    QPointer<FrmHyojunKakaku> screen;
     qint32 area1 = 0, area2 = 0;
 };
 

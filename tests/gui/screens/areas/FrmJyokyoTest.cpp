@@ -18,6 +18,7 @@
 #include "support/KindPicker.h"
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
+#include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
 
 #include <QAction>
@@ -49,7 +50,7 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-class FrmJyokyoTest : public AppTest {
+class FrmJyokyoTest : public ScreenByNameTest<FrmJyokyo> {
 protected:
     FrmJyokyoTest() {
         RegisterProgramForms();
@@ -60,23 +61,9 @@ protected:
         for (const auto& [gyo, fugou, shozai] : {std::tuple{3, "1-1", "旧所在"}, {7, "1-2", "1-2"}, {9, "1-3", ""}})
             folder.addCaseRow<ClsTOMTaisho>({{"F_JYOKYO_CODE", a1}, {"F_GYO", gyo}, {"F_FUGOU", u(fugou)}, {"F_SHOZAI", u(shozai)}});
     }
-    ~FrmJyokyoTest() override {
-        if (screen)
-            UnloadFormEx(screen);
-        deleteUnloaded();
-    }
-
     FrmJyokyo* open() {
-        caller.show();
-        QWidget* form = CreateFormByName(QStringLiteral("FrmJyokyo"));
-        screen = qobject_cast<FrmJyokyo*>(form);
-        caller.hide();
-        callDisp(form, &caller, folder.path());
-        deleteUnloaded();
-        return screen;
+        return openByName(QStringLiteral("FrmJyokyo"), folder.path());
     }
-    static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    void click(const char* id) { screen->tools().action(QLatin1String(id))->trigger(); }
     template <class T>
     T* child(const char* name) {
         T* w = screen->findChild<T*>(QLatin1String(name));
@@ -118,8 +105,6 @@ protected:
     }
 
     CaseFolder folder{app.path(QStringLiteral("Case"))};
-    QWidget caller;
-    QPointer<FrmJyokyo> screen;
     qint32 a1 = 0, a2 = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "support/CaseFolder.h"
 #include "support/KindPicker.h"
 #include "support/RecordingReport.h"
+#include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
@@ -35,7 +36,7 @@ QString u(const char* text) {
 
 // A case of two neighbourhood areas: area 3 (住宅地域, 標準住宅地域) with similar areas ａ and ｃ,
 // area 5 (商業地域) with ｂ; the list orders them ａ, ｂ, ｃ across the areas.
-class FrmRuijiGaiyoTest : public AppTest {
+class FrmRuijiGaiyoTest : public ScreenByNameTest<FrmRuijiGaiyo> {
 protected:
     FrmRuijiGaiyoTest() {
         RegisterProgramForms();
@@ -48,28 +49,14 @@ protected:
                                                "WHERE F_CODE = ?"),
                                 {u("戸建住宅が建ち並ぶ\r\n閑静な住宅地域"), u("特になし"), ruijiA});
     }
-    ~FrmRuijiGaiyoTest() override {
-        if (screen)
-            UnloadFormEx(screen);
-        deleteUnloaded();
-    }
-
     qint32 ruiji(qint32 owner, qint32 gyo, const QString& fugou) {
         const qint32 code = folder.addSimilarArea(owner, gyo, CaseFolder::kKouji, u("千代田"), 5, gyo, u("20240101"));
         folder.osmira().execute(QStringLiteral("UPDATE T_RUIJI SET F_FUGOU = ? WHERE F_CODE = ?"), {fugou, code});
         return code;
     }
     FrmRuijiGaiyo* open() {
-        caller.show();
-        QWidget* form = CreateFormByName(QStringLiteral("FrmRuijiGaiyo"));
-        screen = qobject_cast<FrmRuijiGaiyo*>(form);
-        caller.hide();
-        callDisp(form, &caller, folder.path());
-        deleteUnloaded();
-        return screen;
+        return openByName(QStringLiteral("FrmRuijiGaiyo"), folder.path());
     }
-    static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    void click(const char* id) { screen->tools().action(QLatin1String(id))->trigger(); }
     QTreeWidget* list() { return screen->pane().list(); }
     void openRuiji(qint32 code) {
         screen->pane().selectOnly(code);
@@ -87,8 +74,6 @@ protected:
     }
 
     CaseFolder folder{app.path(QStringLiteral("Case"))};
-    QWidget caller;
-    QPointer<FrmRuijiGaiyo> screen;
     qint32 area3 = 0, area5 = 0, ruijiA = 0, ruijiB = 0, ruijiC = 0;
 };
 

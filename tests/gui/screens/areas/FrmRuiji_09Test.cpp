@@ -12,6 +12,7 @@
 #include "support/HubRoot.h"
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
+#include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ struct SavingReport : RecordingReport {
 // A case of three areas, listed by F_FUGOU: 1 a commercial area whose (ア)ａ adopts a published
 // point, 2 a paddy-field area whose (ア)ａ adopts a transaction case, 3 an area without similar
 // areas.
-class FrmRuiji_09Test : public AppTest {
+class FrmRuiji_09Test : public ScreenByNameTest<FrmRuiji_09> {
 protected:
     FrmRuiji_09Test() {
         RegisterProgramForms();
@@ -62,12 +63,6 @@ protected:
         folder.osmira().execute(QStringLiteral("UPDATE T_RUIJI SET F_KOUJI_FUGOU = '公－１', F_TJIREI_01_FUGOU = "
                                                "'取－２－イ', F_HYOJUN_HIJUN_NAME = '七次改訂'"));
     }
-    ~FrmRuiji_09Test() override {
-        if (screen)
-            UnloadFormEx(screen);
-        deleteUnloaded();
-    }
-
     qint32 area(qint32 fugou, qint32 chiikiKbn, const QString& youto) {
         return folder.addCaseRow<ClsTOMJyokyo>({{"F_FUGOU", fugou},
                                                 {"F_HYOJUN_FUGOU", fugou},
@@ -77,14 +72,8 @@ protected:
     }
     // Opens the screen by name as the hub does.
     FrmRuiji_09* open() {
-        caller.hide();
-        QWidget* form = CreateFormByName(QStringLiteral("FrmRuiji_09"));
-        screen = qobject_cast<FrmRuiji_09*>(form);
-        callDisp(form, &caller, folder.path());
-        deleteUnloaded();
-        return screen;
+        return openByName(QStringLiteral("FrmRuiji_09"), folder.path());
     }
-    static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QTreeWidget* list() { return screen->pane().list(); }
     // Selects the listed rows (0 the first) and presses "開く(&O)".
     void openRows(std::initializer_list<int> rows) {
@@ -94,7 +83,6 @@ protected:
         screen->pane().openButton()->setEnabled(true);
         screen->pane().openButton()->click();
     }
-    void click(const char* id) { screen->tools().action(QLatin1String(id))->trigger(); }
     template <class W>
     W* child(const char* name) {
         W* w = screen->findChild<W*>(QLatin1String(name));
@@ -107,8 +95,6 @@ protected:
     }
 
     CaseFolder folder{app.path(QStringLiteral("Case"))};
-    QWidget caller;
-    QPointer<FrmRuiji_09> screen;
     qint32 area1 = 0, area2 = 0, area3 = 0, ruiji1 = 0, ruiji2 = 0;
 };
 
