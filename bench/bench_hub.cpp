@@ -1,6 +1,7 @@
 // The hub's left pane: the folder tree over 5,000 folders (goal 0.5 s, the walk alone and the
 // hub's tree filled from it) and a search that reads the title of each of 300 cases (goal 3 s).
 
+#include "OffscreenBenchMain.h"
 #include "core/common/AppContext.h"
 #include "core/shell/HubFolders.h"
 #include "gui/shell/FrmFileSelect.h"
@@ -77,13 +78,5 @@ BENCHMARK(BM_HubSearchOver300Cases)->Unit(benchmark::kMillisecond);
 
 // The hub's tree needs the widgets' application; no display is needed.
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pel::bench::offscreenBenchMain<QApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // A report job of 100 pages, each a copy of a form page with 700 named cells: filling and saving the
 // workbook (goal 2 s), and drawing the 100 pages into one PDF file (goal 10 s).
 
+#include "OffscreenBenchMain.h"
 #include "core/platform/workbook/Workbook.h"
 #include "core/platform/workbook/Xlsx.h"
 #include "gui/reports/ReportPages.h"
@@ -113,13 +114,5 @@ BENCHMARK(BM_Render100PagesToPdf)->Unit(benchmark::kMillisecond);
 
 // Fonts are measured and drawn through the GUI application; no display is needed.
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pel::bench::offscreenBenchMain<QGuiApplication>(argc, argv);
 }
