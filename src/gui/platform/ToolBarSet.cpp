@@ -95,9 +95,9 @@ void ToolBarSet::removeFromBand(const QString& bandName, const QString& id) {
         band->removeAction(tool);
 }
 
-void ToolBarSet::addBandSeparator(const QString& bandName) {
-    if (QToolBar* band = m_bands.value(bandName))
-        band->addSeparator();
+QAction* ToolBarSet::addBandSeparator(const QString& bandName) {
+    QToolBar* band = m_bands.value(bandName);
+    return band ? band->addSeparator() : nullptr;
 }
 
 bool ToolBarSet::hasTool(const QString& id) const {

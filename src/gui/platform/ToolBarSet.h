@@ -62,7 +62,8 @@ public:
     void addToBand(const QString& bandName, const QString& id);
     // Takes the tool off the band (it stays on its menu); nothing when the band does not carry it.
     void removeFromBand(const QString& bandName, const QString& id);
-    void addBandSeparator(const QString& bandName);
+    // Answers the separator, null when there is no such band.
+    QAction* addBandSeparator(const QString& bandName);
 
     // ---- Tools ----------------------------------------------------------------------------------
     bool hasTool(const QString& id) const;

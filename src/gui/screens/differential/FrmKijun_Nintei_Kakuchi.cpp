@@ -11,8 +11,6 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/differential/FrmPatanerName.h"
 
-#include <QAction>
-#include <QToolBar>
 
 namespace pel {
 
@@ -190,18 +188,8 @@ void FrmKijun_Nintei_Kakuchi::keepFlags() {
 }
 
 void FrmKijun_Nintei_Kakuchi::showGenTools() {
-    QList<QAction*> genTools;
-    for (int i = 0; i < KijunKakuchiEditor::kGenItems; ++i) {
-        tools().setShown(KijunKakuchiEditor::genToolId(i), m_editor->toolShown(i));
-        genTools << tools().action(KijunKakuchiEditor::genToolId(i));
-    }
-    // Each of these tools stands behind a separator of its own, which goes and comes with it.
-    for (QToolBar* band : tools().widget()->findChildren<QToolBar*>()) {
-        const QList<QAction*> actions = band->actions();
-        for (qsizetype k = 1; k < actions.size(); ++k)
-            if (actions[k - 1]->isSeparator() && genTools.contains(actions[k]))
-                actions[k - 1]->setVisible(actions[k]->isVisible());
-    }
+    for (int i = 0; i < KijunKakuchiEditor::kGenItems; ++i)
+        setBandToolShown(KijunKakuchiEditor::genToolId(i), m_editor->toolShown(i));
 }
 
 void FrmKijun_Nintei_Kakuchi::showToolStates() {

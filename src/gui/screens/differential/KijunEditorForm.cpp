@@ -102,8 +102,14 @@ void KijunEditorForm::offerImport() {
 
 void KijunEditorForm::addBandTool(const QString& id, const QString& caption, bool bTicked) {
     m_tools->defineTool(id, caption, bTicked);
-    m_tools->addBandSeparator(kBand);
+    m_bandToolSeparators.insert(id, m_tools->addBandSeparator(kBand));
     m_tools->addToBand(kBand, id);
+}
+
+void KijunEditorForm::setBandToolShown(const QString& id, bool bShown) {
+    m_tools->setShown(id, bShown);
+    if (QAction* separator = m_bandToolSeparators.value(id))
+        separator->setVisible(bShown);
 }
 
 QWidget* KijunEditorForm::addPanel(GridView* view) {

@@ -5,11 +5,13 @@
 #include "gui/common/MduMainGui.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
+class QAction;
 class QLabel;
 
 namespace pel {
@@ -102,6 +104,8 @@ protected:
     void offerImport();
     // A tool of the editor's own at the end of the band "標準", after a separator.
     void addBandTool(const QString& id, const QString& caption, bool bTicked = false);
+    // Shows or hides a tool of addBandTool together with its separator.
+    void setBandToolShown(const QString& id, bool bShown);
     // Adds SSPanel(n+1) holding the grid view (and whatever else the editor places on it later);
     // panels start hidden. Answers the panel.
     QWidget* addPanel(GridView* view);
@@ -152,6 +156,7 @@ private:
     QWidget* m_body;
     QList<QWidget*> m_panels;
     QList<GridView*> m_views;
+    QHash<QString, QAction*> m_bandToolSeparators;
     int m_shownPanel = 0;
     QString m_szPath;
     DatabasePtr m_db;

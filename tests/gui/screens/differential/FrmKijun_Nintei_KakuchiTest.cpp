@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace pel;
@@ -197,6 +198,16 @@ TEST_F(FrmKijun_Nintei_KakuchiTest, WithoutAGridTheWindowKeepsOnlyTheFlags) {
         EXPECT_EQ(f.shownPanel(), 0);
         for (int i = 0; i < 4; ++i)
             EXPECT_FALSE(f.tools().isShown(toolId(i)));
+        // The hidden tools take their separators with them: no two in a row on the band.
+        for (QToolBar* band : f.tools().widget()->findChildren<QToolBar*>()) {
+            bool lastWasSeparator = false;
+            for (QAction* a : band->actions()) {
+                if (!a->isVisible())
+                    continue;
+                EXPECT_FALSE(lastWasSeparator && a->isSeparator()) << band->objectName().toStdString();
+                lastWasSeparator = a->isSeparator();
+            }
+        }
     });
     EXPECT_EQ(flags, (QVariantList{0, 0, 0, 1}));
     EXPECT_EQ(rows(), 0);
