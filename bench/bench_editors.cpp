@@ -4,12 +4,12 @@
 //   - saving the open table of the item with the most ranks in one transaction (goal 100 ms).
 
 #include "core/common/AppContext.h"
-#include "core/common/MduPelvaro.h"
 #include "core/editors/HijunGrid.h"
 #include "core/editors/HijunList.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/factor/MakeHijunFromKomokuData.h"
 #include "core/platform/db/Database.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/shell/MduStartUp.h"
 

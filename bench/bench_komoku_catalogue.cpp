@@ -2,11 +2,11 @@
 // skeletons of all 24 uses written into an empty Hijun.MDB while the user waits (goal: under 2 s).
 // Also the catalogue's own creation, which every user of it pays once.
 
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/factor/MakeHijunFromKomokuData.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunKakusa.h"
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/records/reference/ClsTHijunMidashi.h"

@@ -3,7 +3,7 @@
 // a benchmark point, 5 income cases), three yearly periods with their stored rates.
 
 #include "core/common/AppContext.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/clsTOMHendo.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "core/timeadjust/HendoPeriodRows.h"

@@ -2,10 +2,6 @@
 
 #include "support/RecordFixtures.h"
 
-#include "core/methods/ClsTOMSekisan.h"
-#include "core/methods/ClsTOMShuekiChoku.h"
-#include "core/methods/ClsTOMShuekiKan.h"
-#include "core/methods/ClsTOMZanchi.h"
 #include "core/records/case/ClsTKijunNintei_Chiiki.h"
 #include "core/records/case/ClsTKijunNintei_Kakuchi.h"
 #include "core/records/case/ClsTKobetsuSettei.h"
@@ -36,6 +32,10 @@
 #include "core/records/reference/ClsTShuekiHyojun.h"
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
+#include "core/records/worksheets/ClsTOMSekisan.h"
+#include "core/records/worksheets/ClsTOMShuekiChoku.h"
+#include "core/records/worksheets/ClsTOMShuekiKan.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

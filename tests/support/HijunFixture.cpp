@@ -1,8 +1,8 @@
 #include "support/HijunFixture.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/factor/MakeHijunFromKomokuData.h"
 #include "core/platform/db/Recordset.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunJyoken.h"
 #include "core/records/reference/ClsTHijunKakusa.h"
 #include "core/records/reference/ClsTHijunMain.h"

@@ -1,6 +1,6 @@
 #include "support/HubRoot.h"
 
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/shell/MduStartUp.h"
 #include "support/MstFixtures.h"
 

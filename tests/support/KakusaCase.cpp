@@ -1,8 +1,8 @@
 #include "support/KakusaCase.h"
 
-#include "core/methods/ClsTOMZanchi.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 
 namespace pel::test {
 

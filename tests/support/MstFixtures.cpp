@@ -2,7 +2,7 @@
 
 #include "support/DbFixtures.h"
 
-#include "core/common/MduTBL.h"
+#include "core/records/MduTBL.h"
 
 #include "core/records/reference/ClsTBunsho.h"
 #include "core/records/reference/ClsTEra.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/common/ReportOutput.h"
 #include "core/platform/VbError.h"
-#include "core/reports/ReportOutput.h"
 
 #include <QFile>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "core/areas/AreaList.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
+#include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
-#include "core/platform/VbError.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 
 namespace pel {
 

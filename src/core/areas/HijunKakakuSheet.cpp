@@ -1,21 +1,21 @@
 #include "core/areas/HijunKakakuSheet.h"
 
 #include "core/common/ClaSpread.h"
+#include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
-#include "core/common/MduTBL.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
+#include "core/records/MduTBL.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTToriJirei.h"
-#include "core/reports/CoRpt.h"
 
 #include <memory>
 

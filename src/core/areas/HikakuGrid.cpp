@@ -3,12 +3,12 @@
 #include "core/areas/HikakuCriteria.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbString.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 

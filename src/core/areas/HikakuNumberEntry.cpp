@@ -1,10 +1,10 @@
 #include "core/areas/HikakuNumberEntry.h"
 
 #include "core/areas/KijuntiNO_GET.h"
-#include "core/common/MduTBL.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduTBL.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTShueki.h"

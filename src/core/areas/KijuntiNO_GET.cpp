@@ -1,7 +1,7 @@
 #include "core/areas/KijuntiNO_GET.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #include "core/areas/RuijiForm6.h"
 
 #include "core/areas/RuijiTexts.h"
+#include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/db/Database.h"
@@ -8,7 +9,6 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
-#include "core/reports/CoRpt.h"
 
 namespace pel {
 

@@ -1,10 +1,10 @@
 #include "core/areas/RuijiGaiyo.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 
 namespace pel {
 

@@ -1,7 +1,6 @@
 #include "core/common/AppContext.h"
 
 #include "core/common/MduCode.h"
-#include "core/common/MduTBL.h"
 #include "core/platform/VbError.h"
 #include "core/platform/profile/UserSettings.h"
 #include "core/platform/prompt/Prompter.h"
@@ -65,12 +64,6 @@ CodeListCache& AppContext::codeLists() {
     if (!m_codeLists)
         m_codeLists = std::make_unique<CodeListCache>();
     return *m_codeLists;
-}
-
-MasterCache& AppContext::masterCaches() {
-    if (!m_masterCaches)
-        m_masterCaches = std::make_unique<MasterCache>();
-    return *m_masterCaches;
 }
 
 std::unique_ptr<CoRpt> AppContext::createReport() const {

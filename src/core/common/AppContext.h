@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/reports/CoRpt.h"
-#include "core/reports/ReportOutput.h"
+#include "core/common/CoRpt.h"
+#include "core/common/ReportOutput.h"
 
 #include <QString>
 
@@ -73,7 +73,8 @@ public:
 
     // The code lists of Code.Ini as loaded during this run.
     CodeListCache& codeLists();
-    // The masters of Mst.MDB as last reloaded during this run (MduTBL).
+    // The masters of Mst.MDB as last reloaded during this run. MasterCache is a record module's
+    // type, so this member is defined beside it (MduTBL.cpp); the context only holds the cache.
     MasterCache& masterCaches();
 
 private:
@@ -84,7 +85,9 @@ private:
     CoRptFactory m_reportFactory;
     std::shared_ptr<ReportOutput> m_reportOutput;
     std::unique_ptr<CodeListCache> m_codeLists;
-    std::unique_ptr<MasterCache> m_masterCaches;
+    // Shared so that the context can be destroyed without knowing the type: the deleter is bound
+    // where the cache is made.
+    std::shared_ptr<MasterCache> m_masterCaches;
     AppContext* m_previous = nullptr;
     bool m_installed = false;
 };

@@ -4,7 +4,6 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/MduFileOperation.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/differential/KakusaZanchiBun.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/VbError.h"
@@ -13,6 +12,7 @@
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbString.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 

@@ -4,13 +4,13 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/factor/HijunKeyText.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbString.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/TableRecord.h"
 #include "core/records/reference/ClsTHijunMain.h"
 

@@ -2,6 +2,7 @@
 #include "core/differential/KakusaSheet.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/VbError.h"
@@ -10,7 +11,6 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
-#include "core/reports/CoRpt.h"
 
 #include <QDateTime>
 

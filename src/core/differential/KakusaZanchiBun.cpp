@@ -2,7 +2,6 @@
 
 #include "core/common/MduMain.h"
 #include "core/factor/ClsYouinAll.h"
-#include "core/methods/ClsTOMZanchi.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
@@ -10,6 +9,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/TableRecord.h"
 #include "core/records/case/ClsTOMTaisho.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 
 #include <vector>
 

@@ -2,11 +2,11 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/differential/KijunHikakuLayouts.h"
 #include "core/platform/grid/GridModel.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunJyoken.h"
 #include "core/records/reference/ClsTHijunMain.h"
 

@@ -1,11 +1,11 @@
 #include "core/differential/KijunKakuchiGen.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/differential/KijunGrid.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/grid/GridModel.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTKijunNintei_Kakuchi.h"
 
 namespace pel {

@@ -1,7 +1,6 @@
 #include "core/differential/KijunPattern.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/differential/KijunGrid.h"
 #include "core/differential/KijunKakuchiGen.h"
 #include "core/platform/VbError.h"
@@ -9,6 +8,7 @@
 #include "core/platform/profile/PrivateProfile.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbString.h"
+#include "core/records/MduPelvaro.h"
 
 #include <QList>
 

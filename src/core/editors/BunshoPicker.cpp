@@ -2,14 +2,14 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
-#include "core/platform/db/Recordset.h"
 #include "core/editors/MarkedRows.h"
-#include "core/methods/ClsTOMSekisan.h"
-#include "core/methods/ClsTOMShuekiChoku.h"
-#include "core/methods/ClsTOMShuekiKan.h"
+#include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTBunsho.h"
+#include "core/records/worksheets/ClsTOMSekisan.h"
+#include "core/records/worksheets/ClsTOMShuekiChoku.h"
+#include "core/records/worksheets/ClsTOMShuekiKan.h"
 
 #include <utility>
 

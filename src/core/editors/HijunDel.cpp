@@ -4,10 +4,10 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
 #include <QFileInfo>

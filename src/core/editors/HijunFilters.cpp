@@ -1,9 +1,9 @@
 #include "core/editors/HijunFilters.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/editors/HijunList.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 
 namespace pel {
 

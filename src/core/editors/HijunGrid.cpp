@@ -1,7 +1,6 @@
 #include "core/editors/HijunGrid.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsHijunSettei.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/platform/db/Database.h"
@@ -9,6 +8,7 @@
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunJyoken.h"
 #include "core/records/reference/ClsTHijunKakusa.h"
 #include "core/records/reference/ClsTHijunMain.h"

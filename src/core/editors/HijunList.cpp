@@ -1,12 +1,12 @@
 #include "core/editors/HijunList.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsHijunSettei.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "core/exchange/UniFmtBase.h"
 
 #include "core/common/ClaSpread.h"
-#include "core/common/ClsTextFile.h"
 #include "core/common/MduMain.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/ClsTextFile.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "core/factor/ClsHijunSettei.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 
 #include <exception>
 #include <span>

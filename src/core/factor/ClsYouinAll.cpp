@@ -5,12 +5,12 @@
 
 #include "core/common/ClaSpread.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsHijun.h"
 #include "core/factor/ClsHijunSettei.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
 #include <QStringList>

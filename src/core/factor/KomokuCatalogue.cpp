@@ -1,6 +1,6 @@
 #include "core/factor/KomokuCatalogue.h"
 
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 
 #include <QRegularExpression>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 #include "core/factor/MakeHijunFromKomokuData.h"
 
 #include "core/common/MduDBCom.h"
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/records/reference/ClsTHijunMidashi.h"
 

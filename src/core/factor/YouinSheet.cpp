@@ -1,11 +1,11 @@
 #include "core/factor/YouinSheet.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbString.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/TableRecord.h"
 
 namespace pel {

@@ -1,6 +1,5 @@
 #include "core/records/TableRecord.h"
 
-#include "core/common/ClsTextFile.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/platform/VbError.h"
@@ -8,6 +7,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/ClsTextFile.h"
 
 #include <QSet>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/common/CoRpt.h"
 #include "core/platform/db/Database.h"
-#include "core/reports/CoRpt.h"
 #include "core/reports/MduExcel.h"
 
 #include <QSet>

@@ -2,12 +2,12 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
+#include "core/common/ReportOutput.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbString.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/workbook/Xlsx.h"
-#include "core/reports/ReportOutput.h"
 
 #include <QFile>
 #include <QtEndian>

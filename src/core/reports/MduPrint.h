@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/common/ReportOutput.h"
 #include "core/platform/workbook/Workbook.h"
-#include "core/reports/ReportOutput.h"
 
 #include <QList>
 #include <QString>

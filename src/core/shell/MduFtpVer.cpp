@@ -2,9 +2,9 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbString.h"
+#include "core/records/MduPelvaro.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -3,7 +3,6 @@
 #include "core/common/AppContext.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/methods/ClsTOMZanchi.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
@@ -37,6 +36,7 @@
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 #include "core/records/reference/ClsTVer.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 #include "core/shell/MduHijunVP.h"
 #include "core/shell/MduStartUp.h"
 

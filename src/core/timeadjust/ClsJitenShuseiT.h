@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Database.h"
+#include "core/records/MduPelvaro.h"
 #include "core/timeadjust/LinkedCases.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "core/timeadjust/HendoSheet.h"
 
+#include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
-#include "core/common/MduTBL.h"
 #include "core/platform/vb/VbValue.h"
-#include "core/reports/CoRpt.h"
+#include "core/records/MduPelvaro.h"
+#include "core/records/MduTBL.h"
 #include "core/records/case/clsTOMHendo.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "core/timeadjust/HendoPeriodRows.h"

@@ -2,10 +2,10 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduTBL.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduTBL.h"
 #include "core/records/case/ClsTOMJitenShuseiCalc.h"
 #include "core/timeadjust/ClsJitenShusei.h"
 

@@ -2,12 +2,12 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduTBL.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbString.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduTBL.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/case/ClsTOMTitle.h"

@@ -1,9 +1,9 @@
 #include "core/timeadjust/PriceSeries.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/timeadjust/CountMonths.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "gui/common/FrmSpreadCursor.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"

@@ -1,7 +1,7 @@
 #include "gui/common/MduPelvaroGui.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTZanchiRitu.h"
 #include "gui/common/ListFill.h"
 

@@ -1,6 +1,6 @@
 #include "gui/common/MduTBLGui.h"
 
-#include "core/common/MduTBL.h"
+#include "core/records/MduTBL.h"
 #include "gui/common/ListFill.h"
 
 namespace pel {

@@ -1,6 +1,6 @@
 #include "gui/reports/FrmPrinterOpt.h"
 
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"

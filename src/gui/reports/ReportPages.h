@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reports/ReportOutput.h"
+#include "core/common/ReportOutput.h"
 
 #include <QList>
 #include <QPageLayout>

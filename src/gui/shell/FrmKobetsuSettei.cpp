@@ -1,9 +1,9 @@
 #include "gui/shell/FrmKobetsuSettei.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
 #include "core/platform/prompt/Prompter.h"
-#include "core/reports/CoRpt.h"
 #include "core/shell/KobetsuSetteiPages.h"
 #include "gui/platform/GridView.h"
 #include "gui/shell/FrmKobetsuSetteiDlg.h"

@@ -1,7 +1,7 @@
 #include "gui/shell/FrmKobetsuSetteiDlg.h"
 
-#include "core/common/MduTBL.h"
 #include "core/platform/vb/VbString.h"
+#include "core/records/MduTBL.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"

@@ -1,8 +1,8 @@
 #include "gui/shell/FrmVerCheck.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/http/HttpGet.h"
+#include "core/records/MduPelvaro.h"
 #include "core/shell/MduFtpVer.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ExternalOpener.h"

@@ -2,11 +2,11 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
-#include "core/shell/MduStartUp.h"
-#include "core/shell/MduFtpVer.h"
-#include "core/shell/MduUpgrade.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
+#include "core/shell/MduFtpVer.h"
+#include "core/shell/MduStartUp.h"
+#include "core/shell/MduUpgrade.h"
 #include "gui/shell/FrmVerCheck.h"
 #include "gui/shell/MDIFormMain.h"
 

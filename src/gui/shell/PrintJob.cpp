@@ -1,10 +1,10 @@
 #include "gui/shell/PrintJob.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
-#include "core/platform/prompt/Prompter.h"
 #include "core/platform/VbError.h"
-#include "core/reports/CoRpt.h"
+#include "core/platform/prompt/Prompter.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/shell/MDIFormMain.h"
 

@@ -1,6 +1,6 @@
 #include "gui/shell/ProgramForms.h"
 
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/reports/FrmPrintOption.h"

@@ -1,6 +1,6 @@
 #include "core/areas/ComposeSetumen.h"
 #include "core/areas/KijuntiNO_GET.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "support/TestApp.h"
 
 using namespace pel;

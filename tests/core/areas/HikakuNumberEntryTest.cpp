@@ -1,5 +1,5 @@
 #include "core/areas/HikakuNumberEntry.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTShueki.h"

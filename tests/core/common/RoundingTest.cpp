@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
-#include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "support/VbErrors.h"
 
 using namespace pel;

@@ -1,6 +1,6 @@
 #include "core/common/ClaSpread.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

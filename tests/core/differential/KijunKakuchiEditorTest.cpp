@@ -1,10 +1,10 @@
 #include "core/differential/KijunKakuchiEditor.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/differential/KijunGrid.h"
 #include "core/differential/KijunPattern.h"
 #include "core/platform/db/Recordset.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMJyokyoHyojun.h"
 #include "support/CaseFolder.h"

@@ -1,11 +1,11 @@
 #include "core/differential/KijunPattern.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/differential/KijunGrid.h"
 #include "core/differential/KijunKakuchiGen.h"
 #include "core/platform/VbError.h"
 #include "core/platform/profile/PrivateProfile.h"
+#include "core/records/MduPelvaro.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

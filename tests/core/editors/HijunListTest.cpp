@@ -1,6 +1,6 @@
-#include "core/common/MduPelvaro.h"
 #include "core/editors/HijunList.h"
 #include "core/factor/ClsKomokuData.h"
+#include "core/records/MduPelvaro.h"
 #include "support/HijunFixture.h"
 #include "support/TestApp.h"
 

@@ -1,6 +1,6 @@
-#include "core/common/MduPelvaro.h"
 #include "core/editors/HijunNew.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "support/CaseFolder.h"
 #include "support/HijunFixture.h"

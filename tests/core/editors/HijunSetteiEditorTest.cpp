@@ -1,9 +1,9 @@
 #include "core/editors/HijunSetteiEditor.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 #include "support/HijunFixture.h"
 #include "support/TestApp.h"
 

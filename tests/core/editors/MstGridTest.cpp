@@ -1,9 +1,9 @@
-#include "core/common/MduPelvaro.h"
 #include "core/common/MduDBCom.h"
 #include "core/editors/MstGrid.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 

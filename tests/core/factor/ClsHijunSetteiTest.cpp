@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsHijunSettei.h"
+#include "core/records/MduPelvaro.h"
 
 #include <functional>
 #include <limits>

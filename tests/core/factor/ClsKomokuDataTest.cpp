@@ -1,6 +1,6 @@
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/factor/KomokuCatalogue.h"
+#include "core/records/MduPelvaro.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

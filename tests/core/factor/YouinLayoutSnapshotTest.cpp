@@ -4,8 +4,8 @@
 
 #include "YouinLayoutFixture.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/grid/GridColor.h"
+#include "core/records/MduPelvaro.h"
 
 #include <QDir>
 #include <QFile>

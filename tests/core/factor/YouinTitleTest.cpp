@@ -4,12 +4,12 @@
 #include "support/TestApp.h"
 #include "support/VbErrors.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/factor/KomokuCatalogue.h"
 #include "core/factor/YouinTemplate.h"
 #include "core/factor/YouinTitleRows.h"
 #include "core/platform/grid/GridModel.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMJyokyoHyojun.h"
 

@@ -1,7 +1,3 @@
-#include "core/methods/ClsTOMSekisan.h"
-#include "core/methods/ClsTOMShuekiChoku.h"
-#include "core/methods/ClsTOMShuekiKan.h"
-#include "core/methods/ClsTOMZanchi.h"
 #include "core/records/case/ClsTKijunNintei_Chiiki.h"
 #include "core/records/case/ClsTKijunNintei_Kakuchi.h"
 #include "core/records/case/ClsTKobetsuSettei.h"
@@ -41,6 +37,10 @@
 #include "core/records/reference/ClsTYoutoChiiki.h"
 #include "core/records/reference/ClsTZanchiRitu.h"
 #include "core/records/reference/ClsTZanchiRituKakusa.h"
+#include "core/records/worksheets/ClsTOMSekisan.h"
+#include "core/records/worksheets/ClsTOMShuekiChoku.h"
+#include "core/records/worksheets/ClsTOMShuekiKan.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/VbError.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/workbook/Xlsx.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJitenShuseiCalc.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/reports/ClsRpt_CoRpt.h"

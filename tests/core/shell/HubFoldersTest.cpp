@@ -1,4 +1,4 @@
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/shell/HubFolders.h"
 #include "core/shell/MduStartUp.h"
 #include "support/CaseFolder.h"

@@ -1,5 +1,5 @@
 #include "core/common/AppContext.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/shell/HubMenu.h"
 #include "support/CaseFolder.h"
 #include "support/TestApp.h"

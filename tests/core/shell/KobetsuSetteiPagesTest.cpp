@@ -1,6 +1,6 @@
 #include "core/common/MduMain.h"
-#include "core/common/MduTBL.h"
 #include "core/platform/grid/GridModel.h"
+#include "core/records/MduTBL.h"
 #include "core/records/case/ClsTKobetsuSettei.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/case/ClsTOMTaisho.h"

@@ -1,8 +1,8 @@
 #include "core/shell/MduFtpVer.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/text/Cp932.h"
+#include "core/records/MduPelvaro.h"
 #include "support/FakeHttp.h"
 #include "support/TestApp.h"
 

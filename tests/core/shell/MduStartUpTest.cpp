@@ -2,11 +2,11 @@
 
 #include "core/common/MduCode.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/profile/PrivateProfile.h"
 #include "core/platform/text/Cp932.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMFukurochi.h"
 #include "support/KihonFolder.h"
 #include "support/RecordFixtures.h"

@@ -1,6 +1,5 @@
 #include "core/shell/MduUpgrade.h"
 
-#include "core/methods/ClsTOMZanchi.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/records/case/ClsTKijunNintei_Kakuchi.h"
@@ -26,6 +25,7 @@
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTZanchiRitu.h"
 #include "core/records/reference/ClsTZanchiRituKakusa.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 #include "support/CaseFolder.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"

@@ -1,9 +1,9 @@
 #include "core/shell/TitlePage.h"
 
+#include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMTitle.h"
-#include "core/reports/CoRpt.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"

@@ -1,7 +1,7 @@
 #include "core/timeadjust/ClsJitenShuseiT.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/VbError.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/case/clsTOMHendo.h"

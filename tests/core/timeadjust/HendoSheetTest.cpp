@@ -1,8 +1,8 @@
 #include "core/timeadjust/HendoSheet.h"
 
+#include "core/common/CoRpt.h"
 #include "core/platform/db/Recordset.h"
 #include "core/records/case/ClsTOMJyokyo.h"
-#include "core/reports/CoRpt.h"
 #include "core/records/case/clsTOMHendo.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "support/CaseFolder.h"

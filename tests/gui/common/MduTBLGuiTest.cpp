@@ -1,6 +1,6 @@
 #include "gui/common/MduTBLGui.h"
 
-#include "core/common/MduTBL.h"
+#include "core/records/MduTBL.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 

@@ -1,5 +1,5 @@
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/reports/FrmPrintOption.h"
 #include "gui/reports/FrmPrinterOpt.h"

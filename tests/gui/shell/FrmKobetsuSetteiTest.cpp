@@ -1,9 +1,9 @@
 #include "gui/shell/FrmKobetsuSettei.h"
 
 #include "core/common/AppContext.h"
-#include "core/common/MduTBL.h"
+#include "core/common/CoRpt.h"
 #include "core/platform/grid/GridModel.h"
-#include "core/reports/CoRpt.h"
+#include "core/records/MduTBL.h"
 #include "core/shell/KobetsuSetteiPages.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"

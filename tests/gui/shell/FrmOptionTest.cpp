@@ -2,8 +2,8 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
-#include "core/common/MduTBL.h"
+#include "core/records/MduPelvaro.h"
+#include "core/records/MduTBL.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
 #include "support/KihonFolder.h"

@@ -1,11 +1,11 @@
 #include "gui/shell/FrmSettei.h"
 
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/platform/ToolBarSet.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/MDIFormMain.h"
-#include "gui/platform/ToolBarSet.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/HubRoot.h"

@@ -1,7 +1,7 @@
 #include "gui/shell/FrmTitle.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMTitle.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ExternalOpener.h"

@@ -1,6 +1,6 @@
 #include "gui/shell/MduStartUpGui.h"
 
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/shell/MDIFormMain.h"
 #include "support/KihonFolder.h"

@@ -1,10 +1,7 @@
 #include "core/records/case/ClsTOMJyokyo.h"
 
-#include "core/common/MduPelvaro.h"
-#include "core/methods/ClsTOMSekisan.h"
-#include "core/methods/ClsTOMShuekiChoku.h"
-#include "core/methods/ClsTOMShuekiKan.h"
 #include "core/records/FactorRowRecord.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTKijunNintei_Chiiki.h"
 #include "core/records/case/ClsTKijunNintei_Kakuchi.h"
 #include "core/records/case/ClsTOMJitenShuseiCalc.h"
@@ -14,6 +11,9 @@
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/case/clsTOMHendo.h"
+#include "core/records/worksheets/ClsTOMSekisan.h"
+#include "core/records/worksheets/ClsTOMShuekiChoku.h"
+#include "core/records/worksheets/ClsTOMShuekiKan.h"
 
 namespace pel {
 

@@ -1,8 +1,8 @@
 #include "core/records/case/ClsTOMRuiji.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/FactorRowRecord.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuijiChiiki.h"
 #include "core/records/case/ClsTOMRuijiHyojun.h"

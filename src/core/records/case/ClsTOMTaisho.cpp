@@ -1,8 +1,8 @@
 #include "core/records/case/ClsTOMTaisho.h"
 
-#include "core/methods/ClsTOMZanchi.h"
 #include "core/records/case/ClsTOMFukurochi.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 
 namespace pel {
 

@@ -1,10 +1,10 @@
 #include "core/records/case/ClsTOMTitle.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
-#include "core/common/MduTBL.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
+#include "core/records/MduTBL.h"
 
 namespace pel {
 

@@ -1,7 +1,7 @@
 #include "core/records/reference/ClsBrenvikKouki.h"
 
-#include "core/common/ClsTextFile.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/ClsTextFile.h"
 
 #include <QRegularExpression>
 

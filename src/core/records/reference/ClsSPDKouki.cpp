@@ -1,10 +1,10 @@
 #include "core/records/reference/ClsSPDKouki.h"
 
 #include "core/common/ClaSpread.h"
-#include "core/common/ClsTextFile.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/ClsTextFile.h"
 #include "core/records/reference/ClsBrenvikKouki.h"
 
 #include <vector>

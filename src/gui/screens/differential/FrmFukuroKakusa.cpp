@@ -1,6 +1,7 @@
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/CoRpt.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/differential/FukuroKakusaCalc.h"
@@ -9,7 +10,6 @@
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/case/ClsTOMTaisho.h"
-#include "core/reports/CoRpt.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 #include "gui/platform/ExternalOpener.h"

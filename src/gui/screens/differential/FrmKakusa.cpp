@@ -2,11 +2,11 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/differential/KakusaSheet.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/FrmSpreadCursor.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"

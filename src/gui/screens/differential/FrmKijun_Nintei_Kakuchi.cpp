@@ -1,11 +1,11 @@
 #include "gui/screens/differential/FrmKijun_Nintei_Kakuchi.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/differential/KijunKakuchiEditor.h"
 #include "core/differential/KijunKakuchiLayouts.h"
 #include "core/platform/grid/GridModel.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"

@@ -1,11 +1,11 @@
 #include "gui/screens/differential/KijunEditorForm.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/CoRpt.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/platform/grid/GridModel.h"
 #include "core/platform/prompt/Prompter.h"
-#include "core/reports/CoRpt.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 #include "gui/common/ReportErrors.h"

@@ -1,9 +1,9 @@
 #include "gui/screens/editors/FrmBunsho.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/editors/BunshoToroku.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 #include "gui/platform/GridView.h"

@@ -2,8 +2,8 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 #include "gui/platform/GridView.h"

@@ -1,7 +1,7 @@
 #include "gui/screens/editors/FrmKenShiFd.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 

@@ -1,7 +1,3 @@
-#include "core/methods/ClsTOMSekisan.h"
-#include "core/methods/ClsTOMShuekiChoku.h"
-#include "core/methods/ClsTOMShuekiKan.h"
-#include "core/methods/ClsTOMZanchi.h"
 #include "core/records/case/ClsTKijunNintei_Chiiki.h"
 #include "core/records/case/ClsTKijunNintei_Kakuchi.h"
 #include "core/records/case/ClsTOMFukurochi.h"
@@ -16,6 +12,10 @@
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
 #include "core/records/case/clsTOMHendo.h"
+#include "core/records/worksheets/ClsTOMSekisan.h"
+#include "core/records/worksheets/ClsTOMShuekiChoku.h"
+#include "core/records/worksheets/ClsTOMShuekiKan.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 #include "support/CaseFolder.h"
 #include "support/TestApp.h"
 

@@ -1,6 +1,6 @@
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/reference/ClsTKijun.h"

@@ -1,7 +1,7 @@
-#include "core/methods/ClsTOMZanchi.h"
 #include "core/records/case/ClsTOMFukurochi.h"
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
 

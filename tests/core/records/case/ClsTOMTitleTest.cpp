@@ -1,6 +1,6 @@
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
-#include "core/common/MduTBL.h"
+#include "core/records/MduPelvaro.h"
+#include "core/records/MduTBL.h"
 #include "core/records/case/ClsTOMTitle.h"
 #include "support/MstFixtures.h"
 #include "support/RecordFixtures.h"

@@ -1,6 +1,6 @@
 #include "core/records/reference/ClsBrenvikKouki.h"
 
-#include "core/common/ClsTextFile.h"
+#include "core/records/ClsTextFile.h"
 #include "support/LandPriceFiles.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"

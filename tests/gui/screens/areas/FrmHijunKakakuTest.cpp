@@ -1,7 +1,7 @@
 #include "gui/screens/areas/FrmHijunKakaku.h"
 
 #include "core/common/MduDBCom.h"
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ExternalOpener.h"

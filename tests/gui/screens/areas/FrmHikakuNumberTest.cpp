@@ -1,6 +1,6 @@
 #include "gui/screens/areas/FrmHikakuNumber.h"
 
-#include "core/common/MduTBL.h"
+#include "core/records/MduTBL.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTShueki.h"

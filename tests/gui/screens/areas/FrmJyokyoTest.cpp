@@ -1,7 +1,7 @@
 #include "gui/screens/areas/FrmJyokyo.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Recordset.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMJyokyoHyojun.h"
 #include "core/records/case/ClsTOMTaisho.h"

@@ -1,9 +1,9 @@
 #include "gui/screens/differential/FrmKijun_Nintei_Kakuchi.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/differential/KijunKakuchiEditor.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyoHyojun.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"

@@ -1,8 +1,8 @@
 #include "gui/screens/differential/FrmPatanerName.h"
 
-#include "core/common/MduPelvaro.h"
-#include "core/platform/profile/PrivateProfile.h"
 #include "core/differential/KijunPattern.h"
+#include "core/platform/profile/PrivateProfile.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/TestApp.h"

@@ -1,8 +1,8 @@
 #include "gui/screens/editors/FrmBunsho.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/grid/GridModel.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/shell/ProgramForms.h"

@@ -1,9 +1,9 @@
 #include "gui/screens/editors/FrmBunshoToroku.h"
 
 #include "core/common/AppContext.h"
-#include "core/common/MduPelvaro.h"
 #include "core/editors/MstGrid.h"
 #include "core/platform/db/Database.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduWnd.h"
 #include "gui/platform/ToolBarSet.h"

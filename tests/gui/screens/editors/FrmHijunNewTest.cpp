@@ -1,8 +1,8 @@
 #include "gui/screens/editors/FrmHijunNew.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"

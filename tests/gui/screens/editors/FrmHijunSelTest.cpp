@@ -1,7 +1,7 @@
 #include "gui/screens/editors/FrmHijunSel.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/HijunFixture.h"

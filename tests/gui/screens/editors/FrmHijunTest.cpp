@@ -1,19 +1,19 @@
 #include "gui/screens/editors/FrmHijun.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunMain.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/FrmFileSelect.h"
-#include "gui/shell/ProgramForms.h"
 #include "gui/shell/HubScreens.h"
-#include "support/HubRoot.h"
+#include "gui/shell/ProgramForms.h"
 #include "support/HijunFixture.h"
+#include "support/HubRoot.h"
 #include "support/TestApp.h"
 
 #include <QAction>

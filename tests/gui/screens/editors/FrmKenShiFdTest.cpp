@@ -1,11 +1,11 @@
 #include "gui/screens/editors/FrmKenShiFd.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/editors/MstGrid.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/grid/GridModel.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/Cp932.h"
+#include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/editors/FrmMst.h"

@@ -1,8 +1,8 @@
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
 
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Database.h"
+#include "core/records/MduPelvaro.h"
 #include "core/timeadjust/JitenShuseiSheet.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"

@@ -1,8 +1,8 @@
-#include "core/common/StockSentences.h"
+#include "core/records/StockSentences.h"
 
-#include "core/common/MduPelvaro.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 

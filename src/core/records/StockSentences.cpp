@@ -1,10 +1,10 @@
-#include "core/common/StockSentences.h"
+#include "core/records/StockSentences.h"
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbString.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTBunsho.h"
 
 #include <stdexcept>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 
 using namespace pel;
 

@@ -1,4 +1,4 @@
-#include "core/methods/ClsTOMShuekiKan.h"
+#include "core/records/worksheets/ClsTOMShuekiKan.h"
 
 namespace pel {
 

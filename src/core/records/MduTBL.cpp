@@ -1,13 +1,13 @@
-#include "core/common/MduTBL.h"
+#include "core/records/MduTBL.h"
 
 #include "core/common/AppContext.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/common/MduPelvaro.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/TableRecord.h"
 #include "core/records/reference/ClsTEra.h"
 #include "core/records/reference/ClsTKen.h"
@@ -21,6 +21,12 @@ namespace pel {
 
 MasterCache::MasterCache() = default;
 MasterCache::~MasterCache() = default;
+
+MasterCache& AppContext::masterCaches() {
+    if (!m_masterCaches)
+        m_masterCaches = std::make_shared<MasterCache>();
+    return *m_masterCaches;
+}
 
 namespace {
 

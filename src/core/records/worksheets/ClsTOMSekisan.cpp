@@ -1,4 +1,4 @@
-#include "core/methods/ClsTOMSekisan.h"
+#include "core/records/worksheets/ClsTOMSekisan.h"
 
 namespace pel {
 

@@ -1,10 +1,15 @@
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 
 #include "core/common/AppContext.h"
 #include "core/common/ClaSpread.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduFileOperation.h"
 #include "core/common/MduMain.h"
+#include "core/platform/VbError.h"
+#include "core/platform/db/Database.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/text/Cp932.h"
+#include "core/platform/text/StrConv.h"
 #include "core/platform/vb/DecimalNumber.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
@@ -12,11 +17,6 @@
 #include "core/records/case/ClsTOMTitle.h"
 #include "core/records/reference/ClsTBunsho.h"
 #include "core/records/reference/ClsTHijunMain.h"
-#include "core/platform/VbError.h"
-#include "core/platform/db/Database.h"
-#include "core/platform/prompt/Prompter.h"
-#include "core/platform/text/Cp932.h"
-#include "core/platform/text/StrConv.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "core/common/ClsTextFile.h"
+#include "core/records/ClsTextFile.h"
 
 #include "core/platform/VbError.h"
 #include "core/records/MduClsTSub.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/methods/AreaWorksheetRecord.h"
+#include "core/records/worksheets/AreaWorksheetRecord.h"
 
 namespace pel {
 

@@ -1,4 +1,4 @@
-#include "core/common/MduPelvaro.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMTitle.h"
 #include "core/records/reference/ClsTBunsho.h"
 #include "core/records/reference/ClsTKouji.h"

@@ -1,4 +1,4 @@
-#include "core/methods/ClsTOMShuekiChoku.h"
+#include "core/records/worksheets/ClsTOMShuekiChoku.h"
 
 namespace pel {
 

@@ -1,6 +1,6 @@
-#include "core/common/ClsTextFile.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/ClsTextFile.h"
 #include "core/records/MduClsTSub.h"
 #include "core/records/reference/ClsTShi.h"
 #include "support/TestApp.h"

@@ -1,4 +1,4 @@
-#include "core/methods/ClsTOMZanchi.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 
 namespace pel {
 
