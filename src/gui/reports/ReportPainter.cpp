@@ -207,18 +207,15 @@ private:
         const double k = pixelsPerPoint();
         m_p.setWorldTransform(QTransform());
         QFont f = font(style, k);
-        QRectF inner = toDevice.mapRect(box.adjusted(kTextPadding, 0, -kTextPadding, 0));
+        const QRectF inner = toDevice.mapRect(box.adjusted(kTextPadding, 0, -kTextPadding, 0));
         m_p.setPen(colourOf(style.fontColor, Qt::black));
         // A number is never printed in part: too wide for its cell, it prints as a row of "#".
+        // On paper it keeps within the cell's margins, clear of the cell's lines.
         const bool number = cell.isNumber() && !style.vertical && !style.shrinkToFit;
         if (number) {
             const QFontMetricsF metrics(f, m_p.device());
-            const QRectF inside = toDevice.mapRect(box);
-            switch (numberFit(metrics.horizontalAdvance(shown), inner.width(), inside.width())) {
-            case NumberFit::Room: break;
-            case NumberFit::Inside: inner.setLeft(inside.left()), inner.setRight(inside.right()); break;
-            case NumberFit::Marks: shown = numberMarks(inner.width(), metrics.horizontalAdvance(QLatin1Char('#'))); break;
-            }
+            if (numberFit(metrics.horizontalAdvance(shown), inner.width(), inner.width()) == NumberFit::Marks)
+                shown = numberMarks(inner.width(), metrics.horizontalAdvance(QLatin1Char('#')));
         }
         const Qt::Alignment v = verticalFlag(style.vAlign);
         if (style.vertical) {

@@ -435,18 +435,43 @@ bool havePdfToText() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
+// Whether every object of a PDF lies where its cross-reference table says: readers that do not
+// repair a file rely on it.
+bool crossReferencesHold(const QByteArray& pdf) {
+    const qsizetype at = pdf.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    const QList<QByteArray> lines = pdf.mid(pdf.mid(at + 9, 24).trimmed().split('\n').value(0).toLongLong()).split('\n');
+    if (lines.size() < 3 || lines[0].trimmed() != "xref")
+        return false;
+    const int count = lines[1].split(' ').value(1).toInt();
+    for (int i = 1; i < count; ++i) {
+        const QByteArray entry = lines.value(2 + i);
+        if (entry.size() < 18)
+            return false;
+        const QByteArray opening = QByteArray::number(i) + " 0 obj";
+        if (entry.at(17) == 'n' && pdf.mid(entry.left(10).toLongLong(), opening.size()) != opening)
+            return false;
+    }
+    return count > 1;
+}
+
 // The text layer of a PDF of the pages, as a reader of the file finds it; empty when the PDF
-// cannot be made or read.
+// cannot be made or read. A file a reader would have to repair is a failure too.
 QString pdfText(const ReportPages& pages, const QString& mode = QStringLiteral("-layout")) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("頁.pdf"));
     QString message;
     if (!writeReportPdf(pages, path, message))
         return QString();
+    QFile written(path);
+    EXPECT_TRUE(written.open(QIODevice::ReadOnly) && crossReferencesHold(written.readAll()));
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {mode, QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     if (!text.waitForFinished(10000) || text.exitCode() != 0)
         return QString();
+    const QString errors = QString::fromUtf8(text.readAllStandardError());
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
     return QString::fromUtf8(text.readAllStandardOutput());
 }
 
