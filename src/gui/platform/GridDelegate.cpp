@@ -2,6 +2,7 @@
 
 #include "core/platform/grid/GridModel.h"
 #include "gui/platform/GridView.h"
+#include "gui/platform/NumberFit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -205,20 +206,20 @@ QString GridDelegate::drawnText(const QModelIndex& index, const QRect& cellRect,
     const Qt::Alignment align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     const int width =
         metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), int(align & Qt::AlignHorizontal_Mask), text).width();
-    if (width <= room.width())
+    const NumberFit fit = numberFit(width, room.width(), wide.width());
+    if (fit == NumberFit::Room)
         return text;
     const bool number = type.kind == GridCellKind::Float || (align & Qt::AlignRight);
     if (!number) {
         *whole = false;  // cut at the cell's edge, as any text
         return text;
     }
-    if (width <= wide.width()) {
+    if (fit == NumberFit::Inside) {
         *where = wide;
         return text;
     }
     *whole = false;
-    const int hash = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
-    return QString(std::max(1, room.width() / hash), QLatin1Char('#'));
+    return numberMarks(room.width(), metrics.horizontalAdvance(QLatin1Char('#')));
 }
 
 bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

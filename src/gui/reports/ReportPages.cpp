@@ -135,7 +135,9 @@ void ReportPages::paginate(int sheetIndex) {
             scale = std::min(scale, roomW * setup.fitWidth / whole.width());
         if (setup.fitHeight > 0 && whole.height() > 0)
             scale = std::min(scale, roomH * setup.fitHeight / whole.height());
-        scale = std::max(scale, 0.1);
+        // A whole percent, rounded down as spreadsheets do; the small allowance keeps an exact
+        // percent that the division left a hair short of it.
+        scale = std::max(std::floor(scale * 100 + 1e-9), 10.0) / 100;
         breaks.clear();
     }
     base.scale = scale;

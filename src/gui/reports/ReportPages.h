@@ -26,9 +26,9 @@ namespace pel {
 // A sheet laid out by its own page setup prints its print area, or else everything from A1 to the
 // last cell that holds a value or a look, the last merged cell and the end of the last shape. Pages
 // run down, then across: a new page starts after a row break and where the next row or column would
-// pass the paper's margins at the sheet's scale. "Fit to" pages take the largest scale (at most
-// 100 %) at which the range fills the pages asked for, and then ignore the row breaks, as a
-// spreadsheet does. A page centred on its paper is centred within the margins.
+// pass the paper's margins at the sheet's scale. "Fit to" pages take the largest whole percent (at
+// most 100 %, at least 10 %) at which the range fills the pages asked for, and then ignore the row
+// breaks, as a spreadsheet does. A page centred on its paper is centred within the margins.
 //
 // A form page (a ReportSheet with a placement) is one page: the range printed at the form's scale
 // on the form's paper, at the sheet's margins moved by the form's origin.

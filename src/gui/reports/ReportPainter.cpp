@@ -1,6 +1,8 @@
 #include "gui/reports/ReportPainter.h"
 
 #include "core/platform/vb/VbFormat.h"
+#include "gui/platform/NumberFit.h"
+#include "gui/reports/PdfTextLayer.h"
 
 #include <QColor>
 #include <QFont>
@@ -35,7 +37,7 @@ QPen borderPen(BorderLine line) {
     QPen pen(Qt::black);
     pen.setCapStyle(Qt::FlatCap);
     switch (line) {
-    case BorderLine::Hair: pen.setWidthF(0.5); pen.setStyle(Qt::DotLine); break;
+    case BorderLine::Hair: pen.setWidthF(0.25); break;  // printed as the finest solid line
     case BorderLine::Medium: pen.setWidthF(1.5); break;
     case BorderLine::Thick: pen.setWidthF(2.25); break;
     case BorderLine::Dashed: pen.setWidthF(0.75); pen.setStyle(Qt::DashLine); break;
@@ -57,8 +59,9 @@ Qt::Alignment verticalFlag(VAlign v) {
 // Draws one page: holds what the page's cells share.
 class PageDrawer {
 public:
-    PageDrawer(QPainter& painter, const ReportPages& pages, const PrintedPage& page)
+    PageDrawer(QPainter& painter, const ReportPages& pages, const PrintedPage& page, DrawnText* drawn)
         : m_p(painter),
+          m_drawn(drawn),
           m_page(page),
           m_book(*pages.sheet(page.sheet).book),
           m_sheet(m_book.sheet(pages.sheet(page.sheet).sheetIndex)),
@@ -109,6 +112,12 @@ public:
     }
 
 private:
+    void put(const QRectF& rect, const QString& text, const QTextOption& option) {
+        if (m_drawn)
+            m_drawn->add(m_p.font(), text);
+        m_p.drawText(rect, text, option);
+    }
+
     // Device pixels to a point of the sheet under the painter's present transform.
     double pixelsPerPoint() const { return std::max(1e-6, std::abs(m_p.worldTransform().m22())); }
 
@@ -187,7 +196,7 @@ private:
     }
 
     void text(const QRectF& box, const QRectF& clip, const Cell& cell, const CellStyle& style) {
-        const QString shown = reportCellText(cell, style);
+        QString shown = reportCellText(cell, style);
         if (shown.isEmpty() || box.width() <= 0 || box.height() <= 0)
             return;
         m_p.save();
@@ -200,6 +209,14 @@ private:
         QFont f = font(style, k);
         const QRectF inner = toDevice.mapRect(box.adjusted(kTextPadding, 0, -kTextPadding, 0));
         m_p.setPen(colourOf(style.fontColor, Qt::black));
+        // A number is never printed in part: too wide for its cell, it prints as a row of "#".
+        // On paper it keeps within the cell's margins, clear of the cell's lines.
+        const bool number = cell.isNumber() && !style.vertical && !style.shrinkToFit;
+        if (number) {
+            const QFontMetricsF metrics(f, m_p.device());
+            if (numberFit(metrics.horizontalAdvance(shown), inner.width(), inner.width()) == NumberFit::Marks)
+                shown = numberMarks(inner.width(), metrics.horizontalAdvance(QLatin1Char('#')));
+        }
         const Qt::Alignment v = verticalFlag(style.vAlign);
         if (style.vertical) {
             verticalText(inner, f, shown, style, v);
@@ -219,7 +236,7 @@ private:
         case HAlign::CenterAcross: h = Qt::AlignHCenter; break;
         case HAlign::Right: h = Qt::AlignRight; break;
         case HAlign::Distributed:
-            if (!style.wrap && !shown.contains(QLatin1Char('\n'))) {
+            if ((!style.wrap || number) && !shown.contains(QLatin1Char('\n'))) {
                 distributed(inner, f, shown, v);
                 m_p.restore();
                 return;
@@ -229,17 +246,23 @@ private:
         default: break;
         }
         QTextOption option(h | v);
-        option.setWrapMode(style.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        m_p.drawText(inner, shown, option);
+        option.setWrapMode(style.wrap && !number ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        put(inner, shown, option);
         m_p.restore();
     }
 
-    // Characters spread evenly from the left edge to the right edge.
+    // Characters spread evenly from the left edge to the right edge; a figure ("10", "1,234.5")
+    // stays whole.
     void distributed(const QRectF& inner, const QFont& f, const QString& shown, Qt::Alignment v) {
         const QFontMetricsF metrics(f, m_p.device());
         QStringList glyphs;
+        auto digit = [&shown](int i) { return i < shown.size() && shown.at(i) >= u'0' && shown.at(i) <= u'9'; };
+        auto separator = [&shown](int i) { return i < shown.size() && (shown.at(i) == u'.' || shown.at(i) == u','); };
         for (int i = 0; i < shown.size();) {
-            const int n = shown.at(i).isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
+            int n = shown.at(i).isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
+            if (digit(i))
+                while (digit(i + n) || (separator(i + n) && digit(i + n + 1)))
+                    ++n;
             glyphs << shown.mid(i, n);
             i += n;
         }
@@ -247,14 +270,14 @@ private:
         for (const QString& g : glyphs)
             total += metrics.horizontalAdvance(g);
         if (glyphs.size() < 2 || total >= inner.width()) {
-            m_p.drawText(inner, shown, QTextOption(Qt::AlignHCenter | v));
+            put(inner, shown, QTextOption(Qt::AlignHCenter | v));
             return;
         }
         const double gap = (inner.width() - total) / (glyphs.size() - 1);
         double x = inner.left();
         for (const QString& g : glyphs) {
             const double w = metrics.horizontalAdvance(g);
-            m_p.drawText(QRectF(x, inner.top(), w + 1, inner.height()), g, QTextOption(Qt::AlignLeft | v));
+            put(QRectF(x, inner.top(), w + 1, inner.height()), g, QTextOption(Qt::AlignLeft | v));
             x += w + gap;
         }
     }
@@ -276,7 +299,7 @@ private:
         else if (style.hAlign == HAlign::Right)
             h = Qt::AlignRight;
         for (const QChar ch : shown) {
-            m_p.drawText(QRectF(inner.left(), y, inner.width(), line), QString(ch), QTextOption(h | Qt::AlignVCenter));
+            put(QRectF(inner.left(), y, inner.width(), line), QString(ch), QTextOption(h | Qt::AlignVCenter));
             y += line;
         }
     }
@@ -329,22 +352,20 @@ private:
         m_p.setPen(pen);
         m_p.setBrush(shape.fillVisible ? QBrush(colourOf(shape.fillColor, Qt::white)) : QBrush(Qt::NoBrush));
         switch (shape.kind) {
-        case Shape::Kind::Rectangle: m_p.drawRect(rect); break;
-        case Shape::Kind::Ellipse: m_p.drawEllipse(rect); break;
-        case Shape::Kind::Line: m_p.drawLine(rect.topLeft(), rect.bottomRight()); break;
-        case Shape::Kind::TextBox: {
+        case Shape::Kind::Rectangle:
+        case Shape::Kind::TextBox:
             m_p.drawRect(rect);
-            const CellStyle& base = m_book.style(0);
-            const QTransform toDevice = m_p.worldTransform();
-            const double k = pixelsPerPoint();
-            m_p.setWorldTransform(QTransform());
-            m_p.setFont(font(base, k));
-            m_p.setPen(colourOf(base.fontColor, Qt::black));
-            QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            m_p.drawText(toDevice.mapRect(rect.adjusted(7.2, 3.6, -7.2, -3.6)), shape.text, option);
+            shapeText(shape, rect, rect);
+            break;
+        case Shape::Kind::Ellipse: {
+            m_p.drawEllipse(rect);
+            // An ellipse's text lies in the rectangle inscribed in it.
+            const double inset = (1 - std::sqrt(0.5)) / 2;
+            shapeText(shape, rect.adjusted(inset * rect.width(), inset * rect.height(), -inset * rect.width(),
+                                           -inset * rect.height()), rect);
             break;
         }
+        case Shape::Kind::Line: m_p.drawLine(rect.topLeft(), rect.bottomRight()); break;
         case Shape::Kind::Picture:
             if (shape.media >= 0 && shape.media < m_book.mediaCount()) {
                 const QImage image = QImage::fromData(m_book.media(shape.media).data);
@@ -356,7 +377,33 @@ private:
         m_p.restore();
     }
 
+    // The text a shape holds, in the shape's font (else the workbook's default font), wrapped
+    // within the shape's insets and placed as the shape says.
+    void shapeText(const Shape& shape, const QRectF& textRect, const QRectF& clip) {
+        if (shape.text.isEmpty())
+            return;
+        CellStyle look = m_book.style(0);
+        if (!shape.fontName.isEmpty())
+            look.fontName = shape.fontName;
+        if (shape.fontSize > 0)
+            look.fontSize = shape.fontSize;
+        look.bold = shape.bold;
+        look.italic = shape.italic;
+        look.underline = false;
+        look.fontColor = shape.fontColor;
+        look.hAlign = shape.textHAlign == HAlign::General ? HAlign::Left : shape.textHAlign;
+        look.vAlign = shape.textVAlign;
+        look.wrap = true;
+        look.shrinkToFit = look.vertical = false;
+        Cell cell;
+        cell.value = shape.text;
+        // The drawing's default insets: 0.1 inch at the sides, 0.05 inch above and below.
+        const double side = std::max(0.0, 7.2 - kTextPadding);
+        text(textRect.adjusted(side, 3.6, -side, -3.6), clip, cell, look);
+    }
+
     QPainter& m_p;
+    DrawnText* m_drawn;  // what was drawn, when the caller asks
     const PrintedPage& m_page;
     const Workbook& m_book;
     const Sheet& m_sheet;
@@ -366,22 +413,7 @@ private:
     QHash<qint64, int> m_mergeOf;    // cell key → its merge
 };
 
-}  // namespace
-
-QString reportCellText(const Cell& cell, const CellStyle& style) {
-    if (cell.isText())
-        return cell.value.toString();
-    if (!cell.isNumber())
-        return QString();
-    static const QRegularExpression brackets(QStringLiteral("\\[[^\\]]*\\]"));
-    QString code = style.numberFormat;
-    code.remove(brackets);
-    if (code.isEmpty() || code.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 || code == QStringLiteral("@"))
-        return Format(cell.value, QString());
-    return Format(cell.value, code);
-}
-
-void paintReportPage(QPainter& painter, const ReportPages& pages, int index) {
+void paintPage(QPainter& painter, const ReportPages& pages, int index, DrawnText* drawn) {
     const PrintedPage& page = pages.page(index);
     const ReportSheet& rs = pages.sheet(page.sheet);
     if (!rs.book)
@@ -396,25 +428,11 @@ void paintReportPage(QPainter& painter, const ReportPages& pages, int index) {
     painter.translate(-area.topLeft());
     // The lines on the edge of the range are drawn whole: they lie half outside it.
     painter.setClipRect(area.adjusted(-kEdgeLines, -kEdgeLines, kEdgeLines, kEdgeLines), Qt::IntersectClip);
-    PageDrawer(painter, pages, page).draw();
+    PageDrawer(painter, pages, page, drawn).draw();
     painter.restore();
 }
 
-QImage reportPageImage(const ReportPages& pages, int index, double dpi) {
-    const QSizeF paper = pages.page(index).paperSize;
-    QImage image(QSize(int(std::ceil(paper.width() * dpi / 72)), int(std::ceil(paper.height() * dpi / 72))),
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    QPainter painter(&image);
-    painter.scale(dpi / 72, dpi / 72);
-    paintReportPage(painter, pages, index);
-    return image;
-}
-
-bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, int first, int last) {
+bool paintPages(QPagedPaintDevice& device, const ReportPages& pages, int first, int last, DrawnText* drawn) {
     auto layoutOf = [&pages](int i) {
         const PrintedPage& p = pages.page(i);
         return QPageLayout(p.paper, p.orientation, QMarginsF(0, 0, 0, 0));
@@ -432,10 +450,48 @@ bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, int f
         }
         painter.save();
         painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
-        paintReportPage(painter, pages, i);
+        paintPage(painter, pages, i, drawn);
         painter.restore();
     }
     return painter.end();
+}
+
+}  // namespace
+
+QString reportCellText(const Cell& cell, const CellStyle& style) {
+    if (cell.isText())
+        return cell.value.toString();
+    if (!cell.isNumber())
+        return QString();
+    static const QRegularExpression brackets(QStringLiteral("\\[[^\\]]*\\]"));
+    QString code = style.numberFormat;
+    code.remove(brackets);
+    if (code.isEmpty() || code.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 || code == QStringLiteral("@"))
+        return Format(cell.value, QString());
+    return Format(cell.value, code);
+}
+
+void paintReportPage(QPainter& painter, const ReportPages& pages, int index) {
+    paintPage(painter, pages, index, nullptr);
+}
+
+
+QImage reportPageImage(const ReportPages& pages, int index, double dpi) {
+    const QSizeF paper = pages.page(index).paperSize;
+    QImage image(QSize(int(std::ceil(paper.width() * dpi / 72)), int(std::ceil(paper.height() * dpi / 72))),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    painter.scale(dpi / 72, dpi / 72);
+    paintReportPage(painter, pages, index);
+    return image;
+}
+
+bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, int first, int last) {
+    return paintPages(device, pages, first, last, nullptr);
 }
 
 bool writeReportPdf(const ReportPages& pages, const QString& path, QString& message) {
@@ -446,7 +502,13 @@ bool writeReportPdf(const ReportPages& pages, const QString& path, QString& mess
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Pelvaro"));
-    if (!paintReportPages(writer, pages, 0, pages.pageCount() - 1)) {
+    DrawnText drawn;
+    if (!paintPages(writer, pages, 0, pages.pageCount() - 1, &drawn)) {
+        message = QStringLiteral("ファイルを作成できませんでした。\r\n") + path;
+        return false;
+    }
+    QString why;
+    if (!mendPdfTextLayer(path, drawn, why)) {
         message = QStringLiteral("ファイルを作成できませんでした。\r\n") + path;
         return false;
     }

@@ -19,7 +19,9 @@ namespace pel {
 // across" centres over the following empty cells of the same alignment; "distributed" spreads the
 // characters over the cell; wrapped texts break at the cell's edge, shrunk ones take a smaller font,
 // vertical ones stand one character under another. A text too wide for its cell runs on over empty
-// neighbours, as in the spreadsheet; a number is cut at its cell. Hidden shapes are not drawn.
+// neighbours, as in the spreadsheet; a number never prints in part: too wide for its cell, it prints
+// as a row of "#" filling the cell. Shapes holding a text print it in their own font and alignment.
+// Hidden shapes are not drawn.
 
 // The text a cell shows.
 QString reportCellText(const Cell& cell, const CellStyle& style);

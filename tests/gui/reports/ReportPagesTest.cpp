@@ -1,7 +1,12 @@
 #include "gui/reports/ReportPages.h"
 
+#include "core/platform/archive/Archive.h"
+#include "core/platform/workbook/Xlsx.h"
 #include "gui/reports/ReportPainter.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -87,6 +92,31 @@ TEST(ReportPagesTest, RowsSplitAtBreaksAtThePaperAndNotWhenFittedToOnePage) {
         s.pageSetup.scale = c.scale;
         const ReportPages pages(only(book));
         EXPECT_EQ(rowRuns(pages), c.runs) << c.what;
+    }
+}
+
+TEST(ReportPagesTest, FitToPagesScalesByAWholePercentRoundedDown) {
+    // A4 portrait between margins of 0.75 inch leaves 734 points of height.
+    struct Case {
+        const char* what;
+        int rows;
+        double height;
+        double scale;
+    } cases[] = {
+        {"100 rows of 15 points: 48.9 %", 100, 15, 0.48},
+        {"just twice the room: 50 %", 100, 14.68, 0.50},
+        {"fits as it is: never enlarged", 10, 15, 1.0},
+    };
+    for (const Case& c : cases) {
+        auto book = rowsBook(c.rows);
+        Sheet& s = book->sheet(0);
+        s.defaultRowHeight = c.height;
+        s.pageSetup.fitToPage = true;
+        const ReportPages pages(only(book));
+        ASSERT_EQ(pages.pageCount(), 1) << c.what;
+        const PrintedPage& p = pages.page(0);
+        EXPECT_DOUBLE_EQ(p.scale, c.scale) << c.what;
+        EXPECT_LE(pages.geometry(0).area(p.row1, p.col1, p.row2, p.col2).height() * p.scale, 734 + 1e-6) << c.what;
     }
 }
 
@@ -218,6 +248,11 @@ struct SamplePage {
     static QRect pixels(const ReportPages& pages, const QRectF& sheetRect) {
         return QRect(pixel(pages, sheetRect.topLeft()), pixel(pages, sheetRect.bottomRight()));
     }
+    // The same on an image of `times` the resolution.
+    static QRect pixels(const ReportPages& pages, const QRectF& sheetRect, int times) {
+        const QRect r = pixels(pages, sheetRect);
+        return QRect(r.topLeft() * times, r.bottomRight() * times);
+    }
     static QRectF anchorRect(const ReportPages& pages, const ShapeAnchor& a) {
         const SheetGeometry& g = pages.geometry(0);
         return QRectF(QPointF(g.columnX(a.fromCol), g.rowY(a.fromRow)), QPointF(g.columnX(a.toCol), g.rowY(a.toRow)));
@@ -323,10 +358,7 @@ TEST(ReportPainterTest, CentredAcrossVerticalAndShrunkTextsLieAsTheirStylesSay) 
     const ReportPages pages(only(book));
     const QImage image = reportPageImage(pages, 0, 2 * kDpi);
     const SheetGeometry& g = pages.geometry(0);
-    auto px = [&](const QRectF& r) {
-        const QRect a = SamplePage::pixels(pages, r);
-        return QRect(a.topLeft() * 2, a.bottomRight() * 2).adjusted(2, 2, -2, -2);
-    };
+    auto px = [&](const QRectF& r) { return SamplePage::pixels(pages, r, 2).adjusted(2, 2, -2, -2); };
 
     const QRect run = px(g.area(1, 1, 1, 4));
     const QRect title = inkIn(image, run);
@@ -354,8 +386,7 @@ TEST(ReportPainterTest, LinesOnTheEdgeOfThePrintedRangeAreDrawnWhole) {
     book->sheet(0).printArea = CellArea{-1, 1, 1, 2, 2};  // the frame's right and bottom on the edge
     const ReportPages pages(only(book));
     const QImage image = reportPageImage(pages, 0, 2 * kDpi);
-    const QRect cell = SamplePage::pixels(pages, pages.geometry(0).area(2, 2, 2, 2));
-    const QRect box(cell.topLeft() * 2, cell.bottomRight() * 2);
+    const QRect box = SamplePage::pixels(pages, pages.geometry(0).area(2, 2, 2, 2), 2);
     const int y = box.center().y(), x = box.center().x();
     const int left = darkPixels(image, QRect(box.left() - 6, y, 12, 1));
     const int right = darkPixels(image, QRect(box.right() - 6, y, 12, 1));
@@ -398,6 +429,272 @@ TEST(ReportPainterTest, APdfThatCannotBeWrittenOrHasNoPagesSaysWhy) {
     message.clear();
     EXPECT_FALSE(writeReportPdf(ReportPages(only(rowsBook(2))), path, message));
     EXPECT_TRUE(message.contains(path));
+}
+
+bool havePdfToText() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// Whether every object of a PDF lies where its cross-reference table says: readers that do not
+// repair a file rely on it.
+bool crossReferencesHold(const QByteArray& pdf) {
+    const qsizetype at = pdf.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    const QList<QByteArray> lines = pdf.mid(pdf.mid(at + 9, 24).trimmed().split('\n').value(0).toLongLong()).split('\n');
+    if (lines.size() < 3 || lines[0].trimmed() != "xref")
+        return false;
+    const int count = lines[1].split(' ').value(1).toInt();
+    for (int i = 1; i < count; ++i) {
+        const QByteArray entry = lines.value(2 + i);
+        if (entry.size() < 18)
+            return false;
+        const QByteArray opening = QByteArray::number(i) + " 0 obj";
+        if (entry.at(17) == 'n' && pdf.mid(entry.left(10).toLongLong(), opening.size()) != opening)
+            return false;
+    }
+    return count > 1;
+}
+
+// The text layer of a PDF of the pages, as a reader of the file finds it; empty when the PDF
+// cannot be made or read. A file a reader would have to repair is a failure too.
+QString pdfText(const ReportPages& pages, const QString& mode = QStringLiteral("-layout")) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("頁.pdf"));
+    QString message;
+    if (!writeReportPdf(pages, path, message))
+        return QString();
+    QFile written(path);
+    EXPECT_TRUE(written.open(QIODevice::ReadOnly) && crossReferencesHold(written.readAll()));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {mode, QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!text.waitForFinished(10000) || text.exitCode() != 0)
+        return QString();
+    const QString errors = QString::fromUtf8(text.readAllStandardError());
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+TEST(ReportPainterTest, ANumberTooWideForItsCellPrintsAsMarksFillingIt) {
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    struct Case {
+        int row;
+        double value;
+        const char* code;
+    } cases[] = {
+        {1, 12000000, "#,##0"},
+        {3, 123456789012, "0.00"},
+        {5, 123456789012, "General"},
+        {7, 1234, "#,##0"},  // fits, and prints whole
+    };
+    for (const Case& c : cases) {
+        CellStyle style;
+        style.numberFormat = QString::fromLatin1(c.code);
+        s.setStyle(c.row, 2, book->addStyle(style));
+        s.setNumber(c.row, 2, c.value);
+    }
+    // A wrapped number does not break into lines either.
+    CellStyle wrapped;
+    wrapped.wrap = true;
+    wrapped.numberFormat = QStringLiteral("#,##0");
+    s.setStyle(9, 2, book->addStyle(wrapped));
+    s.setNumber(9, 2, 12000000);
+    s.setText(1, 4, QStringLiteral("端"));
+    const ReportPages pages(only(book));
+    const QImage image = reportPageImage(pages, 0, 2 * kDpi);
+    const SheetGeometry& g = pages.geometry(0);
+    auto px = [&](int row, int col) { return SamplePage::pixels(pages, g.area(row, col, row, col), 2); };
+    for (int row : {1, 3, 5, 9}) {
+        const QRect cell = px(row, 2);
+        const QRect ink = inkIn(image, cell.adjusted(-cell.width(), 1, cell.width(), -1));
+        ASSERT_FALSE(ink.isNull()) << row;
+        EXPECT_GE(ink.left(), cell.left()) << row << ": nothing runs into A";
+        EXPECT_LE(ink.right(), cell.right()) << row << ": nothing runs into C";
+        EXPECT_GT(ink.width(), cell.width() * 3 / 4) << row << ": the marks fill the cell";
+        EXPECT_LT(ink.height(), cell.height()) << row << ": on one line";
+    }
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString text = pdfText(pages);
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.simplified();
+    lines.removeAll(QString());
+    ASSERT_EQ(lines.size(), 5) << text.toStdString();
+    EXPECT_TRUE(lines[0].contains(QRegularExpression(QStringLiteral("^#{5,} 端$")))) << lines[0].toStdString();
+    for (int i : {1, 2, 4})
+        EXPECT_TRUE(lines[i].contains(QRegularExpression(QStringLiteral("^#{5,}$")))) << lines[i].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("1,234"));
+}
+
+// A workbook saved by us, then its text box stripped of the mark as another program may write it.
+std::optional<Workbook> withoutTextBoxMark(const Workbook& book, const QString& folder) {
+    const QString path = folder + QStringLiteral("/marks.xlsx");
+    QString why;
+    if (!xlsx::save(book, path, why))
+        return std::nullopt;
+    const QString parts = folder + QStringLiteral("/parts");
+    if (!QDir().mkpath(parts) || !archive::extractAll(path, parts, why))
+        return std::nullopt;
+    QFile drawing(parts + QStringLiteral("/xl/drawings/drawing1.xml"));
+    if (!drawing.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray xml = drawing.readAll();
+    drawing.close();
+    if (!xml.contains(" txBox=\"1\""))
+        return std::nullopt;
+    xml.replace(" txBox=\"1\"", "");
+    if (!drawing.open(QIODevice::WriteOnly | QIODevice::Truncate) || drawing.write(xml) != xml.size())
+        return std::nullopt;
+    drawing.close();
+    QStringList entries;
+    for (QDirIterator it(parts, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        entries.append(QDir(parts).relativeFilePath(it.next()));
+    const QString unmarked = folder + QStringLiteral("/unmarked.xlsx");
+    if (!archive::writeZip(unmarked, parts, entries, why))
+        return std::nullopt;
+    return xlsx::load(unmarked, why);
+}
+
+TEST(ReportPainterTest, ShapesHoldingATextPrintItInTheirOwnFontAndPlace) {
+    Workbook made;
+    Sheet& m = made.sheet(0);
+    for (int c = 1; c <= 6; ++c)
+        m.columnWidths.insert(c, 10);
+    struct Case {
+        Shape::Kind kind;
+        ShapeAnchor anchor;
+        QString text;
+        HAlign h;
+        VAlign v;
+        double size;
+    } cases[] = {
+        {Shape::Kind::Rectangle, {2, 2, 0, 0, 6, 5, 0, 0}, QStringLiteral("矩形の文字"), HAlign::Center, VAlign::Center, 16},
+        {Shape::Kind::Ellipse, {8, 2, 0, 0, 14, 5, 0, 0}, QStringLiteral("楕円の文字"), HAlign::Center, VAlign::Center, 0},
+        {Shape::Kind::TextBox, {16, 2, 0, 0, 20, 5, 0, 0}, QStringLiteral("枠の文字"), HAlign::Left, VAlign::Top, 0},
+    };
+    for (const Case& c : cases) {
+        Shape shape;
+        shape.kind = c.kind;
+        shape.name = c.text;
+        shape.anchor = c.anchor;
+        shape.text = c.text;
+        shape.textHAlign = c.h;
+        shape.textVAlign = c.v;
+        shape.fontSize = c.size;
+        shape.bold = c.size > 0;
+        shape.fontName = QStringLiteral("ＭＳ ゴシック");
+        m.shapes.append(shape);
+    }
+    QTemporaryDir dir;
+    const auto read = withoutTextBoxMark(made, dir.path());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->sheet(0).shapes.size(), 3);
+    EXPECT_EQ(read->sheet(0).shapes[2].kind, Shape::Kind::Rectangle) << "read as a rectangle";
+    EXPECT_EQ(read->sheet(0).shapes[2].text, QStringLiteral("枠の文字"));
+
+    auto book = std::make_shared<Workbook>(*read);
+    const ReportPages pages(only(book));
+    const QImage image = reportPageImage(pages, 0, 2 * kDpi);
+    QList<QRect> inks;
+    for (const Case& c : cases) {
+        const QRect box = SamplePage::pixels(pages, SamplePage::anchorRect(pages, c.anchor), 2);
+        // Inside the frame (and inside the ellipse's inscribed rectangle).
+        const QRect inside = c.kind == Shape::Kind::Ellipse ? box.adjusted(box.width() / 6, box.height() / 6, -box.width() / 6, -box.height() / 6)
+                                                            : box.adjusted(4, 4, -4, -4);
+        const QRect ink = inkIn(image, inside);
+        ASSERT_FALSE(ink.isNull()) << c.text.toStdString();
+        if (c.h == HAlign::Center) {
+            EXPECT_NEAR(ink.center().x(), box.center().x(), 6) << c.text.toStdString();
+            EXPECT_NEAR(ink.center().y(), box.center().y(), 6) << c.text.toStdString();
+        } else {
+            EXPECT_LT(ink.left() - box.left(), 24) << "left: " << c.text.toStdString();
+            EXPECT_LT(ink.top() - box.top(), 24) << "top: " << c.text.toStdString();
+        }
+        inks.append(ink);
+    }
+    EXPECT_GT(inks[0].height(), inks[1].height() * 5 / 4) << "16 points against the default 11";
+
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString text = pdfText(pages);
+    for (const Case& c : cases)
+        EXPECT_TRUE(text.contains(c.text)) << c.text.toStdString() << " in " << text.toStdString();
+}
+
+TEST(ReportPainterTest, APdfsTextIsTheTextPrinted) {
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    s.columnWidths.insert(1, 40);
+    CellStyle gothic;
+    gothic.fontName = QStringLiteral("ＭＳ Ｐゴシック");
+    CellStyle boldMincho;
+    boldMincho.bold = true;
+    const QStringList texts = {QStringLiteral("土地"), QStringLiteral("一 二 大 日 月 目 行"), QStringLiteral("評価・比準")};
+    int row = 1;
+    for (const int style : {0, book->addStyle(gothic), book->addStyle(boldMincho)})
+        for (const QString& t : texts) {
+            s.setStyle(row, 1, style);
+            s.setText(row++, 1, t);
+        }
+    const QString text = pdfText(ReportPages(only(book)), QStringLiteral("-raw"));
+    ASSERT_FALSE(text.isEmpty());
+    for (const QString& t : texts)
+        EXPECT_EQ(text.count(t), 3) << t.toStdString() << " in " << text.toStdString();
+    // No stand-in of the radical blocks, and no hyphenation point for the middle dot.
+    static const QRegularExpression standIns(QStringLiteral("[\\x{2E80}-\\x{2FDF}\\x{2027}\\t]"));
+    EXPECT_FALSE(text.contains(standIns)) << text.toStdString();
+}
+
+TEST(ReportPainterTest, HairLinesAreSolidAndDistributedFiguresStayWhole) {
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    s.columnWidths.insert(2, 40);
+    CellStyle hair;
+    hair.bottom = BorderLine::Hair;
+    s.setStyle(2, 2, book->addStyle(hair));
+    CellStyle spread;
+    spread.hAlign = HAlign::Distributed;
+    s.setStyle(4, 2, book->addStyle(spread));
+    s.setText(4, 2, QStringLiteral("第10号"));
+    const ReportPages pages(only(book));
+    const QImage image = reportPageImage(pages, 0, 4 * kDpi);
+    const SheetGeometry& g = pages.geometry(0);
+    auto px = [&](int row) { return SamplePage::pixels(pages, g.area(row, 2, row, 2), 4); };
+
+    // Every dot along the hair line is inked: a solid line, not a dotted one.
+    const QRect lined = px(2);
+    int gaps = 0;
+    for (int x = lined.left() + 8; x < lined.right() - 8; ++x) {
+        int darkest = 255;
+        for (int y = lined.bottom() - 3; y <= lined.bottom() + 3; ++y)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        gaps += darkest > 200 ? 1 : 0;
+    }
+    EXPECT_EQ(gaps, 0);
+
+    // Three inked runs across the cell: 第, 10 and 号.
+    const QRect cell = px(4).adjusted(2, 2, -2, -2);
+    int runs = 0;
+    bool inRun = false;
+    int blank = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        bool inked = false;
+        for (int y = cell.top(); y <= cell.bottom() && !inked; ++y)
+            inked = qGray(image.pixel(x, y)) < 128;
+        if (inked) {
+            if (!inRun)
+                ++runs;
+            inRun = true;
+            blank = 0;
+        } else if (++blank > 12) {
+            inRun = false;
+        }
+    }
+    EXPECT_EQ(runs, 3);
 }
 
 }  // namespace

@@ -116,7 +116,17 @@ struct Shape {
     bool fillVisible = false;
     QString fillColor = QStringLiteral("FFFFFF");
     bool hidden = false;
-    QString text;       // a text box's text
+    QString text;       // the text a text box, rectangle or ellipse holds; lines end with "\n"
+    // How the text looks: its font (empty: the workbook's default font), size in points (0: the
+    // default font's size), weight, slant and colour ("RRGGBB", empty: automatic), and where it lies
+    // within the shape (left, centre, right or distributed; top, centre or bottom).
+    QString fontName;
+    double fontSize = 0;
+    bool bold = false;
+    bool italic = false;
+    QString fontColor;
+    HAlign textHAlign = HAlign::Left;
+    VAlign textVAlign = VAlign::Top;
     int media = -1;     // a picture's index in the workbook's media
     bool operator==(const Shape&) const = default;
 };

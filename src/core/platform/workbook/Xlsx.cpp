@@ -419,6 +419,77 @@ void writeColor(QXmlStreamWriter& w, const QString& rgb) {
     w.writeEndElement();
 }
 
+// The drawing's names of text alignments within a shape.
+QString shapeHAlignName(HAlign h) {
+    switch (h) {
+    case HAlign::Center:
+    case HAlign::CenterAcross: return QStringLiteral("ctr");
+    case HAlign::Right: return QStringLiteral("r");
+    case HAlign::Justify: return QStringLiteral("just");
+    case HAlign::Distributed: return QStringLiteral("dist");
+    default: return QStringLiteral("l");
+    }
+}
+
+HAlign shapeHAlignOf(QStringView name) {
+    if (name == u"ctr")
+        return HAlign::Center;
+    if (name == u"r")
+        return HAlign::Right;
+    if (name == u"just")
+        return HAlign::Justify;
+    if (name == u"dist" || name == u"thaiDist")
+        return HAlign::Distributed;
+    return HAlign::Left;
+}
+
+// A shape's text with its look: one paragraph a line, each run in the shape's font.
+void writeShapeText(QXmlStreamWriter& w, const Shape& s) {
+    w.writeStartElement(kDrawingNs, QStringLiteral("txBody"));
+    w.writeEmptyElement(kDrawingMainNs, QStringLiteral("bodyPr"));
+    if (s.textVAlign == VAlign::Center)
+        w.writeAttribute(QStringLiteral("anchor"), QStringLiteral("ctr"));
+    else if (s.textVAlign == VAlign::Bottom)
+        w.writeAttribute(QStringLiteral("anchor"), QStringLiteral("b"));
+    w.writeEmptyElement(kDrawingMainNs, QStringLiteral("lstStyle"));
+    const bool look = !s.fontName.isEmpty() || s.fontSize > 0 || s.bold || s.italic || !s.fontColor.isEmpty();
+    for (const QString& paragraph : s.text.split(QLatin1Char('\n'))) {
+        w.writeStartElement(kDrawingMainNs, QStringLiteral("p"));
+        if (s.textHAlign != HAlign::Left && s.textHAlign != HAlign::General) {
+            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("pPr"));
+            w.writeAttribute(QStringLiteral("algn"), shapeHAlignName(s.textHAlign));
+        }
+        if (!paragraph.isEmpty()) {
+            w.writeStartElement(kDrawingMainNs, QStringLiteral("r"));
+            if (look) {
+                w.writeStartElement(kDrawingMainNs, QStringLiteral("rPr"));
+                w.writeAttribute(QStringLiteral("lang"), QStringLiteral("ja-JP"));
+                if (s.fontSize > 0)
+                    w.writeAttribute(QStringLiteral("sz"), QString::number(qint64(std::llround(s.fontSize * 100))));
+                if (s.bold)
+                    w.writeAttribute(QStringLiteral("b"), QStringLiteral("1"));
+                if (s.italic)
+                    w.writeAttribute(QStringLiteral("i"), QStringLiteral("1"));
+                if (!s.fontColor.isEmpty())
+                    writeColor(w, s.fontColor);
+                if (!s.fontName.isEmpty()) {
+                    for (const char* script : {"latin", "ea"}) {
+                        w.writeEmptyElement(kDrawingMainNs, QString::fromLatin1(script));
+                        w.writeAttribute(QStringLiteral("typeface"), s.fontName);
+                    }
+                }
+                w.writeEndElement();
+            }
+            w.writeStartElement(kDrawingMainNs, QStringLiteral("t"));
+            w.writeCharacters(paragraph);
+            w.writeEndElement();
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+}
+
 // The drawing part of a sheet's shapes; `pictureRel` gives a picture's relationship id.
 QByteArray drawingPart(const Sheet& sheet, const QHash<int, QString>& pictureRel) {
     Part p;
@@ -485,23 +556,8 @@ QByteArray drawingPart(const Sheet& sheet, const QHash<int, QString>& pictureRel
         }
         w.writeEndElement();
         w.writeEndElement();  // spPr
-        if (!line && !picture) {
-            w.writeStartElement(kDrawingNs, QStringLiteral("txBody"));
-            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("bodyPr"));
-            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("lstStyle"));
-            for (const QString& paragraph : s.text.split(QLatin1Char('\n'))) {
-                w.writeStartElement(kDrawingMainNs, QStringLiteral("p"));
-                if (!paragraph.isEmpty()) {
-                    w.writeStartElement(kDrawingMainNs, QStringLiteral("r"));
-                    w.writeStartElement(kDrawingMainNs, QStringLiteral("t"));
-                    w.writeCharacters(paragraph);
-                    w.writeEndElement();
-                    w.writeEndElement();
-                }
-                w.writeEndElement();
-            }
-            w.writeEndElement();
-        }
+        if (!line && !picture)
+            writeShapeText(w, s);
         w.writeEndElement();  // sp, cxnSp or pic
         w.writeEmptyElement(kDrawingNs, QStringLiteral("clientData"));
         w.writeEndElement();  // twoCellAnchor
@@ -1034,12 +1090,20 @@ void readDrawing(const QString& root, const QString& drawingPart, Sheet& sheet, 
     int groupDepth = 0;
     QStringList stack;  // local names of the open elements inside the anchor
     QString paragraphs;
+    // The text's look comes from its first run, else from the properties of an empty paragraph;
+    // its alignment from the first paragraph.
+    enum class Look { None, Paragraph, Run } look = Look::None;
+    bool takingLook = false;  // inside the properties the look is read from
+    bool eastAsianFont = false;
+    bool aligned = false;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isEndElement()) {
             const QStringView n = r.name();
             if (!stack.isEmpty())
                 stack.removeLast();
+            if (n == u"rPr" || n == u"defRPr" || n == u"endParaRPr")
+                takingLook = false;
             if (n == u"grpSp")
                 --groupDepth;
             else if (n == u"twoCellAnchor" && shape) {
@@ -1064,6 +1128,8 @@ void readDrawing(const QString& root, const QString& drawingPart, Sheet& sheet, 
             shape = Shape{};
             known = false;
             paragraphs.clear();
+            look = Look::None;
+            takingLook = eastAsianFont = aligned = false;
             stack = {n};
             continue;
         }
@@ -1119,6 +1185,35 @@ void readDrawing(const QString& root, const QString& drawingPart, Sheet& sheet, 
                 shape->fillColor = attr(r, "val").toString().toUpper();
             else if (owner == u"ln")
                 shape->lineColor = attr(r, "val").toString().toUpper();
+            else if (takingLook)
+                shape->fontColor = attr(r, "val").toString().toUpper();
+        } else if (n == u"bodyPr" && parent == u"txBody") {
+            const QStringView anchor = attr(r, "anchor");
+            shape->textVAlign = anchor == u"ctr" ? VAlign::Center : anchor == u"b" ? VAlign::Bottom : VAlign::Top;
+        } else if (n == u"pPr" && parent == u"p" && !aligned) {
+            aligned = true;
+            shape->textHAlign = shapeHAlignOf(attr(r, "algn"));
+        } else if ((n == u"rPr" && parent == u"r" && look != Look::Run) ||
+                   ((n == u"endParaRPr" || n == u"defRPr") && look == Look::None)) {
+            look = n == u"rPr" ? Look::Run : Look::Paragraph;
+            takingLook = true;
+            eastAsianFont = false;
+            shape->fontName.clear();
+            shape->fontColor.clear();
+            const QStringView size = attr(r, "sz");
+            shape->fontSize = size.isEmpty() ? 0 : size.toInt() / 100.0;
+            shape->bold = attrTrue(r, "b");
+            shape->italic = attrTrue(r, "i");
+        } else if (takingLook && (n == u"latin" || n == u"ea")) {
+            // The East Asian face names the font of a Japanese text; theme faces ("+mn-ea") are
+            // left to the default font.
+            const QString face = attr(r, "typeface").toString();
+            if (!face.isEmpty() && !face.startsWith(QLatin1Char('+')) && (n == u"ea" || !eastAsianFont)) {
+                shape->fontName = face;
+                eastAsianFont = n == u"ea";
+            }
+        } else if (n == u"br" && parent == u"p") {
+            paragraphs += QLatin1Char('\n');
         } else if (n == u"ln" && parent == u"spPr") {
             shape->lineVisible = true;
             if (!attr(r, "w").isEmpty())

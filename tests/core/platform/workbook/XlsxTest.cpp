@@ -93,10 +93,20 @@ Workbook samplePage() {
     box.fillVisible = true;
     box.fillColor = QStringLiteral("FFFFCC");
     box.lineVisible = false;
+    box.fontName = QStringLiteral("ＭＳ ゴシック");
+    box.fontSize = 12;
+    box.bold = true;
+    box.fontColor = QStringLiteral("0000FF");
+    box.textHAlign = HAlign::Center;
+    box.textVAlign = VAlign::Center;
     Shape frame;
     frame.kind = Shape::Kind::Rectangle;
     frame.name = QStringLiteral("枠");
     frame.anchor = {20, 1, 0, 0, 30, 8, 0, 0};
+    frame.text = QStringLiteral("枠の中");
+    frame.italic = true;
+    frame.textHAlign = HAlign::Distributed;
+    frame.textVAlign = VAlign::Bottom;
     Shape picture;
     picture.kind = Shape::Kind::Picture;
     picture.name = QStringLiteral("PIC_1");
@@ -367,7 +377,18 @@ TEST(Xlsx, ReadsWhatOtherProgramsWriteAndDropsTheRest) {
          "</xdr:pic><xdr:clientData/></xdr:twoCellAnchor>"
          "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
          "<xdr:ext cx=\"1\" cy=\"1\"/><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"4\" name=\"one cell\"/><xdr:cNvSpPr/></xdr:nvSpPr></xdr:sp>"
-         "<xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>"},
+         "<xdr:clientData/></xdr:oneCellAnchor>"
+         // A text box written without its mark: a rectangle holding a text in its own look.
+         "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>6</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+         "<xdr:to><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>8</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>"
+         "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"6\" name=\"テキスト 5\"/><xdr:cNvSpPr/></xdr:nvSpPr>"
+         "<xdr:spPr><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr>"
+         "<xdr:txBody><a:bodyPr vertOverflow=\"clip\" wrap=\"square\" rtlCol=\"0\" anchor=\"ctr\"/><a:lstStyle/>"
+         "<a:p><a:pPr algn=\"r\"/><a:r><a:rPr kumimoji=\"1\" lang=\"ja-JP\" altLang=\"en-US\" sz=\"1400\" b=\"1\">"
+         "<a:solidFill><a:srgbClr val=\"0000ff\"/></a:solidFill><a:latin typeface=\"Arial\"/><a:ea typeface=\"ＭＳ Ｐゴシック\"/></a:rPr>"
+         "<a:t>第</a:t></a:r><a:r><a:rPr lang=\"en-US\" sz=\"900\"/><a:t>10</a:t></a:r><a:br/><a:r><a:t>号</a:t></a:r></a:p>"
+         "<a:p><a:pPr algn=\"l\"/><a:endParaRPr lang=\"ja-JP\" sz=\"800\"/></a:p></xdr:txBody></xdr:sp>"
+         "<xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>"},
         // A picture whose bytes lie outside the package is never read.
         {QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"),
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -440,7 +461,7 @@ TEST(Xlsx, ReadsWhatOtherProgramsWriteAndDropsTheRest) {
     EXPECT_EQ(book->resolveName(QStringLiteral("F_COVER")), (CellArea{book->sheet(0).id(), 1, 1, 1, 1}));
     EXPECT_EQ(book->names().size(), 2);
 
-    ASSERT_EQ(s.shapes.size(), 2);
+    ASSERT_EQ(s.shapes.size(), 3);
     EXPECT_EQ(s.shapes[1].kind, Shape::Kind::Picture);
     EXPECT_EQ(s.shapes[1].media, -1);
     EXPECT_EQ(book->mediaCount(), 0);
@@ -453,4 +474,16 @@ TEST(Xlsx, ReadsWhatOtherProgramsWriteAndDropsTheRest) {
     EXPECT_TRUE(oval.lineVisible);
     EXPECT_EQ(oval.lineColor, QStringLiteral("FF0000"));
     EXPECT_EQ(oval.lineWidth, 1.5);
+    EXPECT_TRUE(oval.text.isEmpty());
+    // The text, its look from its first run and its place from its first paragraph.
+    const Shape& unmarked = s.shapes[2];
+    EXPECT_EQ(unmarked.kind, Shape::Kind::Rectangle);
+    EXPECT_EQ(unmarked.text, QStringLiteral("第10\n号\n"));
+    EXPECT_EQ(unmarked.fontName, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(unmarked.fontSize, 14);
+    EXPECT_TRUE(unmarked.bold);
+    EXPECT_FALSE(unmarked.italic);
+    EXPECT_EQ(unmarked.fontColor, QStringLiteral("0000FF"));
+    EXPECT_EQ(unmarked.textHAlign, HAlign::Right);
+    EXPECT_EQ(unmarked.textVAlign, VAlign::Center);
 }

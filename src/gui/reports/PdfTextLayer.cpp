@@ -1,0 +1,256 @@
+#include "gui/reports/PdfTextLayer.h"
+
+#include <QFile>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <map>
+
+namespace pel {
+
+void DrawnText::add(const QFont& font, QStringView text) {
+    const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) + QLatin1Char('|') +
+                        QString::number(int(font.style()));
+    Face& face = m_faces[key];
+    if (face.characters.isEmpty())
+        face.font = font;
+    for (const char32_t c : text.toUcs4())
+        face.characters.insert(c);
+}
+
+namespace {
+
+// One face's characters by the glyph the font draws them with.
+struct GlyphIndex {
+    QRawFont raw;
+    QSet<char32_t> characters;
+    QHash<quint32, QList<char32_t>> byGlyph;
+
+    quint32 glyph(char32_t c) const {
+        const QList<quint32> g = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        return g.size() == 1 ? g.first() : 0;
+    }
+};
+
+// The character drawn with the glyph that `mapped` stands for: `mapped` itself when it was drawn
+// or when no single drawn character shares its glyph.
+char32_t drawnCharacter(char32_t mapped, const QList<GlyphIndex>& faces) {
+    QSet<char32_t> candidates;
+    for (const GlyphIndex& face : faces) {
+        const quint32 g = face.glyph(mapped);
+        if (g == 0)
+            continue;
+        if (face.characters.contains(mapped))
+            return mapped;
+        for (const char32_t c : face.byGlyph.value(g))
+            candidates.insert(c);
+    }
+    return candidates.size() == 1 ? *candidates.cbegin() : mapped;
+}
+
+QString hexText(const QString& text) {
+    QString hex;
+    for (const QChar unit : text)
+        hex += QStringLiteral("%1").arg(unit.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return hex;
+}
+
+QString textOfHex(QStringView hex) {
+    QString text;
+    for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+        text += QChar(char16_t(hex.mid(i, 4).toUInt(nullptr, 16)));
+    return text;
+}
+
+// The character map of a ToUnicode stream, mended; empty when nothing changes or the map is not
+// laid out as the engine writes it.
+QByteArray mendedMap(const QByteArray& stream, const QList<GlyphIndex>& faces) {
+    const QString text = QString::fromLatin1(stream);
+    static const QRegularExpression block(QStringLiteral("(\\d+)\\s+begin(bfrange|bfchar)(.*?)end\\2"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression range(
+        QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*(?:<([0-9A-Fa-f]+)>|\\[([^\\]]*)\\])"));
+    static const QRegularExpression single(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+    static const QRegularExpression element(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    std::map<uint, QString> map;  // glyph code → text
+    qsizetype first = -1, last = -1;
+    for (auto b = block.globalMatch(text); b.hasNext();) {
+        const auto m = b.next();
+        if (first < 0)
+            first = m.capturedStart();
+        last = m.capturedEnd();
+        const QString body = m.captured(3);
+        if (m.captured(2) == QStringLiteral("bfchar")) {
+            for (auto e = single.globalMatch(body); e.hasNext();) {
+                const auto s = e.next();
+                map[s.captured(1).toUInt(nullptr, 16)] = textOfHex(s.captured(2));
+            }
+            continue;
+        }
+        for (auto e = range.globalMatch(body); e.hasNext();) {
+            const auto r = e.next();
+            const uint from = r.captured(1).toUInt(nullptr, 16), to = r.captured(2).toUInt(nullptr, 16);
+            if (to < from || to - from > 0xFFFF)
+                return {};
+            if (!r.captured(3).isEmpty()) {
+                QString dst = textOfHex(r.captured(3));
+                for (uint code = from; code <= to; ++code) {
+                    map[code] = dst;
+                    if (!dst.isEmpty())
+                        dst.back() = QChar(char16_t(dst.back().unicode() + 1));
+                }
+            } else {
+                uint code = from;
+                for (auto d = element.globalMatch(r.captured(4)); d.hasNext() && code <= to; ++code)
+                    map[code] = textOfHex(d.next().captured(1));
+            }
+        }
+    }
+    if (first < 0)
+        return {};
+    bool changed = false;
+    for (auto& [code, mapped] : map) {
+        const QList<uint> points = mapped.toUcs4();
+        if (points.size() != 1 || points.first() == 0)
+            continue;
+        const char32_t drawn = drawnCharacter(points.first(), faces);
+        if (drawn != points.first()) {
+            mapped = QString::fromUcs4(&drawn, 1);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return {};
+    // One entry a line, at most a hundred to a block, as the format allows.
+    QString blocks;
+    int inBlock = 0;
+    QString lines;
+    auto flush = [&] {
+        if (inBlock > 0)
+            blocks += QStringLiteral("%1 beginbfchar\n%2endbfchar\n").arg(inBlock).arg(lines);
+        inBlock = 0;
+        lines.clear();
+    };
+    for (const auto& [code, mapped] : map) {
+        lines += QStringLiteral("<%1> <%2>\n").arg(code, 4, 16, QLatin1Char('0')).arg(hexText(mapped)).toUpper();
+        if (++inBlock == 100)
+            flush();
+    }
+    flush();
+    return (text.left(first) + blocks + text.mid(last)).toLatin1();
+}
+
+struct Edit {
+    qsizetype at, length;
+    QByteArray with;
+};
+
+}  // namespace
+
+bool mendPdfTextLayer(const QString& path, const DrawnText& drawn, QString& message) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        message = in.errorString();
+        return false;
+    }
+    const QByteArray pdf = in.readAll();
+    in.close();
+
+    QList<GlyphIndex> faces;
+    for (const DrawnText::Face& face : drawn.faces()) {
+        GlyphIndex index{QRawFont::fromFont(face.font), face.characters, {}};
+        if (!index.raw.isValid())
+            continue;
+        for (const char32_t c : face.characters)
+            if (const quint32 g = index.glyph(c))
+                index.byGlyph[g].append(c);
+        faces.append(index);
+    }
+
+    // The cross-reference table: where each object starts.
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0)
+        return true;
+    const qsizetype xref = pdf.mid(startxref + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong();
+    static const QRegularExpression header(QStringLiteral("^xref\\s+0\\s+(\\d+)\\s*\\n"));
+    const auto h = header.match(QString::fromLatin1(pdf.mid(xref, 32)));
+    if (xref <= 0 || !h.hasMatch())
+        return true;
+    const int objects = h.captured(1).toInt();
+    const qsizetype entries = xref + h.capturedEnd();
+    constexpr int kEntry = 20;  // "0000000015 00000 n \n"
+    if (entries + qsizetype(objects) * kEntry > pdf.size())
+        return true;
+    auto offsetOf = [&](int object) { return pdf.mid(entries + qsizetype(object) * kEntry, 10).toLongLong(); };
+
+    QList<Edit> edits;
+    static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode\\s+(\\d+)\\s+0\\s+R"));
+    static const QRegularExpression length(QStringLiteral("/Length\\s+(\\d+)(\\s+\\d+\\s+R)?"));
+    QSet<int> seen;
+    for (auto t = toUnicode.globalMatch(QString::fromLatin1(pdf)); t.hasNext();) {
+        const int object = t.next().captured(1).toInt();
+        if (object <= 0 || object >= objects || seen.contains(object))
+            continue;
+        seen.insert(object);
+        const qsizetype at = offsetOf(object);
+        const QByteArray opening = QByteArray::number(object) + " 0 obj";
+        const qsizetype streamAt = pdf.indexOf("stream", at);
+        if (pdf.mid(at, opening.size()) != opening || streamAt < 0)
+            continue;
+        const QString dict = QString::fromLatin1(pdf.mid(at, streamAt - at));
+        const auto l = length.match(dict);
+        if (dict.contains(QStringLiteral("/Filter")) || !l.hasMatch() || !l.captured(2).isEmpty())
+            continue;  // a compressed or indirectly measured stream is not the engine's map
+        qsizetype data = streamAt + 6;
+        if (pdf.mid(data, 2) == "\r\n")
+            data += 2;
+        else if (pdf.at(data) == '\n')
+            ++data;
+        const qsizetype size = l.captured(1).toLongLong();
+        const QByteArray mended = mendedMap(pdf.mid(data, size), faces);
+        if (mended.isEmpty())
+            continue;
+        edits.append({at + l.capturedStart(1), l.capturedLength(1), QByteArray::number(mended.size())});
+        edits.append({data, size, mended});
+    }
+    if (edits.isEmpty())
+        return true;
+
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+    auto moved = [&edits](qsizetype offset) {
+        qsizetype shift = 0;
+        for (const Edit& e : edits)
+            if (e.at < offset)
+                shift += e.with.size() - e.length;
+        return offset + shift;
+    };
+    QByteArray out;
+    out.reserve(pdf.size() + 4096);
+    qsizetype from = 0;
+    for (const Edit& e : edits) {
+        out += pdf.mid(from, e.at - from);
+        out += e.with;
+        from = e.at + e.length;
+    }
+    out += pdf.mid(from, startxref - from);
+    // Every object now starts where the edits before it moved it; the table itself too.
+    const qsizetype newEntries = moved(entries);
+    for (int object = 1; object < objects; ++object) {
+        const qsizetype entry = newEntries + qsizetype(object) * kEntry;
+        if (out.at(entry + 17) != 'n')
+            continue;
+        out.replace(entry, 10, QByteArray::number(moved(offsetOf(object))).rightJustified(10, '0'));
+    }
+    out += "startxref\n" + QByteArray::number(moved(xref)) + "\n%%EOF\n";
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+        message = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pel
