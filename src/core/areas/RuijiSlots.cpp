@@ -147,4 +147,18 @@ void SwapSlotCases(RuijiSlots& slotRows, qint32 lnFrom, qint32 lnTo) {
     std::swap(from.code, to.code);
 }
 
+void ClearSlotsHoldingCase(RuijiSlots& slotRows, const RuijiSlot& deleted) {
+    const RuijiJireiKbn kind = RuijiJireiKbnFromText(deleted.kindText);
+    if (kind == RuijiJireiKbn::None)
+        return;
+    // A transaction slot keeps no 番号２.
+    const bool point = kind != RuijiJireiKbn::ToriJirei;
+    for (RuijiSlot& slot : slotRows) {
+        if (RuijiJireiKbnFromText(slot.kindText) == kind && slot.number1 == deleted.number1 &&
+            (!point || slot.number2 == deleted.number2) && slot.number3 == deleted.number3 &&
+            slot.jiten == deleted.jiten)
+            slot = RuijiSlot{};
+    }
+}
+
 }  // namespace pel

@@ -63,4 +63,9 @@ QString RuijiKindRefusal(const RuijiSlots& slotRows, qint32 lnRow);
 // code, so each T_RUIJI row keeps its similar-area data and takes the other case at the next save.
 void SwapSlotCases(RuijiSlots& slotRows, qint32 lnFrom, qint32 lnTo);
 
+// After "削除" of the case `deleted` shows (whose rows are gone from every area): empties every
+// slot showing that case, as the delete matched the rows (the kind, 番号１, a point's 番号２, 番号３
+// and the price date), so that no slot keeps it on screen and adds it back at the next save.
+void ClearSlotsHoldingCase(RuijiSlots& slotRows, const RuijiSlot& deleted);
+
 }  // namespace pel

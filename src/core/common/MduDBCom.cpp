@@ -38,8 +38,8 @@ bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusi
             showNotOurs(szPath, QStringLiteral("(T_VERなし)"));
         return false;
     } catch (const VbError& e) {
-        if (e.number() == dberr::CannotOpen || e.number() == dberr::UnrecognisedFormat)
-            return false;
+        // A file that is not a database, or a damaged one, is reported as a missing one is: the
+        // screen that needed it would otherwise just not open.
         if (e.number() == dberr::OpenedExclusively && bExclusive)
             return false;
         ShowUnknownError(e, kContactText);

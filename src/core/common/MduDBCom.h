@@ -12,9 +12,10 @@ namespace pel {
 // Opens the database file and checks that it belongs to this program (T_VER.F_APPNAME, letter
 // case ignored). True only when it opened and belongs here. The handle receives the database as
 // soon as it opens, so after a refusal (a foreign file, an empty T_VER) or a later failure it is
-// still open and the caller decides. A damaged or unrecognised file, and a file held exclusively
-// elsewhere when asking for exclusive use, give False silently and leave the handle as it was;
-// any other failure shows the unexpected-error box. bUnused has no effect.
+// still open and the caller decides. A file held exclusively elsewhere when asking for exclusive
+// use gives False silently and leaves the handle as it was; any other failure (a missing,
+// damaged or unrecognised file among them) shows the unexpected-error box with the open's
+// message. bUnused has no effect.
 bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool bUnused, bool bShowMsg);
 
 // Close and forget the handle; never report anything.

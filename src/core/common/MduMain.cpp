@@ -657,7 +657,9 @@ qint16 GetImageType(const QString& szPath) {
     head.resize(4, '\0');
     if (head.startsWith("BM"))
         return 1;
-    if (head == QByteArray("\xFF\xD8\xFF\xE0", 4))
+    // Any JPEG: the marker after FF D8 FF is E0 with a JFIF header, E1 with the Exif header of
+    // cameras and phones, or another application marker.
+    if (head.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
         return 3;
     return 0;
 }

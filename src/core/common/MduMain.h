@@ -175,8 +175,8 @@ QString ShortPathName(const QString& szPath);
 // counts beyond 2,147,483,647 are given as that number.
 qint32 GetDiskFreeInfo(const QString& szPath, qint32& lnSectorsPerCluster, qint32& lnBytesPerSector,
                        qint32& lnFreeClusters, qint32& lnTotalClusters);
-// The kind of a picture file by its first four bytes: 1 bitmap ("BM"), 3 JPEG with a JFIF header
-// (FF D8 FF E0), 0 for anything else and for a file that cannot be read.
+// The kind of a picture file by its first bytes: 1 bitmap ("BM"), 3 JPEG (FF D8 FF, whatever
+// marker follows: JFIF, Exif or another), 0 for anything else and for a file that cannot be read.
 qint16 GetImageType(const QString& szPath);
 
 // Files that a user or another program named (an INI file, an import file) are found as on

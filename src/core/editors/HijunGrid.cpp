@@ -7,6 +7,7 @@
 #include "core/platform/db/Recordset.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunJyoken.h"
@@ -250,18 +251,38 @@ void HijunGrid::RecalcKakusa() {
     if (m_kind != 2 || !m_open || m_grid.MaxRows() == 0)
         return;
     const qint32 n = m_grid.MaxRows();
+    const qint32 keta = m_keta == 0 ? kDefaultKeta : m_keta;
+    const double lowest = Val(GetKetaMin(keta));
+    const double highest = Val(GetKetaMax(keta));
     QList<double> own;
     for (qint32 row = 1; row <= n; ++row)
         own << cutToKeta(kColKakusa, row);
+    QStringList refused;
     for (qint32 c = 1; c <= n; ++c) {
         for (qint32 r = 1; r <= n; ++r) {
             const double base = 100 + own.at(r - 1);
             if (r == c || base == 0)
                 continue;
-            const double d = ((100 + own.at(c - 1)) / base - 1) * 100;
-            m_grid.setCellNumber(c + kColKakusa, r, roundKakusa(d, m_keta, m_hasu));
+            const double d = roundKakusa(((100 + own.at(c - 1)) / base - 1) * 100, m_keta, m_hasu);
+            // The cell would be emptied and saved as 0: it keeps what it held, and the user is told.
+            if (d < lowest || d > highest) {
+                refused << QStringLiteral("「%1」の行・「%2」の列：%3")
+                               .arg(m_grid.cellText(kColTitle, r), m_grid.cellText(c + kColKakusa, 0),
+                                    Format(d, QStringLiteral("#,") + GetKetaFormat(keta)));
+                continue;
+            }
+            m_grid.setCellNumber(c + kColKakusa, r, d);
         }
     }
+    if (refused.isEmpty())
+        return;
+    constexpr int kNamed = 10;
+    QString text = QStringLiteral("再計算の結果が格差の範囲（%1～%2）を超えるため、次のｾﾙは元の値のままです。")
+                       .arg(GetKetaMin(keta), GetKetaMax(keta));
+    text += QStringLiteral("\r\n\r\n") + QStringList(refused.mid(0, kNamed)).join(QStringLiteral("\r\n"));
+    if (refused.size() > kNamed)
+        text += QStringLiteral("\r\nほか%1ｾﾙ").arg(refused.size() - kNamed);
+    MsgBox(text, vbExclamation);
 }
 
 bool HijunGrid::SaveHijun(Database& obDB) {

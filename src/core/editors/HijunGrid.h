@@ -74,7 +74,9 @@ public:
     // 再計算 of a comparison table: every off-diagonal cell from the ranks' own differentials,
     // ((100 + K(c)) / (100 + K(r)) − 1) × 100 rounded with the decimal setting and rounding
     // method. A standard-land rank whose own differential is −100 (nothing to divide by) keeps
-    // its row as it is. Nothing on a criteria table or an empty grid.
+    // its row as it is. A result outside the decimal setting's range (a rank near −100) leaves
+    // its cell as it was, and one warning names every such cell with the value it could not
+    // take. Nothing on a criteria table or an empty grid.
     void RecalcKakusa();
 
     // Writes the open table in one transaction: the T_MAIN row (inserted when missing, with the

@@ -17,6 +17,7 @@ class ClsKomokuData;
 class ClsTHijunMain;
 class GridModel;
 class TableRecord;
+struct YouinCellPlan;
 
 // The factor data (要因) of one standard row and the comparable rows set against it, for one factor
 // kind at a time: the content, rank, decided differential (決定格差) and table differential (比準格差)
@@ -428,9 +429,9 @@ public:
     // for the region kind; a differential of 0 shows as an empty cell. Item rows of 画地条件
     // (and in region kind 5 those of more conditions, by mode) decide in whole numbers. The
     // standard row's differential columns and every auxiliary column are hidden. In mode 4 the
-    // content cells keep the grid's default type and lock. A comparable's 袋地 rank cell is a
-    // "計算表" button with individual factors outside mode 2. Without Tree only the auxiliary,
-    // content and unit columns exist.
+    // content cells keep the grid's default type and lock, and the rank cells take the lists of
+    // the other modes. A comparable's 袋地 rank cell is a "計算表" button with individual factors
+    // outside mode 2. Without Tree only the auxiliary, content and unit columns exist.
     void SetSpdFromLoadData();
 
 private:
@@ -441,6 +442,14 @@ private:
     void SetSpdDataTypeRuiji(qint32 lnCol, qint32 lnRow);
     void SetSpdDataTypeChiiki(qint32 lnCol, qint32 lnRow);
     void setSpdDataType(qint32 eSanteiKbn, qint32 lnCol, qint32 lnRow);
+    // Mode 4: only the rank cell of the item row, the same list as modes 1 to 3 (an item without
+    // ranks keeps its cell).
+    void setSpdRankList(qint32 lnCol, qint32 lnRow);
+    // What the catalogue and the built-in tables decide for the item row of the standard row's
+    // content column lnCol in the mode.
+    YouinCellPlan cellPlan(qint32 eSanteiKbn, qint32 lnCol, qint32 lnRow);
+    // The rank cell becomes a drop-down of the Tab-joined ranks, nothing else typed, open.
+    void setRankList(qint32 lnCol, qint32 lnRow, const QString& szRanks);
     void fillSpdFromTree();
     void writeDifferentialCell(qint32 lnCol, qint32 lnRow, double dValue);
     void lockKobetsu();

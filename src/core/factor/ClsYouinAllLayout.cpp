@@ -358,7 +358,10 @@ void ClsYouinAll::SetSpdYouinCol() {
                 m_spd->setCellLock(top.DataCol, r, true);
                 continue;
             }
-            // Mode 4 sets nothing here: the screen decides whether its contents take input.
+            // Mode 4 types no content (the screen decides whether its contents take input), yet
+            // its ranks are picked from the same list: a mistyped rank would match nothing.
+            if (m_santeiKbn == 4)
+                setSpdRankList(top.DataCol, r);
             if (m_santeiKbn < 1 || m_santeiKbn > 3)
                 continue;
             m_spd->setCellLock(top.DataCol, r, false);
@@ -468,7 +471,7 @@ void ClsYouinAll::SetSpdDataTypeChiiki(qint32 lnCol, qint32 lnRow) {
     setSpdDataType(3, lnCol, lnRow);
 }
 
-void ClsYouinAll::setSpdDataType(qint32 eSanteiKbn, qint32 lnCol, qint32 lnRow) {
+YouinCellPlan ClsYouinAll::cellPlan(qint32 eSanteiKbn, qint32 lnCol, qint32 lnRow) {
     const qint32 index = TBLIndexFromCol(lnCol);
     YouinRow& row = rowAt(index);
     YouinCellKey key;
@@ -484,13 +487,31 @@ void ClsYouinAll::setSpdDataType(qint32 eSanteiKbn, qint32 lnCol, qint32 lnRow) 
 
     if (!m_komoku)
         m_komoku = std::make_unique<ClsKomokuData>();
-    const YouinCellPlan plan = youinCellPlan(key, *m_komoku);
+    return youinCellPlan(key, *m_komoku);
+}
+
+void ClsYouinAll::setRankList(qint32 lnCol, qint32 lnRow, const QString& szRanks) {
+    m_spd->SetupCellTypeComboBox(lnCol, lnRow, false);
+    m_spd->setCellCboData(lnCol, lnRow, szRanks);
+    m_spd->setCellLock(lnCol, lnRow, false);
+}
+
+void ClsYouinAll::setSpdRankList(qint32 lnCol, qint32 lnRow) {
+    const YouinRow& row = rowAt(TBLIndexFromCol(lnCol));
+    if (!m_tree || !spdHasCol(row.CalcKakusaCol))
+        return;
+    const YouinCellPlan plan = cellPlan(4, lnCol, lnRow);
+    if (!plan.rankList.isEmpty())
+        setRankList(row.RankCol, lnRow, plan.rankList);
+}
+
+void ClsYouinAll::setSpdDataType(qint32 eSanteiKbn, qint32 lnCol, qint32 lnRow) {
+    const YouinRow& row = rowAt(TBLIndexFromCol(lnCol));
+    const YouinCellPlan plan = cellPlan(eSanteiKbn, lnCol, lnRow);
 
     if (m_tree && spdHasCol(row.CalcKakusaCol)) {
         if (!plan.rankList.isEmpty()) {
-            m_spd->SetupCellTypeComboBox(row.RankCol, lnRow, false);
-            m_spd->setCellCboData(row.RankCol, lnRow, plan.rankList);
-            m_spd->setCellLock(row.RankCol, lnRow, false);
+            setRankList(row.RankCol, lnRow, plan.rankList);
         } else {
             m_spd->SetupCellTypeEdit(row.RankCol, lnRow, 0, 255, 6, 1, false);
             treatCell(row.RankCol, lnRow, int(Treat::Blanked));

@@ -57,7 +57,7 @@ struct YouinContentType {
 
 // What decides an item row's cells.
 struct YouinCellKey {
-    qint32 santeiKbn = 0;  // calculation mode 1 .. 3
+    qint32 santeiKbn = 0;  // calculation mode 1 .. 3 (4 for the rank list alone)
     qint32 youinKbn = 0;   // 1 individual, 2 regional factors
     qint32 chiikiKbn = 0;  // region kind 1 .. 8
     QString youtoName;     // the standard row's use name
@@ -81,7 +81,8 @@ struct YouinCellPlan {
     YouinContentType content;
 };
 
-// The cells of one item row in calculation mode 1, 2 or 3. The catalogue's selection is moved.
+// The cells of one item row in calculation mode 1, 2 or 3 (mode 4 takes only the rank list).
+// The catalogue's selection is moved.
 YouinCellPlan youinCellPlan(const YouinCellKey& key, ClsKomokuData& catalogue);
 
 // Applies the built-in override of the key's condition and item to `type`; False (and `type`

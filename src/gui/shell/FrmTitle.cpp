@@ -59,6 +59,29 @@ QString aboutFile(const QString& szHead, const QString& szFile, const QStringLis
     return (QStringList{szHead, QStringLiteral("「") + szFile + QStringLiteral("」")} + lines).join(QStringLiteral("\r\n"));
 }
 
+// The JPEG a picture named ".png" is converted into, beside it.
+QString convertedPath(const QString& szFile) {
+    return StripExtension(szFile) + QStringLiteral(".jpg");
+}
+
+// Whether the files of the case folder a new sketch map would be written to (szCopy, and the JPEG
+// it is converted into when named ".png") may be: a file already there under one of those names,
+// other than the picture itself and the current sketch map (which goes to the trash), is written
+// over only when the user agrees.
+bool mayWriteSketch(const QString& szCopy, const QString& szFile, const QString& szCurrent) {
+    QStringList targets{szCopy};
+    if (GetFileExt(szCopy).toUpper() == QLatin1String("PNG"))
+        targets << convertedPath(szCopy);
+    for (const QString& target : targets) {
+        if (!FileExists(target) || TitlePage::isSameFile(target, szFile) || TitlePage::isSameFile(target, szCurrent))
+            continue;
+        if (MsgBox(QStringLiteral("『") + target + QStringLiteral("』\r\nには同名のﾌｧｲﾙが存在します。上書きしますか？"),
+                   vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+            return false;
+    }
+    return true;
+}
+
 QLabel* caption(const QString& text) {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -389,22 +412,25 @@ void FrmTitle::SetSketchFile(const QString& szFile) {
                               QStringLiteral("よろしいですか？")}),
                    vbYesNo | vbQuestion) != vbYes)
             return;
-        // A picture the trash does not take stays where it is, and stays the sketch map.
-        if (FileExists(szCurrent) && ShellDelete(szCurrent, kShellAllowUndo | kShellNoConfirmation) != 0) {
-            MsgBox(aboutFile(QStringLiteral("現在登録されている図面"), szCurrent,
-                             {QStringLiteral("を「ごみ箱」へ移動できませんでした。")}),
-                   vbExclamation);
-            return;
-        }
     } else {
         QApplication::beep();
         if (MsgBox(aboutFile(szDrawing, szFile, {QStringLiteral("を設定します。"), QStringLiteral("よろしいですか？")}),
                    vbYesNo | vbQuestion) != vbYes)
             return;
     }
-
     // A picture that already lies in the case folder is taken where it is.
     const QString szCopy = AddBackslash(m_szPath) + szNewName;
+    if (!mayWriteSketch(szCopy, szFile, szCurrent))
+        return;
+    // A picture the trash does not take stays where it is, and stays the sketch map.
+    if (!szCurrent.isEmpty() && FileExists(szCurrent) &&
+        ShellDelete(szCurrent, kShellAllowUndo | kShellNoConfirmation) != 0) {
+        MsgBox(aboutFile(QStringLiteral("現在登録されている図面"), szCurrent,
+                         {QStringLiteral("を「ごみ箱」へ移動できませんでした。")}),
+               vbExclamation);
+        return;
+    }
+
     if (!TitlePage::isSameFile(szFile, szCopy) && !ShellCopyFile(szFile, szCopy)) {
         MsgBox(aboutFile(szDrawing, szFile, {QStringLiteral("のｺﾋﾟｰに失敗しました。")}), vbExclamation);
         ShowSketch();
@@ -428,7 +454,7 @@ QString FrmTitle::ConvertImage(const QString& szFile) {
     QImageReader reader(szFile);
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
-    const QString szJpeg = StripExtension(szFile) + QStringLiteral(".jpg");
+    const QString szJpeg = convertedPath(szFile);
     if (image.isNull() || !image.save(szJpeg, "JPG"))
         return {};
     return GetFileName(szJpeg);

@@ -111,6 +111,48 @@ TEST(RuijiSlots, OnePointOfEachKindOnly) {
     EXPECT_EQ(RuijiKindRefusal(slotRows, 1), QString());
 }
 
+TEST(RuijiSlots, ADeletedCaseLeavesEverySlotShowingIt) {
+    const QString date = QStringLiteral("20240101");
+    struct Case {
+        const char* what;
+        RuijiSlot other;  // shown in (ウ)ｃ
+        bool cleared;
+    };
+    const RuijiSlot point = slot("公示地", QStringLiteral("千代田"), 5, 3, date, QStringLiteral("公－１"), 7);
+    const RuijiSlot tori = slot("取引事例", QStringLiteral("A"), 0, 4, QString(), QStringLiteral("取－１－イ"), 8);
+    const Case cases[] = {
+        {"the same point under another symbol", slot("公示地", QStringLiteral("千代田"), 5, 3, date, QStringLiteral("x"), 9),
+         true},
+        {"another number 2", slot("公示地", QStringLiteral("千代田"), 6, 3, date, {}, 9), false},
+        {"another date", slot("公示地", QStringLiteral("千代田"), 5, 3, QStringLiteral("20230101"), {}, 9), false},
+        {"the same numbers of another kind", slot("基準地", QStringLiteral("千代田"), 5, 3, date, {}, 9), false},
+        {"a trimmed number 1", slot("公示地", QStringLiteral("千代田 "), 5, 3, date, {}, 9), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RuijiSlots rows{point, tori, c.other};
+        ClearSlotsHoldingCase(rows, point);
+        EXPECT_EQ(rows[0].code, 0);
+        EXPECT_EQ(rows[0].kindText, QString());
+        EXPECT_EQ(rows[1].code, 8);
+        EXPECT_EQ(rows[2].code, c.cleared ? 0 : 9);
+        EXPECT_EQ(rows[2].number1.isEmpty(), c.cleared);
+    }
+    // A transaction slot keeps no 番号２: a slot loaded again (0) still shows the case typed with one.
+    RuijiSlots rows{tori, slot("取引事例", QStringLiteral("A"), 0, 4, QString(), {}, 9), point};
+    RuijiSlot typed = tori;
+    typed.number2 = 2;
+    ClearSlotsHoldingCase(rows, typed);
+    EXPECT_EQ(rows[0].code, 0);
+    EXPECT_EQ(rows[1].code, 0);
+    EXPECT_EQ(rows[2].code, 7);
+    // A kind text naming no kind empties nothing.
+    rows = {point, tori, point};
+    ClearSlotsHoldingCase(rows, slot("", QStringLiteral("千代田"), 5, 3, date, {}));
+    EXPECT_EQ(rows[0].code, 7);
+    EXPECT_EQ(rows[2].code, 7);
+}
+
 TEST(RuijiSlots, ColumnsPerKind) {
     // Every row starts with all thirteen case columns and the transaction date filled.
     const auto filled = [] {

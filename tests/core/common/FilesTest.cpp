@@ -153,7 +153,7 @@ TEST_F(Files, SafeFileCopyReplacesTheTargetOrLeavesItWhole) {
                            QStringLiteral("src.bin")}));
 }
 
-TEST_F(Files, ImageTypeComesFromTheFirstFourBytes) {
+TEST_F(Files, ImageTypeComesFromTheFirstBytes) {
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -163,7 +163,11 @@ TEST_F(Files, ImageTypeComesFromTheFirstFourBytes) {
         {"bitmap", QByteArray("BM\x36\x00\x00\x00", 6), 1},
         {"short bitmap", QByteArray("BM"), 1},
         {"jfif", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), 3},
-        {"exif", QByteArray("\xFF\xD8\xFF\xE1\x00\x10", 6), 0},
+        {"exif, as cameras and phones write", QByteArray("\xFF\xD8\xFF\xE1\x00\x10" "Exif", 10), 3},
+        {"another marker", QByteArray("\xFF\xD8\xFF\xDB\x00\x43", 6), 3},
+        {"short jpeg", QByteArray("\xFF\xD8\xFF", 3), 3},
+        {"two bytes of a jpeg", QByteArray("\xFF\xD8", 2), 0},
+        {"not a jpeg", QByteArray("\xFF\xD8\xFE\xE0", 4), 0},
         {"png", QByteArray("\x89PNG\r\n\x1A\n", 8), 0},
         {"gif", QByteArray("GIF89a"), 0},
         {"empty", QByteArray(), 0},

@@ -135,24 +135,58 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
     // A handle passed in keeps its value when the open fails.
     DatabasePtr sentinel = test::makeOwnedDatabase(file(QStringLiteral("sentinel.MDB")));
 
-    // Not a database: silent.
+    // Missing file, not a database, damaged: the unexpected-error box with the open's number and
+    // message, whether or not the ownership warning is asked for.
+    const QString damaged = file(QStringLiteral("damaged.MDB"));
+    {
+        test::makeOwnedDatabase(damaged)->close();
+        QFile d(damaged);
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        const qint64 size = d.size();
+        ASSERT_GE(size, 2048);
+        // The header stays; the pages after it are overwritten.
+        d.seek(1024);
+        d.write(QByteArray(size - 1024, '\x5A'));
+    }
+    struct Case {
+        const char* what;
+        QString path;
+        bool showMsg;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"missing", missing, true, "3024"},
+        {"missing, no ownership warning asked", missing, false, "3024"},
+        {"not a database", junk, true, "3343"},
+        {"not a database, no ownership warning asked", junk, false, "3343"},
+        {"damaged", damaged, true, "3049"},
+    };
     DatabasePtr db = sentinel;
-    EXPECT_FALSE(OpenCheckedDatabase(db, junk, false, false, true));
-    EXPECT_EQ(db, sentinel);
-    EXPECT_TRUE(app.prompter().boxes().isEmpty());
-
-    // Missing file: the unexpected-error box.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        db = sentinel;
+        EXPECT_FALSE(OpenCheckedDatabase(db, c.path, false, false, c.showMsg));
+        if (db != sentinel)
+            CloseDatabase(db);
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        const auto box = app.prompter().boxes().first();
+        EXPECT_EQ(box.title, QStringLiteral("原因不明ｴﾗｰ"));
+        EXPECT_TRUE(box.text.startsWith(crlf(
+            {QStringLiteral("原因不明のｴﾗｰが発生しました。"), QStringLiteral("続行しても同じｴﾗｰが出るようでしたら"),
+             QStringLiteral("このﾒｯｾｰｼﾞの内容を"), QStringLiteral("ﾌﾞﾚﾝﾋﾞｸｿﾌﾄｳｪｱ迄ご連絡ください。"), QString(),
+             QStringLiteral("ｴﾗｰ番号：") + QLatin1String(c.number)})))
+            << box.text.toStdString();
+    }
+    db = sentinel;
+    app.prompter().clear();
     app.prompter().answer(vbOK);
     EXPECT_FALSE(OpenCheckedDatabase(db, missing, false, false, true));
+    EXPECT_EQ(db, sentinel) << "a handle passed in keeps its value when the open fails";
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(OpenCheckedDatabase(db, junk, false, false, true));
     EXPECT_EQ(db, sentinel);
-    ASSERT_EQ(app.prompter().boxes().size(), 1);
-    const auto box = app.prompter().boxes().first();
-    EXPECT_EQ(box.title, QStringLiteral("原因不明ｴﾗｰ"));
-    EXPECT_TRUE(box.text.startsWith(
-        crlf({QStringLiteral("原因不明のｴﾗｰが発生しました。"), QStringLiteral("続行しても同じｴﾗｰが出るようでしたら"),
-              QStringLiteral("このﾒｯｾｰｼﾞの内容を"), QStringLiteral("ﾌﾞﾚﾝﾋﾞｸｿﾌﾄｳｪｱ迄ご連絡ください。"), QString(),
-              QStringLiteral("ｴﾗｰ番号：3024")})))
-        << box.text.toStdString();
 
     // No T_VER table: the box, and the database stays open in the handle.
     app.prompter().clear();

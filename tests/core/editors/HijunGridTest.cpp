@@ -113,6 +113,53 @@ TEST_F(HijunGridTest, AStandardRankOfMinusHundredKeepsItsRow) {
     EXPECT_DOUBLE_EQ(cell(table, 3, 3), -100);  // as a comparable it is worth nothing
 }
 
+TEST_F(HijunGridTest, AResultOutsideTheRangeKeepsItsCellAndIsNamed) {
+    // 劣る (row 5) at −99: a comparable of any other rank against it computes as 9,900, which no
+    // cell of the setting takes. Those cells keep their stored 12.5 and the save writes 12.5.
+    hijun.setKakusa(item, u("劣る"), u("優る"), 12.5);
+    hijun.setKakusa(item, u("劣る"), u("普通"), 12.5);
+    struct Case {
+        qint32 keta;
+        const char* range;
+        const char* bestOnWorst;
+    };
+    const Case cases[] = {
+        {2, "（-999.9～999.9）", "「劣る」の行・「優る」の列：10,000.0"},
+        {1, "（-999～999）", "「劣る」の行・「優る」の列：10,000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keta);
+        app.prompter().clear();
+        HijunGrid table(2);
+        ASSERT_TRUE(table.LoadHijun(hijun.db(), key()));
+        table.setKeta(c.keta);
+        table.grid().setCellNumber(2, 1, 1);
+        table.grid().setCellNumber(2, 5, -99);
+        app.prompter().answer(vbOK);
+        table.RecalcKakusa();
+
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        const auto box = app.prompter().boxes().at(0);
+        EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+        const QStringList lines = box.text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 6) << box.text.toStdString();
+        EXPECT_TRUE(lines[0].contains(u(c.range))) << lines[0].toStdString();
+        EXPECT_EQ(lines[2], u(c.bestOnWorst));
+        EXPECT_TRUE(lines[3].startsWith(u("「劣る」の行・「やや優る」の列：")));
+        EXPECT_TRUE(lines[5].startsWith(u("「劣る」の行・「やや劣る」の列：")));
+        EXPECT_EQ(table.grid().cellText(3, 5).toDouble(), 12.5) << "kept, never emptied";
+        EXPECT_EQ(table.grid().cellText(4, 5).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(cell(table, 7, 1), -99) << "the other cells are computed";
+        EXPECT_DOUBLE_EQ(cell(table, 3, 3), 1);
+
+        ASSERT_TRUE(table.SaveHijun(hijun.db()));
+        EXPECT_DOUBLE_EQ(stored(5, 1), c.keta == 1 ? 12 : 12.5);
+        EXPECT_DOUBLE_EQ(stored(5, 3), c.keta == 1 ? 12 : 12.5);
+        hijun.setKakusa(item, u("劣る"), u("優る"), 12.5);
+        hijun.setKakusa(item, u("劣る"), u("普通"), 12.5);
+    }
+}
+
 TEST_F(HijunGridTest, LoadsTheStoredTableAndSavesEveryCell) {
     hijun.setKakusa(item, u("普通"), u("優る"), 2.5);
     HijunGrid table(2);

@@ -6,6 +6,9 @@
 #include "core/records/case/ClsTOMJyokyoHyojun.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
 
+#include <QMap>
+#include <string>
+
 namespace pel {
 namespace {
 
@@ -388,6 +391,45 @@ TEST_F(YouinLayoutTest, RankAndDifferentialCellsOfTheCataloguesCases) {
     EXPECT_EQ(kindOf(grid, top.rank, fukuro), GridCellKind::Edit);
     EXPECT_TRUE(grid.cellLock(top.rank, fukuro));
     EXPECT_EQ(grid.cellBackColor(top.rank, fukuro), kGrey);
+}
+
+// Mode 4 (an area against the comparables of its slots) rates by rank as mode 2 does: every rank
+// cell of mode 2's list is the same list in mode 4, nothing else typed, on the standard row and
+// on each comparable.
+TEST_F(YouinLayoutTest, ModeFourOffersTheRankListsOfModeTwo) {
+    const std::pair<qint32, QString> kinds[] = {{1, kStandardUse}, {3, QStringLiteral("近隣商業地域")},
+                                                {5, QStringLiteral("大中規模開発地域")}};
+    for (const auto& [chiiki, youto] : kinds) {
+        SCOPED_TRACE(chiiki);
+        QMap<QString, QStringList> lists;  // "condition/item" → mode 2's ranks
+        {
+            auto youin = laidOut(2, chiiki, youto);
+            const int rank = colsOf(*youin, 1).rank;
+            for (int r = 1; r <= grid.MaxRows(); ++r)
+                if (kindOf(grid, rank, r) == GridCellKind::Combo)
+                    lists.insert(grid.cellText(3, r) + QLatin1Char('/') + grid.cellText(4, r), grid.cellType(rank, r).items);
+        }
+        ASSERT_GE(lists.size(), 5);
+        auto youin = laidOut(4, chiiki, youto);
+        int listed = 0;
+        for (int r = 1; r <= grid.MaxRows(); ++r) {
+            const QString keys = grid.cellText(3, r) + QLatin1Char('/') + grid.cellText(4, r);
+            const auto found = lists.constFind(keys);
+            if (found == lists.constEnd())
+                continue;
+            ++listed;
+            for (qint32 n = 1; n <= youin->TreeCnt(); ++n) {
+                const int rank = colsOf(*youin, n).rank;
+                if (kindOf(grid, rank, r) == GridCellKind::Button)
+                    continue;  // a comparable's 袋地 worksheet
+                SCOPED_TRACE(keys.toStdString() + " tree row " + std::to_string(n));
+                EXPECT_EQ(kindOf(grid, rank, r), GridCellKind::Combo);
+                EXPECT_EQ(grid.cellType(rank, r).items, *found);
+                EXPECT_FALSE(grid.cellType(rank, r).editable);
+            }
+        }
+        EXPECT_EQ(listed, lists.size()) << "mode 4 lays out the items of mode 2";
+    }
 }
 
 TEST_F(YouinLayoutTest, GridCellMembersFindTheirItemsAfterThreeRowsAreInsertedAbove) {

@@ -81,15 +81,17 @@ TEST_F(CaseFolderQueriesTest, AFileOfAnotherProgramIsNotQueried) {
     ASSERT_EQ(app.prompter().boxes().size(), 3) << "each time the ownership message";
     EXPECT_TRUE(app.prompter().boxes().at(0).text.contains(QStringLiteral("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。")));
 
-    // A damaged file is answered silently.
+    // A file that is not a database says so, as a missing one would.
     const QString damaged = folder("Damaged");
     QDir().mkpath(damaged);
     QFile junk(damaged + QStringLiteral("/Hijun.MDB"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
+    app.prompter().answer(vbOK);
     EXPECT_EQ(GetHijunMainCnt(damaged), 0);
-    EXPECT_EQ(app.prompter().boxes().size(), 3);
+    ASSERT_EQ(app.prompter().boxes().size(), 4);
+    EXPECT_TRUE(app.prompter().boxes().at(3).text.contains(damaged + QStringLiteral("/Hijun.MDB")));
 }
 
 TEST_F(CaseFolderQueriesTest, TheValuationDateIsCheckedOnTheTitlePage) {

@@ -219,11 +219,11 @@ TEST_F(FrmTitleTest, AFailedSaveOnCloseIsReportedAndTheScreenStillCloses) {
     EXPECT_EQ(hub.loads, 1);
 }
 
-TEST_F(FrmTitleTest, ACaseDatabaseThatFailsToOpenClosesTheScreenWritingNothing) {
+TEST_F(FrmTitleTest, ACaseDatabaseThatFailsToOpenClosesTheScreenSayingWhyAndWritingNothing) {
     struct Case {
         const char* what;
         std::function<void(CaseFolder&)> spoil;
-        const char* boxLine;  // the last line of the box shown, "" when none is
+        const char* boxEnd;  // how the box shown ends
     };
     const Case cases[] = {
         {"another program's file",
@@ -236,7 +236,7 @@ TEST_F(FrmTitleTest, ACaseDatabaseThatFailsToOpenClosesTheScreenWritingNothing) 
              f.close();
              writeFile(f.file(QStringLiteral("Osmira.MDB")), QByteArray(4096, 'x'));
          },
-         ""},
+         "' を認識できません。"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -248,20 +248,15 @@ TEST_F(FrmTitleTest, ACaseDatabaseThatFailsToOpenClosesTheScreenWritingNothing) 
         spoilt.close();
         const QString osmira = spoilt.file(QStringLiteral("Osmira.MDB"));
         const QByteArray before = readFile(osmira);
-        if (*c.boxLine)
-            app.prompter().answer(vbOK);
+        app.prompter().answer(vbOK);
 
         EXPECT_EQ(open(spoilt.path()), nullptr);
         EXPECT_TRUE(hub.isVisible());
         EXPECT_EQ(hub.loads, 1);
         EXPECT_EQ(readFile(osmira), before) << "nothing written";
-        if (*c.boxLine) {
-            ASSERT_EQ(app.prompter().boxes().size(), 1);
-            EXPECT_TRUE(app.prompter().boxes()[0].text.endsWith(QString::fromUtf8(c.boxLine)))
-                << app.prompter().boxes()[0].text.toStdString();
-        } else {
-            EXPECT_TRUE(app.prompter().boxes().isEmpty());
-        }
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_TRUE(app.prompter().boxes()[0].text.endsWith(QString::fromUtf8(c.boxEnd)))
+            << app.prompter().boxes()[0].text.toStdString();
     }
 }
 
@@ -336,6 +331,20 @@ protected:
         files.removeIf([](const QString& f) { return f.endsWith(QLatin1String(".MDB")); });
         return files;
     }
+    // An empty case folder and trash, no box shown, and a title row naming `current` as the sketch
+    // map; a bare name is a 20 × 20 bitmap in the case folder.
+    void startOver(const char* current) {
+        for (const QString& f : caseFiles())
+            QFile::remove(folder.file(f));
+        QDir(app.path(QStringLiteral("home/share/Trash"))).removeRecursively();
+        app.prompter().clear();
+        folder.osmira().execute(QStringLiteral("DELETE FROM T_TITLE"));
+        folder.addTitle(QStringLiteral("令和"), 6, 1, 2);
+        const QString name = QString::fromUtf8(current);
+        folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_RYAKUZU_NAME = ?"), {name});
+        if (TitlePage::isBareFileName(name))
+            writeFile(folder.file(name), picture("BMP", 20, 20));
+    }
     QStringList trashed() const {
         return QDir(app.path(QStringLiteral("home/share/Trash/files"))).entryList(QDir::Files, QDir::Name);
     }
@@ -393,15 +402,7 @@ TEST_F(FrmTitleSketchTest, ChoosingASketchMap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString& f : caseFiles())
-            QFile::remove(folder.file(f));
-        QDir(app.path(QStringLiteral("home/share/Trash"))).removeRecursively();
-        app.prompter().clear();
-        folder.osmira().execute(QStringLiteral("DELETE FROM T_TITLE"));
-        folder.addTitle(QStringLiteral("令和"), 6, 1, 2);
-        folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_RYAKUZU_NAME = ?"), {QString::fromUtf8(c.current)});
-        if (QLatin1String(c.current) == QLatin1String("old.bmp"))
-            writeFile(caseOld, picture("BMP", 20, 20));
+        startOver(c.current);
         const QByteArray outside = readFile(pic("old.bmp"));
         ASSERT_TRUE(open(folder.path()));
 
@@ -428,6 +429,69 @@ TEST_F(FrmTitleSketchTest, ChoosingASketchMap) {
         EXPECT_EQ(drawn(), !c.caseFilesAfter.isEmpty() && QLatin1String(c.nameAfter) != QLatin1String(""));
         closeScreen();
         EXPECT_EQ(CStr(stored("F_RYAKUZU_NAME")), QString::fromUtf8(c.nameAfter)) << "written by the close";
+    }
+}
+
+// A JPEG as cameras and phones write it: an Exif segment (FF E1) straight after FF D8.
+QByteArray cameraJpeg() {
+    const QByteArray jfif = picture("JPG");
+    return QByteArray("\xFF\xD8\xFF\xE1\x00\x08" "Exif\x00\x00", 12) + jfif.mid(2);
+}
+
+TEST_F(FrmTitleSketchTest, NoFileOfTheCaseFolderIsWrittenOverWithoutTheUsersYes) {
+    writeFile(pic("camera.jpg"), cameraJpeg());
+    const QByteArray other = picture("BMP", 12, 12);  // a file of the case folder, not its sketch map
+    struct Case {
+        const char* what;
+        const char* current;  // the sketch map, "" when none
+        const char* lying;    // a file of the case folder beside it (content `other`)
+        QString chosen;
+        std::vector<MsgResult> answers;
+        const char* asksAbout;  // the file the overwrite question names, "" when none is asked
+        const char* nameAfter;
+        QStringList caseFilesAfter;
+        bool lyingKept;
+        QStringList trashedAfter;
+    };
+    const Case cases[] = {
+        {"a JPEG named .png over a .jpg, No", "", "map.jpg", pic("map.png"), {vbYes, vbNo}, "map.jpg", "", {"map.jpg"},
+         true, {}},
+        {"a JPEG named .png over a .jpg, Yes", "", "map.jpg", pic("map.png"), {vbYes, vbYes}, "map.jpg", "map.jpg",
+         {"map.jpg", "map.png"}, false, {}},
+        {"a picture over one of its name, No: the sketch map stays", "old.bmp", "photo.jpg", pic("photo.jpg"),
+         {vbYes, vbNo}, "photo.jpg", "old.bmp", {"old.bmp", "photo.jpg"}, true, {}},
+        {"the .jpg is the sketch map being replaced: no question", "map.jpg", "", pic("map.png"), {vbYes}, "",
+         "map.jpg", {"map.jpg", "map.png"}, false, {"map.jpg"}},
+        {"a camera JPEG is taken", "", "", pic("camera.jpg"), {vbYes}, "", "camera.jpg", {"camera.jpg"}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver(c.current);
+        const QString lying = *c.lying ? folder.file(QString::fromUtf8(c.lying)) : QString();
+        if (!lying.isEmpty())
+            writeFile(lying, other);
+        ASSERT_TRUE(open(folder.path()));
+
+        for (MsgResult answer : c.answers)
+            app.prompter().answer(answer);
+        browse(c.chosen);
+
+        const auto& boxes = app.prompter().boxes();
+        ASSERT_EQ(boxes.size(), int(c.answers.size()));
+        if (*c.asksAbout) {
+            EXPECT_EQ(boxes.last().text, QStringLiteral("『") + folder.file(QString::fromUtf8(c.asksAbout)) +
+                                             QStringLiteral("』\r\nには同名のﾌｧｲﾙが存在します。上書きしますか？"));
+            EXPECT_EQ(boxes.last().icon, MsgIcon::Question);
+            EXPECT_EQ(boxes.last().defaultButton, 2);
+        }
+        EXPECT_EQ(child<QLineEdit>("ImTxt_6")->text(), QString::fromUtf8(c.nameAfter));
+        EXPECT_EQ(caseFiles(), c.caseFilesAfter);
+        EXPECT_EQ(trashed(), c.trashedAfter);
+        if (!lying.isEmpty()) {
+            EXPECT_EQ(readFile(lying) == other, c.lyingKept);
+        }
+        EXPECT_EQ(drawn(), QLatin1String(c.nameAfter) != QLatin1String(""));
+        closeScreen();
     }
 }
 

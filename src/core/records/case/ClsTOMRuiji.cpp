@@ -3,6 +3,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/FactorRowRecord.h"
 #include "core/records/MduPelvaro.h"
+#include "core/records/case/ClsTOMFukurochi.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuijiChiiki.h"
 #include "core/records/case/ClsTOMRuijiHyojun.h"
@@ -67,6 +68,11 @@ void ClsTOMRuiji::deleteFactorSheets(Database& obDB) {
     const QVariant code = COLDATA(QStringLiteral("F_CODE"));
     deleteFactorSheet<ClsTOMRuijiHyojun>(obDB, code);
     deleteFactorSheet<ClsTOMRuijiChiiki>(obDB, code);
+    // Left behind, the worksheet would pass to the next similar area given the freed code.
+    ClsTOMFukurochi fukurochi;
+    fukurochi.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), code);
+    fukurochi.setCOLDATA(QStringLiteral("F_DATA_KBN"), ClsTOMFukurochi::kRuiji);
+    fukurochi.DeleteParentCode(obDB);
 }
 
 bool ClsTOMRuiji::DeleteParentCode(Database& obDB) {

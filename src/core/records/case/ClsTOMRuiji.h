@@ -29,13 +29,13 @@ public:
     double KoujiKakaku() const;
     double KijunKakaku() const;
 
-    // Deletes the row with this record's F_CODE and its factor rows (T_RUIJI_HYOJUN, T_RUIJI_CHIIKI)
-    // in one transaction. Its adopted comparable stays in Hikaku.MDB. True
+    // Deletes the row with this record's F_CODE, its factor rows (T_RUIJI_HYOJUN, T_RUIJI_CHIIKI)
+    // and its landlocked-land worksheet (T_FUKUROCHI, kind 2) in one transaction. Its adopted comparable stays in Hikaku.MDB. True
     // when it ran to its end (also when no row had the key); False, with every row as it was, on
     // any error.
     bool DeletePrimary(Database& obDB);
-    // Deletes every similar-area row of the neighbourhood area F_JYOKYO_CODE with its factor rows,
-    // in one transaction,
+    // Deletes every similar-area row of the neighbourhood area F_JYOKYO_CODE with its factor rows
+    // and worksheet, in one transaction,
     // then, from the comparables database (attached, or opened from DBPath as DBPath does), the
     // comparables those rows adopted in transaction slot 1 and the two point slots that no slot
     // of any area or similar area still adopts. True when the rows went (the comparables' own
@@ -55,7 +55,7 @@ protected:
     void setDefaults() override;
 
 private:
-    // The factor rows of the row loaded in this record; raises.
+    // The factor rows and the landlocked-land worksheet of the row loaded in this record; raises.
     void deleteFactorSheets(Database& obDB);
 };
 

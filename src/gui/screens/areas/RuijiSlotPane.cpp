@@ -378,7 +378,10 @@ void RuijiSlotPane::CmdDel(int row) {
         if (!DeleteRuijiCase(hikaku.db.get(), m_host.caseDatabase(), held))
             throw VbError(dberr::Generic, QStringLiteral("T_RUIJI"));
         CloseDatabase(hikaku.db);
-        setSlot(row, RuijiSlot{});
+        RuijiSlots shown = slotRows();
+        ClearSlotsHoldingCase(shown, s);
+        shown[std::size_t(row)] = RuijiSlot{};
+        setSlots(shown);
         MsgBox(QStringLiteral("削除しました！"), vbInformation);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);

@@ -169,6 +169,66 @@ TEST_F(AreaCascadeTest, DeletingOneSimilarAreaRowKeepsItsComparable) {
     EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI_CHIIKI")), 1);
 }
 
+// A similar area's landlocked-land worksheet (kind 2) goes with it, by every path that deletes
+// similar areas; the worksheet of a parcel that shares its code (kind 1) stays. Left behind, it
+// would pass to the next similar area to receive the freed code.
+TEST_F(AreaCascadeTest, ASimilarAreaTakesItsLandlockedWorksheetAndNoParcelsOne) {
+    struct Case {
+        const char* what;
+        std::function<bool(CaseFolder&, qint32 area)> remove;
+    };
+    const Case cases[] = {
+        {"one row",
+         [](CaseFolder& f, qint32 area) {
+             ClsTOMRuiji row;
+             row.setCOLDATA(QStringLiteral("F_CODE"),
+                            f.osmira().scalar(QStringLiteral("SELECT MIN(F_CODE) FROM T_RUIJI WHERE F_JYOKYO_CODE = ?"),
+                                              {area}));
+             return row.DeletePrimary(f.osmira());
+         }},
+        {"the rows of an area",
+         [](CaseFolder& f, qint32 area) {
+             ClsTOMRuiji rows;
+             rows.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), area);
+             return rows.DeleteParentCode(f.osmira());
+         }},
+        {"the area",
+         [](CaseFolder& f, qint32 area) {
+             ClsTOMJyokyo owner;
+             owner.setCOLDATA(QStringLiteral("F_CODE"), area);
+             return owner.DeletePrimary(f.osmira());
+         }},
+    };
+    const QString worksheets = QStringLiteral("F_DATA_KBN = ? AND F_TAISHO_CODE = ?");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint32 area = folder->addArea(10);
+        const qint32 similar = folder->addSimilarArea(area, 1, CaseFolder::kKouji, QStringLiteral("東京中央"), 5, 2,
+                                                      QStringLiteral("20240101"));
+        folder->addCaseRow<ClsTOMFukurochi>(
+            {{"F_JYOKYO_CODE", area}, {"F_TAISHO_CODE", similar}, {"F_DATA_KBN", ClsTOMFukurochi::kRuiji}});
+        // A parcel of another area whose code is the similar area's.
+        folder->addCaseRow<ClsTOMFukurochi>(
+            {{"F_JYOKYO_CODE", area1}, {"F_TAISHO_CODE", similar}, {"F_DATA_KBN", ClsTOMFukurochi::kTaisho}});
+        const int before = folder->count(ClsTOMFukurochi::definition().name());
+
+        // A refused deletion of the similar area keeps its worksheet too.
+        folder->osmira().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON T_RUIJI "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        EXPECT_FALSE(c.remove(*folder, area));
+        EXPECT_EQ(folder->count(ClsTOMFukurochi::definition().name()), before);
+        folder->osmira().execute(QStringLiteral("DROP TRIGGER refuse"));
+
+        EXPECT_TRUE(c.remove(*folder, area));
+        EXPECT_EQ(folder->count(ClsTOMFukurochi::definition().name(), worksheets, {ClsTOMFukurochi::kRuiji, similar}),
+                  0);
+        EXPECT_EQ(folder->count(ClsTOMFukurochi::definition().name(), worksheets, {ClsTOMFukurochi::kTaisho, similar}),
+                  1);
+        EXPECT_EQ(folder->count(ClsTOMFukurochi::definition().name()), before - 1);
+        folder->osmira().execute(QStringLiteral("DELETE FROM T_FUKUROCHI WHERE F_TAISHO_CODE = ?"), {similar});
+    }
+}
+
 TEST_F(AreaCascadeTest, TheSimilarAreasOfAnAreaTakeTheirComparablesOnlyWithADatabase) {
     {
         ClsTOMRuiji rows;

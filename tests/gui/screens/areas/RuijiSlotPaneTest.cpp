@@ -273,6 +273,30 @@ TEST_F(RuijiSlotPaneTest, DeletingACaseTwoAreasShareAsksTwiceThenRemovesItEveryw
     EXPECT_EQ(pane->slot(0).kindText, QString());
 }
 
+TEST_F(RuijiSlotPaneTest, ADeletedCaseLeavesEverySlotThatShowedItAndTheNextSaveAddsNothingBack) {
+    const RuijiSlot tori{QStringLiteral("取引事例"), QStringLiteral("取－１３－ロ"), 0, 1, QString(), QStringLiteral("取－１３－ロ")};
+    pane->setSlot(1, tori);
+    pane->setSlot(2, tori);
+    pane->SaveSlots();
+    const QString held = QStringLiteral("F_TJIREI_01_NO1 = '取－１３－ロ'");
+    ASSERT_EQ(folder.count(QStringLiteral("T_RUIJI"), held), 3);
+
+    for (MsgResult answer : {vbYes, vbYes, vbOK})
+        app.prompter().answer(answer);
+    click("CmdDel", 1);
+    EXPECT_EQ(app.prompter().boxes().size(), 3);
+    EXPECT_EQ(pane->slot(2).kindText, QString()) << "(ウ)ｃ showed the same case";
+    EXPECT_EQ(pane->slot(2).number1, QString());
+    EXPECT_EQ(pane->slot(2).code, 0);
+    EXPECT_EQ(pane->slot(0).code, ruijiA1) << "(ア)ａ shows another case";
+    EXPECT_EQ(pane->slot(0).number1, QStringLiteral("千代田"));
+
+    EXPECT_TRUE(SaveAll());
+    EXPECT_EQ(folder.count(QStringLiteral("T_RUIJI"), held), 0);
+    EXPECT_EQ(folder.count(QStringLiteral("T_TORIJIREI")), 0);
+    EXPECT_EQ(folder.count(QStringLiteral("T_RUIJI"), QStringLiteral("F_CODE = ?"), {ruijiA1}), 1);
+}
+
 TEST_F(RuijiSlotPaneTest, AHikakuDatabaseOfAnotherProgramStopsRenumberingAndDeleting) {
     folder.hikaku().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
     app.prompter().answer(vbOK);  // the open's own message
