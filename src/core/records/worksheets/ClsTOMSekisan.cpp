@@ -82,7 +82,6 @@ void ClsTOMSekisan::setDefaults() {
     }
 }
 
-
 // ---- Recalculation ------------------------------------------------------------------------------
 
 namespace {
@@ -113,26 +112,28 @@ const RuleTable<ClsTOMSekisan>& ClsTOMSekisan::rules() {
         // Building-land case k: the raw-land price of the standard land, a correction of 0 left out
         // as if it were 100; then the case's price with the development costs.
         for (int k = 1; k <= 3; ++k) {
-            groups.push_back({{taku(k, "KAKAKU"), taku(k, "JIJYO"), taku(k, "JITEN"), taku(k, "HYOJUN"), taku(k, "CHIIKI")},
-                              {{{},
-                                taku(k, "SOCHI"),
-                                [k](const Sekisan& r) {
-                                    Currency v = r.cur(taku(k, "KAKAKU"));
-                                    for (const char* correction : {"JIJYO", "JITEN", "HYOJUN", "CHIIKI"}) {
-                                        const Currency c = r.cur(taku(k, correction));
-                                        if (c != Currency())
-                                            v = v * hundredth(c);
-                                    }
-                                    return v.toDouble();
-                                },
-                                kYenCut,
-                                {}}}});
-            groups.push_back({{taku(k, "SOCHI"), taku(k, "ZOSEI")},
-                              {{{},
-                                taku(k, "SANTEI"),
-                                [k](const Sekisan& r) { return (r.cur(taku(k, "SOCHI")) + r.cur(taku(k, "ZOSEI"))).toDouble(); },
-                                kAsComputed,
-                                {}}}});
+            groups.push_back(
+                {{taku(k, "KAKAKU"), taku(k, "JIJYO"), taku(k, "JITEN"), taku(k, "HYOJUN"), taku(k, "CHIIKI")},
+                 {{{},
+                   taku(k, "SOCHI"),
+                   [k](const Sekisan& r) {
+                       Currency v = r.cur(taku(k, "KAKAKU"));
+                       for (const char* correction : {"JIJYO", "JITEN", "HYOJUN", "CHIIKI"}) {
+                           const Currency c = r.cur(taku(k, correction));
+                           if (c != Currency())
+                               v = v * hundredth(c);
+                       }
+                       return v.toDouble();
+                   },
+                   kYenCut,
+                   {}}}});
+            groups.push_back(
+                {{taku(k, "SOCHI"), taku(k, "ZOSEI")},
+                 {{{},
+                   taku(k, "SANTEI"),
+                   [k](const Sekisan& r) { return (r.cur(taku(k, "SOCHI")) + r.cur(taku(k, "ZOSEI"))).toDouble(); },
+                   kAsComputed,
+                   {}}}});
         }
 
         // The recently developed estate.
@@ -161,31 +162,30 @@ const RuleTable<ClsTOMSekisan>& ClsTOMSekisan::rules() {
         const auto preValueFactor = [](const Sekisan& r) {
             return (kOne + r.cur("F_MIKOM_ZENKA_ND") * r.cur("F_MIKOM_TOUKA_C")).toDouble();
         };
-        groups.push_back({{"F_MIKOM_SARACHI", "F_MIKOM_SOCHI"},
-                          {{{},
-                            "F_MIKOM_TENKANSANTEI",
-                            [](const Sekisan& r) {
-                                return hundredth(r.cur("F_MIKOM_SARACHI") * r.cur("F_MIKOM_SOCHI")).toDouble();
-                            },
-                            kYenCut,
-                            {}},
-                           {{}, "F_MIKOM_FUTAISANTEI", incidental, kYenCut, {}}}});
+        groups.push_back(
+            {{"F_MIKOM_SARACHI", "F_MIKOM_SOCHI"},
+             {{{},
+               "F_MIKOM_TENKANSANTEI",
+               [](const Sekisan& r) { return hundredth(r.cur("F_MIKOM_SARACHI") * r.cur("F_MIKOM_SOCHI")).toDouble(); },
+               kYenCut,
+               {}},
+              {{}, "F_MIKOM_FUTAISANTEI", incidental, kYenCut, {}}}});
         groups.push_back({{"F_MIKOM_FUTAI"}, {{{}, "F_MIKOM_FUTAISANTEI", incidental, kYenCut, {}}}});
-        groups.push_back({{"F_MIKOM_TOUKA_N", "F_MIKOM_TOUKA_C"},
-                          {{{},
-                            "F_MIKOM_TOUKA",
-                            [](const Sekisan& r) {
-                                return (kOne + r.cur("F_MIKOM_TOUKA_N") * r.cur("F_MIKOM_TOUKA_C")).toDouble();
-                            },
-                            kThreeDecimalsCut,
-                            {}},
-                           {{}, "F_MIKOM_ZENKA", preValueFactor, kTwoDecimalsCut, {}}}});
-        groups.push_back({{"F_MIKOM_ZOSEI", "F_MIKOM_TOUKA"},
-                          {{{},
-                            "F_MIKOM_ZOSEISANTEI",
-                            [](const Sekisan& r) { return (r.cur("F_MIKOM_ZOSEI") * r.cur("F_MIKOM_TOUKA")).toDouble(); },
-                            kYenCut,
-                            {}}}});
+        groups.push_back(
+            {{"F_MIKOM_TOUKA_N", "F_MIKOM_TOUKA_C"},
+             {{{},
+               "F_MIKOM_TOUKA",
+               [](const Sekisan& r) { return (kOne + r.cur("F_MIKOM_TOUKA_N") * r.cur("F_MIKOM_TOUKA_C")).toDouble(); },
+               kThreeDecimalsCut,
+               {}},
+              {{}, "F_MIKOM_ZENKA", preValueFactor, kTwoDecimalsCut, {}}}});
+        groups.push_back(
+            {{"F_MIKOM_ZOSEI", "F_MIKOM_TOUKA"},
+             {{{},
+               "F_MIKOM_ZOSEISANTEI",
+               [](const Sekisan& r) { return (r.cur("F_MIKOM_ZOSEI") * r.cur("F_MIKOM_TOUKA")).toDouble(); },
+               kYenCut,
+               {}}}});
         groups.push_back({{"F_MIKOM_TENKANSANTEI", "F_MIKOM_ZOSEISANTEI", "F_MIKOM_FUTAISANTEI"},
                           {{{},
                             "F_MIKOM_ZOSEIGENKA",

@@ -2,8 +2,6 @@
 
 #include "core/platform/vb/VbValue.h"
 
-#include <QVector>
-
 namespace pel {
 
 const TableDef& ClsTOMShuekiChoku::definition() {
@@ -336,12 +334,12 @@ const RuleTable<ClsTOMShuekiChoku>& ClsTOMShuekiChoku::rules() {
                 return v * 100 / kijunkai;
             };
             Group g;
-            for (const char* stem : {"F_JISSHITSU", "F_SHIHARAI", "F_JIJYO", "F_JITEN", "F_HYOJUN", "F_TATE", "F_CHIIKI",
-                                     "F_CHIIKISLASH", "F_KIJUNKAI"})
+            for (const char* stem : {"F_JISSHITSU", "F_SHIHARAI", "F_JIJYO", "F_JITEN", "F_HYOJUN", "F_TATE",
+                                     "F_CHIIKI", "F_CHIIKISLASH", "F_KIJUNKAI"})
                 g.names << col(stem, n);
             Rule regionalFactor;
             // A struck-out comparison holds 0, an applied one never does; set straight into the slot.
-            regionalFactor.action = [n](Choku& r, const QString&) {
+            regionalFactor.action = [n](Choku& r) {
                 const QString chiiki = col("F_CHIIKI", n);
                 if (r.num(col("F_CHIIKISLASH", n)) == 1) {
                     if (r.num(chiiki) != 0)
@@ -351,10 +349,16 @@ const RuleTable<ClsTOMShuekiChoku>& ClsTOMShuekiChoku::rules() {
                 }
             };
             g.rules.push_back(regionalFactor);
-            g.rules.push_back({{}, col("F_SHISANJISSHITSU", n),
-                               [trialRent](const Choku& r) { return trialRent(r, "F_JISSHITSU"); }, kYen, {}});
-            g.rules.push_back({{}, col("F_SHISANSHIHARAI", n),
-                               [trialRent](const Choku& r) { return trialRent(r, "F_SHIHARAI"); }, kYen, {}});
+            g.rules.push_back({{},
+                               col("F_SHISANJISSHITSU", n),
+                               [trialRent](const Choku& r) { return trialRent(r, "F_JISSHITSU"); },
+                               kYen,
+                               {}});
+            g.rules.push_back({{},
+                               col("F_SHISANSHIHARAI", n),
+                               [trialRent](const Choku& r) { return trialRent(r, "F_SHIHARAI"); },
+                               kYen,
+                               {}});
             groups.push_back(std::move(g));
         }
 
@@ -366,49 +370,63 @@ const RuleTable<ClsTOMShuekiChoku>& ClsTOMShuekiChoku::rules() {
                           hoshoMonth = col("F_HOSHO_MONTH", n), kenriMonth = col("F_KENRI_MONTH", n),
                           hosho = col("F_HOSHO", n), kenri = col("F_KENRI", n), kubun = col("F_KUBUN", n),
                           shita = col("F_SHITA", n), ue = col("F_UE", n);
-            Rule totals;
-            totals.action = [](Choku& r, const QString&) {
+            const auto totals = [](Choku& r) {
                 if (r.m_autoCalcShuekiTotal)
                     r.ExecShuekiTotal();
             };
             Group g;
-            g.names = {kubun, shita, ue, yuka, yukou, yukoum2, shiharaim2, shiharai, hoshoMonth, kenriMonth, hosho, kenri};
-            g.rules.push_back({{yuka, yukou}, yukoum2,
-                               [=](const Choku& r) { return r.num(yuka) * r.num(yukou) / 100; }, kTenth, {}});
-            g.rules.push_back({{yuka}, {}, {}, kAsComputed, totals.action});
-            g.rules.push_back({{yukoum2, shiharaim2}, shiharai,
-                               [=](const Choku& r) { return r.num(yukoum2) * r.num(shiharaim2); }, kYen, {}});
-            g.rules.push_back({{yukoum2}, {}, {}, kAsComputed, totals.action});
-            g.rules.push_back({{shiharai, hoshoMonth}, hosho,
-                               [=](const Choku& r) { return r.num(shiharai) * r.num(hoshoMonth); }, kYen, {}});
-            g.rules.push_back({{shiharai, kenriMonth}, kenri,
-                               [=](const Choku& r) { return r.num(shiharai) * r.num(kenriMonth); }, kYen, {}});
-            g.rules.push_back({{shiharai}, {}, {}, kAsComputed, totals.action});
-            g.rules.push_back({{kubun, shita, ue, hosho, kenri}, {}, {}, kAsComputed, totals.action});
+            g.names = {kubun,      shita,    ue,         yuka,       yukou, yukoum2,
+                       shiharaim2, shiharai, hoshoMonth, kenriMonth, hosho, kenri};
+            g.rules.push_back(
+                {{yuka, yukou}, yukoum2, [=](const Choku& r) { return r.num(yuka) * r.num(yukou) / 100; }, kTenth, {}});
+            g.rules.push_back({{yuka}, {}, {}, kAsComputed, totals});
+            g.rules.push_back({{yukoum2, shiharaim2},
+                               shiharai,
+                               [=](const Choku& r) { return r.num(yukoum2) * r.num(shiharaim2); },
+                               kYen,
+                               {}});
+            g.rules.push_back({{yukoum2}, {}, {}, kAsComputed, totals});
+            g.rules.push_back({{shiharai, hoshoMonth},
+                               hosho,
+                               [=](const Choku& r) { return r.num(shiharai) * r.num(hoshoMonth); },
+                               kYen,
+                               {}});
+            g.rules.push_back({{shiharai, kenriMonth},
+                               kenri,
+                               [=](const Choku& r) { return r.num(shiharai) * r.num(kenriMonth); },
+                               kYen,
+                               {}});
+            g.rules.push_back({{shiharai}, {}, {}, kAsComputed, totals});
+            g.rules.push_back({{kubun, shita, ue, hosho, kenri}, {}, {}, kAsComputed, totals});
             groups.push_back(std::move(g));
         }
 
         // 3 to 8. The building's floor area and effective ratio follow the totals row; the annual
         // rent, the returns on deposits and key money.
-        groups.push_back({{"F_YUKAM2_8"},
-                          {{{}, "F_NOBEM2_YUKO", [](const Choku& r) { return r.num("F_YUKAM2_8"); }, kAsComputed, {}}}});
-        groups.push_back({{"F_YUKOU8"}, {{{}, "F_YUKOU", [](const Choku& r) { return r.num("F_YUKOU8"); }, kAsComputed, {}}}});
-        groups.push_back({{"F_SHIHARAI_8"},
-                          {{{}, "F_NEN_SHIHARAI", [](const Choku& r) { return r.num("F_SHIHARAI_8") * 12; }, kAsComputed, {}}}});
+        groups.push_back(
+            {{"F_YUKAM2_8"},
+             {{{}, "F_NOBEM2_YUKO", [](const Choku& r) { return r.num("F_YUKAM2_8"); }, kAsComputed, {}}}});
+        groups.push_back(
+            {{"F_YUKOU8"}, {{{}, "F_YUKOU", [](const Choku& r) { return r.num("F_YUKOU8"); }, kAsComputed, {}}}});
+        groups.push_back(
+            {{"F_SHIHARAI_8"},
+             {{{}, "F_NEN_SHIHARAI", [](const Choku& r) { return r.num("F_SHIHARAI_8") * 12; }, kAsComputed, {}}}});
         groups.push_back({{"F_HOSHO8", "F_HOSHO_UNYO_RITSU"},
                           {{{},
                             "F_HOSHO_UNYOEKI",
                             [](const Choku& r) { return r.num("F_HOSHO8") * r.num("F_HOSHO_UNYO_RITSU") / 100; },
                             kYen,
                             {}}}});
-        groups.push_back({{"F_SHOKYAKUNEN", "F_UNYO_RIMAWARI"},
-                          {{{},
-                            "F_KENRI_RITSU",
-                            [](const Choku& r) { return keyMoneyRate(r.num("F_UNYO_RIMAWARI"), r.num("F_SHOKYAKUNEN")); },
-                            kFourDecimals,
-                            {}}}});
-        groups.push_back({{"F_KENRI8", "F_KENRI_RITSU"},
-                          {{{}, "F_UNYOEKI", [](const Choku& r) { return r.num("F_KENRI8") * r.num("F_KENRI_RITSU"); }, kYen, {}}}});
+        groups.push_back(
+            {{"F_SHOKYAKUNEN", "F_UNYO_RIMAWARI"},
+             {{{},
+               "F_KENRI_RITSU",
+               [](const Choku& r) { return keyMoneyRate(r.num("F_UNYO_RIMAWARI"), r.num("F_SHOKYAKUNEN")); },
+               kFourDecimals,
+               {}}}});
+        groups.push_back(
+            {{"F_KENRI8", "F_KENRI_RITSU"},
+             {{{}, "F_UNYOEKI", [](const Choku& r) { return r.num("F_KENRI8") * r.num("F_KENRI_RITSU"); }, kYen, {}}}});
 
         // 9. Gross income and maintenance.
         groups.push_back({{"F_NEN_SHIHARAI", "F_HOSHO_UNYOEKI", "F_UNYOEKI", "F_ETC_SHUNYU", "F_IJIKANRI_RITSU"},
@@ -427,66 +445,65 @@ const RuleTable<ClsTOMShuekiChoku>& ClsTOMShuekiChoku::rules() {
                             {}}}});
 
         // 10. Per-m² values, repairs, vacancy loss, net income and the land's income price.
-        groups.push_back(
-            {{"F_SOU_SHUEKI", "F_CHISEKI", "F_TATE_JUN_SHUEKI", "F_SHUZEN_RITSU", "F_KUSHITSU_RITSU", "F_SOU_HIYOU",
-              "F_JUN_SHUEKI", "F_MISHUTOCHI_JUNSHUEKI", "F_RIMAWARI", "F_TOCHI_SHUEKI"},
-             {{{"F_SOU_SHUEKI", "F_CHISEKI"},
-               "F_SOU_SHUEKI_M2",
-               [](const Choku& r) { return guarded(r.num("F_SOU_SHUEKI"), r.num("F_CHISEKI")); },
-               kYen,
-               {}},
-              {{"F_TATE_JUN_SHUEKI", "F_CHISEKI"},
-               "F_TATE_M2JUN_SHUEKI",
-               [](const Choku& r) { return guarded(r.num("F_TATE_JUN_SHUEKI"), r.num("F_CHISEKI")); },
-               kYen,
-               {}},
-              {{"F_SOU_SHUEKI", "F_SHUZEN_RITSU"},
-               "F_SHUZEN",
-               [](const Choku& r) { return r.num("F_SOU_SHUEKI") * r.num("F_SHUZEN_RITSU") / 100; },
-               kYen,
-               {}},
-              // The rate is a divisor: 12 takes one twelfth of the gross income.
-              {{"F_SOU_SHUEKI", "F_KUSHITSU_RITSU"},
-               "F_KUSHITSU",
-               [](const Choku& r) {
-                   const double rate = r.num("F_KUSHITSU_RITSU");
-                   return rate == 0 ? 0.0 : r.num("F_SOU_SHUEKI") * quotient(1, rate);
-               },
-               kYen,
-               {}},
-              {{"F_SOU_HIYOU", "F_CHISEKI"},
-               "F_SOU_HIYOUM2",
-               [](const Choku& r) { return guarded(r.num("F_SOU_HIYOU"), r.num("F_CHISEKI")); },
-               kYen,
-               {}},
-              {{"F_SOU_SHUEKI", "F_SOU_HIYOU"},
-               "F_JUN_SHUEKI",
-               [](const Choku& r) { return r.num("F_SOU_SHUEKI") - r.num("F_SOU_HIYOU"); },
-               kAsComputed,
-               {}},
-              {{"F_TATE_JUN_SHUEKI", "F_JUN_SHUEKI"},
-               "F_TOCHI_JUN_SHUEKI",
-               [](const Choku& r) { return r.num("F_JUN_SHUEKI") - r.num("F_TATE_JUN_SHUEKI"); },
-               kAsComputed,
-               {}},
-              {{"F_MISHUTOCHI_JUNSHUEKI", "F_CHISEKI"},
-               "F_MISHUTOCHI_JUNSHUEKI_M2",
-               [](const Choku& r) { return guarded(r.num("F_MISHUTOCHI_JUNSHUEKI"), r.num("F_CHISEKI")); },
-               kYen,
-               {}},
-              {{"F_MISHUTOCHI_JUNSHUEKI", "F_RIMAWARI"},
-               "F_TOCHI_SHUEKI",
-               [](const Choku& r) {
-                   const double rate = r.num("F_RIMAWARI");
-                   return rate == 0 ? 0.0 : quotient(r.num("F_MISHUTOCHI_JUNSHUEKI"), rate / 100);
-               },
-               kYen,
-               {}},
-              {{"F_TOCHI_SHUEKI", "F_CHISEKI"},
-               "F_TOCHI_SHUEKIM2",
-               [](const Choku& r) { return guarded(r.num("F_TOCHI_SHUEKI"), r.num("F_CHISEKI")); },
-               kThreeFigures,
-               {}}}});
+        groups.push_back({{"F_SOU_SHUEKI", "F_CHISEKI", "F_TATE_JUN_SHUEKI", "F_SHUZEN_RITSU", "F_KUSHITSU_RITSU",
+                           "F_SOU_HIYOU", "F_JUN_SHUEKI", "F_MISHUTOCHI_JUNSHUEKI", "F_RIMAWARI", "F_TOCHI_SHUEKI"},
+                          {{{"F_SOU_SHUEKI", "F_CHISEKI"},
+                            "F_SOU_SHUEKI_M2",
+                            [](const Choku& r) { return guarded(r.num("F_SOU_SHUEKI"), r.num("F_CHISEKI")); },
+                            kYen,
+                            {}},
+                           {{"F_TATE_JUN_SHUEKI", "F_CHISEKI"},
+                            "F_TATE_M2JUN_SHUEKI",
+                            [](const Choku& r) { return guarded(r.num("F_TATE_JUN_SHUEKI"), r.num("F_CHISEKI")); },
+                            kYen,
+                            {}},
+                           {{"F_SOU_SHUEKI", "F_SHUZEN_RITSU"},
+                            "F_SHUZEN",
+                            [](const Choku& r) { return r.num("F_SOU_SHUEKI") * r.num("F_SHUZEN_RITSU") / 100; },
+                            kYen,
+                            {}},
+                           // The rate is a divisor: 12 takes one twelfth of the gross income.
+                           {{"F_SOU_SHUEKI", "F_KUSHITSU_RITSU"},
+                            "F_KUSHITSU",
+                            [](const Choku& r) {
+                                const double rate = r.num("F_KUSHITSU_RITSU");
+                                return rate == 0 ? 0.0 : r.num("F_SOU_SHUEKI") * quotient(1, rate);
+                            },
+                            kYen,
+                            {}},
+                           {{"F_SOU_HIYOU", "F_CHISEKI"},
+                            "F_SOU_HIYOUM2",
+                            [](const Choku& r) { return guarded(r.num("F_SOU_HIYOU"), r.num("F_CHISEKI")); },
+                            kYen,
+                            {}},
+                           {{"F_SOU_SHUEKI", "F_SOU_HIYOU"},
+                            "F_JUN_SHUEKI",
+                            [](const Choku& r) { return r.num("F_SOU_SHUEKI") - r.num("F_SOU_HIYOU"); },
+                            kAsComputed,
+                            {}},
+                           {{"F_TATE_JUN_SHUEKI", "F_JUN_SHUEKI"},
+                            "F_TOCHI_JUN_SHUEKI",
+                            [](const Choku& r) { return r.num("F_JUN_SHUEKI") - r.num("F_TATE_JUN_SHUEKI"); },
+                            kAsComputed,
+                            {}},
+                           {{"F_MISHUTOCHI_JUNSHUEKI", "F_CHISEKI"},
+                            "F_MISHUTOCHI_JUNSHUEKI_M2",
+                            [](const Choku& r) { return guarded(r.num("F_MISHUTOCHI_JUNSHUEKI"), r.num("F_CHISEKI")); },
+                            kYen,
+                            {}},
+                           {{"F_MISHUTOCHI_JUNSHUEKI", "F_RIMAWARI"},
+                            "F_TOCHI_SHUEKI",
+                            [](const Choku& r) {
+                                const double rate = r.num("F_RIMAWARI");
+                                return rate == 0 ? 0.0 : quotient(r.num("F_MISHUTOCHI_JUNSHUEKI"), rate / 100);
+                            },
+                            kYen,
+                            {}},
+                           {{"F_TOCHI_SHUEKI", "F_CHISEKI"},
+                            "F_TOCHI_SHUEKIM2",
+                            [](const Choku& r) { return guarded(r.num("F_TOCHI_SHUEKI"), r.num("F_CHISEKI")); },
+                            kThreeFigures,
+                            {}}}});
 
         // 11. The land's net income over the income-free period.
         groups.push_back({{"F_TOCHI_JUN_SHUEKI", "F_ALPHA"},
@@ -495,8 +512,11 @@ const RuleTable<ClsTOMShuekiChoku>& ClsTOMShuekiChoku::rules() {
                             [](const Choku& r) { return r.num("F_TOCHI_JUN_SHUEKI") * r.num("F_ALPHA"); },
                             kYen,
                             {}},
-                           {{"F_ALPHA"}, "F_MISHUTOCHI_JUNSHUEKI_RITSU", [](const Choku& r) { return r.num("F_ALPHA"); },
-                            kAsComputed, {}}}});
+                           {{"F_ALPHA"},
+                            "F_MISHUTOCHI_JUNSHUEKI_RITSU",
+                            [](const Choku& r) { return r.num("F_ALPHA"); },
+                            kAsComputed,
+                            {}}}});
 
         // 12. The shares of frame and equipment and the combined recovery rate. A change of F_B
         // leaves F_A alone.
@@ -511,26 +531,29 @@ const RuleTable<ClsTOMShuekiChoku>& ClsTOMShuekiChoku::rules() {
                             {}}}});
 
         // 13. The income-free correction, the recovery rates and the capitalisation rate.
-        groups.push_back(
-            {{"F_R", "F_M", "F_G", "F_NA", "F_NB"},
-             {{{"F_R", "F_M", "F_G", "F_NA"},
-               "F_ALPHA",
-               [](const Choku& r) {
-                   return incomeFreeCorrection(r.num("F_R"), r.num("F_G"), r.num("F_M"), r.num("F_NA"));
-               },
-               kFourDecimals,
-               {}},
-              {{"F_R", "F_G", "F_NA"},
-               "F_KUTAI",
-               [](const Choku& r) { return recoveryRate(r.num("F_R"), r.num("F_G"), r.num("F_NA")); },
-               kFourDecimals,
-               {}},
-              {{"F_R", "F_G", "F_NB"},
-               "F_SETSUBI",
-               [](const Choku& r) { return recoveryRate(r.num("F_R"), r.num("F_G"), r.num("F_NB")); },
-               kFourDecimals,
-               {}},
-              {{"F_R", "F_G"}, "F_RIMAWARI", [](const Choku& r) { return r.num("F_R") - r.num("F_G"); }, kAsComputed, {}}}});
+        groups.push_back({{"F_R", "F_M", "F_G", "F_NA", "F_NB"},
+                          {{{"F_R", "F_M", "F_G", "F_NA"},
+                            "F_ALPHA",
+                            [](const Choku& r) {
+                                return incomeFreeCorrection(r.num("F_R"), r.num("F_G"), r.num("F_M"), r.num("F_NA"));
+                            },
+                            kFourDecimals,
+                            {}},
+                           {{"F_R", "F_G", "F_NA"},
+                            "F_KUTAI",
+                            [](const Choku& r) { return recoveryRate(r.num("F_R"), r.num("F_G"), r.num("F_NA")); },
+                            kFourDecimals,
+                            {}},
+                           {{"F_R", "F_G", "F_NB"},
+                            "F_SETSUBI",
+                            [](const Choku& r) { return recoveryRate(r.num("F_R"), r.num("F_G"), r.num("F_NB")); },
+                            kFourDecimals,
+                            {}},
+                           {{"F_R", "F_G"},
+                            "F_RIMAWARI",
+                            [](const Choku& r) { return r.num("F_R") - r.num("F_G"); },
+                            kAsComputed,
+                            {}}}});
 
         // 14. The building cost over the floor area with the parking rows, and the design fee.
         groups.push_back({{"F_TOUSHI_M2", "F_NOBEM2_YUKO", "F_KANRI"},
@@ -545,30 +568,31 @@ const RuleTable<ClsTOMShuekiChoku>& ClsTOMShuekiChoku::rules() {
 
         // 15. What the building cost brings: its return, taxes (rate 1 in per cent, rate 2 per
         // mille), insurance and the demolition reserve.
-        groups.push_back(
-            {{"F_TOUSHI", "F_SHOKAN", "F_KOUSO_TATE_RITSU1", "F_KOUSO_TATE_RITSU2", "F_SONGAI_RITSU", "F_TORIKOWASHI_RITSU"},
-             {{{"F_SHOKAN", "F_TOUSHI"},
-               "F_TATE_JUN_SHUEKI",
-               [](const Choku& r) { return r.num("F_SHOKAN") * r.num("F_TOUSHI"); },
-               kYen,
-               {}},
-              {{"F_TOUSHI", "F_KOUSO_TATE_RITSU1", "F_KOUSO_TATE_RITSU2"},
-               "F_KOUSO_TATE",
-               [](const Choku& r) {
-                   return r.num("F_TOUSHI") * (r.num("F_KOUSO_TATE_RITSU1") / 100) * (r.num("F_KOUSO_TATE_RITSU2") / 1000);
-               },
-               kHundredsCut,
-               {}},
-              {{"F_TOUSHI", "F_SONGAI_RITSU"},
-               "F_SONGAI",
-               [](const Choku& r) { return r.num("F_TOUSHI") * r.num("F_SONGAI_RITSU") / 100; },
-               kYen,
-               {}},
-              {{"F_TOUSHI", "F_TORIKOWASHI_RITSU"},
-               "F_TORIKOWASHI",
-               [](const Choku& r) { return r.num("F_TOUSHI") * r.num("F_TORIKOWASHI_RITSU") / 100; },
-               kYen,
-               {}}}});
+        groups.push_back({{"F_TOUSHI", "F_SHOKAN", "F_KOUSO_TATE_RITSU1", "F_KOUSO_TATE_RITSU2", "F_SONGAI_RITSU",
+                           "F_TORIKOWASHI_RITSU"},
+                          {{{"F_SHOKAN", "F_TOUSHI"},
+                            "F_TATE_JUN_SHUEKI",
+                            [](const Choku& r) { return r.num("F_SHOKAN") * r.num("F_TOUSHI"); },
+                            kYen,
+                            {}},
+                           {{"F_TOUSHI", "F_KOUSO_TATE_RITSU1", "F_KOUSO_TATE_RITSU2"},
+                            "F_KOUSO_TATE",
+                            [](const Choku& r) {
+                                return r.num("F_TOUSHI") * (r.num("F_KOUSO_TATE_RITSU1") / 100) *
+                                       (r.num("F_KOUSO_TATE_RITSU2") / 1000);
+                            },
+                            kHundredsCut,
+                            {}},
+                           {{"F_TOUSHI", "F_SONGAI_RITSU"},
+                            "F_SONGAI",
+                            [](const Choku& r) { return r.num("F_TOUSHI") * r.num("F_SONGAI_RITSU") / 100; },
+                            kYen,
+                            {}},
+                           {{"F_TOUSHI", "F_TORIKOWASHI_RITSU"},
+                            "F_TORIKOWASHI",
+                            [](const Choku& r) { return r.num("F_TOUSHI") * r.num("F_TORIKOWASHI_RITSU") / 100; },
+                            kYen,
+                            {}}}});
 
         // 16. The expenses.
         static const QStringList expenses = {"F_SHUZEN", "F_IJIKANRI", "F_KOUSO_TOCHI", "F_KOUSO_TATE", "F_SONGAI",
@@ -586,12 +610,13 @@ const RuleTable<ClsTOMShuekiChoku>& ClsTOMShuekiChoku::rules() {
                             {}}}});
 
         // 17. The expense ratio.
-        groups.push_back({{"F_SOU_SHUEKI_M2", "F_SOU_HIYOUM2"},
-                          {{{},
-                            "F_KEIHI_RITSU",
-                            [](const Choku& r) { return guarded(r.num("F_SOU_HIYOUM2"), r.num("F_SOU_SHUEKI_M2")) * 100; },
-                            kTenth,
-                            {}}}});
+        groups.push_back(
+            {{"F_SOU_SHUEKI_M2", "F_SOU_HIYOUM2"},
+             {{{},
+               "F_KEIHI_RITSU",
+               [](const Choku& r) { return guarded(r.num("F_SOU_HIYOUM2"), r.num("F_SOU_SHUEKI_M2")) * 100; },
+               kTenth,
+               {}}}});
         return groups;
     }());
     return table;

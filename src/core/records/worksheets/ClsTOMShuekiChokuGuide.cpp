@@ -14,7 +14,15 @@ namespace {
 using Choku = ClsTOMShuekiChoku;
 
 // The conditions that choose among a column's wordings by the current values.
-enum class When { Always, RatioUndefined, KeyMoneyShort, FrameUndefined, FrameWithGrowth, EquipmentUndefined, EquipmentWithGrowth };
+enum class When {
+    Always,
+    RatioUndefined,
+    KeyMoneyShort,
+    FrameUndefined,
+    FrameWithGrowth,
+    EquipmentUndefined,
+    EquipmentWithGrowth
+};
 
 // One wording of a column's explanation, used when its condition holds. In the text a column
 // written between backticks is a reference (its title in words, its value in numbers), everything
@@ -50,7 +58,8 @@ const Entry kEntries[] = {
     {"F_KENRI#", 1, 7, When::Always,
      "`F_KENRI#`(小数点第1位四捨五入) = `F_SHIHARAI_#` × `F_KENRI_MONTH#`(手入力の場合は関係なし)"},
     {"F_YUKAM2_8", 0, 0, When::Always, "`F_YUKAM2_8` = `F_YUKAM2_1` ～ `F_YUKAM2_7`の合計(『駐車』の場合は集計しない)"},
-    {"F_YUKOUM2_8", 0, 0, When::Always, "`F_YUKOUM2_8` = `F_YUKOUM2_1` ～ `F_YUKOUM2_7`の合計(『駐車』の場合は集計しない)"},
+    {"F_YUKOUM2_8", 0, 0, When::Always,
+     "`F_YUKOUM2_8` = `F_YUKOUM2_1` ～ `F_YUKOUM2_7`の合計(『駐車』の場合は集計しない)"},
     {"F_SHIHARAI_8", 0, 0, When::Always,
      "`F_SHIHARAI_8` = `F_SHIHARAI_1` ～ `F_SHIHARAI_7`の合計(『駐車』の場合は集計しない)"},
     {"F_HOSHO8", 0, 0, When::Always, "`F_HOSHO8` = `F_HOSHO1` ～ `F_HOSHO7`の合計(『駐車』の場合は集計しない)"},
@@ -110,11 +119,14 @@ const Entry kEntries[] = {
      "`F_TATE_M2JUN_SHUEKI`(小数点第1位四捨五入) = `F_TATE_JUN_SHUEKI` ÷ `F_CHISEKI`"},
     // Expenses.
     {"F_SHUZEN", 0, 0, When::Always, "`F_SHUZEN`(小数点第1位四捨五入) = `F_SOU_SHUEKI` × `F_SHUZEN_RITSU` ÷ 100"},
-    {"F_IJIKANRI", 0, 0, When::Always, "`F_IJIKANRI`(小数点第1位四捨五入) = `F_NEN_SHIHARAI` × `F_IJIKANRI_RITSU` ÷ 100"},
+    {"F_IJIKANRI", 0, 0, When::Always,
+     "`F_IJIKANRI`(小数点第1位四捨五入) = `F_NEN_SHIHARAI` × `F_IJIKANRI_RITSU` ÷ 100"},
     {"F_KOUSO_TATE", 0, 0, When::Always,
-     "`F_KOUSO_TATE`(100円未満切り捨て) = `F_TOUSHI` × ( `F_KOUSO_TATE_RITSU1` ÷ 100 ) × ( `F_KOUSO_TATE_RITSU2` ÷ 1000 )"},
+     "`F_KOUSO_TATE`(100円未満切り捨て) = `F_TOUSHI` × ( `F_KOUSO_TATE_RITSU1` ÷ 100 ) × ( `F_KOUSO_TATE_RITSU2` ÷ "
+     "1000 )"},
     {"F_SONGAI", 0, 0, When::Always, "`F_SONGAI`(小数点第1位四捨五入) = `F_TOUSHI` × ( `F_SONGAI_RITSU` ÷ 100 )"},
-    {"F_KUSHITSU", 0, 0, When::Always, "`F_KUSHITSU`(小数点第1位四捨五入) = `F_SOU_SHUEKI` × ( 1 ÷ `F_KUSHITSU_RITSU` )"},
+    {"F_KUSHITSU", 0, 0, When::Always,
+     "`F_KUSHITSU`(小数点第1位四捨五入) = `F_SOU_SHUEKI` × ( 1 ÷ `F_KUSHITSU_RITSU` )"},
     {"F_TORIKOWASHI", 0, 0, When::Always,
      "`F_TORIKOWASHI`(小数点第1位四捨五入) = `F_TOUSHI` × ( `F_TORIKOWASHI_RITSU` ÷ 100 )"},
     {"F_SOU_HIYOU", 0, 0, When::Always,
@@ -122,7 +134,8 @@ const Entry kEntries[] = {
      " ＋ `F_KOUSO_TATE` ＋ `F_SONGAI` ＋ `F_JUNBI`\n"
      " ＋ `F_KUSHITSU` ＋ `F_TORIKOWASHI` ＋ `F_ETC_HIYOU`"},
     {"F_SOU_HIYOUM2", 0, 0, When::Always, "`F_SOU_HIYOUM2`(小数点第1位四捨五入) = `F_SOU_HIYOU` ÷ `F_CHISEKI`"},
-    {"F_KEIHI_RITSU", 0, 0, When::Always, "`F_KEIHI_RITSU`(小数点第2位四捨五入) = `F_SOU_HIYOUM2` ÷ `F_SOU_SHUEKI_M2` × 100"},
+    {"F_KEIHI_RITSU", 0, 0, When::Always,
+     "`F_KEIHI_RITSU`(小数点第2位四捨五入) = `F_SOU_HIYOUM2` ÷ `F_SOU_SHUEKI_M2` × 100"},
     // Net income and capitalisation.
     {"F_JUN_SHUEKI", 0, 0, When::Always, "`F_JUN_SHUEKI` = `F_SOU_SHUEKI` － `F_SOU_HIYOU`"},
     {"F_TOCHI_JUN_SHUEKI", 0, 0, When::Always, "`F_TOCHI_JUN_SHUEKI` = `F_JUN_SHUEKI` － `F_TATE_JUN_SHUEKI`"},
@@ -189,7 +202,8 @@ QString ClsTOMShuekiChoku::guideText(const QString& szFieldName, bool bValues) c
             case When::RatioUndefined:
                 return num(QStringLiteral("F_YUKOUM2_8")) == 0 || num(QStringLiteral("F_YUKAM2_8")) == 0;
             case When::KeyMoneyShort:
-                return power(1 + num(QStringLiteral("F_UNYO_RIMAWARI")) / 100, num(QStringLiteral("F_SHOKYAKUNEN"))) - 1 ==
+                return power(1 + num(QStringLiteral("F_UNYO_RIMAWARI")) / 100, num(QStringLiteral("F_SHOKYAKUNEN"))) -
+                           1 ==
                        0;
             case When::FrameUndefined: return num(QStringLiteral("F_R")) == 0 || num(QStringLiteral("F_NA")) == 0;
             case When::EquipmentUndefined: return num(QStringLiteral("F_R")) == 0 || num(QStringLiteral("F_NB")) == 0;

@@ -52,7 +52,7 @@ struct WorksheetRule {
     QString target;
     std::function<double(const Record&)> formula;
     Rounding rounding;
-    std::function<void(Record&, const QString& szChanged)> action;
+    std::function<void(Record&)> action;
 };
 
 // The columns a group answers for, and its rules in the order they run.
@@ -85,14 +85,11 @@ public:
             if (!rule.triggers.isEmpty() && !rule.triggers.contains(szColumn))
                 continue;
             if (rule.target.isEmpty())
-                rule.action(record, szColumn);
+                rule.action(record);
             else
                 record.storeAndAnnounce(rule.target, rule.rounding.apply(finiteResult(rule.formula(record))));
         }
     }
-
-    // Whether any group lists the column.
-    bool triggers(const QString& szColumn) const { return m_groupOf.contains(szColumn); }
 
 private:
     std::vector<RuleGroup<Record>> m_groups;

@@ -10,8 +10,8 @@ using namespace pel;
 using pel::test::errorNumberOf;
 using pel::test::expectWorkedCases;
 using pel::test::followedBy;
-using pel::test::storeAll;
 using pel::test::Store;
+using pel::test::storeAll;
 using pel::test::val;
 using pel::test::WorksheetEvents;
 
@@ -23,10 +23,11 @@ QString u(const char* text) {
 
 // The prospective-land block worked through: converted price 50,000 at 80 %, 5 % incidental
 // costs, development costs 10,000 over n 2 at c 0.05, n' 3, maturity r 0.05 over m 2.
-const std::vector<Store> kProspective = {
-    {"F_MIKOM_SARACHI", 50000}, {"F_MIKOM_SOCHI", 80},   {"F_MIKOM_FUTAI", 5},     {"F_MIKOM_ZOSEI", 10000},
-    {"F_MIKOM_TOUKA_N", 2},     {"F_MIKOM_TOUKA_C", 0.05}, {"F_MIKOM_ZENKA_ND", 3}, {"F_MIKOM_JUKU_R", 0.05},
-    {"F_MIKOM_JUKU_M", 2},      {"F_SAIYO", 2}};
+const std::vector<Store> kProspective = {{"F_MIKOM_SARACHI", 50000}, {"F_MIKOM_SOCHI", 80},
+                                         {"F_MIKOM_FUTAI", 5},       {"F_MIKOM_ZOSEI", 10000},
+                                         {"F_MIKOM_TOUKA_N", 2},     {"F_MIKOM_TOUKA_C", 0.05},
+                                         {"F_MIKOM_ZENKA_ND", 3},    {"F_MIKOM_JUKU_R", 0.05},
+                                         {"F_MIKOM_JUKU_M", 2},      {"F_SAIYO", 2}};
 
 class SekisanTest : public ::testing::Test {
 protected:
@@ -50,7 +51,9 @@ TEST_F(SekisanTest, WorkedNumbersOfTheThreeBlocks) {
         {"the estate",
          {{"F_DAN_SOCHI", 60000000}, {"F_DAN_ZOSEI", 40000000}, {"F_DAN_YUKOUM2", 3000}, {"F_SAIYO", 1}},
          {{"F_DAN_TOTAL", 100000000}, {"F_DAN_SEKISAN", 33333}, {"F_SEKISAN", 33333}}},
-        {"an estate without effective area", {{"F_DAN_SOCHI", 100000000}, {"F_DAN_YUKOUM2", 0}}, {{"F_DAN_SEKISAN", 0}}},
+        {"an estate without effective area",
+         {{"F_DAN_SOCHI", 100000000}, {"F_DAN_YUKOUM2", 0}},
+         {{"F_DAN_SEKISAN", 0}}},
         {"an estate price half-way is cut", {{"F_DAN_SOCHI", 2001}, {"F_DAN_YUKOUM2", 2}}, {{"F_DAN_SEKISAN", 1000}}},
         {"prospective land",
          kProspective,
@@ -69,7 +72,9 @@ TEST_F(SekisanTest, WorkedNumbersOfTheThreeBlocks) {
         {"a prospective price half-way is rounded up",
          {{"F_MIKOM_JUKU_R", 0}, {"F_MIKOM_ZENKA_ND", 0}, {"F_MIKOM_ZOSEIGENKA", 1000.5}},
          {{"F_MIKOM_JUKU", 1}, {"F_MIKOM_ZENKA", 1}, {"F_MIKOM_SEKISAN", 1001}}},
-        {"no pre-value factor, no price", prospective({{"F_MIKOM_ZENKA", 0}}), {{"F_MIKOM_SEKISAN", 0}, {"F_SEKISAN", 0}}},
+        {"no pre-value factor, no price",
+         prospective({{"F_MIKOM_ZENKA", 0}}),
+         {{"F_MIKOM_SEKISAN", 0}, {"F_SEKISAN", 0}}},
         {"the first case's price is the block's",
          {{"F_TAKU1_SEKISAN", 12000}, {"F_TAKU2_SEKISAN", 15000}, {"F_TAKU3_SEKISAN", 18000}},
          {{"F_SEKISAN", 12000}}},
@@ -87,10 +92,7 @@ TEST_F(SekisanTest, EventOrders) {
     };
     const std::vector<Case> cases = {
         {"a case's price", {}, {"F_TAKU1_KAKAKU", 10000}, {"F_TAKU1_SANTEI", "F_TAKU1_SOCHI"}},
-        {"the estate's costs",
-         {},
-         {"F_DAN_ZOSEI", 1000},
-         {"F_SEKISAN", "F_DAN_SEKISAN", "F_DAN_TOTAL"}},
+        {"the estate's costs", {}, {"F_DAN_ZOSEI", 1000}, {"F_SEKISAN", "F_DAN_SEKISAN", "F_DAN_TOTAL"}},
         {"the converted price passes the chain twice",
          {{"F_MIKOM_SOCHI", 80}, {"F_MIKOM_FUTAI", 5}},
          {"F_MIKOM_SARACHI", 50000},
@@ -137,8 +139,8 @@ TEST_F(SekisanTest, ClearRecalculatesAsItStores) {
         const QString name = sheet.ColName(i);
         if (sheet.ColType(i) == u("String") || sheet.ColType(i) == u("Memo"))
             continue;
-        const bool correction = name.contains(u("_JIJYO")) || name.contains(u("_JITEN")) || name.contains(u("_HYOJUN")) ||
-                                name.contains(u("_CHIIKI"));
+        const bool correction = name.contains(u("_JIJYO")) || name.contains(u("_JITEN")) ||
+                                name.contains(u("_HYOJUN")) || name.contains(u("_CHIIKI"));
         EXPECT_EQ(CDbl(sheet.COLDATA(i)), correction ? 100 : 0) << qPrintable(name);
     }
     // The twelve corrections come last, each raising the case's price and then its raw-land price.

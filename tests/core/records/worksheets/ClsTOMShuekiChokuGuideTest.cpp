@@ -4,8 +4,8 @@
 #include <vector>
 
 using namespace pel;
-using pel::test::storeAll;
 using pel::test::Store;
+using pel::test::storeAll;
 
 namespace {
 
@@ -24,7 +24,11 @@ protected:
 
 TEST_F(ShuekiChokuGuideTest, SingleLineTextsInWordsAndInNumbers) {
     // The annual rent last: a floor row reruns the totals row.
-    store({{"F_A", 70}, {"F_CHISEKI", 500}, {"F_TOCHI_SHUEKI", 123456789}, {"F_YUKAM2_1", 100}, {"F_YUKOU1", 85.1},
+    store({{"F_A", 70},
+           {"F_CHISEKI", 500},
+           {"F_TOCHI_SHUEKI", 123456789},
+           {"F_YUKAM2_1", 100},
+           {"F_YUKOU1", 85.1},
            {"F_SHIHARAI_8", 100000}});
     struct Case {
         const char* column;
@@ -34,7 +38,8 @@ TEST_F(ShuekiChokuGuideTest, SingleLineTextsInWordsAndInNumbers) {
     const Case cases[] = {
         {"F_B", "b:設備割合(％) = 100 － a:躯体割合(％)", "30 = 100 － 70"},
         {"F_NEN_SHIHARAI", "年額支払賃料 = 総収益：月額支払賃料8 × 12", "1200000 = 100000 × 12"},
-        {"F_TOCHI_SHUEKIM2", "土地の収益価格(円/㎡)(上3桁丸め) = 土地の収益価格 ÷ 地積(㎡)", "247000(上3桁丸め) = 123456789 ÷ 500"},
+        {"F_TOCHI_SHUEKIM2", "土地の収益価格(円/㎡)(上3桁丸め) = 土地の収益価格 ÷ 地積(㎡)",
+         "247000(上3桁丸め) = 123456789 ÷ 500"},
         {"F_YUKOUM2_1", "総収益：有効面積(㎡)1(小数点第2位四捨五入) = 総収益：床面積1 × 総収益：有効率(％)1 ÷ 100",
          "85.1(小数点第2位四捨五入) = 100 × 85.1 ÷ 100"},
         {"F_KUSHITSU", "空室等による損失相当額(小数点第1位四捨五入) = 総収益 × ( 1 ÷ 空室等による損失相当額_率 )",
@@ -44,7 +49,9 @@ TEST_F(ShuekiChokuGuideTest, SingleLineTextsInWordsAndInNumbers) {
         {"F_SHOKAN",
          "元利逓増償還率(小数点第5位四捨五入) = (a:躯体割合(％) × 躯体(率) ÷ 100) ＋ (b:設備割合(％) × 設備(率) ÷ 100)",
          "0(小数点第5位四捨五入) = (70 × 0 ÷ 100) ＋ (30 × 0 ÷ 100)"},
-        {"F_KENRI7", "総収益：権利金等7(小数点第1位四捨五入) = 総収益：月額支払賃料7 × 総収益：権利金等7(月数)(手入力の場合は関係なし)",
+        {"F_KENRI7",
+         "総収益：権利金等7(小数点第1位四捨五入) = 総収益：月額支払賃料7 × "
+         "総収益：権利金等7(月数)(手入力の場合は関係なし)",
          "0(小数点第1位四捨五入) = 0 × 0(手入力の場合は関係なし)"},
         {"F_HOSHO8", "総収益：保証金等8 = 総収益：保証金等1 ～ 総収益：保証金等7の合計(『駐車』の場合は集計しない)",
          "0 = 0 ～ 0の合計(『駐車』の場合は集計しない)"},
@@ -56,7 +63,8 @@ TEST_F(ShuekiChokuGuideTest, SingleLineTextsInWordsAndInNumbers) {
 }
 
 TEST_F(ShuekiChokuGuideTest, NoTextForInputsKeysAndUnknownNames) {
-    for (const char* column : {"F_CHISEKI", "F_CODE", "F_NOPE", "F_YUKAM2_1", "F_SHIHARAI_0", "F_YUKOUM2_9", "f_b", ""}) {
+    for (const char* column :
+         {"F_CHISEKI", "F_CODE", "F_NOPE", "F_YUKAM2_1", "F_SHIHARAI_0", "F_YUKOUM2_9", "f_b", ""}) {
         EXPECT_TRUE(r.GuideJP(u(column)).isEmpty()) << column;
         EXPECT_TRUE(r.GuideNum(u(column)).isEmpty()) << column;
         EXPECT_EQ(r.GuideResult(u(column)), 0);
@@ -109,7 +117,8 @@ TEST_F(ShuekiChokuGuideTest, TheCurrentValuesChooseTheWording) {
         {"a key-money rate over ten years",
          {{"F_UNYO_RIMAWARI", 5}, {"F_SHOKYAKUNEN", 10}},
          "F_KENRI_RITSU",
-         "権利率(小数点第5位四捨五入) =  ( 運用利回り ÷ 100 ) ＋ (( 運用利回り ÷ 100 ) ÷ ((1 +  ( 運用利回り ÷ 100 )) ^ "
+         "権利率(小数点第5位四捨五入) =  ( 運用利回り ÷ 100 ) ＋ (( 運用利回り ÷ 100 ) ÷ ((1 +  ( 運用利回り ÷ 100 )) "
+         "^ "
          "償却年数 － 1 )",
          "0.1295(小数点第5位四捨五入) =  ( 5 ÷ 100 ) ＋ (( 5 ÷ 100 ) ÷ ((1 +  ( 5 ÷ 100 )) ^ 10 － 1 )"},
         {"an effective ratio of empty totals",
@@ -120,7 +129,8 @@ TEST_F(ShuekiChokuGuideTest, TheCurrentValuesChooseTheWording) {
         {"an effective ratio of the totals",
          {{"F_YUKAM2_1", 100}, {"F_YUKOU1", 85}},
          "F_YUKOU8",
-         "総収益：有効率(％)8(小数点第2位四捨五入) = 総収益：有効面積(㎡)8 ÷ 総収益：床面積8 × 100の合計(『駐車』の場合は集計しない)",
+         "総収益：有効率(％)8(小数点第2位四捨五入) = 総収益：有効面積(㎡)8 ÷ 総収益：床面積8 × "
+         "100の合計(『駐車』の場合は集計しない)",
          "85(小数点第2位四捨五入) = 85 ÷ 100 × 100の合計(『駐車』の場合は集計しない)"},
     };
     for (const Case& c : cases) {
@@ -138,8 +148,8 @@ TEST_F(ShuekiChokuGuideTest, MultiLineTexts) {
               u("Ａ = 延床面積(㎡)：再有効使用 ＋ 総収益算出内訳の『駐車』の床面積集計値\r\n"
                 "Ｂ = 100 ＋ 設計監理料率\r\n"
                 "建物等の初期投資額(上３桁丸め) = 建物等の初期投資額(円/㎡) × Ａ × Ｂ ÷ 100"));
-    EXPECT_EQ(r.GuideNum(u("F_TOUSHI")),
-              u("Ａ = 1000 ＋ 総収益算出内訳の『駐車』の床面積集計値\r\nＢ = 100 ＋ 5\r\n263000000(上３桁丸め) = 250000 × Ａ × Ｂ ÷ 100"));
+    EXPECT_EQ(r.GuideNum(u("F_TOUSHI")), u("Ａ = 1000 ＋ 総収益算出内訳の『駐車』の床面積集計値\r\nＢ = 100 ＋ "
+                                           "5\r\n263000000(上３桁丸め) = 250000 × Ａ × Ｂ ÷ 100"));
     EXPECT_EQ(r.GuideNum(u("F_SOU_HIYOU")), u("1000 = 0 ＋ 0 ＋ 0\r\n ＋ 0 ＋ 0 ＋ 1000\r\n ＋ 0 ＋ 0 ＋ 0"));
     for (const char* column : {"F_ALPHA", "F_SHISANJISSHITSU1", "F_SHISANSHIHARAI3"})
         EXPECT_GE(r.GuideJP(u(column)).count(u("\r\n")), 3) << column << " is worked out over several lines";

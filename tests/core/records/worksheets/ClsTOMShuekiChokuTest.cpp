@@ -11,8 +11,8 @@ using namespace pel;
 using pel::test::errorNumberOf;
 using pel::test::expectWorkedCases;
 using pel::test::followedBy;
-using pel::test::storeAll;
 using pel::test::Store;
+using pel::test::storeAll;
 using pel::test::val;
 using pel::test::WorksheetEvents;
 
@@ -54,7 +54,9 @@ TEST_F(ShuekiChokuTest, WorkedNumbersOfTheIncomeChain) {
         {"land price per m² to three figures",
          {{"F_CHISEKI", 500}, {"F_TOCHI_SHUEKI", 123456789}},
          {{"F_TOCHI_SHUEKIM2", 247000}}},
-        {"a quotient just below a thousand", {{"F_CHISEKI", 1}, {"F_TOCHI_SHUEKI", 999.6}}, {{"F_TOCHI_SHUEKIM2", 1000}}},
+        {"a quotient just below a thousand",
+         {{"F_CHISEKI", 1}, {"F_TOCHI_SHUEKI", 999.6}},
+         {{"F_TOCHI_SHUEKIM2", 1000}}},
         {"the vacancy rate is a divisor",
          {{"F_KUSHITSU_RITSU", 12}, {"F_SOU_SHUEKI", 1200000}},
          {{"F_KUSHITSU", 100000}, {"F_SOU_HIYOU", 100000}}},
@@ -141,7 +143,9 @@ TEST_F(ShuekiChokuTest, RentTableRowsAndTheirTotals) {
          with({{"F_SHITA1", 2}, {"F_UE1", 5}, {"F_KUBUN1", u("駐車")}, {"F_TOUSHI_M2", 1000}}),
          {{"F_YUKAM2_8", 0}, {"F_SHIHARAI_8", 0}, {"F_YUKOU8", 0}, {"F_TOUSHI", 100000}}},
         {"the effective area to one decimal", {{"F_YUKAM2_1", 123.45}, {"F_YUKOU1", 90}}, {{"F_YUKOUM2_1", 111.1}}},
-        {"two rows", with({{"F_YUKAM2_2", 50}, {"F_YUKOU2", 80}}), {{"F_YUKAM2_8", 150}, {"F_YUKOUM2_8", 125}, {"F_YUKOU8", 83.3}}},
+        {"two rows",
+         with({{"F_YUKAM2_2", 50}, {"F_YUKOU2", 80}}),
+         {{"F_YUKAM2_8", 150}, {"F_YUKOUM2_8", 125}, {"F_YUKOU8", 83.3}}},
     });
 
     // All rows empty.
@@ -158,7 +162,8 @@ TEST_F(ShuekiChokuTest, RentalCasesTrialRents) {
         double paid;
         double regional;
     };
-    const std::vector<Store> case1 = {{"F_JISSHITSU1", 3000}, {"F_SHIHARAI1", 2800}, {"F_JITEN1", 102}, {"F_CHIIKI1", 105}};
+    const std::vector<Store> case1 = {
+        {"F_JISSHITSU1", 3000}, {"F_SHIHARAI1", 2800}, {"F_JITEN1", 102}, {"F_CHIIKI1", 105}};
     const auto with = [&case1](const std::vector<Store>& more) { return followedBy(case1, more); };
     const std::vector<Case> cases = {
         {"corrected for time and region", case1, 2914, 2720, 105},
@@ -194,9 +199,8 @@ TEST_F(ShuekiChokuTest, EventsComeDeepestFirstAndNeverForTheStoredColumn) {
     r.setCOLDATA(u("F_SHIHARAI_8"), 100000);
     const QStringList expected = {
         // F_SOU_SHUEKI and what depends on it.
-        "F_KEIHI_RITSU", "F_SOU_SHUEKI_M2",
-        "F_KEIHI_RITSU", "F_SOU_HIYOUM2", "F_MISHUTOCHI_JUNSHUEKI", "F_TOCHI_JUN_SHUEKI", "F_JUN_SHUEKI", "F_SOU_HIYOU",
-        "F_SHUZEN", "F_KUSHITSU", "F_JUN_SHUEKI", "F_SOU_SHUEKI",
+        "F_KEIHI_RITSU", "F_SOU_SHUEKI_M2", "F_KEIHI_RITSU", "F_SOU_HIYOUM2", "F_MISHUTOCHI_JUNSHUEKI",
+        "F_TOCHI_JUN_SHUEKI", "F_JUN_SHUEKI", "F_SOU_HIYOU", "F_SHUZEN", "F_KUSHITSU", "F_JUN_SHUEKI", "F_SOU_SHUEKI",
         // F_IJIKANRI and what depends on it.
         "F_KEIHI_RITSU", "F_SOU_HIYOUM2", "F_MISHUTOCHI_JUNSHUEKI", "F_TOCHI_JUN_SHUEKI", "F_JUN_SHUEKI", "F_SOU_HIYOU",
         "F_IJIKANRI",
@@ -255,7 +259,8 @@ TEST_F(ShuekiChokuTest, ClearWithCalcEnableOffLeavesComputedColumnsAtZero) {
             EXPECT_EQ(r.COLDATA(i), QVariant(QString())) << qPrintable(name);
             continue;
         }
-        const bool correction = QRegularExpression(u("^F_(JIJYO|JITEN|HYOJUN|TATE|CHIIKI|KIJUNKAI)[1-3]$")).match(name).hasMatch();
+        const bool correction =
+            QRegularExpression(u("^F_(JIJYO|JITEN|HYOJUN|TATE|CHIIKI|KIJUNKAI)[1-3]$")).match(name).hasMatch();
         corrections += correction;
         EXPECT_EQ(val(r, name), correction ? 100 : 0) << qPrintable(name);
     }
@@ -263,7 +268,12 @@ TEST_F(ShuekiChokuTest, ClearWithCalcEnableOffLeavesComputedColumnsAtZero) {
 }
 
 TEST_F(ShuekiChokuTest, AnErrorEndsOnlyTheRecalculationItArisesIn) {
-    storeAll(r, {{"F_R", 6}, {"F_G", 1}, {"F_M", 1}, {"F_NA", 50}, {"F_NB", 15}, {"F_SHUZEN_RITSU", 5},
+    storeAll(r, {{"F_R", 6},
+                 {"F_G", 1},
+                 {"F_M", 1},
+                 {"F_NA", 50},
+                 {"F_NB", 15},
+                 {"F_SHUZEN_RITSU", 5},
                  {"F_IJIKANRI_RITSU", 10}});
     WorksheetEvents events(r);
 

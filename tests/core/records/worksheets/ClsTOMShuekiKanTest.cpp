@@ -8,8 +8,8 @@
 
 using namespace pel;
 using pel::test::errorNumberOf;
-using pel::test::storeAll;
 using pel::test::Store;
+using pel::test::storeAll;
 using pel::test::val;
 using pel::test::WorksheetEvents;
 
@@ -40,7 +40,8 @@ TEST_F(ShuekiKanTest, RentalCasePrices) {
     };
     const Case cases[] = {
         {"all corrections neutral", 3000000, 1500000, 500000, 200, 5, 100, 100, 100, 100, 1500000, 1000000, 100000},
-        {"the four corrections in turn", 3000000, 1500000, 500000, 200, 5, 95, 102.5, 100, 110, 1500000, 1000000, 107112},
+        {"the four corrections in turn", 3000000, 1500000, 500000, 200, 5, 95, 102.5, 100, 110, 1500000, 1000000,
+         107112},
         {"a correction of 0 as if 100", 3000000, 1500000, 500000, 200, 5, 0, 100, 0, 100, 1500000, 1000000, 100000},
         {"no site area", 3000000, 1500000, 500000, 0, 5, 100, 100, 100, 100, 1500000, 1000000, 0},
         {"no capitalisation rate", 3000000, 1500000, 500000, 200, 0, 100, 100, 100, 100, 1500000, 1000000, 0},
@@ -77,10 +78,16 @@ TEST_F(ShuekiKanTest, FarmlandAndForest) {
     };
     const std::vector<Case> cases = {
         {"farm net income", {{"F_NOU_SOSHUNYU", 120000}, {"F_NOU_KEIEIHI", 70000}}, "F_NOU_JUNSHUNYU", 50000},
-        {"farm price", {{"F_NOU_SOSHUNYU", 120000}, {"F_NOU_KEIEIHI", 70000}, {"F_NOU_RIMAWARI", 4}}, "F_NOU_SHUEKI", 1250000},
+        {"farm price",
+         {{"F_NOU_SOSHUNYU", 120000}, {"F_NOU_KEIEIHI", 70000}, {"F_NOU_RIMAWARI", 4}},
+         "F_NOU_SHUEKI",
+         1250000},
         {"farm price cut", {{"F_NOU_JUNSHUNYU", 50000}, {"F_NOU_RIMAWARI", 3}}, "F_NOU_SHUEKI", 1666666},
         {"no farm rate", {{"F_NOU_JUNSHUNYU", 50000}, {"F_NOU_RIMAWARI", 0}}, "F_NOU_SHUEKI", 0},
-        {"forest balance", {{"F_RIN_BATSUSHUNYU", 2000}, {"F_RIN_KANBATSU", 500}, {"F_RIN_ZORIN", 200}}, "F_RIN_SASHIHIKI", 2300},
+        {"forest balance",
+         {{"F_RIN_BATSUSHUNYU", 2000}, {"F_RIN_KANBATSU", 500}, {"F_RIN_ZORIN", 200}},
+         "F_RIN_SASHIHIKI",
+         2300},
         {"forest factor from a fraction", {{"F_RIN_KANGEN_R", 0.05}, {"F_RIN_KANGEN_U", 10}}, "F_RIN_KANGEN", 0.62},
         {"no periods", {{"F_RIN_KANGEN_R", 0.05}, {"F_RIN_KANGEN_U", 0}}, "F_RIN_KANGEN", 0},
         {"no rate", {{"F_RIN_KANGEN_R", 0}, {"F_RIN_KANGEN_U", 10}}, "F_RIN_KANGEN", 0},
@@ -159,7 +166,8 @@ TEST_F(ShuekiKanTest, AnErrorEndsItsStepOnly) {
     events.take();
     r.setCOLDATA(u("F_RIN_KANGEN_R"), -2);
     r.setCOLDATA(u("F_RIN_KANGEN_U"), 0.5);
-    EXPECT_EQ(events.take(), QStringList({"F_RIN_SHUEKI", "F_RIN_KANGEN"})) << "(−1)^10 − 1 is 0; (−1)^0.5 is no number";
+    EXPECT_EQ(events.take(), QStringList({"F_RIN_SHUEKI", "F_RIN_KANGEN"}))
+        << "(−1)^10 − 1 is 0; (−1)^0.5 is no number";
     EXPECT_EQ(val(r, u("F_RIN_KANGEN")), 0);
 
     // Beyond the fixed-point range.
@@ -170,9 +178,16 @@ TEST_F(ShuekiKanTest, AnErrorEndsItsStepOnly) {
 
 TEST_F(ShuekiKanTest, ClearAndCopyData) {
     ClsTOMShuekiKan sheet;
-    storeAll(sheet, {{"F_TAKU2_SOUSHUEKI", 3000000}, {"F_TAKU2_SHIKICHI", 200}, {"F_TAKU2_RIMAWARI", 5},
-                     {"F_NOU_SOSHUNYU", 120000}, {"F_NOU_RIMAWARI", 4}, {"F_RIN_KANGEN_R", 0.05},
-                     {"F_RIN_KANGEN_U", 10}, {"F_RIN_BATSUSHUNYU", 2300}, {"F_SAIYO", 1}, {"F_SHUEKI", 1250000},
+    storeAll(sheet, {{"F_TAKU2_SOUSHUEKI", 3000000},
+                     {"F_TAKU2_SHIKICHI", 200},
+                     {"F_TAKU2_RIMAWARI", 5},
+                     {"F_NOU_SOSHUNYU", 120000},
+                     {"F_NOU_RIMAWARI", 4},
+                     {"F_RIN_KANGEN_R", 0.05},
+                     {"F_RIN_KANGEN_U", 10},
+                     {"F_RIN_BATSUSHUNYU", 2300},
+                     {"F_SAIYO", 1},
+                     {"F_SHUEKI", 1250000},
                      {"F_RIYU", u("農地")}});
     ClsTOMShuekiKan copy;
     copy.CopyData(sheet);
@@ -188,8 +203,8 @@ TEST_F(ShuekiKanTest, ClearAndCopyData) {
             EXPECT_EQ(sheet.COLDATA(i).toString(), QString()) << qPrintable(name);
             continue;
         }
-        const bool correction = name.endsWith(u("_JIJYO")) || name.endsWith(u("_JITEN")) || name.endsWith(u("_HYOJUN")) ||
-                                name.endsWith(u("_CHIIKI"));
+        const bool correction = name.endsWith(u("_JIJYO")) || name.endsWith(u("_JITEN")) ||
+                                name.endsWith(u("_HYOJUN")) || name.endsWith(u("_CHIIKI"));
         corrections += correction;
         EXPECT_EQ(val(sheet, name), correction ? 100 : 0) << qPrintable(name);
     }
