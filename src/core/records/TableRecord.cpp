@@ -66,7 +66,7 @@ void TableRecord::setCOLDATA(const QVariant& vIndexOrString, const QVariant& vDa
     const qint32 i = resolve(vIndexOrString);
     if (i < 1 || i > ItemCount())
         return;
-    QVariant previous = std::exchange(m_slots[size_t(i - 1)].value, vData);
+    const QVariant previous = std::exchange(m_slots[size_t(i - 1)].value, vData);
     if (!m_dirtyEvent)
         return;
     try {
