@@ -335,3 +335,33 @@ TEST_F(ShuekiChokuTest, TotalsRowOnDemand) {
     r.setCOLDATA(u("F_YUKAM2_4"), u("abc"));
     EXPECT_EQ(errorNumberOf([&] { r.ExecShuekiTotal(); }), vberr::TypeMismatch);
 }
+
+TEST_F(ShuekiChokuTest, AChangeOfRentGrowthAloneCarriesThroughToTheLandPrice) {
+    const auto sheetWith = [](double growth) {
+        return std::vector<Store>{{"F_CHISEKI", 500},
+                                  {"F_R", 6},
+                                  {"F_G", growth},
+                                  {"F_M", 1},
+                                  {"F_NA", 50},
+                                  {"F_NB", 15},
+                                  {"F_A", 70},
+                                  {"F_TOUSHI", 315000000},
+                                  {"F_SOU_SHUEKI", 60000000},
+                                  {"F_JUNBI", 12000000}};
+    };
+    storeAll(r, sheetWith(1));
+    WorksheetEvents events(r);
+    r.setCOLDATA(u("F_G"), 2);
+    const QStringList seen = events.take();
+    for (const char* column : {"F_ALPHA", "F_KUTAI", "F_SETSUBI", "F_RIMAWARI", "F_SHOKAN", "F_TATE_JUN_SHUEKI",
+                               "F_TOCHI_JUN_SHUEKI", "F_MISHUTOCHI_JUNSHUEKI", "F_TOCHI_SHUEKI", "F_TOCHI_SHUEKIM2"})
+        EXPECT_TRUE(seen.contains(u(column))) << column;
+
+    // The sheet ends as one entered with that growth from the start.
+    ClsTOMShuekiChoku fresh;
+    fresh.Clear();
+    storeAll(fresh, sheetWith(2));
+    for (qint32 i = 1; i <= r.ItemCount(); ++i)
+        EXPECT_TRUE(VarEqual(r.COLDATA(i), fresh.COLDATA(i))) << qPrintable(r.ColName(i));
+    EXPECT_GT(val(r, u("F_TOCHI_SHUEKIM2")), 0);
+}
