@@ -29,6 +29,7 @@ private:
 // Error numbers the program's handlers tell apart.
 namespace vberr {
 constexpr long Overflow = 6;
+constexpr long DivisionByZero = 11;
 constexpr long SubscriptOutOfRange = 9;
 constexpr long TypeMismatch = 13;
 constexpr long InvalidProcedureCall = 5;

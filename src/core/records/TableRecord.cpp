@@ -11,6 +11,7 @@
 
 #include <QSet>
 #include <cmath>
+#include <utility>
 
 namespace pel {
 
@@ -65,11 +66,11 @@ void TableRecord::setCOLDATA(const QVariant& vIndexOrString, const QVariant& vDa
     const qint32 i = resolve(vIndexOrString);
     if (i < 1 || i > ItemCount())
         return;
-    m_slots[size_t(i - 1)].value = vData;
+    const QVariant previous = std::exchange(m_slots[size_t(i - 1)].value, vData);
     if (!m_dirtyEvent)
         return;
     try {
-        columnAssigned(i);
+        columnAssigned(i, previous);
     } catch (const std::exception&) {
         // A write never fails: what cannot be derived keeps its previous value.
     }
@@ -106,7 +107,7 @@ qint32 TableRecord::ColIndex(const QString& szName) const {
     return m_def.position(szName);
 }
 
-void TableRecord::columnAssigned(qint32) {}
+void TableRecord::columnAssigned(qint32, const QVariant&) {}
 
 void TableRecord::setDefaults() {}
 

@@ -118,7 +118,8 @@ public:
     // A copy of the column's value.
     QVariant COLDATA(const QVariant& vIndexOrString) const;
     // Stores vData unchanged; while DirtyEvent is on, the class then recomputes what it derives
-    // from the column (columnAssigned). A column out of range, and any error, is ignored.
+    // from the column (columnAssigned, told the previous value). A column out of range, and any
+    // error of the recomputation, is ignored.
     void setCOLDATA(const QVariant& vIndexOrString, const QVariant& vData);
     virtual QString ColType(const QVariant& vIndexOrString) const;
     // The database field type of the column's type name as a number (FieldType); 0 out of range.
@@ -199,9 +200,10 @@ protected:
     Condition conditionOn(const QStringList& keyColumns) const;
 
     // Called after setCOLDATA has stored column lnIndex while DirtyEvent is on, whether or not the
-    // value changed. A class with derived columns recomputes them here and stores them with
-    // storeValue. Not called by RsToObj, the copy members (DirtyEvent is off) or storeValue.
-    virtual void columnAssigned(qint32 lnIndex);
+    // value changed; vPrevious is what the column held before, for a class that recomputes only
+    // when the value differs. A class with derived columns recomputes them here. Not called by
+    // RsToObj, the copy members (DirtyEvent is off) or storeValue.
+    virtual void columnAssigned(qint32 lnIndex, const QVariant& vPrevious);
     // Called at the end of Clear: a class sets its defaults here (through setCOLDATA).
     virtual void setDefaults();
     // Stores a value in column lnIndex (1 .. ItemCount()) without recomputing anything.

@@ -49,10 +49,13 @@ public:
     bool ReadOtherKey(Database& db) { return readFirst(db, {QStringLiteral("F_PARENT_CODE"), QStringLiteral("F_NAME")}); }
 
     int derivations = 0;
+    // What the column held before each store the class was told of.
+    QVariantList previousValues;
 
 protected:
     void setDefaults() override { setCOLDATA(QStringLiteral("F_RATE"), 100); }
-    void columnAssigned(qint32 lnIndex) override {
+    void columnAssigned(qint32 lnIndex, const QVariant& vPrevious) override {
+        previousValues << vPrevious;
         const QString name = ColName(lnIndex);
         if (name != QLatin1String("F_PRICE") && name != QLatin1String("F_RATE"))
             return;
@@ -236,6 +239,19 @@ TEST_F(TableRecordTest, DerivedColumnsFollowWritesOnlyWhileDirtyEventIsOn) {
     r.setDirtyEvent(false);
     r.CopyData(source);
     EXPECT_FALSE(r.DirtyEvent());
+}
+
+TEST_F(TableRecordTest, TheClassIsToldWhatAColumnHeldBeforeEachStore) {
+    ClsTSample r;
+    r.setCOLDATA(QStringLiteral("F_PRICE"), 2000);
+    r.setCOLDATA(QStringLiteral("F_PRICE"), 2000);
+    r.setCOLDATA(QStringLiteral("F_NAME"), QStringLiteral("a"));
+    r.setCOLDATA(QStringLiteral("F_PRICE"), QStringLiteral("abc"));
+    ASSERT_EQ(r.previousValues.size(), 4);
+    EXPECT_FALSE(r.previousValues.at(0).isValid()) << "a new record's column held nothing";
+    EXPECT_EQ(r.previousValues.at(1), QVariant(2000)) << "told also when the value did not change";
+    EXPECT_FALSE(r.previousValues.at(2).isValid());
+    EXPECT_EQ(r.previousValues.at(3), QVariant(2000));
 }
 
 TEST_F(TableRecordTest, CopyDataCopiesByPositionAndCopyDataETCByName) {

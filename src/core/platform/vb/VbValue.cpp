@@ -21,6 +21,7 @@ QString descriptionOf(long number) {
     switch (number) {
     case vberr::InvalidProcedureCall: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
     case vberr::Overflow: return QStringLiteral("オーバーフローしました。");
+    case vberr::DivisionByZero: return QStringLiteral("0 で除算しました。");
     case vberr::SubscriptOutOfRange: return QStringLiteral("インデックスが有効範囲にありません。");
     case vberr::TypeMismatch: return QStringLiteral("型が一致しません。");
     case vberr::InvalidUseOfNull: return QStringLiteral("Null の使い方が不正です。");
@@ -465,6 +466,68 @@ Currency CCur(const QVariant& v) {
     if (!n.toScaled(4, &scaled))
         raiseVbError(vberr::Overflow);
     return Currency::fromScaled(scaled);
+}
+
+namespace {
+
+bool isNumberValue(const QVariant& v) {
+    const int type = v.typeId();
+    return isCurrency(v) || type == QMetaType::Bool || type == QMetaType::Double || type == QMetaType::Float ||
+           isIntegerTypeId(type);
+}
+
+qint64 checkedScaled(__int128 scaled) {
+    if (scaled > std::numeric_limits<qint64>::max() || scaled < std::numeric_limits<qint64>::min())
+        raiseVbError(vberr::Overflow);
+    return static_cast<qint64>(scaled);
+}
+
+}  // namespace
+
+bool VarEqual(const QVariant& a, const QVariant& b) {
+    if (IsNull(a) || IsNull(b))
+        return false;
+    if (IsEmpty(a) && IsEmpty(b))
+        return true;
+    if (IsEmpty(a) || IsEmpty(b)) {
+        const QVariant& other = IsEmpty(a) ? b : a;
+        if (isNumberValue(other))
+            return CDbl(other) == 0.0;
+        if (other.typeId() == QMetaType::QString)
+            return other.toString().isEmpty();
+        return false;
+    }
+    const bool na = isNumberValue(a), nb = isNumberValue(b);
+    if (na && nb) {
+        if (isCurrency(a) && isCurrency(b))
+            return a.value<Currency>() == b.value<Currency>();
+        return CDbl(a) == CDbl(b);
+    }
+    if (na || nb)
+        return false;
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
+    return a == b;
+}
+
+Currency operator+(Currency a, Currency b) {
+    return Currency::fromScaled(checkedScaled(__int128(a.scaled()) + b.scaled()));
+}
+
+Currency operator-(Currency a, Currency b) {
+    return Currency::fromScaled(checkedScaled(__int128(a.scaled()) - b.scaled()));
+}
+
+Currency operator*(Currency a, Currency b) {
+    // The exact product has eight decimals; four go, the half to the even neighbour.
+    const __int128 p = __int128(a.scaled()) * b.scaled();
+    constexpr __int128 unit = 10000;
+    __int128 q = p / unit;
+    const __int128 r = p % unit;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > unit || (twice == unit && (q % 2) != 0))
+        q += p < 0 ? -1 : 1;
+    return Currency::fromScaled(checkedScaled(q));
 }
 
 }  // namespace pel

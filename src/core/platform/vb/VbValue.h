@@ -45,6 +45,11 @@ bool CBool(const QVariant& v);
 // "-1.5"); True/False print "True"/"False"; Empty prints ""; Null raises 94.
 QString CStr(const QVariant& v);
 
+// The language's "a = b" on two values, True only where it is True: Empty equals 0 and the empty
+// text; numbers (Booleans, fixed point) compare by value, texts exactly (letter case counts); a
+// number never equals a text. A comparison with Null has no answer and gives False.
+bool VarEqual(const QVariant& a, const QVariant& b);
+
 // A fixed-point amount with four decimals, as the database's Currency fields hold it.
 class Currency {
 public:
@@ -63,6 +68,11 @@ private:
     qint64 m_scaled = 0;
 };
 Currency CCur(const QVariant& v);
+// Fixed-point arithmetic: sums and differences are exact; a product is rounded to four decimals,
+// halves to even. Each raises 6 when the result leaves the fixed-point range.
+Currency operator+(Currency a, Currency b);
+Currency operator-(Currency a, Currency b);
+Currency operator*(Currency a, Currency b);
 
 }  // namespace pel
 

@@ -305,7 +305,7 @@ void AreaRecord::ReCalcKakaku() {
         priceSlot(k);
 }
 
-void AreaRecord::columnAssigned(qint32 lnIndex) {
+void AreaRecord::columnAssigned(qint32 lnIndex, const QVariant&) {
     if (!m_hikaku)
         return;
     const auto found = m_triggers.constFind(lnIndex);

@@ -134,7 +134,7 @@ protected:
     // The attached comparables database, or nullptr.
     Database* comparablesDatabase() const { return m_hikaku; }
 
-    void columnAssigned(qint32 lnIndex) override;
+    void columnAssigned(qint32 lnIndex, const QVariant& vPrevious) override;
 
 private:
     struct Resolved {

@@ -1,5 +1,7 @@
 #include "core/records/worksheets/ClsTOMShuekiChoku.h"
 
+#include "core/platform/vb/VbValue.h"
+
 namespace pel {
 
 const TableDef& ClsTOMShuekiChoku::definition() {
@@ -240,7 +242,7 @@ const TableDef& ClsTOMShuekiChoku::definition() {
     return def;
 }
 
-ClsTOMShuekiChoku::ClsTOMShuekiChoku() : AreaWorksheetRecord(definition()) {}
+ClsTOMShuekiChoku::ClsTOMShuekiChoku() : RecalculatingWorksheet(definition()) {}
 
 void ClsTOMShuekiChoku::setDefaults() {
     // Every correction of a rental case starts neutral.
@@ -250,6 +252,422 @@ void ClsTOMShuekiChoku::setDefaults() {
         setCOLDATA(QStringLiteral("F_CHIIKISLASH%1").arg(n), 0);
         setCOLDATA(QStringLiteral("F_KIJUNKAI%1").arg(n), 100);
     }
+}
+
+// ---- Recalculation ------------------------------------------------------------------------------
+
+namespace {
+
+using Choku = ClsTOMShuekiChoku;
+using Rule = WorksheetRule<Choku>;
+using Group = RuleGroup<Choku>;
+
+constexpr Rounding kAsComputed = Rounding::none();
+constexpr Rounding kYen = Rounding::currency(1, 1);
+constexpr Rounding kTenth = Rounding::currency(2, 1);
+constexpr Rounding kFourDecimals = Rounding::currency(5, 1);
+constexpr Rounding kThreeFigures = Rounding::value(3, 0);
+constexpr Rounding kHundredsCut = Rounding::value(2, 2);
+
+const QString kParking = QStringLiteral("駐車");
+const QString kWhole = QStringLiteral("一括");
+
+// The column of a rental case or rent-table row: the stem and the number.
+QString col(const char* stem, int n) {
+    return QString::fromLatin1(stem) + QString::number(n);
+}
+
+// The divisions the worksheet guards: 0 when the divisor is 0.
+double guarded(double dividend, double divisor) {
+    return divisor == 0.0 ? 0.0 : quotient(dividend, divisor);
+}
+
+// The correction for the income-free period, from the rates in per cent, the income-free period m
+// and the frame's life n. q = (1 + g) ÷ (1 + r) is an unguarded division: r = −100 % is an error.
+double incomeFreeCorrection(double rPercent, double gPercent, double m, double n) {
+    const double q = quotient(1 + gPercent / 100, 1 + rPercent / 100);
+    const double a = power(q, m);
+    const double b = 1 - power(q, n);
+    const double c = 1 - power(q, n + m);
+    return guarded(a * b, c);
+}
+
+// The rate that recovers a building part over n years with rents changing by g, in per cent.
+double recoveryRate(double rPercent, double gPercent, double n) {
+    if (rPercent == 0.0 || n == 0.0)
+        return 0.0;
+    const double numerator = rPercent / 100 - gPercent / 100;
+    const double base = 1 + rPercent / 100;
+    const double denominator = base == 0.0 ? 1.0 : 1 - power((1 + gPercent / 100) / base, n);
+    return guarded(numerator, denominator);
+}
+
+// The yearly rate that returns key money over its amortisation years, from the yield in per cent.
+double keyMoneyRate(double yieldPercent, double years) {
+    const double i = yieldPercent / 100;
+    const double d = power(1 + i, years) - 1;
+    return d == 0.0 ? i : i + quotient(i, d);
+}
+
+}  // namespace
+
+// The rule groups, tried in order; within a group the rules run in order, each when the changed
+// column is one of its triggers (no trigger list: any column of the group).
+const RuleTable<ClsTOMShuekiChoku>& ClsTOMShuekiChoku::rules() {
+    static const RuleTable<Choku> table([] {
+        std::vector<Group> groups;
+
+        // 1. Rental cases: the struck-out regional factor, then the two trial rents.
+        for (int n = 1; n <= 3; ++n) {
+            const auto trialRent = [n](const Choku& r, const char* rentStem) {
+                const double jijyo = r.num(col("F_JIJYO", n)), jiten = r.num(col("F_JITEN", n)),
+                             hyojun = r.num(col("F_HYOJUN", n)), tate = r.num(col("F_TATE", n)),
+                             kijunkai = r.num(col("F_KIJUNKAI", n));
+                const double f = r.num(col("F_CHIIKISLASH", n)) == 1 ? 100 : r.num(col("F_CHIIKI", n));
+                if (jijyo == 0 || hyojun == 0 || tate == 0 || f == 0 || kijunkai == 0)
+                    return 0.0;
+                double v = r.num(col(rentStem, n)) * 100 / jijyo;
+                v = v * jiten / 100;
+                v = v * 100 / hyojun;
+                v = v * 100 / tate;
+                v = v * 100 / f;
+                return v * 100 / kijunkai;
+            };
+            Group g;
+            for (const char* stem : {"F_JISSHITSU", "F_SHIHARAI", "F_JIJYO", "F_JITEN", "F_HYOJUN", "F_TATE",
+                                     "F_CHIIKI", "F_CHIIKISLASH", "F_KIJUNKAI"})
+                g.names << col(stem, n);
+            Rule regionalFactor;
+            // A struck-out comparison holds 0, an applied one never does; set straight into the slot.
+            regionalFactor.action = [n](Choku& r) {
+                const QString chiiki = col("F_CHIIKI", n);
+                if (r.num(col("F_CHIIKISLASH", n)) == 1) {
+                    if (r.num(chiiki) != 0)
+                        r.storeQuietlyAndAnnounce(chiiki, 0);
+                } else if (r.num(chiiki) == 0) {
+                    r.storeQuietlyAndAnnounce(chiiki, 100);
+                }
+            };
+            g.rules.push_back(regionalFactor);
+            g.rules.push_back({{},
+                               col("F_SHISANJISSHITSU", n),
+                               [trialRent](const Choku& r) { return trialRent(r, "F_JISSHITSU"); },
+                               kYen,
+                               {}});
+            g.rules.push_back({{},
+                               col("F_SHISANSHIHARAI", n),
+                               [trialRent](const Choku& r) { return trialRent(r, "F_SHIHARAI"); },
+                               kYen,
+                               {}});
+            groups.push_back(std::move(g));
+        }
+
+        // 2. Floor rows 1 to 7: effective area, monthly rent, deposit and key money of the row, and
+        // the totals row at each level whose value changed.
+        for (int n = 1; n <= 7; ++n) {
+            const QString yuka = col("F_YUKAM2_", n), yukou = col("F_YUKOU", n), yukoum2 = col("F_YUKOUM2_", n),
+                          shiharaim2 = col("F_SHIHARAIM2_", n), shiharai = col("F_SHIHARAI_", n),
+                          hoshoMonth = col("F_HOSHO_MONTH", n), kenriMonth = col("F_KENRI_MONTH", n),
+                          hosho = col("F_HOSHO", n), kenri = col("F_KENRI", n), kubun = col("F_KUBUN", n),
+                          shita = col("F_SHITA", n), ue = col("F_UE", n);
+            const auto totals = [](Choku& r) {
+                if (r.m_autoCalcShuekiTotal)
+                    r.ExecShuekiTotal();
+            };
+            Group g;
+            g.names = {kubun,      shita,    ue,         yuka,       yukou, yukoum2,
+                       shiharaim2, shiharai, hoshoMonth, kenriMonth, hosho, kenri};
+            g.rules.push_back(
+                {{yuka, yukou}, yukoum2, [=](const Choku& r) { return r.num(yuka) * r.num(yukou) / 100; }, kTenth, {}});
+            g.rules.push_back({{yuka}, {}, {}, kAsComputed, totals});
+            g.rules.push_back({{yukoum2, shiharaim2},
+                               shiharai,
+                               [=](const Choku& r) { return r.num(yukoum2) * r.num(shiharaim2); },
+                               kYen,
+                               {}});
+            g.rules.push_back({{yukoum2}, {}, {}, kAsComputed, totals});
+            g.rules.push_back({{shiharai, hoshoMonth},
+                               hosho,
+                               [=](const Choku& r) { return r.num(shiharai) * r.num(hoshoMonth); },
+                               kYen,
+                               {}});
+            g.rules.push_back({{shiharai, kenriMonth},
+                               kenri,
+                               [=](const Choku& r) { return r.num(shiharai) * r.num(kenriMonth); },
+                               kYen,
+                               {}});
+            g.rules.push_back({{shiharai}, {}, {}, kAsComputed, totals});
+            g.rules.push_back({{kubun, shita, ue, hosho, kenri}, {}, {}, kAsComputed, totals});
+            groups.push_back(std::move(g));
+        }
+
+        // 3 to 8. The building's floor area and effective ratio follow the totals row; the annual
+        // rent, the returns on deposits and key money.
+        groups.push_back(
+            {{"F_YUKAM2_8"},
+             {{{}, "F_NOBEM2_YUKO", [](const Choku& r) { return r.num("F_YUKAM2_8"); }, kAsComputed, {}}}});
+        groups.push_back(
+            {{"F_YUKOU8"}, {{{}, "F_YUKOU", [](const Choku& r) { return r.num("F_YUKOU8"); }, kAsComputed, {}}}});
+        groups.push_back(
+            {{"F_SHIHARAI_8"},
+             {{{}, "F_NEN_SHIHARAI", [](const Choku& r) { return r.num("F_SHIHARAI_8") * 12; }, kAsComputed, {}}}});
+        groups.push_back({{"F_HOSHO8", "F_HOSHO_UNYO_RITSU"},
+                          {{{},
+                            "F_HOSHO_UNYOEKI",
+                            [](const Choku& r) { return r.num("F_HOSHO8") * r.num("F_HOSHO_UNYO_RITSU") / 100; },
+                            kYen,
+                            {}}}});
+        groups.push_back(
+            {{"F_SHOKYAKUNEN", "F_UNYO_RIMAWARI"},
+             {{{},
+               "F_KENRI_RITSU",
+               [](const Choku& r) { return keyMoneyRate(r.num("F_UNYO_RIMAWARI"), r.num("F_SHOKYAKUNEN")); },
+               kFourDecimals,
+               {}}}});
+        groups.push_back(
+            {{"F_KENRI8", "F_KENRI_RITSU"},
+             {{{}, "F_UNYOEKI", [](const Choku& r) { return r.num("F_KENRI8") * r.num("F_KENRI_RITSU"); }, kYen, {}}}});
+
+        // 9. Gross income and maintenance.
+        groups.push_back({{"F_NEN_SHIHARAI", "F_HOSHO_UNYOEKI", "F_UNYOEKI", "F_ETC_SHUNYU", "F_IJIKANRI_RITSU"},
+                          {{{"F_NEN_SHIHARAI", "F_HOSHO_UNYOEKI", "F_UNYOEKI", "F_ETC_SHUNYU"},
+                            "F_SOU_SHUEKI",
+                            [](const Choku& r) {
+                                return r.num("F_NEN_SHIHARAI") + r.num("F_HOSHO_UNYOEKI") + r.num("F_UNYOEKI") +
+                                       r.num("F_ETC_SHUNYU");
+                            },
+                            kAsComputed,
+                            {}},
+                           {{"F_NEN_SHIHARAI", "F_IJIKANRI_RITSU"},
+                            "F_IJIKANRI",
+                            [](const Choku& r) { return r.num("F_NEN_SHIHARAI") * r.num("F_IJIKANRI_RITSU") / 100; },
+                            kYen,
+                            {}}}});
+
+        // 10. Per-m² values, repairs, vacancy loss, net income and the land's income price.
+        groups.push_back({{"F_SOU_SHUEKI", "F_CHISEKI", "F_TATE_JUN_SHUEKI", "F_SHUZEN_RITSU", "F_KUSHITSU_RITSU",
+                           "F_SOU_HIYOU", "F_JUN_SHUEKI", "F_MISHUTOCHI_JUNSHUEKI", "F_RIMAWARI", "F_TOCHI_SHUEKI"},
+                          {{{"F_SOU_SHUEKI", "F_CHISEKI"},
+                            "F_SOU_SHUEKI_M2",
+                            [](const Choku& r) { return guarded(r.num("F_SOU_SHUEKI"), r.num("F_CHISEKI")); },
+                            kYen,
+                            {}},
+                           {{"F_TATE_JUN_SHUEKI", "F_CHISEKI"},
+                            "F_TATE_M2JUN_SHUEKI",
+                            [](const Choku& r) { return guarded(r.num("F_TATE_JUN_SHUEKI"), r.num("F_CHISEKI")); },
+                            kYen,
+                            {}},
+                           {{"F_SOU_SHUEKI", "F_SHUZEN_RITSU"},
+                            "F_SHUZEN",
+                            [](const Choku& r) { return r.num("F_SOU_SHUEKI") * r.num("F_SHUZEN_RITSU") / 100; },
+                            kYen,
+                            {}},
+                           // The rate is a divisor: 12 takes one twelfth of the gross income.
+                           {{"F_SOU_SHUEKI", "F_KUSHITSU_RITSU"},
+                            "F_KUSHITSU",
+                            [](const Choku& r) {
+                                const double rate = r.num("F_KUSHITSU_RITSU");
+                                return rate == 0 ? 0.0 : r.num("F_SOU_SHUEKI") * quotient(1, rate);
+                            },
+                            kYen,
+                            {}},
+                           {{"F_SOU_HIYOU", "F_CHISEKI"},
+                            "F_SOU_HIYOUM2",
+                            [](const Choku& r) { return guarded(r.num("F_SOU_HIYOU"), r.num("F_CHISEKI")); },
+                            kYen,
+                            {}},
+                           {{"F_SOU_SHUEKI", "F_SOU_HIYOU"},
+                            "F_JUN_SHUEKI",
+                            [](const Choku& r) { return r.num("F_SOU_SHUEKI") - r.num("F_SOU_HIYOU"); },
+                            kAsComputed,
+                            {}},
+                           {{"F_TATE_JUN_SHUEKI", "F_JUN_SHUEKI"},
+                            "F_TOCHI_JUN_SHUEKI",
+                            [](const Choku& r) { return r.num("F_JUN_SHUEKI") - r.num("F_TATE_JUN_SHUEKI"); },
+                            kAsComputed,
+                            {}},
+                           {{"F_MISHUTOCHI_JUNSHUEKI", "F_CHISEKI"},
+                            "F_MISHUTOCHI_JUNSHUEKI_M2",
+                            [](const Choku& r) { return guarded(r.num("F_MISHUTOCHI_JUNSHUEKI"), r.num("F_CHISEKI")); },
+                            kYen,
+                            {}},
+                           {{"F_MISHUTOCHI_JUNSHUEKI", "F_RIMAWARI"},
+                            "F_TOCHI_SHUEKI",
+                            [](const Choku& r) {
+                                const double rate = r.num("F_RIMAWARI");
+                                return rate == 0 ? 0.0 : quotient(r.num("F_MISHUTOCHI_JUNSHUEKI"), rate / 100);
+                            },
+                            kYen,
+                            {}},
+                           {{"F_TOCHI_SHUEKI", "F_CHISEKI"},
+                            "F_TOCHI_SHUEKIM2",
+                            [](const Choku& r) { return guarded(r.num("F_TOCHI_SHUEKI"), r.num("F_CHISEKI")); },
+                            kThreeFigures,
+                            {}}}});
+
+        // 11. The land's net income over the income-free period.
+        groups.push_back({{"F_TOCHI_JUN_SHUEKI", "F_ALPHA"},
+                          {{{},
+                            "F_MISHUTOCHI_JUNSHUEKI",
+                            [](const Choku& r) { return r.num("F_TOCHI_JUN_SHUEKI") * r.num("F_ALPHA"); },
+                            kYen,
+                            {}},
+                           {{"F_ALPHA"},
+                            "F_MISHUTOCHI_JUNSHUEKI_RITSU",
+                            [](const Choku& r) { return r.num("F_ALPHA"); },
+                            kAsComputed,
+                            {}}}});
+
+        // 12. The shares of frame and equipment and the combined recovery rate. A change of F_B
+        // leaves F_A alone.
+        groups.push_back({{"F_A", "F_KUTAI", "F_B", "F_SETSUBI"},
+                          {{{"F_A"}, "F_B", [](const Choku& r) { return 100 - r.num("F_A"); }, kAsComputed, {}},
+                           {{},
+                            "F_SHOKAN",
+                            [](const Choku& r) {
+                                return r.num("F_A") * r.num("F_KUTAI") / 100 + r.num("F_B") * r.num("F_SETSUBI") / 100;
+                            },
+                            kFourDecimals,
+                            {}}}});
+
+        // 13. The income-free correction, the recovery rates and the capitalisation rate.
+        groups.push_back({{"F_R", "F_M", "F_G", "F_NA", "F_NB"},
+                          {{{"F_R", "F_M", "F_G", "F_NA"},
+                            "F_ALPHA",
+                            [](const Choku& r) {
+                                return incomeFreeCorrection(r.num("F_R"), r.num("F_G"), r.num("F_M"), r.num("F_NA"));
+                            },
+                            kFourDecimals,
+                            {}},
+                           {{"F_R", "F_G", "F_NA"},
+                            "F_KUTAI",
+                            [](const Choku& r) { return recoveryRate(r.num("F_R"), r.num("F_G"), r.num("F_NA")); },
+                            kFourDecimals,
+                            {}},
+                           {{"F_R", "F_G", "F_NB"},
+                            "F_SETSUBI",
+                            [](const Choku& r) { return recoveryRate(r.num("F_R"), r.num("F_G"), r.num("F_NB")); },
+                            kFourDecimals,
+                            {}},
+                           {{"F_R", "F_G"},
+                            "F_RIMAWARI",
+                            [](const Choku& r) { return r.num("F_R") - r.num("F_G"); },
+                            kAsComputed,
+                            {}}}});
+
+        // 14. The building cost over the floor area with the parking rows, and the design fee.
+        groups.push_back({{"F_TOUSHI_M2", "F_NOBEM2_YUKO", "F_KANRI"},
+                          {{{},
+                            "F_TOUSHI",
+                            [](const Choku& r) {
+                                return r.num("F_TOUSHI_M2") * (r.num("F_NOBEM2_YUKO") + r.GetChushaYukaM2()) *
+                                       (100 + r.num("F_KANRI")) / 100;
+                            },
+                            kThreeFigures,
+                            {}}}});
+
+        // 15. What the building cost brings: its return, taxes (rate 1 in per cent, rate 2 per
+        // mille), insurance and the demolition reserve.
+        groups.push_back({{"F_TOUSHI", "F_SHOKAN", "F_KOUSO_TATE_RITSU1", "F_KOUSO_TATE_RITSU2", "F_SONGAI_RITSU",
+                           "F_TORIKOWASHI_RITSU"},
+                          {{{"F_SHOKAN", "F_TOUSHI"},
+                            "F_TATE_JUN_SHUEKI",
+                            [](const Choku& r) { return r.num("F_SHOKAN") * r.num("F_TOUSHI"); },
+                            kYen,
+                            {}},
+                           {{"F_TOUSHI", "F_KOUSO_TATE_RITSU1", "F_KOUSO_TATE_RITSU2"},
+                            "F_KOUSO_TATE",
+                            [](const Choku& r) {
+                                return r.num("F_TOUSHI") * (r.num("F_KOUSO_TATE_RITSU1") / 100) *
+                                       (r.num("F_KOUSO_TATE_RITSU2") / 1000);
+                            },
+                            kHundredsCut,
+                            {}},
+                           {{"F_TOUSHI", "F_SONGAI_RITSU"},
+                            "F_SONGAI",
+                            [](const Choku& r) { return r.num("F_TOUSHI") * r.num("F_SONGAI_RITSU") / 100; },
+                            kYen,
+                            {}},
+                           {{"F_TOUSHI", "F_TORIKOWASHI_RITSU"},
+                            "F_TORIKOWASHI",
+                            [](const Choku& r) { return r.num("F_TOUSHI") * r.num("F_TORIKOWASHI_RITSU") / 100; },
+                            kYen,
+                            {}}}});
+
+        // 16. The expenses.
+        static const QStringList expenses = {"F_SHUZEN", "F_IJIKANRI", "F_KOUSO_TOCHI", "F_KOUSO_TATE", "F_SONGAI",
+                                             "F_JUNBI",  "F_KUSHITSU", "F_TORIKOWASHI", "F_ETC_HIYOU"};
+        groups.push_back({expenses,
+                          {{{},
+                            "F_SOU_HIYOU",
+                            [](const Choku& r) {
+                                double sum = 0;
+                                for (const QString& expense : expenses)
+                                    sum += r.num(expense);
+                                return sum;
+                            },
+                            kAsComputed,
+                            {}}}});
+
+        // 17. The expense ratio.
+        groups.push_back(
+            {{"F_SOU_SHUEKI_M2", "F_SOU_HIYOUM2"},
+             {{{},
+               "F_KEIHI_RITSU",
+               [](const Choku& r) { return guarded(r.num("F_SOU_HIYOUM2"), r.num("F_SOU_SHUEKI_M2")) * 100; },
+               kTenth,
+               {}}}});
+        return groups;
+    }());
+    return table;
+}
+
+void ClsTOMShuekiChoku::columnAssigned(qint32 lnIndex, const QVariant& vPrevious) {
+    if (!m_calcEnable || VarEqual(vPrevious, COLDATA(lnIndex)))
+        return;
+    CalcField(ColName(lnIndex));
+}
+
+void ClsTOMShuekiChoku::CalcField(const QString& szFieldName) {
+    rules().run(*this, szFieldName);
+}
+
+double ClsTOMShuekiChoku::GetChushaYukaM2() const {
+    double area = 0;
+    for (int n = 1; n <= 7; ++n) {
+        if (text(col("F_KUBUN", n)) == kParking)
+            area += num(col("F_YUKAM2_", n));
+    }
+    return area;
+}
+
+void ClsTOMShuekiChoku::ExecShuekiTotal() {
+    double yuka = 0, yukou = 0, shiharai = 0, hosho = 0, kenri = 0;
+    for (int n = 1; n <= 7; ++n) {
+        const QString kubun = text(col("F_KUBUN", n));
+        if (kubun == kParking)
+            continue;
+        double weight = 1;
+        if (kubun != kWhole) {
+            const double shita = num(col("F_SHITA", n)), ue = num(col("F_UE", n));
+            if (shita != 0 && ue != 0 && shita < ue)
+                weight = ue - shita + 1;
+        }
+        yuka += weight * num(col("F_YUKAM2_", n));
+        yukou += weight * num(col("F_YUKOUM2_", n));
+        shiharai += weight * num(col("F_SHIHARAI_", n));
+        hosho += weight * num(col("F_HOSHO", n));
+        kenri += weight * num(col("F_KENRI", n));
+    }
+    storeAndAnnounce(QStringLiteral("F_YUKAM2_8"), finiteResult(yuka));
+    storeAndAnnounce(QStringLiteral("F_YUKOUM2_8"), finiteResult(yukou));
+    storeAndAnnounce(QStringLiteral("F_SHIHARAI_8"), finiteResult(shiharai));
+    storeAndAnnounce(QStringLiteral("F_HOSHO8"), finiteResult(hosho));
+    storeAndAnnounce(QStringLiteral("F_KENRI8"), finiteResult(kenri));
+    const double area = num(QStringLiteral("F_YUKAM2_8")), effective = num(QStringLiteral("F_YUKOUM2_8"));
+    const double ratio = area == 0 || effective == 0 ? 0.0 : kTenth.apply(effective / area * 100);
+    storeAndAnnounce(QStringLiteral("F_YUKOU8"), ratio);
+    CalcField(QStringLiteral("F_TOUSHI_M2"));
 }
 
 }  // namespace pel

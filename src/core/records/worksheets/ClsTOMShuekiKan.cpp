@@ -1,5 +1,7 @@
 #include "core/records/worksheets/ClsTOMShuekiKan.h"
 
+#include "core/platform/vb/VbValue.h"
+
 namespace pel {
 
 const TableDef& ClsTOMShuekiKan::definition() {
@@ -85,7 +87,7 @@ const TableDef& ClsTOMShuekiKan::definition() {
     return def;
 }
 
-ClsTOMShuekiKan::ClsTOMShuekiKan() : AreaWorksheetRecord(definition()) {}
+ClsTOMShuekiKan::ClsTOMShuekiKan() : RecalculatingWorksheet(definition()) {}
 
 void ClsTOMShuekiKan::setDefaults() {
     // Every correction of a rental case starts neutral.
@@ -93,6 +95,128 @@ void ClsTOMShuekiKan::setDefaults() {
         for (const char* correction : {"JIJYO", "JITEN", "HYOJUN", "CHIIKI"})
             setCOLDATA(QStringLiteral("F_TAKU%1_%2").arg(n).arg(QLatin1String(correction)), 100);
     }
+}
+
+// ---- Recalculation ------------------------------------------------------------------------------
+
+namespace {
+
+using Kan = ClsTOMShuekiKan;
+using Group = RuleGroup<Kan>;
+
+constexpr Rounding kAsComputed = Rounding::none();
+constexpr Rounding kYenCut = Rounding::currency(1, 2);
+constexpr Rounding kTwoDecimalsCut = Rounding::currency(3, 2);
+
+const Currency kZero;
+const Currency kOne = Currency::fromScaled(10000);
+
+QString taku(int n, const char* part) {
+    return QStringLiteral("F_TAKU%1_%2").arg(n).arg(QLatin1String(part));
+}
+
+}  // namespace
+
+// One group per assigned column set, each with its one target.
+const RuleTable<ClsTOMShuekiKan>& ClsTOMShuekiKan::rules() {
+    static const RuleTable<Kan> table([] {
+        std::vector<Group> groups;
+
+        // Rental case n: net income, the land's share, and the computed price per m².
+        for (int n = 1; n <= 4; ++n) {
+            groups.push_back(
+                {{taku(n, "SOUSHUEKI"), taku(n, "SOUHIYOU")},
+                 {{{},
+                   taku(n, "JUNSHUEKI"),
+                   [n](const Kan& r) { return (r.cur(taku(n, "SOUSHUEKI")) - r.cur(taku(n, "SOUHIYOU"))).toDouble(); },
+                   kAsComputed,
+                   {}}}});
+            groups.push_back(
+                {{taku(n, "JUNSHUEKI"), taku(n, "TATEMONO")},
+                 {{{},
+                   taku(n, "TOCHI"),
+                   [n](const Kan& r) { return (r.cur(taku(n, "JUNSHUEKI")) - r.cur(taku(n, "TATEMONO"))).toDouble(); },
+                   kAsComputed,
+                   {}}}});
+            groups.push_back({{taku(n, "TOCHI"), taku(n, "SHIKICHI"), taku(n, "RIMAWARI"), taku(n, "JIJYO"),
+                               taku(n, "JITEN"), taku(n, "HYOJUN"), taku(n, "CHIIKI")},
+                              {{{},
+                                taku(n, "SANTEI"),
+                                [n](const Kan& r) {
+                                    const Currency site = r.cur(taku(n, "SHIKICHI")), rate = r.cur(taku(n, "RIMAWARI"));
+                                    Currency p = site == kZero ? kZero : quotient(r.cur(taku(n, "TOCHI")), site);
+                                    // The rate is a percentage: quotient and product in one step, converted once.
+                                    p = rate == kZero
+                                            ? kZero
+                                            : Currency::fromDouble(quotient(p.toDouble(), rate.toDouble()) * 100);
+                                    // A correction of 0 leaves the price as 100 would.
+                                    for (const char* correction : {"JIJYO", "JITEN", "HYOJUN", "CHIIKI"}) {
+                                        const Currency c = r.cur(taku(n, correction));
+                                        if (c != kZero)
+                                            p = hundredth(p * c);
+                                    }
+                                    return p.toDouble();
+                                },
+                                kYenCut,
+                                {}}}});
+        }
+
+        // Farmland, per are.
+        groups.push_back({{"F_NOU_SOSHUNYU", "F_NOU_KEIEIHI"},
+                          {{{},
+                            "F_NOU_JUNSHUNYU",
+                            [](const Kan& r) { return (r.cur("F_NOU_SOSHUNYU") - r.cur("F_NOU_KEIEIHI")).toDouble(); },
+                            kAsComputed,
+                            {}}}});
+        groups.push_back({{"F_NOU_JUNSHUNYU", "F_NOU_RIMAWARI"},
+                          {{{},
+                            "F_NOU_SHUEKI",
+                            [](const Kan& r) {
+                                const Currency rate = r.cur("F_NOU_RIMAWARI");
+                                return rate == kZero ? 0.0
+                                                     : hundredfold(quotient(r.cur("F_NOU_JUNSHUNYU"), rate)).toDouble();
+                            },
+                            kYenCut,
+                            {}}}});
+
+        // Forest, per m².
+        groups.push_back(
+            {{"F_RIN_BATSUSHUNYU", "F_RIN_KANBATSU", "F_RIN_ZORIN"},
+             {{{},
+               "F_RIN_SASHIHIKI",
+               [](const Kan& r) {
+                   return (r.cur("F_RIN_BATSUSHUNYU") + r.cur("F_RIN_KANBATSU") - r.cur("F_RIN_ZORIN")).toDouble();
+               },
+               kAsComputed,
+               {}}}});
+        groups.push_back(
+            {{"F_RIN_KANGEN_R", "F_RIN_KANGEN_U"},
+             {{{},
+               "F_RIN_KANGEN",
+               [](const Kan& r) {
+                   return (power(kOne + r.cur("F_RIN_KANGEN_R"), r.cur("F_RIN_KANGEN_U")) - kOne).toDouble();
+               },
+               kTwoDecimalsCut,
+               {}}}});
+        // A factor of 0 gives no price, as every other zero divisor of the sheet does.
+        groups.push_back({{"F_RIN_SASHIHIKI", "F_RIN_KANGEN", "F_RIN_SHIHON"},
+                          {{{},
+                            "F_RIN_SHUEKI",
+                            [](const Kan& r) {
+                                const Currency factor = r.cur("F_RIN_KANGEN");
+                                if (factor == kZero)
+                                    return 0.0;
+                                return (quotient(r.cur("F_RIN_SASHIHIKI"), factor) - r.cur("F_RIN_SHIHON")).toDouble();
+                            },
+                            kYenCut,
+                            {}}}});
+        return groups;
+    }());
+    return table;
+}
+
+void ClsTOMShuekiKan::columnAssigned(qint32 lnIndex, const QVariant&) {
+    rules().run(*this, ColName(lnIndex));
 }
 
 }  // namespace pel

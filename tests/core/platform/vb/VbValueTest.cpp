@@ -300,3 +300,72 @@ TEST(VbValue, CurrencyReadsAsTheNearestDouble) {
         EXPECT_EQ(Currency::fromScaled(c.scaled).toDouble(), c.value);
     }
 }
+
+TEST(VbValue, CurrencyArithmeticKeepsFourDecimals) {
+    struct Case {
+        qint64 a;
+        qint64 b;
+        qint64 sum;
+        qint64 difference;
+        qint64 product;
+    };
+    const Case cases[] = {
+        {15000, 25000, 40000, -10000, 37500},  // 1.5 and 2.5
+        // 0.0005 × 0.5 = 0.00025: the half goes to the even neighbour 0.0002; 0.0015 × 0.5 to 0.0008.
+        {5, 5000, 5005, -4995, 2},
+        {15, 5000, 5015, -4985, 8},
+        {-5, 5000, 4995, -5005, -2},
+        {-15, 5000, 4985, -5015, -8},
+        // 1.0001 × 1.0001 = 1.00020001.
+        {10001, 10001, 20002, 0, 10002},
+    };
+    for (const Case& c : cases) {
+        const Currency a = Currency::fromScaled(c.a), b = Currency::fromScaled(c.b);
+        EXPECT_EQ((a + b).scaled(), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ((a - b).scaled(), c.difference) << c.a << " - " << c.b;
+        EXPECT_EQ((a * b).scaled(), c.product) << c.a << " * " << c.b;
+    }
+    const Currency max = Currency::fromScaled(std::numeric_limits<qint64>::max());
+    const Currency one = Currency::fromScaled(10000);
+    for (const std::function<void()>& overflow : std::initializer_list<std::function<void()>>{
+             [&] { (void)(max + one); },
+             [&] { (void)(Currency::fromScaled(std::numeric_limits<qint64>::min()) - one); },
+             [&] { (void)(max * Currency::fromScaled(20000)); }}) {
+        try {
+            overflow();
+            ADD_FAILURE() << "no overflow";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), vberr::Overflow);
+        }
+    }
+}
+
+TEST(VbValue, VarEqualComparesAsTheLanguageDoes) {
+    struct Case {
+        QVariant a;
+        QVariant b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {QVariant(), QVariant(), true},
+        {QVariant(), 0, true},
+        {0.0, QVariant(), true},
+        {QVariant(), QStringLiteral(""), true},
+        {QVariant(), 1, false},
+        {QVariant(), QStringLiteral("a"), false},
+        {70, 70.0, true},
+        {100, cur(1000000), true},
+        {false, 0, true},
+        {true, -1, true},
+        {1, QStringLiteral("1"), false},
+        {QStringLiteral("abc"), QStringLiteral("abc"), true},
+        {QStringLiteral("abc"), QStringLiteral("ABC"), false},
+        {Null(), Null(), false},
+        {Null(), QVariant(), false},
+        {0, Null(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VarEqual(c.a, c.b), c.equal) << c.a.toString().toStdString() << " = " << c.b.toString().toStdString();
+        EXPECT_EQ(VarEqual(c.b, c.a), c.equal) << "either way round";
+    }
+}
