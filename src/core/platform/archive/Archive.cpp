@@ -8,8 +8,12 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 
@@ -144,35 +148,124 @@ std::optional<QStringList> safeParts(QString name) {
     return parts;
 }
 
-// Makes folder/parts[0]/…/parts[count - 1], each level a real folder: an existing link or file in
-// the way is refused, so nothing is ever written through a link.
-bool makeFolders(const QString& folder, const QStringList& parts, qsizetype count, QString& message) {
-    QString path = folder;
-    for (qsizetype i = 0; i < count; ++i) {
-        path += QLatin1Char('/') + parts.at(i);
-        const QFileInfo info(path);
-        if (info.isSymLink() || (info.exists() && !info.isDir())) {
-            message = QStringLiteral("フォルダを作れません: %1").arg(path);
-            return false;
-        }
-        if (!info.exists() && !QDir().mkdir(path)) {
-            message = QStringLiteral("フォルダを作れません: %1").arg(path);
-            return false;
-        }
+// The folder the extraction stands in, held open: each folder and file of an entry is reached by
+// its own name from the folder above it, never along the whole path again, so that a tree many
+// levels deep costs each level once. Each level is a real folder: a link or a file in the way is
+// refused, so nothing is ever written through a link.
+class FolderCursor {
+public:
+    FolderCursor() = default;
+    ~FolderCursor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    return true;
-}
+    FolderCursor(const FolderCursor&) = delete;
+    FolderCursor& operator=(const FolderCursor&) = delete;
 
-bool extractFile(struct archive* a, archive_entry* entry, const QString& path, QString& message) {
-    if (QFileInfo(path).isSymLink() || QFileInfo(path).isDir()) {
+    bool start(const QString& root, QString& message) {
+        m_root = root;
+        m_fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            message = QStringLiteral("フォルダを開けません: %1").arg(root);
+        return m_fd >= 0;
+    }
+
+    // Moves to root/parts[0]/…/parts[count - 1]: up to the level it shares with where the cursor
+    // stands, then down, making each missing level.
+    bool moveTo(const QStringList& parts, qsizetype count, QString& message) {
+        qsizetype same = 0;
+        while (same < m_names.size() && same < count && m_names.at(same) == parts.at(same))
+            ++same;
+        while (m_names.size() > same) {
+            // Every level was entered as a real folder: its ".." is the level above.
+            if (!step("..", false)) {
+                message = QStringLiteral("フォルダを開けません: %1").arg(path());
+                return false;
+            }
+            m_names.removeLast();
+        }
+        for (qsizetype i = same; i < count; ++i) {
+            const QByteArray name = QFile::encodeName(parts.at(i));
+            if ((::mkdirat(m_fd, name.constData(), 0777) != 0 && errno != EEXIST) || !step(name, true)) {
+                message = QStringLiteral("フォルダを作れません: %1").arg(path() + QLatin1Char('/') + parts.at(i));
+                return false;
+            }
+            m_names.append(parts.at(i));
+        }
+        return true;
+    }
+
+    int fd() const { return m_fd; }
+    // The folder the cursor stands in, for messages.
+    QString path() const {
+        return m_names.isEmpty() ? m_root : m_root + QLatin1Char('/') + m_names.join(QLatin1Char('/'));
+    }
+
+private:
+    bool step(const QByteArray& name, bool refuseLinks) {
+        const int next =
+            ::openat(m_fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refuseLinks ? O_NOFOLLOW : 0));
+        if (next < 0)
+            return false;
+        ::close(m_fd);
+        m_fd = next;
+        return true;
+    }
+
+    QString m_root;
+    QStringList m_names;
+    int m_fd = -1;
+};
+
+// What an extraction has written so far, against its limits.
+class Budget {
+public:
+    explicit Budget(const Limits& limits) : m_limits(limits) {}
+
+    // Whether the entry may grow to `size` bytes (from `had`); when it may, the growth counts.
+    bool allow(const QString& name, qint64 had, qint64 size, QString& message) {
+        if (size > m_limits.entryBytes) {
+            message = QStringLiteral("展開すると大きすぎるファイルです（上限 %1 バイト）: %2")
+                          .arg(m_limits.entryBytes)
+                          .arg(name);
+            return false;
+        }
+        if (size > had && m_written + (size - had) > m_limits.archiveBytes) {
+            message = QStringLiteral("展開すると全体が大きすぎます（上限 %1 バイト）: %2")
+                          .arg(m_limits.archiveBytes)
+                          .arg(name);
+            return false;
+        }
+        m_written += std::max<qint64>(size - had, 0);
+        return true;
+    }
+
+private:
+    Limits m_limits;
+    qint64 m_written = 0;
+};
+
+// Writes the entry's data as the file `fileName` of the folder the cursor stands in.
+bool extractFile(struct archive* a, archive_entry* entry, const QString& name, const FolderCursor& folder,
+                 const QString& fileName, Budget& budget, QString& message) {
+    const QString path = folder.path() + QLatin1Char('/') + fileName;
+    // Never through a link, never into a folder, a pipe or a device.
+    const int fd = ::openat(folder.fd(), QFile::encodeName(fileName).constData(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         message = QStringLiteral("ファイルを書けません: %1").arg(path);
         return false;
     }
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         message = QStringLiteral("%1: %2").arg(path, out.errorString());
         return false;
     }
+    qint64 length = 0;
     for (;;) {
         const void* buffer = nullptr;
         size_t size = 0;
@@ -185,6 +278,11 @@ bool extractFile(struct archive* a, archive_entry* entry, const QString& path, Q
             message = libraryError(a);
             return false;
         }
+        // Counted before it is written: the file never grows past its limit.
+        const qint64 end = std::max(length, qint64(offset) + qint64(size));
+        if (!budget.allow(name, length, end, message))
+            return false;
+        length = end;
         if ((out.pos() != offset && !out.seek(offset)) ||
             out.write(static_cast<const char*>(buffer), qint64(size)) != qint64(size)) {
             message = QStringLiteral("%1: %2").arg(path, out.errorString());
@@ -238,8 +336,9 @@ bool writeZip(const QString& archivePath, const QString& rootFolder, const QStri
     return true;
 }
 
-bool extractAll(const QString& archivePath, const QString& folder, QString& message) {
+bool extractAll(const QString& archivePath, const QString& folder, QString& message, const Limits& limits) {
     message.clear();
+    Budget budget(limits);
     const Utf8Locale utf8;
     std::unique_ptr<struct archive, ReaderDeleter> reader(archive_read_new());
     struct archive* a = reader.get();
@@ -251,7 +350,9 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
         message = libraryError(a);
         return false;
     }
-    const QString root = QDir::cleanPath(folder);
+    FolderCursor cursor;
+    if (!cursor.start(QDir::cleanPath(folder), message))
+        return false;
     for (;;) {
         archive_entry* entry = nullptr;
         const int r = archive_read_next_header(a, &entry);
@@ -278,7 +379,7 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
             return false;
         }
         if (type == AE_IFDIR) {
-            if (!makeFolders(root, *parts, parts->size(), message))
+            if (!cursor.moveTo(*parts, parts->size(), message))
                 return false;
             continue;
         }
@@ -286,8 +387,8 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
             message = QStringLiteral("名前のないファイルがあります");
             return false;
         }
-        if (!makeFolders(root, *parts, parts->size() - 1, message) ||
-            !extractFile(a, entry, root + QLatin1Char('/') + parts->join(QLatin1Char('/')), message))
+        if (!cursor.moveTo(*parts, parts->size() - 1, message) ||
+            !extractFile(a, entry, name, cursor, parts->last(), budget, message))
             return false;
     }
 }
