@@ -1,5 +1,7 @@
 #include "core/platform/archive/Archive.h"
 
+#include "core/platform/archive/FolderWalk.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,10 +14,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pel::archive {
 
@@ -130,92 +132,36 @@ bool addEntry(struct archive* zip, const QString& rootFolder, const QString& nam
     return true;
 }
 
-// The parts of an entry's name below the extraction folder; nothing when the name is absolute or
-// climbs out of the folder. "." parts and doubled separators are dropped.
-std::optional<QStringList> safeParts(QString name) {
+// An entry's name below the extraction folder, its parts joined by "/"; nothing when the name is
+// absolute or climbs out of the folder. "." parts and doubled separators are dropped. One pass over
+// the name: a name is as long as its tree is deep.
+std::optional<QString> safeName(QString name) {
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (name.startsWith(QLatin1Char('/')))
         return std::nullopt;
     if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
         return std::nullopt;
-    QStringList parts;
-    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
+    QString joined;
+    joined.reserve(name.size());
+    for (const QStringView part : QStringView(name).split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u"..")
             return std::nullopt;
-        if (part != QLatin1String("."))
-            parts << part;
+        if (part == u".")
+            continue;
+        if (!joined.isEmpty())
+            joined += QLatin1Char('/');
+        joined += part;
     }
-    return parts;
+    return joined;
 }
 
-// The folder the extraction stands in, held open: each folder and file of an entry is reached by
-// its own name from the folder above it, never along the whole path again, so that a tree many
-// levels deep costs each level once. Each level is a real folder: a link or a file in the way is
-// refused, so nothing is ever written through a link.
-class FolderCursor {
-public:
-    FolderCursor() = default;
-    ~FolderCursor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderCursor(const FolderCursor&) = delete;
-    FolderCursor& operator=(const FolderCursor&) = delete;
-
-    bool start(const QString& root, QString& message) {
-        m_root = root;
-        m_fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0)
-            message = QStringLiteral("フォルダを開けません: %1").arg(root);
-        return m_fd >= 0;
-    }
-
-    // Moves to root/parts[0]/…/parts[count - 1]: up to the level it shares with where the cursor
-    // stands, then down, making each missing level.
-    bool moveTo(const QStringList& parts, qsizetype count, QString& message) {
-        qsizetype same = 0;
-        while (same < m_names.size() && same < count && m_names.at(same) == parts.at(same))
-            ++same;
-        while (m_names.size() > same) {
-            // Every level was entered as a real folder: its ".." is the level above.
-            if (!step("..", false)) {
-                message = QStringLiteral("フォルダを開けません: %1").arg(path());
-                return false;
-            }
-            m_names.removeLast();
-        }
-        for (qsizetype i = same; i < count; ++i) {
-            const QByteArray name = QFile::encodeName(parts.at(i));
-            if ((::mkdirat(m_fd, name.constData(), 0777) != 0 && errno != EEXIST) || !step(name, true)) {
-                message = QStringLiteral("フォルダを作れません: %1").arg(path() + QLatin1Char('/') + parts.at(i));
-                return false;
-            }
-            m_names.append(parts.at(i));
-        }
+// Moves the walk to the folder of the relative path, making each missing level.
+bool moveTo(FolderWalk& walk, QStringView relative, QString& message) {
+    if (walk.goTo(relative, true))
         return true;
-    }
-
-    int fd() const { return m_fd; }
-    // The folder the cursor stands in, for messages.
-    QString path() const {
-        return m_names.isEmpty() ? m_root : m_root + QLatin1Char('/') + m_names.join(QLatin1Char('/'));
-    }
-
-private:
-    bool step(const QByteArray& name, bool refuseLinks) {
-        const int next =
-            ::openat(m_fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refuseLinks ? O_NOFOLLOW : 0));
-        if (next < 0)
-            return false;
-        ::close(m_fd);
-        m_fd = next;
-        return true;
-    }
-
-    QString m_root;
-    QStringList m_names;
-    int m_fd = -1;
-};
+    message = QStringLiteral("フォルダを作れません: %1").arg(walk.path());
+    return false;
+}
 
 // What an extraction has written so far, against its limits.
 class Budget {
@@ -245,12 +191,12 @@ private:
     qint64 m_written = 0;
 };
 
-// Writes the entry's data as the file `fileName` of the folder the cursor stands in.
-bool extractFile(struct archive* a, archive_entry* entry, const QString& name, const FolderCursor& folder,
+// Writes the entry's data as the file `fileName` of the folder the walk stands in.
+bool extractFile(struct archive* a, archive_entry* entry, const QString& name, const FolderWalk& folder,
                  const QString& fileName, Budget& budget, QString& message) {
-    const QString path = folder.path() + QLatin1Char('/') + fileName;
+    const QString path = folder.pathOf(fileName);
     // Never through a link, never into a folder, a pipe or a device.
-    const int fd = ::openat(folder.fd(), QFile::encodeName(fileName).constData(),
+    const int fd = ::openat(folder.fd(), FolderWalk::encoded(fileName).constData(),
                             O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -350,9 +296,11 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
         message = libraryError(a);
         return false;
     }
-    FolderCursor cursor;
-    if (!cursor.start(QDir::cleanPath(folder), message))
+    FolderWalk walk;
+    if (!walk.open(QDir::cleanPath(folder))) {
+        message = QStringLiteral("フォルダを開けません: %1").arg(folder);
         return false;
+    }
     for (;;) {
         archive_entry* entry = nullptr;
         const int r = archive_read_next_header(a, &entry);
@@ -368,8 +316,8 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
             return false;
         }
         const QString name = QString::fromUtf8(utf8Name);
-        const std::optional<QStringList> parts = safeParts(name);
-        if (!parts) {
+        const std::optional<QString> relative = safeName(name);
+        if (!relative) {
             message = QStringLiteral("展開先の外を指す名前です: %1").arg(name);
             return false;
         }
@@ -379,16 +327,17 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
             return false;
         }
         if (type == AE_IFDIR) {
-            if (!cursor.moveTo(*parts, parts->size(), message))
+            if (!moveTo(walk, *relative, message))
                 return false;
             continue;
         }
-        if (parts->isEmpty()) {
+        if (relative->isEmpty()) {
             message = QStringLiteral("名前のないファイルがあります");
             return false;
         }
-        if (!cursor.moveTo(*parts, parts->size() - 1, message) ||
-            !extractFile(a, entry, name, cursor, parts->last(), budget, message))
+        const qsizetype slash = relative->lastIndexOf(QLatin1Char('/'));
+        if (!moveTo(walk, QStringView(*relative).left(std::max<qsizetype>(slash, 0)), message) ||
+            !extractFile(a, entry, name, walk, relative->mid(slash + 1), budget, message))
             return false;
     }
 }

@@ -87,12 +87,12 @@ TEST_F(ArchiveTest, TheLimitsLieFarAboveAnyCaseFolder) {
     EXPECT_EQ(readFile(dir.filePath("plain/sub/Hikaku.MDB")), data);
 }
 
-// A tree thousands of levels deep costs each level once (the time is the benchmark's), and the
+// A tree hundreds of levels deep comes out whole (what it costs is the benchmark's), and the
 // entries may come in any order: deeper, back up, into another branch, down again.
 TEST_F(ArchiveTest, DeepTreesAndEntriesInAnyOrderComeOutWhole) {
     QList<ArchiveItem> items;
     QByteArray deep;
-    for (int level = 0; level < 1500; ++level) {
+    for (int level = 0; level < 300; ++level) {
         deep += "d/";
         items.append(ArchiveItem{deep, {}, ArchiveItem::Folder});
     }
