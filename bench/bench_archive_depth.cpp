@@ -1,6 +1,8 @@
-// Unpacking a deep folder tree. Goal: the time grows with the depth, not with its square: in
-// Release, 2,000 levels unpack and are put in place in well under a second, and twice the depth
-// takes about twice the time (the reported complexity is O(N)).
+// Unpacking a deep folder tree. Goal: each level costs the same system calls however deep it
+// lies, so one file 2,000 levels down unpacks in time linear in the depth (a few milliseconds),
+// and an archive with an entry for every level (whose names alone hold depth² / 2 characters,
+// each read once) unpacks and is put in place, new or over itself, in well under a second. Run
+// with TMPDIR on a memory file system to see the program's time rather than the disk's.
 
 #include "core/platform/archive/Archive.h"
 #include "core/shell/MduBackup.h"

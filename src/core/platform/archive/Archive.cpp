@@ -141,6 +141,13 @@ std::optional<QString> safeName(QString name) {
         return std::nullopt;
     if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
         return std::nullopt;
+    // Most names have nothing to drop: no dot that could make a "." or ".." part, no doubled
+    // separator.
+    if (!name.contains(QLatin1Char('.')) && !name.contains(QLatin1String("//"))) {
+        if (name.endsWith(QLatin1Char('/')))
+            name.chop(1);
+        return name;
+    }
     QString joined;
     joined.reserve(name.size());
     for (const QStringView part : QStringView(name).split(u'/', Qt::SkipEmptyParts)) {

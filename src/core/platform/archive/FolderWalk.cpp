@@ -54,13 +54,17 @@ bool FolderWalk::up() {
 bool FolderWalk::goTo(QStringView relative, bool make) {
     const QStringView here(m_relative);
     // The levels shared end where both paths end or go on with a separator.
-    qsizetype shared = 0;
-    const qsizetype limit = std::min(here.size(), relative.size());
-    while (shared < limit && here.at(shared) == relative.at(shared))
-        ++shared;
     const auto levelEnds = [](QStringView path, qsizetype i) { return i == path.size() || path.at(i) == u'/'; };
-    if (!levelEnds(here, shared) || !levelEnds(relative, shared))
-        shared = std::max<qsizetype>(here.left(shared).lastIndexOf(u'/'), 0);
+    qsizetype shared = 0;
+    if (relative.startsWith(here) && levelEnds(relative, here.size())) {
+        shared = here.size();  // the same folder or one below it, as entries mostly come
+    } else {
+        const qsizetype limit = std::min(here.size(), relative.size());
+        while (shared < limit && here.at(shared) == relative.at(shared))
+            ++shared;
+        if (!levelEnds(here, shared) || !levelEnds(relative, shared))
+            shared = std::max<qsizetype>(here.left(shared).lastIndexOf(u'/'), 0);
+    }
     while (m_relative.size() > shared) {
         if (!up())
             return false;
