@@ -4,6 +4,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/editors/MstGrid.h"
+#include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/LineReader.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <stdexcept>
 
 namespace pel {
@@ -23,21 +25,33 @@ QStringList splitLine(QString line) {
     return line.split(QLatin1Char(','));
 }
 
+// The field's leading number; nothing when it is beyond any number ("1e400").
+std::optional<double> leadingNumber(const QString& field) {
+    try {
+        return Val(field);
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
-bool KenShiFd::ParseLine(const QString& szLine, ShiListRow& row) {
+KenShiFd::Line KenShiFd::ParseLine(const QString& szLine, ShiListRow& row) {
     const QStringList f = splitLine(szLine);
     if (f.size() < 8)
-        return false;
-    const double code = Val(f.at(1));
-    if (code == 0)
-        return false;
-    row.dispCode = qint32(code);
+        return Line::Skipped;
+    const std::optional<double> code = leadingNumber(f.at(1));
+    if (code && *code == 0)
+        return Line::Skipped;
+    // F_DISPCODE is a Long: a code beyond it would be stored as another number.
+    if (!code || !(*code > -2147483649.0 && *code < 2147483648.0))
+        return Line::Refused;
+    row.dispCode = qint32(*code);
     row.name = f.at(5).isEmpty() ? f.at(4) : f.at(5);
     row.printName = f.at(4) + f.at(5);
     row.hyojunName = f.at(7);
     row.kijunName = f.at(6);
-    return true;
+    return Line::Taken;
 }
 
 QString KenShiFd::FirstField(const QString& szPath) {
@@ -49,19 +63,28 @@ QString KenShiFd::FirstField(const QString& szPath) {
 }
 
 bool KenShiFd::CodeDiffers(const QString& szFirstField, qint32 lnKenCode) {
-    return Val(szFirstField) != double(lnKenCode);
+    const std::optional<double> code = leadingNumber(szFirstField);
+    return !code || *code != double(lnKenCode);
 }
 
-bool KenShiFd::ReadList(const QString& szPath, QList<ShiListRow>& rows) {
+bool KenShiFd::ReadList(const QString& szPath, QList<ShiListRow>& rows, qint32* pnRefusedLine) {
     rows.clear();
+    if (pnRefusedLine)
+        *pnRefusedLine = 0;
     LineReader reader;
     if (!reader.open(szPath))
         return false;
     QString line;
-    while (reader.readLine(line)) {
+    for (qint32 n = 1; reader.readLine(line); ++n) {
         ShiListRow row;
-        if (ParseLine(line, row))
-            rows.append(row);
+        switch (ParseLine(line, row)) {
+        case Line::Taken: rows.append(row); break;
+        case Line::Skipped: break;
+        case Line::Refused:
+            if (pnRefusedLine)
+                *pnRefusedLine = n;
+            return false;
+        }
     }
     return !reader.failed();
 }
@@ -146,8 +169,15 @@ bool KenShiFd::ImportList(Database* obDB, qint32 lnKenCode, const QString& szKen
         return false;
     try {
         QList<ShiListRow> rows;
-        if (!ReadList(listPath, rows))
-            throw std::runtime_error("the municipality list cannot be read");
+        qint32 refusedLine = 0;
+        if (!ReadList(listPath, rows, &refusedLine)) {
+            if (refusedLine == 0)
+                throw std::runtime_error("the municipality list cannot be read");
+            MsgBox(cannot + QStringLiteral("『SIKUCHOU.TXT』の%1行目の市区町村ｺｰﾄﾞが扱える範囲を超えています。")
+                                .arg(refusedLine),
+                   vbExclamation);
+            return false;
+        }
         ReplaceShi(*obDB, lnKenCode, rows);
         shiGrid.Load(obDB, lnKenCode);
     } catch (const std::exception& e) {

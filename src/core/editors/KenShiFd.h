@@ -24,24 +24,27 @@ struct ShiListRow {
 // The list is comma-separated text in CP932. Every double quote of a line is removed before it
 // is split, so a field cannot hold a comma. A line is taken when it has at least eight fields and
 // field 1 reads as a number other than 0; every other line (a heading, a short line, code 0) is
-// passed over without notice.
+// passed over without notice. A line whose field 1 reads as a number no municipality code can
+// hold (beyond a Long, or beyond any number at all, "1e400") is refused: the list is not taken.
 class KenShiFd {
 public:
     static QString archiveName() { return QStringLiteral("SIKUCHOU.LZH"); }
     static QString listName() { return QStringLiteral("SIKUCHOU.TXT"); }
 
-    // The row a line gives, or False for a line that is not taken.
-    static bool ParseLine(const QString& szLine, ShiListRow& row);
+    enum class Line { Taken, Skipped, Refused };
+    // What becomes of a line; the row it gives when it is taken.
+    static Line ParseLine(const QString& szLine, ShiListRow& row);
 
     // The first field of the file's first line without its quotes (the prefecture code the list
     // is for); "" when the file cannot be read.
     static QString FirstField(const QString& szPath);
     // Whether that field's leading number differs from the prefecture's F_CODE (the question
-    // "県ｺｰﾄﾞ(…)…" is then asked).
+    // "県ｺｰﾄﾞ(…)…" is then asked); a number too large for any code differs.
     static bool CodeDiffers(const QString& szFirstField, qint32 lnKenCode);
 
-    // Every row the file gives, in file order. False when the file cannot be read.
-    static bool ReadList(const QString& szPath, QList<ShiListRow>& rows);
+    // Every row the file gives, in file order. False when the file cannot be read or a line is
+    // refused; pnRefusedLine then receives the refused line's number (from 1), else 0.
+    static bool ReadList(const QString& szPath, QList<ShiListRow>& rows, qint32* pnRefusedLine = nullptr);
 
     // Copies the archive to "SIKUCHOU.LZH" of the per-user work folder (AppContext::tempFolder,
     // replacing the copy of an earlier import) and unpacks it into its sub-folder "Temp" (made
@@ -59,8 +62,9 @@ public:
     // "FD･CDから取込" once the dialog answered the folder: checks the folder and its archive,
     // asks before replacing, unpacks, asks when the list is for another prefecture code, then
     // replaces the prefecture's municipalities and reloads the municipality grid, with the
-    // closing "取り込み終了しました。". Every stop and every failure (the unexpected-error box)
-    // leaves the municipalities as they were. Without a database nothing is done. True when the
+    // closing "取り込み終了しました。". A refused line stops the import with a warning that names
+    // it. Every stop and every failure (the unexpected-error box) leaves the municipalities as
+    // they were. Without a database nothing is done. True when the
     // list was taken.
     static bool ImportList(Database* obDB, qint32 lnKenCode, const QString& szKenName, const QString& szFolder,
                            MstGrid& shiGrid);

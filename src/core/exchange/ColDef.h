@@ -20,7 +20,7 @@ struct ColDef {
     qint32 Length = 0;
     // A second length the layouts carry and nothing reads.
     qint32 Length2 = 0;
-    // 0 unsigned number (a negative value is written as 0), 1 signed, 2 text-like (a number 0 is
+    // 0 unsigned number (the writer refuses a negative value), 1 signed, 2 text-like (a number 0 is
     // written as an empty field).
     qint32 SignMode = 0;
     // The grid's column header; as a rule the short name.

@@ -2,6 +2,7 @@
 
 #include "core/common/ClaSpread.h"
 #include "core/common/MduMain.h"
+#include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/vb/VbFormat.h"
@@ -63,34 +64,60 @@ QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// One number field: SignMode 0 writes a negative value as 0, 2 writes 0 as an empty field.
-QString numberField(const QVariant& value, qint32 signMode) {
-    double number = CDbl(value);
+// One number field: SignMode 2 writes 0 as an empty field. A value the reader would read as
+// another figure is refused (why says so): below 0 in a column without a sign, or outside the
+// column's range.
+QString numberField(const ColDef& col, QString& why) {
+    double number = CDbl(col.Value);
     if (number == 0)
         number = 0;  // no "-0"
-    if (signMode == 0 && number < 0)
-        number = 0;
-    if (signMode == 2 && number == 0)
+    const QString shown = CStr(number);
+    if (col.SignMode == 0 && number < 0) {
+        why = QStringLiteral("%1 は負の数です（符号のない列）。").arg(shown);
+        return {};
+    }
+    const bool belowMin = !col.MinValue.isEmpty() && number < Val(col.MinValue);
+    const bool aboveMax = !col.MaxValue.isEmpty() && number > Val(col.MaxValue);
+    if (belowMin || aboveMax) {
+        why = QStringLiteral("%1 は範囲（%2～%3）の外です。").arg(shown, col.MinValue, col.MaxValue);
+        return {};
+    }
+    if (col.SignMode == 2 && number == 0)
         return QString();
-    return CStr(number);
+    return shown;
+}
+
+// A quoted field as the reader splits it: the value itself, or why it would come back otherwise
+// (a double quote before the separator ends the field there, the first generation drops a
+// full-width double quote, a placeholder text of the reader becomes the character it stands for).
+QString quotedField(const QString& value, QChar separator, bool widthBlind, QString& why) {
+    const QString field = quoted(value);
+    const bool plain = !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('@')) &&
+                       !(widthBlind && value.contains(QChar(0xFF02)));
+    if (!plain && splitTextLine(field, separator, widthBlind) != QStringList{value}) {
+        why = QStringLiteral("「%1」は引用符などのため読み返すと別の値になります。").arg(value);
+        return {};
+    }
+    return field;
 }
 
 // One code field: digits padded with zeros to the length (all of them when there are more),
 // a code that is no number as it is; no value is a blank field.
-QString codeField(const QVariant& value, qint32 length, bool quoteBlanks) {
+QString codeField(const ColDef& col, QChar separator, bool quoteBlanks, bool widthBlind, QString& why) {
+    const QVariant& value = col.Value;
     if (IsEmpty(value) || IsNull(value) || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
         return blankField(quoteBlanks);
-    const QString code = IsNumeric(value) ? Format(value, QString(length, QLatin1Char('0'))) : CStr(value);
-    return quoted(code);
+    const QString code = IsNumeric(value) ? Format(value, QString(col.Length, QLatin1Char('0'))) : CStr(value);
+    return quotedField(code, separator, widthBlind, why);
 }
 
 // One text field: a text longer than the length is cut to twice as many bytes (a double-byte
 // character that would straddle the cut is dropped), trailing blanks go, and what is left
 // loses its line breaks and tabs. Nothing left is a blank field.
-QString textField(const QVariant& value, qint32 length, bool quoteBlanks) {
-    QString text = CStr(value);
-    if (text.size() > length)
-        text = cp932::leftBytes(text, 2 * length);
+QString textField(const ColDef& col, QChar separator, bool quoteBlanks, bool widthBlind, QString& why) {
+    QString text = CStr(col.Value);
+    if (text.size() > col.Length)
+        text = cp932::leftBytes(text, 2 * col.Length);
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
@@ -101,7 +128,7 @@ QString textField(const QVariant& value, qint32 length, bool quoteBlanks) {
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
     text.remove(QLatin1Char('\t'));
-    return quoted(text);
+    return quotedField(text, separator, widthBlind, why);
 }
 
 // A number the reader reads as 0.
@@ -299,36 +326,58 @@ qint16 UniFmtBase::storeFields(const QStringList& fields, std::span<const FieldR
         runs = inOrder;
     qint32 lastField = 0;
     qint32 lastColumn = 0;
+    bool unreadable = false;
     for (const FieldRun& run : runs) {
         for (qint32 f = run.firstField; f <= run.lastField && f <= count; ++f) {
             const qint32 k = run.firstColumn + (f - run.firstField);
             if (k > DataCnt())
-                return -3;
+                return unreadable ? -1 : -3;
             ColDef& col = m_layout.at(k);
             const QString& field = fields.at(f - 1);
-            col.Value = col.isText() ? QVariant(field) : QVariant(Val(field));
+            if (col.isText()) {
+                col.Value = field;
+            } else {
+                // A number beyond any double ("1e400") leaves its column without a value rather
+                // than a figure it never held; the line then counts as unreadable.
+                try {
+                    col.Value = Val(field);
+                } catch (const VbError&) {
+                    col.Value = QVariant();
+                    unreadable = true;
+                }
+            }
             lastField = f;
             lastColumn = k;
         }
     }
+    if (unreadable)
+        return -1;
     return count > 0 && lastField == count && lastColumn == DataCnt() ? 0 : -3;
 }
 
-qint16 UniFmtBase::writeRecord(QChar separator, bool quoteBlanks, bool bNomalEnd) {
+qint16 UniFmtBase::writeRecord(QChar separator, bool quoteBlanks, bool widthBlind, bool bNomalEnd) {
+    m_refusedColumn = 0;
+    m_refusal.clear();
     if (!m_writer)
         return -1;
     QString line;
     qint16 result = 0;
     for (qint32 k = 1; k <= DataCnt(); ++k) {
         const ColDef& col = m_layout.at(k);
+        QString why;
         try {
             if (!col.isText())
-                line += numberField(col.Value, col.SignMode);
+                line += numberField(col, why);
             else if (col.ZeroPadCode)
-                line += codeField(col.Value, col.Length, quoteBlanks);
+                line += codeField(col, separator, quoteBlanks, widthBlind, why);
             else
-                line += textField(col.Value, col.Length, quoteBlanks);
+                line += textField(col, separator, quoteBlanks, widthBlind, why);
         } catch (const std::exception&) {
+            why = col.isText() ? QStringLiteral("値がありません。") : QStringLiteral("数値ではありません。");
+        }
+        if (!why.isEmpty()) {
+            m_refusedColumn = k;
+            m_refusal = why;
             result = -1;
             break;
         }
@@ -429,6 +478,7 @@ bool UniFmtBase::loadGrid(ClaSpread& obSpd, const QString& szFullPath, bool bDef
 }
 
 bool UniFmtBase::saveGrid(ClaSpread& obSpd, const QString& szFullPath, const std::function<qint16()>& write) {
+    m_writeRefusal.clear();
     if (!FileWriteOpenText(szFullPath, true))
         return false;
     bool saved = true;
@@ -445,6 +495,13 @@ bool UniFmtBase::saveGrid(ClaSpread& obSpd, const QString& szFullPath, const std
                 col.Value = value;
             }
             saved = write() == 0;
+            if (!saved && m_refusedColumn > 0) {
+                const ColDef& col = m_layout.at(m_refusedColumn);
+                m_writeRefusal = QStringLiteral("%1行目の%2列目「%3」は書き出せません。%4")
+                                     .arg(r)
+                                     .arg(m_refusedColumn)
+                                     .arg(col.ColName, m_refusal);
+            }
         }
         saved = saved && m_writer->flush();
     } catch (const std::exception&) {

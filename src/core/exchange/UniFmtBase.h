@@ -101,16 +101,26 @@ public:
     //    0 the line's fields filled the layout exactly, the last one the last column;
     //   -3 they did not: the fields that fit were stored, the other columns keep their values;
     //   -2 the file was at its end: nothing was read or changed;
-    //   -1 no file open for reading, or the line could not be read.
+    //   -1 no file open for reading, or the line could not be read: it could not be read from
+    //      the file, or a number field lies beyond any double ("1e400"); the other fields of
+    //      such a line are stored as above and that column is left without a value (Empty).
     // A text column receives its field unchanged, a number column the field's leading number
     // (Val) as a double. bSkipFlg changes nothing.
     virtual qint16 FileReadEx(bool bSkipFlg = false) = 0;
     // Writes the record as one line (in the second generation, with "|"); with bNomalEnd False
     // the last field is followed by the separator instead of the line end, so the next write
-    // goes on in the same line. 0 when every field was written; -1 when a value cannot be written
-    // (no file open for writing, a number column whose value is no number, a text column holding
-    // Null), the fields before it staying in the file.
+    // goes on in the same line. 0 when every field was written; -1 when no file is open for
+    // writing or a value cannot be written as the reader will read it, the fields before it
+    // staying in the file. Refused values: a number column whose value is no number, below 0
+    // where the column has no sign (SignMode 0), or outside the column's MinValue–MaxValue; a
+    // text column holding Null; a text or code that the reader would split or change (a double
+    // quote before the separator, in the first generation a full-width double quote, the
+    // reader's placeholder texts). A text longer than its column is cut, as it always was.
     virtual qint16 FileWrite(bool bNomalEnd) = 0;
+    // The column whose value the last FileWrite refused (1..DataCnt), and why, in words for the
+    // user; 0 and "" when it refused none.
+    qint32 RefusedColumn() const { return m_refusedColumn; }
+    QString Refusal() const { return m_refusal; }
 
     // ---- Grid ----------------------------------------------------------------------------------
     // Lays the grid out for the layout with s = StartColNo: no rows, DataCnt + s - 1 columns;
@@ -128,8 +138,10 @@ public:
     virtual bool File2Spread(ClaSpread& obSpd, const QString& szFullPath, bool bDefSpread = true) = 0;
     // Writes every grid row as one line, replacing the file: layout column k from grid column
     // k + StartColNo - 1, an empty number cell as 0. Stops at the first row that cannot be
-    // written, closes the file and answers False.
+    // written, closes the file and answers False; WriteRefusal then names the row, the column
+    // and why, when a value was refused ("" after a failure of the file itself).
     virtual bool Spread2File(ClaSpread& obSpd, const QString& szFullPath) = 0;
+    QString WriteRefusal() const { return m_writeRefusal; }
 
     // Removes "(林)" and then "（林）" from the area-name columns of a forest-land record; a value
     // processed becomes text. Other files are left alone.
@@ -156,10 +168,11 @@ protected:
     // Reads and splits the next line: 0 with its fields, -2 at the end, -1 on failure.
     qint16 readFields(QChar separator, bool widthBlind, QStringList& fields);
     // Stores the fields through the runs (empty: field k into column k); 0 when the line's last
-    // field went into the last column, else -3.
+    // field went into the last column, -1 when a number field could not be held, else -3.
     qint16 storeFields(const QStringList& fields, std::span<const FieldRun> runs = {});
     // Writes the record with the separator; quoteBlanks writes an empty text or code as "".
-    qint16 writeRecord(QChar separator, bool quoteBlanks, bool bNomalEnd);
+    // widthBlind: the reader of such files splits without regard to width, as readFields is told.
+    qint16 writeRecord(QChar separator, bool quoteBlanks, bool widthBlind, bool bNomalEnd);
 
     // The grid loader and writer behind File2Spread and Spread2File, with the reader or writer of
     // one record. blankZeroCodes leaves an "Integer" column of SignMode 2 holding 0 empty.
@@ -185,6 +198,9 @@ private:
     qint32 m_basis = 0;
     bool m_oldFormat = false;
     QString m_formatVer;
+    qint32 m_refusedColumn = 0;
+    QString m_refusal;
+    QString m_writeRefusal;
 };
 
 }  // namespace pel

@@ -26,7 +26,7 @@ qint16 clsUniFmt::FileReadEx(bool) {
 }
 
 qint16 clsUniFmt::FileWrite(bool bNomalEnd) {
-    return writeRecord(QLatin1Char(','), false, bNomalEnd);
+    return writeRecord(QLatin1Char(','), false, true, bNomalEnd);
 }
 
 bool clsUniFmt::File2Spread(ClaSpread& obSpd, const QString& szFullPath, bool bDefSpread) {

@@ -32,11 +32,11 @@ qint16 clsUniFmt2011::FileReadExJIREI(bool) {
 }
 
 qint16 clsUniFmt2011::FileWrite(bool bNomalEnd) {
-    return writeRecord(QLatin1Char('|'), true, bNomalEnd);
+    return writeRecord(QLatin1Char('|'), true, false, bNomalEnd);
 }
 
 qint16 clsUniFmt2011::FileWrite_JireiH23(bool bNomalEnd) {
-    return writeRecord(QLatin1Char(','), true, bNomalEnd);
+    return writeRecord(QLatin1Char(','), true, false, bNomalEnd);
 }
 
 bool clsUniFmt2011::File2Spread(ClaSpread& obSpd, const QString& szFullPath, bool bDefSpread) {

@@ -4,6 +4,7 @@
 #include "core/common/MduMain.h"
 #include "core/platform/VbError.h"
 #include "core/platform/archive/Archive.h"
+#include "core/platform/archive/FolderWalk.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/text/LineReader.h"
@@ -17,7 +18,10 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace pel {
@@ -176,39 +180,57 @@ public:
                     return undo();
             }
         }
-        return place(tree, m_dest, m_aside + QStringLiteral("/.replaced")) || undo();
+        FolderWalk from;
+        FolderWalk to;
+        return (from.open(tree) && to.open(m_dest) && place(from, to)) || undo();
     }
 
 private:
-    bool place(const QString& from, const QString& to, const QString& aside) {
-        const QFileInfoList infos =
-            QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& info : infos) {
-            const QString target = to + QLatin1Char('/') + info.fileName();
-            const QFileInfo existing(target);
-            const bool realFolder = existing.isDir() && !existing.isSymLink();
-            if (info.isDir()) {
-                if (existing.isSymLink() || (existing.exists() && !realFolder))
+    // Moves what `from` stands in into where `to` stands: a folder the destination lacks goes
+    // over whole, in one rename; a folder it has is entered on both sides and merged. Both walks
+    // step down and up from where they stand, so a tree many levels deep costs each level once.
+    bool place(FolderWalk& from, FolderWalk& to) {
+        for (const QString& name : from.entries()) {
+            const QByteArray bytes = FolderWalk::encoded(name);
+            struct stat source {};
+            struct stat target {};
+            if (::fstatat(from.fd(), bytes.constData(), &source, AT_SYMLINK_NOFOLLOW) != 0)
+                return false;
+            const bool exists = ::fstatat(to.fd(), bytes.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+            const bool realFolder = exists && S_ISDIR(target.st_mode);
+            if (S_ISDIR(source.st_mode)) {
+                if (exists && !realFolder)
                     return false;
-                if (!existing.exists()) {
-                    if (!QDir().mkdir(target))
+                if (!exists) {
+                    if (!move(from, to, name))
                         return false;
-                    m_madeFolders.push_back(target);
+                    continue;
                 }
-                if (!place(info.filePath(), target, aside + QLatin1Char('/') + info.fileName()))
+                if (!from.down(name, false) || !to.down(name, false))
+                    return false;
+                const bool placed = place(from, to);
+                if (!from.up() || !to.up() || !placed)
                     return false;
                 continue;
             }
             if (realFolder)
                 return false;
-            if (existing.exists() || existing.isSymLink()) {
-                if (!QDir().mkpath(aside) || !move(target, aside + QLatin1Char('/') + info.fileName()))
-                    return false;
-            }
-            if (!move(info.filePath(), target))
+            // The file replaced goes to the same place under the aside folder, reached by its own
+            // walk in step with the destination's.
+            if (exists && (!asideAt(to.relative()) || !move(to, m_asideWalk, name)))
+                return false;
+            if (!move(from, to, name))
                 return false;
         }
         return true;
+    }
+
+    // Moves the aside walk to the folder ".replaced/<relative>" of the aside folder, made as needed.
+    bool asideAt(const QString& relative) {
+        if (m_asideWalk.fd() < 0 && !m_asideWalk.open(m_aside))
+            return false;
+        const QString replaced = QStringLiteral(".replaced");
+        return m_asideWalk.goTo(relative.isEmpty() ? replaced : replaced + QLatin1Char('/') + relative, true);
     }
 
     bool move(const QString& from, const QString& to) {
@@ -217,22 +239,28 @@ private:
         m_moves.emplace_back(from, to);
         return true;
     }
+    // The entry of that name from where one walk stands to where the other stands, never over
+    // anything already there.
+    bool move(const FolderWalk& from, const FolderWalk& to, const QString& name) {
+        const QByteArray bytes = FolderWalk::encoded(name);
+        if (::renameat2(from.fd(), bytes.constData(), to.fd(), bytes.constData(), RENAME_NOREPLACE) != 0)
+            return false;
+        m_moves.emplace_back(from.pathOf(name), to.pathOf(name));
+        return true;
+    }
 
     // Puts back what was moved, newest first; answers False for the caller to pass on.
     bool undo() {
         for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it)
             QFile::rename(it->second, it->first);
-        for (auto it = m_madeFolders.rbegin(); it != m_madeFolders.rend(); ++it)
-            QDir().rmdir(*it);
         m_moves.clear();
-        m_madeFolders.clear();
         return false;
     }
 
     QString m_dest;
     QString m_aside;
     std::vector<std::pair<QString, QString>> m_moves;
-    std::vector<QString> m_madeFolders;
+    FolderWalk m_asideWalk;
 };
 
 // Extracts the archive beside the destination and swaps its files in; the destination changes only
@@ -241,9 +269,14 @@ bool extractInto(const QString& archivePath, const QString& dest, bool clearFile
     const auto staging = besideFolder(dest, QStringLiteral("extract"));
     const auto aside = besideFolder(dest, QStringLiteral("aside"));
     QString why;
-    if (!staging || !aside || !archive::extractAll(archivePath, staging->path(), why))
-        return false;
-    return TreeInstaller(dest, *aside).install(staging->path(), clearFiles);
+    const bool installed = staging && aside && archive::extractAll(archivePath, staging->path(), why) &&
+                           TreeInstaller(dest, *aside).install(staging->path(), clearFiles);
+    // Both may hold trees many levels deep: they go level by level rather than path by path.
+    for (const auto& folder : {staging.get(), aside.get()}) {
+        if (folder)
+            FolderWalk::removeTree(folder->path());
+    }
+    return installed;
 }
 
 QString settingsIni() {

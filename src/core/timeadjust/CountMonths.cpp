@@ -1,7 +1,5 @@
 #include "core/timeadjust/CountMonths.h"
 
-#include "core/common/MduMain.h"
-
 #include <QDate>
 #include <optional>
 
@@ -10,20 +8,22 @@ namespace pel {
 namespace {
 
 // The date's month as a running month number (year × 12 + month − 1), moved on by one for the
-// second half of the month in mode 1; nothing when year and month are no month of the calendar.
+// second half of the month in mode 1; nothing when the text is no date "yyyymmdd" of the calendar.
 std::optional<qint32> monthNumber(const QString& szDate, int nMode) {
-    bool yearOk = false;
-    bool monthOk = false;
-    const int year = szDate.left(4).toInt(&yearOk);
-    const int month = szDate.mid(4, 2).toInt(&monthOk);
-    if (!yearOk || !monthOk || szDate.size() < 6 || !QDate(year, month, 1).isValid())
+    if (szDate.size() != 8)
+        return std::nullopt;
+    for (QChar c : szDate) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const int year = szDate.left(4).toInt();
+    const int month = szDate.mid(4, 2).toInt();
+    const int day = szDate.mid(6, 2).toInt();
+    if (!QDate(year, month, day).isValid())
         return std::nullopt;
     qint32 n = year * 12 + month - 1;
-    if (nMode == 1) {
-        const double day = datePartValue(szDate.mid(6, 2));
-        if (day >= (month == 2 ? 15 : 16))
-            ++n;
-    }
+    if (nMode == 1 && day >= (month == 2 ? 15 : 16))
+        ++n;
     return n;
 }
 

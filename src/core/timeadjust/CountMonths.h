@@ -15,8 +15,8 @@ namespace pel {
 //     CountMonths("20190410", "20200331", 1) == 12      CountMonths("20190410", "20200331", 2) == 11
 //     CountMonths("20230215", "20230301", 1) == 0       (the 15th of February counts as March)
 //
-// An empty szTo gives 0; so does a date whose year and month are not a month of the calendar (the
-// day is only read for its half: "20230231" counts as March). Never raises.
+// An empty szTo gives 0; so does a text that is no date of the calendar in eight digits
+// ("20230230", "20231301", "202304"). Never raises.
 qint32 CountMonths(const QString& szFrom, const QString& szTo, int nMode = 1);
 
 }  // namespace pel

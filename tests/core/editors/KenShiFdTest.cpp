@@ -12,6 +12,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pel;
@@ -22,30 +23,57 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-TEST(KenShiFdList, LinesTakenAndSkipped) {
+TEST(KenShiFdList, LinesTakenSkippedAndRefused) {
+    using Line = KenShiFd::Line;
     const struct {
         const char* line;
-        bool taken;
+        Line outcome;
         ShiListRow row;
     } cases[] = {
-        {"13,101,x,x,千代田区,,千代田,千代田K", true, {101, u("千代田区"), u("千代田区"), u("千代田K"), u("千代田")}},
-        {"\"13\",\"102\",x,x,\"西多摩郡\",\"奥多摩町\",\"奥多\"\"摩\",\"\"", true,
+        {"13,101,x,x,千代田区,,千代田,千代田K",
+         Line::Taken,
+         {101, u("千代田区"), u("千代田区"), u("千代田K"), u("千代田")}},
+        {"\"13\",\"102\",x,x,\"西多摩郡\",\"奥多摩町\",\"奥多\"\"摩\",\"\"",
+         Line::Taken,
          {102, u("奥多摩町"), u("西多摩郡奥多摩町"), QString(), u("奥多摩")}},
-        {"13,103abc,,,港区,,,,extra", true, {103, u("港区"), u("港区"), QString(), QString()}},
-        {"県,市区町村,a,b,郡,市,基準,標準", false, {}},  // a heading: field 1 is no number
-        {"13,0,x,x,a,b,c,d", false, {}},
-        {"13,104,x,x,a,b,c", false, {}},  // seven fields
-        {"", false, {}},
-        {"13,\"1,05\",x,x,a,b,c,d", true, {1, "a", "xa", "c", "b"}},  // quotes go first: the comma splits
+        {"13,103abc,,,港区,,,,extra", Line::Taken, {103, u("港区"), u("港区"), QString(), QString()}},
+        {"県,市区町村,a,b,郡,市,基準,標準", Line::Skipped, {}},  // a heading: field 1 is no number
+        {"13,0,x,x,a,b,c,d", Line::Skipped, {}},
+        {"13,104,x,x,a,b,c", Line::Skipped, {}},  // seven fields
+        {"", Line::Skipped, {}},
+        {"13,\"1,05\",x,x,a,b,c,d", Line::Taken, {1, "a", "xa", "c", "b"}},  // quotes go first: the comma splits
+        // Codes a Long holds, up to its ends; beyond them, and beyond any number, the line is refused.
+        {"13,2147483647,x,x,a,b,c,d", Line::Taken, {2147483647, "b", "ab", "d", "c"}},
+        {"13,-2147483648,x,x,a,b,c,d", Line::Taken, {-2147483647 - 1, "b", "ab", "d", "c"}},
+        {"13,2147483648,x,x,a,b,c,d", Line::Refused, {}},
+        {"13,-2147483649,x,x,a,b,c,d", Line::Refused, {}},
+        {"13,1e300,x,x,a,b,c,d", Line::Refused, {}},
+        {"13,1e400,x,x,a,b,c,d", Line::Refused, {}},
+        {"13,-1e400,x,x,a,b,c,d", Line::Refused, {}},
+        {"13,1e400,x,x,a,b,c", Line::Skipped, {}},  // too short to be read at all
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ShiListRow row;
-        EXPECT_EQ(KenShiFd::ParseLine(u(c.line), row), c.taken);
-        if (c.taken) {
+        EXPECT_EQ(KenShiFd::ParseLine(u(c.line), row), c.outcome);
+        if (c.outcome == Line::Taken) {
             EXPECT_EQ(row, c.row);
         }
     }
+}
+
+TEST(KenShiFdList, AListWithARefusedLineIsNotTakenAndNamesTheLine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SIKUCHOU.TXT");
+    test::writeFile(path, "13,101,a,b,x,,,\r\nheading\r\n13,1e400,a,b,y,,,\r\n13,103,a,b,z,,,\r\n");
+    QList<ShiListRow> rows;
+    qint32 refused = -1;
+    EXPECT_FALSE(KenShiFd::ReadList(path, rows, &refused));
+    EXPECT_EQ(refused, 3);
+    test::writeFile(path, "13,101,a,b,x,,,\r\n");
+    EXPECT_TRUE(KenShiFd::ReadList(path, rows, &refused));
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(rows.size(), 1);
 }
 
 TEST(KenShiFdList, ThePrefectureQuestionOnlyWhenTheFirstFieldReadsAnotherCode) {
@@ -53,7 +81,8 @@ TEST(KenShiFdList, ThePrefectureQuestionOnlyWhenTheFirstFieldReadsAnotherCode) {
         const char* field;
         qint32 code;
         bool asked;
-    } cases[] = {{"9", 9, false}, {"09", 9, false}, {"9ken", 9, false}, {"13", 9, true}, {"", 9, true}, {"", 0, false}};
+    } cases[] = {{"9", 9, false}, {"09", 9, false}, {"9ken", 9, false}, {"13", 9, true},
+                 {"", 9, true},   {"", 0, false},   {"1e400", 9, true}, {"-1e400", 0, true}};
     for (const auto& c : cases)
         EXPECT_EQ(KenShiFd::CodeDiffers(u(c.field), c.code), c.asked) << c.field << " " << c.code;
 }
@@ -180,6 +209,54 @@ TEST_F(KenShiFdTest, TheImportAsksBeforeReplacingAndWhenTheListIsForAnotherCode)
         }
     }
     EXPECT_EQ(app.prompter().boxes().first().defaultButton, 2);  // No is the default of the questions
+}
+
+TEST_F(KenShiFdTest, NumbersNoCodeCanHoldAreAskedAboutOrRefusedAndTheScreenGoesOn) {
+    const QString replace =
+        u("指定した場所より市区町村ﾃﾞｰﾀを取り込みます。\n"
+          "現在表示されている市区町村を全て削除して取り込み直します。\nよろしいですか？");
+    const QStringList before = shiNames(1);
+    const struct {
+        const char* list;
+        QList<MsgResult> answers;
+        QStringList texts;
+        MsgIcon lastIcon;
+        bool taken;
+    } cases[] = {
+        // A prefecture code beyond any number is another prefecture's: the question shows it.
+        {"1e400,101,a,b,千代田区,,千代田,千代田\r\n",
+         {vbYes, vbNo},
+         {replace, u("県ｺｰﾄﾞ(1)：東京都\nに1e400のﾃﾞｰﾀを取り込もうとしています。\n"
+                     "問題がないようでしたら『はい』のﾎﾞﾀﾝを押してください。\n"
+                     "設定しなおす場合は『いいえ』を押してください。\n")},
+         MsgIcon::Question,
+         false},
+        {"1,101,a,b,千代田区,,千代田,千代田\r\n1,1e300,a,b,港区,,,\r\n",
+         {vbYes, vbOK},
+         {replace, u("取込が出来ません。\n『SIKUCHOU.TXT』の2行目の市区町村ｺｰﾄﾞが扱える範囲を超えています。")},
+         MsgIcon::Exclamation,
+         false},
+        {"1,1e400,a,b,港区,,,\r\n",
+         {vbYes, vbOK},
+         {replace, u("取込が出来ません。\n『SIKUCHOU.TXT』の1行目の市区町村ｺｰﾄﾞが扱える範囲を超えています。")},
+         MsgIcon::Exclamation,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        writeArchive("SIKUCHOU.TXT", u(c.list));
+        app.prompter().clear();
+        for (MsgResult a : c.answers)
+            app.prompter().answer(a);
+        MstGrid shi(QStringLiteral("T_SHI"));
+        EXPECT_EQ(KenShiFd::ImportList(db.get(), 1, u("東京都"), app.path("Data01"), shi), c.taken);
+        QStringList texts;
+        for (const auto& box : app.prompter().boxes())
+            texts << box.text;
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(app.prompter().boxes().last().icon, c.lastIcon);
+        EXPECT_EQ(shiNames(1), before);
+    }
 }
 
 TEST_F(KenShiFdTest, AnImportThatFailsShowsTheErrorAndKeepsTheMunicipalities) {

@@ -126,6 +126,12 @@ TestLayout& TestLayout::texts(qint32 n) {
     return *this;
 }
 
+TestLayout& TestLayout::range(const char* minValue, const char* maxValue) {
+    m_rows.back().MinValue = minValue;
+    m_rows.back().MaxValue = maxValue;
+    return *this;
+}
+
 TestLayout& TestLayout::add(const char* type, qint32 length, qint32 signMode, qint32 decimals, bool pad,
                             const QString& longName) {
     const qint32 k = qint32(m_rows.size()) + 1;

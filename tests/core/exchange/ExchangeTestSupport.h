@@ -27,6 +27,8 @@ public:
                        const QString& longName = {});
     // n text columns of length 20.
     TestLayout& texts(qint32 n);
+    // The range of the last column added, as the layouts write it ("0", "999.9").
+    TestLayout& range(const char* minValue, const char* maxValue);
     LayoutTable rows() const { return m_rows; }
 
 private:

@@ -794,19 +794,24 @@ TEST(ForestComparisonAndDeductionLayouts, EraseRinClearsTheAreaNamesOfEachFile) 
 }
 
 // Writing a summary line: padded codes fill their length with zeros, a negative value in an
-// unsigned column is written as 0, the signed rates keep their sign.
-TEST(ForestComparisonAndDeductionLayouts, SummaryLineWritesPaddedCodesAndUnsignedZeros) {
+// unsigned column is refused (never written as 0), the signed rates keep their sign.
+TEST(ForestComparisonAndDeductionLayouts, SummaryLineWritesPaddedCodesAndRefusesUnsignedNegatives) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kRINCHI20.TXT"));
     clsUniFmt2011 obj;
     ASSERT_TRUE(obj.InitClass(2, path));
     obj.ClearData();
+    for (qint32 k : {1, 6, 35, 40}) {
+        obj.setCOLDATA(k, -7);
+        ASSERT_TRUE(obj.FileWriteOpenText(path, true));
+        EXPECT_EQ(obj.FileWrite(true), -1);
+        EXPECT_EQ(obj.RefusedColumn(), k);
+        obj.setCOLDATA(k, 0);
+    }
     obj.setCOLDATA(u("[標準地番号][市区町村コード][県コード]"), 1);
     obj.setCOLDATA(u("[比準価格算定][⑰個別要因の比較][詳細項目1][コード]"), QStringLiteral("12"));
     obj.setCOLDATA(u("[比準価格算定][⑰個別要因の比較][詳細項目1][率]"), -2.5);
     obj.setCOLDATA(u("[比準価格算定][⑰個別要因の比較][交通・接近]"), -1.5);
-    for (qint32 k : {1, 6, 35, 40})
-        obj.setCOLDATA(k, -7);
     ASSERT_TRUE(obj.FileWriteOpenText(path, true));
     ASSERT_EQ(obj.FileWrite(true), 0);
     obj.FileCloseText();

@@ -444,8 +444,8 @@ TEST(LayoutsH18CaseCardAndBuildingLand, WrittenCodesAndSignsFollowTheColumns) {
         {"JIREI41.TXT", 1, 24, QStringLiteral("123"), "\"00123\""},
         {"JIREI41.TXT", 2, 28, QStringLiteral("123"), "\"123\""},
         {"JIREI41.TXT", 1, 126, -5, "-5"},
-        {"JIREI41.TXT", 2, 18, -5, "0"},
-        {"JIREI20.TXT", 1, 30, -5, "0"},
+        {"JIREI41.TXT", 2, 18, -5, nullptr},
+        {"JIREI20.TXT", 1, 30, -5, nullptr},
         {"JIREI20.TXT", 1, 31, -5, "-5"},
         {"JIREI10.TXT", 1, 92, QStringLiteral("131"), "\"00131\""},
         {"JIREI10.TXT", 1, 9, QStringLiteral("1000001"), "\"1000001\""},
@@ -460,6 +460,12 @@ TEST(LayoutsH18CaseCardAndBuildingLand, WrittenCodesAndSignsFollowTheColumns) {
         obj->setCOLDATA(c.column, c.value);
         const QString path = dir.filePath(QStringLiteral("out.txt"));
         ASSERT_TRUE(obj->FileWriteOpenText(path, true));
+        if (!c.field) {  // a negative number where the column has no sign: refused, not written as 0
+            EXPECT_EQ(obj->FileWrite(true), -1);
+            EXPECT_EQ(obj->RefusedColumn(), c.column);
+            obj->FileCloseText();
+            continue;
+        }
         EXPECT_EQ(obj->FileWrite(true), 0);
         obj->FileCloseText();
         const QList<QByteArray> fields = test::readFile(path).chopped(2).split(',');

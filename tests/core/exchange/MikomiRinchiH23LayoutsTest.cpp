@@ -803,13 +803,13 @@ TEST(MikomiRinchiH23Layouts, RecordsWriteAsTheirColumnsSay) {
         {"MIKOMI20.TXT", 1, 5, 1, "\"01\""},
         {"MIKOMI20.TXT", 1, 12, 7, "\"0007\""},
         {"MIKOMI20.TXT", 2, 9, -2.5, "-2.5"},
-        {"MIKOMI20.TXT", 2, 32, -5, "0"},
+        {"MIKOMI20.TXT", 2, 32, -5, nullptr},
         {"MIKOMI20.TXT", 2, 13, longWording, quoted28.c_str()},
         {"MIKOMI20.TXT", 2, 28, longReason, quoted126.c_str()},
         {"MIKOMI2B.TXT", 3, 5, 3, "\"03\""},
         {"MIKOMI2B.TXT", 3, 98, 12, "\"0012\""},
-        {"MIKOMI2B.TXT", 4, 42, -100, "0"},
-        {"MIKOMI2B.TXT", 4, 44, -1.5, "0"},
+        {"MIKOMI2B.TXT", 4, 42, -100, nullptr},
+        {"MIKOMI2B.TXT", 4, 44, -1.5, nullptr},
         {"MIKOMI2B.TXT", 4, 53, -0.25, "-0.25"},
         {"MIKOMI2B.TXT", 4, 112, -3.5, "-3.5"},
         {"MIKOMI2B.TXT", 4, 48, QString(), "\"\""},
@@ -820,27 +820,27 @@ TEST(MikomiRinchiH23Layouts, RecordsWriteAsTheirColumnsSay) {
         {"cRINCHI11.TXT", 1, 83, QStringLiteral("03"), "\"03\""},   // written as text, not as a code
         {"cRINCHI11.TXT", 1, 84, QStringLiteral("3"), "\"03\""},
         {"cRINCHI11.TXT", 1, 72, longForecast, quoted200.c_str()},
-        {"kRINCHI11.TXT", 2, 19, -1.0, "0"},
+        {"kRINCHI11.TXT", 2, 19, -1.0, nullptr},
         {"kRINCHI11.TXT", 2, 25, 12.5, "12.5"},
         {"kRINCHI12.TXT", 2, 5, 3, "\"03\""},
         {"kRINCHI12.TXT", 2, 9, u("一行目\r\n二行目\t"), "\"一行目二行目\""},
-        {"lRINCHI12.TXT", 3, 6, -1, "0"},
-        {"kRINCHI13.TXT", 2, 15, -1.5, "0"},
+        {"lRINCHI12.TXT", 3, 6, -1, nullptr},
+        {"kRINCHI13.TXT", 2, 15, -1.5, nullptr},
         {"kRINCHI13.TXT", 2, 103, -1.5, "-1.5"},
         {"kRINCHI13.TXT", 2, 25, 12, "\"0012\""},
         {"kRINCHI13.TXT", 2, 10, 1201, "\"01201\""},
         {"kRINCHI13.TXT", 2, 14, 0, "0"},
         {"lRINCHI32.TXT", 3, 22, 99999, "99999"},
         {"lRINCHI32.TXT", 4, 31, 12.5, "12.5"},
-        {"lRINCHI32.TXT", 4, 9, -1, "0"},
+        {"lRINCHI32.TXT", 4, 9, -1, nullptr},
         {"lRINCHI32.TXT", 4, 2, 1, "\"01\""},
         {"kRINCHI3A.TXT", 2, 31, 12, "\"0012\""},
         {"kRINCHI3A.TXT", 2, 16, QString(), "\"\""},
         {"kRINCHI3A.TXT", 2, 24, -1.25, "-1.25"},
-        {"kRINCHI3A.TXT", 2, 14, -2, "0"},
+        {"kRINCHI3A.TXT", 2, 14, -2, nullptr},
         {"kRINCHI3A.TXT", 2, 33, -2, "-2"},
         {"kRINCHI3A.TXT", 2, 9, QStringLiteral("12"), "\"12\""},
-        {"cRINCHI4.TXT", 1, 33, -100, "0"},
+        {"cRINCHI4.TXT", 1, 33, -100, nullptr},
         {"cRINCHI4.TXT", 1, 28, 1, "\"1\""},
         {"cRINCHI4.TXT", 1, 27, longNote, quoted160.c_str()},
         {"kRINCHI4.TXT", 2, 9, 2, "\"2\""},
@@ -856,6 +856,12 @@ TEST(MikomiRinchiH23Layouts, RecordsWriteAsTheirColumnsSay) {
         obj.setCOLDATA(c.column, c.value);
         const QString path = dir.filePath(QStringLiteral("out.txt"));
         ASSERT_TRUE(obj.FileWriteOpenText(path, true));
+        if (!c.field) {  // a negative number where the column has no sign: refused, not written as 0
+            EXPECT_EQ(obj.FileWrite(true), -1);
+            EXPECT_EQ(obj.RefusedColumn(), c.column);
+            obj.FileCloseText();
+            continue;
+        }
         EXPECT_EQ(obj.FileWrite(true), 0);
         obj.FileCloseText();
         const QByteArray bytes = test::readFile(path);

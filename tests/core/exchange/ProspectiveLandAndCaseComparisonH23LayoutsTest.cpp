@@ -842,14 +842,14 @@ TEST(ProspectiveAndCaseComparisonH23Layouts, WritingFollowsTheColumns) {
     const QString text130 = QString(130, QChar(0x3042));  // "あ" × 130
     // clang-format off
     const Case cases[] = {
-        {"MIKOMI13_k.TXT", 2, 15, -5.5, "0"},
+        {"MIKOMI13_k.TXT", 2, 15, -5.5, nullptr},
         {"MIKOMI13_k.TXT", 2, 20, -5.5, "-5.5"},
         {"MIKOMI13_k.TXT", 2, 10, 7, "\"00007\""},
         {"MIKOMI13_k.TXT", 2, 102, text130, "\"" + cp932::encode(text130) + "\""},
         {"MIKOMI13_l.TXT", 3, 102, text130, "\"" + cp932::encode(text130.left(124)) + "\""},
         {"MIKOMI13_l.TXT", 3, 105, 7, "\"7\""},
         {"MIKOMI32.TXT", 1, 20, 40000, "40000"},
-        {"MIKOMI11_c.TXT", 1, 19, -1, "0"},
+        {"MIKOMI11_c.TXT", 1, 19, -1, nullptr},
         {"MIKOMI3A.TXT", 4, 24, -1.25, "-1.25"},
         {"TAKUTI2A.TXT", 2, 65, 12, "\"0012\""},
     };
@@ -863,6 +863,12 @@ TEST(ProspectiveAndCaseComparisonH23Layouts, WritingFollowsTheColumns) {
         obj.setCOLDATA(c.column, c.value);
         const QString path = dir.filePath(QStringLiteral("out.txt"));
         ASSERT_TRUE(obj.FileWriteOpenText(path, true));
+        if (c.written.isNull()) {  // a negative number where the column has no sign: refused, not written as 0
+            EXPECT_EQ(obj.FileWrite(true), -1);
+            EXPECT_EQ(obj.RefusedColumn(), c.column);
+            obj.FileCloseText();
+            continue;
+        }
         EXPECT_EQ(obj.FileWrite(true), 0);
         obj.FileCloseText();
         const QList<QByteArray> fields = test::readFile(path).chopped(2).split('|');

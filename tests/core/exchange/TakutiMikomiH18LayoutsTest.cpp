@@ -720,16 +720,16 @@ TEST(TakutiMikomiH18Layouts, WritingFollowsTheLayoutsPaddingAndSigns) {
         {"MIKOMI20.TXT", 1, 12, 12, "\"12\""},
         {"MIKOMI20.TXT", 2, 12, QString(), ""},
         {"MIKOMI20.TXT", 1, 9, -3.5, "-3.5"},
-        {"MIKOMI20.TXT", 1, 32, -100.0, "0"},
+        {"MIKOMI20.TXT", 1, 32, -100.0, nullptr},
         {"MIKOM112.TXT", 1, 2, 1, "\"01\""},
         {"MIKOM112.TXT", 2, 7, 42, "\"00042\""},
-        {"TAKUTI32.TXT", 1, 50, -1.5, "0"},
+        {"TAKUTI32.TXT", 1, 50, -1.5, nullptr},
         {"TAKUTI32.TXT", 2, 36, -1.5, "-1.5"},
         {"TAKUTI32.TXT", 2, 30, 1, "\"1\""},
         {"TAKUTI32.TXT", 2, 56, 7, "\"0007\""},
         {"TAKUTI32.TXT", 1, 56, 7, "\"7\""},
         {"TAKUTI5.TXT", 1, 30, -2.5, "-2.5"},
-        {"TAKUTI5.TXT", 2, 30, -2.5, "0"},
+        {"TAKUTI5.TXT", 2, 30, -2.5, nullptr},
         {"TAKUTI4.TXT", 2, 148, 1, "\"1\""},
         {"TAKUTI4.TXT", 2, 21, 3, "\"3\""},
     };
@@ -742,6 +742,12 @@ TEST(TakutiMikomiH18Layouts, WritingFollowsTheLayoutsPaddingAndSigns) {
         obj.setCOLDATA(c.column, c.value);
         const QString path = dir.filePath(QStringLiteral("out.txt"));
         ASSERT_TRUE(obj.FileWriteOpenText(path, true));
+        if (!c.written) {  // a negative number where the column has no sign: refused, not written as 0
+            EXPECT_EQ(obj.FileWrite(true), -1);
+            EXPECT_EQ(obj.RefusedColumn(), c.column);
+            obj.FileCloseText();
+            continue;
+        }
         EXPECT_EQ(obj.FileWrite(true), 0);
         obj.FileCloseText();
         const QByteArray line = test::readFile(path);

@@ -164,6 +164,20 @@ TEST_F(UniFmtGridTest, LoadingMakesOneRowPerLineAndReplacesEarlierRows) {
     EXPECT_EQ(column(3), (QStringList{"a", "b", "c"}));
 }
 
+TEST_F(UniFmtGridTest, ALineWithANumberBeyondAnyDoubleStillMakesItsRowWithThatCellEmpty) {
+    TestLayout layout;
+    layout.text(10).number("Long");
+    clsUniFmt obj;
+    obj.BuildLayout(layout.rows());
+    obj.setStartColNo(3);
+    ASSERT_TRUE(obj.InitSpread(spd));
+    ASSERT_TRUE(obj.File2Spread(
+        spd, file(QStringLiteral("big.txt"),
+                  {QStringLiteral("\"a\",1"), QStringLiteral("\"b\",1e400"), QStringLiteral("\"c\",3")})));
+    EXPECT_EQ(column(3), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(column(4), (QStringList{"1", "", "3"}));
+}
+
 TEST_F(UniFmtGridTest, AFailedLoadClosesTheFileAndDrawsAgain) {
     TestLayout layout;
     layout.texts(3);
@@ -270,6 +284,43 @@ TEST_F(UniFmtGridTest, AnEmptyNumberCellExportsAsZeroAndAFailingRowEndsTheExport
     EXPECT_EQ(test::readFile(out), QByteArray("\"a\",0,\"b\"\r\n\"c\","));
 
     EXPECT_FALSE(obj.Spread2File(spd, dir.filePath(QStringLiteral("no/folder/out.txt"))));
+    EXPECT_EQ(obj.WriteRefusal(), QString());  // the file failed, not a value
+}
+
+TEST_F(UniFmtGridTest, AnExportThatRefusesAValueNamesTheRowAndTheColumn) {
+    TestLayout layout;
+    layout.text(5).number("Long").range("0", "99").text(5);
+    for (const bool firstGeneration : {true, false}) {
+        SCOPED_TRACE(firstGeneration);
+        clsUniFmt first;
+        clsUniFmt2011 second;
+        UniFmtBase& obj = firstGeneration ? static_cast<UniFmtBase&>(first) : second;
+        obj.BuildLayout(layout.rows());
+        obj.setStartColNo(3);
+        ASSERT_TRUE(obj.InitSpread(spd));
+        const QString out = dir.filePath(QStringLiteral("out.txt"));
+        auto save = [&] { return firstGeneration ? first.Spread2File(spd, out) : second.Spread2File(spd, out); };
+        grid.setMaxRows(3);
+        for (int r = 1; r <= 3; ++r) {
+            grid.setCellText(3, r, QStringLiteral("r%1").arg(r));
+            grid.setCellText(4, r, QString::number(r));
+        }
+        // A double quote before the separator of the generation's files.
+        const QString ending = firstGeneration ? QStringLiteral("x\",y") : QStringLiteral("x\"|y");
+        grid.setCellText(5, 3, ending);
+        grid.setCellType(4, 2, GridCellType{});
+        grid.setCellText(4, 2, QStringLiteral("100"));
+        EXPECT_FALSE(save());
+        EXPECT_EQ(obj.WriteRefusal(),
+                  QString::fromUtf8("2行目の2列目「列2」は書き出せません。100 は範囲（0～99）の外です。"));
+        grid.setCellText(4, 2, QStringLiteral("2"));
+        EXPECT_FALSE(save());
+        EXPECT_EQ(obj.WriteRefusal(), QString::fromUtf8("3行目の3列目「列3」は書き出せません。「") + ending +
+                                          QString::fromUtf8("」は引用符などのため読み返すと別の値になります。"));
+        grid.setCellText(5, 3, QStringLiteral("x\"y"));
+        EXPECT_TRUE(save());
+        EXPECT_EQ(obj.WriteRefusal(), QString());
+    }
 }
 
 }  // namespace

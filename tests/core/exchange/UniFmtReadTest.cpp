@@ -124,6 +124,41 @@ TEST_F(QuotingTest, ReadingWithoutAFileFailsAndOpeningAnotherClosesTheFirst) {
     EXPECT_EQ(first.COLDATA(1), QVariant(text("a|b\"|\"\"|12.5abc|")));
 }
 
+// A number beyond any double cannot be held: the line is unreadable (-1), its other fields are
+// stored and that column is left without a value; the lines after it read as ever.
+TEST(UniFmtRead, ANumberBeyondAnyDoubleMakesTheLineUnreadable) {
+    TestLayout layout;
+    layout.text(10).number("Currency", 1).number("Long");
+    QTemporaryDir dir;
+    for (const char separator : {',', '|'}) {
+        SCOPED_TRACE(separator);
+        QByteArray bytes("\"a\",1e400,7\r\n\"b\",-1e400\r\n\"c\",1e300,8\r\n");
+        bytes.replace(',', separator);
+        const QString path = dir.filePath(QStringLiteral("big.txt"));
+        test::writeFile(path, bytes);
+        clsUniFmt first;
+        clsUniFmt2011 second;
+        for (UniFmtBase* obj : std::initializer_list<UniFmtBase*>{&first, &second}) {
+            if (separator == '|' && obj == &first)
+                continue;
+            obj->BuildLayout(layout.rows());
+            ASSERT_TRUE(obj->FileReadOpenText(path));
+            auto read = [&] {
+                return obj == &first      ? first.FileReadEx(false)
+                       : separator == '|' ? second.FileReadEx(false)
+                                          : second.FileReadExJIREI(false);
+            };
+            EXPECT_EQ(read(), -1);
+            EXPECT_EQ(values(*obj), (QVariantList{QStringLiteral("a"), QVariant(), 7.0}));
+            EXPECT_EQ(read(), -1);  // short as well: that it cannot be read comes first
+            EXPECT_EQ(values(*obj), (QVariantList{QStringLiteral("b"), QVariant(), 7.0}));
+            EXPECT_EQ(read(), 0);
+            EXPECT_EQ(values(*obj), (QVariantList{QStringLiteral("c"), 1e300, 8.0}));
+            EXPECT_EQ(read(), -2);
+        }
+    }
+}
+
 // The transaction-case files of both generations, against the layouts the imports use.
 TEST(UniFmtRead, FirstGenerationTransactionCasesOfTheCurrentAndTheOldestVersion) {
     clsUniFmt obj;

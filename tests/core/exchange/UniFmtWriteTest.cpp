@@ -7,7 +7,9 @@
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace pel;
@@ -37,8 +39,26 @@ protected:
         lastResult = writer == First    ? first.FileWrite(end)
                      : writer == Second ? second.FileWrite(end)
                                         : second.FileWrite_JireiH23(end);
+        lastRefusedColumn = obj.RefusedColumn();
+        lastRefusal = obj.Refusal();
         obj.FileCloseText();
         return test::readFile(path);
+    }
+    // The first line of what written() wrote, read back by the reader of the same files.
+    QVariantList readBack(Writer writer, const TestLayout& layout) {
+        clsUniFmt first;
+        clsUniFmt2011 second;
+        UniFmtBase& obj = writer == First ? static_cast<UniFmtBase&>(first) : second;
+        obj.BuildLayout(layout.rows());
+        EXPECT_TRUE(obj.FileReadOpenText(dir.filePath(QStringLiteral("out.txt"))));
+        const qint16 read = writer == First    ? first.FileReadEx(false)
+                            : writer == Second ? second.FileReadEx(false)
+                                               : second.FileReadExJIREI(false);
+        EXPECT_EQ(read, 0);
+        QVariantList values;
+        for (qint32 k = 1; k <= obj.DataCnt(); ++k)
+            values << obj.COLDATA(k);
+        return values;
     }
     // Each writer's bytes, from the expected line written in UTF-8.
     void expectLines(const TestLayout& layout, const QVariantList& values, const char* first, const char* second,
@@ -51,6 +71,8 @@ protected:
 
     QTemporaryDir dir;
     qint16 lastResult = 0;
+    qint32 lastRefusedColumn = 0;
+    QString lastRefusal;
 };
 
 TEST_F(UniFmtWriteTest, NumbersTextsAndCodesEachTheirWay) {
@@ -78,7 +100,6 @@ TEST_F(UniFmtWriteTest, FieldsByKind) {
         const char* field;  // as the first generation writes it, UTF-8
     };
     const Case cases[] = {
-        {"number", 0, -5, "0"},
         {"number", 1, -5, "-5"},
         {"number", 2, 5, "5"},
         {"number", 2, 0, ""},
@@ -118,6 +139,109 @@ TEST_F(UniFmtWriteTest, FieldsByKind) {
         EXPECT_EQ(written(First, layout, {c.value}), cp932::encode(text(c.field)) + "\r\n");
         EXPECT_EQ(lastResult, 0);
     }
+}
+
+// A value is written only as its reader will read it back; one it would read as another value is
+// refused, as a text in a number column is: the fields before it stay, and the column is named.
+TEST_F(UniFmtWriteTest, AValueTheReaderWouldReadOtherwiseIsRefused) {
+    enum Kind { Number, Text, Code };
+    struct Case {
+        Kind kind;
+        qint32 lengthOrSignMode;
+        const char* minValue;  // of a number column; "" for none
+        const char* maxValue;
+        QVariant value;
+        std::vector<Writer> refusedBy;
+        QVariant readBack;  // by the writers that accept it
+    };
+    const std::vector<Writer> all{First, Second, SecondJirei};
+    const std::vector<Writer> commas{First, SecondJirei};
+    const Case cases[] = {
+        // No sign: a negative number is refused rather than written as 0.
+        {Number, 0, "", "", -5, all, {}},
+        {Number, 0, "", "", -0.0, {}, 0.0},
+        {Number, 0, "0", "999", 999, {}, 999.0},
+        {Number, 0, "0", "999", 1000, all, {}},
+        {Number, 0, "0", "999", QStringLiteral("1000"), all, {}},  // a grid's text
+        {Number, 0, "0", "999999999", 1e9, all, {}},
+        {Number, 1, "-999.9", "999.9", -999.9, {}, -999.9},
+        {Number, 1, "-999.9", "999.9", -999.95, all, {}},
+        {Number, 1, "-999.9", "999.9", 999.95, all, {}},
+        {Number, 0, "0", ".99", 0.99, {}, 0.99},
+        // A double quote before the separator would end the field there.
+        {Text, 10, "", "", QStringLiteral("ab\",cd"), commas, QStringLiteral("ab\",cd")},
+        {Text, 10, "", "", QStringLiteral("ab\"|cd"), {Second}, QStringLiteral("ab\"|cd")},
+        {Text, 10, "", "", QStringLiteral("ab\"\r\n,cd"), commas, QStringLiteral("ab\",cd")},  // as the line goes out
+        {Text, 10, "", "", QStringLiteral("a\"b"), {}, QStringLiteral("a\"b")},
+        {Text, 10, "", "", QStringLiteral("\"ab"), {}, QStringLiteral("\"ab")},
+        {Text, 10, "", "", QStringLiteral("ab\""), {}, QStringLiteral("ab\"")},
+        {Text, 10, "", "", QStringLiteral("\""), {}, QStringLiteral("\"")},
+        {Text, 10, "", "", QStringLiteral("a,b|c"), {}, QStringLiteral("a,b|c")},
+        {Text, 2, "", "", QStringLiteral("abc\",d"), {}, QStringLiteral("abc\"")},  // cut before the comma
+        // The first generation reads a full-width double quote as a quote and drops it.
+        {Text, 10, "", "", text("＂幅＂"), {First}, text("＂幅＂")},
+        {Text, 10, "", "", text("“中”，"), {}, text("“中”，")},
+        // The reader's own placeholders come back as the characters they stand for.
+        {Text, 20, "", "", QStringLiteral("x()@@@@@()y"), all, {}},
+        {Text, 20, "", "", QStringLiteral("x!!@@@@@!!y"), all, {}},
+        {Text, 20, "", "", QStringLiteral("a@b"), {}, QStringLiteral("a@b")},
+        {Code, 3, "", "", QStringLiteral("1\",2"), commas, QStringLiteral("1\",2")},
+        {Code, 3, "", "", QStringLiteral("1\"2"), {}, QStringLiteral("1\"2")},
+    };
+    for (const Case& c : cases) {
+        TestLayout layout;
+        layout.text(5);
+        if (c.kind == Number)
+            layout.number("Currency", c.lengthOrSignMode, 2).range(c.minValue, c.maxValue);
+        else if (c.kind == Text)
+            layout.text(c.lengthOrSignMode);
+        else
+            layout.code(c.lengthOrSignMode);
+        layout.text(5);
+        for (Writer writer : all) {
+            SCOPED_TRACE(testing::Message() << c.value.toString().toStdString() << " writer " << writer);
+            const bool refused = std::find(c.refusedBy.begin(), c.refusedBy.end(), writer) != c.refusedBy.end();
+            const QByteArray bytes = written(writer, layout, {QStringLiteral("a"), c.value, QStringLiteral("z")});
+            if (refused) {
+                EXPECT_EQ(lastResult, -1);
+                EXPECT_EQ(bytes, writer == Second ? QByteArray("\"a\"|") : QByteArray("\"a\","));
+                EXPECT_EQ(lastRefusedColumn, 2);
+                EXPECT_FALSE(lastRefusal.isEmpty());
+            } else {
+                EXPECT_EQ(lastResult, 0) << bytes.toStdString();
+                EXPECT_EQ(lastRefusedColumn, 0);
+                EXPECT_EQ(readBack(writer, layout),
+                          (QVariantList{QStringLiteral("a"), c.readBack, QStringLiteral("z")}));
+            }
+        }
+    }
+}
+
+TEST_F(UniFmtWriteTest, TheRefusalSaysWhy) {
+    TestLayout layout;
+    layout.number("Long", 0).number("Currency", 1, 1).range("-999.9", "999.9").text(10).text(5);
+    const struct {
+        QVariantList values;
+        qint32 column;
+        QString why;
+    } cases[] = {
+        {{-5, 0, QString(), QString()}, 1, text("-5 は負の数です（符号のない列）。")},
+        {{QStringLiteral("x"), 0, QString(), QString()}, 1, text("数値ではありません。")},
+        {{0, 1000.5, QString(), QString()}, 2, text("1000.5 は範囲（-999.9～999.9）の外です。")},
+        {{0, 0, QStringLiteral("a\",b"), QString()},
+         3,
+         text("「a\",b」は引用符などのため読み返すと別の値になります。")},
+        {{0, 0, QString(), Null()}, 4, text("値がありません。")},
+    };
+    for (const auto& c : cases) {
+        written(First, layout, c.values);
+        EXPECT_EQ(lastResult, -1);
+        EXPECT_EQ(lastRefusedColumn, c.column);
+        EXPECT_EQ(lastRefusal, c.why);
+    }
+    written(First, layout, {0, 0, QString(), QString()});
+    EXPECT_EQ(lastRefusedColumn, 0);
+    EXPECT_EQ(lastRefusal, QString());
 }
 
 TEST_F(UniFmtWriteTest, ALineLeftOpenGoesOnWithTheNextRecord) {

@@ -296,6 +296,49 @@ TEST_F(MduBackupTest, ClearingTheDestinationRefusesTheSourceAndTheProgramFolder)
     EXPECT_TRUE(FileExists(app.path("d/sub/kept.txt")));
 }
 
+// A tree of a hundred and fifty levels goes into a new place and over itself (every level merged, the deep
+// file replaced); nothing of the work is left beside the destination.
+TEST_F(MduBackupTest, ADeepTreeUnpacksIntoANewFolderAndOverItself) {
+    QList<ArchiveItem> items;
+    QByteArray deep;
+    for (int level = 0; level < 150; ++level) {
+        deep += "d/";
+        items.append(ArchiveItem{deep, {}, ArchiveItem::Folder});
+        if (level == 74)
+            items.append(ArchiveItem{deep + "half.txt", "half"});
+    }
+    items.append(ArchiveItem{deep + "bottom.txt", "first"});
+    dir("arc");
+    writeRawZip(app.path("arc/deep1.zip"), items);
+    items.last().data = "second";
+    writeRawZip(app.path("arc/deep2.zip"), items);
+
+    const QString dest = dir("parent/dest");
+    writeFile(dest + "/kept.txt", "kept");
+    ASSERT_TRUE(ExtractLzh(app.path("arc/deep1.zip"), dest));
+    EXPECT_EQ(readFile(dest + "/" + QString::fromLatin1(deep) + "bottom.txt"), "first");
+    ASSERT_TRUE(ExtractLzh(app.path("arc/deep2.zip"), dest));
+    EXPECT_EQ(readFile(dest + "/" + QString::fromLatin1(deep) + "bottom.txt"), "second");
+    EXPECT_EQ(readFile(dest + "/" + QString::fromLatin1(deep.left(150)) + "half.txt"), "half");
+    EXPECT_EQ(readFile(dest + "/kept.txt"), "kept");
+    EXPECT_EQ(QDir(app.path("parent")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"dest"});
+}
+
+// A folder the destination lacked goes over whole; when a later entry fails, it comes back out,
+// and a file replaced deep down comes back too.
+TEST_F(MduBackupTest, AFailedUnpackingPutsBackWholeFoldersAndReplacedFiles) {
+    dir("arc");
+    writeRawZip(app.path("arc/a.zip"),
+                {{"a/b/c.txt", "new"}, {"m/n/o.txt", "replaces"}, {"m/n/p.txt", "new"}, {"z/x.txt", "blocked"}});
+    const QString dest = dir("parent/dest");
+    writeFile(dest + "/m/n/o.txt", "old");
+    writeFile(dest + "/z", "a file where the archive has a folder");
+    const auto before = snapshot(app.path("parent"));
+    EXPECT_FALSE(ExtractLzh(app.path("arc/a.zip"), dest));
+    EXPECT_EQ(snapshot(app.path("parent")), before);
+}
+
 // ---- Packed lists -------------------------------------------------------------------------------
 
 TEST_F(MduBackupTest, ExtractLzhUnpacksStoredFilesWithJapaneseNamesAndAnswersItsOutcome) {

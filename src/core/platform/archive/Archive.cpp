@@ -1,5 +1,7 @@
 #include "core/platform/archive/Archive.h"
 
+#include "core/platform/archive/FolderWalk.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,10 +10,14 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <locale.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pel::archive {
 
@@ -126,53 +132,93 @@ bool addEntry(struct archive* zip, const QString& rootFolder, const QString& nam
     return true;
 }
 
-// The parts of an entry's name below the extraction folder; nothing when the name is absolute or
-// climbs out of the folder. "." parts and doubled separators are dropped.
-std::optional<QStringList> safeParts(QString name) {
+// An entry's name below the extraction folder, its parts joined by "/"; nothing when the name is
+// absolute or climbs out of the folder. "." parts and doubled separators are dropped. One pass over
+// the name: a name is as long as its tree is deep.
+std::optional<QString> safeName(QString name) {
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (name.startsWith(QLatin1Char('/')))
         return std::nullopt;
     if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
         return std::nullopt;
-    QStringList parts;
-    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
+    // Most names have nothing to drop: no dot that could make a "." or ".." part, no doubled
+    // separator.
+    if (!name.contains(QLatin1Char('.')) && !name.contains(QLatin1String("//"))) {
+        if (name.endsWith(QLatin1Char('/')))
+            name.chop(1);
+        return name;
+    }
+    QString joined;
+    joined.reserve(name.size());
+    for (const QStringView part : QStringView(name).split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u"..")
             return std::nullopt;
-        if (part != QLatin1String("."))
-            parts << part;
+        if (part == u".")
+            continue;
+        if (!joined.isEmpty())
+            joined += QLatin1Char('/');
+        joined += part;
     }
-    return parts;
+    return joined;
 }
 
-// Makes folder/parts[0]/…/parts[count - 1], each level a real folder: an existing link or file in
-// the way is refused, so nothing is ever written through a link.
-bool makeFolders(const QString& folder, const QStringList& parts, qsizetype count, QString& message) {
-    QString path = folder;
-    for (qsizetype i = 0; i < count; ++i) {
-        path += QLatin1Char('/') + parts.at(i);
-        const QFileInfo info(path);
-        if (info.isSymLink() || (info.exists() && !info.isDir())) {
-            message = QStringLiteral("フォルダを作れません: %1").arg(path);
-            return false;
-        }
-        if (!info.exists() && !QDir().mkdir(path)) {
-            message = QStringLiteral("フォルダを作れません: %1").arg(path);
-            return false;
-        }
-    }
-    return true;
+// Moves the walk to the folder of the relative path, making each missing level.
+bool moveTo(FolderWalk& walk, QStringView relative, QString& message) {
+    if (walk.goTo(relative, true))
+        return true;
+    message = QStringLiteral("フォルダを作れません: %1").arg(walk.path());
+    return false;
 }
 
-bool extractFile(struct archive* a, archive_entry* entry, const QString& path, QString& message) {
-    if (QFileInfo(path).isSymLink() || QFileInfo(path).isDir()) {
+// What an extraction has written so far, against its limits.
+class Budget {
+public:
+    explicit Budget(const Limits& limits) : m_limits(limits) {}
+
+    // Whether the entry may grow to `size` bytes (from `had`); when it may, the growth counts.
+    bool allow(const QString& name, qint64 had, qint64 size, QString& message) {
+        if (size > m_limits.entryBytes) {
+            message = QStringLiteral("展開すると大きすぎるファイルです（上限 %1 バイト）: %2")
+                          .arg(m_limits.entryBytes)
+                          .arg(name);
+            return false;
+        }
+        if (size > had && m_written + (size - had) > m_limits.archiveBytes) {
+            message = QStringLiteral("展開すると全体が大きすぎます（上限 %1 バイト）: %2")
+                          .arg(m_limits.archiveBytes)
+                          .arg(name);
+            return false;
+        }
+        m_written += std::max<qint64>(size - had, 0);
+        return true;
+    }
+
+private:
+    Limits m_limits;
+    qint64 m_written = 0;
+};
+
+// Writes the entry's data as the file `fileName` of the folder the walk stands in.
+bool extractFile(struct archive* a, archive_entry* entry, const QString& name, const FolderWalk& folder,
+                 const QString& fileName, Budget& budget, QString& message) {
+    const QString path = folder.pathOf(fileName);
+    // Never through a link, never into a folder, a pipe or a device.
+    const int fd = ::openat(folder.fd(), FolderWalk::encoded(fileName).constData(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         message = QStringLiteral("ファイルを書けません: %1").arg(path);
         return false;
     }
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         message = QStringLiteral("%1: %2").arg(path, out.errorString());
         return false;
     }
+    qint64 length = 0;
     for (;;) {
         const void* buffer = nullptr;
         size_t size = 0;
@@ -185,6 +231,11 @@ bool extractFile(struct archive* a, archive_entry* entry, const QString& path, Q
             message = libraryError(a);
             return false;
         }
+        // Counted before it is written: the file never grows past its limit.
+        const qint64 end = std::max(length, qint64(offset) + qint64(size));
+        if (!budget.allow(name, length, end, message))
+            return false;
+        length = end;
         if ((out.pos() != offset && !out.seek(offset)) ||
             out.write(static_cast<const char*>(buffer), qint64(size)) != qint64(size)) {
             message = QStringLiteral("%1: %2").arg(path, out.errorString());
@@ -238,8 +289,9 @@ bool writeZip(const QString& archivePath, const QString& rootFolder, const QStri
     return true;
 }
 
-bool extractAll(const QString& archivePath, const QString& folder, QString& message) {
+bool extractAll(const QString& archivePath, const QString& folder, QString& message, const Limits& limits) {
     message.clear();
+    Budget budget(limits);
     const Utf8Locale utf8;
     std::unique_ptr<struct archive, ReaderDeleter> reader(archive_read_new());
     struct archive* a = reader.get();
@@ -251,7 +303,11 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
         message = libraryError(a);
         return false;
     }
-    const QString root = QDir::cleanPath(folder);
+    FolderWalk walk;
+    if (!walk.open(QDir::cleanPath(folder))) {
+        message = QStringLiteral("フォルダを開けません: %1").arg(folder);
+        return false;
+    }
     for (;;) {
         archive_entry* entry = nullptr;
         const int r = archive_read_next_header(a, &entry);
@@ -267,8 +323,8 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
             return false;
         }
         const QString name = QString::fromUtf8(utf8Name);
-        const std::optional<QStringList> parts = safeParts(name);
-        if (!parts) {
+        const std::optional<QString> relative = safeName(name);
+        if (!relative) {
             message = QStringLiteral("展開先の外を指す名前です: %1").arg(name);
             return false;
         }
@@ -278,16 +334,17 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
             return false;
         }
         if (type == AE_IFDIR) {
-            if (!makeFolders(root, *parts, parts->size(), message))
+            if (!moveTo(walk, *relative, message))
                 return false;
             continue;
         }
-        if (parts->isEmpty()) {
+        if (relative->isEmpty()) {
             message = QStringLiteral("名前のないファイルがあります");
             return false;
         }
-        if (!makeFolders(root, *parts, parts->size() - 1, message) ||
-            !extractFile(a, entry, root + QLatin1Char('/') + parts->join(QLatin1Char('/')), message))
+        const qsizetype slash = relative->lastIndexOf(QLatin1Char('/'));
+        if (!moveTo(walk, QStringView(*relative).left(std::max<qsizetype>(slash, 0)), message) ||
+            !extractFile(a, entry, name, walk, relative->mid(slash + 1), budget, message))
             return false;
     }
 }

@@ -27,13 +27,22 @@ namespace pel::archive {
 // only once complete, replacing an older file: a failure leaves no archive, or the older one.
 bool writeZip(const QString& archivePath, const QString& rootFolder, const QStringList& entries, QString& message);
 
+// How much one extraction may write: a few kilobytes of archive can unpack to gigabytes, so
+// every extraction is capped. The defaults lie far above any case folder (whose databases are
+// far smaller than the 2 GB a database of the original could hold).
+struct Limits {
+    qint64 entryBytes = qint64(2) << 30;    // one file
+    qint64 archiveBytes = qint64(8) << 30;  // all files together
+};
+
 // Extracts every entry of the archive into the existing folder, making sub-folders as the names
 // ask; a file of the same name is replaced, and files keep the archive's modification time.
 // Refused, and failing the whole extraction: a name that is absolute ("/x", "\x", "C:x") or climbs
-// out with a ".." part, and any entry that is not a plain file or folder (symbolic and hard links,
-// devices, pipes). A damaged archive (a bad checksum, a cut-off file) fails as well. Entries are
-// written as they are read, so on failure the folder may hold part of the archive: extract into a
-// new folder and move the files into place once this succeeds.
-bool extractAll(const QString& archivePath, const QString& folder, QString& message);
+// out with a ".." part, any entry that is not a plain file or folder (symbolic and hard links,
+// devices, pipes), and a file that would unpack beyond the limits (counted as written, whatever
+// the archive claims). A damaged archive (a bad checksum, a cut-off file) fails as well. Entries
+// are written as they are read, so on failure the folder may hold part of the archive: extract
+// into a new folder and move the files into place once this succeeds.
+bool extractAll(const QString& archivePath, const QString& folder, QString& message, const Limits& limits = {});
 
 }  // namespace pel::archive

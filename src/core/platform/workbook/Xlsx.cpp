@@ -1229,14 +1229,14 @@ void readDrawing(const QString& root, const QString& drawingPart, Sheet& sheet, 
 
 }  // namespace
 
-std::optional<Workbook> load(const QString& path, QString& message) {
+std::optional<Workbook> load(const QString& path, QString& message, const archive::Limits& limits) {
     message.clear();
     QTemporaryDir folder;
     if (!folder.isValid()) {
         message = folder.errorString();
         return std::nullopt;
     }
-    if (!archive::extractAll(path, folder.path(), message))
+    if (!archive::extractAll(path, folder.path(), message, limits))
         return std::nullopt;
     const QString root = folder.path();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/archive/Archive.h"
 #include "core/platform/workbook/Workbook.h"
 
 #include <QString>
@@ -22,9 +23,14 @@ inline const QString kExtension = QStringLiteral(".xlsx");
 // replacing an older one: a failure leaves the older file as it was.
 bool save(const Workbook& book, const QString& path, QString& message);
 
+// What load unpacks at most. A workbook's parts are small (a template or a report of many pages
+// holds a few megabytes), while a crafted file of a few kilobytes could unpack to gigabytes.
+inline constexpr archive::Limits kLoadLimits{qint64(256) << 20, qint64(1) << 30};
+
 // Reads a workbook as this program, LibreOffice or Excel writes it. What the model does not hold
 // (formulas — their last values stay —, charts, comments, conditional formats …) is dropped. A
-// cell stored as a text stays a text, whatever it holds.
-std::optional<Workbook> load(const QString& path, QString& message);
+// cell stored as a text stays a text, whatever it holds. A file that would unpack beyond the
+// limits is refused.
+std::optional<Workbook> load(const QString& path, QString& message, const archive::Limits& limits = kLoadLimits);
 
 }  // namespace pel::xlsx

@@ -209,6 +209,22 @@ TEST(Xlsx, FailuresAreReportedAndLeaveTheOldFile) {
     EXPECT_TRUE(xlsx::load(old, why));
 }
 
+// A workbook is unpacked within limits of its own, well above any template or report; past them
+// it is refused with the reason (the limits here are shrunk to the sample's size).
+TEST(Xlsx, AWorkbookThatUnpacksPastItsLimitsIsRefused) {
+    EXPECT_LE(xlsx::kLoadLimits.entryBytes, archive::Limits().entryBytes);
+    EXPECT_GE(xlsx::kLoadLimits.entryBytes, qint64(64) << 20);
+    QTemporaryDir dir;
+    QString why;
+    const QString path = dir.filePath(QStringLiteral("page.xlsx"));
+    ASSERT_TRUE(xlsx::save(samplePage(), path, why));
+    ASSERT_TRUE(xlsx::load(path, why)) << why.toStdString();
+    EXPECT_FALSE(xlsx::load(path, why, archive::Limits{qint64(1) << 20, 1000}));
+    EXPECT_TRUE(why.contains(QStringLiteral("上限 1000 バイト"))) << why.toStdString();
+    EXPECT_FALSE(xlsx::load(path, why, archive::Limits{100, qint64(1) << 20}));
+    EXPECT_TRUE(why.contains(QStringLiteral("上限 100 バイト"))) << why.toStdString();
+}
+
 // Another spreadsheet program reads what we write: cells of both kinds, merges, names, page setup.
 TEST(Xlsx, OpenpyxlReadsWhatWeWrite) {
     // Debian's own Python, where the Debian package installs the module; another one first in the
