@@ -129,6 +129,9 @@ public:
     void setHijunName(const QString& szHijunName);
     // The case database (Osmira.MDB); the caller keeps it open while the object uses it.
     void setDBObj(Database& obDB) { m_db = &obDB; }
+    // The comparables database DBPath opened, which SaveData writes with the case database;
+    // nullptr when none is open.
+    Database* comparablesDatabase() const { return m_dbHikaku.get(); }
     void setLoadHijunCalc(bool bLoadHijunCalc) { m_loadHijunCalc = bLoadHijunCalc; }
     void setHyojunHikakuKbn(qint32 e) { m_hyojunHikakuKbn = e; }
     void setSanteiKbn(qint32 e) { m_santeiKbn = e; }
