@@ -446,11 +446,10 @@ sqlite3_stmt* DbConnection::acquire(const QString& sql, CachedStatement** slot) 
         return acquireHere(sql, sql, QStringLiteral("main"), slot);
     if (schema == QLatin1String("main"))
         return route->acquireHere(sql, sql, schema, slot);
-    return route->acquireHere(kAttachedKey + schema + kAttachedKey + sql,
-                              qualifySharedNames(sql, schema, route->sharedNames), schema, slot);
+    return route->acquireHere(kAttachedKey + schema + kAttachedKey + sql, sql, schema, slot);
 }
 
-sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& sql, const QString& schemaFor,
+sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text, const QString& schemaFor,
                                         CachedStatement** slot) {
     sqlite3* h = handle();
     CachedStatement* cached = statements.value(key, nullptr);
@@ -459,6 +458,7 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& sql, 
         *slot = cached;
         return cached->stmt;
     }
+    const QString sql = schemaFor == QLatin1String("main") ? text : qualifySharedNames(text, schemaFor, sharedNames);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;

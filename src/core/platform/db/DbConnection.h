@@ -79,7 +79,10 @@ struct DbConnection {
     void dropAttachedStatements();
 
 private:
-    sqlite3_stmt* acquireHere(const QString& key, const QString& sql, const QString& schemaFor, CachedStatement** slot);
+    // A statement of this connection under the cache key; one meant for an attached file (schemaFor
+    // not "main") names the tables its file shares with another in that file's schema.
+    sqlite3_stmt* acquireHere(const QString& key, const QString& text, const QString& schemaFor,
+                              CachedStatement** slot);
     QHash<QString, CachedStatement*> statements;        // owned
     QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
     quint64 schemaEpoch = 0;
