@@ -99,9 +99,10 @@ public:
     // summary columns of each row's record: in mode 1 the parcels' totals and prices and the
     // area's highest and lowest purchase price, in modes 2 and 4 each comparable's totals into
     // the case slot naming it (the first when two do), in mode 3 the similar areas' regional
-    // totals (their records repricing) and the area's reference prices. One transaction on each
-    // database written, committed together at the end: on any error both databases stay as they
-    // were and the error reaches the caller.
+    // totals (their records repricing) and the area's reference prices. One commit of the case
+    // and comparables databases (TransactionAcross), nesting in the caller's when it has one: on
+    // any error, or a kill at any moment, both databases stay as they were; the error reaches
+    // the caller.
     void SaveData();
 
     // Mode 4 only: the rank of the item from its content and the criteria cells of its cached
