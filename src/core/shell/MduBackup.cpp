@@ -324,17 +324,18 @@ bool stepMade(const SwapStep& step) {
     return !present(step.from) && present(step.to);
 }
 
-// The extract and aside folders a swap of the folder leaves beside it.
-QStringList leftoverFolders(const QString& folder) {
+// What a swap of the folder may leave beside it: its extract and aside folders, and the
+// temporary file of a journal whose writing was cut off.
+QFileInfoList leftovers(const QString& folder) {
     const QFileInfo info(folder);
-    const QRegularExpression name(
-        QStringLiteral("^\\.%1-(extract|aside)-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
-    QStringList found;
+    const QRegularExpression name(QStringLiteral("^\\.%1-((extract|aside)-[A-Za-z0-9]{6}|swap\\.[A-Za-z0-9]{6})$")
+                                      .arg(QRegularExpression::escape(info.fileName())));
+    QFileInfoList found;
     const QFileInfoList entries =
-        QDir(info.absolutePath()).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        QDir(info.absolutePath()).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries)
         if (name.match(entry.fileName()).hasMatch())
-            found << entry.filePath();
+            found << entry;
     return found;
 }
 
@@ -415,8 +416,11 @@ bool RecoverInterruptedSwap(const QString& szFolder) {
         QFile::remove(journal);
     }
     bool clean = true;
-    for (const QString& leftover : leftoverFolders(folder))
-        clean = QDir(leftover).removeRecursively() && clean;
+    for (const QFileInfo& leftover : leftovers(folder)) {
+        const bool gone = leftover.isDir() && !leftover.isSymLink() ? QDir(leftover.filePath()).removeRecursively()
+                                                                    : QFile::remove(leftover.filePath());
+        clean = gone && clean;
+    }
     return clean;
 }
 

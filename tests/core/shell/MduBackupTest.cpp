@@ -421,6 +421,7 @@ TEST_F(InterruptedRestoreTest, LeftoversOfAnExtractCutOffBeforeItsSwapAreRemoved
     writeFile(app.path("parent/.Case-extract-a1B2c3/Osmira.MDB"), "half");
     dir("parent/.Case-aside-Zz9yX8");
     writeFile(app.path("parent/.Case-swap"), "PELVARO-SWAP 1\nCase/Osmira.MDB\t.Case-aside-Zz9yX8/Osmira.MDB\n");
+    writeFile(app.path("parent/.Case-swap.q7W3eR"), "PELVARO-SWAP 1\n");  // a journal cut off while written
     writeFile(app.path("parent/.Case2-extract-a1B2c3/x"), "another folder's");
     writeFile(app.path("parent/Case2/x"), "x");
     EXPECT_TRUE(RecoverInterruptedSwap(dest + "/"));
