@@ -5,6 +5,7 @@
 #include "core/platform/db/Recordset.h"
 
 #include <QHash>
+#include <atomic>
 #include <mutex>
 #include <sqlite3.h>
 #include <vector>
@@ -26,7 +27,7 @@ std::vector<std::weak_ptr<Join>>& openJoins() {
     static std::vector<std::weak_ptr<Join>> joins;
     return joins;
 }
-int g_attachCount = 0;
+std::atomic<int> g_attachCount{0};
 
 // Holds every table access of a statement to the file it is meant for: a name that the layer did
 // not route (a table created through the attached file lands in main) fails instead of reaching
