@@ -1,6 +1,9 @@
 #include "support/DbFixtures.h"
 
+#include "core/platform/db/Recordset.h"
 #include "core/records/reference/ClsTVer.h"
+
+#include <QStringList>
 
 namespace pel::test {
 
@@ -12,6 +15,23 @@ DatabasePtr makeOwnedDatabase(const QString& path, const QString& appName, bool 
                                    "VALUES (1, 2026, 1, 0, ?)"),
                     {appName});
     return db;
+}
+
+QString databaseRows(Database& db) {
+    QStringList tables = db.tableNames();
+    tables.sort();
+    QString out;
+    for (const QString& table : tables) {
+        out += table + QLatin1Char('\n');
+        RecordsetPtr rs = db.openSnapshot(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                values << rs->value(i).toString();
+            out += values.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return out;
 }
 
 }  // namespace pel::test

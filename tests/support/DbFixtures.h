@@ -10,4 +10,8 @@ namespace pel::test {
 DatabasePtr makeOwnedDatabase(const QString& path, const QString& appName = QStringLiteral("Pelvaro_09"),
                               bool withRow = true);
 
+// Every row of every table of the database, table by table in name order and row by row in
+// storage order, as text: two files compare equal when they hold the same data.
+QString databaseRows(Database& db);
+
 }  // namespace pel::test

@@ -7,6 +7,7 @@
 #include "core/factor/HijunKeyText.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/TransactionAcross.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
@@ -276,6 +277,9 @@ bool HikakuCard::Save(const HikakuCardValues& values) {
     try {
         if (!m_hikaku || !m_osmira)
             throw VbError(dberr::Generic, QStringLiteral("Hikaku.MDB"));
+        // The two sheets, the comparable's row and the time adjustment that follows from them are
+        // one commit of both files: a kill in between leaves the card as it was before.
+        TransactionAcross both(*m_osmira, *m_hikaku);
         std::unique_ptr<ComparableRecord> rec = NewHikakuRecord(kind());
         rec->Clear();
         rec->setCOLDATA(QStringLiteral("F_CODE"), m_code);
@@ -290,6 +294,7 @@ bool HikakuCard::Save(const HikakuCardValues& values) {
                 throw VbError(dberr::Generic, rec->TableName());
         }
         ReCalcJitenShusei(m_args.szPath);
+        both.commit();
         return true;
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);

@@ -7,6 +7,7 @@
 #include "core/platform/VbError.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/TransactionAcross.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/StrConv.h"
 #include "core/platform/vb/VbString.h"
@@ -290,17 +291,21 @@ void HyojunKakakuSheet::SavePrices() {
 }
 
 void HyojunKakakuSheet::RepriceArea(qint32 lnCol) {
+    ClsYouinAll youin;
+    youin.setTree(true);
+    youin.DBPath(m_szPath);
+    // The sheet and the area's prices recomputed from it are one commit of both files.
+    TransactionAcross both(*m_db, youin.comparablesDatabase());
     if (!SaveSheet())
         return;
     const qint32 code = areaCode(lnCol);
-    if (code == 0)
+    if (code == 0) {
+        both.commit();
         return;
+    }
     ClsTOMJyokyo area;
     area.setCOLDATA(QStringLiteral("F_CODE"), code);
     if (area.ReadPrimary(*m_db)) {
-        ClsYouinAll youin;
-        youin.setTree(true);
-        youin.DBPath(m_szPath);
         youin.setYouinKbn(1);
         youin.setHyojunHikakuKbn(1);
         youin.setDBObj(*m_db);
@@ -308,6 +313,7 @@ void HyojunKakakuSheet::RepriceArea(qint32 lnCol) {
         youin.LoadData(area);
         youin.SaveData();
     }
+    both.commit();
     fillParcelRange(lnCol, code);
 }
 

@@ -133,7 +133,8 @@ public:
     // Saves the sheet; when that succeeded, re-prices the acquired parcels of the column's area
     // from its saved valuation (the factor engine in mode 1: trial and acquisition prices, the
     // area's highest and lowest) and shows the new range in rows 20 and 21. Nothing for a column
-    // without an area.
+    // without an area. The sheet and the prices are one commit of the case and comparables
+    // databases: a re-pricing that raises leaves the sheet unsaved too.
     void RepriceArea(qint32 lnCol);
 
 private:

@@ -4,6 +4,7 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/TransactionAcross.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/reference/ComparableRecord.h"
@@ -136,34 +137,28 @@ bool RenumberRuijiCase(Database& obHikaku, Database& obOsmira, ComparableRecord&
     renamed.jiten = obRec.COLDATA(QStringLiteral("F_JITEN")).toString();
     renamed.fugou = newFugou;
     try {
-        // The slots' transaction stays open until the comparable is committed; should the slots'
-        // own commit still fail, the comparable gets its old number back.
-        Transaction slotUpdate(obOsmira);
-        {
-            Transaction comparable(obHikaku);
-            if (!obRec.UpdateRec(obHikaku))
-                return false;
-            UpdateRuijiCase(obOsmira, held, renamed);
-            comparable.commit();
-        }
-        try {
-            slotUpdate.commit();
-        } catch (const VbError&) {
-            obRec.setCOLDATA(QStringLiteral("F_NUMBER1"), held.number1);
-            obRec.setCOLDATA(QStringLiteral("F_NUMBER2"), held.number2);
-            obRec.setCOLDATA(QStringLiteral("F_NUMBER3"), held.number3);
-            obRec.setCOLDATA(QStringLiteral("F_JITEN"), held.jiten);
-            obRec.UpdateRec(obHikaku);
-            return false;
-        }
+        // Both files commit together: a kill between them would leave the slots naming a number
+        // the comparable no longer has.
+        TransactionAcross both(obOsmira, obHikaku);
+        if (!obRec.UpdateRec(obHikaku))
+            throw VbError(dberr::Generic, obRec.TableName());
+        UpdateRuijiCase(obOsmira, held, renamed);
+        both.commit();
         return true;
     } catch (const VbError&) {
+        // The record keeps the numbers its row still has.
+        obRec.setCOLDATA(QStringLiteral("F_NUMBER1"), held.number1);
+        obRec.setCOLDATA(QStringLiteral("F_NUMBER2"), held.number2);
+        obRec.setCOLDATA(QStringLiteral("F_NUMBER3"), held.number3);
+        obRec.setCOLDATA(QStringLiteral("F_JITEN"), held.jiten);
         return false;
     }
 }
 
 bool DeleteRuijiCase(Database* obHikaku, Database& obOsmira, const RuijiCase& held) {
     try {
+        // The comparable goes before the slot rows that name it, in one commit of both files.
+        TransactionAcross both(obOsmira, obHikaku);
         if (obHikaku) {
             if (std::unique_ptr<ComparableRecord> rec = NewRuijiComparable(held.kind)) {
                 rec->Clear();
@@ -176,6 +171,7 @@ bool DeleteRuijiCase(Database* obHikaku, Database& obOsmira, const RuijiCase& he
             }
         }
         UpdateRuijiCase(obOsmira, held, std::nullopt);
+        both.commit();
         return true;
     } catch (const VbError&) {
         return false;

@@ -42,15 +42,16 @@ int UpdateRuijiCase(Database& obOsmira, const RuijiCase& held, const std::option
 
 // Renumbers a comparable: obRec, read from obHikaku and given its new numbers and date, is written
 // over its row (it keeps its F_CODE), and every slot of the case that held it as held takes the
-// new numbers, date and newFugou. Both databases change or neither: False, with every row as it
-// was, on any failure.
+// new numbers, date and newFugou. Both databases change in one commit or neither does: False,
+// with every row as it was and obRec given its held numbers and date back, on any failure.
 bool RenumberRuijiCase(Database& obHikaku, Database& obOsmira, ComparableRecord& obRec, const RuijiCase& held,
                        const QString& newFugou);
 
 // Deletes a case from the case: the comparable of its number and date from obHikaku, when given
 // and found (with its factor and criteria rows), then every T_RUIJI row holding it with their
-// factor rows. True when the slot rows went; False, with them as they were, when they could not
-// go. A comparable that is missing or cannot be deleted does not stop the slot rows' deletion.
+// factor rows, in one commit of both databases. True when the slot rows went; False, with both
+// databases as they were (the comparable included), when they could not go. A comparable that is
+// missing or cannot be deleted does not stop the slot rows' deletion.
 bool DeleteRuijiCase(Database* obHikaku, Database& obOsmira, const RuijiCase& held);
 
 // Registers the comparable a "新規作成" named: when obHikaku has no row of the kind's table with its

@@ -8,6 +8,7 @@
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/TransactionAcross.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbString.h"
@@ -556,8 +557,8 @@ bool KakusaSheet::SaveKakusa() {
     setStatus(QStringLiteral("保存中です・・・"));
     try {
         // The model's own transaction nests in this one, so a failing summary undoes the factor
-        // rows too.
-        Transaction transaction(*m_db);
+        // rows too; the comparables' sheets it writes commit with the case database.
+        TransactionAcross transaction(*m_db, pr_obYouin->comparablesDatabase());
         pr_obYouin->SaveData();
         if (m_santeiKbn == 1)
             SetZanchiBun(*pr_obYouin, *m_db, m_dbZanchiRitu, m_chiikiKbn, m_youtoName, !zanchiMode());

@@ -185,8 +185,8 @@ public:
     // ---- Saving ----------------------------------------------------------------------------------
 
     // Writes the model (factor rows and totals) and, in mode 1, the per-parcel summaries, in one
-    // transaction. True after the save; False after a failure has been shown, everything then as
-    // it was.
+    // commit of the case database and the comparables database the model writes. True after the
+    // save; False after a failure has been shown, everything then as it was.
     bool SaveKakusa();
     // True when the sheet may close: every comparable's decided differentials equal its table
     // differentials, or the user accepts the listed ones with OK.

@@ -100,9 +100,10 @@ public:
     // summary columns of each row's record: in mode 1 the parcels' totals and prices and the
     // area's highest and lowest purchase price, in modes 2 and 4 each comparable's totals into
     // the case slot naming it (the first when two do), in mode 3 the similar areas' regional
-    // totals (their records repricing) and the area's reference prices. One transaction on each
-    // database written, committed together at the end: on any error both databases stay as they
-    // were and the error reaches the caller.
+    // totals (their records repricing) and the area's reference prices. One commit of the case
+    // and comparables databases (TransactionAcross), nesting in the caller's when it has one: on
+    // any error, or a kill at any moment, both databases stay as they were; the error reaches
+    // the caller.
     void SaveData();
 
     // Mode 4 only: the rank of the item from its content and the criteria cells of its cached
@@ -130,6 +131,9 @@ public:
     void setHijunName(const QString& szHijunName);
     // The case database (Osmira.MDB); the caller keeps it open while the object uses it.
     void setDBObj(Database& obDB) { m_db = &obDB; }
+    // The comparables database DBPath opened, which SaveData writes with the case database;
+    // nullptr when none is open.
+    Database* comparablesDatabase() const { return m_dbHikaku.get(); }
     void setLoadHijunCalc(bool bLoadHijunCalc) { m_loadHijunCalc = bLoadHijunCalc; }
     void setHyojunHikakuKbn(qint32 e) { m_hyojunHikakuKbn = e; }
     void setSanteiKbn(qint32 e) { m_santeiKbn = e; }

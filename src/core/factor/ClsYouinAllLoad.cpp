@@ -11,6 +11,7 @@
 #include "core/factor/ClsKomokuData.h"
 #include "core/factor/YouinTemplate.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/TransactionAcross.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMJyokyoChiiki.h"
@@ -551,11 +552,8 @@ void ClsYouinAll::LoadRuijiPrtTree(const TableRecord& obTFmt) {
 
 void ClsYouinAll::SaveData() {
     Database& os = osmira();
-    // One transaction on each database written, committed together once every row is written.
-    Transaction osTransaction(os);
-    std::optional<Transaction> hikakuTransaction;
-    if (m_dbHikaku)
-        hikakuTransaction.emplace(*m_dbHikaku);
+    // The sheets of the case database and of the comparables database are one commit of both.
+    TransactionAcross both(os, m_dbHikaku.get());
 
     for (qint32 i = 1; i <= TreeCnt(); ++i) {
         YouinRow& row = rowAt(i);
@@ -580,9 +578,7 @@ void ClsYouinAll::SaveData() {
         updateRecord(row.DataKbn, *row.DataObj, db);
     }
 
-    osTransaction.commit();
-    if (hikakuTransaction)
-        hikakuTransaction->commit();
+    both.commit();
 }
 
 void ClsYouinAll::writeSummary(qint32 lnTBLIndex) {

@@ -12,6 +12,7 @@
 #include "core/records/MduPelvaro.h"
 #include "core/records/MduTBL.h"
 #include "core/records/case/ClsTOMTitle.h"
+#include "core/shell/MduBackup.h"
 #include "core/shell/MduStartUp.h"
 #include "core/shell/MduUpgrade.h"
 
@@ -121,6 +122,9 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
         if (status)
             status(text);
     };
+    // A restore into the folder cut off half way is undone before anything reads the folder.
+    if (!RecoverInterruptedSwap(path))
+        return false;
     if (!bCardFolder && !CopyCardFiles(path))
         return false;
     show(QStringLiteral("只今ﾃﾞｰﾀのコンバート中・・・"));

@@ -44,7 +44,9 @@ HubPane hubPaneFor(const QString& path, const QString& root, const QString& card
 // missing), which is written back.
 QString LoadHubRoot();
 
-// Readies a folder before the hub shows it. An ordinary folder first receives the card folder's
+// Readies a folder before the hub shows it. A restore into it that was cut off half way is
+// undone first (RecoverInterruptedSwap; when that fails the answer is False). An ordinary folder
+// then receives the card folder's
 // Hijun.MDB, ZanchiRitu.MDB and Hikaku.MDB it lacks (CopyCardFiles, which shows its own failures);
 // when that fails nothing else happens and the answer is False. Then the folder's databases are
 // brought to the running version (UpgradeFolder) and the master caches are reloaded from the card

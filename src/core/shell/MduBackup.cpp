@@ -14,12 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
-#include <cstdio>
-#include <fcntl.h>
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <vector>
@@ -156,128 +157,276 @@ qint32 manifestVolumeCount(const QString& path) {
     return CLng(count);
 }
 
+// ---- Swapping an extracted tree into its folder ------------------------------------------------
+//
+// The tree is extracted whole into ".<name>-extract-XXXXXX" beside the folder; what it replaces is
+// moved into ".<name>-aside-XXXXXX". The swap is a list of renames (and folders made), worked out
+// before anything moves and written to the journal ".<name>-swap" beside the folder, each step
+// noted there once made. A swap that stops half way for any reason (a failed rename, a kill) is
+// undone: in the process at once, otherwise when the folder is next opened (RecoverInterruptedSwap).
+// Undoing rather than finishing: it moves back only files that were on disk before the restore
+// began, never an extract whose writes may not have reached the disk, and the user, who never saw
+// the restore complete, finds the folder as he last knew it and may run it again.
+
+SwapStepHook& swapStepHook() {
+    static SwapStepHook hook;
+    return hook;
+}
+
+const QString kJournalHeader = QStringLiteral("PELVARO-SWAP 1");
+
+QString journalPath(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral("-swap");
+}
+
 // A temporary folder beside the folder, in the same file system, so that files move by renaming.
+// It stays until removed: after a kill its contents are what the next opening needs.
 std::unique_ptr<QTemporaryDir> besideFolder(const QString& folder, const QString& purpose) {
     const QFileInfo info(folder);
     auto dir = std::make_unique<QTemporaryDir>(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                                                QLatin1Char('-') + purpose + QStringLiteral("-XXXXXX"));
-    return dir->isValid() ? std::move(dir) : nullptr;
+    if (!dir->isValid())
+        return nullptr;
+    dir->setAutoRemove(false);
+    return dir;
 }
 
-// Moves an extracted tree into the destination, as one step that is undone when any part fails.
-// With clearFiles the files directly in the destination go first (its sub-folders stay); a file
-// the tree replaces is kept aside as well, and everything kept aside comes back on failure.
-class TreeInstaller {
-public:
-    TreeInstaller(const QString& dest, QTemporaryDir& aside) : m_dest(dest), m_aside(aside.path()) {}
+bool present(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
 
-    bool install(const QString& tree, bool clearFiles) {
+// One step: a rename from → to.
+struct SwapStep {
+    QString from;
+    QString to;
+};
+
+// Undoes the steps made, newest first; False when one could not be undone.
+bool undoSteps(const std::vector<SwapStep>& steps, size_t made) {
+    bool whole = true;
+    for (size_t i = made; i-- > 0;) {
+        const SwapStep& step = steps[i];
+        if (present(step.to) && !QFile::rename(step.to, step.from))
+            whole = false;
+    }
+    return whole;
+}
+
+// The steps that move the tree into the destination. With clearFiles the files directly in the
+// destination go aside first (its sub-folders stay); a file the tree replaces goes aside as well.
+// False when the tree cannot go in (a folder where a file would, or a link on the way); nothing
+// has moved then. A folder the destination lacks goes over whole. Folders inside the aside folder
+// are made here: they hold nothing yet.
+class SwapPlanner {
+public:
+    SwapPlanner(const QString& dest, const QString& aside) : m_dest(dest), m_aside(aside) {}
+
+    bool plan(const QString& tree, bool clearFiles, std::vector<SwapStep>& steps) {
         if (clearFiles) {
             const QFileInfoList files =
                 QDir(m_dest).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QFileInfo& file : files) {
-                if (!move(file.filePath(), m_aside + QLatin1Char('/') + file.fileName()))
-                    return undo();
+                steps.push_back({file.filePath(), m_aside + QLatin1Char('/') + file.fileName()});
+                m_vacated.insert(file.filePath());
             }
         }
-        FolderWalk from;
-        FolderWalk to;
-        return (from.open(tree) && to.open(m_dest) && place(from, to)) || undo();
+        return place(tree, m_dest, m_aside + QStringLiteral("/.replaced"), steps);
     }
 
 private:
-    // Moves what `from` stands in into where `to` stands: a folder the destination lacks goes
-    // over whole, in one rename; a folder it has is entered on both sides and merged. Both walks
-    // step down and up from where they stand, so a tree many levels deep costs each level once.
-    bool place(FolderWalk& from, FolderWalk& to) {
-        for (const QString& name : from.entries()) {
-            const QByteArray bytes = FolderWalk::encoded(name);
-            struct stat source {};
-            struct stat target {};
-            if (::fstatat(from.fd(), bytes.constData(), &source, AT_SYMLINK_NOFOLLOW) != 0)
-                return false;
-            const bool exists = ::fstatat(to.fd(), bytes.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0;
-            const bool realFolder = exists && S_ISDIR(target.st_mode);
-            if (S_ISDIR(source.st_mode)) {
+    bool place(const QString& from, const QString& to, const QString& aside, std::vector<SwapStep>& steps) {
+        const QFileInfoList infos =
+            QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& info : infos) {
+            const QString target = to + QLatin1Char('/') + info.fileName();
+            const QFileInfo existing(target);
+            const bool exists = !m_vacated.contains(target) && (existing.exists() || existing.isSymLink());
+            const bool realFolder = exists && existing.isDir() && !existing.isSymLink();
+            if (info.isDir()) {
                 if (exists && !realFolder)
                     return false;
+                // A folder the destination lacks goes over whole, in one rename, so that a tree many
+                // levels deep costs one step rather than one per level.
                 if (!exists) {
-                    if (!move(from, to, name))
-                        return false;
+                    steps.push_back({info.filePath(), target});
                     continue;
                 }
-                if (!from.down(name, false) || !to.down(name, false))
-                    return false;
-                const bool placed = place(from, to);
-                if (!from.up() || !to.up() || !placed)
+                if (!place(info.filePath(), target, aside + QLatin1Char('/') + info.fileName(), steps))
                     return false;
                 continue;
             }
             if (realFolder)
                 return false;
-            // The file replaced goes to the same place under the aside folder, reached by its own
-            // walk in step with the destination's.
-            if (exists && (!asideAt(to.relative()) || !move(to, m_asideWalk, name)))
-                return false;
-            if (!move(from, to, name))
-                return false;
+            if (exists) {
+                if (!QDir().mkpath(aside))
+                    return false;
+                steps.push_back({target, aside + QLatin1Char('/') + info.fileName()});
+            }
+            steps.push_back({info.filePath(), target});
         }
         return true;
     }
 
-    // Moves the aside walk to the folder ".replaced/<relative>" of the aside folder, made as needed.
-    bool asideAt(const QString& relative) {
-        if (m_asideWalk.fd() < 0 && !m_asideWalk.open(m_aside))
-            return false;
-        const QString replaced = QStringLiteral(".replaced");
-        return m_asideWalk.goTo(relative.isEmpty() ? replaced : replaced + QLatin1Char('/') + relative, true);
-    }
-
-    bool move(const QString& from, const QString& to) {
-        if (!QFile::rename(from, to))
-            return false;
-        m_moves.emplace_back(from, to);
-        return true;
-    }
-    // The entry of that name from where one walk stands to where the other stands, never over
-    // anything already there.
-    bool move(const FolderWalk& from, const FolderWalk& to, const QString& name) {
-        const QByteArray bytes = FolderWalk::encoded(name);
-        if (::renameat2(from.fd(), bytes.constData(), to.fd(), bytes.constData(), RENAME_NOREPLACE) != 0)
-            return false;
-        m_moves.emplace_back(from.pathOf(name), to.pathOf(name));
-        return true;
-    }
-
-    // Puts back what was moved, newest first; answers False for the caller to pass on.
-    bool undo() {
-        for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it)
-            QFile::rename(it->second, it->first);
-        m_moves.clear();
-        return false;
-    }
-
     QString m_dest;
     QString m_aside;
-    std::vector<std::pair<QString, QString>> m_moves;
-    FolderWalk m_asideWalk;
+    QSet<QString> m_vacated;
 };
 
+QByteArray encodedPath(const QDir& base, const QString& path) {
+    return path.isEmpty() ? QByteArray() : QUrl::toPercentEncoding(base.relativeFilePath(path));
+}
+
+QString decodedPath(const QDir& base, const QByteArray& text) {
+    return text.isEmpty() ? QString() : QDir::cleanPath(base.filePath(QUrl::fromPercentEncoding(text)));
+}
+
+// The journal: a header, the steps one a line ("from<TAB>to", paths relative to the folder's
+// parent and percent-encoded), then one "+" line per step made. Written whole before the first step.
+bool writeJournal(const QString& path, const std::vector<SwapStep>& steps) {
+    const QDir base = QFileInfo(path).absoluteDir();
+    QByteArray text = kJournalHeader.toUtf8() + '\n';
+    for (const SwapStep& step : steps)
+        text += encodedPath(base, step.from) + '\t' + encodedPath(base, step.to) + '\n';
+    text += "=\n";
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
+
+// The steps of a journal and how many were noted as made; False when it is no whole journal.
+bool readJournal(const QString& path, std::vector<SwapStep>& steps, size_t& made) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QDir base = QFileInfo(path).absoluteDir();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty() || lines[0] != kJournalHeader.toUtf8())
+        return false;
+    qsizetype i = 1;
+    for (; i < lines.size() && lines[i] != "="; ++i) {
+        const QList<QByteArray> parts = lines[i].split('\t');
+        if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty())
+            return false;
+        steps.push_back({decodedPath(base, parts[0]), decodedPath(base, parts[1])});
+    }
+    if (i >= lines.size())
+        return false;
+    made = 0;
+    for (++i; i < lines.size(); ++i)
+        if (lines[i] == "+")
+            ++made;
+    made = std::min(made, steps.size());
+    return true;
+}
+
+// Whether a step was made: the one after the last noted may have been made without its note.
+bool stepMade(const SwapStep& step) {
+    return !present(step.from) && present(step.to);
+}
+
+// What a swap of the folder may leave beside it: its extract and aside folders, and the
+// temporary file of a journal whose writing was cut off.
+QFileInfoList leftovers(const QString& folder) {
+    const QFileInfo info(folder);
+    const QRegularExpression name(QStringLiteral("^\\.%1-((extract|aside)-[A-Za-z0-9]{6}|swap\\.[A-Za-z0-9]{6})$")
+                                      .arg(QRegularExpression::escape(info.fileName())));
+    QFileInfoList found;
+    const QFileInfoList entries =
+        QDir(info.absolutePath()).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (name.match(entry.fileName()).hasMatch())
+            found << entry;
+    return found;
+}
+
+// How a journalled swap ended: every step made; a step failed and everything was put back (the
+// journal gone); or stopped with the journal standing, for the next opening to undo (the test
+// hook stopped it as a kill would, or a step could not be put back).
+enum class SwapEnd { Done, Undone, Stopped };
+
+SwapEnd runSwap(const QString& journal, const std::vector<SwapStep>& steps) {
+    QFile progress(journal);
+    if (!progress.open(QIODevice::Append))
+        return undoSteps(steps, 0) && QFile::remove(journal) ? SwapEnd::Undone : SwapEnd::Stopped;
+    const SwapStepHook& hook = swapStepHook();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (hook && !hook(int(i), false))
+            return SwapEnd::Stopped;
+        const SwapStep& step = steps[i];
+        const bool made = QFile::rename(step.from, step.to);
+        if (made && hook && !hook(int(i), true))
+            return SwapEnd::Stopped;
+        if (!made || progress.write("+\n") != 2 || !progress.flush()) {
+            progress.close();
+            if (!undoSteps(steps, made ? i + 1 : i))
+                return SwapEnd::Stopped;
+            QFile::remove(journal);
+            return SwapEnd::Undone;
+        }
+    }
+    progress.close();
+    QFile::remove(journal);
+    return SwapEnd::Done;
+}
+
 // Extracts the archive beside the destination and swaps its files in; the destination changes only
-// when all of it succeeded.
+// when all of it succeeded, and a swap interrupted half way is undone when the folder is next opened.
 bool extractInto(const QString& archivePath, const QString& dest, bool clearFiles) {
+    if (!RecoverInterruptedSwap(dest))
+        return false;
     const auto staging = besideFolder(dest, QStringLiteral("extract"));
     const auto aside = besideFolder(dest, QStringLiteral("aside"));
+    std::vector<SwapStep> steps;
     QString why;
-    const bool installed = staging && aside && archive::extractAll(archivePath, staging->path(), why) &&
-                           TreeInstaller(dest, *aside).install(staging->path(), clearFiles);
+    SwapEnd end = SwapEnd::Undone;
+    if (staging && aside && archive::extractAll(archivePath, staging->path(), why) &&
+        SwapPlanner(dest, aside->path()).plan(staging->path(), clearFiles, steps) &&
+        writeJournal(journalPath(dest), steps))
+        end = runSwap(journalPath(dest), steps);
+    if (end == SwapEnd::Stopped)
+        return false;
     // Both may hold trees many levels deep: they go level by level rather than path by path.
-    for (const auto& folder : {staging.get(), aside.get()}) {
-        if (folder)
-            FolderWalk::removeTree(folder->path());
-    }
-    return installed;
+    for (const auto* dir : {staging.get(), aside.get()})
+        if (dir)
+            FolderWalk::removeTree(dir->path());
+    return end == SwapEnd::Done;
 }
+
+}  // namespace
+
+void setSwapStepHook(SwapStepHook hook) {
+    swapStepHook() = std::move(hook);
+}
+
+bool RecoverInterruptedSwap(const QString& szFolder) {
+    const QString folder = bareFolder(szFolder);
+    if (folder.isEmpty())
+        return true;
+    const QString journal = journalPath(folder);
+    if (QFileInfo::exists(journal)) {
+        std::vector<SwapStep> steps;
+        size_t made = 0;
+        if (readJournal(journal, steps, made)) {
+            if (made < steps.size() && stepMade(steps[made]))
+                ++made;
+            // A swap that made every step only lacks its clean-up: the folder is wholly restored.
+            if (made < steps.size() && !undoSteps(steps, made))
+                return false;  // the journal and the aside folder stay for the next attempt
+        }
+        // A journal that is no whole one was never acted on: it is written whole before any step.
+        QFile::remove(journal);
+    }
+    bool clean = true;
+    for (const QFileInfo& leftover : leftovers(folder)) {
+        const bool gone = leftover.isDir() && !leftover.isSymLink() ? FolderWalk::removeTree(leftover.filePath())
+                                                                    : QFile::remove(leftover.filePath());
+        clean = gone && clean;
+    }
+    return clean;
+}
+
+namespace {
 
 QString settingsIni() {
     return AppContext::current().writablePath(QStringLiteral("QjSystem.ini"));

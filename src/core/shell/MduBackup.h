@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace pel {
 
 // Backup and restore of a folder (a case folder, or the card folder with its masters and
@@ -80,6 +82,27 @@ qint16 JoinFiles(const QString& szTarget, const QString& szFirstPart);
 // destination first, so a damaged archive or a refused entry (absolute or ".." names, links,
 // devices) changes nothing. True only when every file was extracted.
 bool ExtractLzh(const QString& szArchive, const QString& szDest);
+
+// ---- Interrupted restores -----------------------------------------------------------------------
+//
+// RestoreFolder and ExtractLzh swap the extracted files into their folder one rename at a time;
+// before the first rename every step is written to a journal beside the folder (".<name>-swap"),
+// and each step is noted there once made. A swap cut off half way (the program killed, the machine
+// stopped) is undone by RecoverInterruptedSwap, which the program runs before it opens a folder
+// (the card folder at start-up, any folder the hub opens) and before each restore.
+
+// Puts the folder back as it was before an interrupted swap (a swap whose every step was made is
+// left restored), then removes the journal and the extract and aside folders beside it (an
+// extract cut off before its swap began is never swapped in). True when the folder is whole and
+// nothing is left beside it; False when a file could not be put back, the journal and the files
+// aside then kept for the next attempt.
+bool RecoverInterruptedSwap(const QString& szFolder);
+
+// For tests: called before each step of a swap (counted from 0, renamed False) and after its
+// rename before it is noted (renamed True); False stops the swap there as a kill would, leaving
+// everything as it is. An empty hook (the default) lets every swap run.
+using SwapStepHook = std::function<bool(int step, bool renamed)>;
+void setSwapStepHook(SwapStepHook hook);
 
 // ---- The backup dialog without its widgets ------------------------------------------------------
 

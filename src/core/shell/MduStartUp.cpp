@@ -55,6 +55,7 @@
 #include "core/records/worksheets/ClsTOMShuekiChoku.h"
 #include "core/records/worksheets/ClsTOMShuekiKan.h"
 #include "core/records/worksheets/ClsTOMZanchi.h"
+#include "core/shell/MduBackup.h"
 
 #include <QDir>
 #include <QFile>
@@ -649,6 +650,9 @@ bool EnsureCardFolder(const QString& szPath) {
         MsgBox(QStringLiteral("指定したﾌｫﾙﾀﾞを作成することができませんでした。指定し直してください。"), vbExclamation);
         return false;
     }
+    // A restore into the card folder cut off half way is undone before its files are examined;
+    // should a file not go back, it stays aside with the journal for the next start.
+    RecoverInterruptedSwap(szPath);
     const QString folder = AddBackslash(szPath);
     const QString ini = findPathIgnoringCase(folder + QStringLiteral("QjSystem.ini"));
     const QString stamp = FileExists(ini) ? ReadIni(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), QStringLiteral("Card"), ini) : QString();

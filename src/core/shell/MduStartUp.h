@@ -122,7 +122,8 @@ bool WriteDefaultCodeIni(const QString& szFile);
 // ---- Start-up -----------------------------------------------------------------------------------
 
 // Makes a folder ready to serve as the card folder; the caller has stored it as the card folder
-// first. Creates the folder (one level), deletes its ZanchiRitu.MDB when its stamp (its own
+// first. Creates the folder (one level), undoes a restore into it that was cut off half way
+// (RecoverInterruptedSwap), deletes its ZanchiRitu.MDB when its stamp (its own
 // QjSystem.ini, "ﾊﾞｰｼﾞｮﾝ"/"Card") is empty or below "202300110017"; a folder that then holds all
 // its databases is ready as it is. Otherwise the missing Hijun.MDB, ZanchiRitu.MDB and Mst.MDB are
 // copied from the program folder's "Kihon" (each of which must be there), Hikaku.MDB is created

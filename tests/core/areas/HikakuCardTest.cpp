@@ -1,11 +1,16 @@
 #include "core/areas/HikakuCard.h"
 
+#include "core/common/MduMain.h"
 #include "core/factor/ClsYouinAll.h"
+#include "core/platform/VbError.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ComparableRecord.h"
+#include "core/timeadjust/ClsJitenShuseiT.h"
+#include "support/DbFixtures.h"
 #include "support/HikakuCardCase.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
@@ -124,6 +129,70 @@ TEST_F(HikakuCardTest, ASaveWritesTheCardOverTheComparableKeepingHiddenFieldsAnd
               QStringLiteral("千代田"));
     EXPECT_EQ(kase.comparable(QStringLiteral("T_KOUJI"), kase.kouji, QStringLiteral("F_CHIIKI_KBN")).toInt(), 1);
     EXPECT_EQ(jitenShusei.calls(), NotedJitenShusei::oneRun(kase.folder.path()));
+}
+
+// A time adjustment that writes the case database through its own connection, then fails.
+struct FailingJitenShusei : JitenShuseiCalculator {
+    void setDBPath(const QString& szPath) override { path = szPath; }
+    void LoadData() override {}
+    void SaveData(bool) override {
+        DatabasePtr osmira = Database::open(AddBackslash(path) + QStringLiteral("Osmira.MDB"));
+        osmira->execute(QStringLiteral("UPDATE T_JYOKYO SET F_KOUJI_JITENRITSU = 123"));
+        throw VbError(dberr::Generic, QStringLiteral("time adjustment"));
+    }
+    QString path;
+};
+
+// The save writes the similar area's sheet (Osmira.MDB), then the comparable's sheet and row
+// (Hikaku.MDB), then recomputes the time adjustment: a failure at any of them leaves both files as
+// they were; the same save then goes through.
+TEST_F(HikakuCardTest, ASaveThatFailsAnywhereLeavesBothFilesAsTheyWere) {
+    Database& osmira = kase.folder.osmira();
+    Database& hikaku = kase.folder.hikaku();
+    const QString os = databaseRows(osmira);
+    const QString hk = databaseRows(hikaku);
+    const char* const refusals[] = {
+        "CREATE TRIGGER refuse BEFORE INSERT ON T_KOUJI_HYOJUN BEGIN SELECT RAISE(ABORT, 'refused'); END",
+        "CREATE TRIGGER refuse BEFORE UPDATE ON T_KOUJI BEGIN SELECT RAISE(ABORT, 'refused'); END",
+        nullptr,  // the time adjustment fails
+    };
+    auto card = open(1);
+    values.insert(QStringLiteral("F_SHOZAI"), QStringLiteral("千代田区一番町"));
+    for (const char* refusal : refusals) {
+        SCOPED_TRACE(refusal ? refusal : "time adjustment");
+        if (refusal)
+            hikaku.execute(QLatin1String(refusal));
+        else
+            setJitenShuseiCalculatorFactory([] { return std::make_unique<FailingJitenShusei>(); });
+        const QString hkInjected = databaseRows(hikaku);
+        app.prompter().answer(vbOK);
+        EXPECT_FALSE(card->Save(values));
+        EXPECT_EQ(databaseRows(osmira), os);
+        EXPECT_EQ(databaseRows(hikaku), hkInjected);
+        if (refusal)
+            hikaku.execute(QStringLiteral("DROP TRIGGER refuse"));
+        else
+            setJitenShuseiCalculatorFactory(nullptr);
+    }
+    EXPECT_EQ(app.prompter().boxes().size(), 3u);
+    ASSERT_TRUE(card->Save(values));
+    EXPECT_NE(databaseRows(osmira), os);
+    EXPECT_NE(databaseRows(hikaku), hk);
+    EXPECT_EQ(kase.comparable(QStringLiteral("T_KOUJI"), kase.kouji, QStringLiteral("F_SHOZAI")).toString(),
+              QStringLiteral("千代田区一番町"));
+}
+
+// The real time adjustment opens both files itself while the save is open: it reads what the
+// save wrote and its writes are part of the same commit.
+TEST_F(HikakuCardTest, TheTimeAdjustmentOfASaveWorksInsideItsCommit) {
+    setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
+    auto card = open(1);
+    values.insert(QStringLiteral("F_SHOZAI"), QStringLiteral("千代田区二番町"));
+    EXPECT_TRUE(card->Save(values));
+    setJitenShuseiCalculatorFactory(nullptr);
+    EXPECT_EQ(kase.comparable(QStringLiteral("T_KOUJI"), kase.kouji, QStringLiteral("F_SHOZAI")).toString(),
+              QStringLiteral("千代田区二番町"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
 TEST_F(HikakuCardTest, AnIncompleteCaseDateAsksAndNoWritesNothingButLetsTheCardGoOn) {

@@ -5,6 +5,7 @@
 #include "core/records/case/ClsTOMTaishoHyojun.h"
 #include "core/records/case/ClsTOMTitle.h"
 #include "support/CaseFolder.h"
+#include "support/DbFixtures.h"
 #include "support/KakusaCase.h"
 #include "support/TestApp.h"
 
@@ -273,6 +274,22 @@ TEST_F(HyojunKakakuRepriceTest, AChangedValuationIsSavedThenPricesTheAcquiredPar
     sheet.Spd_Change(other, row::Hyoka);
     EXPECT_EQ(sheet.grid().cellText(other, row::Saikou), u("0"));
     EXPECT_EQ(sheet.grid().cellText(other, row::Saitei), u("0"));
+}
+
+// The valuation and the prices re-priced from it are one commit: a pricing that fails leaves
+// the sheet's valuation unsaved as well.
+TEST_F(HyojunKakakuRepriceTest, APricingThatFailsLeavesTheValuationUnsavedToo) {
+    kase.folder.osmira().execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON T_TAISHO_HYOJUN BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString osmira = test::databaseRows(kase.folder.osmira());
+    const QString hikaku = test::databaseRows(kase.folder.hikaku());
+    ASSERT_TRUE(sheet.Open(kase.folder.path()));
+    sheet.Load();
+    const qint32 col = sheet.areaCode(1) == kase.area ? 1 : 2;
+    ASSERT_TRUE(sheet.grid().userSetCellText(col, row::Hyoka, u("60000")));
+    EXPECT_ANY_THROW(sheet.Spd_Change(col, row::Hyoka));
+    EXPECT_EQ(test::databaseRows(kase.folder.osmira()), osmira);
+    EXPECT_EQ(test::databaseRows(kase.folder.hikaku()), hikaku);
 }
 
 }  // namespace

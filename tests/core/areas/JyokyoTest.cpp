@@ -267,6 +267,22 @@ TEST_F(JyokyoTest, DeleteAnswersOnlyTheAreasThatWent) {
     EXPECT_EQ(folder->count(QStringLiteral("T_JYOKYO")), 1);
     EXPECT_EQ(folder->count(QStringLiteral("T_TAISHO")), 0);
 
+    // A comparable only the second area adopts cannot go from Hikaku.MDB: that area stays whole in
+    // both files, the others go.
+    const qint32 adopting = folder->addArea(4);
+    const qint32 plain = folder->addArea(5);
+    folder->addComparable(CaseFolder::kToriJirei, QStringLiteral("A"), 0, 7, QString());
+    folder->addSimilarArea(adopting, 1, CaseFolder::kToriJirei, QStringLiteral("A"), 0, 7, QString());
+    folder->hikaku().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON T_TORIJIREI BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_EQ(DeleteJyokyoAreas(folder->osmira(), folder->path(), {adopting, plain}), QList<qint32>{plain});
+    EXPECT_EQ(folder->count(QStringLiteral("T_JYOKYO"), QStringLiteral("F_CODE = ?"), {adopting}), 1);
+    EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI"), QStringLiteral("F_JYOKYO_CODE = ?"), {adopting}), 1);
+    EXPECT_EQ(folder->count(QStringLiteral("T_TORIJIREI")), 1);
+    folder->hikaku().execute(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_EQ(DeleteJyokyoAreas(folder->osmira(), folder->path(), {adopting}), QList<qint32>{adopting});
+    EXPECT_EQ(folder->count(QStringLiteral("T_TORIJIREI")), 0);
+
     // A table of the cascade gone: the delete fails and the area stays, not counted.
     folder->osmira().execute(QStringLiteral("DROP TABLE T_TAISHO"));
     EXPECT_TRUE(DeleteJyokyoAreas(folder->osmira(), folder->path(), {kept}).isEmpty());

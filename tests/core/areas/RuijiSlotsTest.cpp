@@ -6,6 +6,7 @@
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTToriJirei.h"
 #include "support/CaseFolder.h"
+#include "support/DbFixtures.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -310,6 +311,7 @@ TEST_F(RuijiCaseTest, FailedRenumberChangesNeitherDatabase) {
               koujiNo);
     EXPECT_EQ(value(ruijiA1, "F_KOUJI_NO1").toString(), koujiNo);
     EXPECT_EQ(value(ruijiA2, "F_KOUJI_NO1").toString(), koujiNo);
+    EXPECT_EQ(rec.COLDATA(QStringLiteral("F_NUMBER1")).toString(), koujiNo) << "the record keeps the row's number";
 }
 
 TEST_F(RuijiCaseTest, DeleteOfASharedCaseTakesEverySlotWithItsFactorRows) {
@@ -379,4 +381,19 @@ TEST_F(RuijiCaseTest, FailedDeleteKeepsEverySlotRow) {
     EXPECT_FALSE(DeleteRuijiCase(nullptr, folder->osmira(), koujiCase()));
     EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI")), 3);
     EXPECT_EQ(folder->count(QStringLiteral("T_RUIJI_HYOJUN")), 3);
+}
+
+// The comparable goes from Hikaku.MDB before the slot rows that name it go from Osmira.MDB: when
+// the slot rows cannot go, the comparable stays too.
+TEST_F(RuijiCaseTest, FailedDeleteKeepsTheComparableWithTheSlots) {
+    const QString hk = test::databaseRows(folder->hikaku());
+    folder->osmira().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON T_RUIJI "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString os = test::databaseRows(folder->osmira());
+    EXPECT_FALSE(DeleteRuijiCase(&folder->hikaku(), folder->osmira(), koujiCase()));
+    EXPECT_EQ(test::databaseRows(folder->hikaku()), hk);
+    EXPECT_EQ(test::databaseRows(folder->osmira()), os);
+    folder->osmira().execute(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_TRUE(DeleteRuijiCase(&folder->hikaku(), folder->osmira(), koujiCase()));
+    EXPECT_EQ(folder->count(QStringLiteral("T_KOUJI")), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "core/common/MduMain.h"
 #include "core/platform/text/Cp932.h"
+#include "core/shell/HubFolders.h"
 #include "support/ArchiveFiles.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -337,6 +338,150 @@ TEST_F(MduBackupTest, AFailedUnpackingPutsBackWholeFoldersAndReplacedFiles) {
     const auto before = snapshot(app.path("parent"));
     EXPECT_FALSE(ExtractLzh(app.path("arc/a.zip"), dest));
     EXPECT_EQ(snapshot(app.path("parent")), before);
+}
+
+// ---- Interrupted restores -----------------------------------------------------------------------
+
+// A case folder with databases, a sub-folder the backup also has and one it lacks, and a backup
+// set of another state of it: new contents, a file the folder lacks, a new sub-folder.
+class InterruptedRestoreTest : public MduBackupTest {
+protected:
+    void SetUp() override {
+        makeCase();
+        const QString source = dir("source");
+        writeFile(source + "/Osmira.MDB", "restored case");
+        writeFile(source + "/Hikaku.MDB", "restored comparables");
+        writeFile(source + "/Hijun.MDB", "restored tables");
+        writeFile(source + "/sub/a.txt", "new a");
+        writeFile(source + "/sub/deep/b.txt", "new b");
+        EXPECT_TRUE(BackupFolder(source, dir("set"), kBackupBaseName, 0, true));
+        before = snapshot(app.path("parent"));
+        restored = {{"Case/", {}},
+                    {"Case/Hijun.MDB", "restored tables"},
+                    {"Case/Hikaku.MDB", "restored comparables"},
+                    {"Case/Osmira.MDB", "restored case"},
+                    {"Case/keep/", {}},
+                    {"Case/keep/k.txt", "stays"},
+                    {"Case/sub/", {}},
+                    {"Case/sub/a.txt", "new a"},
+                    {"Case/sub/deep/", {}},
+                    {"Case/sub/deep/b.txt", "new b"}};
+    }
+    void TearDown() override { setSwapStepHook({}); }
+
+    // The case folder as it was before any restore, made anew.
+    void makeCase() {
+        QDir(app.path("parent/Case")).removeRecursively();
+        dest = dir("parent/Case");
+        writeFile(dest + "/Osmira.MDB", "case as it was");
+        writeFile(dest + "/Hikaku.MDB", "comparables as they were");
+        writeFile(dest + "/only-before.txt", "goes with the restore");
+        writeFile(dest + "/sub/a.txt", "old a");
+        writeFile(dest + "/keep/k.txt", "stays");
+    }
+
+    QString dest;
+    QMap<QString, QByteArray> before, restored;
+};
+
+TEST_F(InterruptedRestoreTest, ARestoreCutOffAtAnyRenameIsUndoneByTheNextOpening) {
+    // What the next opening leaves, for a restore stopped before and after each rename in turn.
+    QStringList outcomes;
+    for (int stop = 0;; ++stop) {
+        for (bool afterRename : {false, true}) {
+            SCOPED_TRACE(
+                QStringLiteral("step %1, %2 its rename").arg(stop).arg(afterRename ? "after" : "before").toStdString());
+            bool stopped = false;
+            setSwapStepHook([&](int step, bool renamed) {
+                stopped = stopped || (step == stop && renamed == afterRename);
+                return !stopped;
+            });
+            app.prompter().clear();
+            app.prompter().answer(vbOK);  // the failure box of a restore stopped by the hook
+            const bool completed = RestoreFolder(app.path("set"), dest, kBackupBaseName);
+            setSwapStepHook({});
+            if (!stopped) {  // every step ran: the restore completed
+                EXPECT_TRUE(completed);
+                EXPECT_EQ(snapshot(app.path("parent")), restored);
+                // Every interruption was undone, except one after the last rename: that swap was
+                // whole and only its clean-up was missing.
+                QStringList expected(outcomes.size(), QStringLiteral("as it was"));
+                ASSERT_GE(expected.size(), 2);
+                expected.last() = QStringLiteral("restored");
+                EXPECT_EQ(outcomes, expected);
+                return;
+            }
+            EXPECT_FALSE(completed);
+            EXPECT_TRUE(QFileInfo::exists(app.path("parent/.Case-swap"))) << "the journal stands as a kill leaves it";
+            // The next opening puts it back and leaves nothing beside it.
+            EXPECT_TRUE(RecoverInterruptedSwap(dest));
+            const auto now = snapshot(app.path("parent"));
+            outcomes << (now == before     ? QStringLiteral("as it was")
+                         : now == restored ? QStringLiteral("restored")
+                                           : QStringLiteral("mixed"));
+            if (now == restored)  // the next stop starts from the folder as it was again
+                makeCase();
+        }
+    }
+}
+
+TEST_F(InterruptedRestoreTest, TheHubUndoesItBeforeItReadiesTheFolder) {
+    // Folders without databases, so that readying them converts nothing.
+    const QString folder = dir("hub/Folder");
+    writeFile(folder + "/a.txt", "as it was");
+    writeFile(dir("hubSource") + "/a.txt", "restored");
+    writeFile(app.path("hubSource/b.txt"), "restored");
+    ASSERT_TRUE(BackupFolder(app.path("hubSource"), dir("hubSet"), kBackupBaseName, 0, false));
+    const auto was = snapshot(app.path("hub"));
+    setSwapStepHook([](int step, bool) { return step < 1; });
+    app.prompter().answer(vbOK);
+    ASSERT_FALSE(RestoreFolder(app.path("hubSet"), folder, kBackupBaseName));
+    setSwapStepHook({});
+    ASSERT_NE(snapshot(app.path("hub")), was);
+    EXPECT_TRUE(PrepareHubFolder(folder, true));
+    EXPECT_EQ(snapshot(app.path("hub")), was);
+    // A restore that begins while a journal stands undoes it first, then runs.
+    setSwapStepHook([](int step, bool) { return step < 1; });
+    app.prompter().answer(vbOK);
+    ASSERT_FALSE(RestoreFolder(app.path("hubSet"), folder, kBackupBaseName));
+    setSwapStepHook({});
+    ASSERT_TRUE(RestoreFolder(app.path("hubSet"), folder, kBackupBaseName));
+    EXPECT_EQ(snapshot(app.path("hub")),
+              (QMap<QString, QByteArray>{{"Folder/", {}}, {"Folder/a.txt", "restored"}, {"Folder/b.txt", "restored"}}));
+}
+
+TEST_F(InterruptedRestoreTest, AJournalWhoseStepsWereAllMadeLeavesTheFolderRestored) {
+    int last = -1;
+    setSwapStepHook([&](int step, bool) {
+        last = step;
+        return true;
+    });
+    ASSERT_TRUE(RestoreFolder(app.path("set"), dest, kBackupBaseName));
+    // The same restore again, stopped after its last rename, before the note and the clean-up.
+    setSwapStepHook([&](int step, bool renamed) { return !(step == last && renamed); });
+    app.prompter().answer(vbOK);
+    ASSERT_FALSE(RestoreFolder(app.path("set"), dest, kBackupBaseName));
+    setSwapStepHook({});
+    EXPECT_TRUE(RecoverInterruptedSwap(dest));
+    EXPECT_EQ(snapshot(app.path("parent")), restored);
+}
+
+TEST_F(InterruptedRestoreTest, LeftoversOfAnExtractCutOffBeforeItsSwapAreRemovedUnused) {
+    // A kill while extracting: a half-written extract and an empty aside folder, no journal; a
+    // journal cut short is no journal. The folder of a similar name keeps its own.
+    writeFile(app.path("parent/.Case-extract-a1B2c3/Osmira.MDB"), "half");
+    dir("parent/.Case-aside-Zz9yX8");
+    writeFile(app.path("parent/.Case-swap"), "PELVARO-SWAP 1\nCase/Osmira.MDB\t.Case-aside-Zz9yX8/Osmira.MDB\n");
+    writeFile(app.path("parent/.Case-swap.q7W3eR"), "PELVARO-SWAP 1\n");  // a journal cut off while written
+    writeFile(app.path("parent/.Case2-extract-a1B2c3/x"), "another folder's");
+    writeFile(app.path("parent/Case2/x"), "x");
+    EXPECT_TRUE(RecoverInterruptedSwap(dest + "/"));
+    QMap<QString, QByteArray> want = before;
+    want.insert("Case2/", {});
+    want.insert("Case2/x", "x");
+    want.insert(".Case2-extract-a1B2c3/", {});
+    want.insert(".Case2-extract-a1B2c3/x", "another folder's");
+    EXPECT_EQ(snapshot(app.path("parent")), want);
 }
 
 // ---- Packed lists -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/TransactionAcross.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -147,8 +148,12 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     conn->canonical = QFileInfo(path).canonicalFilePath();
 
     DatabasePtr database(new Database(conn));
-    std::lock_guard lock(g_registryMutex);
-    registry().push_back(database);
+    {
+        std::lock_guard lock(g_registryMutex);
+        registry().push_back(database);
+    }
+    // A file opened while a write across it is open works inside that write.
+    joinOpenedDatabase(*database);
     return database;
 }
 
@@ -185,7 +190,7 @@ int Database::execute(const QString& sql, const QVariantList& params) {
     }
     if (changesSchema(sql))
         DbConnection::schemaChanged();
-    return sqlite3_changes(m_conn->db);
+    return sqlite3_changes(m_conn->activeHandle());
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
@@ -302,31 +307,36 @@ void Database::addField(const QString& table, const FieldDef& field) {
     DbConnection::schemaChanged();
 }
 
+// Levels are counted on the connection that runs the statements: inside a write across files
+// (TransactionAcross) every file's transactions nest in that one.
 void Database::beginTrans() {
-    const int level = m_conn->transactionLevel;
+    DbConnection& runner = m_conn->target();
+    const int level = runner.transactionLevel;
     if (level == 0)
         execute(QStringLiteral("BEGIN IMMEDIATE"));
     else
         execute(QStringLiteral("SAVEPOINT pel_%1").arg(level));
-    m_conn->transactionLevel = level + 1;
+    runner.transactionLevel = level + 1;
 }
 
 void Database::commitTrans() {
-    const int level = m_conn->transactionLevel;
+    DbConnection& runner = m_conn->target();
+    const int level = runner.transactionLevel;
     if (level <= 0)
         throwDbError(dberr::NoTransaction);
     if (level == 1)
         execute(QStringLiteral("COMMIT"));
     else
         execute(QStringLiteral("RELEASE pel_%1").arg(level - 1));
-    m_conn->transactionLevel = level - 1;
+    runner.transactionLevel = level - 1;
 }
 
 void Database::rollback() {
-    const int level = m_conn->transactionLevel;
+    DbConnection& runner = m_conn->target();
+    const int level = runner.transactionLevel;
     if (level <= 0)
         throwDbError(dberr::NoTransaction);
-    m_conn->transactionLevel = level - 1;
+    runner.transactionLevel = level - 1;
     if (level == 1) {
         execute(QStringLiteral("ROLLBACK"));
     } else {
@@ -337,7 +347,7 @@ void Database::rollback() {
 }
 
 int Database::transactionLevel() const {
-    return m_conn->transactionLevel;
+    return m_conn->target().transactionLevel;
 }
 
 QList<DatabasePtr> Database::openDatabases() {

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -425,6 +426,7 @@ void DbConnection::close() {
     sqlite3_close_v2(db);
     db = nullptr;
     transactionLevel = 0;
+    route.reset();
 }
 
 sqlite3* DbConnection::handle() const {
@@ -433,17 +435,35 @@ sqlite3* DbConnection::handle() const {
     return db;
 }
 
+namespace {
+// Keys of statements meant for an attached file start with this, then the schema.
+constexpr QChar kAttachedKey(u'\x1f');
+}  // namespace
+
 sqlite3_stmt* DbConnection::acquire(const QString& sql, CachedStatement** slot) {
+    handle();
+    if (!route)
+        return acquireHere(sql, sql, QStringLiteral("main"), slot);
+    if (schema == QLatin1String("main"))
+        return route->acquireHere(sql, sql, schema, slot);
+    return route->acquireHere(kAttachedKey + schema + kAttachedKey + sql, sql, schema, slot);
+}
+
+sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text, const QString& schemaFor,
+                                        CachedStatement** slot) {
     sqlite3* h = handle();
-    CachedStatement* cached = statements.value(sql, nullptr);
+    CachedStatement* cached = statements.value(key, nullptr);
     if (cached && !cached->busy) {
         cached->busy = true;
         *slot = cached;
         return cached->stmt;
     }
+    const QString sql = schemaFor == QLatin1String("main") ? text : qualifySharedNames(text, schemaFor, sharedNames);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
+    if (!expectedSchema.isEmpty())
+        expectedSchema = schemaFor.toUtf8();
     const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
     if (rc != SQLITE_OK)
         throwSqliteError(h, rc, sql);
@@ -473,9 +493,21 @@ sqlite3_stmt* DbConnection::acquire(const QString& sql, CachedStatement** slot) 
         }
     }
     cached = new CachedStatement{stmt, true};
-    statements.insert(sql, cached);
+    statements.insert(key, cached);
     *slot = cached;
     return stmt;
+}
+
+void DbConnection::dropAttachedStatements() {
+    for (auto it = statements.begin(); it != statements.end();) {
+        if (it.key().startsWith(kAttachedKey) && !(*it)->busy) {
+            sqlite3_finalize((*it)->stmt);
+            delete *it;
+            it = statements.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void DbConnection::release(sqlite3_stmt* stmt, CachedStatement* slot) {
@@ -516,12 +548,15 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
         info.quotedName = quoteIdentifier(info.name);
         createSql = readColumn(q.stmt(), 1, FieldType::Text).toString();
     }
-    StatementUse cols(*this, QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?)"),
-                      {info.name});
+    // The file's own schema: inside a write across files a table of the same name may stand in
+    // another file of the connection.
+    StatementUse cols(
+        *this,
+        QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdentifier(schemaName()), quoteIdentifier(info.name)));
     while (cols.step()) {
-        FieldDef f = fieldFromDeclaration(readColumn(cols.stmt(), 0, FieldType::Text).toString(),
-                                          readColumn(cols.stmt(), 1, FieldType::Text).toString());
-        const QVariant dflt = readColumn(cols.stmt(), 2, FieldType::None);
+        FieldDef f = fieldFromDeclaration(readColumn(cols.stmt(), 1, FieldType::Text).toString(),
+                                          readColumn(cols.stmt(), 2, FieldType::Text).toString());
+        const QVariant dflt = readColumn(cols.stmt(), 4, FieldType::None);
         if (!IsNull(dflt)) {
             QString t = dflt.toString();
             if (t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')) && t.size() >= 2)
@@ -530,7 +565,7 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
                 f.defaultValue = coerceForField(f.isNumeric() ? f : FieldDef::make(f.name, FieldType::Double), t);
         }
         f.allowZeroLength = !createSql.contains(quoteIdentifier(QStringLiteral("zls:") + f.name));
-        if (sqlite3_column_int(cols.stmt(), 3) == 1 &&
+        if (sqlite3_column_int(cols.stmt(), 5) == 1 &&
             f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
             info.keyField = int(info.fields.size());
         info.addField(f, f.name);
@@ -556,12 +591,76 @@ StatementUse::~StatementUse() {
 }
 
 bool StatementUse::step() {
+    // A statement may be prepared again while it runs: the connection's authorizer must hold it
+    // to the file it is meant for then too.
+    DbConnection& runner = m_conn.target();
+    if (!runner.expectedSchema.isEmpty())
+        runner.expectedSchema = m_conn.schemaName().toUtf8();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throwSqliteError(m_conn.db, rc);
+    throwSqliteError(sqlite3_db_handle(m_stmt), rc);
+}
+
+QString qualifySharedNames(const QString& sql, const QString& schema, const QSet<QString>& sharedNames) {
+    // A pragma names its schema before the pragma, never before its argument.
+    if (sharedNames.isEmpty() || QStringView(sql).trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
+        return sql;
+    const QString prefix = quoteIdentifier(schema) + QLatin1Char('.');
+    QString out;
+    out.reserve(sql.size() + 32);
+    const qsizetype n = sql.size();
+    auto identStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+    auto identPart = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    auto afterDot = [&] {
+        for (qsizetype k = out.size() - 1; k >= 0; --k) {
+            if (!out[k].isSpace())
+                return out[k] == QLatin1Char('.');
+        }
+        return false;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype end = i + 1;
+        QString name;
+        if (c == QLatin1Char('\'')) {  // a text: '' stands for one quote
+            while (end < n && !(sql[end] == QLatin1Char('\'') && !(end + 1 < n && sql[end + 1] == QLatin1Char('\''))))
+                end += sql[end] == QLatin1Char('\'') ? 2 : 1;
+            end = std::min(end + 1, n);
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            end = sql.indexOf(QLatin1Char('\n'), i);
+            end = end < 0 ? n : end;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            end = sql.indexOf(QLatin1String("*/"), i + 2);
+            end = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            while (end < n) {
+                if (sql[end] == close) {
+                    if (close != QLatin1Char(']') && end + 1 < n && sql[end + 1] == close) {
+                        name += close;
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                name += sql[end++];
+            }
+            end = std::min(end + 1, n);
+        } else if (identStart(c)) {
+            while (end < n && identPart(sql[end]))
+                ++end;
+            name = sql.mid(i, end - i);
+        }
+        if (!name.isEmpty() && sharedNames.contains(name.toUpper()) && !afterDot())
+            out += prefix;
+        out += QStringView(sql).mid(i, end - i);
+        i = end;
+    }
+    return out;
 }
 
 }  // namespace pel

@@ -4,7 +4,9 @@
 
 #include "core/platform/db/FieldDef.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <memory>
 #include <QString>
 #include <QVariant>
@@ -38,10 +40,26 @@ struct DbConnection {
     bool exclusive = false;
     int transactionLevel = 0;
 
+    // While a write across files is open (TransactionAcross): the connection that does this
+    // one's work, and the name this file has there ("main" for the file it was opened on).
+    std::shared_ptr<DbConnection> route;
+    QString schema;
+    // On the connection that holds such a write: the table names (upper case) that more than one
+    // of its files has, which a statement meant for an attached file names with its schema; and
+    // the schema the statement being prepared or run is meant for, which its authorizer holds
+    // every table access to. Empty when it holds none.
+    QSet<QString> sharedNames;
+    QByteArray expectedSchema;
+
     ~DbConnection();
     void close();
     // Throws ObjectInvalid when the database was closed.
     sqlite3* handle() const;
+    // The connection that runs this one's statements and transactions, and its open handle.
+    DbConnection& target() { return route ? *route : *this; }
+    sqlite3* activeHandle() { return target().handle(); }
+    // The name of this connection's file on the connection that runs its statements.
+    QString schemaName() const { return route ? schema : QStringLiteral("main"); }
 
     struct CachedStatement {
         sqlite3_stmt* stmt = nullptr;
@@ -56,8 +74,15 @@ struct DbConnection {
     std::shared_ptr<TableInfo> tableInfo(const QString& table);
     // Tells every connection of the process that a table definition may have changed.
     static void schemaChanged();
+    // Finalizes the statements prepared for files attached to this connection; they are idle
+    // once its write across files has ended.
+    void dropAttachedStatements();
 
 private:
+    // A statement of this connection under the cache key; one meant for an attached file (schemaFor
+    // not "main") names the tables its file shares with another in that file's schema.
+    sqlite3_stmt* acquireHere(const QString& key, const QString& text, const QString& schemaFor,
+                              CachedStatement** slot);
     QHash<QString, CachedStatement*> statements;        // owned
     QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
     quint64 schemaEpoch = 0;
@@ -80,6 +105,11 @@ private:
     DbConnection::CachedStatement* m_slot = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+// The statement with every shared name (a table of that name in another file of the connection,
+// or the schema table) that is not already qualified written as schema.name, so that it reaches
+// the table of the file it is meant for. Texts in quotes and comments are left alone.
+QString qualifySharedNames(const QString& sql, const QString& schema, const QSet<QString>& sharedNames);
 
 void bindValue(sqlite3_stmt* stmt, int position, const QVariant& value);
 // A column of the current row, typed by the field's type (None: by what the file holds).

@@ -368,7 +368,7 @@ void Recordset::update() {
             Row row;
             row.values = m_buffer;
             row.key = m_assigned[size_t(m_info->keyField)] ? m_buffer[size_t(m_info->keyField)].toLongLong()
-                                                           : sqlite3_last_insert_rowid(c.db);
+                                                           : sqlite3_last_insert_rowid(c.activeHandle());
             row.values[size_t(m_info->keyField)] = int(row.key);
             const bool atEnd = m_pos >= int(m_rows.size());
             m_rows.push_back(std::move(row));
@@ -397,7 +397,7 @@ void Recordset::update() {
         params << key;
         StatementUse q(c, sql, params);
         q.step();
-        if (sqlite3_changes(c.db) == 0)
+        if (sqlite3_changes(c.activeHandle()) == 0)
             throwDbError(dberr::RecordDeleted);
     }
     if (m_info->keyField >= 0 && m_assigned[size_t(m_info->keyField)])

@@ -143,7 +143,7 @@ bool ClsTOMJyokyo::DeletePrimary(Database& obDB) {
     similarAreas.DBHikakuObj(comparablesDatabase());
     similarAreas.DBPath(caseFolder());
     QList<AdoptedComparable> adopted;
-    const bool deleted = deleteWithChildren(obDB, {QStringLiteral("F_CODE")}, [&](Database& db) {
+    const auto deleteRows = [&](Database& db) {
         const QVariant n = COLDATA(QStringLiteral("F_CODE"));
         {
             ClsTOMTaisho parcels;
@@ -163,11 +163,10 @@ bool ClsTOMJyokyo::DeletePrimary(Database& obDB) {
         deleteRowsOfArea<ClsTOMJitenShuseiCalc>(db, n);
         // The land-category reconciliation of the area would otherwise outlive it.
         deleteRowsOfArea<ClsTOMOpt02>(db, n);
-    });
-    // Only once the rows are gone for good: a rolled-back delete keeps its comparables.
-    if (deleted)
-        similarAreas.deleteUnadopted(obDB, adopted);
-    return deleted;
+    };
+    // The comparables go after the rows, in the same commit of both files.
+    return similarAreas.deleteAcrossFiles(
+        obDB, adopted, [&] { requireSuccess(deleteWithChildren(obDB, {QStringLiteral("F_CODE")}, deleteRows)); });
 }
 
 void ClsTOMJyokyo::setDefaults() {

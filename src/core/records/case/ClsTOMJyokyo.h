@@ -23,14 +23,14 @@ public:
 
     using TableRecord::ReadPrimary;
     using TableRecord::UpdateRec;
-    // Deletes the area with F_CODE and everything of the case that hangs off it, in one
-    // transaction of the case database: its subject parcels (with their own rows), similar-area
-    // rows (with their factor rows), income and cost worksheets, factor rows, criteria tables,
-    // fluctuation-rate periods, time-adjustment rows and land-category reconciliation. Then, from the comparables database
-    // (attached, or opened from DBPath), the comparables its similar-area rows adopted that no slot
-    // of another area or similar area still adopts (ClsTOMRuiji::DeleteParentCode). True when it
-    // ran to its end, also when no area had the key; False, with every row as it was and no
-    // comparable deleted, on any error. The record then holds the deleted row.
+    // Deletes the area with F_CODE and everything of the case that hangs off it: its subject
+    // parcels (with their own rows), similar-area rows (with their factor rows), income and cost
+    // worksheets, factor rows, criteria tables, fluctuation-rate periods, time-adjustment rows and
+    // land-category reconciliation. Then, from the comparables database (attached, or opened from
+    // DBPath), the comparables its similar-area rows adopted that no slot of another area or
+    // similar area still adopts (ClsTOMRuiji::DeleteParentCode). Both files commit together. True
+    // when it ran to its end, also when no area had the key; False, with every row of both files
+    // as it was, on any error. The record then holds the deleted row.
     bool DeletePrimary(Database& obDB);
 
 protected:

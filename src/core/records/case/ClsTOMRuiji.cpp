@@ -1,5 +1,6 @@
 #include "core/records/case/ClsTOMRuiji.h"
 
+#include "core/platform/db/TransactionAcross.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/FactorRowRecord.h"
 #include "core/records/MduPelvaro.h"
@@ -79,10 +80,17 @@ bool ClsTOMRuiji::DeleteParentCode(Database& obDB) {
     if (!comparablesDatabase())
         DBPath(caseFolder());
     QList<AdoptedComparable> adopted;
-    if (!inOneTransaction(obDB, [&] { deleteRowsOfArea(obDB, adopted); }))
-        return false;
-    deleteUnadopted(obDB, adopted);
-    return true;
+    return deleteAcrossFiles(obDB, adopted, [&] { deleteRowsOfArea(obDB, adopted); });
+}
+
+bool ClsTOMRuiji::deleteAcrossFiles(Database& obDB, QList<AdoptedComparable>& adopted,
+                                    const std::function<void()>& deleteRows) {
+    // The comparables go after the rows that adopted them, in the same commit: a kill in between
+    // leaves neither an area without its comparables nor comparables without their area.
+    return inOneTransactionAcross(obDB, comparablesDatabase(), [&] {
+        deleteRows();
+        deleteUnadopted(obDB, adopted);
+    });
 }
 
 void ClsTOMRuiji::deleteRowsOfArea(Database& obDB, QList<AdoptedComparable>& adopted) {
@@ -122,7 +130,7 @@ void deleteComparable(Database& obHikaku, const AdoptedComparable& c) {
     comparable.setCOLDATA(QStringLiteral("F_NUMBER2"), c.number2);
     comparable.setCOLDATA(QStringLiteral("F_NUMBER3"), c.number3);
     comparable.setCOLDATA(QStringLiteral("F_JITEN"), c.date);
-    comparable.DeleteOtherKey(obHikaku);
+    requireSuccess(comparable.DeleteOtherKey(obHikaku));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/records/case/AreaRecord.h"
 
 #include <QList>
+#include <functional>
 
 namespace pel {
 
@@ -35,26 +36,30 @@ public:
     // any error.
     bool DeletePrimary(Database& obDB);
     // Deletes every similar-area row of the neighbourhood area F_JYOKYO_CODE with its factor rows
-    // and worksheet, in one transaction,
+    // and landlocked-land worksheet,
     // then, from the comparables database (attached, or opened from DBPath as DBPath does), the
     // comparables those rows adopted in transaction slot 1 and the two point slots that no slot
-    // of any area or similar area still adopts. True when the rows went (the comparables' own
-    // deletions are not examined: one that fails stays); False, with every row as it was, on any
-    // error. Without a comparables database no comparable is deleted.
+    // of any area or similar area still adopts: all in one commit of both files. True when
+    // everything went; False, with every row of both files as it was, on any error (a comparable
+    // that cannot be deleted included). Without a comparables database no comparable is deleted.
     bool DeleteParentCode(Database& obDB);
 
-    // The steps of DeleteParentCode, for an owner deleting several tables in one transaction:
-    // the rows go inside the caller's transaction (raising on error) and their adopted
-    // comparables are gathered; once the caller has committed, deleteUnadopted removes those no
-    // slot of T_JYOKYO or T_RUIJI in obDB still adopts from the attached comparables database.
+    // The steps of DeleteParentCode, for an owner deleting several tables in the same commit:
+    // deleteRows deletes the owner's rows, among them those of this table through
+    // deleteRowsOfArea (which gathers their adopted comparables into `adopted`), raising on
+    // error; then the gathered comparables no slot of T_JYOKYO or T_RUIJI in obDB still adopts go
+    // from the attached comparables database. Both files commit together; False, with both as
+    // they were, on any error.
+    bool deleteAcrossFiles(Database& obDB, QList<AdoptedComparable>& adopted, const std::function<void()>& deleteRows);
     void deleteRowsOfArea(Database& obDB, QList<AdoptedComparable>& adopted);
-    void deleteUnadopted(Database& obDB, const QList<AdoptedComparable>& adopted);
 
 protected:
     // After Clear: no building-on-land reduction (F_TATE_KBN 1, F_TATE_HOSEI 0).
     void setDefaults() override;
 
 private:
+    // Deletes the gathered comparables no slot still adopts; raises when one cannot be deleted.
+    void deleteUnadopted(Database& obDB, const QList<AdoptedComparable>& adopted);
     // The factor rows and the landlocked-land worksheet of the row loaded in this record; raises.
     void deleteFactorSheets(Database& obDB);
 };

@@ -17,13 +17,16 @@
 #include "core/records/worksheets/ClsTOMShuekiKan.h"
 #include "core/records/worksheets/ClsTOMZanchi.h"
 #include "support/CaseFolder.h"
+#include "support/DbFixtures.h"
 #include "support/TestApp.h"
 
 #include <QDir>
+#include <functional>
 #include <QRegularExpression>
 
 using namespace pel;
 using pel::test::CaseFolder;
+using pel::test::databaseRows;
 
 namespace {
 
@@ -149,6 +152,54 @@ TEST_F(AreaCascadeTest, AFailureHalfWayLeavesEveryRowAndEveryComparable) {
         EXPECT_EQ(childRows(), childRowsEach(2));
         folder->osmira().execute(QStringLiteral("DROP TRIGGER refuse"));
     }
+}
+
+// The comparables go from the second file after the area's rows went from the first: a failure
+// there (a refusing trigger, a factor table gone) leaves both files as they were, the area and
+// everything hanging off it included; the same delete later succeeds.
+TEST_F(AreaCascadeTest, AComparableThatCannotGoKeepsTheAreaInBothFiles) {
+    const QString os = databaseRows(folder->osmira());
+    const QString hk = databaseRows(folder->hikaku());
+    struct Case {
+        const char* name;
+        const char* inject;
+        const char* mend;
+    };
+    const Case cases[] = {
+        {"the comparable refuses its delete",
+         "CREATE TRIGGER refuse BEFORE DELETE ON T_TORIJIREI BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         "DROP TRIGGER refuse"},
+        {"its factor sheet's table is gone", "ALTER TABLE T_TORIJIREI_HYOJUN RENAME TO T_AWAY",
+         "ALTER TABLE T_AWAY RENAME TO T_TORIJIREI_HYOJUN"},
+    };
+    const std::function<bool()> deletes[] = {
+        [&] {
+            ClsTOMJyokyo area;
+            area.DBPath(folder->path());
+            area.setCOLDATA(QStringLiteral("F_CODE"), area1);
+            return area.DeletePrimary(folder->osmira());
+        },
+        [&] {
+            ClsTOMRuiji rows;
+            rows.DBHikakuObj(&folder->hikaku());
+            rows.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), area1);
+            return rows.DeleteParentCode(folder->osmira());
+        },
+    };
+    for (const Case& c : cases) {
+        for (const auto& remove : deletes) {
+            SCOPED_TRACE(c.name);
+            folder->hikaku().execute(QLatin1String(c.inject));
+            const QString hkInjected = databaseRows(folder->hikaku());
+            EXPECT_FALSE(remove());
+            EXPECT_EQ(databaseRows(folder->osmira()), os);
+            EXPECT_EQ(databaseRows(folder->hikaku()), hkInjected);
+            folder->hikaku().execute(QLatin1String(c.mend));
+            EXPECT_EQ(databaseRows(folder->hikaku()), hk);
+        }
+    }
+    EXPECT_TRUE(deletes[0]());
+    EXPECT_EQ(counts(), QStringLiteral("1 1 / 0 1 1 / 2"));
 }
 
 TEST_F(AreaCascadeTest, DeletingAnAreaThatDoesNotExistDeletesNothing) {

@@ -1,0 +1,203 @@
+#include "core/platform/db/TransactionAcross.h"
+
+#include "core/platform/db/DbConnection.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/Recordset.h"
+
+#include <QHash>
+#include <atomic>
+#include <mutex>
+#include <sqlite3.h>
+#include <vector>
+
+namespace pel {
+
+struct AcrossJoin {
+    std::shared_ptr<DbConnection> host;  // the first file's connection, which runs everything
+    QHash<QString, QString> schemaOf;    // canonical path of each file → its schema on the host
+    QString attached;                    // the second file's schema; empty when it is the first file
+};
+
+namespace {
+
+using Join = AcrossJoin;
+
+std::mutex g_joinMutex;
+std::vector<std::weak_ptr<Join>>& openJoins() {
+    static std::vector<std::weak_ptr<Join>> joins;
+    return joins;
+}
+std::atomic<int> g_attachCount{0};
+
+// Holds every table access of a statement to the file it is meant for: a name that the layer did
+// not route (a table created through the attached file lands in main) fails instead of reaching
+// the other file.
+int authorize(void* user, int action, const char* arg1, const char*, const char* dbName, const char*) {
+    const auto* host = static_cast<const DbConnection*>(user);
+    if (!dbName || host->expectedSchema.isEmpty() || qstricmp(dbName, "temp") == 0)
+        return SQLITE_OK;
+    // Table-valued pragma functions live in main whichever file they ask about.
+    if (action == SQLITE_READ && arg1 && qstrnicmp(arg1, "pragma_", 7) == 0)
+        return SQLITE_OK;
+    return qstricmp(dbName, host->expectedSchema.constData()) == 0 ? SQLITE_OK : SQLITE_DENY;
+}
+
+void route(const Join& join, Database& db) {
+    DbConnection& c = *db.connection();
+    const auto schema = join.schemaOf.constFind(db.canonicalPath());
+    if (&c == join.host.get() || schema == join.schemaOf.constEnd())
+        return;
+    c.route = join.host;
+    c.schema = *schema;
+}
+
+bool allowsAtomicCommit(Database& host, const QString& schema) {
+    const QString mode =
+        host.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(quoteIdentifier(schema))).toString().toLower();
+    return mode == QLatin1String("delete") || mode == QLatin1String("truncate") || mode == QLatin1String("persist");
+}
+
+// Gives every file its own connection back and takes the second file off the host.
+void endJoin(const std::shared_ptr<Join>& join) {
+    {
+        std::lock_guard lock(g_joinMutex);
+        auto& joins = openJoins();
+        std::erase_if(joins, [&](const std::weak_ptr<Join>& j) { return j.expired() || j.lock() == join; });
+    }
+    for (const DatabasePtr& db : Database::openDatabases()) {
+        DbConnection& c = *db->connection();
+        if (c.route == join->host) {
+            c.route.reset();
+            c.schema.clear();
+        }
+    }
+    DbConnection& host = *join->host;
+    if (!host.db)
+        return;
+    sqlite3_set_authorizer(host.db, nullptr, nullptr);
+    host.expectedSchema.clear();
+    host.sharedNames.clear();
+    host.dropAttachedStatements();
+    if (!join->attached.isEmpty()) {
+        const QByteArray detach = QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(join->attached)).toUtf8();
+        sqlite3_exec(host.db, detach.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+}  // namespace
+
+TransactionAcross::TransactionAcross(Database& first, Database& second) : TransactionAcross(first, &second) {}
+
+TransactionAcross::TransactionAcross(Database& first, Database* secondOrNone) : m_first(first) {
+    DbConnection& a = *first.connection();
+    a.handle();
+    if (!secondOrNone || &a.target() == &secondOrNone->connection()->target()) {
+        // One file, or inside a write across these files already.
+        first.beginTrans();
+        return;
+    }
+    Database& second = *secondOrNone;
+    DbConnection& b = *second.connection();
+    b.handle();
+    if (a.route || b.route || !a.expectedSchema.isEmpty() || !b.expectedSchema.isEmpty())
+        throwDbError(dberr::Locked, second.name());
+    const QString firstFile = first.canonicalPath();
+    const QString secondFile = second.canonicalPath();
+    // A file can be attached only outside a transaction, and a transaction of one file's own
+    // connection would keep the other connection from writing it.
+    for (const DatabasePtr& db : Database::openDatabases()) {
+        if ((db->canonicalPath() == firstFile || db->canonicalPath() == secondFile) &&
+            db->connection()->transactionLevel > 0)
+            throwDbError(dberr::Locked, db->name());
+    }
+
+    auto join = std::make_shared<Join>();
+    join->host = first.connection();
+    join->schemaOf.insert(firstFile, QStringLiteral("main"));
+    if (secondFile != firstFile) {
+        const QString schema = QStringLiteral("pel_across_%1").arg(++g_attachCount);
+        first.execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)), {secondFile});
+        join->attached = schema;
+        join->schemaOf.insert(secondFile, schema);
+    }
+    m_join = join;
+    try {
+        if (!join->attached.isEmpty()) {
+            // A file without a rollback journal on disk (WAL, memory, none) would commit alone.
+            if (!allowsAtomicCommit(first, QStringLiteral("main")) || !allowsAtomicCommit(first, join->attached))
+                throwDbError(dberr::Locked, second.name());
+            const QString tables = QStringLiteral("type IN ('table', 'view')");
+            const RecordsetPtr shared =
+                first.openSnapshot(QStringLiteral("SELECT upper(name) FROM main.sqlite_master WHERE %1 INTERSECT "
+                                                  "SELECT upper(name) FROM %2.sqlite_master WHERE %1")
+                                       .arg(tables, quoteIdentifier(join->attached)));
+            QSet<QString> names{QStringLiteral("SQLITE_MASTER"), QStringLiteral("SQLITE_SCHEMA")};
+            for (; !shared->eof(); shared->moveNext())
+                names.insert(shared->value(0).toString());
+            a.sharedNames = names;
+        }
+        a.expectedSchema = "main";
+        sqlite3_set_authorizer(a.handle(), authorize, &a);
+        {
+            std::lock_guard lock(g_joinMutex);
+            openJoins().push_back(join);
+        }
+        for (const DatabasePtr& db : Database::openDatabases())
+            route(*join, *db);
+        first.beginTrans();
+    } catch (...) {
+        endJoin(join);
+        m_join.reset();
+        throw;
+    }
+}
+
+TransactionAcross::~TransactionAcross() {
+    if (!m_done && m_first.isOpen()) {
+        try {
+            m_first.rollback();
+        } catch (...) {
+            // The connection is gone or already rolled back; nothing is left to undo.
+        }
+    }
+    if (m_join)
+        endJoin(m_join);
+}
+
+void TransactionAcross::commit() {
+    m_first.commitTrans();
+    m_done = true;
+    if (m_join) {
+        endJoin(m_join);
+        m_join.reset();
+    }
+}
+
+bool inOneTransactionAcross(Database& first, Database& second, const std::function<void()>& work) {
+    return inOneTransactionAcross(first, &second, work);
+}
+
+bool inOneTransactionAcross(Database& first, Database* second, const std::function<void()>& work) {
+    try {
+        TransactionAcross t(first, second);
+        work();
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void joinOpenedDatabase(Database& db) {
+    std::vector<std::shared_ptr<Join>> joins;
+    {
+        std::lock_guard lock(g_joinMutex);
+        for (const std::weak_ptr<Join>& j : openJoins())
+            if (auto join = j.lock())
+                joins.push_back(std::move(join));
+    }
+    for (const auto& join : joins)
+        route(*join, db);
+}
+
+}  // namespace pel

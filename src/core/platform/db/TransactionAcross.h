@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/platform/db/Database.h"
+
+#include <functional>
+#include <memory>
+
+namespace pel {
+
+struct AcrossJoin;
+
+// One act of the user that writes two database files (Osmira.MDB and Hikaku.MDB, or any pair):
+// both commit together or neither does, also when the process is killed at any moment. The second
+// file is attached to the first's connection and one transaction covers both; in rollback-journal
+// mode SQLite commits such a transaction through a super-journal beside the first file, and the
+// next open of either file rolls a half-committed pair back.
+//
+// While it is open, every Database open on either file in this process, and any opened on them
+// meanwhile, does its work through the first's connection, so records, recordsets and their own
+// transactions (which nest in this one as save points) need not know. A table both files have
+// (T_VER) is reached in the file of the Database that names it. What cannot be routed so (a table
+// created or altered through the second file) is refused, never done in the other file.
+//
+// Rolled back unless committed. Inside one over the same files it nests (only its own writes are
+// undone). Raises Locked when either file is in a transaction of its own or in a write across
+// other files, and when a file's journal mode would not commit both at once.
+//
+// Without a second file (nullptr) it is a Transaction of the first file alone.
+class TransactionAcross {
+public:
+    TransactionAcross(Database& first, Database& second);
+    TransactionAcross(Database& first, Database* second);
+    ~TransactionAcross();
+    TransactionAcross(const TransactionAcross&) = delete;
+    TransactionAcross& operator=(const TransactionAcross&) = delete;
+    void commit();
+
+private:
+    Database& m_first;
+    std::shared_ptr<AcrossJoin> m_join;  // on the outermost one, which attached the second file
+    bool m_done = false;
+};
+
+// Runs work as one write across the two files: True when it ran to its end and both were
+// committed; on any error neither file changes and the answer is False.
+bool inOneTransactionAcross(Database& first, Database& second, const std::function<void()>& work);
+bool inOneTransactionAcross(Database& first, Database* second, const std::function<void()>& work);
+
+// Internal to the database layer: a Database just opened on a file of an open write across files
+// joins that write.
+void joinOpenedDatabase(Database& db);
+
+}  // namespace pel

@@ -1,0 +1,371 @@
+#include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/Recordset.h"
+#include "core/platform/db/TransactionAcross.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace pel;
+
+namespace {
+
+// Two files of one case as the program keeps them: each has its own tables and both have T_VER.
+class TransactionAcrossTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        osmiraPath = dir.filePath(QStringLiteral("Osmira.MDB"));
+        hikakuPath = dir.filePath(QStringLiteral("Hikaku.MDB"));
+        osmira = Database::create(osmiraPath);
+        hikaku = Database::create(hikakuPath);
+        const QList<FieldDef> fields{FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                     FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 10)};
+        osmira->createTable(QStringLiteral("T_RUIJI"), fields);
+        hikaku->createTable(QStringLiteral("T_KOUJI"), fields);
+        for (const DatabasePtr& db : {osmira, hikaku}) {
+            db->createTable(QStringLiteral("T_VER"), fields);
+            db->execute(QStringLiteral("INSERT INTO T_VER (F_CODE, F_NAME) VALUES (1, ?)"),
+                        {db == osmira ? QStringLiteral("osmira") : QStringLiteral("hikaku")});
+        }
+        osmira->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (1, 'old')"));
+        hikaku->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE, F_NAME) VALUES (1, 'old')"));
+    }
+
+    // The rows of a table as another program reads the file: what is on disk. (A connection of
+    // this process would join a write across the file.)
+    static QStringList onDisk(const QString& path, const QString& table) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT F_CODE, F_NAME FROM %1 ORDER BY F_CODE").arg(table).toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
+        QStringList rows;
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            rows << QStringLiteral("%1:%2")
+                        .arg(sqlite3_column_int(stmt, 0))
+                        .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
+    }
+    QStringList ruiji() const { return onDisk(osmiraPath, QStringLiteral("T_RUIJI")); }
+    QStringList kouji() const { return onDisk(hikakuPath, QStringLiteral("T_KOUJI")); }
+
+    QTemporaryDir dir;
+    QString osmiraPath, hikakuPath;
+    DatabasePtr osmira, hikaku;
+};
+
+TEST_F(TransactionAcrossTest, BothFilesCommitTogetherThroughEveryConnectionOfThem) {
+    // Another part of the program holds its own connection to the second file, opened before
+    // the write; a third is opened in the middle of it (as a recomputation does).
+    DatabasePtr otherHikaku = Database::open(hikakuPath);
+    {
+        TransactionAcross t(*osmira, *hikaku);
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE = 1"));
+        hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new' WHERE F_CODE = 1"));
+        RecordsetPtr rs = otherHikaku->openDynaset(QStringLiteral("SELECT * FROM T_KOUJI"));
+        rs->addNew();
+        rs->setValue(QStringLiteral("F_CODE"), 2);
+        rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("added"));
+        rs->update();
+        DatabasePtr lateHikaku = Database::open(hikakuPath);
+        // The write's own rows are seen through every connection of the file.
+        EXPECT_EQ(lateHikaku->scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI WHERE F_NAME <> 'old'")).toInt(), 2);
+        lateHikaku->execute(QStringLiteral("DELETE FROM T_KOUJI WHERE F_NAME = 'added'"));
+        lateHikaku->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE, F_NAME) VALUES (3, 'late')"));
+        // Nothing is on disk before the commit.
+        EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:old")});
+        t.commit();
+    }
+    EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:new")});
+    EXPECT_EQ(kouji(), (QStringList{QStringLiteral("1:new"), QStringLiteral("3:late")}));
+    // Afterwards each connection works on its own file again.
+    otherHikaku->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE, F_NAME) VALUES (4, 'own')"));
+    EXPECT_EQ(kouji(), (QStringList{QStringLiteral("1:new"), QStringLiteral("3:late"), QStringLiteral("4:own")}));
+    EXPECT_FALSE(osmira->tableExists(QStringLiteral("T_KOUJI")));
+}
+
+// A failure at any point of the write leaves both files as they were.
+TEST_F(TransactionAcrossTest, AFailureAnywhereLeavesBothFilesAsTheyWere) {
+    struct Case {
+        const char* name;
+        std::function<void(Database& os, Database& hk)> work;
+    };
+    const auto writeBoth = [](Database& os, Database& hk) {
+        os.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+        hk.execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+    };
+    const std::vector<Case> cases{
+        {"second file refuses its write after the first was written",
+         [&](Database& os, Database& hk) {
+             os.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+             hk.execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE, F_NAME) VALUES (1, 'dup')"));
+         }},
+        {"first file fails after the second was written",
+         [&](Database& os, Database& hk) {
+             hk.execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+             os.execute(QStringLiteral("UPDATE T_NONE SET F_NAME = 'new'"));
+         }},
+        {"a nested transaction of a file commits, then the caller fails",
+         [&](Database& os, Database& hk) {
+             {
+                 Transaction inner(hk);
+                 writeBoth(os, hk);
+                 inner.commit();
+             }
+             throw VbError(dberr::Generic, QStringLiteral("after the inner commit"));
+         }},
+        {"a table is created through the second file",
+         [&](Database& os, Database& hk) {
+             writeBoth(os, hk);
+             hk.createTable(QStringLiteral("T_NEW"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(inOneTransactionAcross(*osmira, *hikaku, [&] { c.work(*osmira, *hikaku); }));
+        EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:old")});
+        EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:old")});
+        EXPECT_FALSE(osmira->tableExists(QStringLiteral("T_NEW")));
+        EXPECT_EQ(osmira->transactionLevel(), 0);
+        EXPECT_EQ(hikaku->transactionLevel(), 0);
+    }
+    // The connections are whole afterwards: the same write succeeds.
+    EXPECT_TRUE(inOneTransactionAcross(*osmira, *hikaku, [&] { writeBoth(*osmira, *hikaku); }));
+    EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:new")});
+    EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:new")});
+}
+
+TEST_F(TransactionAcrossTest, NestedWritesUndoOnlyTheirOwnAndInnerAcrossJoinsTheOuter) {
+    {
+        TransactionAcross outer(*osmira, *hikaku);
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'outer'"));
+        EXPECT_FALSE(inOneTransactionAcross(*hikaku, *osmira, [&] {
+            hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'inner'"));
+            throw VbError(dberr::Generic, QStringLiteral("inner"));
+        }));
+        EXPECT_EQ(hikaku->scalar(QStringLiteral("SELECT F_NAME FROM T_KOUJI")).toString(), QStringLiteral("old"));
+        {
+            TransactionAcross inner(*hikaku, *osmira);
+            hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'kept'"));
+            inner.commit();
+        }
+        EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:old")});
+        outer.commit();
+    }
+    EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:outer")});
+    EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:kept")});
+}
+
+TEST_F(TransactionAcrossTest, ATableBothFilesHaveIsReachedInTheFileThatNamesIt) {
+    {
+        TransactionAcross t(*osmira, *hikaku);
+        EXPECT_EQ(hikaku->scalar(QStringLiteral("SELECT F_NAME FROM T_VER")).toString(), QStringLiteral("hikaku"));
+        EXPECT_EQ(hikaku->scalar(QStringLiteral("SELECT F_NAME FROM \"t_ver\" WHERE F_NAME <> 'T_VER'")).toString(),
+                  QStringLiteral("hikaku"));
+        EXPECT_EQ(osmira->scalar(QStringLiteral("SELECT F_NAME FROM T_VER")).toString(), QStringLiteral("osmira"));
+        EXPECT_EQ(hikaku->tableNames(), (QStringList{QStringLiteral("T_KOUJI"), QStringLiteral("T_VER")}));
+        EXPECT_EQ(hikaku->fields(QStringLiteral("T_VER")).size(), 2);
+        RecordsetPtr rs = hikaku->openTable(QStringLiteral("T_VER"));
+        rs->edit();
+        rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("hk2"));
+        rs->update();
+        t.commit();
+    }
+    EXPECT_EQ(onDisk(hikakuPath, QStringLiteral("T_VER")), QStringList{QStringLiteral("1:hk2")});
+    EXPECT_EQ(onDisk(osmiraPath, QStringLiteral("T_VER")), QStringList{QStringLiteral("1:osmira")});
+}
+
+TEST_F(TransactionAcrossTest, RefusesAFileInATransactionOfItsOwn) {
+    Transaction own(*hikaku);
+    hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'own'"));
+    try {
+        TransactionAcross t(*osmira, *hikaku);
+        ADD_FAILURE() << "no error raised";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), dberr::Locked);
+    }
+    own.commit();
+    EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:own")});
+}
+
+// ---- A kill at any moment ----------------------------------------------------------------------
+
+// A file system through which the process dies at its n-th write, sync, truncation or deletion,
+// as a process killed at that moment would: nothing after it reaches the disk.
+namespace killing {
+
+sqlite3_vfs* g_real = nullptr;
+sqlite3_vfs g_vfs;
+long g_left = 0;
+
+void operation() {
+    if (--g_left == 0)
+        _exit(3);
+}
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->real;
+}
+
+int xClose(sqlite3_file* f) {
+    return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
+}
+int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+    return real(f)->pMethods->xRead(real(f), p, n, o);
+}
+int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+    operation();
+    return real(f)->pMethods->xWrite(real(f), p, n, o);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    operation();
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int xSync(sqlite3_file* f, int flags) {
+    operation();
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return real(f)->pMethods->xFileSize(real(f), size);
+}
+int xLock(sqlite3_file* f, int lock) {
+    return real(f)->pMethods->xLock(real(f), lock);
+}
+int xUnlock(sqlite3_file* f, int lock) {
+    return real(f)->pMethods->xUnlock(real(f), lock);
+}
+int xCheckReservedLock(sqlite3_file* f, int* out) {
+    return real(f)->pMethods->xCheckReservedLock(real(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg) {
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f) {
+    return real(f)->pMethods->xSectorSize(real(f));
+}
+int xDeviceCharacteristics(sqlite3_file* f) {
+    return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
+const sqlite3_io_methods* methods() {
+    static const sqlite3_io_methods m = [] {
+        sqlite3_io_methods m{};
+        m.iVersion = 1;
+        m.xClose = xClose;
+        m.xRead = xRead;
+        m.xWrite = xWrite;
+        m.xTruncate = xTruncate;
+        m.xSync = xSync;
+        m.xFileSize = xFileSize;
+        m.xLock = xLock;
+        m.xUnlock = xUnlock;
+        m.xCheckReservedLock = xCheckReservedLock;
+        m.xFileControl = xFileControl;
+        m.xSectorSize = xSectorSize;
+        m.xDeviceCharacteristics = xDeviceCharacteristics;
+        return m;
+    }();
+    return &m;
+}
+
+int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int rc = g_real->xOpen(g_real, name, file->real, flags, outFlags);
+    file->base.pMethods = rc == SQLITE_OK ? methods() : nullptr;
+    return rc;
+}
+int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    operation();
+    return g_real->xDelete(g_real, name, syncDir);
+}
+
+// Installs the file system as the default one, to die at the n-th operation.
+void install(long n) {
+    g_real = sqlite3_vfs_find(nullptr);
+    g_vfs = *g_real;
+    g_vfs.iVersion = 1;
+    g_vfs.szOsFile = int(sizeof(File)) + g_real->szOsFile;
+    g_vfs.zName = "killed-at";
+    g_vfs.pNext = nullptr;
+    g_vfs.xOpen = xOpen;
+    g_vfs.xDelete = xDelete;
+    g_left = n;
+    sqlite3_vfs_register(&g_vfs, 1);
+}
+
+}  // namespace killing
+
+// A child process writes both files in one write across them and dies at its n-th file operation,
+// for n = 1, 2 … until it finishes; after each, both files opened again hold both their old rows
+// or both their new ones.
+TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesBothFilesBeforeOrBothAfter) {
+    osmira->close();
+    hikaku->close();
+    const QString work = dir.filePath(QStringLiteral("work"));
+    int before = 0, after = 0;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 500) << "the write never finished";
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), work + QLatin1Char('/') + name));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killing::install(n);
+            try {
+                DatabasePtr os = Database::open(work + QStringLiteral("/Osmira.MDB"));
+                DatabasePtr hk = Database::open(work + QStringLiteral("/Hikaku.MDB"));
+                TransactionAcross t(*os, *hk);
+                os->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+                hk->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+                hk->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE, F_NAME) VALUES (2, 'new')"));
+                t.commit();
+            } catch (...) {
+                _exit(4);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 4) << "the write failed at operation " << n;
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        // Opening the files plays back what the kill left: the journals and the super-journal.
+        DatabasePtr os = Database::open(work + QStringLiteral("/Osmira.MDB"));
+        DatabasePtr hk = Database::open(work + QStringLiteral("/Hikaku.MDB"));
+        const QString ruiji = os->scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI")).toString();
+        const int kouji = hk->scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI WHERE F_NAME = 'new'")).toInt();
+        const int rows = hk->scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI")).toInt();
+        if (ruiji == QLatin1String("old")) {
+            EXPECT_EQ(kouji, 0);
+            EXPECT_EQ(rows, 1);
+            ++before;
+        } else {
+            EXPECT_EQ(ruiji, QStringLiteral("new"));
+            EXPECT_EQ(kouji, 2);
+            ++after;
+        }
+        os->close();
+        hk->close();
+        if (WEXITSTATUS(status) == 0)
+            break;
+    }
+    // The kills fell before the commit, inside it, and after it.
+    EXPECT_GT(before, 1);
+    EXPECT_GT(after, 0);
+}
+
+}  // namespace
