@@ -1,6 +1,8 @@
 #include "gui/common/FormFields.h"
 
 #include "core/common/MduCode.h"
+#include "core/platform/grid/GridModel.h"
+#include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
 #include "gui/common/MduMainGui.h"
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -38,16 +41,82 @@ QString NumberBox::textFromValue(double v) const {
     return m_show(v);
 }
 
+namespace {
+
+// A typed number: Acceptable inside the range; Intermediate while it is being typed and past the
+// range, which the commit then refuses (fixup); Invalid for what is no number.
+QValidator::State typedNumberState(const QString& input, double minimum, double maximum, bool whole) {
+    const QString digits = plainNumberText(input);
+    if (digits.isEmpty() || digits == QLatin1String("-") || (!whole && digits == QLatin1String(".")))
+        return QValidator::Intermediate;
+    if (!IsNumeric(digits) || (whole && digits.contains(QLatin1Char('.'))))
+        return QValidator::Invalid;
+    const double v = Val(digits);
+    return v < minimum || v > maximum ? QValidator::Intermediate : QValidator::Acceptable;
+}
+
+// Refuses a committed number out of the box's range: the box goes back to its value as the commit
+// ends, and the message follows, out of the focus change that committed it; one per commit.
+void refuseOutOfRange(const QAbstractSpinBox* box, const QString& input, double minimum, double maximum,
+                      bool& refusing, std::function<QString()> message) {
+    const QString digits = plainNumberText(input);
+    if (refusing || !IsNumeric(digits))
+        return;
+    const double v = Val(digits);
+    if (v >= minimum && v <= maximum)
+        return;
+    refusing = true;
+    QTimer::singleShot(0, box, [&refusing, message = std::move(message)] {
+        refusing = false;
+        MsgBox(message(), vbExclamation);
+    });
+}
+
+}  // namespace
+
+void NumberBox::setFieldName(const QString& name) {
+    m_fieldName = name;
+}
+
 double NumberBox::valueFromText(const QString& text) const {
-    return Val(QString(text).remove(QLatin1Char(',')));
+    return Val(plainNumberText(text));
 }
 
 QValidator::State NumberBox::validate(QString& input, int&) const {
-    QString digits = input;
-    digits.remove(QLatin1Char(','));
-    if (digits.isEmpty() || digits == QLatin1String("-") || digits == QLatin1String("."))
-        return QValidator::Intermediate;
-    return IsNumeric(digits) ? QValidator::Acceptable : QValidator::Invalid;
+    return typedNumberState(input, minimum(), maximum(), false);
+}
+
+void NumberBox::fixup(QString& input) const {
+    refuseOutOfRange(this, input, minimum(), maximum(), m_refusing, [this] {
+        return numberRangeRefusal(m_fieldName, textFromValue(minimum()), textFromValue(maximum()));
+    });
+}
+
+void WholeNumberBox::setFieldName(const QString& name) {
+    m_fieldName = name;
+}
+
+int WholeNumberBox::valueFromText(const QString& text) const {
+    return int(Val(plainNumberText(text)));
+}
+
+QValidator::State WholeNumberBox::validate(QString& input, int&) const {
+    return typedNumberState(input, minimum(), maximum(), true);
+}
+
+void WholeNumberBox::fixup(QString& input) const {
+    refuseOutOfRange(this, input, minimum(), maximum(), m_refusing, [this] {
+        return numberRangeRefusal(m_fieldName, textFromValue(minimum()), textFromValue(maximum()));
+    });
+}
+
+QString plainNumberText(const QString& typed) {
+    return GridModel::typedNumberText(typed).remove(QLatin1Char(','));
+}
+
+QString numberRangeRefusal(const QString& field, const QString& minimum, const QString& maximum) {
+    const QString range = QStringLiteral("%1～%2の範囲で入力してください。").arg(minimum, maximum);
+    return field.isEmpty() ? range : QStringLiteral("「%1」は").arg(field) + range;
 }
 
 std::function<QString(double)> formatted(const QString& pattern) {

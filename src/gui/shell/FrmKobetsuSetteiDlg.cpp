@@ -2,6 +2,7 @@
 
 #include "core/platform/vb/VbString.h"
 #include "core/records/MduTBL.h"
+#include "gui/common/EnterOrder.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
@@ -153,7 +154,7 @@ bool FrmKobetsuSetteiDlg::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const qsizetype at = m_order.indexOf(static_cast<QWidget*>(watched));
-            m_order[at < 0 ? 0 : (at + 1) % m_order.size()]->setFocus();
+            focusAsByTab(m_order[at < 0 ? 0 : (at + 1) % m_order.size()]);
             return true;
         }
     }

@@ -9,6 +9,8 @@
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/MduTBL.h"
+#include "gui/common/EnterOrder.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
 #include "gui/platform/ExternalOpener.h"
@@ -65,8 +67,9 @@ QLabel* caption(const QString& text) {
     return label;
 }
 
-QSpinBox* numberBox(const char* name, int max, int digits) {
-    auto* box = new QSpinBox;
+QSpinBox* numberBox(const char* name, int max, int digits, const QString& field) {
+    auto* box = new WholeNumberBox;
+    box->setFieldName(field);
     box->setObjectName(QLatin1String(name));
     box->setRange(0, max);
     box->setAlignment(Qt::AlignRight);
@@ -89,9 +92,9 @@ FrmTitle::FrmTitle(QWidget* parent)
       m_tools(new ToolBarSet(this)),
       m_scroll(new QScrollArea),
       m_cboEra(new QComboBox),
-      m_numYear(numberBox("ImNum_5", TitlePage::kMaxYear, 5)),
-      m_numMonth(numberBox("ImNum_6", TitlePage::kMaxMonth, 2)),
-      m_numDay(numberBox("ImNum_7", TitlePage::kMaxDay, 2)),
+      m_numYear(numberBox("ImNum_5", TitlePage::kMaxYear, 5, QStringLiteral("価格時点の年"))),
+      m_numMonth(numberBox("ImNum_6", TitlePage::kMaxMonth, 2, QStringLiteral("価格時点の月"))),
+      m_numDay(numberBox("ImNum_7", TitlePage::kMaxDay, 2, QStringLiteral("価格時点の日"))),
       m_txtJimusho(textBox("ImTxt_0", 36)),
       m_txtRosen(textBox("ImTxt_1", 36)),
       m_txtKasho(textBox("ImTxt_2", 36)),
@@ -494,7 +497,8 @@ void FrmTitle::moveToNextControl(QObject* from) {
     if (m_order.isEmpty())
         return;
     QWidget* next = index < 0 ? m_order.first() : m_order[(index + 1) % m_order.size()];
-    SetFocusEx(this, next);
+    SetFocusEx(this, nullptr);
+    focusAsByTab(next);
 }
 
 }  // namespace pel

@@ -10,6 +10,7 @@
 #include "core/records/MduTBL.h"
 #include "core/records/reference/ComparableRecord.h"
 #include "core/shell/MduStartUp.h"
+#include "gui/common/EnterOrder.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
 #include "gui/common/MduWnd.h"
@@ -339,7 +340,7 @@ void FrmHikakuNumber::moveBack(QWidget* field) {
 void FrmHikakuNumber::focusField(QWidget* field) {
     // A hidden field cannot take the focus: it stays where it was.
     if (field && !field->isHidden())
-        field->setFocus();
+        focusAsByTab(field);
 }
 
 void FrmHikakuNumber::openList(QWidget* field) {
