@@ -23,6 +23,10 @@ namespace pel {
 
 NumberBox::NumberBox(std::function<QString(double)> show, int decimals, double maximum) : m_show(std::move(show)) {
     setDecimals(decimals);
+    // The range in the box's own decimals, cut rather than rounded: 999999999.99 in a whole box
+    // is 999999999, never 1,000,000,000.
+    const double scale = std::pow(10.0, decimals);
+    maximum = std::floor(maximum * scale + 1e-6) / scale;
     setRange(-maximum, maximum);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignRight);

@@ -273,12 +273,21 @@ TitleValues FrmTitle::controlValues() const {
     return v;
 }
 
-void FrmTitle::SaveTitle() {
+bool FrmTitle::SaveTitle() {
     if (!m_db)
         throw VbError(vberr::ObjectNotSet, QStringLiteral("データベースが開かれていません。"));
     for (QSpinBox* box : {m_numYear, m_numMonth, m_numDay})
         box->interpretText();
-    TitlePage::SaveTitle(*m_db, controlValues(), m_szPath);
+    const TitleValues values = controlValues();
+    const QString refusal = DayOfMonthRefusal(QStringLiteral("価格時点"), values.jitenEra, values.jitenYear,
+                                              values.jitenMonth, values.jitenDay);
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, vbExclamation);
+        focusAsByTab(m_numDay);
+        return false;
+    }
+    TitlePage::SaveTitle(*m_db, values, m_szPath);
+    return true;
 }
 
 void FrmTitle::closeEvent(QCloseEvent* event) {
@@ -286,14 +295,18 @@ void FrmTitle::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    m_unloaded = true;
     if (m_db) {
         try {
-            SaveTitle();
+            // An impossible date keeps the screen open for the user to mend it.
+            if (!SaveTitle()) {
+                event->ignore();
+                return;
+            }
         } catch (const std::exception& e) {
             ShowUnknownError(e, kContactText);
         }
     }
+    m_unloaded = true;
     CloseDatabase(m_db);
     m_order.clear();
     returnToCaller(m_obFrm);
@@ -320,10 +333,7 @@ void FrmTitle::onToolClick(const QString& id) {
 void FrmTitle::PrintForm1(qint32 ePrintMode) {
     PrintJob job;
     job.obScreen = this;
-    job.save = [this] {
-        SaveTitle();
-        return true;
-    };
+    job.save = [this] { return SaveTitle(); };
     job.obDB = m_db;
     job.szPath = m_szPath;
     job.szStem = QStringLiteral("様式第１号");

@@ -206,6 +206,40 @@ TEST_F(FrmTitleTest, SavingWritesTheBoxesKeepsTheOtherColumnsAndRecomputesTheRat
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
+// 令和8年2月30日 is refused, by the save and by the close alike, naming the valuation date; the
+// screen stays for the user to mend the day. Enter comes into the day with its text selected, so
+// that the 28 typed replaces the 30.
+TEST_F(FrmTitleTest, ADayTheMonthLacksIsRefusedAndEnterReplacesTheDay) {
+    folder.addTitle(QStringLiteral("令和"), 8, 2, 1);
+    NotedJitenShusei recalc;
+    ASSERT_TRUE(open(folder.path()));
+    child<QSpinBox>("ImNum_7")->setValue(30);
+    const QString refusal = QStringLiteral("価格時点の日が正しくありません。\r\n2月は28日までです。");
+    app.prompter().answer(vbOK);
+    click("ID_FILE_SAVE");
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{refusal});
+    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 1);
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    closeScreen();
+    ASSERT_FALSE(m_form.isNull()) << "the screen stays";
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{refusal});
+    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 1);
+    EXPECT_TRUE(recalc.calls().isEmpty());
+
+    app.prompter().clear();
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form->window()));
+    child<QSpinBox>("ImNum_6")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("ImNum_7"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28"));
+    closeScreen();
+    EXPECT_TRUE(m_form.isNull());
+    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 28);
+    EXPECT_TRUE(app.prompter().boxTexts().isEmpty());
+}
+
 TEST_F(FrmTitleTest, AFailedSaveOnCloseIsReportedAndTheScreenStillCloses) {
     folder.addTitle(QStringLiteral("令和"), 5, 4, 1);
     ASSERT_TRUE(open(folder.path()));

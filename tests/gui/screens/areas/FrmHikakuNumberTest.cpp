@@ -116,7 +116,16 @@ TEST_F(FrmHikakuNumberTest, APublishedPointIsRefusedInOrderThenStoredWithItsDate
                  num(d, 6)->setValue(0);
              },
              "価格時点の日が未入力です。", num(d, 6)},
-            {[&] { num(d, 6)->setValue(1); }, "既に同じ番号で登録されています。", nullptr},
+            {[&] {
+                 num(d, 5)->setValue(2);
+                 num(d, 6)->setValue(30);
+             },
+             "価格時点の日が正しくありません。\r\n2月は29日までです。", num(d, 6)},
+            {[&] {
+                 num(d, 5)->setValue(1);
+                 num(d, 6)->setValue(1);
+             },
+             "既に同じ番号で登録されています。", nullptr},
         };
         for (const Step& step : steps) {
             step.change();
@@ -132,7 +141,7 @@ TEST_F(FrmHikakuNumberTest, APublishedPointIsRefusedInOrderThenStoredWithItsDate
         ok(d, false);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(app.prompter().boxes().size(), 7);
+    EXPECT_EQ(app.prompter().boxes().size(), 8);
     EXPECT_EQ(col(kouji, "F_NUMBER1"), QStringLiteral("千代田"));
     EXPECT_EQ(col(kouji, "F_NUMBER3"), QStringLiteral("6"));
     EXPECT_EQ(col(kouji, "F_JITEN"), QStringLiteral("20240101"));
