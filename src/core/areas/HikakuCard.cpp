@@ -282,6 +282,16 @@ bool HikakuCard::Save(const HikakuCardValues& values) {
         MsgBox(refusal, vbExclamation);
         return false;
     }
+    // A text its column cannot hold is named before anything is written.
+    {
+        std::unique_ptr<ComparableRecord> probe = NewHikakuRecord(kind());
+        probe->Clear();
+        HikakuCardToRecord(values, chiikiKbn(), *probe);
+        if (const QString tooLong = TextTooLongRefusal(*probe); !tooLong.isEmpty()) {
+            MsgBox(tooLong, vbExclamation);
+            return false;
+        }
+    }
     try {
         if (!m_hikaku || !m_osmira)
             throw VbError(dberr::Generic, QStringLiteral("Hikaku.MDB"));

@@ -5,19 +5,24 @@
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/TableRecord.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/common/MemoText.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace pel {
 
@@ -112,6 +117,67 @@ void WholeNumberBox::fixup(QString& input) const {
     refuseOutOfRange(this, input, minimum(), maximum(), m_refusing, [this] {
         return numberRangeRefusal(m_fieldName, textFromValue(minimum()), textFromValue(maximum()));
     });
+}
+
+void limitTextLength(QWidget* box, int nMost, const QString& field) {
+    struct Kept {
+        QString text;  // the last text that fitted, as the box holds it
+        int cursor = 0;
+    };
+    auto kept = std::make_shared<Kept>();
+    const auto refuse = [box, nMost, field] {
+        QTimer::singleShot(0, box, [nMost, field] {
+            MsgBox(QStringLiteral("「%1」は%2文字以内で入力してください。").arg(field).arg(nMost), vbExclamation);
+        });
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        // A paste longer than the box is refused whole, never cut to what fits.
+        line->setMaxLength(32767);
+        kept->text = line->text();
+        QObject::connect(line, &QLineEdit::textChanged, line, [line, kept, nMost, refuse](const QString& text) {
+            if (text.size() <= nMost) {
+                kept->text = text;
+                kept->cursor = line->cursorPosition();
+                return;
+            }
+            const int cursor = kept->cursor;
+            line->setText(kept->text);
+            line->setCursorPosition(cursor);
+            refuse();
+        });
+        QObject::connect(line, &QLineEdit::cursorPositionChanged, line, [line, kept, nMost](int, int at) {
+            if (line->text().size() <= nMost)
+                kept->cursor = at;
+        });
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(box)) {
+        kept->text = memo->toPlainText();
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, kept, nMost, refuse] {
+            if (memoText(memo).size() <= nMost) {
+                kept->text = memo->toPlainText();
+                kept->cursor = memo->textCursor().position();
+                return;
+            }
+            // Put back once the edit that passed the limit has ended, not inside it.
+            QTimer::singleShot(0, memo, [memo, kept] {
+                const int cursor = kept->cursor;
+                memo->setPlainText(kept->text);
+                QTextCursor at = memo->textCursor();
+                at.setPosition(std::min(cursor, int(kept->text.size())));
+                memo->setTextCursor(at);
+            });
+            refuse();
+        });
+        QObject::connect(memo, &QPlainTextEdit::cursorPositionChanged, memo, [memo, kept, nMost] {
+            if (memoText(memo).size() <= nMost)
+                kept->cursor = memo->textCursor().position();
+        });
+    }
+}
+
+void limitToColumn(QWidget* box, const TableRecord& rec, const char* column, const QString& field) {
+    const QString name = QLatin1String(column);
+    if (rec.ColType(name) == QLatin1String("String") && rec.FieldDBLength(name) > 0)
+        limitTextLength(box, rec.FieldDBLength(name), field);
 }
 
 QString plainNumberText(const QString& typed) {

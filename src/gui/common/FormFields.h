@@ -14,6 +14,8 @@ class QWidget;
 
 namespace pel {
 
+class TableRecord;
+
 // The input fields the record screens build their panels from, and how those screens read and
 // fill them.
 
@@ -66,6 +68,14 @@ QString plainNumberText(const QString& typed);
 // Why a number box refuses a number out of its range, in the words the grid uses for its cells:
 // "「<field>」は<min>～<max>の範囲で入力してください。" (without a field name, the range alone).
 QString numberRangeRefusal(const QString& field, const QString& minimum, const QString& maximum);
+
+// Keeps a text box (a line edit or a memo, counted as memoText counts) to at most nMost
+// characters, typed or pasted alike: an edit that would pass it is refused whole, the box going
+// back to its text before it, with "「<field>」は<nMost>文字以内で入力してください。".
+void limitTextLength(QWidget* box, int nMost, const QString& field);
+// The same with the length of a "String" column of the record's table (its database length);
+// a column of another type leaves the box as it is.
+void limitToColumn(QWidget* box, const TableRecord& rec, const char* column, const QString& field);
 
 // A display routine of a VB format pattern ("#,##0", "###,###,###.00" …).
 std::function<QString(double)> formatted(const QString& pattern);

@@ -248,12 +248,17 @@ QWidget* FrmHikaku_09::makeField(const HikakuCardFieldDef& def) {
     switch (def.kind) {
     case HikakuFieldKind::Text: {
         auto* box = new QLineEdit;
-        box->setMaxLength(kMaxText);
+        limitTextLength(box, kMaxText, fieldCaption(def));
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("あ")) * 16);
         w = box;
         break;
     }
-    case HikakuFieldKind::Memo: w = memo(def.name, QLatin1String(def.name) == QLatin1String("ImTxtSetumenDouro") ? 4 : 2); break;
+    case HikakuFieldKind::Memo: {
+        auto* box = memo(def.name, QLatin1String(def.name) == QLatin1String("ImTxtSetumenDouro") ? 4 : 2);
+        limitToColumn(box, *NewHikakuRecord(3), def.column, fieldCaption(def));
+        w = box;
+        break;
+    }
     case HikakuFieldKind::Number: {
         auto* box = new NumberBox(formatted(numberFormat(def)), def.decimals, 999999999.99);
         box->setFieldName(fieldCaption(def));

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -273,6 +274,30 @@ TEST_F(FrmHikaku_09Test, ThePriceBoxesTakeFullWidthDigitsAndRefuseANegativeOrToo
         EXPECT_DOUBLE_EQ(price->value(), c.value);
         EXPECT_EQ(app.prompter().boxTexts(), c.refused ? QStringList{range} : QStringList());
     }
+}
+
+// 所在地 takes at most its column's 255 characters: a longer paste is refused whole, naming it;
+// a text that reached the card some other way is named by the save, which writes nothing.
+TEST_F(FrmHikaku_09Test, TheLocationTakesAtMostItsColumnAndASaveNamesWhatIsTooLong) {
+    ASSERT_TRUE(open(kase, 3));
+    auto* shozai = field<QPlainTextEdit>("ImTxtShozai");
+    const QString before = shozai->toPlainText();
+    app.prompter().answer(vbOK);
+    QApplication::clipboard()->setText(QString(980, QChar(0x3042)));
+    shozai->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shozai->toPlainText(), before);
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("「所在地」は255文字以内で入力してください。")});
+
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    app.prompter().answer(vbOK);
+    shozai->setPlainText(QString(300, QLatin1Char('x')));
+    card->tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+    EXPECT_EQ(app.prompter().boxTexts().value(0), u("「所在地」は255文字以内で入力してください。（300文字あります）"));
+    EXPECT_NE(kase.comparable(QStringLiteral("T_TORIJIREI"), kase.tori, QStringLiteral("F_SHOZAI")).toString().size(), 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shozai->toPlainText(), before);
 }
 
 // A transaction dated on a day its month lacks (令和7年2月30日) is not saved: it would date the
