@@ -475,6 +475,11 @@ TEST_F(FrmFileSelectTest, FolderCommandsWorkOnTheTreeInPlace) {
     item->setText(0, QStringLiteral("新しいフォルダ"));
     EXPECT_EQ(item->text(0), QStringLiteral("道路改良"));
     EXPECT_EQ(texts().last(), QStringLiteral("新しいフォルダ は既に存在しますので指定できません。"));
+    // A name longer than the file system takes (100 kanji, 300 bytes) is refused in words.
+    app.prompter().answer(vbOK);
+    item->setText(0, QString(100, QChar(0x9053)));
+    EXPECT_EQ(item->text(0), QStringLiteral("道路改良"));
+    EXPECT_EQ(texts().last(), QStringLiteral("フォルダ名が長すぎます。短い名前を指定してください。"));
     select(hub, root(QStringLiteral("2026/道路改良")));
     item->setText(0, QStringLiteral("道路改良第2期"));
     EXPECT_TRUE(QFileInfo(root(QStringLiteral("2026/道路改良第2期/写真"))).isDir());

@@ -1,5 +1,6 @@
 #include "gui/screens/areas/FrmHikakuNumber.h"
 
+#include "core/platform/db/Database.h"
 #include "core/records/MduTBL.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKouji.h"
@@ -260,6 +261,28 @@ TEST_F(FrmHikakuNumberTest, PickListsDropBelowTheirFieldsByKind) {
             d.close();
         });
     }
+}
+
+// A pick list with nothing in it (no place names for the prefecture) does not drop over the
+// price date and symbol fields, and a short list is no taller than its entries.
+TEST_F(FrmHikakuNumberTest, AnEmptyPickListStaysHiddenAndAShortOneFitsItsEntries) {
+    Database::open(app.path(QStringLiteral("Card")) + QStringLiteral("/Mst.MDB"))
+        ->execute(QStringLiteral("DELETE FROM T_SHI"));
+    OpenMstDB(app.path(QStringLiteral("Card")));
+    LoadShiCache();
+    CloseMstDB();
+    ClsTKouji kouji;
+    kouji.Clear();
+    disp(kouji, 1, QString(), false, [&](QDialog& d) {
+        ASSERT_EQ(d.focusWidget(), text(d, 0));
+        EXPECT_EQ(list(d)->count(), 0);
+        EXPECT_FALSE(list(d)->isVisible());
+        text(d, 3)->setFocus();
+        ASSERT_TRUE(list(d)->isVisible());
+        EXPECT_EQ(list(d)->count(), 3);
+        EXPECT_LE(list(d)->height(), list(d)->sizeHintForRow(0) * 3 + 2 * list(d)->frameWidth());
+        d.close();
+    });
 }
 
 TEST_F(FrmHikakuNumberTest, AChosenPlaceNameGoesThroughTheNumberRuleAndEscapeGoesBack) {
