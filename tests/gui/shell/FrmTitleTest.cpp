@@ -13,6 +13,7 @@
 #include "support/NotedJitenShusei.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
+#include "support/TypedInput.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
 
@@ -213,6 +214,17 @@ TEST_F(FrmTitleTest, ADayTheMonthLacksIsRefusedAndEnterReplacesTheDay) {
     folder.addTitle(QStringLiteral("令和"), 8, 2, 1);
     NotedJitenShusei recalc;
     ASSERT_TRUE(open(folder.path()));
+    // The date's boxes read full-width digits and refuse a number past their range.
+    auto* year = child<QSpinBox>("ImNum_5");
+    test::typeIntoBox(year, QStringLiteral("７"));
+    EXPECT_EQ(year->value(), 7);
+    app.prompter().answer(vbOK);
+    test::typeIntoBox(year, QStringLiteral("999999999999999"));
+    EXPECT_EQ(year->value(), 7);
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「価格時点の年」は0～32767の範囲で入力してください。")});
+    test::typeIntoBox(year, QStringLiteral("８"));
+    app.prompter().clear();
+
     child<QSpinBox>("ImNum_7")->setValue(30);
     const QString refusal = QStringLiteral("価格時点の日が正しくありません。\r\n2月は28日までです。");
     app.prompter().answer(vbOK);
