@@ -77,10 +77,10 @@ QSpinBox* numberBox(const char* name, int max, int digits, const QString& field)
     return box;
 }
 
-QLineEdit* textBox(const char* name, int widthInChars) {
+QLineEdit* textBox(const char* name, int widthInChars, const QString& field) {
     auto* box = new QLineEdit;
     box->setObjectName(QLatin1String(name));
-    box->setMaxLength(TitlePage::kMaxTextLength);
+    limitTextLength(box, TitlePage::kMaxTextLength, field);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("あ")) * widthInChars);
     return box;
 }
@@ -95,10 +95,10 @@ FrmTitle::FrmTitle(QWidget* parent)
       m_numYear(numberBox("ImNum_5", TitlePage::kMaxYear, 5, QStringLiteral("価格時点の年"))),
       m_numMonth(numberBox("ImNum_6", TitlePage::kMaxMonth, 2, QStringLiteral("価格時点の月"))),
       m_numDay(numberBox("ImNum_7", TitlePage::kMaxDay, 2, QStringLiteral("価格時点の日"))),
-      m_txtJimusho(textBox("ImTxt_0", 36)),
-      m_txtRosen(textBox("ImTxt_1", 36)),
-      m_txtKasho(textBox("ImTxt_2", 36)),
-      m_txtFile(textBox("ImTxt_6", 24)),
+      m_txtJimusho(textBox("ImTxt_0", 36, QStringLiteral("工事名"))),
+      m_txtRosen(textBox("ImTxt_1", 36, QStringLiteral("路線(河川)名"))),
+      m_txtKasho(textBox("ImTxt_2", 36, QStringLiteral("工事箇所"))),
+      m_txtFile(textBox("ImTxt_6", 24, QStringLiteral("ファイル名"))),
       m_pic(new QLabel),
       m_panCannotShow(new QLabel(QStringLiteral("このファイルは表示できません"), m_pic)) {
     setObjectName(QStringLiteral("FrmTitle"));

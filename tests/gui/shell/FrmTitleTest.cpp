@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -249,6 +250,26 @@ TEST_F(FrmTitleTest, ADayTheMonthLacksIsRefusedAndEnterReplacesTheDay) {
     closeScreen();
     EXPECT_TRUE(m_form.isNull());
     EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 28);
+    EXPECT_TRUE(app.prompter().boxTexts().isEmpty());
+}
+
+// A paste longer than the column is refused whole, naming the box, which keeps its text.
+TEST_F(FrmTitleTest, ATextBoxRefusesAPasteLongerThanItsColumn) {
+    folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    ASSERT_TRUE(open(folder.path()));
+    auto* name = child<QLineEdit>("ImTxt_0");
+    name->setText(QStringLiteral("道路改良"));
+    app.prompter().answer(vbOK);
+    QApplication::clipboard()->setText(QString(300, QChar(0x9053)));
+    name->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(name->text(), QStringLiteral("道路改良"));
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「工事名」は250文字以内で入力してください。")});
+    app.prompter().clear();
+    QApplication::clipboard()->setText(QStringLiteral("第2期"));
+    name->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(name->text(), QStringLiteral("道路改良第2期"));
     EXPECT_TRUE(app.prompter().boxTexts().isEmpty());
 }
 
