@@ -274,6 +274,25 @@ bool HikakuCard::Save(const HikakuCardValues& values) {
         MsgBox(QStringLiteral("取引時点の入力が完全ではありませんが保存しますか？"),
                vbYesNo | vbQuestion | vbDefaultButton2) == vbNo)
         return true;
+    // A day the month lacks would date the comparable nowhere (no time adjustment): refused.
+    const QString refusal = DayOfMonthRefusal(
+        kind() == 3 ? QStringLiteral("取引時点") : QStringLiteral("価格時点"),
+        values.value(QStringLiteral("F_JIREI_JITEN_ERA")).toString(), CLng(NzVal(values.value(QStringLiteral("F_JIREI_JITEN_YY")))),
+        CLng(NzVal(values.value(QStringLiteral("F_JIREI_JITEN_MM")))), CLng(NzVal(values.value(QStringLiteral("F_JIREI_JITEN_DD")))));
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, vbExclamation);
+        return false;
+    }
+    // A text its column cannot hold is named before anything is written.
+    {
+        std::unique_ptr<ComparableRecord> probe = NewHikakuRecord(kind());
+        probe->Clear();
+        HikakuCardToRecord(values, chiikiKbn(), *probe);
+        if (const QString tooLong = TextTooLongRefusal(*probe); !tooLong.isEmpty()) {
+            MsgBox(tooLong, vbExclamation);
+            return false;
+        }
+    }
     try {
         if (!m_hikaku || !m_osmira)
             throw VbError(dberr::Generic, QStringLiteral("Hikaku.MDB"));

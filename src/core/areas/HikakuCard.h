@@ -156,7 +156,8 @@ public:
     // Saves (the date question for cases; the factor model; the card's values into the comparable
     // read afresh; the folder's time-adjustment rates), all in one commit of Osmira.MDB and
     // Hikaku.MDB. True when the card may go on, also when the user declined the save; False after
-    // the error box, both files then as they were.
+    // the error box, both files then as they were, and after the refusal of a date whose day its
+    // month does not have or of a text longer than its column (nothing written).
     bool Save(const HikakuCardValues& values);
     // The closing check: True when every comparable's decided and table differentials agree, or
     // the user goes on anyway.

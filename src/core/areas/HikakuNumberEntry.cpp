@@ -97,6 +97,9 @@ std::optional<HikakuNumberEntry::Refusal> HikakuNumberEntry::check(Database& obH
             return Refusal{QStringLiteral("価格時点の月が未入力です。"), Field::Month};
         if (day == 0)
             return Refusal{QStringLiteral("価格時点の日が未入力です。"), Field::Day};
+        if (const QString refusal = DayOfMonthRefusal(QStringLiteral("価格時点"), era, year, month, day);
+            !refusal.isEmpty())
+            return Refusal{refusal, Field::Day};
     }
     const QString table = tableOfKind(m_kind);
     if (bCheckJyufuku && !table.isEmpty()) {

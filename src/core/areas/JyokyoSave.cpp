@@ -11,6 +11,43 @@
 
 namespace pel {
 
+namespace {
+
+// The entry's values in their columns of the area record.
+void FillJyokyoRecord(ClsTOMJyokyo& obRec, const JyokyoEntry& entry) {
+    const auto set = [&](const char* column, const QVariant& value) {
+        obRec.setCOLDATA(QLatin1String(column), value);
+    };
+    set("F_CHIIKI_KBN", entry.chiikiKbn);
+    set("F_YOUTO_NAME", entry.youtoName);
+    set("F_TOKUCHO", entry.tokucho);
+    set("F_SAIYOUKO_HANTEI", entry.saiyoukoHantei);
+    set("F_KINRIN_HANI", entry.kinrinHani);
+    set("F_JYOKYO_KBN", entry.jyokyoKbn);
+    set("F_HYOJUN_SHOZAI", entry.hyojunShozai);
+    set("F_HYOJUN_SHOYU", entry.hyojunShoyu);
+    set("F_HYOJUN_SHOYU_ADDR", entry.hyojunShoyuAddr);
+    set("F_SETUMEN_DOURO", entry.setumenDouro);
+    set("F_SETUMEN_ETC", entry.setumenEtc);
+    set("F_BIKO", entry.biko);
+    set("F_RUIKEI", entry.ruikei);
+    set("F_TOCHI_SYURUI", entry.tochiSyurui);
+    set("F_KOUBO_CHIMOKU", entry.kouboChimoku);
+    set("F_GENKYOU_CHIMOKU", entry.genkyouChimoku);
+    set("F_KEIJYOU", entry.keijyou);
+    set("F_SETUMEN_HOUI", entry.setumenHoui);
+    set("F_SETUMEN_SYURUI", entry.setumenSyurui);
+    set("F_SETUMEN_HOSOU", entry.setumenHosou);
+    set("F_KOTEI", entry.kotei);
+    set("F_SOZOKU", entry.sozoku);
+    set("F_CHISEKI", entry.chiseki);
+    set("F_SETUMEN_FUKUIN", entry.setumenFukuin);
+    set("F_CHISEKI_CHECK", entry.chisekiCheck ? 1 : 0);
+    set("F_SETUMEN_FUKUIN_YAKU", entry.setumenFukuinYaku ? 1 : 0);
+}
+
+}  // namespace
+
 std::optional<JyokyoRefusal> CheckJyokyo(Database& obDB, qint32 lnOpenCode, const JyokyoEntry& entry) {
     using Field = JyokyoRefusal::Field;
     if (lnOpenCode == 0)
@@ -25,6 +62,11 @@ std::optional<JyokyoRefusal> CheckJyokyo(Database& obDB, qint32 lnOpenCode, cons
         QStringLiteral("SELECT F_CODE FROM T_JYOKYO WHERE F_FUGOU = ? AND F_CODE <> ?"), {entry.hyojunFugou, lnOpenCode});
     if (!rs->eof())
         return JyokyoRefusal{QStringLiteral("既に同じ符号が登録されています。"), Field::None};
+    ClsTOMJyokyo rec;
+    rec.Clear();
+    FillJyokyoRecord(rec, entry);
+    if (const QString tooLong = TextTooLongRefusal(rec); !tooLong.isEmpty())
+        return JyokyoRefusal{tooLong, Field::None};
     return std::nullopt;
 }
 
@@ -82,35 +124,7 @@ bool PutFactorData(Database& obDB, FactorRowRecord& obRow, const QVariant& vOwne
 }
 
 bool WriteJyokyo(Database& obDB, ClsTOMJyokyo& obRec, const JyokyoEntry& entry) {
-    const auto set = [&](const char* column, const QVariant& value) {
-        obRec.setCOLDATA(QLatin1String(column), value);
-    };
-    set("F_CHIIKI_KBN", entry.chiikiKbn);
-    set("F_YOUTO_NAME", entry.youtoName);
-    set("F_TOKUCHO", entry.tokucho);
-    set("F_SAIYOUKO_HANTEI", entry.saiyoukoHantei);
-    set("F_KINRIN_HANI", entry.kinrinHani);
-    set("F_JYOKYO_KBN", entry.jyokyoKbn);
-    set("F_HYOJUN_SHOZAI", entry.hyojunShozai);
-    set("F_HYOJUN_SHOYU", entry.hyojunShoyu);
-    set("F_HYOJUN_SHOYU_ADDR", entry.hyojunShoyuAddr);
-    set("F_SETUMEN_DOURO", entry.setumenDouro);
-    set("F_SETUMEN_ETC", entry.setumenEtc);
-    set("F_BIKO", entry.biko);
-    set("F_RUIKEI", entry.ruikei);
-    set("F_TOCHI_SYURUI", entry.tochiSyurui);
-    set("F_KOUBO_CHIMOKU", entry.kouboChimoku);
-    set("F_GENKYOU_CHIMOKU", entry.genkyouChimoku);
-    set("F_KEIJYOU", entry.keijyou);
-    set("F_SETUMEN_HOUI", entry.setumenHoui);
-    set("F_SETUMEN_SYURUI", entry.setumenSyurui);
-    set("F_SETUMEN_HOSOU", entry.setumenHosou);
-    set("F_KOTEI", entry.kotei);
-    set("F_SOZOKU", entry.sozoku);
-    set("F_CHISEKI", entry.chiseki);
-    set("F_SETUMEN_FUKUIN", entry.setumenFukuin);
-    set("F_CHISEKI_CHECK", entry.chisekiCheck ? 1 : 0);
-    set("F_SETUMEN_FUKUIN_YAKU", entry.setumenFukuinYaku ? 1 : 0);
+    FillJyokyoRecord(obRec, entry);
 
     const qint32 owner = CLng(obRec.COLDATA(QStringLiteral("F_CODE")));
     const QString fukuin = CStr(entry.setumenFukuin);

@@ -56,8 +56,9 @@ struct JyokyoRefusal {
 // The checks of a save, in order: a region kind ("地域が選択されていません。"), a use ("用途が選択
 // されていません。"), a number ("標準地の符号が未入力です。入力を行ってください。") and no other area
 // (F_CODE other than lnOpenCode) with F_FUGOU equal to the number ("既に同じ符号が登録されてい
-// ます。"). The first that fails is answered; nothing when all pass, or when lnOpenCode is 0 (no
-// stored area is open). Raises a failed read.
+// ます。") and every text within its column (TextTooLongRefusal). The first that fails is
+// answered; nothing when all pass, or when lnOpenCode is 0 (no stored area is open). Raises a
+// failed read.
 std::optional<JyokyoRefusal> CheckJyokyo(Database& obDB, qint32 lnOpenCode, const JyokyoEntry& entry);
 
 // The 地積 the standard land's individual factor row 画地条件/地積 holds: square metres, or for

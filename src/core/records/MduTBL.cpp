@@ -15,6 +15,8 @@
 #include "core/records/reference/ClsTTochiYouto.h"
 #include "core/records/reference/ClsTYoutoChiiki.h"
 
+#include <QDate>
+
 #include <algorithm>
 
 namespace pel {
@@ -263,6 +265,26 @@ void WarekiToSeireki(EraDate& udtDate) {
             return;
         }
     }
+}
+
+QString DayOfMonthRefusal(const QString& szField, const QString& szEra, qint32 lnYear, qint32 lnMonth, qint32 lnDay) {
+    if (szEra.isEmpty() || lnYear <= 0 || lnMonth < 1 || lnMonth > 12 || lnDay <= 0)
+        return QString();
+    EraDate date;
+    date.EraName = szEra;
+    date.WarekiYMD = QStringLiteral("%1%2%3")
+                         .arg(lnYear % 100, 2, 10, QLatin1Char('0'))
+                         .arg(lnMonth, 2, 10, QLatin1Char('0'))
+                         .arg(lnDay % 100, 2, 10, QLatin1Char('0'));
+    if (lnYear >= 100)
+        date.WarekiYMD.clear();
+    WarekiToSeireki(date);
+    // An era the master lacks leaves the year open: a leap year, the most generous.
+    const int year = date.SeirekiYMD.isEmpty() ? 2000 : CLng(Val(date.SeirekiYMD.left(4)));
+    const int last = QDate(year, lnMonth, 1).daysInMonth();
+    if (lnDay <= last)
+        return QString();
+    return QStringLiteral("%1の日が正しくありません。\r\n%2月は%3日までです。").arg(szField).arg(lnMonth).arg(last);
 }
 
 QString SeirekiToWarekiText(const QString& szSeireki) {

@@ -118,4 +118,11 @@ void WarekiToSeireki(EraDate& udtDate);
 // first year 元: 19900401 reads 平成02年04月01日, 20190501 令和元年05月01日. "" for an empty date.
 QString SeirekiToWarekiText(const QString& szSeireki);
 
+// Why the day of a date entered in parts cannot stand: "<szField>の日が正しくありません。
+// <month>月は<last>日までです。" when the month has no such day (2月30日; 2月29日 outside a
+// leap year, the year found through the era; of an era not in T_ERA, any year may be a leap one).
+// "" when the day fits, and for a date not complete (a part 0, no era) or a month outside 1 to 12,
+// which the callers check on their own.
+QString DayOfMonthRefusal(const QString& szField, const QString& szEra, qint32 lnYear, qint32 lnMonth, qint32 lnDay);
+
 }  // namespace pel

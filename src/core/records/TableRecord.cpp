@@ -401,4 +401,22 @@ void requireSuccess(bool bSucceeded) {
         throwDbError(dberr::Generic, QStringLiteral("a dependent write failed"));
 }
 
+QString TextTooLongRefusal(const TableRecord& obRec) {
+    for (qint32 i = 1; i <= obRec.ItemCount(); ++i) {
+        if (obRec.ColType(i) != QLatin1String("String"))
+            continue;
+        const qint32 most = obRec.FieldDBLength(i);
+        const QVariant value = obRec.COLDATA(i);
+        if (most <= 0 || IsNull(value) || IsEmpty(value))
+            continue;
+        const qsizetype length = CStr(value).size();
+        if (length > most)
+            return QStringLiteral("「%1」は%2文字以内で入力してください。（%3文字あります）")
+                .arg(obRec.ColTitle(i))
+                .arg(most)
+                .arg(length);
+    }
+    return QString();
+}
+
 }  // namespace pel

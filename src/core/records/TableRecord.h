@@ -236,4 +236,9 @@ bool inOneTransaction(Database& obDB, const std::function<void()>& work);
 // failed inside inOneTransaction or deleteChildren, so that the whole write rolls back.
 void requireSuccess(bool bSucceeded);
 
+// Why the record cannot be written as it is, naming the first text column longer than its field
+// by its title: "「<title>」は<n>文字以内で入力してください。（<m>文字あります）". "" when every
+// text fits. The database would refuse the write without saying which column.
+QString TextTooLongRefusal(const TableRecord& obRec);
+
 }  // namespace pel

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace pel {
 
 namespace {
@@ -32,6 +34,12 @@ void warn(const QString& text) {
 bool entryExists(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// The longest name, in bytes of the file system's own encoding, a folder inside parent may take.
+qsizetype longestName(const QString& parent) {
+    const long most = ::pathconf(QFile::encodeName(parent).constData(), _PC_NAME_MAX);
+    return most > 0 ? qsizetype(most) : 255;
 }
 
 [[noreturn]] void raisePathFileAccess() {
@@ -280,6 +288,10 @@ HubRename RenameFolder(const QString& path, const QString& parentPath, const QSt
     }
     if (parentPath.isEmpty())
         raiseVbError(vberr::ObjectNotSet);
+    if (QFile::encodeName(newText).size() > longestName(parentPath)) {
+        warn(QStringLiteral("フォルダ名が長すぎます。短い名前を指定してください。"));
+        return result;
+    }
     const QString newPath = joinPath(parentPath, newText);
     if (entryExists(newPath)) {
         warn(newText + QStringLiteral(" は既に存在しますので指定できません。"));

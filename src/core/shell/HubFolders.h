@@ -114,8 +114,9 @@ struct HubRename {
 };
 // Whether the selected folder may be renamed (the card folder may not); True starts the editing.
 bool RenameCommand(const QString& selected, const QString& card);
-// The same text does nothing. Refused: "\" or "/" in the name, the names "", "." and "..", and a
-// name that exists beside it. No parent (the top node) raises.
+// The same text does nothing. Refused: "\" or "/" in the name, the names "", "." and "..", a name
+// longer than the file system takes ("フォルダ名が長すぎます。…") and a name that exists beside
+// it. No parent (the top node) raises.
 HubRename RenameFolder(const QString& path, const QString& parentPath, const QString& oldText,
                        const QString& newText);
 // A key after its folder or a folder above it was renamed; any other key (a sibling whose name

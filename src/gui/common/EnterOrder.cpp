@@ -27,6 +27,11 @@ bool takesEnter(const QWidget* w) {
 
 }  // namespace
 
+void focusAsByTab(QWidget* field) {
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
+}
+
 EnterOrder::EnterOrder(const QList<QWidget*>& entries, Options options, QObject* parent)
     : QObject(parent), m_options(options) {
     for (QWidget* entry : entries) {
@@ -95,7 +100,7 @@ bool EnterOrder::focusIfAble(QWidget* target) {
     // Hidden (itself or a panel around it) or disabled: the focus stays where it was.
     if (!target || !target->isVisibleTo(target->window()) || !target->isEnabled())
         return false;
-    target->setFocus(Qt::OtherFocusReason);
+    focusAsByTab(target);
     return true;
 }
 

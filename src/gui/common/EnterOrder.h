@@ -8,6 +8,11 @@ class QWidget;
 
 namespace pel {
 
+// Gives the field the focus as Tab does, so that a one-line field comes with its text selected
+// and what the user types next replaces it rather than adding to it. Every move by Enter goes
+// through here.
+void focusAsByTab(QWidget* field);
+
 // The fixed order in which Enter walks a form's input fields. Enter in a one-line field (a line
 // edit, a number box, a combo, a drop-down list, a check box) moves the focus to the next entry;
 // a multi-line text keeps Enter for its own lines and a grid for its own moves, so neither is

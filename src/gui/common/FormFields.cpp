@@ -1,25 +1,37 @@
 #include "gui/common/FormFields.h"
 
 #include "core/common/MduCode.h"
+#include "core/platform/grid/GridModel.h"
+#include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/TableRecord.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/common/MemoText.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace pel {
 
 NumberBox::NumberBox(std::function<QString(double)> show, int decimals, double maximum) : m_show(std::move(show)) {
     setDecimals(decimals);
+    // The range in the box's own decimals, cut rather than rounded: 999999999.99 in a whole box
+    // is 999999999, never 1,000,000,000.
+    const double scale = std::pow(10.0, decimals);
+    maximum = std::floor(maximum * scale + 1e-6) / scale;
     setRange(-maximum, maximum);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignRight);
@@ -38,16 +50,143 @@ QString NumberBox::textFromValue(double v) const {
     return m_show(v);
 }
 
+namespace {
+
+// A typed number: Acceptable inside the range; Intermediate while it is being typed and past the
+// range, which the commit then refuses (fixup); Invalid for what is no number.
+QValidator::State typedNumberState(const QString& input, double minimum, double maximum, bool whole) {
+    const QString digits = plainNumberText(input);
+    if (digits.isEmpty() || digits == QLatin1String("-") || (!whole && digits == QLatin1String(".")))
+        return QValidator::Intermediate;
+    if (!IsNumeric(digits) || (whole && digits.contains(QLatin1Char('.'))))
+        return QValidator::Invalid;
+    const double v = Val(digits);
+    return v < minimum || v > maximum ? QValidator::Intermediate : QValidator::Acceptable;
+}
+
+// Refuses a committed number out of the box's range: the box goes back to its value as the commit
+// ends, and the message follows, out of the focus change that committed it; one per commit.
+void refuseOutOfRange(const QAbstractSpinBox* box, const QString& input, double minimum, double maximum,
+                      bool& refusing, std::function<QString()> message) {
+    const QString digits = plainNumberText(input);
+    if (refusing || !IsNumeric(digits))
+        return;
+    const double v = Val(digits);
+    if (v >= minimum && v <= maximum)
+        return;
+    refusing = true;
+    QTimer::singleShot(0, box, [&refusing, message = std::move(message)] {
+        refusing = false;
+        MsgBox(message(), vbExclamation);
+    });
+}
+
+}  // namespace
+
+void NumberBox::setFieldName(const QString& name) {
+    m_fieldName = name;
+}
+
 double NumberBox::valueFromText(const QString& text) const {
-    return Val(QString(text).remove(QLatin1Char(',')));
+    return Val(plainNumberText(text));
 }
 
 QValidator::State NumberBox::validate(QString& input, int&) const {
-    QString digits = input;
-    digits.remove(QLatin1Char(','));
-    if (digits.isEmpty() || digits == QLatin1String("-") || digits == QLatin1String("."))
-        return QValidator::Intermediate;
-    return IsNumeric(digits) ? QValidator::Acceptable : QValidator::Invalid;
+    return typedNumberState(input, minimum(), maximum(), false);
+}
+
+void NumberBox::fixup(QString& input) const {
+    refuseOutOfRange(this, input, minimum(), maximum(), m_refusing, [this] {
+        return numberRangeRefusal(m_fieldName, textFromValue(minimum()), textFromValue(maximum()));
+    });
+}
+
+void WholeNumberBox::setFieldName(const QString& name) {
+    m_fieldName = name;
+}
+
+int WholeNumberBox::valueFromText(const QString& text) const {
+    return int(Val(plainNumberText(text)));
+}
+
+QValidator::State WholeNumberBox::validate(QString& input, int&) const {
+    return typedNumberState(input, minimum(), maximum(), true);
+}
+
+void WholeNumberBox::fixup(QString& input) const {
+    refuseOutOfRange(this, input, minimum(), maximum(), m_refusing, [this] {
+        return numberRangeRefusal(m_fieldName, textFromValue(minimum()), textFromValue(maximum()));
+    });
+}
+
+void limitTextLength(QWidget* box, int nMost, const QString& field) {
+    struct Kept {
+        QString text;  // the last text that fitted, as the box holds it
+        int cursor = 0;
+    };
+    auto kept = std::make_shared<Kept>();
+    const auto refuse = [box, nMost, field] {
+        QTimer::singleShot(0, box, [nMost, field] {
+            MsgBox(QStringLiteral("「%1」は%2文字以内で入力してください。").arg(field).arg(nMost), vbExclamation);
+        });
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        // A paste longer than the box is refused whole, never cut to what fits.
+        line->setMaxLength(32767);
+        kept->text = line->text();
+        QObject::connect(line, &QLineEdit::textChanged, line, [line, kept, nMost, refuse](const QString& text) {
+            if (text.size() <= nMost) {
+                kept->text = text;
+                kept->cursor = line->cursorPosition();
+                return;
+            }
+            const int cursor = kept->cursor;
+            line->setText(kept->text);
+            line->setCursorPosition(cursor);
+            refuse();
+        });
+        QObject::connect(line, &QLineEdit::cursorPositionChanged, line, [line, kept, nMost](int, int at) {
+            if (line->text().size() <= nMost)
+                kept->cursor = at;
+        });
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(box)) {
+        kept->text = memo->toPlainText();
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, kept, nMost, refuse] {
+            if (memoText(memo).size() <= nMost) {
+                kept->text = memo->toPlainText();
+                kept->cursor = memo->textCursor().position();
+                return;
+            }
+            // Put back once the edit that passed the limit has ended, not inside it.
+            QTimer::singleShot(0, memo, [memo, kept] {
+                const int cursor = kept->cursor;
+                memo->setPlainText(kept->text);
+                QTextCursor at = memo->textCursor();
+                at.setPosition(std::min(cursor, int(kept->text.size())));
+                memo->setTextCursor(at);
+            });
+            refuse();
+        });
+        QObject::connect(memo, &QPlainTextEdit::cursorPositionChanged, memo, [memo, kept, nMost] {
+            if (memoText(memo).size() <= nMost)
+                kept->cursor = memo->textCursor().position();
+        });
+    }
+}
+
+void limitToColumn(QWidget* box, const TableRecord& rec, const char* column, const QString& field) {
+    const QString name = QLatin1String(column);
+    if (rec.ColType(name) == QLatin1String("String") && rec.FieldDBLength(name) > 0)
+        limitTextLength(box, rec.FieldDBLength(name), field);
+}
+
+QString plainNumberText(const QString& typed) {
+    return GridModel::typedNumberText(typed).remove(QLatin1Char(','));
+}
+
+QString numberRangeRefusal(const QString& field, const QString& minimum, const QString& maximum) {
+    const QString range = QStringLiteral("%1～%2の範囲で入力してください。").arg(minimum, maximum);
+    return field.isEmpty() ? range : QStringLiteral("「%1」は").arg(field) + range;
 }
 
 std::function<QString(double)> formatted(const QString& pattern) {

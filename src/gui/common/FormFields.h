@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QString>
 
 #include <functional>
@@ -13,27 +14,68 @@ class QWidget;
 
 namespace pel {
 
+class TableRecord;
+
 // The input fields the record screens build their panels from, and how those screens read and
 // fill them.
 
 // A number input without spin buttons that shows its value through a display routine (a VB
-// format) and reads what the user typed with or without thousands separators.
+// format) and reads what the user typed with or without thousands separators, in full-width
+// digits as the grid takes them. A number past the box's range is refused with a message naming
+// the field and the range; the box keeps the value it had.
 //
 //     auto* area = new NumberBox(formatted("###,###,###"), 2, 999999999.99);
 //     area->setShow(formatted("###,###,###.00"));   // the same value shown anew
+//     area->setFieldName("地積");
 class NumberBox : public QDoubleSpinBox {
 public:
     NumberBox(std::function<QString(double)> show, int decimals, double maximum);
     void setShow(std::function<QString(double)> show);
+    // The field's name in the refusal of a number out of range.
+    void setFieldName(const QString& name);
 
 protected:
     QString textFromValue(double v) const override;
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
 
 private:
     std::function<QString(double)> m_show;
+    QString m_fieldName;
+    mutable bool m_refusing = false;  // a refusal is on its way: one message per commit
 };
+
+// The same for whole numbers, where a screen keeps an integer (the parts of a date, a price).
+class WholeNumberBox : public QSpinBox {
+public:
+    WholeNumberBox() = default;
+    void setFieldName(const QString& name);
+
+protected:
+    int valueFromText(const QString& text) const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
+private:
+    QString m_fieldName;
+    mutable bool m_refusing = false;
+};
+
+// The typed text of a number box as a plain number: full-width digits and signs in their
+// half-width forms (as the grid takes them), thousands separators left out.
+QString plainNumberText(const QString& typed);
+// Why a number box refuses a number out of its range, in the words the grid uses for its cells:
+// "「<field>」は<min>～<max>の範囲で入力してください。" (without a field name, the range alone).
+QString numberRangeRefusal(const QString& field, const QString& minimum, const QString& maximum);
+
+// Keeps a text box (a line edit or a memo, counted as memoText counts) to at most nMost
+// characters, typed or pasted alike: an edit that would pass it is refused whole, the box going
+// back to its text before it, with "「<field>」は<nMost>文字以内で入力してください。".
+void limitTextLength(QWidget* box, int nMost, const QString& field);
+// The same with the length of a "String" column of the record's table (its database length);
+// a column of another type leaves the box as it is.
+void limitToColumn(QWidget* box, const TableRecord& rec, const char* column, const QString& field);
 
 // A display routine of a VB format pattern ("#,##0", "###,###,###.00" …).
 std::function<QString(double)> formatted(const QString& pattern);

@@ -225,7 +225,15 @@ FrmFileSelect::FrmFileSelect(QWidget* parent) : QWidget(parent), m_tools(std::ma
     m_spt->addWidget(right);
     m_spt->setStretchFactor(0, 0);
     m_spt->setStretchFactor(1, 1);
+    // The menu pane never goes narrower than its panels (nor folds away): a saved tree width that
+    // leaves too little gives way to it.
+    m_spt->setCollapsible(1, false);
+    right->setMinimumWidth(m_vsVP->widget()->minimumSizeHint().width() + 2 * m_vsVP->frameWidth() +
+                           m_vsVP->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     m_spt->setSizes({300, 700});
+    m_spt->installEventFilter(this);
+    // Once the user moves the handle, his width stands.
+    connect(m_spt, &QSplitter::splitterMoved, this, [this] { m_paneRestorePending = false; });
     layout->addWidget(m_spt, 1);
 
     // Form load: the tick of the single-instance test (the test itself runs at start-up).
@@ -1267,12 +1275,18 @@ void FrmFileSelect::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_activated) {
         m_activated = true;
+        m_paneRestorePending = true;
         RestorePaneWidth(this, m_spt, kPaneSplitter, 0);
     }
 }
 
 bool FrmFileSelect::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && event->type() == QEvent::ShowToParent) {
+    if (watched == m_spt && event->type() == QEvent::Resize) {
+        // The first show comes before a maximised window has its size: the saved width is given
+        // again as the window grows to it, until the user moves the handle himself.
+        if (m_paneRestorePending && isVisible())
+            RestorePaneWidth(this, m_spt, kPaneSplitter, 0);
+    } else if (watched == this && event->type() == QEvent::ShowToParent) {
         // A screen that closes shows the hub again: its sub-window comes with it.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
             sub->show();

@@ -167,6 +167,7 @@ private:
     QString m_currentKey;
     int m_viewMode = 1;
     bool m_activated = false;
+    bool m_paneRestorePending = false;  // the saved tree width is still to be given its room
     QTreeWidgetItem* m_currentAtPress = nullptr;  // the selected node when the mouse went down
 };
 

@@ -1,7 +1,10 @@
 #include "gui/shell/FrmKobetsuSetteiDlg.h"
 
+#include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbString.h"
 #include "core/records/MduTBL.h"
+#include "gui/common/EnterOrder.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
@@ -22,8 +25,9 @@ namespace pel {
 
 namespace {
 
-QSpinBox* numberBox(const char* name, int max) {
-    auto* box = new QSpinBox;
+QSpinBox* numberBox(const char* name, int max, const QString& field) {
+    auto* box = new WholeNumberBox;
+    box->setFieldName(field);
     box->setObjectName(QLatin1String(name));
     box->setRange(0, max);
     box->setAlignment(Qt::AlignRight);
@@ -51,9 +55,9 @@ FrmKobetsuSetteiDlg::FrmKobetsuSetteiDlg(QWidget* owner)
     m_era = new QComboBox;
     m_era->setObjectName(QStringLiteral("Cbo_10"));
     m_era->setMinimumWidth(80);
-    m_year = numberBox("ImNum_11", 999);
-    m_month = numberBox("ImNum_12", 12);
-    m_day = numberBox("ImNum_13", 31);
+    m_year = numberBox("ImNum_11", 999, QStringLiteral("調査年月日の年"));
+    m_month = numberBox("ImNum_12", 12, QStringLiteral("調査年月日の月"));
+    m_day = numberBox("ImNum_13", 31, QStringLiteral("調査年月日の日"));
     m_tantou = textBox("ImTxt_9");
     m_naisen = textBox("ImTxt_0");
 
@@ -83,6 +87,14 @@ FrmKobetsuSetteiDlg::FrmKobetsuSetteiDlg(QWidget* owner)
 
     const auto [ok, cancel] = makeOkCancelButtons();
     connect(ok, &QPushButton::clicked, this, [this] {
+        // A day its month lacks is not handed on to the pages.
+        if (const QString refusal = DayOfMonthRefusal(QStringLiteral("調査年月日"), ChousaEra(), ChousaYY(),
+                                                      ChousaMM(), ChousaDD());
+            !refusal.isEmpty()) {
+            MsgBox(refusal, vbExclamation);
+            focusAsByTab(m_day);
+            return;
+        }
         m_result = 1;
         accept();
     });
@@ -153,7 +165,7 @@ bool FrmKobetsuSetteiDlg::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const qsizetype at = m_order.indexOf(static_cast<QWidget*>(watched));
-            m_order[at < 0 ? 0 : (at + 1) % m_order.size()]->setFocus();
+            focusAsByTab(m_order[at < 0 ? 0 : (at + 1) % m_order.size()]);
             return true;
         }
     }

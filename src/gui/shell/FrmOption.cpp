@@ -5,6 +5,7 @@
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/MduPelvaro.h"
 #include "core/shell/MduStartUp.h"
+#include "gui/common/EnterOrder.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
@@ -192,7 +193,7 @@ bool FrmOption::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const qsizetype at = m_order.indexOf(static_cast<QWidget*>(watched));
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at >= 0) {
-            m_order[(at + 1) % m_order.size()]->setFocus();
+            focusAsByTab(m_order[(at + 1) % m_order.size()]);
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "gui/shell/FrmSettei.h"
 
 #include "core/shell/CasePrintOptions.h"
+#include "gui/common/EnterOrder.h"
 #include "gui/common/MduPelvaroGui.h"
 
 #include <QButtonGroup>
@@ -171,7 +172,7 @@ bool FrmSettei::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_titles[0] && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_titles[1]->setFocus();
+            focusAsByTab(m_titles[1]);
             return true;
         }
     }

@@ -9,6 +9,8 @@
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/MduTBL.h"
+#include "gui/common/EnterOrder.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
 #include "gui/platform/ExternalOpener.h"
@@ -88,8 +90,9 @@ QLabel* caption(const QString& text) {
     return label;
 }
 
-QSpinBox* numberBox(const char* name, int max, int digits) {
-    auto* box = new QSpinBox;
+QSpinBox* numberBox(const char* name, int max, int digits, const QString& field) {
+    auto* box = new WholeNumberBox;
+    box->setFieldName(field);
     box->setObjectName(QLatin1String(name));
     box->setRange(0, max);
     box->setAlignment(Qt::AlignRight);
@@ -97,10 +100,10 @@ QSpinBox* numberBox(const char* name, int max, int digits) {
     return box;
 }
 
-QLineEdit* textBox(const char* name, int widthInChars) {
+QLineEdit* textBox(const char* name, int widthInChars, const QString& field) {
     auto* box = new QLineEdit;
     box->setObjectName(QLatin1String(name));
-    box->setMaxLength(TitlePage::kMaxTextLength);
+    limitTextLength(box, TitlePage::kMaxTextLength, field);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("あ")) * widthInChars);
     return box;
 }
@@ -112,13 +115,13 @@ FrmTitle::FrmTitle(QWidget* parent)
       m_tools(new ToolBarSet(this)),
       m_scroll(new QScrollArea),
       m_cboEra(new QComboBox),
-      m_numYear(numberBox("ImNum_5", TitlePage::kMaxYear, 5)),
-      m_numMonth(numberBox("ImNum_6", TitlePage::kMaxMonth, 2)),
-      m_numDay(numberBox("ImNum_7", TitlePage::kMaxDay, 2)),
-      m_txtJimusho(textBox("ImTxt_0", 36)),
-      m_txtRosen(textBox("ImTxt_1", 36)),
-      m_txtKasho(textBox("ImTxt_2", 36)),
-      m_txtFile(textBox("ImTxt_6", 24)),
+      m_numYear(numberBox("ImNum_5", TitlePage::kMaxYear, 5, QStringLiteral("価格時点の年"))),
+      m_numMonth(numberBox("ImNum_6", TitlePage::kMaxMonth, 2, QStringLiteral("価格時点の月"))),
+      m_numDay(numberBox("ImNum_7", TitlePage::kMaxDay, 2, QStringLiteral("価格時点の日"))),
+      m_txtJimusho(textBox("ImTxt_0", 36, QStringLiteral("工事名"))),
+      m_txtRosen(textBox("ImTxt_1", 36, QStringLiteral("路線(河川)名"))),
+      m_txtKasho(textBox("ImTxt_2", 36, QStringLiteral("工事箇所"))),
+      m_txtFile(textBox("ImTxt_6", 24, QStringLiteral("ファイル名"))),
       m_pic(new QLabel),
       m_panCannotShow(new QLabel(QStringLiteral("このファイルは表示できません"), m_pic)) {
     setObjectName(QStringLiteral("FrmTitle"));
@@ -293,12 +296,21 @@ TitleValues FrmTitle::controlValues() const {
     return v;
 }
 
-void FrmTitle::SaveTitle() {
+bool FrmTitle::SaveTitle() {
     if (!m_db)
         throw VbError(vberr::ObjectNotSet, QStringLiteral("データベースが開かれていません。"));
     for (QSpinBox* box : {m_numYear, m_numMonth, m_numDay})
         box->interpretText();
-    TitlePage::SaveTitle(*m_db, controlValues(), m_szPath);
+    const TitleValues values = controlValues();
+    const QString refusal = DayOfMonthRefusal(QStringLiteral("価格時点"), values.jitenEra, values.jitenYear,
+                                              values.jitenMonth, values.jitenDay);
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, vbExclamation);
+        focusAsByTab(m_numDay);
+        return false;
+    }
+    TitlePage::SaveTitle(*m_db, values, m_szPath);
+    return true;
 }
 
 void FrmTitle::closeEvent(QCloseEvent* event) {
@@ -306,14 +318,18 @@ void FrmTitle::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    m_unloaded = true;
     if (m_db) {
         try {
-            SaveTitle();
+            // An impossible date keeps the screen open for the user to mend it.
+            if (!SaveTitle()) {
+                event->ignore();
+                return;
+            }
         } catch (const std::exception& e) {
             ShowUnknownError(e, kContactText);
         }
     }
+    m_unloaded = true;
     CloseDatabase(m_db);
     m_order.clear();
     returnToCaller(m_obFrm);
@@ -340,10 +356,7 @@ void FrmTitle::onToolClick(const QString& id) {
 void FrmTitle::PrintForm1(qint32 ePrintMode) {
     PrintJob job;
     job.obScreen = this;
-    job.save = [this] {
-        SaveTitle();
-        return true;
-    };
+    job.save = [this] { return SaveTitle(); };
     job.obDB = m_db;
     job.szPath = m_szPath;
     job.szStem = QStringLiteral("様式第１号");
@@ -520,7 +533,8 @@ void FrmTitle::moveToNextControl(QObject* from) {
     if (m_order.isEmpty())
         return;
     QWidget* next = index < 0 ? m_order.first() : m_order[(index + 1) % m_order.size()];
-    SetFocusEx(this, next);
+    SetFocusEx(this, nullptr);
+    focusAsByTab(next);
 }
 
 }  // namespace pel

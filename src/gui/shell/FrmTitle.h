@@ -60,7 +60,9 @@ protected:
 private:
     void onToolClick(const QString& id);
     void LoadTitle();
-    void SaveTitle();
+    // False, with a message and the day focused, when the valuation date names a day its month
+    // does not have; nothing is written then.
+    bool SaveTitle();
     TitleValues controlValues() const;
     void SetSketchFile(const QString& szFile);
     QString ConvertImage(const QString& szFile);

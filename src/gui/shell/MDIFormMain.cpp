@@ -126,7 +126,10 @@ void MDIFormMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    UnloadAllForms();
+    if (!UnloadAllForms()) {
+        event->ignore();
+        return;
+    }
     SaveFormPos(this);
     event->accept();
     QCoreApplication::quit();
@@ -142,28 +145,35 @@ bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MDIFormMain::UnloadAllForms() {
+bool MDIFormMain::UnloadAllForms() {
     // Unloading a form may unload others (a screen closing its dialogs), so the forms are held
     // weakly and each is looked at again when its turn comes.
+    // The newest screens are asked first, so that one refusing keeps the hub that opened it.
     QList<QPointer<QWidget>> forms;
-    for (QMdiSubWindow* window : m_mdi->subWindowList())
-        if (window->widget())
-            forms << window->widget();
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if ((*it)->widget())
+            forms << (*it)->widget();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
-        if (window == this || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+        if (qobject_cast<MDIFormMain*>(window) || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
             continue;
         if (!window->parentWidget() || qobject_cast<QDialog*>(window))
             forms << window;
     }
     for (const QPointer<QWidget>& form : forms) {
         try {
-            if (form && form != this)
+            if (form && form != this) {
                 UnloadFormEx(form);
+                // A form that refused its close is still shown: the shut-down stops there.
+                if (form && form->isVisible())
+                    return false;
+            }
         } catch (...) {
             // A form that cannot be unloaded is passed over; the shut-down goes on.
         }
     }
+    return true;
 }
 
 void MDIFormMain::showKeyStates() {

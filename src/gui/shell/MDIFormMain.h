@@ -52,8 +52,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Unloads every loaded form but the frame; errors and refusals are passed over.
-    void UnloadAllForms();
+    // Unloads every loaded form but the frame; errors are passed over. False when a form refused
+    // to close (a screen whose save was refused keeps its edits for the user to mend).
+    bool UnloadAllForms();
     void showKeyStates();
     void showClock();
 

@@ -156,6 +156,18 @@ TEST_F(JyokyoTest, RefusalsInOrder) {
     }
     // No stored area open: nothing to check.
     EXPECT_FALSE(CheckJyokyo(folder->osmira(), 0, JyokyoEntry{}));
+
+    // A text its column cannot hold is named, so that the write is not tried.
+    JyokyoEntry e;
+    e.chiikiKbn = 1;
+    e.youtoName = youto;
+    e.hyojunFugou = 1;
+    e.hyojunShozai = QString(980, QChar(0x3042));
+    const std::optional<JyokyoRefusal> tooLong = CheckJyokyo(folder->osmira(), open, e);
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->message, QStringLiteral("「標準地所在」は255文字以内で入力してください。（980文字あります）"));
+    e.hyojunShozai = QString(255, QChar(0x3042));
+    EXPECT_FALSE(CheckJyokyo(folder->osmira(), open, e));
 }
 
 TEST_F(JyokyoTest, ProposedNumber) {

@@ -106,6 +106,37 @@ TEST_F(MduTBLTest, WarekiToSeirekiCountsFromTheEraYearWithoutCheckingItsEnd) {
     }
 }
 
+TEST_F(MduTBLTest, ADayTheMonthDoesNotHaveIsRefusedNamingTheField) {
+    loadFixture();
+    struct Case {
+        const char16_t* era;
+        int year, month, day;
+        const char16_t* refusal;  // after "価格時点の日が正しくありません。\r\n"; nullptr: taken
+    };
+    const Case cases[] = {
+        {u"令和", 8, 2, 30, u"2月は28日までです。"},
+        {u"令和", 8, 2, 28, nullptr},
+        {u"令和", 6, 2, 29, nullptr},  // 2024, a leap year
+        {u"令和", 7, 2, 29, u"2月は28日までです。"},
+        {u"平成", 12, 2, 29, nullptr},  // 2000
+        {u"令和", 7, 4, 31, u"4月は30日までです。"},
+        {u"令和", 7, 12, 31, nullptr},
+        {u"明治", 7, 2, 29, nullptr},  // an era the table lacks: any year may be a leap one
+        {u"明治", 7, 2, 30, u"2月は29日までです。"},
+        {u"令和", 7, 2, 0, nullptr},   // incomplete dates are checked elsewhere
+        {u"", 7, 2, 30, nullptr},
+        {u"令和", 0, 2, 30, nullptr},
+        {u"令和", 7, 13, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "/" << c.month << "/" << c.day);
+        const QString refusal = DayOfMonthRefusal(QStringLiteral("価格時点"), QString::fromUtf16(c.era), c.year,
+                                                  c.month, c.day);
+        EXPECT_EQ(refusal, c.refusal ? QStringLiteral("価格時点の日が正しくありません。\r\n") + QString::fromUtf16(c.refusal)
+                                     : QString());
+    }
+}
+
 TEST_F(MduTBLTest, SeirekiToWarekiTextWritesTheFirstYearAsGannen) {
     loadFixture();
     const struct {

@@ -224,6 +224,8 @@ TEST_F(HubFolders, RenameRefusesBadAndTakenNames) {
         {QStringLiteral(".."), HubRename::Refused, QStringLiteral("フォルダ名に『..』を指定することはできません。")},
         {QStringLiteral("Taken"), HubRename::Refused, QStringLiteral("Taken は既に存在しますので指定できません。")},
         {QStringLiteral("file"), HubRename::Refused, QStringLiteral("file は既に存在しますので指定できません。")},
+        {QString(86, QChar(0x6848)), HubRename::Refused, QStringLiteral("フォルダ名が長すぎます。短い名前を指定してください。")},
+        {QString(256, QLatin1Char('a')), HubRename::Refused, QStringLiteral("フォルダ名が長すぎます。短い名前を指定してください。")},
     };
     for (const Case& c : cases) {
         app.prompter().clear();

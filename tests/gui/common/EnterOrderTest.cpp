@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -100,6 +101,41 @@ TEST(EnterOrderTest, BackStopsAtTheFirstAndADeletedEntryDropsOut) {
     delete f.b;
     EXPECT_EQ(order.next(f.a), f.c);
     EXPECT_EQ(order.entries().size(), 2);
+}
+
+// Enter comes into a field as Tab does: its text selected, so that the digit typed replaces the
+// old value instead of being added to it (日 holding 1, typing 3, gives 3, never 13).
+TEST(EnterOrderTest, EnterSelectsTheNextFieldsTextAsTabDoes) {
+    Form f;
+    auto* day = new QSpinBox;
+    day->setRange(0, 31);
+    f.window.layout()->addWidget(day);
+    f.a->setText(QStringLiteral("令和"));
+    f.b->setText(QStringLiteral("1"));
+    day->setValue(1);
+    f.e->setEditText(QStringLiteral("平成"));
+    EnterOrder order({f.a, f.b, day, f.e}, {});
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    f.a->setFocus();
+
+    pressEnter(f.a);
+    ASSERT_EQ(f.window.focusWidget(), f.b);
+    EXPECT_EQ(f.b->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(f.b, QStringLiteral("3"));
+    EXPECT_EQ(f.b->text(), QStringLiteral("3"));
+
+    pressEnter(f.b);
+    QWidget* dayEdit = f.window.focusWidget();
+    ASSERT_TRUE(dayEdit == day || dayEdit->parentWidget() == day);
+    QTest::keyClicks(dayEdit, QStringLiteral("3"));
+    day->interpretText();
+    EXPECT_EQ(day->value(), 3);
+
+    pressEnter(dayEdit);
+    EXPECT_EQ(f.e->lineEdit()->selectedText(), QStringLiteral("平成"));
+    QTest::keyClicks(f.e->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(f.e->currentText(), QStringLiteral("x"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/common/MduMain.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/profile/PrivateProfile.h"
 #include "core/records/MduPelvaro.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
@@ -33,10 +34,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace pel;
@@ -472,6 +475,11 @@ TEST_F(FrmFileSelectTest, FolderCommandsWorkOnTheTreeInPlace) {
     item->setText(0, QStringLiteral("新しいフォルダ"));
     EXPECT_EQ(item->text(0), QStringLiteral("道路改良"));
     EXPECT_EQ(texts().last(), QStringLiteral("新しいフォルダ は既に存在しますので指定できません。"));
+    // A name longer than the file system takes (100 kanji, 300 bytes) is refused in words.
+    app.prompter().answer(vbOK);
+    item->setText(0, QString(100, QChar(0x9053)));
+    EXPECT_EQ(item->text(0), QStringLiteral("道路改良"));
+    EXPECT_EQ(texts().last(), QStringLiteral("フォルダ名が長すぎます。短い名前を指定してください。"));
     select(hub, root(QStringLiteral("2026/道路改良")));
     item->setText(0, QStringLiteral("道路改良第2期"));
     EXPECT_TRUE(QFileInfo(root(QStringLiteral("2026/道路改良第2期/写真"))).isDir());
@@ -759,6 +767,68 @@ TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {
             EXPECT_FALSE(hub.isVisible());
         }
     }
+}
+
+// The program started twice: the frame opens maximised and shows the hub in it. The left pane's
+// width the user left comes back, and the menu keeps the rest of the window, never less than it
+// needs to show its panels.
+TEST_F(FrmFileSelectTest, TheMenuPaneSurvivesARestart) {
+    Screens screens({QStringLiteral("FrmTitle")});
+    registerForm(QStringLiteral("FrmFileSelect"), [] { return static_cast<QWidget*>(new FrmFileSelect); });
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"));
+    const auto start = [] {
+        auto frame = std::make_unique<MDIFormMain>();
+        frame->Disp();
+        QApplication::processEvents();
+        return frame;
+    };
+    const auto hubOf = [](MDIFormMain& frame) {
+        return frame.findChild<FrmFileSelect*>(QStringLiteral("FrmFileSelect"));
+    };
+    // The width the menu's panels need, and the width its scrolling pane gives them.
+    const auto menuNeeds = [](FrmFileSelect& hub) {
+        return hub.findChild<QWidget*>(QStringLiteral("PanMenu"))->minimumSizeHint().width();
+    };
+    const auto menuRoom = [](FrmFileSelect& hub) {
+        return hub.findChild<QScrollArea*>(QStringLiteral("VsVP"))->maximumViewportSize().width();
+    };
+    int leftWidth = 0;
+    {
+        auto frame = start();
+        FrmFileSelect* hub = hubOf(*frame);
+        ASSERT_NE(hub, nullptr);
+        select(*hub, root(QStringLiteral("道路改良")));
+        auto* spt = hub->findChild<QSplitter*>(QStringLiteral("Spt"));
+        ASSERT_GT(spt->width(), 700);
+        // The user drags the handle to a third of the width.
+        leftWidth = spt->width() / 3;
+        spt->setSizes({leftWidth, spt->width() - leftWidth - spt->handleWidth()});
+        QApplication::processEvents();
+        leftWidth = spt->sizes()[0];
+        frame->close();
+    }
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        auto frame = start();
+        FrmFileSelect* hub = hubOf(*frame);
+        ASSERT_NE(hub, nullptr);
+        auto* spt = hub->findChild<QSplitter*>(QStringLiteral("Spt"));
+        EXPECT_NEAR(spt->sizes()[0], leftWidth, 2) << "the width the user left";
+        EXPECT_GE(menuRoom(*hub), menuNeeds(*hub)) << "the menu's panels show whole";
+        EXPECT_GT(spt->widget(1)->width(), spt->width() / 2);
+        frame->close();
+    }
+
+    // A saved width wider than the window leaves the menu the width it needs.
+    WriteIni(QStringLiteral("FrmFileSelect"), QStringLiteral("SptPanesWidth:Spt:0"),
+             AppContext::current().writablePath(QStringLiteral("WindowPos.ini")), QStringLiteral("9000000"));
+    auto frame = start();
+    FrmFileSelect* hub = hubOf(*frame);
+    select(*hub, root(QStringLiteral("道路改良")));
+    EXPECT_GE(menuRoom(*hub), menuNeeds(*hub)) << "the menu's panels show whole";
+    frame->close();
+    unregisterForm(QStringLiteral("FrmFileSelect"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
 }  // namespace

@@ -222,6 +222,29 @@ TEST_F(FrmKobetsuSetteiTest, BulkSettingAsksForMarksAndFillsOnlyWhatTheDialogGiv
     form->close();
 }
 
+// The bulk dialog's survey date refuses a day its month lacks, naming the date, and stays open.
+TEST_F(FrmKobetsuSetteiTest, TheBulkDialogRefusesADayItsMonthLacks) {
+    FrmKobetsuSetteiDlg dlg;
+    ModalRunnerScope scope([&](QDialog& d) {
+        auto* era = d.findChild<QComboBox*>(QStringLiteral("Cbo_10"));
+        era->setCurrentIndex(era->findText(QStringLiteral("令和")));
+        d.findChild<QSpinBox*>(QStringLiteral("ImNum_11"))->setValue(7);
+        d.findChild<QSpinBox*>(QStringLiteral("ImNum_12"))->setValue(2);
+        d.findChild<QSpinBox*>(QStringLiteral("ImNum_13"))->setValue(30);
+        app.prompter().answer(vbOK);
+        click(&d, "CsCmdOK");
+        EXPECT_EQ(app.prompter().boxTexts(),
+                  QStringList{QStringLiteral("調査年月日の日が正しくありません。\r\n2月は28日までです。")});
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        d.findChild<QSpinBox*>(QStringLiteral("ImNum_13"))->setValue(28);
+        click(&d, "CsCmdOK");
+        return d.result();
+    });
+    EXPECT_EQ(dlg.Disp(), 1);
+    EXPECT_EQ(dlg.ChousaDD(), 28);
+    EXPECT_EQ(app.prompter().boxTexts().size(), 1);
+}
+
 TEST_F(FrmKobetsuSetteiTest, AForeignCaseDatabaseClosesTheScreenWritingNothing) {
     folder.osmira().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
     folder.osmira().execute(QStringLiteral("INSERT INTO T_KOBETSUSETTEI (F_CODE, F_PAGE, F_TANTOU) VALUES (1, 1, '残す')"));

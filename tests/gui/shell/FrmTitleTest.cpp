@@ -13,11 +13,13 @@
 #include "support/NotedJitenShusei.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
+#include "support/TypedInput.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -204,6 +206,71 @@ TEST_F(FrmTitleTest, SavingWritesTheBoxesKeepsTheOtherColumnsAndRecomputesTheRat
     EXPECT_EQ(CStr(stored("F_KOUJI_BANGO")), QStringLiteral("第７号"));
     EXPECT_EQ(recalc.calls(), NotedJitenShusei::oneRun(folder.path()));
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// 令和8年2月30日 is refused, by the save and by the close alike, naming the valuation date; the
+// screen stays for the user to mend the day. Enter comes into the day with its text selected, so
+// that the 28 typed replaces the 30.
+TEST_F(FrmTitleTest, ADayTheMonthLacksIsRefusedAndEnterReplacesTheDay) {
+    folder.addTitle(QStringLiteral("令和"), 8, 2, 1);
+    NotedJitenShusei recalc;
+    ASSERT_TRUE(open(folder.path()));
+    // The date's boxes read full-width digits and refuse a number past their range.
+    auto* year = child<QSpinBox>("ImNum_5");
+    test::typeIntoBox(year, QStringLiteral("７"));
+    EXPECT_EQ(year->value(), 7);
+    app.prompter().answer(vbOK);
+    test::typeIntoBox(year, QStringLiteral("999999999999999"));
+    EXPECT_EQ(year->value(), 7);
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「価格時点の年」は0～32767の範囲で入力してください。")});
+    test::typeIntoBox(year, QStringLiteral("８"));
+    app.prompter().clear();
+
+    child<QSpinBox>("ImNum_7")->setValue(30);
+    const QString refusal = QStringLiteral("価格時点の日が正しくありません。\r\n2月は28日までです。");
+    app.prompter().answer(vbOK);
+    click("ID_FILE_SAVE");
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{refusal});
+    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 1);
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    closeScreen();
+    ASSERT_FALSE(m_form.isNull()) << "the screen stays";
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{refusal});
+    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 1);
+    EXPECT_TRUE(recalc.calls().isEmpty());
+
+    app.prompter().clear();
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form->window()));
+    child<QSpinBox>("ImNum_6")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("ImNum_7"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28"));
+    closeScreen();
+    EXPECT_TRUE(m_form.isNull());
+    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 28);
+    EXPECT_TRUE(app.prompter().boxTexts().isEmpty());
+}
+
+// A paste longer than the column is refused whole, naming the box, which keeps its text.
+TEST_F(FrmTitleTest, ATextBoxRefusesAPasteLongerThanItsColumn) {
+    folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    ASSERT_TRUE(open(folder.path()));
+    auto* name = child<QLineEdit>("ImTxt_0");
+    name->setText(QStringLiteral("道路改良"));
+    app.prompter().answer(vbOK);
+    QApplication::clipboard()->setText(QString(300, QChar(0x9053)));
+    name->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(name->text(), QStringLiteral("道路改良"));
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「工事名」は250文字以内で入力してください。")});
+    app.prompter().clear();
+    QApplication::clipboard()->setText(QStringLiteral("第2期"));
+    name->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(name->text(), QStringLiteral("道路改良第2期"));
+    EXPECT_TRUE(app.prompter().boxTexts().isEmpty());
 }
 
 TEST_F(FrmTitleTest, AFailedSaveOnCloseIsReportedAndTheScreenStillCloses) {

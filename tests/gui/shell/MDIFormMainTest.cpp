@@ -7,6 +7,7 @@
 #include "support/UserClose.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -143,6 +144,38 @@ TEST_F(MDIFormMainTest, OnlyTheUsersCloseAsksAndClosingUnloadsTheOtherForms) {
     EXPECT_TRUE(byCode.close());
     EXPECT_FALSE(byCode.isVisible());
     EXPECT_EQ(app.prompter().boxes().size(), 2);
+}
+
+// A screen that refuses to close (its save refused, say) keeps the frame and the hub open, so that
+// quitting loses none of its edits; once it closes, so does the frame.
+TEST_F(MDIFormMainTest, AScreenRefusingToCloseKeepsTheFrameOpen) {
+    struct Screen : QWidget {
+        bool refuse = true;
+        void closeEvent(QCloseEvent* event) override {
+            if (refuse)
+                event->ignore();
+            else
+                event->accept();
+        }
+    };
+    MDIFormMain frame;
+    frame.Disp();
+    QPointer<QWidget> hub = new QWidget;
+    frame.mdiArea()->addSubWindow(hub)->show();
+    QPointer<Screen> screen = new Screen;
+    frame.mdiArea()->addSubWindow(screen)->show();
+
+    frame.close();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(screen && screen->isVisible());
+    EXPECT_TRUE(hub && hub->isVisible()) << "the hub that opened the screen stays";
+
+    screen->refuse = false;
+    frame.close();
+    EXPECT_FALSE(frame.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(hub.isNull());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "gui/common/EnterOrder.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 
@@ -180,7 +181,7 @@ bool FrmDlgFugou::eventFilter(QObject* watched, QEvent* event) {
             // The next in the order is the hidden letter, which cannot take the focus.
             QWidget* next = m_order[(m_order.indexOf(m_fugou) + 1) % m_order.size()];
             if (next->isVisible() && next->isEnabled())
-                next->setFocus();
+                focusAsByTab(next);
             return true;
         }
     }

@@ -10,6 +10,7 @@
 #include "core/shell/HubFolders.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "gui/common/EnterOrder.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 #include "gui/common/StockSentencePicker.h"
@@ -59,8 +60,9 @@ private:
     EnterOrder* m_order;
 };
 
-QSpinBox* priceBox(const char* name) {
-    auto* box = new QSpinBox;
+QSpinBox* priceBox(const char* name, const QString& field) {
+    auto* box = new WholeNumberBox;
+    box->setFieldName(field);
     box->setObjectName(QLatin1String(name));
     box->setRange(0, kMaxPrice);
     box->setGroupSeparatorShown(true);
@@ -112,8 +114,8 @@ QWidget* FrmHijunKakaku::buildBody() {
     m_view->setObjectName(QStringLiteral("Spd"));
 
     // The frame "3号": the decision and its reason.
-    m_heikin = priceBox("ImNum_5");
-    m_hijun = priceBox("ImNum_0");
+    m_heikin = priceBox("ImNum_5", QStringLiteral("平均価格"));
+    m_hijun = priceBox("ImNum_0", QStringLiteral("比準価格"));
     m_riyu = new QPlainTextEdit;
     m_riyu->setObjectName(QStringLiteral("ImTxt_1"));
     m_riyu->setMinimumWidth(m_riyu->fontMetrics().horizontalAdvance(QStringLiteral("あ")) * 12);

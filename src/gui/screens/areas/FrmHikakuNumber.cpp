@@ -10,6 +10,7 @@
 #include "core/records/MduTBL.h"
 #include "core/records/reference/ComparableRecord.h"
 #include "core/shell/MduStartUp.h"
+#include "gui/common/EnterOrder.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
 #include "gui/common/MduWnd.h"
@@ -339,7 +340,7 @@ void FrmHikakuNumber::moveBack(QWidget* field) {
 void FrmHikakuNumber::focusField(QWidget* field) {
     // A hidden field cannot take the focus: it stays where it was.
     if (field && !field->isHidden())
-        field->setFocus();
+        focusAsByTab(field);
 }
 
 void FrmHikakuNumber::openList(QWidget* field) {
@@ -368,6 +369,13 @@ void FrmHikakuNumber::openList(QWidget* field) {
         height = 67;
         FillMstList(kMstEra, m_list);
     }
+    // A list with nothing to pick would only cover the fields below it.
+    if (m_list->count() == 0) {
+        m_list->hide();
+        return;
+    }
+    // No taller than its entries need, so that a short list leaves the fields below in sight.
+    height = qMin(height, m_list->sizeHintForRow(0) * m_list->count() + 2 * m_list->frameWidth());
     // The list cannot leave the dialog: it is cut to the room below the field and scrolls.
     const QPoint below = field->mapTo(this, QPoint(0, field->height()));
     m_list->setGeometry(QRect(below, QSize(width, qMin(height, this->height() - below.y()))));

@@ -70,6 +70,26 @@ QString numberFormat(const HikakuCardFieldDef& def) {
     return def.decimals == 0 ? QStringLiteral("#,##0") : QStringLiteral("##0.00");
 }
 
+// The card's prices (円/㎡, 建物価格, 固定資産評価格, 相続税路線価) are never negative.
+bool isPrice(const HikakuCardFieldDef& def) {
+    for (const char* name : {"ImNumKoukiKakaku", "ImNumJireiKakaku", "ImNumKakakuTate", "ImNumJireiKotei",
+                             "ImNumJireiSouro", "ImNumKoukiKotei", "ImNumKoukiSouro"})
+        if (qstrcmp(def.name, name) == 0)
+            return true;
+    return false;
+}
+
+// A field as its message names it: the caption without the spacing and the unit.
+QString fieldCaption(const HikakuCardFieldDef& def) {
+    QString caption = QString::fromUtf8(def.caption);
+    caption.remove(QChar(0x3000)).remove(QLatin1Char(' ')).remove(QLatin1Char(':')).remove(QChar(0xFF1A));
+    if (const qsizetype unit = caption.indexOf(QLatin1Char('(')); unit > 0)
+        caption.truncate(unit);
+    if (qstrcmp(def.name, "ImNumYY") == 0 || qstrcmp(def.name, "ImNumMM") == 0 || qstrcmp(def.name, "ImNumDD") == 0)
+        caption.prepend(QStringLiteral("価格時点の"));
+    return caption;
+}
+
 // The field table's widgets hold their values alike: a text, a memo, a number, a list by its
 // selected entry or shown text, a tick.
 QVariant fieldValue(const HikakuCardFieldDef& def, const QWidget* w) {
@@ -228,14 +248,22 @@ QWidget* FrmHikaku_09::makeField(const HikakuCardFieldDef& def) {
     switch (def.kind) {
     case HikakuFieldKind::Text: {
         auto* box = new QLineEdit;
-        box->setMaxLength(kMaxText);
+        limitTextLength(box, kMaxText, fieldCaption(def));
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("あ")) * 16);
         w = box;
         break;
     }
-    case HikakuFieldKind::Memo: w = memo(def.name, QLatin1String(def.name) == QLatin1String("ImTxtSetumenDouro") ? 4 : 2); break;
+    case HikakuFieldKind::Memo: {
+        auto* box = memo(def.name, QLatin1String(def.name) == QLatin1String("ImTxtSetumenDouro") ? 4 : 2);
+        limitToColumn(box, *NewHikakuRecord(3), def.column, fieldCaption(def));
+        w = box;
+        break;
+    }
     case HikakuFieldKind::Number: {
         auto* box = new NumberBox(formatted(numberFormat(def)), def.decimals, 999999999.99);
+        box->setFieldName(fieldCaption(def));
+        if (isPrice(def))
+            box->setMinimum(0);
         if (QLatin1String(def.name) == QLatin1String("ImNumFukuin"))
             box->setShow(SetumenFukuinText);
         const bool small = QLatin1String(def.name).startsWith(QLatin1String("ImNumYY")) ||

@@ -313,6 +313,22 @@ QWidget* FrmJyokyo::buildBody() {
     connect(m_fukuin, &QDoubleSpinBox::valueChanged, this, &FrmJyokyo::recompose);
     connect(m_etc, &QLineEdit::textChanged, this, &FrmJyokyo::recompose);
     connect(m_yaku, &QCheckBox::clicked, this, &FrmJyokyo::recompose);
+
+    // Each text box takes at most what its column holds.
+    const ClsTOMJyokyo columns;
+    const struct {
+        QWidget* box;
+        const char* column;
+        const char* field;
+    } limits[] = {
+        {m_jyokyoKbn, "F_JYOKYO_KBN", "同一状況地域の区分"}, {m_tokucho, "F_TOKUCHO", "周辺の状況"},
+        {m_saiyoukoHantei, "F_SAIYOUKO_HANTEI", "最有効使用の判定"}, {m_kinrinHani, "F_KINRIN_HANI", "近隣地域の範囲"},
+        {m_hyojunShozai, "F_HYOJUN_SHOZAI", "所在地"}, {m_setumenDouro, "F_SETUMEN_DOURO", "接面道路"},
+        {m_etc, "F_SETUMEN_ETC", "その他"}, {m_biko, "F_BIKO", "備考"},
+        {m_shoyu, "F_HYOJUN_SHOYU", "所有者(氏名)"}, {m_shoyuAddr, "F_HYOJUN_SHOYU_ADDR", "所有者住所"},
+    };
+    for (const auto& limit : limits)
+        limitToColumn(limit.box, columns, limit.column, QString::fromUtf8(limit.field));
     return body;
 }
 

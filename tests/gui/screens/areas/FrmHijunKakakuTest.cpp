@@ -16,6 +16,7 @@
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
+#include "support/TypedInput.h"
 #include "support/UserClose.h"
 
 #include <QAction>
@@ -134,6 +135,34 @@ TEST_F(FrmHijunKakakuTest, AnOpenedAreaShowsItsGridGuideAndDecisionAndOpeningItA
     EXPECT_EQ(grid().MaxRows(), 1);
     EXPECT_EQ(average()->value(), 0);
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// The decision box reads full-width digits as the grid does; a number past its range, or below
+// 0, is refused with a message naming the box, and the box keeps its value.
+TEST_F(FrmHijunKakakuTest, ThePriceBoxTakesFullWidthDigitsAndRefusesWhatIsOutOfRange) {
+    ASSERT_TRUE(open());
+    openRows({0});
+    struct Case {
+        const char16_t* typed;
+        int value;
+        const char16_t* message;  // nullptr: taken without a word
+    };
+    const Case cases[] = {
+        {u"１５０，０００", 150000, nullptr},
+        {u"１６００００", 160000, nullptr},
+        {u"999999999999999", 160000, u"「比準価格」は0～999,999,999の範囲で入力してください。"},
+        {u"-90000", 160000, u"「比準価格」は0～999,999,999の範囲で入力してください。"},
+        {u"999999999", 999999999, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        app.prompter().clear();
+        if (c.message)
+            app.prompter().answer(vbOK);
+        test::typeIntoBox(price(), QString::fromUtf16(c.typed));
+        EXPECT_EQ(price()->value(), c.value);
+        EXPECT_EQ(boxTexts(), c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList());
+    }
 }
 
 TEST_F(FrmHijunKakakuTest, OpeningAnotherAreaSavesTheOpenOneFirstAndTheAverageIsNeverSaved) {

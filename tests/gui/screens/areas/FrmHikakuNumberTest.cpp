@@ -1,5 +1,6 @@
 #include "gui/screens/areas/FrmHikakuNumber.h"
 
+#include "core/platform/db/Database.h"
 #include "core/records/MduTBL.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKouji.h"
@@ -116,7 +117,16 @@ TEST_F(FrmHikakuNumberTest, APublishedPointIsRefusedInOrderThenStoredWithItsDate
                  num(d, 6)->setValue(0);
              },
              "価格時点の日が未入力です。", num(d, 6)},
-            {[&] { num(d, 6)->setValue(1); }, "既に同じ番号で登録されています。", nullptr},
+            {[&] {
+                 num(d, 5)->setValue(2);
+                 num(d, 6)->setValue(30);
+             },
+             "価格時点の日が正しくありません。\r\n2月は29日までです。", num(d, 6)},
+            {[&] {
+                 num(d, 5)->setValue(1);
+                 num(d, 6)->setValue(1);
+             },
+             "既に同じ番号で登録されています。", nullptr},
         };
         for (const Step& step : steps) {
             step.change();
@@ -132,7 +142,7 @@ TEST_F(FrmHikakuNumberTest, APublishedPointIsRefusedInOrderThenStoredWithItsDate
         ok(d, false);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(app.prompter().boxes().size(), 7);
+    EXPECT_EQ(app.prompter().boxes().size(), 8);
     EXPECT_EQ(col(kouji, "F_NUMBER1"), QStringLiteral("千代田"));
     EXPECT_EQ(col(kouji, "F_NUMBER3"), QStringLiteral("6"));
     EXPECT_EQ(col(kouji, "F_JITEN"), QStringLiteral("20240101"));
@@ -251,6 +261,28 @@ TEST_F(FrmHikakuNumberTest, PickListsDropBelowTheirFieldsByKind) {
             d.close();
         });
     }
+}
+
+// A pick list with nothing in it (no place names for the prefecture) does not drop over the
+// price date and symbol fields, and a short list is no taller than its entries.
+TEST_F(FrmHikakuNumberTest, AnEmptyPickListStaysHiddenAndAShortOneFitsItsEntries) {
+    Database::open(app.path(QStringLiteral("Card")) + QStringLiteral("/Mst.MDB"))
+        ->execute(QStringLiteral("DELETE FROM T_SHI"));
+    OpenMstDB(app.path(QStringLiteral("Card")));
+    LoadShiCache();
+    CloseMstDB();
+    ClsTKouji kouji;
+    kouji.Clear();
+    disp(kouji, 1, QString(), false, [&](QDialog& d) {
+        ASSERT_EQ(d.focusWidget(), text(d, 0));
+        EXPECT_EQ(list(d)->count(), 0);
+        EXPECT_FALSE(list(d)->isVisible());
+        text(d, 3)->setFocus();
+        ASSERT_TRUE(list(d)->isVisible());
+        EXPECT_EQ(list(d)->count(), 3);
+        EXPECT_LE(list(d)->height(), list(d)->sizeHintForRow(0) * 3 + 2 * list(d)->frameWidth());
+        d.close();
+    });
 }
 
 TEST_F(FrmHikakuNumberTest, AChosenPlaceNameGoesThroughTheNumberRuleAndEscapeGoesBack) {

@@ -2,6 +2,7 @@
 
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
@@ -15,10 +16,12 @@
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
 #include "support/TestApp.h"
+#include "support/TypedInput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -26,8 +29,8 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
 #include <QPushButton>
@@ -242,6 +245,91 @@ TEST_F(FrmHikaku_09Test, ACancelledClosingCheckKeepsTheCardAndASaveWritesTheCard
     card->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(card.isNull());
+}
+
+// The price boxes take full-width digits as the grid does; a negative price, or one past the
+// box's range, is refused with a message naming the box, which keeps its value.
+TEST_F(FrmHikaku_09Test, ThePriceBoxesTakeFullWidthDigitsAndRefuseANegativeOrTooLargePrice) {
+    ASSERT_TRUE(open(kase, 3));
+    auto* price = field<QDoubleSpinBox>("ImNumJireiKakaku");
+    const QString range = u("「価格」は0～999,999,999の範囲で入力してください。");
+    struct Case {
+        const char16_t* typed;
+        double value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {u"８８，３２１", 88321, false},
+        {u"-90000", 88321, true},
+        {u"−90,000", 88321, true},
+        {u"999999999999999", 88321, true},
+        {u"999999999", 999999999, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        app.prompter().clear();
+        if (c.refused)
+            app.prompter().answer(vbOK);
+        test::typeIntoBox(price, QString::fromUtf16(c.typed));
+        EXPECT_DOUBLE_EQ(price->value(), c.value);
+        EXPECT_EQ(app.prompter().boxTexts(), c.refused ? QStringList{range} : QStringList());
+    }
+}
+
+// 所在地 takes at most its column's 255 characters: a longer paste is refused whole, naming it;
+// a text that reached the card some other way is named by the save, which writes nothing.
+TEST_F(FrmHikaku_09Test, TheLocationTakesAtMostItsColumnAndASaveNamesWhatIsTooLong) {
+    ASSERT_TRUE(open(kase, 3));
+    auto* shozai = field<QPlainTextEdit>("ImTxtShozai");
+    const QString before = shozai->toPlainText();
+    app.prompter().answer(vbOK);
+    QApplication::clipboard()->setText(QString(980, QChar(0x3042)));
+    shozai->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shozai->toPlainText(), before);
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("「所在地」は255文字以内で入力してください。")});
+
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    app.prompter().answer(vbOK);
+    shozai->setPlainText(QString(300, QLatin1Char('x')));
+    card->tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+    EXPECT_EQ(app.prompter().boxTexts().value(0), u("「所在地」は255文字以内で入力してください。（300文字あります）"));
+    EXPECT_NE(kase.comparable(QStringLiteral("T_TORIJIREI"), kase.tori, QStringLiteral("F_SHOZAI")).toString().size(), 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shozai->toPlainText(), before);
+}
+
+// A transaction dated on a day its month lacks (令和7年2月30日) is not saved: it would date the
+// comparable nowhere and enter unadjusted.
+TEST_F(FrmHikaku_09Test, ADayTheMonthLacksIsRefusedNamingTheDate) {
+    ASSERT_TRUE(open(kase, 3));
+    const auto setDate = [this](int month, int day) {
+        auto* era = field<QComboBox>("CboEra");
+        era->setCurrentIndex(era->findText(u("令和")));
+        field<QDoubleSpinBox>("ImNumYY")->setValue(7);
+        field<QDoubleSpinBox>("ImNumMM")->setValue(month);
+        field<QDoubleSpinBox>("ImNumDD")->setValue(day);
+    };
+    setDate(2, 30);
+    app.prompter().answer(vbOK);
+    card->tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("取引時点の日が正しくありません。\r\n2月は28日までです。")});
+    EXPECT_EQ(CLng(kase.comparable(QStringLiteral("T_TORIJIREI"), kase.tori, QStringLiteral("F_JIREI_JITEN_MM"))), 6);
+
+    // Nor does the card close over it.
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    card->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(app.prompter().boxTexts().size(), 1);
+
+    app.prompter().clear();
+    setDate(2, 28);
+    card->tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+    EXPECT_TRUE(app.prompter().boxTexts().isEmpty());
+    EXPECT_EQ(CLng(kase.comparable(QStringLiteral("T_TORIJIREI"), kase.tori, QStringLiteral("F_JIREI_JITEN_DD"))), 28);
 }
 
 TEST_F(FrmHikaku_09Test, ARefusedDatabaseClosesTheCardAtOnceAndShowsTheCaller) {

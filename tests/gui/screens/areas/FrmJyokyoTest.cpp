@@ -7,6 +7,7 @@
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/common/MemoText.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/FrmFileSelect.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -37,6 +39,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -244,6 +247,52 @@ TEST_F(FrmJyokyoTest, AnAreaDeletedMeanwhileLeavesTheOpenOneAndACollisionRefuses
     app.prompter().answer(vbYes);
     youto->setCurrentIndex(youto->findText(u("混在住宅地域")));
     EXPECT_EQ(youto->currentText(), u("混在住宅地域"));
+}
+
+// 980 characters pasted into 所在地 (a column of 255) are refused whole, naming the box, which
+// keeps its text; the save and the return to the menu then go through. A one-line box refuses a
+// paste past its column alike.
+TEST_F(FrmJyokyoTest, ABoxTakesAtMostItsColumnsLengthTypedOrPasted) {
+    ASSERT_TRUE(open());
+    openArea(a1);
+    auto* shozai = child<QPlainTextEdit>("ImTxtShozai");
+    setMemoText(shozai, u("北区1-1"));
+    shozai->setFocus();
+    shozai->moveCursor(QTextCursor::End);
+    struct Case {
+        QWidget* box;
+        QString pasted;
+        QString kept;
+        QString message;  // empty: taken
+    };
+    auto* kbn = child<QLineEdit>("ImTxtJyokyoKbn");
+    kbn->setText(u("A-1"));
+    const Case cases[] = {
+        {shozai, QString(980, QChar(0x3042)), u("北区1-1"), u("「所在地」は255文字以内で入力してください。")},
+        {shozai, QString(250, QLatin1Char('x')), u("北区1-1") + QString(250, QLatin1Char('x')), QString()},
+        {kbn, QString(300, QLatin1Char('B')), u("A-1"), u("「同一状況地域の区分」は255文字以内で入力してください。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        app.prompter().clear();
+        if (!c.message.isEmpty())
+            app.prompter().answer(vbOK);
+        QApplication::clipboard()->setText(c.pasted);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(c.box))
+            memo->paste();
+        else
+            static_cast<QLineEdit*>(c.box)->paste();
+        QCoreApplication::processEvents();
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(c.box))
+            EXPECT_EQ(memoText(memo), c.kept);
+        else
+            EXPECT_EQ(static_cast<QLineEdit*>(c.box)->text(), c.kept);
+        EXPECT_EQ(texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+    app.prompter().clear();
+    EXPECT_TRUE(screen->SaveJyokyo());
+    EXPECT_EQ(CStr(column(a1, "F_HYOJUN_SHOZAI")), u("北区1-1") + QString(250, QLatin1Char('x')));
+    EXPECT_TRUE(texts().isEmpty());
 }
 
 TEST_F(FrmJyokyoTest, CreatesThroughTheDialogAndOpensTheNewArea) {

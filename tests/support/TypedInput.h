@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+
+namespace pel::test {
+
+// Replaces the box's text with what the input method commits, as a Japanese user types (full-width
+// digits included), and commits it as leaving the box does; the messages the commit posts are shown.
+inline void typeIntoBox(QAbstractSpinBox* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QCoreApplication::sendEvent(box->findChild<QLineEdit*>(), &typed);
+    box->interpretText();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace pel::test
