@@ -17,6 +17,7 @@
 #include "core/records/reference/ClsTShueki.h"
 #include "core/records/reference/ClsTToriJirei.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace pel {
@@ -207,6 +208,7 @@ void KobetsuSetteiPages::ShowPages(Database& obDB) {
     for (const QString& page : pages)
         appendPage(eraList, page);
     LoadPages(obDB);
+    rememberDates();
 }
 
 void KobetsuSetteiPages::appendPage(const QString& szEraList, const QString& szPageInfo) {
@@ -293,6 +295,36 @@ void KobetsuSetteiPages::applyBulk(const KobetsuBulkValues& values) {
         if (!values.naisen.isEmpty())
             m_spread.setCellValue(kColNaisen, row, values.naisen);
     }
+    rememberDates();
+}
+
+void KobetsuSetteiPages::rememberDates() {
+    m_dates.assign(size_t(std::max(pageCount(), 0)), {});
+    for (qint32 row = 1; row <= pageCount(); ++row)
+        for (int col = kColEra; col <= kColDay; ++col)
+            m_dates[size_t(row - 1)][size_t(col - kColEra)] = m_spread.CellValue(col, row);
+}
+
+QString KobetsuSetteiPages::dayRefusal(qint32 lnRow) const {
+    const auto number = [&](int col) { return CLng(NzVal(m_spread.CellValue(col, lnRow))); };
+    return DayOfMonthRefusal(QStringLiteral("調査年月日"), m_spread.CellValue(kColEra, lnRow).toString(),
+                             number(kColYear), number(kColMonth), number(kColDay));
+}
+
+bool KobetsuSetteiPages::acceptDateEdit(qint32 lnCol, qint32 lnRow, QString& refusal) {
+    refusal.clear();
+    if (lnCol < kColEra || lnCol > kColDay || lnRow < 1 || lnRow > pageCount())
+        return true;
+    if (size_t(lnRow) > m_dates.size())
+        rememberDates();
+    auto& held = m_dates[size_t(lnRow - 1)][size_t(lnCol - kColEra)];
+    refusal = dayRefusal(lnRow);
+    if (!refusal.isEmpty()) {
+        m_spread.setCellValue(lnCol, lnRow, held);
+        return false;
+    }
+    held = m_spread.CellValue(lnCol, lnRow);
+    return true;
 }
 
 }  // namespace pel

@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <vector>
 
 namespace pel {
 
@@ -88,11 +92,21 @@ public:
     // The non-empty values onto every marked page; the marks stay.
     void applyBulk(const KobetsuBulkValues& values);
 
+    // ---- Editing the survey date -----------------------------------------------------------------
+    // After the user changed cell (lnCol, lnRow): a survey date whose day its month does not have
+    // (2月30日) is refused. The cell edited then takes back the value it held and the answer is
+    // False with the message naming the date in `refusal`; any other edit is taken (True).
+    bool acceptDateEdit(qint32 lnCol, qint32 lnRow, QString& refusal);
+
 private:
     void appendPage(const QString& szEraList, const QString& szPageInfo);
     void LoadPages(Database& obDB);
+    // The era, year, month and day of each page as last taken, for a refused edit to go back to.
+    void rememberDates();
+    QString dayRefusal(qint32 lnRow) const;
 
     ClaSpread m_spread;
+    std::vector<std::array<QVariant, 4>> m_dates;  // by row - 1: era, year, month, day
 };
 
 }  // namespace pel

@@ -74,6 +74,11 @@ FrmKobetsuSettei::FrmKobetsuSettei(QWidget* parent)
     connect(allOff, &QPushButton::clicked, this, [this] { m_pages->setAllMarks(false); });
     connect(invert, &QPushButton::clicked, this, [this] { m_pages->invertMarks(); });
     connect(bulk, &QPushButton::clicked, this, &FrmKobetsuSettei::bulkSetting);
+    connect(&m_spd->grid(), &GridModel::Change, this, [this](int col, int row) {
+        QString refusal;
+        if (!m_pages->acceptDateEdit(col, row, refusal))
+            MsgBox(refusal, vbExclamation);
+    });
 }
 
 FrmKobetsuSettei::~FrmKobetsuSettei() = default;

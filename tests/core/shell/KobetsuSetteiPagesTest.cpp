@@ -234,4 +234,52 @@ TEST_F(KobetsuSetteiPagesTest, BulkSettingWritesOnlyTheGivenValuesOnMarkedPages)
     EXPECT_FALSE(pages.hasMarkedPages());
 }
 
+// The survey date is refused as the user types it when its day is one its month does not have:
+// the cell edited takes back what it held, the other cells keep the user's values.
+TEST_F(KobetsuSetteiPagesTest, ADayItsMonthLacksIsRefusedAndTheCellEditedKeepsItsValue) {
+    test::makeMstDatabase(app.path(QStringLiteral("Mst")));
+    OpenMstDB(app.path(QStringLiteral("Mst")));
+    LoadMstCache();
+    CloseMstDB();
+    CaseFolder folder(app.path(QStringLiteral("Case")));
+    folder.addParcel(folder.addArea(1), QStringLiteral("1"));
+    KobetsuSetteiPages pages(grid);
+    pages.SetupGrid();
+    pages.ShowPages(folder.osmira());
+    pages.setAllMarks(true);
+    pages.applyBulk({QStringLiteral("令和"), 8, 1, 31, QStringLiteral("田中"), QString()});
+
+    const QString feb28 = QStringLiteral("調査年月日の日が正しくありません。\r\n2月は28日までです。");
+    const struct {
+        int col;
+        const char* typed;
+        bool taken;
+        const char* message;  // empty: none
+        const char* after;    // era|year|month|day
+    } edits[] = {
+        {Col::kColMonth, "2", false, "feb28", "令和|8|1|31"},   // 令和8年 is 2026
+        {Col::kColDay, "29", true, "", "令和|8|1|29"},
+        {Col::kColMonth, "2", false, "feb28", "令和|8|1|29"},
+        {Col::kColYear, "6", true, "", "令和|6|1|29"},          // 2024, a leap year
+        {Col::kColMonth, "2", true, "", "令和|6|2|29"},
+        {Col::kColYear, "7", false, "feb28", "令和|6|2|29"},
+        {Col::kColDay, "28", true, "", "令和|6|2|28"},
+        {Col::kColTantou, "佐藤", true, "", "令和|6|2|28"},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(std::string("col ") + std::to_string(e.col) + " typed " + e.typed);
+        ASSERT_TRUE(grid.userSetCellText(e.col, 1, QString::fromUtf8(e.typed)));
+        QString refusal;
+        EXPECT_EQ(pages.acceptDateEdit(e.col, 1, refusal), e.taken);
+        EXPECT_EQ(refusal, QByteArray(e.message).isEmpty() ? QString() : feb28);
+        EXPECT_EQ(values(pages, 1).section(QLatin1Char('|'), 0, 3), QString::fromUtf8(e.after));
+    }
+    ASSERT_TRUE(pages.SavePages(folder.osmira()));
+    EXPECT_EQ(folder.osmira()
+                  .scalar(QStringLiteral("SELECT F_CHOUSA_YY || '/' || F_CHOUSA_MM || '/' || F_CHOUSA_DD "
+                                         "FROM T_KOBETSUSETTEI WHERE F_PAGE = 1"))
+                  .toString(),
+              QStringLiteral("6/2/28"));
+}
+
 }  // namespace

@@ -245,6 +245,25 @@ TEST_F(FrmKobetsuSetteiTest, TheBulkDialogRefusesADayItsMonthLacks) {
     EXPECT_EQ(app.prompter().boxTexts().size(), 1);
 }
 
+// Typed into the grid, a day its month lacks is refused at once, naming the date; the cell keeps
+// its value and the save writes the date as it was.
+TEST_F(FrmKobetsuSetteiTest, TheGridRefusesADayItsMonthLacks) {
+    QPointer<FrmKobetsuSettei> form = open();
+    ASSERT_TRUE(form);
+    GridModel& grid = form->grid()->grid();
+    for (const auto& [col, text] : {std::pair{Col::kColEra, "令和"}, {Col::kColYear, "7"}, {Col::kColMonth, "2"}})
+        ASSERT_TRUE(grid.userSetCellText(col, 1, QString::fromUtf8(text)));
+    EXPECT_TRUE(app.prompter().boxTexts().isEmpty());
+    app.prompter().answer(vbOK);
+    ASSERT_TRUE(grid.userSetCellText(Col::kColDay, 1, QStringLiteral("29")));
+    EXPECT_EQ(app.prompter().boxTexts(),
+              QStringList{QStringLiteral("調査年月日の日が正しくありません。\r\n2月は28日までです。")});
+    EXPECT_EQ(cell(form, Col::kColDay, 1), QString());
+    tool(form, "ID_FILE_SAVE");
+    EXPECT_EQ(stored("F_CHOUSA_MM", 1), QStringLiteral("2"));
+    EXPECT_EQ(stored("F_CHOUSA_DD", 1), QStringLiteral("0"));
+}
+
 TEST_F(FrmKobetsuSetteiTest, AForeignCaseDatabaseClosesTheScreenWritingNothing) {
     folder.osmira().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
     folder.osmira().execute(QStringLiteral("INSERT INTO T_KOBETSUSETTEI (F_CODE, F_PAGE, F_TANTOU) VALUES (1, 1, '残す')"));
