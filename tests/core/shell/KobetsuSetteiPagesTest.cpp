@@ -48,6 +48,16 @@ protected:
         for (int i = 0; i < cells.size(); ++i)
             pages.spread().setCellValue(Col::kColEra + i, row, cells[i]);
     }
+    // The grid of a case with one parcel, the era list from the masters.
+    void showOnePageWithTheEras(CaseFolder& folder, KobetsuSetteiPages& pages) {
+        test::makeMstDatabase(app.path(QStringLiteral("Mst")));
+        OpenMstDB(app.path(QStringLiteral("Mst")));
+        LoadMstCache();
+        CloseMstDB();
+        folder.addParcel(folder.addArea(1), QStringLiteral("1"));
+        pages.SetupGrid();
+        pages.ShowPages(folder.osmira());
+    }
     GridModel grid;
 };
 
@@ -172,15 +182,9 @@ TEST_F(KobetsuSetteiPagesTest, AFailedSaveLeavesTheStoredPagesAsTheyWere) {
 }
 
 TEST_F(KobetsuSetteiPagesTest, GridLayoutAndEraList) {
-    test::makeMstDatabase(app.path(QStringLiteral("Mst")));
-    OpenMstDB(app.path(QStringLiteral("Mst")));
-    LoadMstCache();
-    CloseMstDB();
     CaseFolder folder(app.path(QStringLiteral("Case")));
-    folder.addParcel(folder.addArea(1), QStringLiteral("1"));
     KobetsuSetteiPages pages(grid);
-    pages.SetupGrid();
-    pages.ShowPages(folder.osmira());
+    showOnePageWithTheEras(folder, pages);
 
     ClaSpread& s = pages.spread();
     EXPECT_EQ(grid.MaxCols(), 10);
@@ -237,15 +241,9 @@ TEST_F(KobetsuSetteiPagesTest, BulkSettingWritesOnlyTheGivenValuesOnMarkedPages)
 // The survey date is refused as the user types it when its day is one its month does not have:
 // the cell edited takes back what it held, the other cells keep the user's values.
 TEST_F(KobetsuSetteiPagesTest, ADayItsMonthLacksIsRefusedAndTheCellEditedKeepsItsValue) {
-    test::makeMstDatabase(app.path(QStringLiteral("Mst")));
-    OpenMstDB(app.path(QStringLiteral("Mst")));
-    LoadMstCache();
-    CloseMstDB();
     CaseFolder folder(app.path(QStringLiteral("Case")));
-    folder.addParcel(folder.addArea(1), QStringLiteral("1"));
     KobetsuSetteiPages pages(grid);
-    pages.SetupGrid();
-    pages.ShowPages(folder.osmira());
+    showOnePageWithTheEras(folder, pages);
     pages.setAllMarks(true);
     pages.applyBulk({QStringLiteral("令和"), 8, 1, 31, QStringLiteral("田中"), QString()});
 
