@@ -15,14 +15,20 @@ bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& val
     } catch (const std::exception&) {
         return false;  // refused: the write raises, as it always has
     }
-    if (IsNull(written) || IsNull(stored))
-        return IsNull(written) && IsNull(stored);
-    if (written.typeId() != stored.typeId())
+    const int type = written.typeId();
+    if (type != stored.typeId())
         return false;
-    switch (written.typeId()) {
-    case QMetaType::Double: return written.toDouble() == stored.toDouble();
-    case QMetaType::Float: return written.toFloat() == stored.toFloat();
-    case QMetaType::QString: return written.toString() == stored.toString();
+    // Read in place: a save compares every value of every row it would write.
+    switch (type) {
+    case QMetaType::Nullptr: return true;
+    case QMetaType::Double:
+        return *static_cast<const double*>(written.constData()) == *static_cast<const double*>(stored.constData());
+    case QMetaType::Float:
+        return *static_cast<const float*>(written.constData()) == *static_cast<const float*>(stored.constData());
+    case QMetaType::Int:
+        return *static_cast<const int*>(written.constData()) == *static_cast<const int*>(stored.constData());
+    case QMetaType::QString:
+        return *static_cast<const QString*>(written.constData()) == *static_cast<const QString*>(stored.constData());
     default: return written == stored;
     }
 }
