@@ -1,10 +1,13 @@
 // Filling a grid of 2,000 rows and 40 columns through ClaSpread, as the screens and layouts fill
-// theirs: cell types, a value in every cell and colours. Goal: well under 100 ms in Release.
+// theirs: cell types, a value in every cell and colours. Goal: well under 100 ms in Release, and
+// the fill with column types within twice the bare vector of cells below (the limit: the same
+// values and colours stored as they come, with nothing checked, typed or notified).
 
 #include "core/common/ClaSpread.h"
 #include "core/platform/grid/GridColor.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace pel;
 
@@ -104,6 +107,36 @@ void BM_GridAppendRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GridAppendRows)->Unit(benchmark::kMillisecond);
+
+// The limit: the values fillValues hands the grid, kept as they come in a plain vector of cells
+// with their colours.
+void BM_GridFillBareVector(benchmark::State& state) {
+    struct Cell {
+        QVariant value;
+        quint32 back = 0;
+        quint32 fore = 0;
+    };
+    static const QString ranks[] = {QStringLiteral("普通"), QStringLiteral("優る"), QStringLiteral("劣る")};
+    for (auto _ : state) {
+        std::vector<Cell> cells(size_t(kRows + 1) * (kCols + 1));
+        for (int r = 1; r <= kRows; ++r) {
+            for (int c = 1; c <= kCols; ++c) {
+                Cell& cell = cells[size_t(r) * (kCols + 1) + size_t(c)];
+                switch (c % 4) {
+                case 0: cell.value = QStringLiteral("画地条件%1").arg(r); break;
+                case 1: cell.value = r * 10.25 + c; break;
+                case 2: cell.value = ranks[r % 3]; break;
+                default: cell.value = r % 2 == 0; break;
+                }
+                cell.back = r % 2 ? RGB(216, 235, 254) : vbWindowBackground;
+                cell.fore = c % 2 ? vbBlue : vbBlack;
+            }
+        }
+        benchmark::DoNotOptimize(cells.back().value);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kCols);
+}
+BENCHMARK(BM_GridFillBareVector)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

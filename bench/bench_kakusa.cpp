@@ -9,7 +9,11 @@
 //     acquired parcels: 地積, 間口 and 奥行 of every site, the standard's frontage and depth
 //     rewriting the generated rows and re-rating every parcel (goal 300 ms);
 //   - the same in mode 3 with 10 similar areas: the locked regional items of every site (goal
-//     100 ms).
+//     100 ms);
+//   - opening the sheet in mode 1 on 100 acquired parcels saved before: the databases opened, the
+//     record read, the model loaded and the grid laid out (goal 60 ms);
+//   - closing that sheet with nothing changed: the check of the differentials, the save that
+//     finds nothing to write, the column widths (goal 20 ms).
 
 #include "core/common/AppContext.h"
 #include "core/differential/KakusaSheet.h"
@@ -99,16 +103,19 @@ void BM_KakusaStandardRankChange(benchmark::State& state) {
 }
 BENCHMARK(BM_KakusaStandardRankChange)->Unit(benchmark::kMillisecond);
 
+// 98 acquired parcels more, each with a remaining parcel: 100 acquired parcels in all.
+void addHundredParcels(test::KakusaCase& kase) {
+    Transaction rows(kase.folder.osmira());
+    for (int i = 1; i <= 98; ++i) {
+        const qint32 acquired = kase.folder.addParcel(kase.area, QStringLiteral("A%1").arg(i + 2));
+        kase.folder.addParcel(kase.area, QStringLiteral("R%1").arg(i + 2), 2, acquired);
+    }
+    rows.commit();
+}
+
 void BM_KakusaSaveModeOneHundredParcels(benchmark::State& state) {
     Bench b;
-    {
-        Transaction rows(b.kase->folder.osmira());
-        for (int i = 1; i <= 98; ++i) {
-            const qint32 acquired = b.kase->folder.addParcel(b.kase->area, QStringLiteral("A%1").arg(i + 2));
-            b.kase->folder.addParcel(b.kase->area, QStringLiteral("R%1").arg(i + 2), 2, acquired);
-        }
-        rows.commit();
-    }
+    addHundredParcels(*b.kase);
     KakusaSheet sheet;
     require(sheet.Open(b.kase->folder.path(), 1), "open");
     require(sheet.LoadKakusa(b.kase->area), "load");
@@ -119,6 +126,53 @@ void BM_KakusaSaveModeOneHundredParcels(benchmark::State& state) {
     state.counters["parcels"] = sheet.youin().TreeCnt() - 1;
 }
 BENCHMARK(BM_KakusaSaveModeOneHundredParcels)->Unit(benchmark::kMillisecond);
+
+// The mode-1 sheet of the hundred parcels, saved once as the sheet saves it, so that opening
+// and closing it meet what the program stores.
+void saveHundredParcelsOnce(test::KakusaCase& kase) {
+    addHundredParcels(kase);
+    KakusaSheet sheet;
+    require(sheet.Open(kase.folder.path(), 1), "open");
+    require(sheet.LoadKakusa(kase.area), "load");
+    require(sheet.QueryUnload(), "first close");
+    sheet.Close();
+}
+
+void BM_KakusaOpenModeOneHundredParcels(benchmark::State& state) {
+    Bench b;
+    saveHundredParcelsOnce(*b.kase);
+    qint32 parcels = 0;
+    for (auto _ : state) {
+        auto sheet = std::make_unique<KakusaSheet>();
+        require(sheet->Open(b.kase->folder.path(), 1), "open");
+        require(sheet->LoadKakusa(b.kase->area), "load");
+        state.PauseTiming();
+        parcels = sheet->youin().TreeCnt() - 1;
+        sheet->Close();
+        sheet.reset();
+        state.ResumeTiming();
+    }
+    state.counters["parcels"] = parcels;
+}
+BENCHMARK(BM_KakusaOpenModeOneHundredParcels)->Unit(benchmark::kMillisecond);
+
+void BM_KakusaCloseUnchangedModeOneHundredParcels(benchmark::State& state) {
+    Bench b;
+    saveHundredParcelsOnce(*b.kase);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sheet = std::make_unique<KakusaSheet>();
+        require(sheet->Open(b.kase->folder.path(), 1), "open");
+        require(sheet->LoadKakusa(b.kase->area), "load");
+        state.ResumeTiming();
+        require(sheet->QueryUnload(), "close");
+        sheet->Close();
+        state.PauseTiming();
+        sheet.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_KakusaCloseUnchangedModeOneHundredParcels)->Unit(benchmark::kMillisecond);
 
 // Types a content of tree row n's item into the grid, as the user left it.
 void content(KakusaSheet& sheet, qint32 n, const char* jyoken, const char* komoku, const QString& text) {

@@ -25,7 +25,7 @@ private:
 
 // A value as the grid stores it: Null becomes "", anything else its text.
 QString textOf(const QVariant& value) {
-    return IsNull(value) ? QString() : CStr(value);
+    return GridModel::valueText(value);
 }
 
 bool isDataCell(int col, int row) {
@@ -62,29 +62,29 @@ GridModel& ClaSpread::Spd() const {
     return *m_spd;
 }
 
-GridModel& ClaSpread::grid() const {
+inline GridModel& ClaSpread::grid() const {
     if (!m_sheet)
         throw VbError(vberr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     return *m_sheet;
 }
 
-qint32 ClaSpread::col23(qint32 col) const {
+inline qint32 ClaSpread::col23(qint32 col) const {
     if (col == -2)
         return grid().activeCol();
     return col3(col);
 }
 
-qint32 ClaSpread::row23(qint32 row) const {
+inline qint32 ClaSpread::row23(qint32 row) const {
     if (row == -2)
         return grid().activeRow();
     return row3(row);
 }
 
-qint32 ClaSpread::col3(qint32 col) const {
+inline qint32 ClaSpread::col3(qint32 col) const {
     return col == -3 ? grid().MaxCols() : col;
 }
 
-qint32 ClaSpread::row3(qint32 row) const {
+inline qint32 ClaSpread::row3(qint32 row) const {
     return row == -3 ? grid().MaxRows() : row;
 }
 
@@ -182,27 +182,22 @@ void ClaSpread::setCellLock(qint32 lnCol, qint32 lnRow, bool bLock) {
 }
 
 quint32 ClaSpread::CellForeColor(qint32 lnCol, qint32 lnRow) {
-    GridModel& g = grid();
-    RedrawOff off(g);
-    return g.cellForeColor(col23(lnCol), row23(lnRow));
+    return grid().cellForeColor(col23(lnCol), row23(lnRow));
 }
 
 void ClaSpread::setCellForeColor(qint32 lnCol, qint32 lnRow, quint32 lnColor) {
-    GridModel& g = grid();
-    RedrawOff off(g);
-    g.setCellForeColor(col23(lnCol), row23(lnRow), lnColor);
+    // Colours need no redraw switched off around them: the grid holds back or sends the change
+    // of the one cell itself, and the screen colours whole rows and sheets cell by cell.
+    grid().setCellForeColor(col23(lnCol), row23(lnRow), lnColor);
 }
 
 quint32 ClaSpread::CellBackColor(qint32 lnCol, qint32 lnRow) {
-    GridModel& g = grid();
-    RedrawOff off(g);
-    return g.cellBackColor(col23(lnCol), row23(lnRow));
+    return grid().cellBackColor(col23(lnCol), row23(lnRow));
 }
 
 void ClaSpread::setCellBackColor(qint32 lnCol, qint32 lnRow, quint32 lnColor) {
-    GridModel& g = grid();
-    RedrawOff off(g);
-    g.setCellBackColor(col23(lnCol), row23(lnRow), lnColor);
+    // As setCellForeColor.
+    grid().setCellBackColor(col23(lnCol), row23(lnRow), lnColor);
 }
 
 qint16 ClaSpread::CellAlign(qint32 lnCol, qint32 lnRow) {
@@ -264,22 +259,7 @@ QVariant ClaSpread::CellValue(qint32 lnCol, qint32 lnRow) const {
 }
 
 void ClaSpread::setCellValue(qint32 lnCol, qint32 lnRow, const QVariant& vValue) {
-    GridModel& g = grid();
-    const qint32 col = col23(lnCol);
-    const qint32 row = row23(lnRow);
-    if (isDataCell(col, row)) {
-        const GridCellKind kind = g.cellType(col, row).kind;
-        if (kind == GridCellKind::Button) {
-            g.setButtonCaption(col, row, textOf(vValue));
-            return;
-        }
-        const int typeId = vValue.typeId();
-        if (kind == GridCellKind::Float && (typeId == QMetaType::Double || isIntegerTypeId(typeId))) {
-            g.setCellNumber(col, row, vValue.toDouble());
-            return;
-        }
-    }
-    g.setCellText(col, row, textOf(vValue));
+    grid().setCellValue(col23(lnCol), row23(lnRow), vValue);
 }
 
 QString ClaSpread::CellCboData(qint32 lnCol, qint32 lnRow) const {

@@ -143,12 +143,14 @@ public:
     void SetupCellMaxWidth(qint32 lnCol, qint32 lnRow, double dWidth);
 
 private:
-    GridModel& grid() const;
+    // Inline (defined in the source file, the only one using them): every cell a screen fills
+    // goes through them.
+    inline GridModel& grid() const;
     // -2 to the active column (row), -3 to the last one; other values unchanged.
-    qint32 col23(qint32 col) const;
-    qint32 row23(qint32 row) const;
-    qint32 col3(qint32 col) const;
-    qint32 row3(qint32 row) const;
+    inline qint32 col23(qint32 col) const;
+    inline qint32 row23(qint32 row) const;
+    inline qint32 col3(qint32 col) const;
+    inline qint32 row3(qint32 row) const;
     void applyBorder(qint32 col, qint32 row);
 
     QPointer<GridModel> m_spd;

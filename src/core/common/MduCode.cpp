@@ -106,12 +106,11 @@ QString codeListSection(int no) {
     return no < 1 || no > kCodeListCount ? QString() : QString::fromUtf16(kSections[no - 1]);
 }
 
-void LoadCodeList(int no) {
-    QList<CodeEntry>* list = listOf(no);
-    if (!list)
-        return;
-    list->clear();
-    const QString section = ReadIniSection(codeListSection(no), findProgramFile(QStringLiteral("Code.Ini")));
+namespace {
+
+// The list from its section's text as ReadIniSection gives it.
+void fillCodeList(QList<CodeEntry>& list, const QString& section) {
+    list.clear();
     if (section.isEmpty())
         return;
     const QStringList lines = section.split(QChar(u'\0'));
@@ -121,8 +120,28 @@ void LoadCodeList(int no) {
     const qsizetype nameField = commas == 1 ? 1 : 2;
     for (const QString& line : lines) {
         const QStringList fields = splitFields(line, commas);
-        list->append(CodeEntry{fields.first(), fields.value(nameField)});
+        list.append(CodeEntry{fields.first(), fields.value(nameField)});
     }
+}
+
+QString codeIniPath() {
+    return findProgramFile(QStringLiteral("Code.Ini"));
+}
+
+}  // namespace
+
+void LoadCodeList(int no) {
+    if (QList<CodeEntry>* list = listOf(no))
+        fillCodeList(*list, ReadIniSection(codeListSection(no), codeIniPath()));
+}
+
+void LoadCodeLists() {
+    QStringList sections;
+    for (int no = 1; no <= kCodeListCount; ++no)
+        sections << codeListSection(no);
+    const QStringList texts = ReadIniSections(sections, codeIniPath());
+    for (int no = 1; no <= kCodeListCount; ++no)
+        fillCodeList(*listOf(no), texts.at(no - 1));
 }
 
 qint32 CodeListCount(int no) {

@@ -28,6 +28,8 @@ QString codeListSection(int no);
 // Reads the list again from its section of Code.Ini in the program folder (the file's name matched
 // ignoring letter case); a missing section leaves it empty. A number outside 1 to 67 does nothing.
 void LoadCodeList(int no);
+// LoadCodeList for every list, the file read once.
+void LoadCodeLists();
 // The number of entries; 0 when the list is empty, not loaded or the number is outside 1 to 67.
 qint32 CodeListCount(int no);
 // The name of entry index (1-based); raises error 9 for an entry that is not there.

@@ -212,6 +212,13 @@ QString ReadIniSection(const QString& szSection, const QString& szFile) {
     return fitBuffer(profile::readSection(szFile, szSection)).join(QChar(u'\0'));
 }
 
+QStringList ReadIniSections(const QStringList& szSections, const QString& szFile) {
+    QStringList out;
+    for (const QStringList& lines : profile::readSections(szFile, szSections))
+        out << fitBuffer(lines).join(QChar(u'\0'));
+    return out;
+}
+
 qint32 WriteIniSection(const QString& szSection, const QString& szFile, const QString& szData) {
     QString data = szData;
     data.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(u'\0'), QLatin1Char('\n'));

@@ -95,6 +95,8 @@ QString ReadIni(const QString& szSection, const QString& szKey, const QString& s
 qint32 WriteIni(const QString& szSection, const QString& szKey, const QString& szFile, const QString& szValue);
 // Every line of the section joined by NUL characters; "" when empty or missing.
 QString ReadIniSection(const QString& szSection, const QString& szFile);
+// ReadIniSection for each of the sections, in their order, the file read once.
+QStringList ReadIniSections(const QStringList& szSections, const QString& szFile);
 // Replaces the section by the data, whose lines are separated by CR LF (or NUL). Non-zero on success.
 qint32 WriteIniSection(const QString& szSection, const QString& szFile, const QString& szData);
 // The section names into a 0-based list; answers the highest index, -1 when there is none.

@@ -195,7 +195,9 @@ bool KakusaSheet::Open(const QString& szPath, qint32 eSanteiKbn, qint32 lnJyokyo
 
 bool KakusaSheet::QueryUnload() {
     try {
-        if (!CheckKakusaAll() || !SaveKakusa())
+        // A sheet closed as it was opened writes nothing; what differs is written as a save
+        // writes it.
+        if (!CheckKakusaAll() || !saveKakusa(true))
             return false;
     } catch (const std::exception&) {
         return false;
@@ -553,15 +555,22 @@ void KakusaSheet::ColWidthChanged(qint32 lnCol) {
 // ---- Saving --------------------------------------------------------------------------------------
 
 bool KakusaSheet::SaveKakusa() {
+    return saveKakusa(false);
+}
+
+bool KakusaSheet::saveKakusa(bool bChangedOnly) {
     const QString remembered = statusText();
     setStatus(QStringLiteral("保存中です・・・"));
     try {
         // The model's own transaction nests in this one, so a failing summary undoes the factor
         // rows too; the comparables' sheets it writes commit with the case database.
         TransactionAcross transaction(*m_db, pr_obYouin->comparablesDatabase());
-        pr_obYouin->SaveData();
+        if (bChangedOnly)
+            pr_obYouin->SaveChangedData();
+        else
+            pr_obYouin->SaveData();
         if (m_santeiKbn == 1)
-            SetZanchiBun(*pr_obYouin, *m_db, m_dbZanchiRitu, m_chiikiKbn, m_youtoName, !zanchiMode());
+            SetZanchiBun(*pr_obYouin, *m_db, m_dbZanchiRitu, m_chiikiKbn, m_youtoName, !zanchiMode(), bChangedOnly);
         transaction.commit();
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);

@@ -297,6 +297,8 @@ protected:
     void AccessDataChanged(qint32 lnCol, qint32 lnRow) override { Spd_CellChanged(lnCol, lnRow); }
 
 private:
+    // SaveKakusa; bChangedOnly leaves alone what is stored as the save would store it.
+    bool saveKakusa(bool bChangedOnly);
     // The model of an area of the list as the sheet would load it; null when it does not read.
     ClsYouinAll* printModel(qint32 lnCode, std::unique_ptr<ClsYouinAll>& holder) const;
     QString printJob(const QList<qint32>& codes, qint32 ePrintMode, bool bDbPath,

@@ -7,6 +7,7 @@
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/StoredRow.h"
 #include "core/records/TableRecord.h"
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/worksheets/ClsTOMZanchi.h"
@@ -188,9 +189,10 @@ QString fitted(const ClsTOMZanchi& record, const char* column, const QString& te
 }
 
 // Reads the record of the parcel and, when there is one, sets the columns in order and rewrites
-// it. A record read but not rewritten raises.
+// it (bChangedOnly: unless its row already holds all that). A record read but not rewritten
+// raises.
 void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
-                 const std::vector<std::pair<const char*, QVariant>>& columns) {
+                 const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly) {
     record.Clear();
     record.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), lnTaishoCode);
     if (!record.ReadOtherKey(obDB))
@@ -199,6 +201,8 @@ void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
         record.setCOLDATA(QLatin1String(column), value.typeId() == QMetaType::QString
                                                      ? QVariant(fitted(record, column, value.toString()))
                                                      : value);
+    if (bChangedOnly && storedRowMatches(record, obDB))
+        return;
     if (!record.UpdateRec(obDB))
         throw VbError(dberr::Generic, QStringLiteral("残地補償データを書き込めませんでした。"));
 }
@@ -206,7 +210,7 @@ void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
 }  // namespace
 
 void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZanchiRitu, qint32 lnChiikiKbn,
-                  const QString& szYoutoName, bool bBaishu) {
+                  const QString& szYoutoName, bool bBaishu, bool bChangedOnly) {
     if (ZanchiBunWriterName(lnChiikiKbn, szYoutoName).isEmpty())
         return;
     ClsTOMZanchi record;
@@ -231,7 +235,8 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                             {{"F_TEKIYO3", bun.list},
                              {"F_KAKUCHI_KAKUSA_BUN", bun.breakdown},
                              {"F_KAKUCHI_KAKUSA", bun.rate},
-                             {"F_KAKUCHI_KAKAKU", bun.price}});
+                             {"F_KAKUCHI_KAKAKU", bun.price}},
+                            bChangedOnly);
         } else {
             writeRecord(record, obDB, code,
                         {{"F_TEKIYO4", bun.list},
@@ -239,7 +244,8 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                          {"F_ZANCHI_HOSEI", bun.rate},
                          {"F_ZANCHI_KAKAKU", bun.price},
                          {"F_ZANCHI_HOSEI_KAKUTI", bun.kakuchiRate},
-                         {"F_ZANCHI_BAIKYAKU_BUN", bun.kakuchiBreakdown}});
+                         {"F_ZANCHI_BAIKYAKU_BUN", bun.kakuchiBreakdown}},
+                        bChangedOnly);
         }
     }
 }

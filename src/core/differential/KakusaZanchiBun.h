@@ -40,7 +40,8 @@ ZanchiBun BuildZanchiBun(ClsYouinAll& obYouin, qint32 lnTBLIndex, qint32 lnChiik
 // a record is passed over; no record is created. Texts longer than their column are cut to it.
 // The records get obZanchiRitu as their rate database. Raises on any database error, and when a
 // record that was read cannot be rewritten; the caller's transaction undoes what was written.
+// With bChangedOnly a record whose row already holds what the write would store is left alone.
 void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZanchiRitu, qint32 lnChiikiKbn,
-                  const QString& szYoutoName, bool bBaishu);
+                  const QString& szYoutoName, bool bBaishu, bool bChangedOnly = false);
 
 }  // namespace pel

@@ -15,6 +15,7 @@ class ClsHijun;
 class ClsHijunSettei;
 class ClsKomokuData;
 class ClsTHijunMain;
+class FactorRowRecord;
 class GridModel;
 class TableRecord;
 struct YouinCellPlan;
@@ -105,6 +106,12 @@ public:
     // any error, or a kill at any moment, both databases stay as they were; the error reaches
     // the caller.
     void SaveData();
+    // SaveData writing only what differs from what is stored: a factor sheet whose stored rows
+    // already are, in order, the rows SaveData would write (their keys aside) stays as it is, and
+    // so does a record whose row holds every column as SaveData would write it. What is stored
+    // afterwards is what SaveData would have stored, but for the keys of the factor rows left
+    // alone; nothing is written when nothing differs.
+    void SaveChangedData();
 
     // Mode 4 only: the rank of the item from its content and the criteria cells of its cached
     // comparison table, written through setRankValue and announced by ChangeRank. Nothing happens
@@ -361,6 +368,11 @@ private:
     double lastPointPrice(const QString& szPrefix);
     // Equality of two stored values: texts as texts, anything else as numbers.
     static bool sameStoredValue(const QVariant& a, const QVariant& b);
+    void saveData(bool bChangedOnly);
+    // Whether the owner's stored factor sheet already holds, in key order, exactly the rows a
+    // replacement with the items would write (their keys aside).
+    static bool storedSheetMatches(Database& obDB, FactorRowRecord& rows, const QVariant& owner,
+                                   const ItemList& items);
     void writeData(qint32 lnTBLIndex, qint32 lnPosition, const QString& szData);
     void writeRank(qint32 lnTBLIndex, qint32 lnPosition, const QString& szRank);
     void writeDifferential(qint32 lnTBLIndex, qint32 lnPosition, double dValue, bool bDecided);

@@ -13,6 +13,7 @@
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/TransactionAcross.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/StoredRow.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMJyokyoChiiki.h"
 #include "core/records/case/ClsTOMJyokyoHyojun.h"
@@ -550,7 +551,45 @@ void ClsYouinAll::LoadRuijiPrtTree(const TableRecord& obTFmt) {
 
 // ---- SaveData ------------------------------------------------------------------------------------
 
+// Owner, names, content, rank and differentials from the items, the print flag the table's record
+// gives a cleared row. A table with fields beyond the record's columns is always written again.
+bool ClsYouinAll::storedSheetMatches(Database& obDB, FactorRowRecord& rows, const QVariant& owner,
+                                     const ItemList& items) {
+    rows.Clear();
+    const QVariant printKbn = rows.COLDATA(QStringLiteral("F_PRINT_KBN"));
+    RecordsetPtr rs = obDB.openSnapshot(
+        QStringLiteral("SELECT * FROM %1 WHERE F_PARENT_CODE = ? ORDER BY F_CODE").arg(rows.TableName()), {owner});
+    if (rs->fieldCount() != rows.ItemCount())
+        return false;
+    auto field = [&](const char* name) { return rs->fieldIndex(QLatin1String(name)); };
+    const int code = field("F_CODE"), parent = field("F_PARENT_CODE"), jyoken = field("F_JYOKEN_NAME"),
+              komoku = field("F_KOMOKU_NAME"), print = field("F_PRINT_KBN"), data = field("F_DATA"),
+              rank = field("F_RANK"), shusei = field("F_SHUSEI_KAKUSA"), calc = field("F_CALC_KAKUSA");
+    for (const int f : {code, parent, jyoken, komoku, print, data, rank, shusei, calc})
+        if (f < 0)
+            return false;
+    auto same = [&](int f, const QVariant& value) { return storesAs(rs->field(f), rs->value(f), value); };
+    for (const YouinItem& item : items) {
+        if (rs->eof())
+            return false;
+        if (!same(parent, owner) || !same(jyoken, item.JyokenName) || !same(komoku, item.KomokuName) ||
+            !same(print, printKbn) || !same(data, item.Data) || !same(rank, item.Rank) ||
+            !same(shusei, item.ShuseiKakusa) || !same(calc, item.CalcKakusa))
+            return false;
+        rs->moveNext();
+    }
+    return rs->eof();
+}
+
 void ClsYouinAll::SaveData() {
+    saveData(false);
+}
+
+void ClsYouinAll::SaveChangedData() {
+    saveData(true);
+}
+
+void ClsYouinAll::saveData(bool bChangedOnly) {
     Database& os = osmira();
     // The sheets of the case database and of the comparables database are one commit of both.
     TransactionAcross both(os, m_dbHikaku.get());
@@ -562,8 +601,9 @@ void ClsYouinAll::SaveData() {
         Database& db = inHikaku(row.DataKbn) ? hikaku() : os;
         const std::unique_ptr<FactorRowRecord> factorRows = newFactorRows(row.DataKbn, m_youinKbn);
         const ItemList* list = itemList(row, m_youinKbn);
-        if (factorRows && list) {
-            factorRows->setCOLDATA(QStringLiteral("F_PARENT_CODE"), row.DataObj->COLDATA(QStringLiteral("F_CODE")));
+        const QVariant owner = row.DataObj->COLDATA(QStringLiteral("F_CODE"));
+        if (factorRows && list && !(bChangedOnly && storedSheetMatches(db, *factorRows, owner, *list))) {
+            factorRows->setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
             requireSuccess(factorRows->replaceParentRows(db, qint32(list->size()), [&](qint32 j, FactorRowRecord& r) {
                 const YouinItem& item = (*list)[size_t(j)];
                 r.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), item.JyokenName);
@@ -575,7 +615,8 @@ void ClsYouinAll::SaveData() {
             }));
         }
         writeSummary(i);
-        updateRecord(row.DataKbn, *row.DataObj, db);
+        if (!(bChangedOnly && storedRowMatches(*row.DataObj, db)))
+            updateRecord(row.DataKbn, *row.DataObj, db);
     }
 
     both.commit();

@@ -548,8 +548,7 @@ void FrmFileSelect::SetupToolBar() {
 // ---- Display ------------------------------------------------------------------------------------
 
 void FrmFileSelect::Disp() {
-    for (int no = 1; no <= kCodeListCount; ++no)
-        LoadCodeList(no);
+    LoadCodeLists();
     InitHub();
     MDIFormMain* frame = MDIFormMain::current();
     if (frame && !parentWidget()) {

@@ -143,6 +143,39 @@ TEST_F(CodeLists, ReloadReplacesAndOtherNumbersAreIgnored) {
     }
 }
 
+// The hub loads every list at once, reading the file once: each list as loading it alone gives
+// it, a section longer than the section buffer cut where it is cut then too.
+TEST_F(CodeLists, LoadingEveryListAtOnceGivesWhatLoadingEachGives) {
+    QString text = QStringLiteral("[資格]\r\n1,不動産鑑定士\r\n[構造]\r\n00,ＳＲＣ\r\n3,木造,平屋\r\n"
+                                  "[宅地－個別要因]\r\n1111,街路,幅員\r\n9999,その他\r\n[新築中古]\r\n; comment\r\n"
+                                  "[方位]\r\n");
+    for (int i = 1; i <= 4000; ++i)
+        text += QStringLiteral("%1,方位の名前%1\r\n").arg(i);
+    text += QStringLiteral("[資格]\r\n9,後の同名の節\r\n");
+    writeCodeIni(QStringLiteral("Code.Ini"), text);
+    QList<QList<Entry>> each;
+    for (int no = 1; no <= kCodeListCount; ++no) {
+        LoadCodeList(no);
+        each.append(codesOf(no));
+    }
+    ASSERT_GT(each[6].size(), 100);
+    ASSERT_LT(each[6].size(), 4000);
+
+    // Other lists on show first, so that every list must be read again.
+    writeCodeIni(QStringLiteral("Code.Ini"), QStringLiteral("[資格]\r\n5,別\r\n[有無]\r\n1,有\r\n"));
+    for (int no = 1; no <= kCodeListCount; ++no)
+        LoadCodeList(no);
+    writeCodeIni(QStringLiteral("Code.Ini"), text);
+    LoadCodeLists();
+    for (int no = 1; no <= kCodeListCount; ++no)
+        EXPECT_EQ(codesOf(no), each[no - 1]) << no;
+
+    QFile::remove(app.programFolder() + QStringLiteral("Code.Ini"));
+    LoadCodeLists();
+    for (int no = 1; no <= kCodeListCount; ++no)
+        EXPECT_EQ(CodeListCount(no), 0) << no;
+}
+
 TEST_F(CodeLists, EachProgramRunKeepsItsOwnLists) {
     writeCodeIni(QStringLiteral("Code.Ini"), QStringLiteral("[方位]\r\n1,北\r\n"));
     LoadCodeList(7);

@@ -10,6 +10,7 @@
 #include "core/common/MduMain.h"
 #include "core/differential/KijunGrid.h"
 #include "core/factor/ClsYouinAll.h"
+#include "core/platform/db/Recordset.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMJyokyo.h"
@@ -17,6 +18,7 @@
 #include "core/records/case/ClsTOMTaishoHyojun.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -662,6 +664,99 @@ TEST_F(KakusaSheetTest, ASaveBeforeAnyLoadWritesNothingAndSucceeds) {
 
 namespace pel {
 namespace {
+
+// Every row of the case's two databases as text, sorted, keys of rows left out (a factor sheet a
+// close leaves alone keeps its keys where a save gives new ones).
+QStringList storedRows(CaseFolder& folder) {
+    QStringList rows;
+    for (Database* db : {&folder.osmira(), &folder.hikaku()}) {
+        for (const QString& table : db->tableNames()) {
+            RecordsetPtr rs = db->openSnapshot(QStringLiteral("SELECT * FROM %1").arg(table));
+            for (; !rs->eof(); rs->moveNext()) {
+                QString row = table;
+                for (int f = 0; f < rs->fieldCount(); ++f) {
+                    const QVariant v = rs->value(f);
+                    if (rs->field(f).name == QStringLiteral("F_CODE"))
+                        continue;
+                    row += QLatin1Char('|') + QString::fromLatin1(v.typeName() ? v.typeName() : "-") + QLatin1Char(':') +
+                           (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+                }
+                rows << row;
+            }
+        }
+    }
+    rows.sort();
+    return rows;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Closing writes only what differs from what is stored: the first close of a case never saved
+// stores what a save stores, a close with nothing changed leaves the database file as it was, and
+// a change made after opening is stored as a save stores it.
+TEST_F(KakusaSheetTest, ClosingStoresWhatASaveStoresAndNothingWhenNothingChanged) {
+    for (const qint32 mode : {1, 3}) {
+        SCOPED_TRACE(mode);
+        KakusaCase closed(app.path(QStringLiteral("Closed%1").arg(mode)));
+        KakusaCase saved(app.path(QStringLiteral("Saved%1").arg(mode)));
+        if (mode == 3) {
+            for (KakusaCase* c : {&closed, &saved}) {
+                c->folder.addComparable(CaseFolder::kKouji, QStringLiteral("K"), 0, 1, QStringLiteral("20240101"));
+                c->folder.addSimilarArea(c->area, 1, CaseFolder::kKouji, QStringLiteral("K"), 0, 1,
+                                         QStringLiteral("20240101"));
+            }
+        }
+        auto open = [&](KakusaCase& c) {
+            auto sheet = std::make_unique<KakusaSheet>();
+            EXPECT_TRUE(sheet->Open(c.folder.path(), mode));
+            EXPECT_TRUE(sheet->LoadKakusa(c.area));
+            return sheet;
+        };
+        auto change = [&](KakusaSheet& sheet) {
+            ClsYouinAll& y = sheet.youin();
+            y.setShuseiKakusa(2, kGairo, QStringLiteral("幅員"), -5);
+            y.setShuseiKakusa(1, kGairo, QStringLiteral("幅員"), 3);
+        };
+        {
+            auto sheet = open(closed);
+            ASSERT_TRUE(sheet->QueryUnload());
+            sheet->Close();
+            sheet = open(saved);
+            ASSERT_TRUE(sheet->SaveKakusa());
+            sheet->Close();
+        }
+        EXPECT_EQ(storedRows(closed.folder), storedRows(saved.folder)) << "a first close";
+
+        const QString osmira = closed.folder.file(QStringLiteral("Osmira.MDB"));
+        const QString hikaku = closed.folder.file(QStringLiteral("Hikaku.MDB"));
+        {
+            auto sheet = open(closed);
+            const QByteArray before = fileBytes(osmira) + fileBytes(hikaku);
+            ASSERT_TRUE(sheet->QueryUnload());
+            sheet->Close();
+            EXPECT_EQ(fileBytes(osmira) + fileBytes(hikaku), before) << "an unchanged close";
+        }
+        {
+            auto sheet = open(closed);
+            change(*sheet);
+            app.prompter().answer(vbOK);  // decided and table differentials now differ
+            ASSERT_TRUE(sheet->QueryUnload());
+            sheet->Close();
+            sheet = open(saved);
+            change(*sheet);
+            ASSERT_TRUE(sheet->SaveKakusa());
+            sheet->Close();
+        }
+        EXPECT_EQ(storedRows(closed.folder), storedRows(saved.folder)) << "a close after a change";
+        EXPECT_EQ(closed.folder.osmira()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM T_TAISHO WHERE F_HYOJUN_SHUSEI_KAKUSA = -5"))
+                      .toInt(),
+                  mode == 1 ? 1 : 0);
+    }
+}
 
 TEST_F(KakusaSheetTest, ClosingStaysWhenTheQuestionIsCancelledAndKeepsTheWidthsOtherwise) {
     auto sheet = opened(1);

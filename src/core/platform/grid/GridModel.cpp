@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <numeric>
 
@@ -207,32 +208,32 @@ GridModel::~GridModel() = default;
 
 // ---- Indexes ------------------------------------------------------------------------------------
 
-GridModel::Cell& GridModel::cellAt(int col, int row) {
+inline GridModel::Cell& GridModel::cellAt(int col, int row) {
     return m_cells[size_t(row) * size_t(stride()) + size_t(col)];
 }
 
-const GridModel::Cell& GridModel::cellAt(int col, int row) const {
+inline const GridModel::Cell& GridModel::cellAt(int col, int row) const {
     return m_cells[size_t(row) * size_t(stride()) + size_t(col)];
 }
 
-void GridModel::checkCol(int col, bool allowAll) const {
+inline void GridModel::checkCol(int col, bool allowAll) const {
     if (col > m_cols || col < (allowAll ? -1 : 0))
         raiseBadIndex();
 }
 
-void GridModel::checkRow(int row, bool allowAll) const {
+inline void GridModel::checkRow(int row, bool allowAll) const {
     if (row > m_rows || row < (allowAll ? -1 : 0))
         raiseBadIndex();
 }
 
-void GridModel::checkCell(int col, int row) const {
+inline void GridModel::checkCell(int col, int row) const {
     checkCol(col, false);
     checkRow(row, false);
 }
 
 // ---- Attribute levels ---------------------------------------------------------------------------
 
-const GridModel::Attrs& GridModel::source(int col, int row, quint8 bit) const {
+inline const GridModel::Attrs& GridModel::source(int col, int row, quint8 bit) const {
     if (col >= 0 && row >= 0) {
         const Attrs& a = cellAt(col, row).attrs;
         if (a.set & bit)
@@ -345,7 +346,7 @@ quint32 GridModel::internType(const GridCellType& type) {
     return index;
 }
 
-const GridModel::TypeEntry& GridModel::typeEntry(int col, int row) const {
+inline const GridModel::TypeEntry& GridModel::typeEntry(int col, int row) const {
     return m_types[source(col, row, AttrType).type];
 }
 
@@ -683,13 +684,22 @@ bool GridModel::acceptNumber(const TypeEntry& entry, double value, QString* out)
     if (std::fabs(scaled) < 1e15 && std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) > 1e-6) {
         const qint64 units = qint64(whole);
         rounded = double(units) / kPowers[decimals];
-        QString digits = QString::number(units < 0 ? -units : units);
-        if (decimals > 0) {
-            if (digits.size() <= decimals)
-                digits.prepend(QString(decimals + 1 - digits.size(), QLatin1Char('0')));
-            digits.insert(digits.size() - decimals, QLatin1Char('.'));
-        }
-        fixed = units < 0 ? QLatin1Char('-') + digits : digits;
+        // The digits of the units written from the right, the point among them and at least one
+        // digit before it, then the sign: one text made once.
+        char16_t buffer[40];
+        qsizetype at = std::size(buffer);
+        quint64 rest = quint64(units < 0 ? -units : units);
+        int written = 0;
+        do {
+            if (decimals > 0 && written == decimals)
+                buffer[--at] = u'.';
+            buffer[--at] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+            ++written;
+        } while (rest != 0 || written <= decimals);
+        if (units < 0)
+            buffer[--at] = u'-';
+        fixed = QString(reinterpret_cast<const QChar*>(buffer + at), qsizetype(std::size(buffer)) - at);
     } else {
         fixed = fixedText(value, decimals);
         rounded = fixed.toDouble();
@@ -714,7 +724,48 @@ bool GridModel::setCellNumber(int col, int row, double value) {
     return setCellText(col, row, CStr(value));
 }
 
-void GridModel::storeText(int col, int row, const QString& text) {
+QString GridModel::valueText(const QVariant& value) {
+    // A text, the value screens set most, is its own text.
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    return IsNull(value) ? QString() : CStr(value);
+}
+
+void GridModel::setCellValue(int col, int row, const QVariant& value) {
+    if (col <= 0 || row <= 0) {
+        setCellText(col, row, valueText(value));
+        return;
+    }
+    checkCol(col, true);
+    checkRow(row, true);
+    // One look at the cell's type decides the way in.
+    const TypeEntry& entry = typeEntry(col, row);
+    const int typeId = value.typeId();
+    switch (entry.type.kind) {
+    case GridCellKind::Button: setButtonCaption(col, row, valueText(value)); return;
+    case GridCellKind::Float:
+        if (typeId == QMetaType::Double || isIntegerTypeId(typeId)) {
+            QString accepted;
+            acceptNumber(entry, value.toDouble(), &accepted);
+            storeText(col, row, accepted);
+            return;
+        }
+        break;
+    case GridCellKind::Check:
+        // CStr's "True" or "False", as a check box takes them.
+        if (typeId == QMetaType::Bool) {
+            storeText(col, row, value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+            return;
+        }
+        break;
+    default: break;
+    }
+    QString accepted;
+    const bool ok = acceptText(entry, valueText(value), false, &accepted);
+    storeText(col, row, ok ? accepted : QString());
+}
+
+inline void GridModel::storeText(int col, int row, const QString& text) {
     Cell& cell = cellAt(col, row);
     if (cell.text == text)
         return;
@@ -826,18 +877,14 @@ quint32 GridModel::cellBackColor(int col, int row) const {
     return source(col, row, AttrBack).back;
 }
 
-void GridModel::setCellBackColor(int col, int row, quint32 color) {
-    applyAttr(col, row, AttrBack, [color](Attrs& a) { a.back = color; });
+void GridModel::setRangeColor(int col, int row, quint8 bit, quint32 Attrs::*member, quint32 color) {
+    applyAttr(col, row, bit, [member, color](Attrs& a) { a.*member = color; });
 }
 
 quint32 GridModel::cellForeColor(int col, int row) const {
     checkCol(col, true);
     checkRow(row, true);
     return source(col, row, AttrFore).fore;
-}
-
-void GridModel::setCellForeColor(int col, int row, quint32 color) {
-    applyAttr(col, row, AttrFore, [color](Attrs& a) { a.fore = color; });
 }
 
 int GridModel::cellAlign(int col, int row) const {
@@ -1323,20 +1370,10 @@ void GridModel::setRedraw(bool on) {
 
 // ---- Notices ------------------------------------------------------------------------------------
 
-void GridModel::cellsChanged(int col1, int row1, int col2, int row2) {
-    if (col1 > col2 || row1 > row2)
-        return;
+void GridModel::firstCellsChanged(int col1, int row1, int col2, int row2) {
     if (!m_redraw) {
-        GridBlock& b = m_dirty.cellBlock;
-        if (!m_dirty.cells) {
-            b = GridBlock{col1, row1, col2, row2};
-            m_dirty.cells = true;
-        } else {
-            b.col1 = std::min(b.col1, col1);
-            b.row1 = std::min(b.row1, row1);
-            b.col2 = std::max(b.col2, col2);
-            b.row2 = std::max(b.row2, row2);
-        }
+        m_dirty.cellBlock = GridBlock{col1, row1, col2, row2};
+        m_dirty.cells = true;
         return;
     }
     const int c1 = std::max(col1, 1), r1 = std::max(row1, 1);

@@ -5,6 +5,7 @@
 #include "core/platform/grid/GridDisplay.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <QHash>
 #include <QString>
 #include <deque>
@@ -98,6 +99,14 @@ public:
     // Sets a number from code: a number cell takes it as setCellText would take its text (or is
     // emptied), without reading it back from text; other cells take its text.
     bool setCellNumber(int col, int row, double value);
+
+    // Sets a value from code as the spreadsheet control's Value takes it: in a data cell a button
+    // takes the value's text as its caption, a number cell a number as setCellNumber takes it, a
+    // check box a flag (True "1", False "0"); everything else goes in as setCellText takes the
+    // value's text (valueText).
+    void setCellValue(int col, int row, const QVariant& value);
+    // A value as a cell's text: Null as "", anything else as CStr gives it.
+    static QString valueText(const QVariant& value);
 
     // ---- Types ---------------------------------------------------------------------------------
     const GridCellType& cellType(int col, int row) const;
@@ -341,24 +350,52 @@ private:
     };
 
     int stride() const { return m_cols + 1; }
-    Cell& cellAt(int col, int row);
-    const Cell& cellAt(int col, int row) const;
-    void checkCell(int col, int row) const;
-    void checkCol(int col, bool allowAll) const;
-    void checkRow(int row, bool allowAll) const;
+    // The helpers every cell goes through are inline (defined in the source file, the only one
+    // using them).
+    inline Cell& cellAt(int col, int row);
+    inline const Cell& cellAt(int col, int row) const;
+    inline void checkCell(int col, int row) const;
+    inline void checkCol(int col, bool allowAll) const;
+    inline void checkRow(int row, bool allowAll) const;
     // The level the cell (or the column with row -1, the row with column -1) takes the
     // attribute from.
-    const Attrs& source(int col, int row, quint8 bit) const;
+    inline const Attrs& source(int col, int row, quint8 bit) const;
     static void copyBit(Attrs& to, const Attrs& from, quint8 bit);
     template <typename F>
     void applyAttr(int col, int row, quint8 bit, F apply);
     quint32 internType(const GridCellType& type);
-    const TypeEntry& typeEntry(int col, int row) const;
+    inline const TypeEntry& typeEntry(int col, int row) const;
     bool acceptText(const TypeEntry& entry, const QString& text, bool byUser, QString* out) const;
     static bool acceptNumber(const TypeEntry& entry, double value, QString* out);
-    void storeText(int col, int row, const QString& text);
+    inline void storeText(int col, int row, const QString& text);
 
-    void cellsChanged(int col1, int row1, int col2, int row2);
+    // A colour for one cell inline, the way screens colour them cell after cell: it replaces
+    // whatever level the cell showed before, so nothing need be looked up. Columns, rows and the
+    // sheet go through applyAttr.
+    void setColor(int col, int row, quint8 bit, quint32 Attrs::*member, quint32 color) {
+        if (col < 0 || row < 0 || col > m_cols || row > m_rows)
+            return setRangeColor(col, row, bit, member, color);
+        Attrs& a = m_cells[size_t(row) * size_t(stride()) + size_t(col)].attrs;
+        a.*member = color;
+        a.set |= bit;
+        cellsChanged(col, row, col, row);
+    }
+    void setRangeColor(int col, int row, quint8 bit, quint32 Attrs::*member, quint32 color);
+    // Cells changed: with redraw off the block joins what the grid holds back, else the view hears
+    // of it at once. The common case inline, as it runs for every cell a screen fills.
+    void cellsChanged(int col1, int row1, int col2, int row2) {
+        if (col1 > col2 || row1 > row2)
+            return;
+        if (m_redraw || !m_dirty.cells)
+            return firstCellsChanged(col1, row1, col2, row2);
+        GridBlock& b = m_dirty.cellBlock;
+        b.col1 = std::min(b.col1, col1);
+        b.row1 = std::min(b.row1, row1);
+        b.col2 = std::max(b.col2, col2);
+        b.row2 = std::max(b.row2, row2);
+    }
+    // The notice to the view, or the first block held back.
+    void firstCellsChanged(int col1, int row1, int col2, int row2);
     void colsChanged(int first, int last);
     void rowsChanged(int first, int last);
     void notifySpans();
@@ -400,5 +437,13 @@ private:
     int m_headlessTopRow = 1;
     int m_headlessLeftCol = 1;
 };
+
+inline void GridModel::setCellBackColor(int col, int row, quint32 color) {
+    setColor(col, row, AttrBack, &Attrs::back, color);
+}
+
+inline void GridModel::setCellForeColor(int col, int row, quint32 color) {
+    setColor(col, row, AttrFore, &Attrs::fore, color);
+}
 
 }  // namespace pel

@@ -289,10 +289,9 @@ bool deleteSection(const QString& file, const QString& section) {
     return doc.save(file);
 }
 
-QStringList readSection(const QString& file, const QString& section) {
-    Document doc;
-    if (doc.load(file) != Document::LoadResult::Loaded)
-        return {};
+namespace {
+
+QStringList sectionLines(const Document& doc, const QString& section) {
     const qsizetype header = doc.findSection(trimBlanks(section));
     if (header < 0)
         return {};
@@ -305,6 +304,25 @@ QStringList readSection(const QString& file, const QString& section) {
         else if (line.kind == Line::Kind::Bare)
             out << line.name;
     }
+    return out;
+}
+
+}  // namespace
+
+QStringList readSection(const QString& file, const QString& section) {
+    Document doc;
+    if (doc.load(file) != Document::LoadResult::Loaded)
+        return {};
+    return sectionLines(doc, section);
+}
+
+QList<QStringList> readSections(const QString& file, const QStringList& sections) {
+    QList<QStringList> out;
+    out.reserve(sections.size());
+    Document doc;
+    const bool loaded = doc.load(file) == Document::LoadResult::Loaded;
+    for (const QString& section : sections)
+        out << (loaded ? sectionLines(doc, section) : QStringList());
     return out;
 }
 

@@ -46,6 +46,8 @@ bool deleteSection(const QString& file, const QString& section);
 // "key=value" with both parts trimmed (quotes kept), bare lines trimmed. Empty when the file or
 // the section is missing.
 QStringList readSection(const QString& file, const QString& section);
+// readSection for each of the sections, in their order, the file read once.
+QList<QStringList> readSections(const QString& file, const QStringList& sections);
 
 // Replaces everything in the section (comments included) by the lines, in order; adds the
 // section at the end of the file when it is missing. Empty lines are skipped.

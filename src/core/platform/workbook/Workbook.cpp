@@ -35,24 +35,60 @@ QString cellAddress(int row, int column, bool absolute) {
     return mark + columnLetter(column) + mark + QString::number(row);
 }
 
-std::optional<CellArea> parseArea(const QString& a1) {
-    static const QRegularExpression cellPattern(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]{1,7})$"));
-    const QStringList parts = a1.trimmed().split(QLatin1Char(':'));
-    if (parts.isEmpty() || parts.size() > 2)
+namespace {
+
+// One corner of an area: "B3" or "$B$3" (letters in either case, up to three of them, up to seven
+// digits), as the pattern ^\$?([A-Za-z]{1,3})\$?([0-9]{1,7})$ takes it, one line end after the
+// digits included. Read by hand, as every cell of a workbook being read has its address.
+bool parseCorner(QStringView text, int& row, int& column) {
+    qsizetype size = text.size();
+    if (size > 0 && text[size - 1] == u'\n')
+        --size;
+    qsizetype i = 0;
+    if (i < size && text[i] == u'$')
+        ++i;
+    column = 0;
+    int letters = 0;
+    for (; i < size; ++i) {
+        char16_t u = text[i].unicode();
+        if (u >= u'a' && u <= u'z')
+            u = char16_t(u - u'a' + u'A');
+        if (u < u'A' || u > u'Z')
+            break;
+        if (++letters > 3)
+            return false;
+        column = column * 26 + (u - u'A' + 1);
+    }
+    if (letters == 0 || column > kMaxColumns)
+        return false;
+    if (i < size && text[i] == u'$')
+        ++i;
+    row = 0;
+    int digits = 0;
+    for (; i < size && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (++digits > 7)
+            return false;
+        row = row * 10 + (text[i].unicode() - u'0');
+    }
+    return i == size && digits > 0 && row >= 1 && row <= kMaxRows;
+}
+
+}  // namespace
+
+std::optional<CellArea> parseArea(QStringView a1) {
+    const QStringView text = a1.trimmed();
+    const qsizetype colon = text.indexOf(u':');
+    if (colon >= 0 && text.indexOf(u':', colon + 1) >= 0)
         return std::nullopt;
     int rows[2] = {0, 0}, cols[2] = {0, 0};
-    for (int i = 0; i < parts.size(); ++i) {
-        const auto m = cellPattern.match(parts[i]);
-        if (!m.hasMatch())
+    if (colon < 0) {
+        if (!parseCorner(text, rows[0], cols[0]))
             return std::nullopt;
-        cols[i] = columnNumber(m.captured(1));
-        rows[i] = m.captured(2).toInt();
-        if (cols[i] == 0 || rows[i] < 1 || rows[i] > kMaxRows)
-            return std::nullopt;
-    }
-    if (parts.size() == 1) {
         rows[1] = rows[0];
         cols[1] = cols[0];
+    } else if (!parseCorner(text.first(colon), rows[0], cols[0]) ||
+               !parseCorner(text.sliced(colon + 1), rows[1], cols[1])) {
+        return std::nullopt;
     }
     CellArea area;
     area.row1 = std::min(rows[0], rows[1]);

@@ -53,7 +53,7 @@ struct CellArea {
 
 // Parses "B3", "$B$3", "B3:D5" or "$B$3:$D$5" (ignoring case) into rows and columns; the
 // corners are put in order. sheetId is left -1. Nothing for anything else.
-std::optional<CellArea> parseArea(const QString& a1);
+std::optional<CellArea> parseArea(QStringView a1);
 // "$B$3" or "$B$3:$D$5", without a sheet.
 QString areaAddress(const CellArea& area);
 // Splits "'Sheet 1'!$A$1:$B$2" or "Sheet1!A1" into the sheet's name (quotes removed, doubled

@@ -1001,7 +1001,7 @@ bool readSheet(const QString& path, Sheet& sheet, const QStringList& strings, co
         } else if (n == u"c") {
             int column = nextColumn;
             if (!attr(r, "r").isEmpty())
-                if (const auto a = parseArea(attr(r, "r").toString()))
+                if (const auto a = parseArea(attr(r, "r")))
                     column = a->col1;
             nextColumn = column + 1;
             const QString type = attr(r, "t").toString();
@@ -1033,7 +1033,7 @@ bool readSheet(const QString& path, Sheet& sheet, const QStringList& strings, co
                     sheet.setNumber(row, column, v);
             }
         } else if (n == u"mergeCell") {
-            if (const auto a = parseArea(attr(r, "ref").toString()))
+            if (const auto a = parseArea(attr(r, "ref")))
                 sheet.merges.append(*a);
         } else if (n == u"printOptions") {
             sheet.pageSetup.centerHorizontally = attrTrue(r, "horizontalCentered");

@@ -46,6 +46,8 @@ TEST(Workbook, A1AddressesParseAndPrint) {
         {"B3:D5", 3, 2, 5, 4, "$B$3:$D$5"},
         {"D5:B3", 3, 2, 5, 4, "$B$3:$D$5"},  // corners put in order
         {"$IW$1:$IW$1048576", 1, 257, 1048576, 257, "$IW$1:$IW$1048576"},
+        {" b0000003 ", 3, 2, 3, 2, "$B$3"},  // blanks around, leading zeros (seven digits at most)
+        {"xfd1048576", 1048576, 16384, 1048576, 16384, "$XFD$1048576"},
     };
     for (const Case& c : cases) {
         const auto a = parseArea(QString::fromLatin1(c.text));
@@ -53,8 +55,9 @@ TEST(Workbook, A1AddressesParseAndPrint) {
         EXPECT_EQ(*a, (CellArea{-1, c.row1, c.col1, c.row2, c.col2})) << c.text;
         EXPECT_EQ(areaAddress(*a), QString::fromLatin1(c.printed));
     }
-    for (const char* bad : {"", "B", "3", "B0", "A1048577", "XFE1", "A1:B2:C3", "Sheet1!A1", "A 1"})
-        EXPECT_FALSE(parseArea(QString::fromLatin1(bad))) << bad;
+    for (const char* bad : {"", "B", "3", "B0", "A1048577", "XFE1", "A1:B2:C3", "Sheet1!A1", "A 1", "AAAA1", "B00000003",
+                            "$$A1", "A$$1", "A1$", "B3 :D5", "A1:", ":A1", "Ａ1", "A１"})
+        EXPECT_FALSE(parseArea(QString::fromUtf8(bad))) << bad;
     EXPECT_EQ(cellAddress(3, 257), QStringLiteral("IW3"));
 }
 

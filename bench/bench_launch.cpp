@@ -1,0 +1,122 @@
+// Launching the program up to its main window painted, beside a bare Qt main window launched the
+// same way (the limit). Each launch is a process of its own, started from this benchmark: the
+// program's start-up (the program folder with its Kihon databases and card folder made at a first
+// start, the frame, the hub with its code lists) in a program folder of its own, the frame then
+// drawn once; the bare window shown and drawn the same way. Goal: within 1.5 times the bare window.
+//
+// Offline: the version check finds no host and no network is asked.
+
+#include "core/common/AppContext.h"
+#include "core/platform/http/HttpGet.h"
+#include "core/shell/MduStartUp.h"
+#include "gui/shell/MDIFormMain.h"
+#include "gui/shell/MduStartUpGui.h"
+#include "gui/shell/ProgramForms.h"
+#include "support/KihonFolder.h"
+#include "support/ScriptedPrompter.h"
+#include "OffscreenBenchMain.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+using namespace pel;
+
+namespace {
+
+const char kChildOption[] = "--launch=";
+
+QString selfPath;
+QString programFolder;
+
+// A launch of this benchmark as one of the two programs; throws unless it reached its window.
+void launch(const char* what) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(selfPath, {QString::fromLatin1(kChildOption) + QLatin1String(what), programFolder});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error(std::string("launch failed: ") + what);
+}
+
+void BM_LaunchProgramToMainWindowPainted(benchmark::State& state) {
+    for (auto _ : state)
+        launch("program");
+}
+BENCHMARK(BM_LaunchProgramToMainWindowPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LaunchBareMainWindowPainted(benchmark::State& state) {
+    for (auto _ : state)
+        launch("bare");
+}
+BENCHMARK(BM_LaunchBareMainWindowPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The window drawn once, as the screen first shows it; then the process ends at once, as a user
+// measuring the launch stops the watch there.
+[[noreturn]] void paintedAndGone(QWidget& window) {
+    const QPixmap picture = window.grab();
+    std::fflush(nullptr);
+    std::_Exit(picture.isNull() ? 3 : 0);
+}
+
+int runProgram(int argc, char** argv, const QString& folder) {
+    QApplication application(argc, argv);
+    AppContext context(folder);
+    context.setCardFolder(context.programFolder() + QStringLiteral("Card/"));
+    context.install();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(folder).filePath(QStringLiteral("../usersettings")));
+    http::setHttpGetFunction([](const QUrl&, const http::HttpOptions&) { return http::HttpResult{}; });
+    test::ScriptedPrompter prompter;
+    setPrompter(&prompter);
+    RegisterProgramForms();
+    const std::unique_ptr<MDIFormMain> frame = Main();
+    if (!frame || !prompter.boxes().isEmpty())
+        return 2;
+    // The lock of the one running instance goes with the process; released here as the program
+    // releases it on its way out, so that the next launch finds the folder free.
+    releaseSingleInstance();
+    paintedAndGone(*frame);
+}
+
+int runBare(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.showMaximized();
+    paintedAndGone(window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0) {
+        const char* what = argv[1] + std::strlen(kChildOption);
+        int childArgc = 1;
+        if (std::strcmp(what, "bare") == 0)
+            return runBare(childArgc, argv);
+        return runProgram(childArgc, argv, QString::fromLocal8Bit(argv[2]));
+    }
+
+    // The program folder, its Kihon installed, and one start made so that every launch measured
+    // is a start as the user makes it day by day.
+    QCoreApplication application(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    QDir(dir.path()).mkpath(QStringLiteral("program/Card"));
+    programFolder = dir.filePath(QStringLiteral("program"));
+    selfPath = QCoreApplication::applicationFilePath();
+    test::installKihon(programFolder + QLatin1Char('/'));
+    launch("program");
+
+    return bench::runBenchmarks(argc, argv);
+}

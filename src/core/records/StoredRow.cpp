@@ -1,0 +1,61 @@
+#include "core/records/StoredRow.h"
+
+#include "core/platform/db/Database.h"
+#include "core/platform/db/FieldDef.h"
+#include "core/platform/db/Recordset.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/records/TableRecord.h"
+
+namespace pel {
+
+bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& value) {
+    QVariant written;
+    try {
+        written = coerceForField(field, value);
+    } catch (const std::exception&) {
+        return false;  // refused: the write raises, as it always has
+    }
+    const int type = written.typeId();
+    if (type != stored.typeId())
+        return false;
+    // Read in place: a save compares every value of every row it would write.
+    switch (type) {
+    case QMetaType::Nullptr: return true;
+    case QMetaType::Double:
+        return *static_cast<const double*>(written.constData()) == *static_cast<const double*>(stored.constData());
+    case QMetaType::Float:
+        return *static_cast<const float*>(written.constData()) == *static_cast<const float*>(stored.constData());
+    case QMetaType::Int:
+        return *static_cast<const int*>(written.constData()) == *static_cast<const int*>(stored.constData());
+    case QMetaType::QString:
+        return *static_cast<const QString*>(written.constData()) == *static_cast<const QString*>(stored.constData());
+    default: return written == stored;
+    }
+}
+
+bool storedRowMatches(const TableRecord& record, Database& obDB) {
+    RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_CODE = ?").arg(record.TableName()),
+                                        {record.COLDATA(QStringLiteral("F_CODE"))});
+    if (rs->eof())
+        return false;
+    for (qint32 i = 1; i <= record.ItemCount(); ++i) {
+        const int field = rs->fieldIndex(record.ColName(i));
+        if (field < 0)
+            continue;
+        QVariant value = record.COLDATA(i);
+        // The Null rules of the record's writes.
+        const auto type = FieldType(record.ColTypeDB(i));
+        if (type == FieldType::Text || type == FieldType::Memo) {
+            if (IsNull(value))
+                value = QString(QLatin1String(""));
+        } else if (IsNull(value) || IsEmpty(value) ||
+                   (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
+            value = 0;
+        }
+        if (!storesAs(rs->field(field), rs->value(field), value))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace pel
