@@ -10,6 +10,9 @@
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTShueki.h"
 #include "core/records/reference/ClsTToriJirei.h"
+#include "core/reports/Form6Report.h"
+#include "core/reports/ProgramTemplates.h"
+#include "core/reports/TemplateBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,31 @@ QString FakeForm6Model::ShuseiKakusaString2(qint32 lnTBLIndex, const QString& sz
 QString FakeForm6Model::PrintFugouFromIndex(qint32 lnTBLIndex) {
     const Row* r = row(lnTBLIndex);
     return r ? r->fugou : QString();
+}
+
+void writeHeaderTemplate(const QString& programFolder, qint32 eForm, qint32 eChiikiKbn, bool bSuburban) {
+    const std::optional<form6::Sheet> sheet = form6::templateOf(eForm, eChiikiKbn, bSuburban);
+    ASSERT_TRUE(sheet);
+    TemplateSet set;
+    set.add(
+        templateWorkbookFolder(), sheet->stem,
+        [](TemplateBuilder& b) {
+            b.defineName(QStringLiteral("F_YOUTO_NAME"), QStringLiteral("A1"));
+            b.defineName(QStringLiteral("F_YOUTO_NAME2"), QStringLiteral("A2"));
+            b.defineSlots(QStringLiteral("F_FUGOU1_%1"), QStringLiteral("B3"), 3, 0, 1);
+            b.defineSlots(QStringLiteral("F_SHOZAI1_%1"), QStringLiteral("B4"), 3, 0, 1);
+            b.defineShapeSlots(QStringLiteral("F_CIR1_%1_1"), QStringLiteral("B5"), 2, 0, 1);
+        },
+        sheet->sheet);
+    QString message;
+    ASSERT_TRUE(set.writeAll(programFolder, message)) << message.toStdString();
+}
+
+void writeForm6Templates(const QString& programFolder) {
+    writeHeaderTemplate(programFolder, form6::kKobetsu, 1, false);
+    writeHeaderTemplate(programFolder, form6::kChiiki, 1, false);
+    QString message;
+    ASSERT_TRUE(programTemplates().writeAll(programFolder, message)) << message.toStdString();
 }
 
 QList<PageRecord> recordPages(const Workbook& book) {

@@ -70,6 +70,14 @@ private:
     bool m_failTreeCnt = false;
 };
 
+// A template of the form for the region kind holding the names the frame fills on forms whose rows
+// are not laid out yet (6-1, 6-3): F_YOUTO_NAME, F_YOUTO_NAME2, F_FUGOU1_c, F_SHOZAI1_c and the
+// circles F_CIR1_1_1, F_CIR1_2_1; written into the program folder's "Xls".
+void writeHeaderTemplate(const QString& programFolder, qint32 eForm, qint32 eChiikiKbn, bool bSuburban);
+
+// The program's templates, with the residential 6-1 and 6-3 ones of writeHeaderTemplate.
+void writeForm6Templates(const QString& programFolder);
+
 // A page as it prints: its sheet's name, the texts of its own names that hold a value
 // ("F_DATA1_1" → "6") and the shapes shown.
 struct PageRecord {

@@ -135,7 +135,7 @@ void kobetsuHeader(TemplateBuilder& b, qint32 eChiikiKbn, int firstBlock, int he
         b.defineName(QStringLiteral("F_FUGOU_%1").arg(c), cells(4, col, col + kBlock - 1));
     }
     for (int c = firstBlock; c <= lastCol; ++c)
-        b.sheet().columnWidths[c] = 7;
+        b.sheet().columnWidths[c] = 9;
 }
 
 void buildKijunKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {

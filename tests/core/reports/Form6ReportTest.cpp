@@ -17,26 +17,6 @@ using namespace pel::test;
 
 namespace {
 
-// A stand-in for a template whose rows are not laid out yet: the names of the 6-1 column headers
-// and one circle, so that paging shows on the pages.
-void writeStandIn(const QString& programFolder, qint32 eForm, qint32 eChiikiKbn, bool bSuburban) {
-    const std::optional<form6::Sheet> sheet = form6::templateOf(eForm, eChiikiKbn, bSuburban);
-    ASSERT_TRUE(sheet);
-    TemplateSet set;
-    set.add(
-        templateWorkbookFolder(), sheet->stem,
-        [](TemplateBuilder& b) {
-            b.defineName(QStringLiteral("F_YOUTO_NAME"), QStringLiteral("A1"));
-            b.defineName(QStringLiteral("F_YOUTO_NAME2"), QStringLiteral("A2"));
-            b.defineSlots(QStringLiteral("F_FUGOU1_%1"), QStringLiteral("B3"), 3, 0, 1);
-            b.defineSlots(QStringLiteral("F_SHOZAI1_%1"), QStringLiteral("B4"), 3, 0, 1);
-            b.defineShapeSlots(QStringLiteral("F_CIR1_%1_1"), QStringLiteral("B5"), 2, 0, 1);
-        },
-        sheet->sheet);
-    QString message;
-    ASSERT_TRUE(set.writeAll(programFolder, message)) << message.toStdString();
-}
-
 class Form6ReportTest : public AppTest {
 protected:
     void writeProgramTemplates() {
@@ -64,8 +44,8 @@ QStringList symbolsOf(const PageRecord& page, const QString& stem) {
 TEST_F(Form6ReportTest, EveryPagerPagesItsComparedLandsAndKnowsWhenToMakeNoSheet) {
     writeProgramTemplates();
     for (qint32 kind : {1, 2})
-        writeStandIn(app.programFolder(), form6::kKobetsu, kind, false);
-    writeStandIn(app.programFolder(), form6::kChiiki, 1, false);
+        writeHeaderTemplate(app.programFolder(), form6::kKobetsu, kind, false);
+    writeHeaderTemplate(app.programFolder(), form6::kChiiki, 1, false);
     struct Case {
         qint32 form, kind, treeCnt;
         QList<QStringList> symbols;  // per page, the symbols of columns 1 to 3
@@ -140,8 +120,8 @@ TEST_F(Form6ReportTest, RegionKindsOutsideOneToEightPrintNothing) {
 
 TEST_F(Form6ReportTest, SuburbanCommercialAreasPrintOnTheirOwnTemplatesBut6Dash2) {
     writeProgramTemplates();
-    writeStandIn(app.programFolder(), form6::kKobetsu, 3, true);
-    writeStandIn(app.programFolder(), form6::kChiiki, 3, true);
+    writeHeaderTemplate(app.programFolder(), form6::kKobetsu, 3, true);
+    writeHeaderTemplate(app.programFolder(), form6::kChiiki, 3, true);
     CaseFolder folder(app.path(QStringLiteral("Case1")));
     job.setDBOsmira(std::shared_ptr<Database>(&folder.osmira(), [](Database*) {}));
     auto model = FakeForm6Model::withComparables(3, form6::suburbanYouto(), 2);
@@ -242,8 +222,8 @@ TEST_F(Form6ReportTest, PrintTitleFollowsItsSwitch) {
 }
 
 TEST_F(Form6ReportTest, ResidentialSheetsTakeTheUsersUseTitleOthersTheModelsUseName) {
-    writeStandIn(app.programFolder(), form6::kKobetsu, 1, false);
-    writeStandIn(app.programFolder(), form6::kKobetsu, 2, false);
+    writeHeaderTemplate(app.programFolder(), form6::kKobetsu, 1, false);
+    writeHeaderTemplate(app.programFolder(), form6::kKobetsu, 2, false);
     CaseFolder folder(app.path(QStringLiteral("Case1")));
     folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
     job.setDBOsmira(std::shared_ptr<Database>(&folder.osmira(), [](Database*) {}));
@@ -267,8 +247,8 @@ TEST_F(Form6ReportTest, ResidentialSheetsTakeTheUsersUseTitleOthersTheModelsUseN
 }
 
 TEST_F(Form6ReportTest, SkippingPagersEndQuietlyWhereTheOthersLetTheErrorThrough) {
-    writeStandIn(app.programFolder(), form6::kKobetsu, 1, false);
-    writeStandIn(app.programFolder(), form6::kChiiki, 1, false);
+    writeHeaderTemplate(app.programFolder(), form6::kKobetsu, 1, false);
+    writeHeaderTemplate(app.programFolder(), form6::kChiiki, 1, false);
     writeProgramTemplates();
     auto broken = FakeForm6Model::withComparables(1, QStringLiteral("標準住宅地域"), 4);
     broken->failTreeCnt();
