@@ -15,6 +15,14 @@
 
 namespace pel::test {
 
+// The conditions the form-6 tests name, and the values of a page by name.
+inline const QString kGairo = QStringLiteral("街路条件");
+inline const QString kKotsu = QStringLiteral("交通・接近条件");
+inline const QString kKankyo = QStringLiteral("環境条件");
+inline const QString kKakuchi = QStringLiteral("画地条件");
+inline const QString kShizen = QStringLiteral("自然的条件");
+using Values = QMap<QString, QString>;
+
 // A form-6 model made from a table: the standard row and the compared lands with their kinds,
 // symbols and records, and the items each row holds.
 //

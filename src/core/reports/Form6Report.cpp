@@ -5,6 +5,7 @@
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbString.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
@@ -296,8 +297,14 @@ void Form6Report::printKobetsu(Form6Model& obYouin, qint32, qint32) {
     TemplateScope scope(m_job);
     if (!openForm(m_job, templateOf(kKobetsu, kind, suburban)))
         return;
+    const QList<SurveyRow>& rows = surveyRows(kind);
+    const qint32 second = surveySecondFrom(kind);
+    const qint32 end = rows.isEmpty() ? 0 : rows.last().n + 1;
     pagesOfThree(count, [&](qint32 b) {
-        eachColumn(b, count, [&](qint32 lnTree, qint32 lnCol) { setKobetsuHeader(obYouin, lnTree, lnCol); });
+        eachColumn(b, count, [&](qint32 lnTree, qint32 lnCol) {
+            setKobetsuHeader(obYouin, lnTree, lnCol);
+            setSurveyRows(obYouin, rows, 1, second ? second : end, lnTree, lnCol);
+        });
         if (kind == 1) {
             // The user's title replaces the use name the headers wrote.
             skip([&] {
@@ -308,7 +315,158 @@ void Form6Report::printKobetsu(Form6Model& obYouin, qint32, qint32) {
                 }
             });
         }
+        if (second) {
+            eachColumn(b, count, [&](qint32 lnTree, qint32 lnCol) {
+                setKobetsuHeader2(obYouin, lnTree, lnCol);
+                setSurveyRows(obYouin, rows, second, end, lnTree, lnCol);
+            });
+        }
     });
+}
+
+void Form6Report::setKobetsuHeader2(Form6Model& obYouin, qint32 lnTreeIndex, qint32 lnCol) {
+    std::unique_ptr<TableRecord> column;
+    skip([&] { column = ColumnRecord(obYouin, lnTreeIndex); });
+    skip([&] { put(QStringLiteral("F_FUGOU2_%1").arg(lnCol), obYouin.PrintFugouFromIndex(lnTreeIndex)); });
+    skip([&] {
+        put(QStringLiteral("F_SHOZAI2_%1").arg(lnCol),
+            column ? RTrim(text(*column, QStringLiteral("F_SHOZAI"))) : QString());
+    });
+}
+
+void Form6Report::setSurveyRows(Form6Model& obYouin, const QList<SurveyRow>& rows, qint32 first, qint32 last,
+                                qint32 lnTreeIndex, qint32 lnCol) {
+    std::unique_ptr<TableRecord> column;
+    skip([&] { column = ColumnRecord(obYouin, lnTreeIndex); });
+    QString youto;
+    bool youtoKnown = false;
+    try {
+        youto = obYouin.YoutoName();
+        youtoKnown = true;
+    } catch (const std::exception&) {
+        // The rows that depend on the use are left out.
+    }
+    for (const SurveyRow& row : rows) {
+        if (row.n >= first && row.n < last)
+            setSurveyRow(obYouin, row, column.get(), youto, youtoKnown, lnTreeIndex, lnCol);
+    }
+    if (!rows.isEmpty() && last > rows.last().n) {
+        skip([&] {
+            const QString total = obYouin.TotalShuseiKakusaString(lnTreeIndex);
+            put(QStringLiteral("F_TOTALKAKUSA_%1").arg(lnCol), total);
+            put(QStringLiteral("F_KAKUSA_REV_%1").arg(lnCol), total);
+        });
+    }
+}
+
+void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const TableRecord* obColumn,
+                               const QString& youto, bool youtoKnown, qint32 lnTreeIndex, qint32 lnCol) {
+    if (row.notForNouka && !youtoKnown)
+        return;
+    const bool nouka = row.notForNouka && youto == noukaShuraku();
+    const QString n = QString::number(row.n);
+    const QString col = QString::number(lnCol);
+    const auto data = [&](const QString& item) { return obYouin.DataValue(lnTreeIndex, row.jyoken, item); };
+    const auto cell = [&](const QString& part) {
+        return part.isEmpty() ? QStringLiteral("F_DATA%1_%2").arg(n, col) : QStringLiteral("F_DATA%1_%2_%3").arg(n, part, col);
+    };
+    // The text written last into a content cell: the rank of the rows without circles.
+    QString written;
+    if (!nouka) {
+        switch (row.content) {
+        case SurveyContent::Parts:
+            for (const SurveyPart& part : row.parts) {
+                skip([&] {
+                    const QString value = data(part.item.isEmpty() ? row.komoku : part.item);
+                    if (part.pattern.isEmpty()) {
+                        written = part.prefix + value + part.suffix;
+                    } else {
+                        const double number = Val(value);
+                        if (part.skipZero && number == 0)
+                            return;
+                        written = part.prefix + Format(number, part.pattern) + part.suffix;
+                    }
+                    put(cell(part.cell), written);
+                });
+            }
+            break;
+        case SurveyContent::Choice:
+            skip([&] {
+                const qint32 k = qint32(row.choices.indexOf(Trim(data(row.komoku)))) + 1;
+                if (k > 0)
+                    show(cell(QString::number(k)), true);
+            });
+            break;
+        case SurveyContent::Hazard:
+            skip([&] {
+                const QString kubun = Trim(data(row.komoku + QStringLiteral("-区分")));
+                if (kubun == QStringLiteral("有")) {
+                    show(cell(QStringLiteral("1")), true);
+                    put(cell(QStringLiteral("3")), data(row.komoku));
+                } else if (kubun == QStringLiteral("無")) {
+                    show(cell(QStringLiteral("2")), true);
+                }
+            });
+            break;
+        case SurveyContent::Area:
+            skip([&] {
+                double check = 0;
+                try {
+                    check = obColumn ? NzVal(obColumn->COLDATA(QStringLiteral("F_CHISEKI_CHECK"))) : 0;
+                } catch (const std::exception&) {
+                    check = 0;
+                }
+                put(cell(QString()), Format(Val(data(row.komoku)), check == 1 ? QStringLiteral("#,##0.00")
+                                                                             : QStringLiteral("###,###")));
+            });
+            break;
+        case SurveyContent::Corner:
+            skip([&] {
+                const QString kind = Trim(data(row.komoku));
+                if (kind == QStringLiteral("角地") || kind == QStringLiteral("準角地"))
+                    put(cell(QString()), QStringLiteral("方位  ") + data(row.komoku + QStringLiteral("-方位")));
+                else if (kind == QStringLiteral("接面道路"))
+                    put(cell(QString()), QStringLiteral("接面  ") + data(row.komoku + QStringLiteral("-接面")));
+            });
+            break;
+        case SurveyContent::HighVoltage:
+            skip([&] {
+                const double area = Val(data(row.komoku));
+                const double share = Val(data(row.komoku + QStringLiteral("-総面積に対し")));
+                const QString line1 =
+                    area == 0 ? QString() : QStringLiteral("高圧線下地積( ") + Format(area, QStringLiteral("##0.0")) + QStringLiteral(" )㎡");
+                const QString line2 = share == 0 ? QString()
+                                                 : QStringLiteral("総面積に対し( ") + Format(share, QStringLiteral("##0")) +
+                                                       QStringLiteral(" )％");
+                written = line1 + (Trim(line1).isEmpty() ? QString() : QStringLiteral("\n")) + line2;
+                put(cell(QString()), written);
+            });
+            break;
+        }
+    }
+    QString rank;
+    if (row.scale.isEmpty()) {
+        rank = written;
+    } else if (!nouka) {
+        skip([&] {
+            rank = obYouin.RankValue(lnTreeIndex, row.jyoken, row.komoku);
+            const qint32 g = qint32(row.scale.indexOf(rank)) + 1;
+            if (g > 0)
+                show(QStringLiteral("F_CIR%1_%2_%3").arg(n).arg(g).arg(col), true);
+        });
+    }
+    skip([&] {
+        put(QStringLiteral("F_KAKUSA%1_%2").arg(n, col),
+            row.diff == SurveyDiff::OneDecimal
+                ? obYouin.ShuseiKakusaString(lnTreeIndex, row.jyoken, row.komoku, 1, rank)
+                : obYouin.ShuseiKakusaString2(lnTreeIndex, row.jyoken, row.komoku, 1, rank));
+    });
+    if (row.total > 0) {
+        skip([&] {
+            put(QStringLiteral("F_TOTALKAKUSA%1_%2").arg(row.total).arg(lnCol),
+                obYouin.JyokenShuseiKakusaString(lnTreeIndex, row.jyoken));
+        });
+    }
 }
 
 void Form6Report::setKobetsuHeader(Form6Model& obYouin, qint32 lnTreeIndex, qint32 lnCol) {

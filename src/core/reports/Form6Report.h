@@ -70,6 +70,50 @@ QList<CriteriaCell> criteriaCells(qint32 kind, const QString& base);
 // Whether the kind empties its cells when none of its values is a non-zero number.
 bool criteriaClears(qint32 kind);
 
+// ---- Form 6-1 as data ----------------------------------------------------------------------------
+
+// A value a 6-1 row writes into one of its content cells: the content of the row's item or of
+// another item of its condition, as text or through a number pattern (the number at the start of
+// the content), between a prefix and a suffix.
+struct SurveyPart {
+    QString cell;     // "" the row's F_DATAn_c; "k" its part F_DATAn_k_c
+    QString item;     // "" the row's item
+    QString pattern;  // "" the text as it is
+    bool skipZero = false;  // a number 0 leaves the cell as the template has it
+    QString prefix = {};
+    QString suffix = {};
+};
+// How a 6-1 row writes its content.
+enum class SurveyContent {
+    Parts,        // the parts, in order
+    Choice,       // a circle F_DATAn_k_c on the k-th of the row's choice words
+    Hazard,       // row 13: by 区分, 有 a circle and the facility, 無 a circle
+    Area,         // row 14: the area, two decimals when the record's F_CHISEKI_CHECK is 1
+    Corner,       // rows 23, 24: the direction or the frontage by the kind of corner
+    HighVoltage,  // row 31: the area under the lines and its share, on two lines
+};
+enum class SurveyDiff { OneDecimal, Factor };
+struct SurveyRow {
+    qint32 n = 0;
+    QString jyoken;
+    QString komoku;
+    SurveyContent content = SurveyContent::Parts;
+    QList<SurveyPart> parts = {};
+    QStringList choices = {};
+    // The grade circles' scale; empty: no circles, and the content stands in for the rank.
+    QStringList scale = {};
+    SurveyDiff diff = SurveyDiff::OneDecimal;
+    // 農家集落地域 prints neither content nor circle, and the differential without a rank.
+    bool notForNouka = false;
+    // The condition total written after the row (F_TOTALKAKUSAm_c); 0 none.
+    qint32 total = 0;
+};
+// The rows of 6-1 of the region kind, and the row after which the second filler begins (0: one
+// filler). Only the residential region's rows are laid out so far.
+const QList<SurveyRow>& surveyRows(qint32 eChiikiKbn);
+qint32 surveySecondFrom(qint32 eChiikiKbn);
+QString noukaShuraku();
+
 // ---- Form 6-2 as data ----------------------------------------------------------------------------
 
 // What a 6-2 row prints of the item's criteria.
@@ -173,6 +217,13 @@ private:
     static void eachColumn(qint32 b, qint32 lnTreeCnt, const std::function<void(qint32 lnTree, qint32 lnCol)>& column);
     // The 6-1 column header: the use name in both titles, the symbol and the location.
     void setKobetsuHeader(Form6Model& obYouin, qint32 lnTreeIndex, qint32 lnCol);
+    // The second header (symbol, location with its line breaks) of the regions with two fillers.
+    void setKobetsuHeader2(Form6Model& obYouin, qint32 lnTreeIndex, qint32 lnCol);
+    // The 6-1 rows of the table from `first` to before `last` (row numbers) for one column.
+    void setSurveyRows(Form6Model& obYouin, const QList<form6::SurveyRow>& rows, qint32 first, qint32 last,
+                       qint32 lnTreeIndex, qint32 lnCol);
+    void setSurveyRow(Form6Model& obYouin, const form6::SurveyRow& row, const TableRecord* obColumn, const QString& youto,
+                      bool youtoKnown, qint32 lnTreeIndex, qint32 lnCol);
 
     void printKijunKobetsuPage(Form6Model& obYouin, qint32 eChiikiKbn, const QString& szYoutoName);
     void setKijunKobetsuColumn(Form6Model& obYouin, qint32 eChiikiKbn, qint32 lnTreeIndex, qint32 lnCol,

@@ -226,6 +226,77 @@ bool criteriaClears(qint32 kind) {
     return kind == 7 || kind == 8 || kind == 12 || kind == 13 || kind == 14;
 }
 
+// ---- Form 6-1 --------------------------------------------------------------------------------------
+
+QString noukaShuraku() {
+    return QStringLiteral("農家集落地域");
+}
+
+const QList<SurveyRow>& surveyRows(qint32 eChiikiKbn) {
+    using C = SurveyContent;
+    using D = SurveyDiff;
+    static const QStringList five{"優る", "やや優る", "普通", "やや劣る", "劣る"};
+    static const QStringList three{"優る", "普通", "劣る"};
+    static const QStringList down{"普通", "やや劣る", "劣る", "相当に劣る", "極端に劣る"};
+    static const QStringList up{"普通", "やや優る", "優る", "相当に優る", "特に優る"};
+    static const QStringList supply{"有", "可能", "無"};
+    static const QString kankyo = QStringLiteral("環境条件");
+    static const QList<SurveyRow> none;
+    static const QList<SurveyRow> jyutaku{
+        {1, kGairo, "系統及び連続性", C::Parts, {{"", "", ""}}, {}, five},
+        {2, kGairo, "幅員", C::Parts, {{"", "", "#,##0.0"}}, {}, five},
+        {3, kGairo, "舗装", C::Parts, {{"", "", ""}}, {}, five, D::OneDecimal, false, 1},
+        {4, kKotsu, "最寄駅への接近性", C::Parts,
+         {{"1", "最寄駅への接近性-場所", ""}, {"2", "", "#,##0", true}}, {}, five},
+        {5, kKotsu, "最寄商業施設への接近性", C::Parts, {{"1", "商業施設", ""}, {"2", "", "#,##0"}}, {}, five},
+        {6, kKotsu, "公共施設等の接近性", C::Parts,
+         {{"1", "幼稚園、小学校-距離", "#,###"},
+          {"2", "公園-距離", "#,###"},
+          {"3", "病院-距離", "#,###"},
+          {"4", "官公署-距離", "#,###"},
+          {"5", "", "#,###"}},
+         {}, five, D::OneDecimal, false, 2},
+        {7, kankyo, "日照・温度・湿度・通風等", C::Parts, {{"", "", ""}}, {}, three},
+        {8, kankyo, "地勢・地質・地盤等", C::Parts, {{"", "", ""}}, {}, three},
+        {9, kankyo, "隣接地の利用状況", C::Parts, {{"", "", ""}}, {}, down},
+        {10, kankyo, "上水道", C::Choice, {}, supply, three},
+        {11, kankyo, "下水道", C::Choice, {}, supply, three, D::OneDecimal, true},
+        {12, kankyo, "都市ガス等", C::Choice, {}, supply, three},
+        {13, kankyo, "危険施設・処理施設等の有無", C::Hazard, {}, {}, {"小", "やや小", "通常", "やや大", "大", "無"},
+         D::OneDecimal, false, 3},
+        {14, kKakuchi, "地積", C::Area, {}, {}, {"普通", "やや劣る", "劣る"}, D::Factor},
+        {15, kKakuchi, "間口狭小", C::Parts, {{"", "間口", "#,##0.0"}}, {}, down, D::Factor},
+        {16, kKakuchi, "奥行逓減", C::Parts, {{"", "奥行", "#,##0.0"}}, {}, down, D::Factor},
+        {17, kKakuchi, "奥行短小", C::Parts, {{"", "奥行", "#,##0.0", false, "奥行( ", " )ｍ"}}, {}, down, D::Factor},
+        {18, kKakuchi, "奥行長大", C::Parts, {{"", "奥行/間口", "#,##0.00", false, "奥行／間口=( ", " )"}}, {}, down,
+         D::Factor},
+        {19, kKakuchi, "不整形地", C::Parts, {{"", "", ""}}, {}, down, D::Factor},
+        {20, kKakuchi, "三角地", C::Parts, {{"", "", ""}}, {}, down, D::Factor},
+        {21, kKakuchi, "方位", C::Parts, {{"", "", ""}}, {}, {"北", "西", "東", "南"}, D::Factor, true},
+        {22, kKakuchi, "高低", C::Parts, {{"1", "高低-接面距離", "#,##0.0"}, {"2", "", ""}}, {}, five, D::Factor},
+        {23, kKakuchi, "角地", C::Corner, {}, {}, up, D::Factor},
+        {24, kKakuchi, "準角地", C::Corner, {}, {}, up, D::Factor},
+        {25, kKakuchi, "二方路", C::Parts, {{"", "", ""}}, {}, {}, D::Factor},
+        {26, kKakuchi, "三方路", C::Parts, {{"", "", ""}}, {}, {}, D::Factor},
+        {27, kKakuchi, "袋地", C::Parts, {{"", "", ""}}, {}, {}, D::Factor},
+        {28, kKakuchi, "無道路地", C::Parts, {{"", "", ""}}, {}, {}, D::Factor},
+        {29, kKakuchi, "崖地等", C::Parts, {{"", "", ""}}, {}, {}, D::Factor},
+        {30, kKakuchi, "私道減価", C::Parts, {{"", "", ""}}, {}, {}, D::Factor},
+        {31, kKakuchi, "高圧線下地", C::HighVoltage, {}, {}, {}, D::Factor, false, 4},
+        {32, kGyosei, "用途地域等の地域・地区等", C::Parts,
+         {{"1", "", ""},
+          {"2", "用途地域等の地域・地区等-建ぺい率", "#,###"},
+          {"3", "用途地域等の地域・地区等-容積率", "#,###"}},
+         {}, {"弱い", "やや弱い", "普通", "やや強い", "強い"}, D::OneDecimal, false, 5},
+        {33, kSonotaJyoken, "その他", C::Parts, {{"", "", ""}}, {}, three, D::OneDecimal, false, 6},
+    };
+    return eChiikiKbn == 1 ? jyutaku : none;
+}
+
+qint32 surveySecondFrom(qint32 eChiikiKbn) {
+    return eChiikiKbn == 1 ? 14 : 0;
+}
+
 // ---- Form 6-2 --------------------------------------------------------------------------------------
 
 const QList<KobetsuRow>& kobetsuRows(qint32 eChiikiKbn) {

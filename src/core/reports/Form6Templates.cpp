@@ -248,6 +248,129 @@ void buildKijunKobetsuBessou(TemplateBuilder& b) {
     pageSetup(b, lastRow, blockColumn(firstBlock, 3) + kBlock - 1);
 }
 
+// ---- Form 6-1 --------------------------------------------------------------------------------------
+
+// Per compared land: five content cells, six scale cells, the differential.
+constexpr int kSurveyContent = 5;
+constexpr int kSurveyScale = 6;
+constexpr int kSurveyBlock = kSurveyContent + kSurveyScale + 1;
+
+void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
+    const int title = addStyle(b, true, 14, HAlign::Center, false);
+    const int head = addStyle(b, true, 9, HAlign::Center, true);
+    const int text = addStyle(b, false, 8, HAlign::Left, true);
+    const int value = addStyle(b, false, 8, HAlign::Center, true);
+    const int first = 3;
+    const int lastCol = first + 3 * kSurveyBlock - 1;
+    const auto block = [&](int c) { return first + kSurveyBlock * (c - 1); };
+    b.sheet().columnWidths[1] = 12;
+    b.sheet().columnWidths[2] = 22;
+    for (int c = first; c <= lastCol; ++c) {
+        // The rank words ("相当に劣る") want wider cells than the contents.
+        const int inBlock = (c - first) % kSurveyBlock;
+        b.sheet().columnWidths[c] = inBlock >= kSurveyContent && inBlock < kSurveyContent + kSurveyScale ? 8.5 : 5.5;
+    }
+    box(b, 1, 1, lastCol, title, QStringLiteral("個別的要因調査票及び算定表（%1）").arg(GetChiikiKbnName(qint16(eChiikiKbn))));
+    int r = 1;
+    // A header of the compared lands: the use name, then symbol and location per column.
+    const auto header = [&](int part) {
+        r += 1;
+        box(b, r, 1, 2, head, QStringLiteral("用途"));
+        box(b, r, first, first + kSurveyBlock - 1, value);
+        b.defineName(part == 1 ? QStringLiteral("F_YOUTO_NAME") : QStringLiteral("F_YOUTO_NAME2"),
+                     cells(r, first, first + kSurveyBlock - 1));
+        for (const char* caption : {"符号", "所在"}) {
+            r += 1;
+            box(b, r, 1, 2, head, QString::fromUtf8(caption));
+            for (int c = 1; c <= 3; ++c) {
+                box(b, r, block(c), block(c) + kSurveyBlock - 1, value);
+                const QString stem = QString::fromUtf8(caption) == QStringLiteral("符号") ? QStringLiteral("F_FUGOU%1_%2")
+                                                                                        : QStringLiteral("F_SHOZAI%1_%2");
+                b.defineName(stem.arg(part).arg(c), cells(r, block(c), block(c) + kSurveyBlock - 1));
+            }
+        }
+        r += 1;
+    };
+    const QList<SurveyRow>& rows = surveyRows(eChiikiKbn);
+    header(1);
+    for (const SurveyRow& row : rows) {
+        if (row.n == surveySecondFrom(eChiikiKbn))
+            header(2);
+        r += 1;
+        b.sheet().rowHeights[r] = row.content == SurveyContent::HighVoltage ? 28 : 20;
+        box(b, r, 1, 1, text, row.jyoken);
+        box(b, r, 2, 2, text, row.komoku);
+        const QString n = QString::number(row.n);
+        for (int c = 1; c <= 3; ++c) {
+            const int col = block(c);
+            for (int k = 0; k < kSurveyBlock; ++k)
+                b.sheet().setStyle(r, col + k, value);
+            const auto name = [&](const QString& stem, int col1, int col2) {
+                b.defineName(stem + QString::number(c), cells(r, col1, col2), true);
+            };
+            switch (row.content) {
+            case SurveyContent::Parts:
+                for (int k = 0; k < row.parts.size(); ++k) {
+                    const SurveyPart& part = row.parts[k];
+                    const int last = k + 1 == row.parts.size() ? col + kSurveyContent - 1 : col + k;
+                    name(part.cell.isEmpty() ? QStringLiteral("F_DATA%1_").arg(n)
+                                             : QStringLiteral("F_DATA%1_%2_").arg(n, part.cell),
+                         col + k, last);
+                }
+                break;
+            case SurveyContent::Choice:
+                for (int k = 1; k <= row.choices.size(); ++k) {
+                    b.sheet().setText(r, col + k - 1, row.choices[k - 1]);
+                    b.defineShape(QStringLiteral("F_DATA%1_%2_%3").arg(n).arg(k).arg(c), cellAddress(r, col + k - 1));
+                }
+                break;
+            case SurveyContent::Hazard:
+                b.sheet().setText(r, col, QStringLiteral("有"));
+                b.defineShape(QStringLiteral("F_DATA%1_1_%2").arg(n).arg(c), cellAddress(r, col));
+                b.sheet().setText(r, col + 1, QStringLiteral("無"));
+                b.defineShape(QStringLiteral("F_DATA%1_2_%2").arg(n).arg(c), cellAddress(r, col + 1));
+                name(QStringLiteral("F_DATA%1_3_").arg(n), col + 2, col + kSurveyContent - 1);
+                break;
+            case SurveyContent::Area:
+            case SurveyContent::Corner:
+            case SurveyContent::HighVoltage:
+                name(QStringLiteral("F_DATA%1_").arg(n), col, col + kSurveyContent - 1);
+                break;
+            }
+            for (int g = 1; g <= row.scale.size(); ++g) {
+                const int at = col + kSurveyContent + g - 1;
+                b.sheet().setText(r, at, row.scale[g - 1]);
+                b.defineShape(QStringLiteral("F_CIR%1_%2_%3").arg(n).arg(g).arg(c), cellAddress(r, at));
+            }
+            name(QStringLiteral("F_KAKUSA%1_").arg(n), col + kSurveyBlock - 1, col + kSurveyBlock - 1);
+        }
+        if (row.total > 0) {
+            r += 1;
+            box(b, r, 1, 2, head, row.jyoken + QStringLiteral("計"));
+            for (int c = 1; c <= 3; ++c) {
+                const int at = block(c) + kSurveyBlock - 1;
+                box(b, r, block(c), at - 1, value);
+                box(b, r, at, at, value);
+                b.defineName(QStringLiteral("F_TOTALKAKUSA%1_%2").arg(row.total).arg(c), cellAddress(r, at));
+            }
+        }
+    }
+    for (const char* caption : {"総合格差", "格差修正率"}) {
+        r += 1;
+        box(b, r, 1, 2, head, QString::fromUtf8(caption));
+        for (int c = 1; c <= 3; ++c) {
+            const int at = block(c) + kSurveyBlock - 1;
+            box(b, r, block(c), at - 1, value);
+            box(b, r, at, at, value);
+            const QString stem = QString::fromUtf8(caption) == QStringLiteral("総合格差") ? QStringLiteral("F_TOTALKAKUSA_%1")
+                                                                                      : QStringLiteral("F_KAKUSA_REV_%1");
+            b.defineName(stem.arg(c), cellAddress(r, at));
+        }
+    }
+    pageSetup(b, r, lastCol);
+    b.sheet().pageSetup.paperSize = 8;
+}
+
 void addForm(TemplateSet& set, qint32 eForm, qint32 eChiikiKbn, bool bSuburban,
              std::function<void(TemplateBuilder&)> build) {
     const std::optional<form6::Sheet> sheet = templateOf(eForm, eChiikiKbn, bSuburban);
@@ -257,6 +380,11 @@ void addForm(TemplateSet& set, qint32 eForm, qint32 eChiikiKbn, bool bSuburban,
 }  // namespace
 
 void addForm6Templates(TemplateSet& set) {
+    // Of 6-1, the regions whose rows are laid out.
+    for (qint32 kind = 1; kind <= 8; ++kind) {
+        if (!surveyRows(kind).isEmpty())
+            addForm(set, kKobetsu, kind, false, [kind](TemplateBuilder& b) { buildKobetsu(b, kind); });
+    }
     for (qint32 kind = 1; kind <= 8; ++kind) {
         if (kind == 2)
             addForm(set, kKijunKobetsu, kind, false, [](TemplateBuilder& b) { buildKijunKobetsuBessou(b); });

@@ -21,8 +21,6 @@ using namespace pel::test;
 
 namespace {
 
-const QString kGairo = QStringLiteral("街路条件");
-const QString kKotsu = QStringLiteral("交通・接近条件");
 
 class Form6KijunChiikiTest : public AppTest {
 protected:
@@ -60,8 +58,6 @@ protected:
     ClsRpt_CoRpt job{form6PagesFactory()};
     qint32 fugou = 0;
 };
-
-using Values = QMap<QString, QString>;
 
 }  // namespace
 

@@ -18,13 +18,7 @@ using namespace pel::test;
 
 namespace {
 
-const QString kGairo = QStringLiteral("街路条件");
-const QString kKotsu = QStringLiteral("交通・接近条件");
-const QString kKakuchi = QStringLiteral("画地条件");
-const QString kShizen = QStringLiteral("自然的条件");
 const QString kHeight = QStringLiteral("高低 　等高～");
-
-using Values = QMap<QString, QString>;
 
 class Form6KijunKobetsuTest : public AppTest {
 protected:
