@@ -116,13 +116,15 @@ QString FakeForm6Model::RankValue(qint32 lnTBLIndex, const QString& szJyokenName
 }
 
 QString FakeForm6Model::ShuseiKakusaString(qint32 lnTBLIndex, const QString& szJyokenName,
-                                           const QString& szKomokuName, qint16, const QString&) {
+                                           const QString& szKomokuName, qint16, const QString& szRank) {
+    m_ranksAsked.insert(QStringLiteral("%1 ").arg(lnTBLIndex) + szKomokuName, szRank);
     const Item* i = item(lnTBLIndex, szJyokenName, szKomokuName);
     return i ? i->kakusa : QString();
 }
 
 QString FakeForm6Model::ShuseiKakusaString2(qint32 lnTBLIndex, const QString& szJyokenName,
-                                            const QString& szKomokuName, qint16, const QString&) {
+                                            const QString& szKomokuName, qint16, const QString& szRank) {
+    m_ranksAsked.insert(QStringLiteral("%1 ").arg(lnTBLIndex) + szKomokuName, szRank);
     const Item* i = item(lnTBLIndex, szJyokenName, szKomokuName);
     return i ? i->kakusa : QString();
 }

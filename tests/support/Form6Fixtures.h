@@ -39,6 +39,8 @@ public:
     qint32 addRow(qint32 dataKbn, const QString& fugou, qint32 code = 0, const QString& shozai = QString());
     void setItem(qint32 tree, const QString& jyoken, const QString& komoku, const QString& data,
                  const QString& rank = QString(), const QString& kakusa = QString());
+    // The rank each differential was asked with, by tree row and item ("2 袋地" → "袋地").
+    const QMap<QString, QString>& ranksAsked() const { return m_ranksAsked; }
     // Every read of TreeCnt raises from now on.
     void failTreeCnt() { m_failTreeCnt = true; }
     // Adds `count` compared lands of the kind (symbols "C2", "C3" …) after a standard row.
@@ -75,6 +77,7 @@ private:
     QString m_youto;
     QList<Row> m_rows;
     QHash<QString, Item> m_items;
+    QMap<QString, QString> m_ranksAsked;
     bool m_failTreeCnt = false;
 };
 

@@ -137,7 +137,24 @@ TEST_F(Form6KobetsuTest, FarmVillagesPrintOnlyTheDifferentialsOfSewageAndDirecti
     }
 }
 
-TEST_F(Form6KobetsuTest, HeadersAndTotals) {
+TEST_F(Form6KobetsuTest, DifferentialsAreAskedWithTheRankOrTheTextThatStandsForIt) {
+    for (const QString& youto : {noukaShuraku(), QStringLiteral("標準住宅地域")}) {
+        auto m = model(youto);
+        m->setItem(2, kKakuchi, QStringLiteral("袋地"), QStringLiteral("有"));
+        m->setItem(2, kKakuchi, QStringLiteral("高圧線下地-総面積に対し"), QStringLiteral("12"));
+        m->setItem(2, kKakuchi, QStringLiteral("方位"), QStringLiteral("北"), QStringLiteral("北"));
+        m->setItem(2, kGairo, QStringLiteral("幅員"), QStringLiteral("6"), QStringLiteral("やや優る"));
+        print(*m);
+        const QMap<QString, QString>& asked = m->ranksAsked();
+        EXPECT_EQ(asked.value(QStringLiteral("2 袋地")), QStringLiteral("有")) << "the content";
+        EXPECT_EQ(asked.value(QStringLiteral("2 高圧線下地")), QStringLiteral("総面積に対し( 12 )％")) << "the text written";
+        EXPECT_EQ(asked.value(QStringLiteral("2 幅員")), QStringLiteral("やや優る"));
+        EXPECT_EQ(asked.value(QStringLiteral("2 方位")), youto == noukaShuraku() ? QString() : QStringLiteral("北"));
+        EXPECT_TRUE(asked.contains(QStringLiteral("2 方位")));
+    }
+}
+
+TEST_F(Form6KobetsuTest, TheFirstHeaderPrintsTheLocationOnOneLineTheSecondAsItIs) {
     auto m = model();
     const PageRecord page = print(*m);
     EXPECT_EQ(page.sheet, QStringLiteral("6-1"));
