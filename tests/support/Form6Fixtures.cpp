@@ -22,22 +22,14 @@ namespace {
 
 std::shared_ptr<TableRecord> recordOfKind(qint32 dataKbn) {
     switch (dataKbn) {
-    case 1:
-        return std::make_shared<ClsTOMJyokyo>();
-    case 2:
-        return std::make_shared<ClsTOMRuiji>();
-    case 3:
-        return std::make_shared<ClsTKouji>();
-    case 4:
-        return std::make_shared<ClsTKijun>();
-    case 5:
-        return std::make_shared<ClsTToriJirei>();
-    case 6:
-        return std::make_shared<ClsTOMTaisho>();
-    case 7:
-        return std::make_shared<ClsTShueki>();
-    default:
-        return nullptr;
+    case 1: return std::make_shared<ClsTOMJyokyo>();
+    case 2: return std::make_shared<ClsTOMRuiji>();
+    case 3: return std::make_shared<ClsTKouji>();
+    case 4: return std::make_shared<ClsTKijun>();
+    case 5: return std::make_shared<ClsTToriJirei>();
+    case 6: return std::make_shared<ClsTOMTaisho>();
+    case 7: return std::make_shared<ClsTShueki>();
+    default: return nullptr;
     }
 }
 
@@ -115,15 +107,15 @@ QString FakeForm6Model::RankValue(qint32 lnTBLIndex, const QString& szJyokenName
     return i ? i->rank : QString();
 }
 
-QString FakeForm6Model::ShuseiKakusaString(qint32 lnTBLIndex, const QString& szJyokenName,
-                                           const QString& szKomokuName, qint16, const QString& szRank) {
+QString FakeForm6Model::ShuseiKakusaString(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName,
+                                           qint16, const QString& szRank) {
     m_ranksAsked.insert(QStringLiteral("%1 ").arg(lnTBLIndex) + szKomokuName, szRank);
     const Item* i = item(lnTBLIndex, szJyokenName, szKomokuName);
     return i ? i->kakusa : QString();
 }
 
-QString FakeForm6Model::ShuseiKakusaString2(qint32 lnTBLIndex, const QString& szJyokenName,
-                                            const QString& szKomokuName, qint16, const QString& szRank) {
+QString FakeForm6Model::ShuseiKakusaString2(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName,
+                                            qint16, const QString& szRank) {
     m_ranksAsked.insert(QStringLiteral("%1 ").arg(lnTBLIndex) + szKomokuName, szRank);
     const Item* i = item(lnTBLIndex, szJyokenName, szKomokuName);
     return i ? i->kakusa : QString();
@@ -197,8 +189,7 @@ QStringList templateNames(const Workbook& book) {
 }
 
 qint32 addKijunNinteiRow(Database& db, qint32 hikakuKbn, qint32 parentCode, qint32 chiikiKbn, const QString& jyoken,
-                         const QString& komoku, const QString& data1, const QString& data2,
-                         const QString& bigKomoku) {
+                         const QString& komoku, const QString& data1, const QString& data2, const QString& bigKomoku) {
     ClsTKijunNintei row;
     row.Clear();
     row.setCOLDATA(QStringLiteral("F_HIKAKU_KBN"), hikakuKbn);

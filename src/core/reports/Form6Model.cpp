@@ -32,8 +32,8 @@ QString YouinForm6Model::RankValue(qint32 lnTBLIndex, const QString& szJyokenNam
     return m_youin.RankValue(lnTBLIndex, szJyokenName, szKomokuName);
 }
 
-QString YouinForm6Model::ShuseiKakusaString(qint32 lnTBLIndex, const QString& szJyokenName,
-                                            const QString& szKomokuName, qint16 lnKBN, const QString& szRank) {
+QString YouinForm6Model::ShuseiKakusaString(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName,
+                                            qint16 lnKBN, const QString& szRank) {
     return m_youin.ShuseiKakusaString(lnTBLIndex, szJyokenName, szKomokuName, lnKBN, szRank);
 }
 

@@ -91,16 +91,15 @@ void setUpBatchModel(ClsYouinAll& youin, ClsRpt_CoRpt& job, Database& db, qint32
 
 // Every neighbourhood area by F_FUGOU with its first similar area, when it has one.
 void forEachAreaWithSimilar(Database& db, const std::function<void(ClsTOMJyokyo&, ClsTOMRuiji&)>& run) {
-    RecordsetPtr areas = db.openSnapshot(
-        QStringLiteral("SELECT * FROM %1 ORDER BY F_FUGOU").arg(ClsTOMJyokyo::definition().name()));
+    RecordsetPtr areas =
+        db.openSnapshot(QStringLiteral("SELECT * FROM %1 ORDER BY F_FUGOU").arg(ClsTOMJyokyo::definition().name()));
     ClsTOMJyokyo area;
     ClsTOMRuiji ruiji;
     for (; !areas->eof(); areas->moveNext()) {
         area.RsToObj(*areas);
-        RecordsetPtr similar =
-            db.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_JYOKYO_CODE = ? ORDER BY F_GYO")
-                                .arg(ClsTOMRuiji::definition().name()),
-                            {area.COLDATA(QStringLiteral("F_CODE"))});
+        RecordsetPtr similar = db.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_JYOKYO_CODE = ? ORDER BY F_GYO")
+                                                   .arg(ClsTOMRuiji::definition().name()),
+                                               {area.COLDATA(QStringLiteral("F_CODE"))});
         const bool has = !similar->eof();
         if (has)
             ruiji.RsToObj(*similar);
@@ -112,8 +111,8 @@ void forEachAreaWithSimilar(Database& db, const std::function<void(ClsTOMJyokyo&
 }
 
 void forEachArea(Database& db, const std::function<void(ClsTOMJyokyo&)>& run) {
-    RecordsetPtr areas = db.openSnapshot(
-        QStringLiteral("SELECT * FROM %1 ORDER BY F_FUGOU").arg(ClsTOMJyokyo::definition().name()));
+    RecordsetPtr areas =
+        db.openSnapshot(QStringLiteral("SELECT * FROM %1 ORDER BY F_FUGOU").arg(ClsTOMJyokyo::definition().name()));
     ClsTOMJyokyo area;
     for (; !areas->eof(); areas->moveNext()) {
         area.RsToObj(*areas);
@@ -143,8 +142,8 @@ void Form6Report::PrintKijunKobetsuAll(qint32 ePrintMode) {
     forEachAreaWithSimilar(db, [&](ClsTOMJyokyo& area, ClsTOMRuiji& ruiji) {
         youin.LoadDataRuijiPrt(ruiji);
         PrintKijunKobetsu(youin, CLng(NzVal(area.COLDATA(QStringLiteral("F_CHIIKI_KBN")))),
-                          text(ruiji, QStringLiteral("F_HYOJUN_HIJUN_NAME")), text(area, QStringLiteral("F_YOUTO_NAME")),
-                          2, ePrintMode);
+                          text(ruiji, QStringLiteral("F_HYOJUN_HIJUN_NAME")),
+                          text(area, QStringLiteral("F_YOUTO_NAME")), 2, ePrintMode);
     });
 }
 
@@ -229,23 +228,12 @@ void Form6Report::eachColumn(qint32 b, qint32 lnTreeCnt, const std::function<voi
 std::unique_ptr<TableRecord> Form6Report::ColumnRecord(Form6Model& obYouin, qint32 lnTreeIndex) {
     std::unique_ptr<TableRecord> record;
     switch (obYouin.DataKbn(lnTreeIndex)) {
-    case 3:
-        record = std::make_unique<ClsTKouji>();
-        break;
-    case 4:
-        record = std::make_unique<ClsTKijun>();
-        break;
-    case 5:
-        record = std::make_unique<ClsTToriJirei>();
-        break;
-    case 6:
-        record = std::make_unique<ClsTOMTaisho>();
-        break;
-    case 7:
-        record = std::make_unique<ClsTShueki>();
-        break;
-    default:
-        return nullptr;
+    case 3: record = std::make_unique<ClsTKouji>(); break;
+    case 4: record = std::make_unique<ClsTKijun>(); break;
+    case 5: record = std::make_unique<ClsTToriJirei>(); break;
+    case 6: record = std::make_unique<ClsTOMTaisho>(); break;
+    case 7: record = std::make_unique<ClsTShueki>(); break;
+    default: return nullptr;
     }
     const TableRecord* stored = obYouin.DataObj(lnTreeIndex);
     if (!stored)
@@ -368,7 +356,8 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
     const QString col = QString::number(lnCol);
     const auto data = [&](const QString& item) { return obYouin.DataValue(lnTreeIndex, row.jyoken, item); };
     const auto cell = [&](const QString& part) {
-        return part.isEmpty() ? QStringLiteral("F_DATA%1_%2").arg(n, col) : QStringLiteral("F_DATA%1_%2_%3").arg(n, part, col);
+        return part.isEmpty() ? QStringLiteral("F_DATA%1_%2").arg(n, col)
+                              : QStringLiteral("F_DATA%1_%2_%3").arg(n, part, col);
     };
     // The text written last into a content cell: the rank of the rows without circles.
     QString written;
@@ -378,7 +367,9 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
             for (const SurveyPart& part : row.parts) {
                 skip([&] {
                     const QString value = data(part.item.isEmpty() ? row.komoku : part.item);
-                    if (part.pattern.isEmpty()) {
+                    if (part.blankZero) {
+                        written = Val(value) == 0 ? QString() : value;
+                    } else if (part.pattern.isEmpty()) {
                         written = part.prefix + value + part.suffix;
                     } else {
                         const double number = Val(value);
@@ -416,8 +407,8 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
                 } catch (const std::exception&) {
                     check = 0;
                 }
-                put(cell(QString()), Format(Val(data(row.komoku)), check == 1 ? QStringLiteral("#,##0.00")
-                                                                             : QStringLiteral("###,###")));
+                put(cell(QString()),
+                    Format(Val(data(row.komoku)), check == 1 ? QStringLiteral("#,##0.00") : QStringLiteral("###,###")));
             });
             break;
         case SurveyContent::Corner:
@@ -429,15 +420,28 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
                     put(cell(QString()), QStringLiteral("接面  ") + data(row.komoku + QStringLiteral("-接面")));
             });
             break;
+        case SurveyContent::Frontage:
+            skip([&] {
+                const QString kubun = Trim(data(row.komoku + QStringLiteral("-区分")));
+                if (kubun == QStringLiteral("接面")) {
+                    show(cell(QStringLiteral("3")), true);
+                    put(cell(QStringLiteral("1")), data(row.komoku + QStringLiteral("-接面のとき")));
+                } else if (kubun == QStringLiteral("非接面")) {
+                    put(cell(QStringLiteral("2")), data(row.komoku));
+                    show(cell(QStringLiteral("4")), true);
+                }
+            });
+            break;
         case SurveyContent::HighVoltage:
             skip([&] {
                 const double area = Val(data(row.komoku));
                 const double share = Val(data(row.komoku + QStringLiteral("-総面積に対し")));
-                const QString line1 =
-                    area == 0 ? QString() : QStringLiteral("高圧線下地積( ") + Format(area, QStringLiteral("##0.0")) + QStringLiteral(" )㎡");
+                const QString line1 = area == 0 ? QString()
+                                                : QStringLiteral("高圧線下地積( ") +
+                                                      Format(area, QStringLiteral("##0.0")) + QStringLiteral(" )㎡");
                 const QString line2 = share == 0 ? QString()
-                                                 : QStringLiteral("総面積に対し( ") + Format(share, QStringLiteral("##0")) +
-                                                       QStringLiteral(" )％");
+                                                 : QStringLiteral("総面積に対し( ") +
+                                                       Format(share, QStringLiteral("##0")) + QStringLiteral(" )％");
                 written = line1 + (Trim(line1).isEmpty() ? QString() : QStringLiteral("\n")) + line2;
                 put(cell(QString()), written);
             });
@@ -532,18 +536,10 @@ void Form6Report::SetKijunChiikiCells(qint32 kind, const QString& base, ClsTKiju
         const QString end = text(obRec, QStringLiteral("F_DATA%1_E").arg(cell.rank));
         QString value;
         switch (cell.bound) {
-        case Bound::Start:
-            value = start;
-            break;
-        case Bound::End:
-            value = end;
-            break;
-        case Bound::EndOrStart:
-            value = Trim(end).isEmpty() ? start : end;
-            break;
-        case Bound::StartOrEnd:
-            value = Trim(start).isEmpty() ? end : start;
-            break;
+        case Bound::Start: value = start; break;
+        case Bound::End: value = end; break;
+        case Bound::EndOrStart: value = Trim(end).isEmpty() ? start : end; break;
+        case Bound::StartOrEnd: value = Trim(start).isEmpty() ? end : start; break;
         }
         put(cell.name, value);
         anyNumber = anyNumber || NzVal(value) != 0;
@@ -557,8 +553,8 @@ void Form6Report::SetKijunChiikiCells(qint32 kind, const QString& base, ClsTKiju
 
 // ---- Form 6-2 --------------------------------------------------------------------------------------
 
-void Form6Report::printKijunKobetsu(Form6Model& obYouin, qint32 eChiikiKbn, const QString&,
-                                    const QString& szYoutoName, qint32, qint32) {
+void Form6Report::printKijunKobetsu(Form6Model& obYouin, qint32 eChiikiKbn, const QString&, const QString& szYoutoName,
+                                    qint32, qint32) {
     if (eChiikiKbn < 1 || eChiikiKbn > 8)
         return;
     // The industrial pager alone lets its errors through.
@@ -575,16 +571,12 @@ void Form6Report::printKijunKobetsu(Form6Model& obYouin, qint32 eChiikiKbn, cons
         return;
     TemplateScope scope(m_job);
     bool opened = false;
-    step(skipping, [&] {
-        opened = openForm(m_job, templateOf(kKijunKobetsu, eChiikiKbn, false)) && newPage();
-    });
+    step(skipping, [&] { opened = openForm(m_job, templateOf(kKijunKobetsu, eChiikiKbn, false)) && newPage(); });
     if (!opened)
         return;
     const auto youto = [&] {
         switch (kobetsuYouto(eChiikiKbn)) {
-        case KobetsuYouto::Always:
-            put(QStringLiteral("F_YOUTO_NAME"), szYoutoName);
-            break;
+        case KobetsuYouto::Always: put(QStringLiteral("F_YOUTO_NAME"), szYoutoName); break;
         case KobetsuYouto::NotBlank:
             if (!Trim(szYoutoName).isEmpty())
                 put(QStringLiteral("F_YOUTO_NAME"), szYoutoName);
@@ -593,8 +585,7 @@ void Form6Report::printKijunKobetsu(Form6Model& obYouin, qint32 eChiikiKbn, cons
             if (!Trim(szYoutoName).isEmpty())
                 put(QStringLiteral("F_YOUTO_NAME"), GetPrintYoutoName(szYoutoName));
             break;
-        case KobetsuYouto::Never:
-            break;
+        case KobetsuYouto::Never: break;
         }
     };
     // The residential pager writes the use name after its columns, the others before them.
@@ -635,9 +626,7 @@ void Form6Report::setKijunKobetsuColumn(Form6Model& obYouin, qint32 eChiikiKbn, 
     const bool skipping = bSkipping && eChiikiKbn != 6;
     std::unique_ptr<TableRecord> column;
     step(skipping, [&] { column = ColumnRecord(obYouin, lnTreeIndex); });
-    step(skipping, [&] {
-        put(QStringLiteral("F_FUGOU_%1").arg(lnCol), obYouin.PrintFugouFromIndex(lnTreeIndex));
-    });
+    step(skipping, [&] { put(QStringLiteral("F_FUGOU_%1").arg(lnCol), obYouin.PrintFugouFromIndex(lnTreeIndex)); });
     if (eChiikiKbn == 2) {
         setKijunKobetsuBessou(obYouin, column.get(), lnTreeIndex, lnCol);
         return;
@@ -656,7 +645,8 @@ void Form6Report::setKijunKobetsuColumn(Form6Model& obYouin, qint32 eChiikiKbn, 
             switch (row.content) {
             case KobetsuContent::Value1:
             case KobetsuContent::Value2:
-                put(QStringLiteral("F_DATA%1_%2").arg(n, col), value(row, row.content == KobetsuContent::Value1 ? 1 : 2));
+                put(QStringLiteral("F_DATA%1_%2").arg(n, col),
+                    value(row, row.content == KobetsuContent::Value1 ? 1 : 2));
                 break;
             case KobetsuContent::Range:
                 put(QStringLiteral("F_DATA%1_1_%2").arg(n, col), value(row, 1));

@@ -24,7 +24,9 @@ constexpr qint32 kChiiki = 3;        // 6-3 地域要因調査票及び算定表
 constexpr qint32 kKijunChiiki = 4;   // 6-4 地域格差認定基準表
 
 // The use whose commercial areas print 6-1, 6-3 and 6-4 on templates of their own.
-inline QString suburbanYouto() { return QStringLiteral("郊外路線商業地域"); }
+inline QString suburbanYouto() {
+    return QStringLiteral("郊外路線商業地域");
+}
 
 // A form-6 template: the file's stem in "Xls" (the report extension follows) and its sheet.
 struct Sheet {
@@ -76,12 +78,14 @@ bool criteriaClears(qint32 kind);
 // another item of its condition, as text or through a number pattern (the number at the start of
 // the content), between a prefix and a suffix.
 struct SurveyPart {
-    QString cell;     // "" the row's F_DATAn_c; "k" its part F_DATAn_k_c
-    QString item;     // "" the row's item
-    QString pattern;  // "" the text as it is
+    QString cell;           // "" the row's F_DATAn_c; "k" its part F_DATAn_k_c
+    QString item;           // "" the row's item
+    QString pattern;        // "" the text as it is
     bool skipZero = false;  // a number 0 leaves the cell as the template has it
+    // A text that reads as the number 0 is written blank, any other as it is.
     QString prefix = {};
     QString suffix = {};
+    bool blankZero = false;
 };
 // How a 6-1 row writes its content.
 enum class SurveyContent {
@@ -91,6 +95,8 @@ enum class SurveyContent {
     Area,         // row 14: the area, two decimals when the record's F_CHISEKI_CHECK is 1
     Corner,       // rows 23, 24: the direction or the frontage by the kind of corner
     HighVoltage,  // row 31: the area under the lines and its share, on two lines
+    Frontage,     // by 区分: 接面 circles F_DATAn_3_c and writes the frontage, 非接面 writes the item
+                  // and circles F_DATAn_4_c
 };
 enum class SurveyDiff { OneDecimal, Factor };
 struct SurveyRow {
@@ -109,7 +115,7 @@ struct SurveyRow {
     qint32 total = 0;
 };
 // The rows of 6-1 of the region kind, and the row after which the second filler begins (0: one
-// filler). Only the residential region's rows are laid out so far.
+// filler). Only the residential and prospective residential regions are laid out so far.
 const QList<SurveyRow>& surveyRows(qint32 eChiikiKbn);
 qint32 surveySecondFrom(qint32 eChiikiKbn);
 QString noukaShuraku();
@@ -118,14 +124,14 @@ QString noukaShuraku();
 
 // What a 6-2 row prints of the item's criteria.
 enum class KobetsuContent {
-    Value1,       // F_DATA1 into the row's cell
-    Value2,       // F_DATA2 into the row's cell
-    Range,        // F_DATA1 and F_DATA2 into part 1 and part 2
-    Circles,      // a circle on the word F_DATA1 equals
-    Height,       // the height text of "高低 　等高～"
-    Sidewalk,     // commercial 歩道: circle 2 at 0, else circle 1 and the width
-    Hazard,       // upland 災害の危険性: shape 1 and the text for "有", else shape 3
-    MikomPart1,   // prospective residential row 4, parts 1 to 3 from three items
+    Value1,      // F_DATA1 into the row's cell
+    Value2,      // F_DATA2 into the row's cell
+    Range,       // F_DATA1 and F_DATA2 into part 1 and part 2
+    Circles,     // a circle on the word F_DATA1 equals
+    Height,      // the height text of "高低 　等高～"
+    Sidewalk,    // commercial 歩道: circle 2 at 0, else circle 1 and the width
+    Hazard,      // upland 災害の危険性: shape 1 and the text for "有", else shape 3
+    MikomPart1,  // prospective residential row 4, parts 1 to 3 from three items
     MikomPart2,
     MikomPart3,
 };
@@ -222,8 +228,8 @@ private:
     // The 6-1 rows of the table from `first` to before `last` (row numbers) for one column.
     void setSurveyRows(Form6Model& obYouin, const QList<form6::SurveyRow>& rows, qint32 first, qint32 last,
                        qint32 lnTreeIndex, qint32 lnCol);
-    void setSurveyRow(Form6Model& obYouin, const form6::SurveyRow& row, const TableRecord* obColumn, const QString& youto,
-                      bool youtoKnown, qint32 lnTreeIndex, qint32 lnCol);
+    void setSurveyRow(Form6Model& obYouin, const form6::SurveyRow& row, const TableRecord* obColumn,
+                      const QString& youto, bool youtoKnown, qint32 lnTreeIndex, qint32 lnCol);
 
     void printKijunKobetsuPage(Form6Model& obYouin, qint32 eChiikiKbn, const QString& szYoutoName);
     void setKijunKobetsuColumn(Form6Model& obYouin, qint32 eChiikiKbn, qint32 lnTreeIndex, qint32 lnCol,

@@ -81,14 +81,10 @@ std::optional<Sheet> templateOf(qint32 eForm, qint32 eChiikiKbn, bool bSuburban)
 
 bool usePrints(UseRule rule, const QString& szYoutoName) {
     switch (rule) {
-    case UseRule::Always:
-        return true;
-    case UseRule::NotYuryo:
-        return szYoutoName != QStringLiteral("優良住宅地域");
-    case UseRule::NotSuburban:
-        return szYoutoName != suburbanYouto();
-    case UseRule::OnlySuburban:
-        return szYoutoName == suburbanYouto();
+    case UseRule::Always: return true;
+    case UseRule::NotYuryo: return szYoutoName != QStringLiteral("優良住宅地域");
+    case UseRule::NotSuburban: return szYoutoName != suburbanYouto();
+    case UseRule::OnlySuburban: return szYoutoName == suburbanYouto();
     }
     return true;
 }
@@ -189,23 +185,17 @@ QList<CriteriaCell> criteriaCells(qint32 kind, const QString& base) {
         for (qint32 r : {1, 3, 5})
             cells << one(r, Bound::Start);
         break;
-    case 7:
-        cells << one(1, Bound::EndOrStart) << range(2) << range(3) << range(4) << one(5, Bound::StartOrEnd);
-        break;
+    case 7: cells << one(1, Bound::EndOrStart) << range(2) << range(3) << range(4) << one(5, Bound::StartOrEnd); break;
     case 8:
         for (qint32 r = 1; r <= 5; ++r)
             cells << range(r);
         break;
-    case 12:
-        cells << one(1, Bound::EndOrStart) << range(3) << one(5, Bound::StartOrEnd);
-        break;
+    case 12: cells << one(1, Bound::EndOrStart) << range(3) << one(5, Bound::StartOrEnd); break;
     case 13:
         for (qint32 r : {1, 3, 5})
             cells << range(r);
         break;
-    case 14:
-        cells << one(1, Bound::EndOrStart) << range(2) << one(3, Bound::StartOrEnd);
-        break;
+    case 14: cells << one(1, Bound::EndOrStart) << range(2) << one(3, Bound::StartOrEnd); break;
     case kVillaWidth:
         cells << CriteriaCell{base + QStringLiteral("_1_1"), 1, 0, Bound::EndOrStart}
               << CriteriaCell{base + QStringLiteral("_1_3"), 3, 1, Bound::Start}
@@ -216,8 +206,7 @@ QList<CriteriaCell> criteriaCells(qint32 kind, const QString& base) {
         for (qint32 r : {1, 3, 5})
             cells << CriteriaCell{base + QStringLiteral("_3_%1").arg(r), r, 0, Bound::EndOrStart};
         break;
-    default:
-        break;
+    default: break;
     }
     return cells;
 }
@@ -246,29 +235,55 @@ const QList<SurveyRow>& surveyRows(qint32 eChiikiKbn) {
         {1, kGairo, "系統及び連続性", C::Parts, {{"", "", ""}}, {}, five},
         {2, kGairo, "幅員", C::Parts, {{"", "", "#,##0.0"}}, {}, five},
         {3, kGairo, "舗装", C::Parts, {{"", "", ""}}, {}, five, D::OneDecimal, false, 1},
-        {4, kKotsu, "最寄駅への接近性", C::Parts,
-         {{"1", "最寄駅への接近性-場所", ""}, {"2", "", "#,##0", true}}, {}, five},
+        {4,
+         kKotsu,
+         "最寄駅への接近性",
+         C::Parts,
+         {{"1", "最寄駅への接近性-場所", ""}, {"2", "", "#,##0", true}},
+         {},
+         five},
         {5, kKotsu, "最寄商業施設への接近性", C::Parts, {{"1", "商業施設", ""}, {"2", "", "#,##0"}}, {}, five},
-        {6, kKotsu, "公共施設等の接近性", C::Parts,
+        {6,
+         kKotsu,
+         "公共施設等の接近性",
+         C::Parts,
          {{"1", "幼稚園、小学校-距離", "#,###"},
           {"2", "公園-距離", "#,###"},
           {"3", "病院-距離", "#,###"},
           {"4", "官公署-距離", "#,###"},
           {"5", "", "#,###"}},
-         {}, five, D::OneDecimal, false, 2},
+         {},
+         five,
+         D::OneDecimal,
+         false,
+         2},
         {7, kankyo, "日照・温度・湿度・通風等", C::Parts, {{"", "", ""}}, {}, three},
         {8, kankyo, "地勢・地質・地盤等", C::Parts, {{"", "", ""}}, {}, three},
         {9, kankyo, "隣接地の利用状況", C::Parts, {{"", "", ""}}, {}, down},
         {10, kankyo, "上水道", C::Choice, {}, supply, three},
         {11, kankyo, "下水道", C::Choice, {}, supply, three, D::OneDecimal, true},
         {12, kankyo, "都市ガス等", C::Choice, {}, supply, three},
-        {13, kankyo, "危険施設・処理施設等の有無", C::Hazard, {}, {}, {"小", "やや小", "通常", "やや大", "大", "無"},
-         D::OneDecimal, false, 3},
+        {13,
+         kankyo,
+         "危険施設・処理施設等の有無",
+         C::Hazard,
+         {},
+         {},
+         {"小", "やや小", "通常", "やや大", "大", "無"},
+         D::OneDecimal,
+         false,
+         3},
         {14, kKakuchi, "地積", C::Area, {}, {}, {"普通", "やや劣る", "劣る"}, D::Factor},
         {15, kKakuchi, "間口狭小", C::Parts, {{"", "間口", "#,##0.0"}}, {}, down, D::Factor},
         {16, kKakuchi, "奥行逓減", C::Parts, {{"", "奥行", "#,##0.0"}}, {}, down, D::Factor},
         {17, kKakuchi, "奥行短小", C::Parts, {{"", "奥行", "#,##0.0", false, "奥行( ", " )ｍ"}}, {}, down, D::Factor},
-        {18, kKakuchi, "奥行長大", C::Parts, {{"", "奥行/間口", "#,##0.00", false, "奥行／間口=( ", " )"}}, {}, down,
+        {18,
+         kKakuchi,
+         "奥行長大",
+         C::Parts,
+         {{"", "奥行/間口", "#,##0.00", false, "奥行／間口=( ", " )"}},
+         {},
+         down,
          D::Factor},
         {19, kKakuchi, "不整形地", C::Parts, {{"", "", ""}}, {}, down, D::Factor},
         {20, kKakuchi, "三角地", C::Parts, {{"", "", ""}}, {}, down, D::Factor},
@@ -283,14 +298,72 @@ const QList<SurveyRow>& surveyRows(qint32 eChiikiKbn) {
         {29, kKakuchi, "崖地等", C::Parts, {{"", "", ""}}, {}, {}, D::Factor},
         {30, kKakuchi, "私道減価", C::Parts, {{"", "", ""}}, {}, {}, D::Factor},
         {31, kKakuchi, "高圧線下地", C::HighVoltage, {}, {}, {}, D::Factor, false, 4},
-        {32, kGyosei, "用途地域等の地域・地区等", C::Parts,
+        {32,
+         kGyosei,
+         "用途地域等の地域・地区等",
+         C::Parts,
          {{"1", "", ""},
           {"2", "用途地域等の地域・地区等-建ぺい率", "#,###"},
           {"3", "用途地域等の地域・地区等-容積率", "#,###"}},
-         {}, {"弱い", "やや弱い", "普通", "やや強い", "強い"}, D::OneDecimal, false, 5},
+         {},
+         {"弱い", "やや弱い", "普通", "やや強い", "強い"},
+         D::OneDecimal,
+         false,
+         5},
         {33, kSonotaJyoken, "その他", C::Parts, {{"", "", ""}}, {}, three, D::OneDecimal, false, 6},
     };
-    return eChiikiKbn == 1 ? jyutaku : none;
+    static const QString sonotaJyoken = QStringLiteral("その他条件");
+    // 宅地見込地地域: every differential a factor.
+    static const QList<SurveyRow> mikom{
+        {1, kKakuchi, "道路の位置・規模・系統等", C::Frontage, {}, {}, three, D::Factor},
+        {2,
+         kKakuchi,
+         "画地の形状・間口・奥行等",
+         C::Parts,
+         {{"1", "", ""}, {"2", "画地の形状・間口・奥行等-間口", ""}, {"3", "画地の形状・間口・奥行等-奥行", ""}},
+         {},
+         {"普通", "劣る", "相当に劣る"},
+         D::Factor},
+        // The share written last stands in for the rank.
+        {3,
+         kKakuchi,
+         "高圧線下地-総面積に対し",
+         C::Parts,
+         {{"1", "高圧線下地-電圧", "", false, {}, {}, true},
+          {"2", "高圧線下地積", "", false, {}, {}, true},
+          {"3", "", "", false, {}, {}, true}},
+         {},
+         {},
+         D::Factor,
+         false,
+         1},
+        {4,
+         kGyosei,
+         "用途地域等の地域・地区等",
+         C::Parts,
+         {{"1", "", ""},
+          {"3", "用途地域等の地域・地区等-容積率", "#,###"},
+          {"2", "用途地域等の地域・地区等-建ぺい率", "#,###"}},
+         {},
+         {"弱い", "やや弱い", "普通", "やや強い", "強い"},
+         D::Factor,
+         false,
+         2},
+        {5,
+         sonotaJyoken,
+         "地盤の高低等",
+         C::Parts,
+         {{"1", "", "#,##0.0"}, {"2", "地盤の高低等-区分", ""}},
+         {},
+         three,
+         D::Factor},
+        {6, sonotaJyoken, "その他", C::Parts, {{"", "", ""}}, {}, three, D::Factor, false, 3},
+    };
+    switch (eChiikiKbn) {
+    case 1: return jyutaku;
+    case 5: return mikom;
+    default: return none;
+    }
 }
 
 qint32 surveySecondFrom(qint32 eChiikiKbn) {
@@ -391,31 +464,22 @@ const QList<VillaBlock>& villaBlocks() {
 
 KobetsuYouto kobetsuYouto(qint32 eChiikiKbn) {
     switch (eChiikiKbn) {
-    case 1:
-        return KobetsuYouto::Always;
+    case 1: return KobetsuYouto::Always;
     case 3:
     case 4:
-    case 6:
-        return KobetsuYouto::NotBlank;
-    case 5:
-        return KobetsuYouto::NotBlankPrintForm;
-    default:
-        return KobetsuYouto::Never;
+    case 6: return KobetsuYouto::NotBlank;
+    case 5: return KobetsuYouto::NotBlankPrintForm;
+    default: return KobetsuYouto::Never;
     }
 }
 
 qint32 hikakuKbnOf(qint32 lnDataKbn) {
     switch (lnDataKbn) {
-    case 3:
-        return 1;
-    case 4:
-        return 2;
-    case 5:
-        return 3;
-    case 7:
-        return 4;
-    default:
-        return 0;
+    case 3: return 1;
+    case 4: return 2;
+    case 5: return 3;
+    case 7: return 4;
+    default: return 0;
     }
 }
 

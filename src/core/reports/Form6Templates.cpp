@@ -62,12 +62,9 @@ void pageSetup(TemplateBuilder& b, int lastRow, int lastCol) {
 // Whether the item has cells on the template (the ordinary or the suburban one).
 bool onTemplate(UseRule rule, bool bSuburban) {
     switch (rule) {
-    case UseRule::NotSuburban:
-        return !bSuburban;
-    case UseRule::OnlySuburban:
-        return bSuburban;
-    default:
-        return true;
+    case UseRule::NotSuburban: return !bSuburban;
+    case UseRule::OnlySuburban: return bSuburban;
+    default: return true;
     }
 }
 
@@ -172,22 +169,14 @@ void buildKijunKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
             switch (row.content) {
             case KobetsuContent::Value1:
             case KobetsuContent::Value2:
-            case KobetsuContent::Height:
-                name(QStringLiteral("F_DATA%1_").arg(n), col, col + 3);
-                break;
+            case KobetsuContent::Height: name(QStringLiteral("F_DATA%1_").arg(n), col, col + 3); break;
             case KobetsuContent::Range:
                 name(QStringLiteral("F_DATA%1_1_").arg(n), col, col + 1);
                 name(QStringLiteral("F_DATA%1_2_").arg(n), col + 2, col + 3);
                 break;
-            case KobetsuContent::MikomPart1:
-                name(QStringLiteral("F_DATA%1_1_").arg(n), col, col + 1);
-                break;
-            case KobetsuContent::MikomPart2:
-                name(QStringLiteral("F_DATA%1_2_").arg(n), col + 2, col + 2);
-                break;
-            case KobetsuContent::MikomPart3:
-                name(QStringLiteral("F_DATA%1_3_").arg(n), col + 3, col + 3);
-                break;
+            case KobetsuContent::MikomPart1: name(QStringLiteral("F_DATA%1_1_").arg(n), col, col + 1); break;
+            case KobetsuContent::MikomPart2: name(QStringLiteral("F_DATA%1_2_").arg(n), col + 2, col + 2); break;
+            case KobetsuContent::MikomPart3: name(QStringLiteral("F_DATA%1_3_").arg(n), col + 3, col + 3); break;
             case KobetsuContent::Circles:
                 for (int g = 1; g <= row.words.size(); ++g) {
                     b.sheet().setText(r, col + g - 1, row.words[g - 1]);
@@ -198,7 +187,7 @@ void buildKijunKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
             case KobetsuContent::Hazard: {
                 // A mark on "有" with the value beside it, or a mark on "無".
                 const QString mark = row.content == KobetsuContent::Sidewalk ? QStringLiteral("F_CIR%1_%2_%3")
-                                                                              : QStringLiteral("F_DATA%1_%2_%3");
+                                                                             : QStringLiteral("F_DATA%1_%2_%3");
                 const int second = row.content == KobetsuContent::Sidewalk ? 2 : 3;
                 b.sheet().setText(r, col, QStringLiteral("有"));
                 b.defineShape(mark.arg(n).arg(1).arg(c), cellAddress(r, col));
@@ -270,7 +259,8 @@ void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
         const int inBlock = (c - first) % kSurveyBlock;
         b.sheet().columnWidths[c] = inBlock >= kSurveyContent && inBlock < kSurveyContent + kSurveyScale ? 8.5 : 5.5;
     }
-    box(b, 1, 1, lastCol, title, QStringLiteral("個別的要因調査票及び算定表（%1）").arg(GetChiikiKbnName(qint16(eChiikiKbn))));
+    box(b, 1, 1, lastCol, title,
+        QStringLiteral("個別的要因調査票及び算定表（%1）").arg(GetChiikiKbnName(qint16(eChiikiKbn))));
     int r = 1;
     // A header of the compared lands: the use name, then symbol and location per column.
     const auto header = [&](int part) {
@@ -284,8 +274,9 @@ void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
             box(b, r, 1, 2, head, QString::fromUtf8(caption));
             for (int c = 1; c <= 3; ++c) {
                 box(b, r, block(c), block(c) + kSurveyBlock - 1, value);
-                const QString stem = QString::fromUtf8(caption) == QStringLiteral("符号") ? QStringLiteral("F_FUGOU%1_%2")
-                                                                                        : QStringLiteral("F_SHOZAI%1_%2");
+                const QString stem = QString::fromUtf8(caption) == QStringLiteral("符号")
+                                         ? QStringLiteral("F_FUGOU%1_%2")
+                                         : QStringLiteral("F_SHOZAI%1_%2");
                 b.defineName(stem.arg(part).arg(c), cells(r, block(c), block(c) + kSurveyBlock - 1));
             }
         }
@@ -331,6 +322,14 @@ void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
                 b.defineShape(QStringLiteral("F_DATA%1_2_%2").arg(n).arg(c), cellAddress(r, col + 1));
                 name(QStringLiteral("F_DATA%1_3_").arg(n), col + 2, col + kSurveyContent - 1);
                 break;
+            case SurveyContent::Frontage:
+                b.sheet().setText(r, col, QStringLiteral("接面"));
+                b.defineShape(QStringLiteral("F_DATA%1_3_%2").arg(n).arg(c), cellAddress(r, col));
+                name(QStringLiteral("F_DATA%1_1_").arg(n), col + 1, col + 1);
+                b.sheet().setText(r, col + 2, QStringLiteral("非接面"));
+                b.defineShape(QStringLiteral("F_DATA%1_4_%2").arg(n).arg(c), cellAddress(r, col + 2));
+                name(QStringLiteral("F_DATA%1_2_").arg(n), col + 3, col + kSurveyContent - 1);
+                break;
             case SurveyContent::Area:
             case SurveyContent::Corner:
             case SurveyContent::HighVoltage:
@@ -355,6 +354,13 @@ void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
             }
         }
     }
+    // A sheet of one band carries its second use title at its foot.
+    if (surveySecondFrom(eChiikiKbn) == 0) {
+        r += 1;
+        box(b, r, 1, 2, head, QStringLiteral("用途"));
+        box(b, r, first, first + kSurveyBlock - 1, value);
+        b.defineName(QStringLiteral("F_YOUTO_NAME2"), cells(r, first, first + kSurveyBlock - 1));
+    }
     for (const char* caption : {"総合格差", "格差修正率"}) {
         r += 1;
         box(b, r, 1, 2, head, QString::fromUtf8(caption));
@@ -362,8 +368,9 @@ void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
             const int at = block(c) + kSurveyBlock - 1;
             box(b, r, block(c), at - 1, value);
             box(b, r, at, at, value);
-            const QString stem = QString::fromUtf8(caption) == QStringLiteral("総合格差") ? QStringLiteral("F_TOTALKAKUSA_%1")
-                                                                                      : QStringLiteral("F_KAKUSA_REV_%1");
+            const QString stem = QString::fromUtf8(caption) == QStringLiteral("総合格差")
+                                     ? QStringLiteral("F_TOTALKAKUSA_%1")
+                                     : QStringLiteral("F_KAKUSA_REV_%1");
             b.defineName(stem.arg(c), cellAddress(r, at));
         }
     }

@@ -61,8 +61,8 @@ public:
     // Shapes as defineSlots names cells: `count` shapes at equal steps from `first`, named by
     // `pattern` with its lowest-numbered placeholder replaced by the slot's number. Answers the
     // names in slot order.
-    QStringList defineShapeSlots(const QString& pattern, const QString& first, int count, int rowStride,
-                                 int colStride, Shape::Kind kind = Shape::Kind::Ellipse);
+    QStringList defineShapeSlots(const QString& pattern, const QString& first, int count, int rowStride, int colStride,
+                                 Shape::Kind kind = Shape::Kind::Ellipse);
 
 private:
     CellArea area(const QString& a1) const;
@@ -83,8 +83,12 @@ struct TemplateEntry {
     QString sheetName;
 };
 
-inline QString templateWorkbookFolder() { return QStringLiteral("Xls"); }
-inline QString templateFormKitFolder() { return QStringLiteral("CorV8"); }
+inline QString templateWorkbookFolder() {
+    return QStringLiteral("Xls");
+}
+inline QString templateFormKitFolder() {
+    return QStringLiteral("CorV8");
+}
 
 class TemplateSet {
 public:

@@ -21,7 +21,6 @@ using namespace pel::test;
 
 namespace {
 
-
 class Form6KijunChiikiTest : public AppTest {
 protected:
     void SetUp() override {
@@ -73,26 +72,54 @@ TEST_F(Form6KijunChiikiTest, LayoutKindsWriteTheirBoundsAndRangesWithoutANumberP
     // Residential items of kinds 12, 13, 2, 7 and 1.
     const Case cases[] = {
         // 幅員 (12): 優る from 6, 普通 4 to 6, 劣る below 4; ranks 2 and 4 have no cells
-        {kGairo, "幅員", "F_DATA1", {"6", "", "", "", "4", "6", "", "", "", "4"},
+        {kGairo,
+         "幅員",
+         "F_DATA1",
+         {"6", "", "", "", "4", "6", "", "", "", "4"},
          {{"F_DATA1_1", "6"}, {"F_DATA1_1_3", "4"}, {"F_DATA1_2_3", "6"}, {"F_DATA1_5", "4"}}},
         // 舗装 (13): pairs of ranks 1, 3, 5
-        {kGairo, "舗装", "F_DATA2", {"1", "2", "9", "9", "3", "4", "9", "9", "5", "6"},
-         {{"F_DATA2_1_1", "1"}, {"F_DATA2_2_1", "2"}, {"F_DATA2_1_3", "3"}, {"F_DATA2_2_3", "4"},
-          {"F_DATA2_1_5", "5"}, {"F_DATA2_2_5", "6"}}},
+        {kGairo,
+         "舗装",
+         "F_DATA2",
+         {"1", "2", "9", "9", "3", "4", "9", "9", "5", "6"},
+         {{"F_DATA2_1_1", "1"},
+          {"F_DATA2_2_1", "2"},
+          {"F_DATA2_1_3", "3"},
+          {"F_DATA2_2_3", "4"},
+          {"F_DATA2_1_5", "5"},
+          {"F_DATA2_2_5", "6"}}},
         // 配置 (2): the starts of ranks 1, 3, 5, words and "0" kept
-        {kGairo, "配置", "F_DATA3", {"良い", "", "", "", "0", "", "", "", "悪い", ""},
+        {kGairo,
+         "配置",
+         "F_DATA3",
+         {"良い", "", "", "", "0", "", "", "", "悪い", ""},
          {{"F_DATA3_1", "良い"}, {"F_DATA3_3", "0"}, {"F_DATA3_5", "悪い"}}},
         // 最寄駅への接近性 (7): blanks, "0" and words alone clear all eight cells
         {kKotsu, "最寄駅への接近性", "F_DATA5", {"0", "", "約", "", "", "", "", "", "徒歩", "0"}, {}},
         // … a number with a thousands comma keeps them
-        {kKotsu, "最寄駅から都心への接近性", "F_DATA6", {"", "", "1,200", "", "", "", "", "", "", ""},
+        {kKotsu,
+         "最寄駅から都心への接近性",
+         "F_DATA6",
+         {"", "", "1,200", "", "", "", "", "", "", ""},
          {{"F_DATA6_1_2", "1,200"}}},
         // … 優る by its end, 劣る by its start, each falling back on the other bound
-        {kKotsu, "最寄商業施設への接近性", "F_DATA7", {"100", " ", "100", "300", "300", "500", "500", "800", " ", "800"},
-         {{"F_DATA7_1", "100"}, {"F_DATA7_1_2", "100"}, {"F_DATA7_2_2", "300"}, {"F_DATA7_1_3", "300"},
-          {"F_DATA7_2_3", "500"}, {"F_DATA7_1_4", "500"}, {"F_DATA7_2_4", "800"}, {"F_DATA7_5", "800"}}},
+        {kKotsu,
+         "最寄商業施設への接近性",
+         "F_DATA7",
+         {"100", " ", "100", "300", "300", "500", "500", "800", " ", "800"},
+         {{"F_DATA7_1", "100"},
+          {"F_DATA7_1_2", "100"},
+          {"F_DATA7_2_2", "300"},
+          {"F_DATA7_1_3", "300"},
+          {"F_DATA7_2_3", "500"},
+          {"F_DATA7_1_4", "500"},
+          {"F_DATA7_2_4", "800"},
+          {"F_DATA7_5", "800"}}},
         // その他 (1): "0" printed as it is
-        {sonota, "その他", "F_DATA11", {"0", "", "0", "", "0", "", "0", "", "0", ""},
+        {sonota,
+         "その他",
+         "F_DATA11",
+         {"0", "", "0", "", "0", "", "0", "", "0", ""},
          {{"F_DATA11_1", "0"}, {"F_DATA11_2", "0"}, {"F_DATA11_3", "0"}, {"F_DATA11_4", "0"}, {"F_DATA11_5", "0"}}},
     };
     const qint32 area = addArea(1, QStringLiteral("標準住宅地域"));
@@ -164,25 +191,48 @@ TEST_F(Form6KijunChiikiTest, CommercialAreasPrintOnTheTemplateOfTheirUse) {
         {"郊外路線商業地域",
          "Rpt_06-14_KijunChiikiShogyoKougai_09",
          {{"F_DATA1",
-           {{"F_DATA1_1", "12"}, {"F_DATA1_1_2", "8"}, {"F_DATA1_2_2", "12"}, {"F_DATA1_1_3", "6"},
-            {"F_DATA1_2_3", "8"}, {"F_DATA1_1_4", "4"}, {"F_DATA1_2_4", "6"}, {"F_DATA1_5", "4"}}},
+           {{"F_DATA1_1", "12"},
+            {"F_DATA1_1_2", "8"},
+            {"F_DATA1_2_2", "12"},
+            {"F_DATA1_1_3", "6"},
+            {"F_DATA1_2_3", "8"},
+            {"F_DATA1_1_4", "4"},
+            {"F_DATA1_2_4", "6"},
+            {"F_DATA1_5", "4"}}},
           {"F_DATA2", {}},
           {"F_DATA5",
-           {{"F_DATA5_1", "100"}, {"F_DATA5_1_2", "100"}, {"F_DATA5_2_2", "300"}, {"F_DATA5_1_3", "300"},
-            {"F_DATA5_2_3", "500"}, {"F_DATA5_1_4", "500"}, {"F_DATA5_5", "800"}}},
+           {{"F_DATA5_1", "100"},
+            {"F_DATA5_1_2", "100"},
+            {"F_DATA5_2_2", "300"},
+            {"F_DATA5_1_3", "300"},
+            {"F_DATA5_2_3", "500"},
+            {"F_DATA5_1_4", "500"},
+            {"F_DATA5_5", "800"}}},
           // 主要幹線道路等との接近性 keeps its cells: その他 has a base of its own here
           {"F_DATA6",
-           {{"F_DATA6_1", "50"}, {"F_DATA6_1_2", "50"}, {"F_DATA6_2_2", "100"}, {"F_DATA6_1_3", "100"},
-            {"F_DATA6_2_3", "200"}, {"F_DATA6_1_4", "200"}, {"F_DATA6_2_4", "400"}, {"F_DATA6_5", "400"}}},
-          {"F_DATA7", {{"F_DATA7_1", "a"}, {"F_DATA7_2", "b"}, {"F_DATA7_3", "c"}, {"F_DATA7_4", "d"}, {"F_DATA7_5", "e"}}}}},
+           {{"F_DATA6_1", "50"},
+            {"F_DATA6_1_2", "50"},
+            {"F_DATA6_2_2", "100"},
+            {"F_DATA6_1_3", "100"},
+            {"F_DATA6_2_3", "200"},
+            {"F_DATA6_1_4", "200"},
+            {"F_DATA6_2_4", "400"},
+            {"F_DATA6_5", "400"}}},
+          {"F_DATA7",
+           {{"F_DATA7_1", "a"}, {"F_DATA7_2", "b"}, {"F_DATA7_3", "c"}, {"F_DATA7_4", "d"}, {"F_DATA7_5", "e"}}}}},
         {"近隣商業地域",
          "Rpt_06-14_KijunChiikiShogyo_09",
          {{"F_DATA1", {{"F_DATA1_1", "12"}, {"F_DATA1_1_3", "6"}, {"F_DATA1_2_3", "8"}, {"F_DATA1_5", "4"}}},
           {"F_DATA2",
-           {{"F_DATA2_1_1", "1"}, {"F_DATA2_2_1", "2"}, {"F_DATA2_1_3", "3"}, {"F_DATA2_2_3", "4"},
-            {"F_DATA2_1_5", "5"}, {"F_DATA2_2_5", "6"}}},
+           {{"F_DATA2_1_1", "1"},
+            {"F_DATA2_2_1", "2"},
+            {"F_DATA2_1_3", "3"},
+            {"F_DATA2_2_3", "4"},
+            {"F_DATA2_1_5", "5"},
+            {"F_DATA2_2_5", "6"}}},
           {"F_DATA5", {{"F_DATA5_1", "100"}, {"F_DATA5_1_2", "100"}, {"F_DATA5_2_2", "300"}, {"F_DATA5_3", "300"}}},
-          {"F_DATA6", {{"F_DATA6_1", "a"}, {"F_DATA6_2", "b"}, {"F_DATA6_3", "c"}, {"F_DATA6_4", "d"}, {"F_DATA6_5", "e"}}},
+          {"F_DATA6",
+           {{"F_DATA6_1", "a"}, {"F_DATA6_2", "b"}, {"F_DATA6_3", "c"}, {"F_DATA6_4", "d"}, {"F_DATA6_5", "e"}}},
           {"F_DATA7", {}}}},
     };
     for (const Case& c : cases) {
@@ -213,7 +263,8 @@ TEST_F(Form6KijunChiikiTest, VillaStreetRowsWriteTheirOwnCellsUncleared) {
     const qint32 area = addArea(2, QStringLiteral("別荘地域"));
     row(area, 2, kGairo, QStringLiteral("幅員"), {"6", "", "", "", "4", "6", "", "", "", "4"});
     row(area, 2, kGairo, QStringLiteral("構造"), {"舗装", "", "", "", "砂利", "", "", "", "土", "未舗装"});
-    row(area, 2, QStringLiteral("環境条件"), QStringLiteral("各画地の面積配置の状態"), {"無", "", "", "", "", "", "", "", "", ""});
+    row(area, 2, QStringLiteral("環境条件"), QStringLiteral("各画地の面積配置の状態"),
+        {"無", "", "", "", "", "", "", "", "", ""});
     const PageRecord page = print(area);
     EXPECT_EQ(item(page, QStringLiteral("F_DATA1")), (Values{{"F_DATA1_1_1", "6"},
                                                              {"F_DATA1_1_3", "4"},
@@ -232,9 +283,10 @@ TEST_F(Form6KijunChiikiTest, EveryTemplateNameIsWrittenAndEveryNameWrittenIsOnTh
         bool suburban;
         int names;
     };
-    const Case cases[] = {{1, "標準住宅地域", false, 62}, {2, "別荘地域", false, 32},   {3, "近隣商業地域", false, 32},
-                          {3, "郊外路線商業地域", true, 42}, {4, "工業地域", false, 53},   {5, "宅地見込地地域", false, 26},
-                          {6, "林地地域", false, 46},        {7, "田地地域", false, 33},   {8, "畑地地域", false, 43}};
+    const Case cases[] = {
+        {1, "標準住宅地域", false, 62},    {2, "別荘地域", false, 32}, {3, "近隣商業地域", false, 32},
+        {3, "郊外路線商業地域", true, 42}, {4, "工業地域", false, 53}, {5, "宅地見込地地域", false, 26},
+        {6, "林地地域", false, 46},        {7, "田地地域", false, 33}, {8, "畑地地域", false, 43}};
     Form6Report pages(job);
     for (const Case& c : cases) {
         const qint32 area = addArea(c.kind, QString::fromUtf8(c.youto));

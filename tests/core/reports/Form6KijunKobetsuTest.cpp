@@ -88,19 +88,19 @@ TEST_F(Form6KijunKobetsuTest, ResidentialColumnsPrintTheirCriteria) {
     EXPECT_EQ(page.sheet, QStringLiteral("6-2"));
     EXPECT_EQ(page.values.value(QStringLiteral("F_YOUTO_NAME")), QStringLiteral("標準住宅地域"));
     EXPECT_EQ(column(page, 1), (Values{{"F_FUGOU_1", "比較1"},
-                                      {"F_DATA1_1", "普通"},
-                                      {"F_DATA2_1_1", "4.0"},
-                                      {"F_DATA2_2_1", "6.0"},
-                                      {"F_DATA6_1_1", "500"},
-                                      {"F_DATA6_2_1", "800"},
-                                      {"F_DATA8_1_1", "150"},
-                                      {"F_DATA8_2_1", "200"},
-                                      {"F_DATA9_1", "等高 ～ ( 0.5 )ｍ ( 高 )い"},
-                                      {"F_DATA10_1", "特になし"}}));
+                                       {"F_DATA1_1", "普通"},
+                                       {"F_DATA2_1_1", "4.0"},
+                                       {"F_DATA2_2_1", "6.0"},
+                                       {"F_DATA6_1_1", "500"},
+                                       {"F_DATA6_2_1", "800"},
+                                       {"F_DATA8_1_1", "150"},
+                                       {"F_DATA8_2_1", "200"},
+                                       {"F_DATA9_1", "等高 ～ ( 0.5 )ｍ ( 高 )い"},
+                                       {"F_DATA10_1", "特になし"}}));
     EXPECT_EQ(column(page, 2), (Values{{"F_FUGOU_2", "比較2"},
-                                      {"F_DATA2_1_2", "8.0"},
-                                      {"F_DATA2_2_2", "9.0"},
-                                      {"F_DATA9_2", "等高 ～ (  )ｍ (    )い"}}));
+                                       {"F_DATA2_1_2", "8.0"},
+                                       {"F_DATA2_2_2", "9.0"},
+                                       {"F_DATA9_2", "等高 ～ (  )ｍ (    )い"}}));
     EXPECT_EQ(column(page, 3), (Values{{"F_FUGOU_3", "比較3"}, {"F_DATA9_3", "等高 ～ (  )ｍ (    )い"}}));
     EXPECT_EQ(page.shown, QStringList{"F_CIR3_1_1"});
 }
@@ -140,7 +140,9 @@ TEST_F(Form6KijunKobetsuTest, WordsAndMarksOfTheCommercialAndFarmlandRows) {
         // the prospective residential zoning row in three parts
         {5,
          "小規模開発地域（標準住宅地域）",
-         {{"行政的条件", "用途地域", "一住", ""}, {"行政的条件", "建ぺい率", "60", ""}, {"行政的条件", "容積率", "200", ""}},
+         {{"行政的条件", "用途地域", "一住", ""},
+          {"行政的条件", "建ぺい率", "60", ""},
+          {"行政的条件", "容積率", "200", ""}},
          {{"F_DATA4_1_1", "一住"}, {"F_DATA4_2_1", "60"}, {"F_DATA4_3_1", "200"}},
          {}},
     };

@@ -92,7 +92,8 @@ TEST_F(Form6ReportTest, EveryPagerPagesItsComparedLandsAndKnowsWhenToMakeNoSheet
         const QString what = QStringLiteral("form %1 kind %2 TreeCnt %3").arg(c.form).arg(c.kind).arg(c.treeCnt);
         ASSERT_EQ(made.size(), c.symbols.size()) << what.toStdString();
         for (int p = 0; p < made.size(); ++p) {
-            const QString stem = c.form == form6::kKijunKobetsu ? QStringLiteral("F_FUGOU_") : QStringLiteral("F_FUGOU1_");
+            const QString stem =
+                c.form == form6::kKijunKobetsu ? QStringLiteral("F_FUGOU_") : QStringLiteral("F_FUGOU1_");
             EXPECT_EQ(symbolsOf(made[p], stem), c.symbols[p]) << what.toStdString() << " page " << p + 1;
             EXPECT_TRUE(made[p].shown.isEmpty()) << "every shape of a new page is hidden";
         }
@@ -303,8 +304,8 @@ TEST_F(Form6ReportTest, ColumnRecordIsAFreshCopyOfTheComparedLandsRecord) {
         qint32 dataKbn;
         const char* table;  // "" for none
     };
-    const Case cases[] = {{1, ""},           {2, ""},           {3, "T_KOUJI"},  {4, "T_KIJUN"},
-                          {5, "T_TORIJIREI"}, {6, "T_TAISHO"},   {7, "T_SHUEKI"}, {8, ""}};
+    const Case cases[] = {{1, ""},         {2, ""},         {3, "T_KOUJI"}, {4, "T_KIJUN"}, {5, "T_TORIJIREI"},
+                          {6, "T_TAISHO"}, {7, "T_SHUEKI"}, {8, ""}};
     for (const Case& c : cases) {
         FakeForm6Model model(1, QString());
         model.addRow(2, QStringLiteral("標準地"));
