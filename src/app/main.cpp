@@ -1,5 +1,6 @@
 #include "core/common/AppContext.h"
 #include "core/reports/ClsRpt_CoRpt.h"
+#include "core/reports/Form6Report.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/reports/QtReportOutput.h"
@@ -17,7 +18,7 @@ int main(int argc, char* argv[]) {
     pel::AppContext context(QApplication::applicationDirPath());
     context.install();
     context.setReportOutput(std::make_shared<pel::QtReportOutput>());
-    context.setReportFactory([] { return std::make_unique<pel::ClsRpt_CoRpt>(); });
+    context.setReportFactory([] { return std::make_unique<pel::ClsRpt_CoRpt>(pel::form6PagesFactory()); });
     pel::QtPrompter prompter;
     pel::PrompterScope prompterScope(&prompter);
     pel::installDesktopOpener();

@@ -345,6 +345,7 @@ bool ClsRpt_CoRpt::Print19(ClsTOMZanchi&, qint32) {
 // ---- Form 6 -----------------------------------------------------------------------------------------
 
 bool ClsRpt_CoRpt::form6(const std::function<void(Form6Pages&)>& call) {
+    m_singlePrint = true;
     if (!m_form6)
         return false;
     const qint32 before = reportPageCount();

@@ -25,7 +25,8 @@ class TableRecord;
 // The form-6 pages (様式第６号, the factor survey and criteria forms) of a report job. The
 // form-6 report code implements it and appends its sheets to the job it is made for
 // (ClsRpt_CoRpt::excelJob and the page helpers); the job calls it from its form-6 entries and
-// its batch drivers. Errors inside these calls are their own: none reaches the job.
+// its batch drivers. Errors that its pages let through (forms 6-3 and 6-4, the batches and the
+// dispatchers) pass the job's entries unchanged and reach their caller.
 class Form6Pages {
 public:
     virtual ~Form6Pages() = default;
@@ -173,6 +174,8 @@ public:
     bool Print19(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
 
     // ---- Form 6 ---------------------------------------------------------------------------------
+    // Each marks the job as a single-form one (singlePrint), then adds its pages; an error of the
+    // pages reaches the caller.
     // Keeps szPath as the case folder without opening a database, then 6-1 for every area.
     bool Print08(const QString& szPath, qint32 ePrintMode) override;
     bool Print08Single(ClsYouinAll& obYouin, qint32 eKinrinRuiji, qint32 ePrintMode) override;

@@ -35,22 +35,62 @@ void TemplateBuilder::defineName(const QString& name, const QString& a1, bool me
     this->name(name, area(a1), merge);
 }
 
+namespace {
+
+const QRegularExpression& slotPlaceholder() {
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    return placeholder;
+}
+
+}  // namespace
+
+CellArea TemplateBuilder::slotArea(CellArea start, int i, int rowStride, int colStride) {
+    const int down = (i - 1) * rowStride, right = (i - 1) * colStride;
+    start.row1 += down;
+    start.row2 += down;
+    start.col1 += right;
+    start.col2 += right;
+    return start;
+}
+
 QStringList TemplateBuilder::defineSlots(const QString& pattern, const QString& first, int count, int rowStride,
                                          int colStride, bool merge) {
-    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
-    if (!pattern.contains(placeholder))
+    if (!pattern.contains(slotPlaceholder()))
         throw VbError(1004, QStringLiteral("no slot number in: ") + pattern);
     const CellArea start = area(first);
     QStringList names;
     for (int i = 1; i <= count; ++i) {
-        CellArea slot = start;
-        const int down = (i - 1) * rowStride, right = (i - 1) * colStride;
-        slot.row1 += down;
-        slot.row2 += down;
-        slot.col1 += right;
-        slot.col2 += right;
         names << pattern.arg(i);
-        name(names.last(), slot, merge);
+        name(names.last(), slotArea(start, i, rowStride, colStride), merge);
+    }
+    return names;
+}
+
+void TemplateBuilder::defineShape(const QString& name, const QString& a1, Shape::Kind kind, const QString& text) {
+    if (sheet().shape(name))
+        throw VbError(1004, QStringLiteral("shape given twice: ") + name);
+    const CellArea at = area(a1);
+    Shape shape;
+    shape.kind = kind;
+    shape.name = name;
+    // From the first cell's top left corner to the last cell's bottom right one.
+    shape.anchor = ShapeAnchor{at.row1, at.col1, 0, 0, at.row2 + 1, at.col2 + 1, 0, 0};
+    shape.text = text;
+    shape.textHAlign = HAlign::Center;
+    shape.textVAlign = VAlign::Center;
+    sheet().shapes.append(shape);
+}
+
+QStringList TemplateBuilder::defineShapeSlots(const QString& pattern, const QString& first, int count, int rowStride,
+                                              int colStride, Shape::Kind kind) {
+    if (!pattern.contains(slotPlaceholder()))
+        throw VbError(1004, QStringLiteral("no slot number in: ") + pattern);
+    const CellArea start = area(first);
+    QStringList names;
+    for (int i = 1; i <= count; ++i) {
+        const CellArea slot = slotArea(start, i, rowStride, colStride);
+        names << pattern.arg(i);
+        defineShape(names.last(), areaAddress(slot).remove(QLatin1Char('$')), kind);
     }
     return names;
 }

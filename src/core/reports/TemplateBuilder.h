@@ -53,8 +53,21 @@ public:
     QStringList defineSlots(const QString& pattern, const QString& first, int count, int rowStride, int colStride,
                             bool merge = false);
 
+    // Draws a shape over the cell or area `a1`, from its top left to its bottom right corner, named
+    // `name` (a circle around a printed word, a mark that a page shows or hides). A name a shape
+    // of the sheet has already raises VbError 1004.
+    void defineShape(const QString& name, const QString& a1, Shape::Kind kind = Shape::Kind::Ellipse,
+                     const QString& text = QString());
+    // Shapes as defineSlots names cells: `count` shapes at equal steps from `first`, named by
+    // `pattern` with its lowest-numbered placeholder replaced by the slot's number. Answers the
+    // names in slot order.
+    QStringList defineShapeSlots(const QString& pattern, const QString& first, int count, int rowStride, int colStride,
+                                 Shape::Kind kind = Shape::Kind::Ellipse);
+
 private:
     CellArea area(const QString& a1) const;
+    // The area of slot i (from 1) of a row of slots starting at `start`.
+    static CellArea slotArea(CellArea start, int i, int rowStride, int colStride);
     void name(const QString& name, CellArea area, bool merge);
     Workbook m_book;
 };
@@ -70,8 +83,12 @@ struct TemplateEntry {
     QString sheetName;
 };
 
-inline QString templateWorkbookFolder() { return QStringLiteral("Xls"); }
-inline QString templateFormKitFolder() { return QStringLiteral("CorV8"); }
+inline QString templateWorkbookFolder() {
+    return QStringLiteral("Xls");
+}
+inline QString templateFormKitFolder() {
+    return QStringLiteral("CorV8");
+}
 
 class TemplateSet {
 public:

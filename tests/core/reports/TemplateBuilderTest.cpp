@@ -67,6 +67,25 @@ TEST(TemplateBuilder, MergedSlotsAndGridsOfSlots) {
     EXPECT_EQ(addressOf(b.book(), QStringLiteral("F_DATA3_1")), "J10");
 }
 
+TEST(TemplateBuilder, CircleSlotsAreNamedShapesOverTheirCells) {
+    TemplateBuilder b(QStringLiteral("6-2"));
+    // Grade circles of row 3: four words in a row, one column of compared lands apart.
+    const QStringList names = b.defineShapeSlots(QStringLiteral("F_CIR3_%1_2"), QStringLiteral("G7"), 4, 0, 1);
+    EXPECT_EQ(names, (QStringList{"F_CIR3_1_2", "F_CIR3_2_2", "F_CIR3_3_2", "F_CIR3_4_2"}));
+    b.defineShape(QStringLiteral("F_DATA8_1_1"), QStringLiteral("B2:C3"), Shape::Kind::Rectangle, QStringLiteral("有"));
+    ASSERT_EQ(b.sheet().shapes.size(), 5);
+    const Shape& third = b.sheet().shapes[2];
+    EXPECT_EQ(third.kind, Shape::Kind::Ellipse);
+    EXPECT_EQ(third.anchor, (ShapeAnchor{7, 9, 0, 0, 8, 10, 0, 0})) << "from I7's top left to its bottom right";
+    const Shape& mark = b.sheet().shapes[4];
+    EXPECT_EQ(mark.anchor, (ShapeAnchor{2, 2, 0, 0, 4, 4, 0, 0}));
+    EXPECT_EQ(mark.text, QStringLiteral("有"));
+    EXPECT_FALSE(mark.hidden);
+    EXPECT_TRUE(b.book().names().isEmpty()) << "shapes are no ranges";
+    EXPECT_THROW(b.defineShape(QStringLiteral("f_cir3_1_2"), QStringLiteral("A1")), VbError) << "a name is given once";
+    EXPECT_THROW(b.defineShapeSlots(QStringLiteral("F_CIR"), QStringLiteral("A1"), 2, 0, 1), VbError);
+}
+
 TEST(TemplateBuilder, AWrongLayoutIsRefused) {
     const std::function<void(TemplateBuilder&)> wrong[] = {
         [](TemplateBuilder& b) { b.defineName(QStringLiteral("F_A"), QStringLiteral("B0")); },
