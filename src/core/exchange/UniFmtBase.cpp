@@ -235,8 +235,9 @@ bool UniFmtBase::ObjToRs(Recordset& obRs) {
                  (IsNull(value) || (value.typeId() == QMetaType::QString && value.toString().isEmpty())))
             value = 0.0;
         try {
-            if (obRs.hasField(col.FieldName))
-                obRs.setValue(col.FieldName, value);
+            const int field = obRs.fieldIndex(col.FieldName);
+            if (field >= 0)
+                obRs.setValue(field, value);
         } catch (const std::exception&) {
             // a field that refuses the value is skipped
         }

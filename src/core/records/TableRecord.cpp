@@ -29,6 +29,19 @@ TableRecord::~TableRecord() = default;
 // ---- Columns ----------------------------------------------------------------------------------
 
 qint32 TableRecord::resolve(const QVariant& vIndexOrString) const {
+    // The key's type decides first: a whole number is an index as it is, and a text spelling a
+    // column's name is that column unless some name of the table reads as a number. Only the
+    // other keys go through the numeric test, which costs far more than the look-up.
+    switch (vIndexOrString.typeId()) {
+    case QMetaType::Int: return vIndexOrString.toInt();
+    case QMetaType::QString: {
+        const qint32 named = m_def.position(vIndexOrString.toString());
+        if (named <= ItemCount() && !m_def.hasNumericName())
+            return named;
+        break;
+    }
+    default: break;
+    }
     if (IsNull(vIndexOrString))
         return ItemCount() + 1;
     if (IsNumeric(vIndexOrString)) {

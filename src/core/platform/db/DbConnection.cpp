@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace pel {
@@ -67,9 +68,21 @@ QString fieldTypeName(FieldType type) {
 }
 
 void TableInfo::addField(const FieldDef& f, const QString& writeName) {
+    const int index = int(fields.size());
     fields.push_back(f);
     upperNames.push_back(f.name.toUpper());
     writeNames.push_back(writeName.isEmpty() ? QString() : quoteIdentifier(writeName));
+    if (!positions.contains(f.name))
+        positions.insert(f.name, index);
+    if (!upperPositions.contains(upperNames.back()))
+        upperPositions.insert(upperNames.back(), index);
+}
+
+int TableInfo::indexOf(const QString& fieldName) const {
+    const auto exact = positions.constFind(fieldName);
+    if (exact != positions.constEnd())
+        return *exact;
+    return upperPositions.value(fieldName.toUpper(), -1);
 }
 
 QString quoteIdentifier(const QString& name) {
@@ -422,6 +435,7 @@ void DbConnection::close() {
     }
     statements.clear();
     tables.clear();
+    largestKeys.clear();
     sqlite3_close_v2(db);
     db = nullptr;
     transactionLevel = 0;
@@ -518,9 +532,11 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
     }
     StatementUse cols(*this, QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?)"),
                       {info.name});
+    int keyColumns = 0;
+    QString keyDeclaration;
     while (cols.step()) {
-        FieldDef f = fieldFromDeclaration(readColumn(cols.stmt(), 0, FieldType::Text).toString(),
-                                          readColumn(cols.stmt(), 1, FieldType::Text).toString());
+        const QString declaration = readColumn(cols.stmt(), 1, FieldType::Text).toString();
+        FieldDef f = fieldFromDeclaration(readColumn(cols.stmt(), 0, FieldType::Text).toString(), declaration);
         const QVariant dflt = readColumn(cols.stmt(), 2, FieldType::None);
         if (!IsNull(dflt)) {
             QString t = dflt.toString();
@@ -530,17 +546,106 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
                 f.defaultValue = coerceForField(f.isNumeric() ? f : FieldDef::make(f.name, FieldType::Double), t);
         }
         f.allowZeroLength = !createSql.contains(quoteIdentifier(QStringLiteral("zls:") + f.name));
-        if (sqlite3_column_int(cols.stmt(), 3) == 1 &&
-            f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
+        const int keyPosition = sqlite3_column_int(cols.stmt(), 3);
+        if (keyPosition > 0)
+            ++keyColumns;
+        if (keyPosition == 1 && f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0) {
             info.keyField = int(info.fields.size());
+            keyDeclaration = declaration;
+        }
         info.addField(f, f.name);
+    }
+    if (info.keyField >= 0 && keyColumns == 1 && keyDeclaration.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+        // A key kept in an index of its own is no row id (a table without row ids, a descending
+        // key): SQLite lists that index as the key's.
+        StatementUse own(*this, QStringLiteral("SELECT 1 FROM pragma_index_list(?) WHERE origin = 'pk'"), {info.name});
+        info.keyIsRowid = !own.step();
     }
     tables.insert(key, shared);
     return shared;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Largest keys kept through a transaction
+
+void DbConnection::watchChanges() {
+    sqlite3* h = handle();
+    sqlite3_update_hook(
+        h,
+        [](void* self, int operation, const char* schema, const char* table, sqlite3_int64 rowid) {
+            static_cast<DbConnection*>(self)->rowChanged(operation, schema, table, rowid);
+        },
+        this);
+    sqlite3_commit_hook(
+        h,
+        [](void* self) {
+            static_cast<DbConnection*>(self)->forgetLargestKeys();
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(h, [](void* self) { static_cast<DbConnection*>(self)->forgetLargestKeys(); }, this);
+}
+
+void DbConnection::rowChanged(int operation, const char* schema, const char* table, qint64 rowid) {
+    ++rowChangesCount;
+    // Keys are kept for this file's own tables; an attached file's tables of the same name are others.
+    if (largestKeys.empty() || std::strcmp(schema, "main") != 0)
+        return;
+    for (auto it = largestKeys.begin(); it != largestKeys.end();) {
+        if (sqlite3_stricmp(table, it->tableUtf8.constData()) != 0) {
+            ++it;
+            continue;
+        }
+        std::optional<qint64>& largest = it->largest;
+        if (it->followsRowid && operation == SQLITE_INSERT) {
+            if (!largest || rowid > *largest)
+                largest = rowid;
+            ++it;
+        } else if (it->followsRowid && operation == SQLITE_DELETE && largest && rowid < *largest) {
+            ++it;  // a smaller key went: the largest stays
+        } else {
+            // The largest key went, or an update may have moved a key from where it was.
+            it = largestKeys.erase(it);
+        }
+    }
+}
+
+const std::optional<qint64>* DbConnection::keptLargestKey(const QString& table) {
+    if (largestKeysEpoch != g_schemaEpoch) {
+        largestKeys.clear();
+        largestKeysEpoch = g_schemaEpoch;
+        return nullptr;
+    }
+    for (const LargestKey& kept : largestKeys) {
+        if (kept.table == table)
+            return &kept.largest;
+    }
+    return nullptr;
+}
+
+void DbConnection::keepLargestKey(const QString& table, const TableInfo& info, std::optional<qint64> largest) {
+    if (largestKeysEpoch != g_schemaEpoch) {
+        largestKeys.clear();
+        largestKeysEpoch = g_schemaEpoch;
+    }
+    largestKeys.push_back({table, info.name.toUtf8(), info.keyIsRowid, largest});
+}
+
+void DbConnection::statementDone(qint64 totalChangesBefore, quint64 rowChangesSeenBefore) {
+    // Rows a statement changed without telling the change hook (a whole table emptied at once,
+    // rows replaced on a conflict) leave the kept keys unknown.
+    if (!largestKeys.empty() && db &&
+        quint64(sqlite3_total_changes64(db) - totalChangesBefore) != rowChangesCount - rowChangesSeenBefore)
+        largestKeys.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
 StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params) : m_conn(conn) {
     m_stmt = conn.acquire(sql, &m_slot);
+    m_totalChangesBefore = sqlite3_total_changes64(conn.db);
+    m_rowChangesSeenBefore = conn.rowChangesSeen();
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != params.size()) {
         m_conn.release(m_stmt, m_slot);
@@ -553,6 +658,7 @@ StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVarian
 
 StatementUse::~StatementUse() {
     m_conn.release(m_stmt, m_slot);
+    m_conn.statementDone(m_totalChangesBefore, m_rowChangesSeenBefore);
 }
 
 bool StatementUse::step() {
@@ -561,6 +667,8 @@ bool StatementUse::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    // What a failed statement undid of its own rows the change hook never hears of.
+    m_conn.forgetLargestKeys();
     throwSqliteError(m_conn.db, rc);
 }
 

@@ -32,12 +32,6 @@ DbConnection& Recordset::conn() const {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-namespace {
-QString upper(const QString& s) {
-    return s.toUpper();
-}
-}  // namespace
-
 void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
     DbConnection& c = conn();
     StatementUse q(c, sql, params);
@@ -229,16 +223,7 @@ const FieldDef& Recordset::field(int index) const {
 }
 
 int Recordset::fieldIndex(const QString& name) const {
-    for (size_t i = 0; i < m_info->fields.size(); ++i) {
-        if (m_info->fields[i].name == name)
-            return int(i);
-    }
-    const QString u = upper(name);
-    for (size_t i = 0; i < m_info->upperNames.size(); ++i) {
-        if (m_info->upperNames[i] == u)
-            return int(i);
-    }
-    return -1;
+    return m_info->indexOf(name);
 }
 
 int Recordset::checkedIndex(const QString& name) const {
