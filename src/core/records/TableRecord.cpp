@@ -78,6 +78,10 @@ void TableRecord::setCOLDATA(const QVariant& vIndexOrString, const QVariant& vDa
     const qint32 i = resolve(vIndexOrString);
     if (i < 1 || i > ItemCount())
         return;
+    assign(i, vData);
+}
+
+void TableRecord::assign(qint32 i, const QVariant& vData) {
     m_slots[size_t(i - 1)].value = vData;
     if (!m_dirtyEvent)
         return;
@@ -127,7 +131,7 @@ void TableRecord::Clear() {
     for (qint32 i = 1; i <= ItemCount(); ++i) {
         const QVariant empty = m_slots[size_t(i - 1)].emptyValue();
         if (empty.isValid())
-            setCOLDATA(i, empty);
+            assign(i, empty);
     }
     setDefaults();
 }

@@ -76,9 +76,13 @@ void TableInfo::addField(const FieldDef& f, const QString& writeName) {
         positions.insert(f.name, index);
     if (!upperPositions.contains(upperNames.back()))
         upperPositions.insert(upperNames.back(), index);
+    blankRow.push_back(f.defaultValue.isValid() ? f.defaultValue : Null());
 }
 
-int TableInfo::indexOf(const QString& fieldName) const {
+int TableInfo::indexOf(const QString& fieldName, int likely) const {
+    if (likely >= 0 && size_t(likely) < fields.size() && positions.size() == qsizetype(fields.size()) &&
+        fields[size_t(likely)].name == fieldName)
+        return likely;
     const auto exact = positions.constFind(fieldName);
     if (exact != positions.constEnd())
         return *exact;
@@ -237,6 +241,32 @@ double numberFor(const FieldDef& f, const QVariant& v) {
 QVariant coerceForField(const FieldDef& f, const QVariant& v) {
     if (isNullValue(v))
         return Null();
+    // A text into a text field, a whole number into a Long, a double into a Double: what the
+    // conversions below give them, without going through them.
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (f.isText()) {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
+                refuse(dberr::FieldTooSmall, f);
+            if (!f.allowZeroLength && s.isEmpty())
+                refuse(dberr::FieldTooSmall, f);
+            return v;
+        }
+        break;
+    case QMetaType::Int:
+        if (f.type == FieldType::Long)
+            return v;
+        break;
+    case QMetaType::Double:
+        if (f.type == FieldType::Double) {
+            if (!std::isfinite(*static_cast<const double*>(v.constData())))
+                refuse(dberr::NumericOverflow, f);
+            return v;
+        }
+        break;
+    default: break;
+    }
     switch (f.type) {
     case FieldType::Text:
     case FieldType::Memo: {
@@ -320,6 +350,18 @@ void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
     if (isNullValue(v)) {
         sqlite3_bind_null(stmt, position);
         return;
+    }
+    // The types a recordset stores, read in place.
+    switch (v.typeId()) {
+    case QMetaType::Int: sqlite3_bind_int(stmt, position, *static_cast<const int*>(v.constData())); return;
+    case QMetaType::Double: sqlite3_bind_double(stmt, position, *static_cast<const double*>(v.constData())); return;
+    case QMetaType::QString: {
+        const QByteArray utf8 = static_cast<const QString*>(v.constData())->toUtf8();
+        sqlite3_bind_text(stmt, position, utf8.isEmpty() ? kEmpty : utf8.constData(), int(utf8.size()),
+                          SQLITE_TRANSIENT);
+        return;
+    }
+    default: break;
     }
     if (isIntegerTypeId(v.typeId())) {
         sqlite3_bind_int64(stmt, position, v.toLongLong());
@@ -652,8 +694,19 @@ StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVarian
         throwDbError(dberr::SyntaxError,
                      QStringLiteral("%1 parameters given, %2 expected").arg(params.size()).arg(expected));
     }
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(m_stmt, i + 1, params[i]);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        if (v.typeId() != QMetaType::QString) {
+            bindValue(m_stmt, i + 1, v);
+            continue;
+        }
+        // A text is bound without SQLite copying it: its bytes live as long as this use.
+        if (m_texts.empty())
+            m_texts.reserve(size_t(params.size()));
+        m_texts.push_back(static_cast<const QString*>(v.constData())->toUtf8());
+        const QByteArray& utf8 = m_texts.back();
+        sqlite3_bind_text(m_stmt, i + 1, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    }
 }
 
 StatementUse::~StatementUse() {

@@ -26,6 +26,8 @@ struct TableInfo {
     // so that a row of many fields is not scanned once per field it writes.
     QHash<QString, int> positions;
     QHash<QString, int> upperPositions;
+    // What a new row holds before anything is assigned: each field's default, else Null.
+    std::vector<QVariant> blankRow;
     std::vector<QString> writeNames;  // quoted table columns; "" where a column cannot be written
     QString quotedName;
     int keyField = -1;  // position of F_CODE when rows are written through it
@@ -37,8 +39,10 @@ struct TableInfo {
     QHash<QByteArray, QString> updateSql;
 
     void addField(const FieldDef& f, const QString& writeName);
-    // The first field of the name, spelt exactly, else compared without regard to case; -1 when none.
-    int indexOf(const QString& fieldName) const;
+    // The first field of the name, spelt exactly, else compared without regard to case; -1 when
+    // none. A caller going through the fields in order passes the position after the last one it
+    // found: when that field has the name, and no other field is spelt alike, it is the answer.
+    int indexOf(const QString& fieldName, int likely = -1) const;
 };
 
 struct DbConnection {
@@ -115,6 +119,7 @@ private:
     DbConnection& m_conn;
     DbConnection::CachedStatement* m_slot = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    std::vector<QByteArray> m_texts;  // the bound texts' bytes, until the statement is reset
     qint64 m_totalChangesBefore = 0;
     quint64 m_rowChangesSeenBefore = 0;
 };
