@@ -80,58 +80,70 @@ void BM_LoadComparablesWithFactorSheets(benchmark::State& state) {
 BENCHMARK(BM_LoadComparablesWithFactorSheets)->Unit(benchmark::kMillisecond);
 
 // The limit for loading: the same rows, every column of them, added by two prepared INSERTs in
-// one transaction, keys counted by the caller.
+// one transaction, each value bound as the type it is without a copy, keys counted by the caller.
 class PreparedRows {
 public:
-    PreparedRows(sqlite3* h, const TableRecord& cleared) {
-        const TableDef& def = cleared.tableDef();
+    PreparedRows(sqlite3* h, const TableRecord& cleared) : m_def(cleared.tableDef()) {
         QStringList columns, marks;
-        for (qint32 i = 1; i <= def.columnCount(); ++i) {
-            columns << def.column(i).name;
+        for (qint32 i = 1; i <= m_def.columnCount(); ++i) {
+            columns << m_def.column(i).name;
             marks << QStringLiteral("?");
-            // What the record layer writes for a column nobody set: a Null text as "", a Null,
-            // Empty or "" number as 0.
+            // What the record layer writes for a column nobody set.
             const QVariant v = cleared.COLDATA(i);
-            if (def.column(i).isText())
-                m_values.push_back(v.isNull() ? QString() : v.toString());
-            else
-                m_values.push_back(v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? QVariant(0) : v);
+            Value value;
+            switch (m_def.column(i).fieldType) {
+            case FieldType::Text:
+            case FieldType::Memo: value.text = v.toString().toUtf8(); break;
+            case FieldType::Single:
+            case FieldType::Double: value = {Kind::Double, 0, v.toDouble(), {}}; break;
+            default: value = {Kind::Int, v.toInt(), 0, {}}; break;
+            }
+            m_values.push_back(value);
         }
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(def.name(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                                .arg(m_def.name(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &m_stmt, nullptr);
-        m_def = &def;
-        m_template = m_values;
     }
     ~PreparedRows() { sqlite3_finalize(m_stmt); }
-    void set(const char* column, const QVariant& value) {
-        m_values[size_t(m_def->position(QString::fromLatin1(column)) - 1)] = value;
+    PreparedRows(const PreparedRows&) = delete;
+    PreparedRows& operator=(const PreparedRows&) = delete;
+
+    int column(const char* name) const { return m_def.position(QString::fromLatin1(name)) - 1; }
+    void set(int column, int value) {
+        Value& v = m_values[size_t(column)];
+        v.integer = value;
+        v.real = value;
     }
+    void set(int column, double value) { m_values[size_t(column)].real = value; }
+    void set(int column, const QString& value) { m_values[size_t(column)].text = value.toUtf8(); }
     bool insert() {
         for (size_t i = 0; i < m_values.size(); ++i) {
-            const QVariant& v = m_values[i];
+            const Value& v = m_values[i];
             const int at = int(i) + 1;
-            switch (v.typeId()) {
-            case QMetaType::Int: sqlite3_bind_int(m_stmt, at, v.toInt()); break;
-            case QMetaType::Bool: sqlite3_bind_int(m_stmt, at, v.toBool() ? 1 : 0); break;
-            case QMetaType::Double: sqlite3_bind_double(m_stmt, at, v.toDouble()); break;
-            default: {
-                const QByteArray utf8 = v.toString().toUtf8();
-                sqlite3_bind_text(m_stmt, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            }
+            switch (v.kind) {
+            case Kind::Int: sqlite3_bind_int(m_stmt, at, v.integer); break;
+            case Kind::Double: sqlite3_bind_double(m_stmt, at, v.real); break;
+            case Kind::Text:
+                sqlite3_bind_text(m_stmt, at, v.text.constData(), int(v.text.size()), SQLITE_STATIC);
+                break;
             }
         }
         const bool done = sqlite3_step(m_stmt) == SQLITE_DONE;
         sqlite3_reset(m_stmt);
-        m_values = m_template;
         return done;
     }
 
 private:
-    const TableDef* m_def = nullptr;
+    enum class Kind { Text, Int, Double };
+    struct Value {
+        Kind kind = Kind::Text;
+        int integer = 0;
+        double real = 0;
+        QByteArray text;
+    };
+    const TableDef& m_def;
     sqlite3_stmt* m_stmt = nullptr;
-    std::vector<QVariant> m_values;
-    std::vector<QVariant> m_template;
+    std::vector<Value> m_values;
 };
 
 void BM_LoadComparablesByPreparedInserts(benchmark::State& state) {
@@ -150,28 +162,37 @@ void BM_LoadComparablesByPreparedInserts(benchmark::State& state) {
             sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
             PreparedRows points(h, point);
             PreparedRows rows(h, sheet);
-            qint32 rowCode = 0;
+            const int code = points.column("F_CODE"), number1 = points.column("F_NUMBER1"),
+                      number2 = points.column("F_NUMBER2"), number3 = points.column("F_NUMBER3"),
+                      jiten = points.column("F_JITEN"), ken = points.column("F_KEN"),
+                      shozai = points.column("F_SHOZAI"), chiiki = points.column("F_CHIIKI_KBN"),
+                      kakaku = points.column("F_KOUKI_KAKAKU"), chiseki = points.column("F_CHISEKI");
+            const int rowCode = rows.column("F_CODE"), parent = rows.column("F_PARENT_CODE"),
+                      jyoken = rows.column("F_JYOKEN_NAME"), komoku = rows.column("F_KOMOKU_NAME"),
+                      data = rows.column("F_DATA"), rank = rows.column("F_RANK"),
+                      kakusa = rows.column("F_SHUSEI_KAKUSA");
+            qint32 rowKey = 0;
             for (int i = 1; i <= kComparables; ++i) {
-                points.set("F_CODE", i);
-                points.set("F_NUMBER1", QStringLiteral("市町村%1").arg(i % 60));
-                points.set("F_NUMBER2", 1 + i % 5);
-                points.set("F_NUMBER3", i);
-                points.set("F_JITEN", i % 2 ? QStringLiteral("20240101") : QStringLiteral("20250101"));
-                points.set("F_KEN", QStringLiteral("ミルダ県"));
-                points.set("F_SHOZAI", QStringLiteral("中央町%1番地").arg(i));
-                points.set("F_CHIIKI_KBN", 1);
-                points.set("F_KOUKI_KAKAKU", 85000 + i);
-                points.set("F_CHISEKI", 165.25);
+                points.set(code, i);
+                points.set(number1, QStringLiteral("市町村%1").arg(i % 60));
+                points.set(number2, 1 + i % 5);
+                points.set(number3, i);
+                points.set(jiten, i % 2 ? QStringLiteral("20240101") : QStringLiteral("20250101"));
+                points.set(ken, QStringLiteral("ミルダ県"));
+                points.set(shozai, QStringLiteral("中央町%1番地").arg(i));
+                points.set(chiiki, 1);
+                points.set(kakaku, 85000 + i);
+                points.set(chiseki, 165.25);
                 if (!points.insert())
                     state.SkipWithError("comparable refused");
                 for (qint32 row = 0; row < kRowsPerSheet; ++row) {
-                    rows.set("F_CODE", ++rowCode);
-                    rows.set("F_PARENT_CODE", i);
-                    rows.set("F_JYOKEN_NAME", row < 8 ? QStringLiteral("街路条件") : QStringLiteral("画地条件"));
-                    rows.set("F_KOMOKU_NAME", QStringLiteral("項目%1").arg(row));
-                    rows.set("F_DATA", QStringLiteral("12.5"));
-                    rows.set("F_RANK", QStringLiteral("普通"));
-                    rows.set("F_SHUSEI_KAKUSA", -2.5);
+                    rows.set(rowCode, ++rowKey);
+                    rows.set(parent, i);
+                    rows.set(jyoken, row < 8 ? QStringLiteral("街路条件") : QStringLiteral("画地条件"));
+                    rows.set(komoku, QStringLiteral("項目%1").arg(row));
+                    rows.set(data, QStringLiteral("12.5"));
+                    rows.set(rank, QStringLiteral("普通"));
+                    rows.set(kakusa, -2.5);
                     if (!rows.insert())
                         state.SkipWithError("factor row refused");
                 }

@@ -83,6 +83,14 @@ int TableInfo::indexOf(const QString& fieldName, int likely) const {
     if (likely >= 0 && size_t(likely) < fields.size() && positions.size() == qsizetype(fields.size()) &&
         fields[size_t(likely)].name == fieldName)
         return likely;
+    // A few fields are compared faster than a name is hashed.
+    if (fields.size() <= 12) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i].name == fieldName)
+                return int(i);
+        }
+        return upperPositions.value(fieldName.toUpper(), -1);
+    }
     const auto exact = positions.constFind(fieldName);
     if (exact != positions.constEnd())
         return *exact;
