@@ -228,11 +228,11 @@ bool UniFmtBase::RsToObj(Recordset& obRs) {
 bool UniFmtBase::ObjToRs(Recordset& obRs) {
     for (qint32 k = 1; k <= DataCnt(); ++k) {
         const ColDef& col = m_layout.at(k);
+        const bool text = col.isText();
         QVariant value = col.Value;
-        if (col.isText() && IsNull(value))
+        if (text && IsNull(value))
             value = QString();
-        else if (!col.isText() &&
-                 (IsNull(value) || (value.typeId() == QMetaType::QString && value.toString().isEmpty())))
+        else if (!text && (IsNull(value) || (value.typeId() == QMetaType::QString && value.toString().isEmpty())))
             value = 0.0;
         try {
             const int field = obRs.fieldIndex(col.FieldName);
