@@ -151,7 +151,9 @@ TEST_F(MduDBComTest, NextFreeCodeCountsAnotherConnectionsRowsOutsideATransaction
     DatabasePtr mine = tableWithKeys({1});
     DatabasePtr theirs = Database::open(file(QStringLiteral("keys.MDB")));
     const QString table = QStringLiteral("T_KEYS");
-    auto theyAdd = [&](qint32 code) { theirs->execute(QStringLiteral("INSERT INTO T_KEYS (F_CODE) VALUES (?)"), {code}); };
+    auto theyAdd = [&](qint32 code) {
+        theirs->execute(QStringLiteral("INSERT INTO T_KEYS (F_CODE) VALUES (?)"), {code});
+    };
 
     EXPECT_EQ(NextFreeCode(*mine, table), 2);
     theyAdd(2);

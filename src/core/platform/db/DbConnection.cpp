@@ -605,7 +605,8 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
         }
         info.addField(f, f.name);
     }
-    if (info.keyField >= 0 && keyColumns == 1 && keyDeclaration.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+    if (info.keyField >= 0 && keyColumns == 1 &&
+        keyDeclaration.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
         // A key kept in an index of its own is no row id (a table without row ids, a descending
         // key): SQLite lists that index as the key's.
         StatementUse own(*this, QStringLiteral("SELECT 1 FROM pragma_index_list(?) WHERE origin = 'pk'"), {info.name});
