@@ -1,16 +1,27 @@
 // The exchange engine's two hot paths. Goals, in Release:
 //  - a second-generation JIREI10.TXT of 5,000 transaction cases loaded into the grid as the
 //    comparables import lists it: under 2 s, the cost of a row not growing with the grid;
-//  - 100,000 look-ups by long name on the 210-column layout: under 100 ms.
+//  - 100,000 look-ups by long name on the 210-column layout: under 100 ms;
+//  - 20,000 transaction cases imported into a table of F_CODE and the layout's 210 fields (the
+//    reader, ObjToRs, a table recordset, one transaction): within twice the same rows imported
+//    from a UTF-8 CSV file through the SQLite C API by one prepared statement, as a command-line
+//    CSV import does it.
 
 #include "core/common/ClaSpread.h"
 #include "core/exchange/clsUniFmt2011.h"
+#include "core/platform/db/Database.h"
+#include "core/platform/db/Recordset.h"
 #include "core/platform/text/Cp932.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
 
 using namespace pel;
 
@@ -121,6 +132,153 @@ void BM_ExchangeWidenedLongNameLookUps(benchmark::State& state) {
     lookUps(state, true);
 }
 BENCHMARK(BM_ExchangeWidenedLongNameLookUps)->Unit(benchmark::kMillisecond);
+
+// ---- Import into a table ------------------------------------------------------------------------
+
+constexpr int kImportCases = 20000;
+const QString kImportTable = QStringLiteral("T_JIREI");
+
+// The object laid out for the second generation's transaction cases.
+struct Jirei10 : clsUniFmt2011 {
+    Jirei10() { InitClass(2, QStringLiteral("JIREI10.TXT")); }
+};
+
+struct ImportFiles {
+    QString exchange;  // CP932, CR LF
+    QString csv;       // the same lines in UTF-8 with LF, F_CODE first
+};
+
+ImportFiles writeImportFiles(const QTemporaryDir& dir) {
+    ImportFiles files{writeCases(dir, kImportCases), dir.filePath(QStringLiteral("JIREI10.csv"))};
+    QFile exchange(files.exchange);
+    QFile csv(files.csv);
+    if (!exchange.open(QIODevice::ReadOnly) || !csv.open(QIODevice::WriteOnly))
+        return {};
+    for (int n = 1; !exchange.atEnd(); ++n)
+        csv.write(QByteArray::number(n) + ',' + cp932::decode(exchange.readLine().chopped(2)).toUtf8() + '\n');
+    return files;
+}
+
+DatabasePtr makeImportDatabase(const QTemporaryDir& dir, const clsUniFmt2011& layout) {
+    const QString path = dir.filePath(QStringLiteral("Import.MDB"));
+    QFile::remove(path);
+    DatabasePtr db = Database::create(path);
+    QList<FieldDef> fields{FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)};
+    for (qint32 k = 1; k <= layout.DataCnt(); ++k) {
+        const ColDef& col = layout.columnDef(k);
+        fields << (col.isText() ? FieldDef::make(col.FieldName, FieldType::Text, 255)
+                                : FieldDef::make(col.FieldName, FieldType::Double));
+    }
+    db->createTable(kImportTable, fields);
+    return db;
+}
+
+void BM_ImportJirei10ThroughRecordset(benchmark::State& state) {
+    QTemporaryDir dir;
+    const ImportFiles files = writeImportFiles(dir);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Jirei10 obj;
+        DatabasePtr db = makeImportDatabase(dir, obj);
+        state.ResumeTiming();
+        Transaction t(*db);
+        RecordsetPtr rs = db->openTable(kImportTable);
+        if (!obj.FileReadOpenText(files.exchange))
+            state.SkipWithError("the exchange file did not open");
+        int rows = 0;
+        for (qint16 read = obj.FileReadExJIREI(); read != -2; read = obj.FileReadExJIREI()) {
+            if (read != 0) {
+                state.SkipWithError("a line did not fit the layout");
+                break;
+            }
+            rs->addNew();
+            obj.ObjToRs(*rs);
+            rs->setValue(QStringLiteral("F_CODE"), ++rows);
+            rs->update();
+        }
+        obj.FileCloseText();
+        t.commit();
+        if (rows != kImportCases)
+            state.SkipWithError("rows are missing");
+        state.PauseTiming();
+        db->close();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kImportCases);
+}
+BENCHMARK(BM_ImportJirei10ThroughRecordset)->Unit(benchmark::kMillisecond);
+
+// Splits one CSV record (quotes doubled inside quoted fields) into the fields' bytes.
+void splitCsv(const char* p, const char* end, std::vector<std::string>& fields) {
+    fields.clear();
+    while (true) {
+        std::string field;
+        if (p < end && *p == '"') {
+            for (++p; p < end; ++p) {
+                if (*p != '"') {
+                    field += *p;
+                } else if (p + 1 < end && p[1] == '"') {
+                    field += '"';
+                    ++p;
+                } else {
+                    ++p;
+                    break;
+                }
+            }
+        }
+        while (p < end && *p != ',')
+            field += *p++;
+        fields.push_back(std::move(field));
+        if (p >= end)
+            return;
+        ++p;
+    }
+}
+
+void BM_ImportCsvThroughSqliteApi(benchmark::State& state) {
+    QTemporaryDir dir;
+    const ImportFiles files = writeImportFiles(dir);
+    const Jirei10 layout;
+    const QByteArray sql = QStringLiteral("INSERT INTO %1 VALUES (?%2)")
+                               .arg(kImportTable, QStringLiteral(",?").repeated(layout.DataCnt()))
+                               .toUtf8();
+    for (auto _ : state) {
+        state.PauseTiming();
+        makeImportDatabase(dir, layout)->close();
+        sqlite3* h = nullptr;
+        sqlite3_open(dir.filePath(QStringLiteral("Import.MDB")).toUtf8().constData(), &h);
+        state.ResumeTiming();
+        FILE* in = std::fopen(files.csv.toLocal8Bit().constData(), "rb");
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr);
+        std::vector<std::string> fields;
+        std::vector<char> line(1 << 16);
+        int rows = 0;
+        while (in && std::fgets(line.data(), int(line.size()), in)) {
+            const char* end = line.data() + std::strlen(line.data());
+            while (end > line.data() && (end[-1] == '\n' || end[-1] == '\r'))
+                --end;
+            splitCsv(line.data(), end, fields);
+            for (size_t i = 0; i < fields.size(); ++i)
+                sqlite3_bind_text(stmt, int(i) + 1, fields[i].data(), int(fields[i].size()), SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_DONE)
+                ++rows;
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        if (in)
+            std::fclose(in);
+        if (rows != kImportCases)
+            state.SkipWithError("rows are missing");
+        state.PauseTiming();
+        sqlite3_close(h);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kImportCases);
+}
+BENCHMARK(BM_ImportCsvThroughSqliteApi)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

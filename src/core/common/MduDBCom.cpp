@@ -74,10 +74,7 @@ qint32 NextFreeCode(Database& obDB, const QString& szTable, qint32& lnStart) {
     qint64 begin;
     bool fromLargest = false;
     if (lnStart == 0) {
-        QString quoted = table;
-        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        const QVariant largest =
-            obDB.scalar(QStringLiteral("SELECT MAX(F_CODE) AS F_MAX FROM \"") + quoted + QLatin1Char('"'));
+        const QVariant largest = obDB.largestKey(table);
         begin = largest.typeId() == QMetaType::Int ? largest.toInt() : qint64(NzVal(largest));
         fromLargest = true;
     } else {

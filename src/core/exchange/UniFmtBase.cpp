@@ -255,15 +255,16 @@ bool UniFmtBase::RsToObj(Recordset& obRs) {
 bool UniFmtBase::ObjToRs(Recordset& obRs) {
     for (qint32 k = 1; k <= DataCnt(); ++k) {
         const ColDef& col = m_layout.at(k);
+        const bool text = col.isText();
         QVariant value = col.Value;
-        if (col.isText() && IsNull(value))
+        if (text && IsNull(value))
             value = QString();
-        else if (!col.isText() &&
-                 (IsNull(value) || (value.typeId() == QMetaType::QString && value.toString().isEmpty())))
+        else if (!text && (IsNull(value) || (value.typeId() == QMetaType::QString && value.toString().isEmpty())))
             value = 0.0;
         try {
-            if (obRs.hasField(col.FieldName))
-                obRs.setValue(col.FieldName, value);
+            const int field = obRs.fieldIndex(col.FieldName);
+            if (field >= 0)
+                obRs.setValue(field, value);
         } catch (const std::exception&) {
             // a field that refuses the value is skipped
         }

@@ -1,6 +1,7 @@
 #include "core/records/TableDef.h"
 
 #include "core/platform/db/Database.h"
+#include "core/platform/vb/VbValue.h"
 
 namespace pel {
 
@@ -25,6 +26,7 @@ TableDef::TableDef(const char* tableName, std::span<const ColumnDef> columns,
         // The first column of a name wins, as a search from column 1 finds it.
         if (!m_positions.contains(slot.name))
             m_positions.insert(slot.name, qint32(m_slots.size()));
+        m_hasNumericName = m_hasNumericName || IsNumeric(slot.name);
     }
     for (const auto& indexed : indexes) {
         Index index;

@@ -60,6 +60,9 @@ public:
     // The position of the column named exactly so (letter case counts); columnCount() + 1 when
     // no column has the name.
     qint32 position(const QString& name) const;
+    // True when a column's name reads as a number (IsNumeric); a text key spelling such a name
+    // stands for an index, not for the column.
+    bool hasNumericName() const { return m_hasNumericName; }
 
     // The database field of column lnIndex, by the program's field definition rule: a "String"
     // is a text of the database length, a "Memo" a long text, both allowing the empty text;
@@ -76,6 +79,7 @@ private:
     QString m_name;
     std::vector<ColumnSlot> m_slots;
     QHash<QString, qint32> m_positions;
+    bool m_hasNumericName = false;
     QList<Index> m_indexes;
 };
 

@@ -30,6 +30,19 @@ TableRecord::~TableRecord() = default;
 // ---- Columns ----------------------------------------------------------------------------------
 
 qint32 TableRecord::resolve(const QVariant& vIndexOrString) const {
+    // The key's type decides first: a whole number is an index as it is, and a text spelling a
+    // column's name is that column unless some name of the table reads as a number. Only the
+    // other keys go through the numeric test, which costs far more than the look-up.
+    switch (vIndexOrString.typeId()) {
+    case QMetaType::Int: return vIndexOrString.toInt();
+    case QMetaType::QString: {
+        const qint32 named = m_def.position(vIndexOrString.toString());
+        if (named <= ItemCount() && !m_def.hasNumericName())
+            return named;
+        break;
+    }
+    default: break;
+    }
     if (IsNull(vIndexOrString))
         return ItemCount() + 1;
     if (IsNumeric(vIndexOrString)) {
@@ -66,6 +79,10 @@ void TableRecord::setCOLDATA(const QVariant& vIndexOrString, const QVariant& vDa
     const qint32 i = resolve(vIndexOrString);
     if (i < 1 || i > ItemCount())
         return;
+    assign(i, vData);
+}
+
+void TableRecord::assign(qint32 i, const QVariant& vData) {
     const QVariant previous = std::exchange(m_slots[size_t(i - 1)].value, vData);
     if (!m_dirtyEvent)
         return;
@@ -115,7 +132,7 @@ void TableRecord::Clear() {
     for (qint32 i = 1; i <= ItemCount(); ++i) {
         const QVariant empty = m_slots[size_t(i - 1)].emptyValue();
         if (empty.isValid())
-            setCOLDATA(i, empty);
+            assign(i, empty);
     }
     setDefaults();
 }

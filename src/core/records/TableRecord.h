@@ -214,6 +214,8 @@ protected:
 private:
     // The index-or-name rule.
     qint32 resolve(const QVariant& vIndexOrString) const;
+    // setCOLDATA of column i, 1 .. ItemCount().
+    void assign(qint32 i, const QVariant& vData);
     // The slot vIndexOrString resolves to; raises VbError 9 out of range.
     const ColumnSlot& slotAt(const QVariant& vIndexOrString) const;
     // The Null rules on a value on its way into or out of the database.

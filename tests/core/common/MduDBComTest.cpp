@@ -1,11 +1,13 @@
 #include "core/common/MduDBCom.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/vb/VbValue.h"
 #include "support/DbFixtures.h"
 #include "support/TestApp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 using namespace pel;
 using pel::test::crlf;
@@ -63,6 +65,116 @@ TEST_F(MduDBComTest, NextFreeCodeRaisesForAMissingTable) {
     } catch (const VbError& e) {
         EXPECT_EQ(e.number(), dberr::NoSuchTable);
     }
+}
+
+// Inside a transaction the next free code follows every change the transaction makes to the
+// table, and a rollback takes it back to what the file holds: each answer is the one a fresh
+// look at the file gives.
+TEST_F(MduDBComTest, NextFreeCodeInATransactionFollowsEveryChangeAndItsRollback) {
+    DatabasePtr db = tableWithKeys({1, 2, 3});
+    Database& d = *db;
+    DatabasePtr other = Database::create(file(QStringLiteral("other.MDB")));
+    other->createTable(QStringLiteral("T_KEYS"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)});
+    other->close();
+    d.execute(QStringLiteral("ATTACH DATABASE ? AS other"), {file(QStringLiteral("other.MDB"))});
+    const QString table = QStringLiteral("T_KEYS");
+    auto add = [&](qint32 code) {
+        RecordsetPtr rs = d.openTable(table);
+        rs->addNew();
+        rs->setValue(QStringLiteral("F_CODE"), code);
+        rs->update();
+    };
+    auto run = [&](const char* sql) { d.execute(QString::fromLatin1(sql)); };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        qint32 expected;
+    };
+    const Step steps[] = {
+        {"the first question reads the file", [] {}, 4},
+        {"a row added under the code", [&] { add(NextFreeCode(d, table)); }, 5},
+        {"a row added above it by SQL", [&] { run("INSERT INTO T_KEYS (F_CODE) VALUES (9)"); }, 10},
+        {"a smaller key deleted", [&] { run("DELETE FROM T_KEYS WHERE F_CODE = 2"); }, 10},
+        {"the largest key deleted", [&] { run("DELETE FROM T_KEYS WHERE F_CODE = 9"); }, 5},
+        {"the largest key moved down", [&] { run("UPDATE T_KEYS SET F_CODE = 0 WHERE F_CODE = 4"); }, 4},
+        {"rows added from a query", [&] { run("INSERT INTO T_KEYS (F_CODE) SELECT F_CODE + 20 FROM T_KEYS"); }, 24},
+        {"a larger key in the attached file's table of that name",
+         [&] { run("INSERT INTO other.T_KEYS (F_CODE) VALUES (100)"); }, 24},
+        {"a nested transaction rolled back",
+         [&] {
+             d.beginTrans();
+             add(NextFreeCode(d, table));
+             add(NextFreeCode(d, table));
+             EXPECT_EQ(NextFreeCode(d, table), 26);
+             d.rollback();
+         },
+         24},
+        {"a statement failing after its first row",
+         [&] {
+             try {
+                 run("INSERT INTO T_KEYS (F_CODE) VALUES (40), (23)");
+                 ADD_FAILURE() << "the duplicate key was taken";
+             } catch (const VbError&) {
+             }
+         },
+         24},
+        {"the table emptied at once", [&] { run("DELETE FROM T_KEYS"); }, 1},
+        {"the table made again",
+         [&] {
+             run("DROP TABLE T_KEYS");
+             d.createTable(table, {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)});
+             add(7);
+         },
+         8},
+    };
+    d.beginTrans();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QVariant largest = d.scalar(QStringLiteral("SELECT MAX(F_CODE) FROM main.T_KEYS"));
+        EXPECT_EQ(NextFreeCode(d, table), IsNull(largest) ? 1 : largest.toInt() + 1);
+        EXPECT_EQ(NextFreeCode(d, table), step.expected) << "asked twice without a change";
+    }
+    d.rollback();
+    EXPECT_EQ(NextFreeCode(d, table), 4) << "after the rollback, the file's rows";
+    {
+        Transaction t(d);
+        add(NextFreeCode(d, table));
+        EXPECT_EQ(NextFreeCode(d, table), 5);
+    }
+    EXPECT_EQ(NextFreeCode(d, table), 4) << "after a transaction left without commit";
+}
+
+// Outside a transaction every question reads the file, so another connection's rows count at
+// once; a transaction starts from the file as it then is.
+TEST_F(MduDBComTest, NextFreeCodeCountsAnotherConnectionsRowsOutsideATransaction) {
+    DatabasePtr mine = tableWithKeys({1});
+    DatabasePtr theirs = Database::open(file(QStringLiteral("keys.MDB")));
+    const QString table = QStringLiteral("T_KEYS");
+    auto theyAdd = [&](qint32 code) {
+        theirs->execute(QStringLiteral("INSERT INTO T_KEYS (F_CODE) VALUES (?)"), {code});
+    };
+
+    EXPECT_EQ(NextFreeCode(*mine, table), 2);
+    theyAdd(2);
+    EXPECT_EQ(NextFreeCode(*mine, table), 3);
+
+    mine->beginTrans();
+    const qint32 code = NextFreeCode(*mine, table);
+    mine->execute(QStringLiteral("INSERT INTO T_KEYS (F_CODE) VALUES (?)"), {code});
+    EXPECT_EQ(NextFreeCode(*mine, table), 4);
+    mine->commitTrans();
+    theyAdd(4);
+    theyAdd(5);
+    EXPECT_EQ(NextFreeCode(*mine, table), 6);
+
+    mine->beginTrans();
+    EXPECT_EQ(NextFreeCode(*mine, table), 6);
+    mine->rollback();
+    theyAdd(6);
+    mine->beginTrans();
+    EXPECT_EQ(NextFreeCode(*mine, table), 7) << "a new transaction reads the file again";
+    mine->commitTrans();
 }
 
 TEST_F(MduDBComTest, OpenCheckedDatabaseAcceptsOwnFilesInAnyLetterCase) {

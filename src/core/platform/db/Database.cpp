@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -143,6 +144,7 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     }
     // Another connection of this process may be writing for a moment; wait rather than fail.
     sqlite3_busy_timeout(db, 5000);
+    conn->watchChanges();
     sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr, nullptr,
                                nullptr);
     conn->canonical = QFileInfo(path).canonicalFilePath();
@@ -200,6 +202,34 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     const char* decl = sqlite3_column_decltype(q.stmt(), 0);
     return readColumn(q.stmt(), 0,
                       decl ? fieldFromDeclaration(QString(), QString::fromUtf8(decl)).type : FieldType::None);
+}
+
+QVariant Database::largestKey(const QString& table) {
+    DbConnection& c = *m_conn;
+    // Outside a transaction another connection may add a row at any moment: ask each time.
+    const bool inTransaction = !sqlite3_get_autocommit(c.handle());
+    if (inTransaction) {
+        if (const std::optional<qint64>* kept = c.keptLargestKey(table)) {
+            if (!*kept)
+                return Null();
+            const qint64 key = **kept;
+            return key >= INT_MIN && key <= INT_MAX ? QVariant(int(key)) : QVariant(key);
+        }
+    }
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    const QVariant largest = scalar(QStringLiteral("SELECT MAX(F_CODE) AS F_MAX FROM \"") + quoted + QLatin1Char('"'));
+    if (!inTransaction)
+        return largest;
+    // Kept only for a table as SQLite names it (letter case aside) and for whole-number keys.
+    const std::shared_ptr<TableInfo> info = c.tableInfo(table);
+    if (sqlite3_stricmp(info->name.toUtf8().constData(), table.toUtf8().constData()) != 0)
+        return largest;
+    if (IsNull(largest))
+        c.keepLargestKey(table, *info, std::nullopt);
+    else if (isIntegerTypeId(largest.typeId()))
+        c.keepLargestKey(table, *info, largest.toLongLong());
+    return largest;
 }
 
 RecordsetPtr Database::openSnapshot(const QString& sql, const QVariantList& params) {
@@ -337,6 +367,9 @@ void Database::rollback() {
     if (level <= 0)
         throwDbError(dberr::NoTransaction);
     runner.transactionLevel = level - 1;
+    // Undone inserts are not reported: what was kept of the tables' keys is no longer known.
+    runner.forgetLargestKeys();
+    m_conn->forgetLargestKeys();
     if (level == 1) {
         execute(QStringLiteral("ROLLBACK"));
     } else {

@@ -51,6 +51,12 @@ public:
     // The first column of the first row of a query; Empty when it gives no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
+    // The table's largest F_CODE, as SELECT MAX(F_CODE) answers it (Null when it has no row).
+    // Inside a transaction the answer is kept for the table until the transaction ends or part of
+    // it is rolled back: no other connection can write meanwhile, and this connection's own
+    // inserts and deletes carry it along, so a bulk insert asks the file once.
+    QVariant largestKey(const QString& table);
+
     // A read-only copy of the rows of a query, taken at once.
     RecordsetPtr openSnapshot(const QString& sql, const QVariantList& params = {});
     // The rows of a query on one table, which can be edited, deleted and added to. Rows are

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace pel {
@@ -68,9 +69,33 @@ QString fieldTypeName(FieldType type) {
 }
 
 void TableInfo::addField(const FieldDef& f, const QString& writeName) {
+    const int index = int(fields.size());
     fields.push_back(f);
     upperNames.push_back(f.name.toUpper());
     writeNames.push_back(writeName.isEmpty() ? QString() : quoteIdentifier(writeName));
+    if (!positions.contains(f.name))
+        positions.insert(f.name, index);
+    if (!upperPositions.contains(upperNames.back()))
+        upperPositions.insert(upperNames.back(), index);
+    blankRow.push_back(f.defaultValue.isValid() ? f.defaultValue : Null());
+}
+
+int TableInfo::indexOf(const QString& fieldName, int likely) const {
+    if (likely >= 0 && size_t(likely) < fields.size() && positions.size() == qsizetype(fields.size()) &&
+        fields[size_t(likely)].name == fieldName)
+        return likely;
+    // A few fields are compared faster than a name is hashed.
+    if (fields.size() <= 12) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i].name == fieldName)
+                return int(i);
+        }
+        return upperPositions.value(fieldName.toUpper(), -1);
+    }
+    const auto exact = positions.constFind(fieldName);
+    if (exact != positions.constEnd())
+        return *exact;
+    return upperPositions.value(fieldName.toUpper(), -1);
 }
 
 QString quoteIdentifier(const QString& name) {
@@ -225,6 +250,32 @@ double numberFor(const FieldDef& f, const QVariant& v) {
 QVariant coerceForField(const FieldDef& f, const QVariant& v) {
     if (isNullValue(v))
         return Null();
+    // A text into a text field, a whole number into a Long, a double into a Double: what the
+    // conversions below give them, without going through them.
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (f.isText()) {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
+                refuse(dberr::FieldTooSmall, f);
+            if (!f.allowZeroLength && s.isEmpty())
+                refuse(dberr::FieldTooSmall, f);
+            return v;
+        }
+        break;
+    case QMetaType::Int:
+        if (f.type == FieldType::Long)
+            return v;
+        break;
+    case QMetaType::Double:
+        if (f.type == FieldType::Double) {
+            if (!std::isfinite(*static_cast<const double*>(v.constData())))
+                refuse(dberr::NumericOverflow, f);
+            return v;
+        }
+        break;
+    default: break;
+    }
     switch (f.type) {
     case FieldType::Text:
     case FieldType::Memo: {
@@ -308,6 +359,18 @@ void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
     if (isNullValue(v)) {
         sqlite3_bind_null(stmt, position);
         return;
+    }
+    // The types a recordset stores, read in place.
+    switch (v.typeId()) {
+    case QMetaType::Int: sqlite3_bind_int(stmt, position, *static_cast<const int*>(v.constData())); return;
+    case QMetaType::Double: sqlite3_bind_double(stmt, position, *static_cast<const double*>(v.constData())); return;
+    case QMetaType::QString: {
+        const QByteArray utf8 = static_cast<const QString*>(v.constData())->toUtf8();
+        sqlite3_bind_text(stmt, position, utf8.isEmpty() ? kEmpty : utf8.constData(), int(utf8.size()),
+                          SQLITE_TRANSIENT);
+        return;
+    }
+    default: break;
     }
     if (isIntegerTypeId(v.typeId())) {
         sqlite3_bind_int64(stmt, position, v.toLongLong());
@@ -423,6 +486,7 @@ void DbConnection::close() {
     }
     statements.clear();
     tables.clear();
+    largestKeys.clear();
     sqlite3_close_v2(db);
     db = nullptr;
     transactionLevel = 0;
@@ -553,9 +617,11 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
     StatementUse cols(
         *this,
         QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdentifier(schemaName()), quoteIdentifier(info.name)));
+    int keyColumns = 0;
+    QString keyDeclaration;
     while (cols.step()) {
-        FieldDef f = fieldFromDeclaration(readColumn(cols.stmt(), 1, FieldType::Text).toString(),
-                                          readColumn(cols.stmt(), 2, FieldType::Text).toString());
+        const QString declaration = readColumn(cols.stmt(), 2, FieldType::Text).toString();
+        FieldDef f = fieldFromDeclaration(readColumn(cols.stmt(), 1, FieldType::Text).toString(), declaration);
         const QVariant dflt = readColumn(cols.stmt(), 4, FieldType::None);
         if (!IsNull(dflt)) {
             QString t = dflt.toString();
@@ -565,29 +631,135 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
                 f.defaultValue = coerceForField(f.isNumeric() ? f : FieldDef::make(f.name, FieldType::Double), t);
         }
         f.allowZeroLength = !createSql.contains(quoteIdentifier(QStringLiteral("zls:") + f.name));
-        if (sqlite3_column_int(cols.stmt(), 5) == 1 &&
-            f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
+        const int keyPosition = sqlite3_column_int(cols.stmt(), 5);
+        if (keyPosition > 0)
+            ++keyColumns;
+        if (keyPosition == 1 && f.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0) {
             info.keyField = int(info.fields.size());
+            keyDeclaration = declaration;
+        }
         info.addField(f, f.name);
+    }
+    if (info.keyField >= 0 && keyColumns == 1 &&
+        keyDeclaration.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+        // A key kept in an index of its own is no row id (a table without row ids, a descending
+        // key): SQLite lists that index as the key's.
+        StatementUse own(*this, QStringLiteral("PRAGMA %1.index_list(%2)")
+                                    .arg(quoteIdentifier(schemaName()), quoteIdentifier(info.name)));
+        bool ownIndex = false;
+        while (!ownIndex && own.step())
+            ownIndex = readColumn(own.stmt(), 3, FieldType::Text).toString() == QLatin1String("pk");
+        info.keyIsRowid = !ownIndex;
     }
     tables.insert(key, shared);
     return shared;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Largest keys kept through a transaction
+
+void DbConnection::watchChanges() {
+    sqlite3* h = handle();
+    sqlite3_update_hook(
+        h,
+        [](void* self, int operation, const char* schema, const char* table, sqlite3_int64 rowid) {
+            static_cast<DbConnection*>(self)->rowChanged(operation, schema, table, rowid);
+        },
+        this);
+    sqlite3_commit_hook(
+        h,
+        [](void* self) {
+            static_cast<DbConnection*>(self)->forgetLargestKeys();
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(h, [](void* self) { static_cast<DbConnection*>(self)->forgetLargestKeys(); }, this);
+}
+
+void DbConnection::rowChanged(int operation, const char* schema, const char* table, qint64 rowid) {
+    ++rowChangesCount;
+    // Keys are kept for this file's own tables; an attached file's tables of the same name are others.
+    if (largestKeys.empty() || std::strcmp(schema, "main") != 0)
+        return;
+    for (auto it = largestKeys.begin(); it != largestKeys.end();) {
+        if (sqlite3_stricmp(table, it->tableUtf8.constData()) != 0) {
+            ++it;
+            continue;
+        }
+        std::optional<qint64>& largest = it->largest;
+        if (it->followsRowid && operation == SQLITE_INSERT) {
+            if (!largest || rowid > *largest)
+                largest = rowid;
+            ++it;
+        } else if (it->followsRowid && operation == SQLITE_DELETE && largest && rowid < *largest) {
+            ++it;  // a smaller key went: the largest stays
+        } else {
+            // The largest key went, or an update may have moved a key from where it was.
+            it = largestKeys.erase(it);
+        }
+    }
+}
+
+const std::optional<qint64>* DbConnection::keptLargestKey(const QString& table) {
+    if (largestKeysEpoch != g_schemaEpoch) {
+        largestKeys.clear();
+        largestKeysEpoch = g_schemaEpoch;
+        return nullptr;
+    }
+    for (const LargestKey& kept : largestKeys) {
+        if (kept.table == table)
+            return &kept.largest;
+    }
+    return nullptr;
+}
+
+void DbConnection::keepLargestKey(const QString& table, const TableInfo& info, std::optional<qint64> largest) {
+    if (largestKeysEpoch != g_schemaEpoch) {
+        largestKeys.clear();
+        largestKeysEpoch = g_schemaEpoch;
+    }
+    largestKeys.push_back({table, info.name.toUtf8(), info.keyIsRowid, largest});
+}
+
+void DbConnection::statementDone(qint64 totalChangesBefore, quint64 rowChangesSeenBefore) {
+    // Rows a statement changed without telling the change hook (a whole table emptied at once,
+    // rows replaced on a conflict) leave the kept keys unknown.
+    if (!largestKeys.empty() && db &&
+        quint64(sqlite3_total_changes64(db) - totalChangesBefore) != rowChangesCount - rowChangesSeenBefore)
+        largestKeys.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
 StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params) : m_conn(conn) {
     m_stmt = conn.acquire(sql, &m_slot);
+    m_totalChangesBefore = sqlite3_total_changes64(conn.db);
+    m_rowChangesSeenBefore = conn.rowChangesSeen();
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != params.size()) {
         m_conn.release(m_stmt, m_slot);
         throwDbError(dberr::SyntaxError,
                      QStringLiteral("%1 parameters given, %2 expected").arg(params.size()).arg(expected));
     }
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(m_stmt, i + 1, params[i]);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        if (v.typeId() != QMetaType::QString) {
+            bindValue(m_stmt, i + 1, v);
+            continue;
+        }
+        // A text is bound without SQLite copying it: its bytes live as long as this use.
+        if (m_texts.empty())
+            m_texts.reserve(size_t(params.size()));
+        m_texts.push_back(static_cast<const QString*>(v.constData())->toUtf8());
+        const QByteArray& utf8 = m_texts.back();
+        sqlite3_bind_text(m_stmt, i + 1, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    }
 }
 
 StatementUse::~StatementUse() {
     m_conn.release(m_stmt, m_slot);
+    m_conn.statementDone(m_totalChangesBefore, m_rowChangesSeenBefore);
 }
 
 bool StatementUse::step() {
@@ -601,6 +773,10 @@ bool StatementUse::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    // What a failed statement undid of its own rows the change hook never hears of; it ran on the
+    // connection that does this one's work.
+    m_conn.forgetLargestKeys();
+    runner.forgetLargestKeys();
     throwSqliteError(sqlite3_db_handle(m_stmt), rc);
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <memory>
+#include <optional>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -23,14 +24,27 @@ struct TableInfo {
     QString name;  // the table written to; empty for a read-only result
     std::vector<FieldDef> fields;
     std::vector<QString> upperNames;  // for lookups without regard to case
+    // Field positions by name as spelt and by upper-case name, the first field of a name winning,
+    // so that a row of many fields is not scanned once per field it writes.
+    QHash<QString, int> positions;
+    QHash<QString, int> upperPositions;
+    // What a new row holds before anything is assigned: each field's default, else Null.
+    std::vector<QVariant> blankRow;
     std::vector<QString> writeNames;  // quoted table columns; "" where a column cannot be written
     QString quotedName;
     int keyField = -1;  // position of F_CODE when rows are written through it
+    // F_CODE is the table's row id (its only key column, declared INTEGER), so a row's change
+    // reported by the row id is a change of that key.
+    bool keyIsRowid = false;
     // Statements built for writing, by the set of fields they assign.
     QHash<QByteArray, QString> insertSql;
     QHash<QByteArray, QString> updateSql;
 
     void addField(const FieldDef& f, const QString& writeName);
+    // The first field of the name, spelt exactly, else compared without regard to case; -1 when
+    // none. A caller going through the fields in order passes the position after the last one it
+    // found: when that field has the name, and no other field is spelt alike, it is the answer.
+    int indexOf(const QString& fieldName, int likely = -1) const;
 };
 
 struct DbConnection {
@@ -78,11 +92,37 @@ struct DbConnection {
     // once its write across files has ended.
     void dropAttachedStatements();
 
+    // The largest F_CODE of a table of this file as a transaction of this connection has it
+    // (nullopt for no row), kept until the transaction ends: while it runs no other connection
+    // can write the file, and this connection's own row changes are followed as they happen.
+    // Null when nothing is kept for the table as named.
+    const std::optional<qint64>* keptLargestKey(const QString& table);
+    void keepLargestKey(const QString& table, const TableInfo& info, std::optional<qint64> largest);
+    // Forgets every kept key: at the end of a transaction, a rollback of part of one, or any
+    // change this connection could not follow.
+    void forgetLargestKeys() { largestKeys.clear(); }
+    // Takes the changes one statement made: sqlite3_total_changes64 and the count of row changes
+    // seen, both as they were before it ran.
+    void statementDone(qint64 totalChangesBefore, quint64 rowChangesSeenBefore);
+    quint64 rowChangesSeen() const { return rowChangesCount; }
+    // Follows the rows this connection changes (installed when the file opens).
+    void watchChanges();
+
 private:
     // A statement of this connection under the cache key; one meant for an attached file (schemaFor
     // not "main") names the tables its file shares with another in that file's schema.
     sqlite3_stmt* acquireHere(const QString& key, const QString& text, const QString& schemaFor,
                               CachedStatement** slot);
+    struct LargestKey {
+        QString table;       // as asked for
+        QByteArray tableUtf8;  // the table's name in the file, as the change hook names it
+        bool followsRowid = false;
+        std::optional<qint64> largest;
+    };
+    void rowChanged(int operation, const char* schema, const char* table, qint64 rowid);
+    std::vector<LargestKey> largestKeys;
+    quint64 largestKeysEpoch = 0;
+    quint64 rowChangesCount = 0;
     QHash<QString, CachedStatement*> statements;        // owned
     QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
     quint64 schemaEpoch = 0;
@@ -104,6 +144,9 @@ private:
     DbConnection& m_conn;
     DbConnection::CachedStatement* m_slot = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    std::vector<QByteArray> m_texts;  // the bound texts' bytes, until the statement is reset
+    qint64 m_totalChangesBefore = 0;
+    quint64 m_rowChangesSeenBefore = 0;
 };
 
 // The statement with every shared name (a table of that name in another file of the connection,

@@ -32,12 +32,6 @@ DbConnection& Recordset::conn() const {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-namespace {
-QString upper(const QString& s) {
-    return s.toUpper();
-}
-}  // namespace
-
 void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
     DbConnection& c = conn();
     StatementUse q(c, sql, params);
@@ -229,16 +223,10 @@ const FieldDef& Recordset::field(int index) const {
 }
 
 int Recordset::fieldIndex(const QString& name) const {
-    for (size_t i = 0; i < m_info->fields.size(); ++i) {
-        if (m_info->fields[i].name == name)
-            return int(i);
-    }
-    const QString u = upper(name);
-    for (size_t i = 0; i < m_info->upperNames.size(); ++i) {
-        if (m_info->upperNames[i] == u)
-            return int(i);
-    }
-    return -1;
+    const int found = m_info->indexOf(name, m_likelyField);
+    if (found >= 0)
+        m_likelyField = found + 1;
+    return found;
 }
 
 int Recordset::checkedIndex(const QString& name) const {
@@ -308,9 +296,7 @@ void Recordset::requireUpdatable() const {
 void Recordset::addNew() {
     conn();
     requireUpdatable();
-    m_buffer.clear();
-    for (const FieldDef& f : m_info->fields)
-        m_buffer.push_back(f.defaultValue.isValid() ? f.defaultValue : Null());
+    m_buffer = m_info->blankRow;
     m_assigned.assign(m_info->fields.size(), false);
     m_editMode = EditMode::AddNew;
 }
@@ -333,9 +319,12 @@ void Recordset::update() {
     DbConnection& c = conn();
     if (m_editMode == EditMode::None)
         throwDbError(dberr::UpdateWithoutEdit);
-    QVariantList params;
+    // Kept between updates, so that a bulk insert does not allocate them for every row.
+    QVariantList& params = m_params;
+    params.clear();
     params.reserve(qsizetype(m_info->fields.size()) + 1);
-    QByteArray mask(qsizetype(m_info->fields.size()), '0');
+    QByteArray& mask = m_mask;
+    mask.fill('0', qsizetype(m_info->fields.size()));
     for (size_t i = 0; i < m_info->fields.size(); ++i) {
         if (m_assigned[i]) {
             params << m_buffer[i];

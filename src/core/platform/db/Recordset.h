@@ -102,6 +102,11 @@ private:
     EditMode m_editMode = EditMode::None;
     std::vector<QVariant> m_buffer;
     std::vector<bool> m_assigned;
+    // The values an update writes and which fields they are.
+    QVariantList m_params;
+    QByteArray m_mask;
+    // The position after the field last found by name: fields are mostly named in order.
+    mutable int m_likelyField = 0;
     bool m_bofFlag = false;
     bool m_eofFlag = false;
 };

@@ -324,6 +324,25 @@ TEST_F(DatabaseTest, QueriesCountGroupJoinAndConvertNumbers) {
     EXPECT_DB_ERROR(db->openTable(QStringLiteral("T_NONE")), dberr::NoSuchTable);
 }
 
+TEST_F(DatabaseTest, FieldsAreFoundByExactNameFirstThenWithoutCaseTheFirstOfANameWinning) {
+    insert(1, QStringLiteral("one"), 7);
+    RecordsetPtr rs = db->openSnapshot(
+        QStringLiteral("SELECT F_NAME AS Fa, F_GYO AS FA, F_CODE AS fa, F_CODE AS F_X, F_GYO AS F_X FROM T_CASE"));
+    struct Case {
+        const char* name;
+        int index;
+    };
+    const Case cases[] = {{"Fa", 0}, {"FA", 1}, {"fa", 2}, {"fA", 0}, {"F_X", 3}, {"f_x", 3}, {"F_Y", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rs->fieldIndex(QString::fromLatin1(c.name)), c.index);
+        EXPECT_EQ(rs->hasField(QString::fromLatin1(c.name)), c.index >= 0);
+    }
+    EXPECT_EQ(rs->value(QStringLiteral("fA")), QVariant(QStringLiteral("one")));
+    EXPECT_EQ(rs->value(QStringLiteral("f_x")), QVariant(1));
+    EXPECT_DB_ERROR(rs->value(QStringLiteral("F_Y")), dberr::ItemNotFound);
+}
+
 TEST_F(DatabaseTest, ExclusiveUseShutsOutOtherOpens) {
     db->close();
     {
