@@ -40,11 +40,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace pel {
 
 namespace {
+
+// The narrowest the menu pane goes, and the strip of the tree a restored width always leaves.
+constexpr int kMenuFloor = 240;
+constexpr int kTreeStrip = 120;
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kKeyRole = Qt::UserRole;        // a node's or item's key: the folder's full path
@@ -225,11 +230,10 @@ FrmFileSelect::FrmFileSelect(QWidget* parent) : QWidget(parent), m_tools(std::ma
     m_spt->addWidget(right);
     m_spt->setStretchFactor(0, 0);
     m_spt->setStretchFactor(1, 1);
-    // The menu pane never goes narrower than its panels (nor folds away): a saved tree width that
-    // leaves too little gives way to it.
+    // The menu pane never folds away; the user may drag it narrower than its panels (it then
+    // scrolls), but a restored width never leaves it so (restorePaneWidth).
     m_spt->setCollapsible(1, false);
-    right->setMinimumWidth(m_vsVP->widget()->minimumSizeHint().width() + 2 * m_vsVP->frameWidth() +
-                           m_vsVP->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    right->setMinimumWidth(kMenuFloor);
     m_spt->setSizes({300, 700});
     m_spt->installEventFilter(this);
     // Once the user moves the handle, his width stands.
@@ -1270,12 +1274,26 @@ void FrmFileSelect::backupOrRestore(const QString& szFolder, qint16 mode) {
 
 // ---- Status bar, activation, unload -------------------------------------------------------------
 
+void FrmFileSelect::restorePaneWidth() {
+    RestorePaneWidth(this, m_spt, kPaneSplitter, 0);
+    // The saved tree width gives way where it would leave the menu narrower than its panels,
+    // down to a strip of the tree: in a hub too narrow for both the menu takes what the strip
+    // leaves and scrolls.
+    const int panels = m_vsVP->widget()->minimumSizeHint().width() + 2 * m_vsVP->frameWidth() +
+                       m_vsVP->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int total = m_spt->width() - m_spt->handleWidth();
+    const int menu = std::max(kMenuFloor, std::min(panels, total - kTreeStrip));
+    const QList<int> sizes = m_spt->sizes();
+    if (sizes.size() == 2 && total > 0 && sizes[1] < menu)
+        m_spt->setSizes({total - menu, menu});
+}
+
 void FrmFileSelect::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_activated) {
         m_activated = true;
         m_paneRestorePending = true;
-        RestorePaneWidth(this, m_spt, kPaneSplitter, 0);
+        restorePaneWidth();
     }
 }
 
@@ -1284,7 +1302,7 @@ bool FrmFileSelect::eventFilter(QObject* watched, QEvent* event) {
         // The first show comes before a maximised window has its size: the saved width is given
         // again as the window grows to it, until the user moves the handle himself.
         if (m_paneRestorePending && isVisible())
-            RestorePaneWidth(this, m_spt, kPaneSplitter, 0);
+            restorePaneWidth();
     } else if (watched == this && event->type() == QEvent::ShowToParent) {
         // A screen that closes shows the hub again: its sub-window comes with it.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())

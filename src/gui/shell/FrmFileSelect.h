@@ -96,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tree's saved width, as far as it leaves the menu its panels' width.
+    void restorePaneWidth();
     void buildLeft(QWidget* left);
     void buildRight(QWidget* right);
     void buildMenuPanel(QWidget* menu);

@@ -813,9 +813,13 @@ TEST_F(FrmFileSelectTest, TheMenuPaneSurvivesARestart) {
         FrmFileSelect* hub = hubOf(*frame);
         ASSERT_NE(hub, nullptr);
         auto* spt = hub->findChild<QSplitter*>(QStringLiteral("Spt"));
-        EXPECT_NEAR(spt->sizes()[0], leftWidth, 2) << "the width the user left";
-        EXPECT_GE(menuRoom(*hub), menuNeeds(*hub)) << "the menu's panels show whole";
-        EXPECT_GT(spt->widget(1)->width(), spt->width() / 2);
+        // The width the user left, as far as it leaves the menu its panels' width (or, in a
+        // window too narrow for both, all but a strip of the tree).
+        const int total = spt->width() - spt->handleWidth();
+        const int menu = std::min(menuNeeds(*hub) + (spt->widget(1)->width() - menuRoom(*hub)), total - 120);
+        EXPECT_NEAR(spt->sizes()[0], std::min(leftWidth, total - menu), 2);
+        EXPECT_GE(spt->sizes()[1], menu - 2) << "the menu keeps its room";
+        EXPECT_GE(spt->sizes()[0], 118) << "a strip of the tree stays";
         frame->close();
     }
 
@@ -825,10 +829,42 @@ TEST_F(FrmFileSelectTest, TheMenuPaneSurvivesARestart) {
     auto frame = start();
     FrmFileSelect* hub = hubOf(*frame);
     select(*hub, root(QStringLiteral("道路改良")));
-    EXPECT_GE(menuRoom(*hub), menuNeeds(*hub)) << "the menu's panels show whole";
+    auto* spt = hub->findChild<QSplitter*>(QStringLiteral("Spt"));
+    EXPECT_GE(spt->sizes()[1], std::min(menuNeeds(*hub), spt->width() - spt->handleWidth() - 120 - 20))
+        << "the menu keeps its room";
     frame->close();
     unregisterForm(QStringLiteral("FrmFileSelect"));
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// On a small screen the hub still fits its frame: the menu keeps its panels' width while the
+// window has room for them and a strip of the tree, else it takes what is left and scrolls.
+TEST_F(FrmFileSelectTest, TheHubFitsANarrowFrameWithItsMenuScrolling) {
+    registerForm(QStringLiteral("FrmFileSelect"), [] { return static_cast<QWidget*>(new FrmFileSelect); });
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"));
+    auto frame = std::make_unique<MDIFormMain>();
+    frame->Disp();
+    QApplication::processEvents();
+    auto* hub = frame->findChild<FrmFileSelect*>(QStringLiteral("FrmFileSelect"));
+    ASSERT_NE(hub, nullptr);
+    auto* spt = hub->findChild<QSplitter*>(QStringLiteral("Spt"));
+    const int panels = hub->findChild<QWidget*>(QStringLiteral("PanMenu"))->minimumSizeHint().width();
+    for (const int width : {1600, 1024, 800}) {
+        SCOPED_TRACE(width);
+        frame->showNormal();
+        frame->resize(width, 700);
+        QApplication::processEvents();
+        auto* area = frame->findChild<QMdiArea*>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_LE(hub->window()->width(), width);
+        EXPECT_LE(hub->parentWidget()->width(), area->viewport()->width()) << "the hub fits its frame";
+        EXPECT_GE(spt->sizes()[0], 100) << "a strip of the tree stays";
+        if (spt->width() - spt->handleWidth() - 120 >= panels + 40) {
+            EXPECT_GE(spt->sizes()[1], panels) << "the menu's panels show whole";
+        }
+    }
+    frame->close();
+    unregisterForm(QStringLiteral("FrmFileSelect"));
 }
 
 }  // namespace
