@@ -23,7 +23,8 @@ namespace pel {
 // pass. A rate of 0 counts as 100 where a price is worked out from the standard land's; the roundings
 // are RoundCurrency's cut to the yen, MarumeKakakuCur's price cut, RoundValue's cut to hundreds and
 // RoundCurrency's half-up to 0.01. An error (Null or a text in a column the pass reads, a failing
-// rate lookup) ends the pass: results stored before it stay, the later ones keep their values.
+// rate lookup) ends the pass: results stored before it stay, the later ones keep their values. A
+// store into a name no column has stores nothing and runs nothing, as for every record.
 class ClsTOMZanchi : public RecalculatingWorksheet {
     Q_OBJECT
 
