@@ -50,5 +50,4 @@ QList<AreaListItem> LoadAreaList(Database& obDB, QList<AreaListItem>* itemsRead)
     return items;
 }
 
-
 }  // namespace pel

@@ -34,5 +34,4 @@ qint32 AreaCodeFromKey(const QString& key);
 // was read so far.
 QList<AreaListItem> LoadAreaList(Database& obDB, QList<AreaListItem>* itemsRead = nullptr);
 
-
 }  // namespace pel

@@ -165,8 +165,8 @@ const RuleTable<ClsTOMZanchi>& ClsTOMZanchi::rules() {
         };
 
         // Form 10-2-1.
-        r.push_back(result("F_ZANCHI_HOSEI_T", [](const Zanchi& z) { return 100 - z.num("F_ZANCHI_HOSEI_KAKUTI"); },
-                           kAsComputed));
+        r.push_back(result(
+            "F_ZANCHI_HOSEI_T", [](const Zanchi& z) { return 100 - z.num("F_ZANCHI_HOSEI_KAKUTI"); }, kAsComputed));
         r.push_back(result(
             "F_BAIKYAKU_HOSEI",
             [](const Zanchi& z) {
@@ -178,8 +178,9 @@ const RuleTable<ClsTOMZanchi>& ClsTOMZanchi::rules() {
         r.push_back(result("F_KAKUCHI_KAKAKU", kakuchi, kPrice));
         r.push_back(result("F_ZANCHI_SKAKAKU", zanchi, kYen));
         r.push_back(result("F_ZANCHI_KAKAKU", zanchi, kPrice));
-        r.push_back(result("F_ZANCHI_BAIKYAKU_KAKAKU",
-                           [keep](const Zanchi& z) { return z.num("F_ZANCHI_KAKAKU") * keep(z); }, kHundredths));
+        r.push_back(result(
+            "F_ZANCHI_BAIKYAKU_KAKAKU", [keep](const Zanchi& z) { return z.num("F_ZANCHI_KAKAKU") * keep(z); },
+            kHundredths));
         // With nothing left of the remaining land's price there is nothing to compensate.
         r.push_back(result(
             "F_HOSHOGAKU_TANKA",
@@ -188,18 +189,17 @@ const RuleTable<ClsTOMZanchi>& ClsTOMZanchi::rules() {
                 return sold != 0 ? z.num("F_KAKUCHI_KAKAKU") - sold : 0.0;
             },
             kFourDecimals));
-        r.push_back(result("F_HOSHOGAKU",
-                           [](const Zanchi& z) { return z.num("F_HOSHOGAKU_TANKA") * z.num("F_ZANCHI_MENSEKI"); },
-                           kYen));
+        r.push_back(result(
+            "F_HOSHOGAKU", [](const Zanchi& z) { return z.num("F_HOSHOGAKU_TANKA") * z.num("F_ZANCHI_MENSEKI"); },
+            kYen));
 
         // Form 10-2-2: the leasehold is extinguished on the acquired part, kept on the rest.
         pair(r, "F_S2_1_SKAKAKU", kYen, "F_S2_1_KAKAKU", kYen, kakuchi);
         pair(r, "F_S2_2_SKAKAKU", kYen, "F_S2_2_KAKAKU", kYen, zanchi);
         pair(r, "F_S2_3_SKAKAKU", kYen, "F_S2_3_KAKAKU", kYen,
              [](const Zanchi& z) { return z.num("F_S2_1_KAKAKU") * z.rateOrHundred("F_KENRI_WARI") / 100; });
-        pair(r, "F_S2_4_SKAKAKU", kYen, "F_S2_4_KAKAKU", kYen, [keep](const Zanchi& z) {
-            return z.num("F_S2_2_KAKAKU") * (z.num("F_KENRI_WARI") / 100) * keep(z);
-        });
+        pair(r, "F_S2_4_SKAKAKU", kYen, "F_S2_4_KAKAKU", kYen,
+             [keep](const Zanchi& z) { return z.num("F_S2_2_KAKAKU") * (z.num("F_KENRI_WARI") / 100) * keep(z); });
         pair(r, "F_S2_5_SKAKAKU", kYen, "F_S2_5_KAKAKU", kHundreds,
              [](const Zanchi& z) { return z.num("F_S2_3_KAKAKU") - z.num("F_S2_4_KAKAKU"); });
         pair(r, "F_S2_6_SKAKAKU", kYen, "F_S2_6_KAKAKU", kYen,

@@ -23,15 +23,51 @@ using pel::test::WorksheetEvents;
 namespace {
 
 // Every result of one pass, in the order it is worked out and announced.
-const QStringList kPassOrder = {
-    "F_ZANCHI_HOSEI_T", "F_BAIKYAKU_HOSEI", "F_KAKUCHI_SKAKAKU", "F_KAKUCHI_KAKAKU", "F_ZANCHI_SKAKAKU",
-    "F_ZANCHI_KAKAKU", "F_ZANCHI_BAIKYAKU_KAKAKU", "F_HOSHOGAKU_TANKA", "F_HOSHOGAKU", "F_S2_1_SKAKAKU",
-    "F_S2_1_KAKAKU", "F_S2_2_SKAKAKU", "F_S2_2_KAKAKU", "F_S2_3_SKAKAKU", "F_S2_3_KAKAKU", "F_S2_4_SKAKAKU",
-    "F_S2_4_KAKAKU", "F_S2_5_SKAKAKU", "F_S2_5_KAKAKU", "F_S2_6_SKAKAKU", "F_S2_6_KAKAKU", "F_S2_7_SKAKAKU",
-    "F_S2_7_KAKAKU", "F_S2_8_SKAKAKU", "F_S2_8_KAKAKU", "F_S2_9_SKAKAKU", "F_S2_9_KAKAKU", "F_S3_1_SKAKAKU",
-    "F_S3_1_KAKAKU", "F_S3_2_SKAKAKU", "F_S3_2_KAKAKU", "F_S3_3_SKAKAKU", "F_S3_3_KAKAKU", "F_S3_4_SKAKAKU",
-    "F_S3_4_KAKAKU", "F_S3_5_SKAKAKU", "F_S3_5_KAKAKU", "F_S3_6_SKAKAKU", "F_S3_6_KAKAKU", "F_S3_62_SKAKAKU",
-    "F_S3_62_KAKAKU", "F_S3_7_SKAKAKU", "F_S3_7_KAKAKU", "F_S3_8_SKAKAKU", "F_S3_8_KAKAKU"};
+const QStringList kPassOrder = {"F_ZANCHI_HOSEI_T",
+                                "F_BAIKYAKU_HOSEI",
+                                "F_KAKUCHI_SKAKAKU",
+                                "F_KAKUCHI_KAKAKU",
+                                "F_ZANCHI_SKAKAKU",
+                                "F_ZANCHI_KAKAKU",
+                                "F_ZANCHI_BAIKYAKU_KAKAKU",
+                                "F_HOSHOGAKU_TANKA",
+                                "F_HOSHOGAKU",
+                                "F_S2_1_SKAKAKU",
+                                "F_S2_1_KAKAKU",
+                                "F_S2_2_SKAKAKU",
+                                "F_S2_2_KAKAKU",
+                                "F_S2_3_SKAKAKU",
+                                "F_S2_3_KAKAKU",
+                                "F_S2_4_SKAKAKU",
+                                "F_S2_4_KAKAKU",
+                                "F_S2_5_SKAKAKU",
+                                "F_S2_5_KAKAKU",
+                                "F_S2_6_SKAKAKU",
+                                "F_S2_6_KAKAKU",
+                                "F_S2_7_SKAKAKU",
+                                "F_S2_7_KAKAKU",
+                                "F_S2_8_SKAKAKU",
+                                "F_S2_8_KAKAKU",
+                                "F_S2_9_SKAKAKU",
+                                "F_S2_9_KAKAKU",
+                                "F_S3_1_SKAKAKU",
+                                "F_S3_1_KAKAKU",
+                                "F_S3_2_SKAKAKU",
+                                "F_S3_2_KAKAKU",
+                                "F_S3_3_SKAKAKU",
+                                "F_S3_3_KAKAKU",
+                                "F_S3_4_SKAKAKU",
+                                "F_S3_4_KAKAKU",
+                                "F_S3_5_SKAKAKU",
+                                "F_S3_5_KAKAKU",
+                                "F_S3_6_SKAKAKU",
+                                "F_S3_6_KAKAKU",
+                                "F_S3_62_SKAKAKU",
+                                "F_S3_62_KAKAKU",
+                                "F_S3_7_SKAKAKU",
+                                "F_S3_7_KAKAKU",
+                                "F_S3_8_SKAKAKU",
+                                "F_S3_8_KAKAKU"};
 
 }  // namespace
 
@@ -58,9 +94,7 @@ TEST(ClsTOMZanchiTest, WorkedNumbersOfTheThreeSheets) {
         {"a remaining land worth nothing is no compensation",
          {{"F_HYOJUNCHI_KAKAKU", 50000}, {"F_ZANCHI_HOSEI", 0.001}, {"F_ZANCHI_MENSEKI", 10}},
          {{"F_KAKUCHI_KAKAKU", 50000}, {"F_ZANCHI_KAKAKU", 0}, {"F_HOSHOGAKU_TANKA", 0}, {"F_HOSHOGAKU", 0}}},
-        {"the parcel-condition rate's complement",
-         {{"F_ZANCHI_HOSEI_KAKUTI", 85}},
-         {{"F_ZANCHI_HOSEI_T", 15}}},
+        {"the parcel-condition rate's complement", {{"F_ZANCHI_HOSEI_KAKUTI", 85}}, {{"F_ZANCHI_HOSEI_T", 15}}},
         {"a right of 0 %: the leasehold prices count it as 100 %, the losses as 0 %",
          {{"F_HYOJUNCHI_KAKAKU", 10000}, {"F_ZANCHI_HOSEI", 80}, {"F_ZANCHI_MENSEKI", 10}, {"F_KENRI_WARI", 0}},
          {{"F_S2_1_KAKAKU", 10000},
@@ -177,7 +211,8 @@ protected:
             const char* from;
             const char* to;
             double kakusa;
-        } cells[] = {{"急を要する", "10", "15", 7}, {"急を要する", "15", "20", 100}, {"相当'急を要する", "0", "100", 12.5}};
+        } cells[] = {
+            {"急を要する", "10", "15", 7}, {"急を要する", "15", "20", 100}, {"相当'急を要する", "0", "100", 12.5}};
         int col = 3;
         for (const auto& c : cells) {
             ClsTZanchiRituKakusa cell;
