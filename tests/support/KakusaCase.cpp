@@ -2,7 +2,12 @@
 
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
+#include "core/records/reference/ClsTZanchiRitu.h"
+#include "core/records/reference/ClsTZanchiRituKakusa.h"
 #include "core/records/worksheets/ClsTOMZanchi.h"
+#include "core/shell/MduStartUp.h"
+
+#include <gtest/gtest.h>
 
 namespace pel::test {
 
@@ -20,7 +25,40 @@ KakusaCase::KakusaCase(const QString& path) : folder(path), hijun(folder.hijun()
                                             QStringLiteral("4.0"), QStringLiteral("やや劣る"));
     folder.addFactorRow<ClsTOMTaishoHyojun>(acquired1, QStringLiteral("画地条件"), QStringLiteral("間口狭小"),
                                             QStringLiteral("1.5"), QStringLiteral("劣る"));
+    folder.osmira().execute(QStringLiteral("UPDATE T_ZANCHIHOSHO SET F_HYOJUNCHI_KAKAKU = 50000"));
     rows.commit();
+    addRateTable();
+}
+
+void KakusaCase::addRateTable() {
+    const QString path = folder.file(QStringLiteral("ZanchiRitu.MDB"));
+    EXPECT_TRUE(CreateZanchiRituDatabase(path));
+    zanchiRitu = Database::open(path);
+    Transaction writing(*zanchiRitu);
+    ClsTZanchiRitu table;
+    table.Clear();
+    table.setCOLDATA(QStringLiteral("F_KBN"), 1);
+    table.setCOLDATA(QStringLiteral("F_MAXCOLS"), 6);
+    table.setCOLDATA(QStringLiteral("F_MAXROWS"), 4);
+    EXPECT_TRUE(table.InsertRec(*zanchiRitu));
+    const QStringList rows{urgent(), quotedUrgent()};
+    const QStringList bounds{QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+                             QStringLiteral("100")};
+    for (qint32 r = 1; r <= rows.size(); ++r) {
+        for (qint32 c = 1; c < bounds.size(); ++c) {
+            ClsTZanchiRituKakusa cell;
+            cell.Clear();
+            cell.setCOLDATA(QStringLiteral("F_PARENT_CODE"), table.COLDATA(QStringLiteral("F_CODE")));
+            cell.setCOLDATA(QStringLiteral("F_ROW"), r + 2);
+            cell.setCOLDATA(QStringLiteral("F_COL"), c + 2);
+            cell.setCOLDATA(QStringLiteral("F_ROW_TITLE"), rows[r - 1]);
+            cell.setCOLDATA(QStringLiteral("F_COL_TITLE"), bounds[c - 1]);
+            cell.setCOLDATA(QStringLiteral("F_COL_TITLE2"), bounds[c]);
+            cell.setCOLDATA(QStringLiteral("F_KAKUSA"), r * 10 + c);
+            EXPECT_TRUE(cell.InsertRec(*zanchiRitu));
+        }
+    }
+    writing.commit();
 }
 
 qint32 KakusaCase::addArea(qint32 chiikiKbn, const QString& youtoName, double hyoka) {

@@ -24,6 +24,9 @@ DatabasePtr makeRecordDatabase(const QString& path, std::initializer_list<const 
 }
 
 void fillSample(TableRecord& record, int seed) {
+    // A sample holds its own values, not those a worksheet would derive from them.
+    const bool dirtyEvent = record.DirtyEvent();
+    record.setDirtyEvent(false);
     for (qint32 i = 1; i <= record.ItemCount(); ++i) {
         QVariant v;
         switch (fieldTypeFromName(record.ColType(i))) {
@@ -46,6 +49,7 @@ void fillSample(TableRecord& record, int seed) {
         record.setCOLDATA(i, v);
     }
     record.setCOLDATA(QStringLiteral("F_CODE"), seed);
+    record.setDirtyEvent(dirtyEvent);
 }
 
 void expectSameValues(const TableRecord& expected, const TableRecord& actual) {

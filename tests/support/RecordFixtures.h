@@ -45,6 +45,7 @@ template <class Record>
 void expectRowRoundTrips(const QString& path) {
     DatabasePtr db = makeRecordDatabase(path, {&Record::definition()});
     Record written;
+    written.setDirtyEvent(false);  // a worksheet keeps the sample values: nothing recomputed
     fillSample(written, 7);
     if constexpr (requires(Record r, Database& d) { r.InsertRec(d); }) {
         ASSERT_TRUE(written.InsertRec(*db));
@@ -92,7 +93,9 @@ void expectRowRoundTrips(const QString& path) {
 template <class Record>
 void expectReadOtherKeyOn(const QString& path, const QStringList& keyColumns) {
     DatabasePtr db = makeRecordDatabase(path, {&Record::definition()});
+    // The rows hold the values written: a worksheet recomputes nothing here.
     Record row;
+    row.setDirtyEvent(false);
     for (const QString& key : keyColumns)
         ASSERT_TRUE(row.CheckIndex(key)) << key.toStdString();
     fillSample(row, 3);
@@ -105,6 +108,7 @@ void expectReadOtherKeyOn(const QString& path, const QStringList& keyColumns) {
         const QString column = row.ColName(i);
         SCOPED_TRACE(column.toStdString());
         Record probe;
+        probe.setDirtyEvent(false);
         probe.CopyData(row);
         probe.setCOLDATA(QStringLiteral("F_CODE"), 0);
         const QVariant value = row.COLDATA(i);

@@ -50,10 +50,4 @@ QList<AreaListItem> LoadAreaList(Database& obDB, QList<AreaListItem>* itemsRead)
     return items;
 }
 
-QString ErrorNumberText(const std::exception& e) {
-    if (const auto* vb = dynamic_cast<const VbError*>(&e))
-        return QStringLiteral("エラー番号：%1 %2").arg(vb->number()).arg(vb->description());
-    return QStringLiteral("エラー番号：0 ") + QString::fromLocal8Bit(e.what());
-}
-
 }  // namespace pel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ErrorNumberText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,9 +33,5 @@ qint32 AreaCodeFromKey(const QString& key);
 // Every area of the case in the order of F_FUGOU. Raises a failed read; itemsRead then holds what
 // was read so far.
 QList<AreaListItem> LoadAreaList(Database& obDB, QList<AreaListItem>* itemsRead = nullptr);
-
-// The text with which the area screens report a failed read: "エラー番号：" + the error's number
-// + " " + its description (number 0 and the exception's text for an error that is not a VbError).
-QString ErrorNumberText(const std::exception& e);
 
 }  // namespace pel

@@ -20,16 +20,6 @@ namespace {
 
 const QString kKakuchi = QStringLiteral("画地条件");
 
-// The factors one writer lists, in listing order.
-struct ZanchiBunFactors {
-    const char* writer;
-    std::vector<const char*> leading;  // conditions before the 画地条件 items
-    std::vector<const char*> items;    // items of 画地条件
-    bool kanri;                        // the composite 管理の程度 after the items
-    std::vector<const char*> trailing;
-    bool kakuchiRate;  // False: the parcel-condition rate is 100 whatever 画地条件 reads
-};
-
 const std::vector<const char*> kMainConditions{"街路条件", "交通・接近条件", "環境条件"};
 const std::vector<const char*> kLastConditions{"行政的条件", "その他条件"};
 
@@ -41,44 +31,70 @@ const ZanchiBunFactors& factorsOf(const QString& writer) {
           "準角地", "二方路", "三方路", "袋地", "無道路地", "崖地等", "私道減価", "高圧線下地"},
          false,
          kLastConditions,
-         true},
-        {"Bessou", kMainConditions, {"傾斜の程度", "地積", "形状", "接面道路との関係"}, false, kLastConditions, true},
+         true,
+         "地積"},
+        {"Bessou",
+         kMainConditions,
+         {"傾斜の程度", "地積", "形状", "接面道路との関係"},
+         false,
+         kLastConditions,
+         true,
+         "地積"},
         {"Shogyo",
          kMainConditions,
          {"間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "地積過大", "面大増価", "地積過小",
           "高低", "角地", "二方路", "三方路", "四方路", "袋地", "無道路地", "崖地等", "その他"},
          false,
          kLastConditions,
-         true},
+         true,
+         "地積過小"},
         {"ShogyoKogai",
          kMainConditions,
          {"間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "地積", "高低", "角地", "二方路",
           "三方路", "四方路"},
          false,
          kLastConditions,
-         true},
-        {"Kogyo", kMainConditions, {"地積", "形状", "接面道路との関係-方路"}, false, kLastConditions, true},
+         true,
+         "地積"},
+        {"Kogyo", kMainConditions, {"地積", "形状", "接面道路との関係-方路"}, false, kLastConditions, true, "地積"},
         {"Takumi",
          {},
          {"道路の位置・規模・系統等", "画地の形状・間口・奥行等", "高圧線下地-総面積に対し"},
          false,
          kLastConditions,
-         true},
+         true,
+         nullptr},
         {"TakumiSho",
          {"街路条件", "環境条件"},
          {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "角地", "準角地", "二方路",
           "三方路", "袋地", "崖地等", "私道減価", "高圧線下地"},
          false,
          {"宅地造成条件", "行政的条件", "その他条件"},
-         true},
-        {"Rinchi", {"交通・接近条件", "自然的条件", "宅地化条件", "行政的条件", "その他条件"}, {}, false, {}, false},
-        {"Den", {"交通・接近条件", "自然的条件"}, {"地積", "形状", "障害物による障害度"}, true, kLastConditions, true},
+         true,
+         "地積"},
+        {"Rinchi",
+         {"交通・接近条件", "自然的条件", "宅地化条件", "行政的条件", "その他条件"},
+         {},
+         false,
+         {},
+         false,
+         nullptr},
+        {"Den",
+         {"交通・接近条件", "自然的条件"},
+         {"地積", "形状", "障害物による障害度"},
+         true,
+         kLastConditions,
+         true,
+         "地積",
+         100},
         {"Hatake",
          {"交通・接近条件", "自然的条件"},
          {"地積", "傾斜の角度", "形状不整及び障害物による障害の程度"},
          true,
          kLastConditions,
-         true},
+         true,
+         "地積",
+         100},
     };
     for (const ZanchiBunFactors& w : writers)
         if (writer == QLatin1String(w.writer))
@@ -89,27 +105,6 @@ const ZanchiBunFactors& factorsOf(const QString& writer) {
 // The five items whose differentials add up to 管理の程度.
 const char* const kKanriItems[] = {"価格水準が低い地域", "価格水準が中位の地域", "価格水準が高い地域", "高圧線下地減価",
                                    "無道路地減価"};
-
-// Builds the three texts of one parcel.
-class Texts {
-public:
-    explicit Texts(ZanchiBun& out) : m_out(out) {}
-    void add(const QString& name, const QString& value, bool kakuchi) {
-        const QString term = QStringLiteral("（") + name + QStringLiteral("）") + value + QStringLiteral("/100");
-        append(m_out.list, name, QStringLiteral("、\r\n"));
-        append(m_out.breakdown, term, QStringLiteral("×"));
-        if (kakuchi)
-            append(m_out.kakuchiBreakdown, term, QStringLiteral("×"));
-    }
-
-private:
-    static void append(QString& text, const QString& piece, const QString& separator) {
-        if (!text.isEmpty())
-            text += separator;
-        text += piece;
-    }
-    ZanchiBun& m_out;
-};
 
 // 100 + an item's differential in its shortest plain form: 95, 97.5, 103.
 QString itemValue(double n) {
@@ -135,20 +130,22 @@ QString ZanchiBunWriterName(qint32 lnChiikiKbn, const QString& szYoutoName) {
     }
 }
 
-ZanchiBun BuildZanchiBun(ClsYouinAll& obYouin, qint32 lnTBLIndex, qint32 lnChiikiKbn, const QString& szYoutoName) {
+const ZanchiBunFactors& ZanchiBunFactorsOf(qint32 lnChiikiKbn, const QString& szYoutoName) {
     QString writer = ZanchiBunWriterName(lnChiikiKbn, szYoutoName);
     // The suburban roadside use lists its own 画地条件 items.
     if (writer == QLatin1String("Shogyo") && szYoutoName == QStringLiteral("郊外路線商業地域"))
         writer = QStringLiteral("ShogyoKogai");
-    const ZanchiBunFactors& f = factorsOf(writer);
+    return factorsOf(writer);
+}
 
-    ZanchiBun out;
-    Texts texts(out);
+std::vector<ZanchiBunTerm> ZanchiBunTerms(ClsYouinAll& obYouin, qint32 lnTBLIndex, const ZanchiBunFactors& f) {
+    std::vector<ZanchiBunTerm> terms;
     auto addCondition = [&](const char* jyoken) {
         const QString name = QString::fromUtf8(jyoken);
-        const double n = NzVal(obYouin.JyokenShuseiKakusaString(lnTBLIndex, name));
+        const QString value = obYouin.JyokenShuseiKakusaString(lnTBLIndex, name);
+        const double n = NzVal(value);
         if (n != 100 && n != 0)
-            texts.add(name, Format(n, QStringLiteral("0.00")), false);
+            terms.push_back({name, value, false});
     };
     auto itemNumber = [&](const QString& komoku) {
         return NzVal(obYouin.ShuseiKakusaString(lnTBLIndex, kKakuchi, komoku, 0, QString()));
@@ -160,21 +157,52 @@ ZanchiBun BuildZanchiBun(ClsYouinAll& obYouin, qint32 lnTBLIndex, qint32 lnChiik
         const QString name = QString::fromUtf8(komoku);
         const double n = itemNumber(name);
         if (n != 0)
-            texts.add(name, itemValue(n), true);
+            terms.push_back({name, itemValue(n), true});
     }
     if (f.kanri) {
         double sum = 0;
         for (const char* komoku : kKanriItems)
             sum += itemNumber(QString::fromUtf8(komoku));
         if (sum != 0)
-            texts.add(QStringLiteral("管理の程度"), itemValue(sum), true);
+            terms.push_back({QStringLiteral("管理の程度"), itemValue(sum), true});
     }
+    for (const char* jyoken : f.trailing)
+        addCondition(jyoken);
+    return terms;
+}
+
+QString ZanchiBunList(const std::vector<ZanchiBunTerm>& terms) {
+    QStringList names;
+    for (const ZanchiBunTerm& t : terms)
+        names << t.name;
+    return names.join(QStringLiteral("、\r\n"));
+}
+
+QString ZanchiBunBreakdown(const std::vector<ZanchiBunTerm>& terms, bool bKakuchiOnly) {
+    QStringList factors;
+    for (const ZanchiBunTerm& t : terms) {
+        if (!bKakuchiOnly || t.kakuchi)
+            factors << QStringLiteral("（") + t.name + QStringLiteral("）") + t.value + QStringLiteral("/100");
+    }
+    return factors.join(QStringLiteral("×"));
+}
+
+ZanchiBun BuildZanchiBun(ClsYouinAll& obYouin, qint32 lnTBLIndex, qint32 lnChiikiKbn, const QString& szYoutoName) {
+    const ZanchiBunFactors& f = ZanchiBunFactorsOf(lnChiikiKbn, szYoutoName);
+    std::vector<ZanchiBunTerm> terms = ZanchiBunTerms(obYouin, lnTBLIndex, f);
+    // A condition is written with two decimals here, whatever the row's rounding position.
+    for (ZanchiBunTerm& t : terms) {
+        if (!t.kakuchi)
+            t.value = Format(NzVal(t.value), QStringLiteral("0.00"));
+    }
+    ZanchiBun out;
+    out.list = ZanchiBunList(terms);
+    out.breakdown = ZanchiBunBreakdown(terms, false);
+    out.kakuchiBreakdown = ZanchiBunBreakdown(terms, true);
     if (f.kakuchiRate) {
         const double k = NzVal(obYouin.JyokenShuseiKakusaString(lnTBLIndex, kKakuchi));
         out.kakuchiRate = k == 0 ? 100 : k;
     }
-    for (const char* jyoken : f.trailing)
-        addCondition(jyoken);
     out.rate = NzVal(obYouin.TotalShuseiKakusaString(lnTBLIndex));
     out.price = obYouin.BaishuKakaku(lnTBLIndex);
     return out;

@@ -60,6 +60,8 @@ TEST_F(KakusaZanchiBunTest, AnAcquiredParcelsSummaryGoesToEachOfItsRemainingParc
 }
 
 TEST_F(KakusaZanchiBunTest, ARemainingParcelsSummaryGoesToItsOwnRecordWithItsParcelConditions) {
+    kase.folder.osmira().execute(QStringLiteral("UPDATE T_ZANCHIHOSHO SET F_SOKYU_BUN = ? WHERE F_TAISHO_CODE = ?"),
+                                 {KakusaCase::urgent(), kase.remaining1});
     AppContext::current().setZanchiMode(true);
     auto sheet = opened(kase.area);
     ClsYouinAll& y = sheet->youin();
@@ -72,6 +74,11 @@ TEST_F(KakusaZanchiBunTest, ARemainingParcelsSummaryGoesToItsOwnRecordWithItsPar
     EXPECT_EQ(zanchi(kase.remaining1, "F_ZANCHI_KAKAKU").toInt(), 49900);
     EXPECT_EQ(zanchi(kase.remaining1, "F_ZANCHI_HOSEI_KAKUTI").toDouble(), 97.85);
     EXPECT_EQ(zanchi(kase.remaining1, "F_ZANCHI_BAIKYAKU_BUN").toString(), kKakuchiBreakdown);
+    // The record recalculates with the folder's rate table: 100 − 97.85 lies in the urgency's first
+    // range, 11 %; the remaining land sells at 49,900 × 0.89, the acquired parcel is worth 50,000.
+    EXPECT_EQ(zanchi(kase.remaining1, "F_BAIKYAKU_HOSEI").toDouble(), 11);
+    EXPECT_EQ(zanchi(kase.remaining1, "F_ZANCHI_BAIKYAKU_KAKAKU").toDouble(), 44411);
+    EXPECT_EQ(zanchi(kase.remaining1, "F_HOSHOGAKU_TANKA").toDouble(), 5589);
     // A parcel with nothing rated: empty texts, neutral rates.
     EXPECT_EQ(zanchi(kase.remaining2, "F_TEKIYO4").toString(), QString());
     EXPECT_EQ(zanchi(kase.remaining2, "F_ZANCHI_HOSEI").toDouble(), 100);

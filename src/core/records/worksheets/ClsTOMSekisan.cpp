@@ -72,7 +72,7 @@ const TableDef& ClsTOMSekisan::definition() {
     return def;
 }
 
-ClsTOMSekisan::ClsTOMSekisan() : RecalculatingWorksheet(definition()) {}
+ClsTOMSekisan::ClsTOMSekisan() : RecalculatingWorksheet(definition(), QStringLiteral("F_JYOKYO_CODE")) {}
 
 void ClsTOMSekisan::setDefaults() {
     // Every correction of a building-land case starts neutral.

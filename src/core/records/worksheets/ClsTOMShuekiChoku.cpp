@@ -242,7 +242,7 @@ const TableDef& ClsTOMShuekiChoku::definition() {
     return def;
 }
 
-ClsTOMShuekiChoku::ClsTOMShuekiChoku() : RecalculatingWorksheet(definition()) {}
+ClsTOMShuekiChoku::ClsTOMShuekiChoku() : RecalculatingWorksheet(definition(), QStringLiteral("F_JYOKYO_CODE")) {}
 
 void ClsTOMShuekiChoku::setDefaults() {
     // Every correction of a rental case starts neutral.

@@ -87,7 +87,7 @@ const TableDef& ClsTOMShuekiKan::definition() {
     return def;
 }
 
-ClsTOMShuekiKan::ClsTOMShuekiKan() : RecalculatingWorksheet(definition()) {}
+ClsTOMShuekiKan::ClsTOMShuekiKan() : RecalculatingWorksheet(definition(), QStringLiteral("F_JYOKYO_CODE")) {}
 
 void ClsTOMShuekiKan::setDefaults() {
     // Every correction of a rental case starts neutral.

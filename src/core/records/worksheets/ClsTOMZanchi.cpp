@@ -1,5 +1,13 @@
 #include "core/records/worksheets/ClsTOMZanchi.h"
 
+#include "core/common/ErrorNumberText.h"
+#include "core/common/MduMain.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMTaisho.h"
+#include "core/records/reference/ClsTZanchiRitu.h"
+
 namespace pel {
 
 const TableDef& ClsTOMZanchi::definition() {
@@ -97,7 +105,7 @@ const TableDef& ClsTOMZanchi::definition() {
     return def;
 }
 
-ClsTOMZanchi::ClsTOMZanchi() : TableRecord(definition()) {}
+ClsTOMZanchi::ClsTOMZanchi() : RecalculatingWorksheet(definition(), QStringLiteral("F_TAISHO_CODE")) {}
 
 void ClsTOMZanchi::setDefaults() {
     // The sheet in use is form 10-2-1 and every rate starts neutral.
@@ -106,6 +114,182 @@ void ClsTOMZanchi::setDefaults() {
     setCOLDATA(QStringLiteral("F_KAKUCHI_KAKUSA"), 100);
     setCOLDATA(QStringLiteral("F_ZANCHI_HOSEI"), 100);
     setCOLDATA(QStringLiteral("F_ZANCHI_HOSEI_KAKUTI"), 100);
+}
+
+// ---- Recalculation ------------------------------------------------------------------------------
+
+namespace {
+
+using Zanchi = ClsTOMZanchi;
+using Rule = WorksheetRule<Zanchi>;
+
+constexpr Rounding kAsComputed = Rounding::none();
+constexpr Rounding kYen = Rounding::currency(1, 2);
+constexpr Rounding kPrice = Rounding::price();
+constexpr Rounding kHundreds = Rounding::value(2, 2);
+constexpr Rounding kHundredths = Rounding::currency(3, 1);
+// Fixed point: what a difference of fixed-point prices keeps.
+constexpr Rounding kFourDecimals = Rounding::currency(5, 1);
+
+// The rate table the sale-loss rate comes from.
+constexpr qint32 kBaikyakuSonRitu = 1;
+
+Rule result(const char* target, std::function<double(const Zanchi&)> formula, Rounding rounding) {
+    return {{}, QString::fromLatin1(target), std::move(formula), rounding, {}};
+}
+
+// A trial value and its value, both from one formula.
+void pair(std::vector<Rule>& rules, const char* trial, Rounding trialRounding, const char* value,
+          Rounding valueRounding, const std::function<double(const Zanchi&)>& formula) {
+    rules.push_back(result(trial, formula, trialRounding));
+    rules.push_back(result(value, formula, valueRounding));
+}
+
+}  // namespace
+
+double ClsTOMZanchi::rateOrHundred(const QString& szColumn) const {
+    const double rate = num(szColumn);
+    return rate == 0 ? 100 : rate;
+}
+
+// One pass, in the order of the calculation sheets: each step reads only the results before it.
+const RuleTable<ClsTOMZanchi>& ClsTOMZanchi::rules() {
+    static const RuleTable<Zanchi> table([] {
+        std::vector<Rule> r;
+        const auto keep = [](const Zanchi& z) { return 1 - z.num("F_BAIKYAKU_HOSEI") / 100; };
+        const auto kakuchi = [](const Zanchi& z) {
+            return z.num("F_HYOJUNCHI_KAKAKU") * z.rateOrHundred("F_KAKUCHI_KAKUSA") / 100;
+        };
+        const auto zanchi = [](const Zanchi& z) {
+            return z.num("F_HYOJUNCHI_KAKAKU") * z.rateOrHundred("F_ZANCHI_HOSEI") / 100;
+        };
+
+        // Form 10-2-1.
+        r.push_back(result(
+            "F_ZANCHI_HOSEI_T", [](const Zanchi& z) { return 100 - z.num("F_ZANCHI_HOSEI_KAKUTI"); }, kAsComputed));
+        r.push_back(result(
+            "F_BAIKYAKU_HOSEI",
+            [](const Zanchi& z) {
+                return ClsTZanchiRitu().GetKakusa(z.m_dbZanchiRitu.get(), CStr(z.COLDATA("F_SOKYU_BUN")),
+                                                  z.num("F_ZANCHI_HOSEI_T"), kBaikyakuSonRitu);
+            },
+            kAsComputed));
+        r.push_back(result("F_KAKUCHI_SKAKAKU", kakuchi, kYen));
+        r.push_back(result("F_KAKUCHI_KAKAKU", kakuchi, kPrice));
+        r.push_back(result("F_ZANCHI_SKAKAKU", zanchi, kYen));
+        r.push_back(result("F_ZANCHI_KAKAKU", zanchi, kPrice));
+        r.push_back(result(
+            "F_ZANCHI_BAIKYAKU_KAKAKU", [keep](const Zanchi& z) { return z.num("F_ZANCHI_KAKAKU") * keep(z); },
+            kHundredths));
+        // With nothing left of the remaining land's price there is nothing to compensate.
+        r.push_back(result(
+            "F_HOSHOGAKU_TANKA",
+            [keep](const Zanchi& z) {
+                const double sold = z.num("F_ZANCHI_KAKAKU") * keep(z);
+                return sold != 0 ? z.num("F_KAKUCHI_KAKAKU") - sold : 0.0;
+            },
+            kFourDecimals));
+        r.push_back(result(
+            "F_HOSHOGAKU", [](const Zanchi& z) { return z.num("F_HOSHOGAKU_TANKA") * z.num("F_ZANCHI_MENSEKI"); },
+            kYen));
+
+        // Form 10-2-2: the leasehold is extinguished on the acquired part, kept on the rest.
+        pair(r, "F_S2_1_SKAKAKU", kYen, "F_S2_1_KAKAKU", kYen, kakuchi);
+        pair(r, "F_S2_2_SKAKAKU", kYen, "F_S2_2_KAKAKU", kYen, zanchi);
+        pair(r, "F_S2_3_SKAKAKU", kYen, "F_S2_3_KAKAKU", kYen,
+             [](const Zanchi& z) { return z.num("F_S2_1_KAKAKU") * z.rateOrHundred("F_KENRI_WARI") / 100; });
+        pair(r, "F_S2_4_SKAKAKU", kYen, "F_S2_4_KAKAKU", kYen,
+             [keep](const Zanchi& z) { return z.num("F_S2_2_KAKAKU") * (z.num("F_KENRI_WARI") / 100) * keep(z); });
+        pair(r, "F_S2_5_SKAKAKU", kYen, "F_S2_5_KAKAKU", kHundreds,
+             [](const Zanchi& z) { return z.num("F_S2_3_KAKAKU") - z.num("F_S2_4_KAKAKU"); });
+        pair(r, "F_S2_6_SKAKAKU", kYen, "F_S2_6_KAKAKU", kYen,
+             [](const Zanchi& z) { return z.num("F_S2_5_KAKAKU") * z.num("F_ZANCHI_MENSEKI"); });
+        pair(r, "F_S2_7_SKAKAKU", kYen, "F_S2_7_KAKAKU", kYen,
+             [keep](const Zanchi& z) { return z.num("F_S2_1_KAKAKU") - z.num("F_S2_2_KAKAKU") * keep(z); });
+        pair(r, "F_S2_8_SKAKAKU", kYen, "F_S2_8_KAKAKU", kHundreds,
+             [](const Zanchi& z) { return z.num("F_S2_7_KAKAKU") * z.num("F_ZANCHI_MENSEKI"); });
+        pair(r, "F_S2_9_SKAKAKU", kAsComputed, "F_S2_9_KAKAKU", kAsComputed,
+             [](const Zanchi& z) { return z.num("F_S2_8_KAKAKU") - z.num("F_S2_6_KAKAKU"); });
+
+        // Form 10-2-3: the remaining leasehold is no reasonable relocation site.
+        pair(r, "F_S3_1_SKAKAKU", kYen, "F_S3_1_KAKAKU", kYen, kakuchi);
+        pair(r, "F_S3_2_SKAKAKU", kYen, "F_S3_2_KAKAKU", kYen, zanchi);
+        pair(r, "F_S3_3_SKAKAKU", kAsComputed, "F_S3_3_KAKAKU", kAsComputed,
+             [](const Zanchi& z) { return z.num("F_S3_1_KAKAKU") - z.num("F_S3_2_KAKAKU"); });
+        pair(r, "F_S3_4_SKAKAKU", kYen, "F_S3_4_KAKAKU", kYen,
+             [](const Zanchi& z) { return z.num("F_S3_3_KAKAKU") * z.rateOrHundred("F_KENRI_WARI") / 100; });
+        pair(r, "F_S3_5_SKAKAKU", kYen, "F_S3_5_KAKAKU", kYen, [](const Zanchi& z) {
+            return z.num("F_S3_2_KAKAKU") * (z.num("F_S3_5_KENRI") / 100) * (z.num("F_S3_5_SIJO") / 100);
+        });
+        pair(r, "F_S3_6_SKAKAKU", kAsComputed, "F_S3_6_KAKAKU", kHundreds,
+             [](const Zanchi& z) { return z.num("F_S3_4_KAKAKU") + z.num("F_S3_5_KAKAKU"); });
+        pair(r, "F_S3_62_SKAKAKU", kYen, "F_S3_62_KAKAKU", kYen,
+             [](const Zanchi& z) { return z.num("F_S3_6_KAKAKU") * z.num("F_ZANCHI_MENSEKI"); });
+        pair(r, "F_S3_7_SKAKAKU", kYen, "F_S3_7_KAKAKU", kHundreds,
+             [](const Zanchi& z) { return z.num("F_S3_3_KAKAKU") * (z.num("F_KENRI_WARI") / 100); });
+        pair(r, "F_S3_8_SKAKAKU", kYen, "F_S3_8_KAKAKU", kYen,
+             [](const Zanchi& z) { return z.num("F_S3_7_KAKAKU") * z.num("F_ZANCHI_MENSEKI"); });
+
+        std::vector<RuleGroup<Zanchi>> groups;
+        groups.push_back({{}, std::move(r)});
+        return groups;
+    }());
+    return table;
+}
+
+void ClsTOMZanchi::recalculate() {
+    if (DirtyEvent())
+        rules().runPass(*this);
+}
+
+void ClsTOMZanchi::columnAssigned(qint32 lnIndex, const QVariant& vPrevious) {
+    const QVariant stored = COLDATA(lnIndex);
+    // A comparison with Null has no answer: no change.
+    if (!m_calcEnable || IsNull(vPrevious) || IsNull(stored) || VarEqual(vPrevious, stored))
+        return;
+    recalculate();
+}
+
+bool ClsTOMZanchi::LoadData(Database& obDB, DatabasePtr obDBZanchiRitu, qint32 lnTaishoCode) {
+    setDBZanchiRituObj(std::move(obDBZanchiRitu));
+    m_calcEnable = false;
+    bool loaded = false;
+    try {
+        Clear();
+        setCOLDATA(QStringLiteral("F_TAISHO_CODE"), lnTaishoCode);
+        ReadOtherKey(obDB);
+
+        ClsTOMTaisho parcel;
+        parcel.Clear();
+        parcel.setCOLDATA(QStringLiteral("F_CODE"), lnTaishoCode);
+        parcel.ReadPrimary(obDB);
+        const double parentCode = NzVal(parcel.COLDATA(QStringLiteral("F_ZAN_OYA_CODE")));
+        if (parentCode > 0) {
+            // The acquired parcel this one remains from gives its rate.
+            ClsTOMTaisho parent;
+            parent.Clear();
+            parent.setCOLDATA(QStringLiteral("F_CODE"), parentCode);
+            parent.ReadPrimary(obDB);
+            setCOLDATA(QStringLiteral("F_KAKUCHI_KAKUSA"),
+                       100 + CDbl(parent.COLDATA(QStringLiteral("F_HYOJUN_SHUSEI_KAKUSA"))));
+        }
+        setCOLDATA(QStringLiteral("F_HYOJUN_KAKUSA"), 100);
+
+        ClsTOMJyokyo area;
+        area.Clear();
+        area.setCOLDATA(QStringLiteral("F_CODE"), parcel.COLDATA(QStringLiteral("F_JYOKYO_CODE")));
+        area.ReadPrimary(obDB);
+        setCOLDATA(QStringLiteral("F_HYOJUNCHI_KAKAKU"), area.COLDATA(QStringLiteral("F_HYOKA_KAKAKU")));
+        setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), area.COLDATA(QStringLiteral("F_CHIIKI_KBN")));
+        setCOLDATA(QStringLiteral("F_YOUTO_NAME"), area.COLDATA(QStringLiteral("F_YOUTO_NAME")));
+
+        recalculate();
+        loaded = true;
+    } catch (const std::exception& e) {
+        MsgBox(ErrorNumberText(e), vbCritical);
+    }
+    m_calcEnable = true;
+    return loaded;
 }
 
 }  // namespace pel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/db/Database.h"
-#include "core/records/TableRecord.h"
+#include "core/records/worksheets/RecalculatingWorksheet.h"
 
 namespace pel {
 
@@ -11,27 +11,48 @@ namespace pel {
 // differential sheet and of the user, the sale-loss rate, and every price of the three calculation
 // sheets: form 10-2-1 without leasehold rights, form 10-2-2 (F_S2_…) with a leasehold, form 10-2-3
 // (F_S3_…) with a leasehold that is no reasonable relocation site; F_SHAKUTI_KBN (0, 1, 2) names
-// the sheet in use. One row per remaining parcel.
-class ClsTOMZanchi : public TableRecord {
+// the sheet in use. One row per remaining parcel; ReadOtherKey and DeleteParentCode go by
+// F_TAISHO_CODE.
+//
+// Recalculation. While CalcEnable and DirtyEvent are on, storing a value that differs from the
+// column's (Empty equals 0 and the empty text; Null on either side counts as no change) runs one
+// pass over every result, in this order: the remaining land's total rate F_ZANCHI_HOSEI_T, the
+// sale-loss rate F_BAIKYAKU_HOSEI from the rate database (kind 1, 0 without one), the prices of the
+// acquired parcel and of the remaining land, the sale price, the compensation per m² and in all,
+// then forms 10-2-2 and 10-2-3. Each result is stored and then announced by ChangeData, once per
+// pass. A rate of 0 counts as 100 where a price is worked out from the standard land's; the roundings
+// are RoundCurrency's cut to the yen, MarumeKakakuCur's price cut, RoundValue's cut to hundreds and
+// RoundCurrency's half-up to 0.01. An error (Null or a text in a column the pass reads, a failing
+// rate lookup) ends the pass: results stored before it stay, the later ones keep their values. A
+// store into a name no column has stores nothing and runs nothing, as for every record.
+class ClsTOMZanchi : public RecalculatingWorksheet {
+    Q_OBJECT
+
 public:
     ClsTOMZanchi();
     static const TableDef& definition();
 
-    using TableRecord::ReadPrimary;
-    // Reads the worksheet of the parcel F_TAISHO_CODE (the lowest F_CODE when several).
-    bool ReadOtherKey(Database& obDB) { return readFirst(obDB, {QStringLiteral("F_TAISHO_CODE")}); }
-    using TableRecord::InsertRec;
-    using TableRecord::UpdateRec;
-    // Deletes every worksheet of the parcel F_TAISHO_CODE (only that column need be set); raises
-    // any error. What goes with a deleted parcel.
-    bool DeleteParentCode(Database& obDB) {
-        deleteWhere(obDB, {QStringLiteral("F_TAISHO_CODE")});
-        return true;
-    }
     // Deletes the row with this record's F_CODE. False on any error.
     bool DeletePrimary(Database& obDB) {
         return inOneTransaction(obDB, [&] { TableRecord::DeletePrimary(obDB); });
     }
+
+    // Loads the worksheet of the remaining parcel lnTaishoCode (a cleared one with F_CODE 0 when it
+    // has none) with obDBZanchiRitu as its rate database, and recalculates it: the acquired
+    // parcel's rate F_KAKUCHI_KAKUSA becomes 100 + the decided differential of the parcel it was
+    // cut from (kept when it has none), the standard land's F_HYOJUN_KAKUSA 100, and the standard
+    // land's price F_HYOJUNCHI_KAKAKU, the region kind and the use come from the parcel's area. A
+    // parcel or area that is not found reads as cleared. An error shows "エラー番号：" with its
+    // number and description (critical) and answers False. CalcEnable is on afterwards.
+    bool LoadData(Database& obDB, DatabasePtr obDBZanchiRitu, qint32 lnTaishoCode);
+    // One pass of the recalculation (nothing while DirtyEvent is off); errors reach the caller.
+    void ReCalc() { recalculate(); }
+    void CalcKingaku() { recalculate(); }
+
+    // Whether a changing store recalculates; on after creation. Off where given values must be
+    // stored as they are.
+    bool CalcEnable() const { return m_calcEnable; }
+    void setCalcEnable(bool bCalcEnable) { m_calcEnable = bCalcEnable; }
 
     // The remaining-land rate database (ZanchiRitu.MDB) the sale-loss rate is looked up in; unset
     // until a caller sets it. The caller keeps it open while the record uses it.
@@ -43,9 +64,16 @@ protected:
     // land, the acquired parcel and the remaining land are neutral: F_HYOJUN_KAKUSA,
     // F_KAKUCHI_KAKUSA, F_ZANCHI_HOSEI and F_ZANCHI_HOSEI_KAKUTI 100.
     void setDefaults() override;
+    void columnAssigned(qint32 lnIndex, const QVariant& vPrevious) override;
 
 private:
+    void recalculate();
+    // A rate read for a price: 0 counts as 100.
+    double rateOrHundred(const QString& szColumn) const;
+    static const RuleTable<ClsTOMZanchi>& rules();
+
     DatabasePtr m_dbZanchiRitu;
+    bool m_calcEnable = true;
 };
 
 }  // namespace pel

@@ -13,6 +13,7 @@ double Rounding::apply(double v) const {
     case By::None: return v;
     case By::Currency: return RoundCurrency(Currency::fromDouble(v), first, second).toDouble();
     case By::Value: return RoundValue(v, qint16(first), qint16(second));
+    case By::Price: return MarumeKakakuCur(v);
     }
     return v;
 }

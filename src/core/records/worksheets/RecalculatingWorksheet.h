@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/vb/VbValue.h"
-#include "core/records/worksheets/AreaWorksheetRecord.h"
+#include "core/records/worksheets/WorksheetRecord.h"
 
 #include <QHash>
 #include <QObject>
@@ -12,11 +12,11 @@
 namespace pel {
 
 // How a computed value is brought to its precision before it is stored: not at all, through
-// RoundCurrency (digit setting, calculation type) or through RoundValue (mode, digit). Every
-// worksheet rounding goes through one of the two, so that a price on the sheet is the price the
-// other screens and forms round the same way.
+// RoundCurrency (digit setting, calculation type), through RoundValue (mode, digit) or by the
+// price truncation MarumeKakakuCur. Every worksheet rounding goes through one of these, so that a
+// price on the sheet is the price the other screens and forms round the same way.
 struct Rounding {
-    enum class By { None, Currency, Value };
+    enum class By { None, Currency, Value, Price };
     By by = By::None;
     qint32 first = 0;   // RoundCurrency's digit setting, RoundValue's mode
     qint32 second = 0;  // RoundCurrency's calculation type, RoundValue's digit
@@ -24,6 +24,7 @@ struct Rounding {
     static constexpr Rounding none() { return {}; }
     static constexpr Rounding currency(qint32 keta, qint32 type) { return {By::Currency, keta, type}; }
     static constexpr Rounding value(qint32 mode, qint32 digit) { return {By::Value, mode, digit}; }
+    static constexpr Rounding price() { return {By::Price, 0, 0}; }
     // Raises 6 when the value leaves the fixed-point range on its way through RoundCurrency.
     double apply(double v) const;
 };
@@ -91,6 +92,23 @@ public:
         }
     }
 
+    // The whole recalculation of a worksheet whose every result follows from the inputs in one
+    // pass: every rule of every group, in order, whatever was assigned. Each result is stored
+    // without recomputing anything else (the later rules read it) and then announced, so each is
+    // announced once per pass. An error ends the pass and reaches the caller: the results stored
+    // before it keep their new values, the later ones their previous values.
+    void runPass(Record& record) const {
+        for (const RuleGroup<Record>& group : m_groups) {
+            for (const WorksheetRule<Record>& rule : group.rules) {
+                if (rule.target.isEmpty())
+                    rule.action(record);
+                else
+                    record.storeQuietlyAndAnnounce(rule.target,
+                                                   rule.rounding.apply(finiteResult(rule.formula(record))));
+            }
+        }
+    }
+
 private:
     std::vector<RuleGroup<Record>> m_groups;
     QHash<QString, size_t> m_groupOf;
@@ -98,16 +116,18 @@ private:
 
 // A worksheet record that recomputes the columns derived from an assigned one and announces each
 // column it stored with ChangeData, after the columns depending on it have been recomputed and
-// announced (deepest first); the assigned column itself is not announced. The signal is raised
+// announced (deepest first); the assigned column itself is not announced. A worksheet whose
+// results all follow in one pass (RuleTable::runPass) announces them in the pass's order instead.
+// The signal is raised
 // synchronously: a listener runs before the recalculation goes on, and may store again.
-class RecalculatingWorksheet : public QObject, public AreaWorksheetRecord {
+class RecalculatingWorksheet : public QObject, public WorksheetRecord {
     Q_OBJECT
 
 signals:
     void ChangeData(const QString& szFieldName);
 
 protected:
-    explicit RecalculatingWorksheet(const TableDef& def) : AreaWorksheetRecord(def) {}
+    RecalculatingWorksheet(const TableDef& def, const QString& ownerColumn) : WorksheetRecord(def, ownerColumn) {}
 
     // Stores a computed value through setCOLDATA (so what depends on it follows), then announces it.
     void storeAndAnnounce(const QString& szColumn, const QVariant& vValue);

@@ -132,6 +132,7 @@ TEST_F(CaseTablesTest, AnOwnersRowsGoWithItsDeleteAndNoOtherOwnersRows) {
     };
     for (const Case& c : cases) {
         std::unique_ptr<TableRecord> record = c.table.make();
+        record->setDirtyEvent(false);  // the sample values as written, none recomputed
         const QString owner = QString::fromLatin1(c.ownerColumn);
         const QString tableName = record->TableName();
         SCOPED_TRACE(tableName.toStdString());
