@@ -1,5 +1,6 @@
 #include "core/imports/CaseFileImport.h"
 
+#include "core/common/ClaSpread.h"
 #include "core/exchange/clsUniFmt.h"
 #include "core/exchange/clsUniFmt2011.h"
 #include "core/platform/vb/VbValue.h"
@@ -265,6 +266,17 @@ CaseFileImport::~CaseFileImport() = default;
 void CaseFileImport::setRecordCells(const std::function<QString(qint32 k)>& cell) {
     for (qint32 k = 1; k <= m_record->DataCnt(); ++k)
         m_record->setCOLDATA(k, cell(k));
+}
+
+bool CaseFileImport::setRecordFromGrid(ClaSpread& obSpd, qint32 lnRow) {
+    bool whole = true;
+    setRecordCells([&](qint32 k) {
+        const QString cell = obSpd.CellValue(k + 3, lnRow).toString();
+        if (cell.isEmpty() && !m_record->columnDef(k).isText())
+            whole = false;
+        return cell;
+    });
+    return whole;
 }
 
 QString CaseFileImport::text(const char* szLongName) const {

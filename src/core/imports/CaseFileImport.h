@@ -8,6 +8,7 @@
 
 namespace pel {
 
+class ClaSpread;
 class ComparableRecord;
 class Database;
 class FactorRowRecord;
@@ -46,6 +47,11 @@ public:
 
     // Copies the cells of a listing row into the record: layout column k from cell(k).
     void setRecordCells(const std::function<QString(qint32 k)>& cell);
+    // Copies row lnRow of the listing grid into the record: layout column k from grid column
+    // k + 3 (behind the tick, the row number and the delete check). False when a number column's
+    // cell is empty: the listing writes every number, so the grid refused it (out of its range),
+    // and the row must not be written with 0 in its place (importRecord with bRefused).
+    bool setRecordFromGrid(ClaSpread& obSpd, qint32 lnRow);
 
     // Writes the record as one unit. Skipped (nothing written) when its case number 1 is empty;
     // Failed, with nothing written, when bRefused (the listing refused one of its values, which

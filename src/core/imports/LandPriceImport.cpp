@@ -1,5 +1,6 @@
 #include "core/imports/LandPriceImport.h"
 
+#include "core/common/ClaSpread.h"
 #include "core/common/MduMain.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/TableRecord.h"
@@ -88,6 +89,18 @@ LandPriceImport::~LandPriceImport() = default;
 void LandPriceImport::setRecordCells(const std::function<QString(qint32 c)>& cell) {
     for (qint32 c = 1; c <= m_record->ItemCount(); ++c)
         m_record->setCOLDATA(c, cell(c));
+}
+
+bool LandPriceImport::setRecordFromGrid(ClaSpread& obSpd, qint32 lnRow) {
+    bool whole = true;
+    setRecordCells([&](qint32 c) {
+        const QString cell = obSpd.CellValue(c + 1, lnRow).toString();
+        const QString type = m_record->ColType(c);
+        if (cell.isEmpty() && type != QLatin1String("String") && type != QLatin1String("Memo"))
+            whole = false;
+        return cell;
+    });
+    return whole;
 }
 
 QString LandPriceImport::text(const char* szColumn) const {

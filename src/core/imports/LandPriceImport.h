@@ -8,6 +8,7 @@
 
 namespace pel {
 
+class ClaSpread;
 class ClsBrenvikKouki;
 class ComparableRecord;
 class Database;
@@ -36,6 +37,10 @@ public:
     ClsBrenvikKouki& record() { return *m_record; }
     // Copies the cells of a listing row into the record: column c from cell(c).
     void setRecordCells(const std::function<QString(qint32 c)>& cell);
+    // Copies row lnRow of the listing grid into the record: column c from grid column c + 1
+    // (behind the tick). False when a number column's cell is empty: the listing writes every
+    // number, so the grid refused it, and the row must not be written with 0 in its place.
+    bool setRecordFromGrid(ClaSpread& obSpd, qint32 lnRow);
 
     // Writes the record as one unit. Skipped (nothing written) when its price date is empty or no
     // date; Failed, with nothing written, when bRefused (the listing refused one of its values) or

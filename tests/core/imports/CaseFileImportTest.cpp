@@ -1,3 +1,4 @@
+#include "core/common/ClaSpread.h"
 #include "core/exchange/clsUniFmt.h"
 #include "core/exchange/clsUniFmt2011.h"
 #include "core/imports/CaseFileImport.h"
@@ -433,6 +434,56 @@ TEST_F(CaseFileImportTest, FailingUnitsAreRolledBackAndCounted) {
                              .arg(table(kind)))
                       .toInt(),
                   0);
+    }
+}
+
+// Through the listing grid of each generation, as the wizard reads its rows (tick column in
+// front, layout column k in grid column k + 3): the values arrive as through the reader, and a
+// frontage beyond the grid's 999.9 makes its row fail instead of arriving as 0.
+TEST_F(CaseFileImportTest, ThroughTheListingGridARefusedValueFailsItsRow) {
+    for (CaseFileKind kind : kKinds) {
+        SCOPED_TRACE(index(kind));
+        Values sound = caseValues(kind, 1);
+        sound.insert(QStringLiteral("[画地条件][規模][公簿]"), QStringLiteral("0"));
+        sound.insert(QStringLiteral("[画地条件][規模][実測]"), QStringLiteral("120.5"));
+        sound.insert(QStringLiteral("[行政的条件][主たる用途地域]"), QStringLiteral("04"));
+        Values refused = caseValues(kind, 2);
+        refused.insert(QStringLiteral("[画地条件][間口・奥行][間口]"), QStringLiteral("1000"));
+
+        std::unique_ptr<UniFmtBase> lister;
+        if (kind == CaseFileKind::ToriJirei2011)
+            lister = std::make_unique<clsUniFmt2011>();
+        else
+            lister = std::make_unique<clsUniFmt>();
+        const QString path = app.path(kind == CaseFileKind::Shueki ? QStringLiteral("grid/JIREI31.TXT")
+                                                                   : QStringLiteral("grid/JIREI10.TXT"));
+        ASSERT_TRUE(lister->InitClass(2, path));
+        test::writeExchangeFile(path, {test::exchangeLine(*lister, sound), test::exchangeLine(*lister, refused)});
+        GridModel grid;
+        ClaSpread spd;
+        spd.StartObject(grid);
+        ASSERT_TRUE(lister->InitSpread(spd));
+        ASSERT_TRUE(kind == CaseFileKind::ToriJirei2011 ? static_cast<clsUniFmt2011&>(*lister).File2SpreadJIREI(spd, path)
+                                                        : lister->File2Spread(spd, path));
+        spd.InsertCol(1, 1);
+
+        CaseFileImport import(*db, kind);
+        ImportTally tally;
+        for (qint32 row = 1; row <= grid.MaxRows(); ++row) {
+            const bool whole = import.setRecordFromGrid(spd, row);
+            tally.add(import.importRecord(!whole));
+        }
+        EXPECT_EQ(tally.failed(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_NUMBER3) FROM %1").arg(table(kind))).toString(),
+                  QStringLiteral("1"));
+        EXPECT_EQ(caseColumn(kind, 1, QStringLiteral("F_SHI")).toString(), QStringLiteral("千代田区"));
+        EXPECT_EQ(factor(kind, 1, QStringLiteral("画地条件"), QStringLiteral("地積")), QStringLiteral("120.5"));
+        EXPECT_EQ(factor(kind, 1, QStringLiteral("行政的条件"), QStringLiteral("用途地域等の地域・地区等")),
+                  QStringLiteral("用途地域の指定はない"));
+        EXPECT_EQ(factor(kind, 1, QStringLiteral("画地条件"), QStringLiteral("傾斜の程度-平坦区分")),
+                  QStringLiteral("平坦地"));
+        db->execute(QStringLiteral("DELETE FROM %1_HYOJUN").arg(table(kind)));
+        db->execute(QStringLiteral("DELETE FROM %1").arg(table(kind)));
     }
 }
 

@@ -1,8 +1,10 @@
+#include "core/common/ClaSpread.h"
 #include "core/imports/LandPriceImport.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/reference/ClsBrenvikKouki.h"
+#include "core/records/reference/ClsSPDKouki.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKijunHyojun.h"
 #include "core/records/reference/ClsTKouji.h"
@@ -212,6 +214,35 @@ TEST_F(LandPriceImportTest, AFailingPointIsRolledBackSkippedAndCounted) {
                   .toString(),
               QStringLiteral("1,3"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI_HYOJUN")).toInt(), 2 * 22);
+}
+
+// Through the listing grid, as the wizard reads its rows: a number the grid refused (a serial
+// beyond its 999999) leaves its cell empty; that row fails instead of arriving as serial 0.
+TEST_F(LandPriceImportTest, ARowWhoseValueTheGridRefusedFailsInsteadOfTakingZero) {
+    auto tooLarge = point(QStringLiteral("1000000"));
+    const QString path = test::writeLandPriceFile(app.path(QStringLiteral("kouji.csv")), QStringLiteral("1,2,R2,公示"),
+                                                  {pointLine(point(QStringLiteral("1"), QStringLiteral("2020/1/1"))),
+                                                   pointLine(tooLarge)});
+    GridModel grid;
+    ClaSpread spd;
+    spd.StartObject(grid);
+    ClsSPDKouki listing;
+    listing.StartObject(spd);
+    ASSERT_TRUE(listing.InitSpread());
+    ASSERT_TRUE(listing.File2SpreadEx(path, 1));
+    ASSERT_EQ(grid.MaxRows(), 2);
+
+    LandPriceImport import(*db, 1);
+    ImportTally tally;
+    for (qint32 row = 1; row <= grid.MaxRows(); ++row) {
+        const bool whole = import.setRecordFromGrid(spd, row);
+        tally.add(import.importRecord(!whole));
+    }
+    EXPECT_EQ(tally.failed(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_NUMBER3) FROM T_KOUJI")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F_JITEN FROM T_KOUJI")).toString(), QStringLiteral("20200101"));
+    // Factor data are the texts the cells show, the area with the grid's two decimals.
+    EXPECT_EQ(factor(QStringLiteral("画地条件"), QStringLiteral("地積")).value(0), QStringLiteral("120.50"));
 }
 
 }  // namespace
