@@ -1,8 +1,8 @@
 #include "core/imports/CaseFileImport.h"
 
 #include "core/common/ClaSpread.h"
-#include "core/exchange/clsUniFmt.h"
-#include "core/exchange/clsUniFmt2011.h"
+#include "core/exchange/UniFmtBase.h"
+#include "core/imports/ImportFiles.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/MduTBL.h"
@@ -247,11 +247,7 @@ QString numberText(double value) {
 }  // namespace
 
 CaseFileImport::CaseFileImport(Database& obDB, CaseFileKind eKind) : m_db(obDB), m_kind(eKind) {
-    if (eKind == CaseFileKind::ToriJirei2011)
-        m_record = std::make_unique<clsUniFmt2011>();
-    else
-        m_record = std::make_unique<clsUniFmt>();
-    m_record->InitClass(2, QString::fromUtf8(kindDef(eKind).fileName), 3);
+    m_record = MakeCaseFileRecord(eKind, QString::fromUtf8(kindDef(eKind).fileName));
     if (eKind == CaseFileKind::Shueki) {
         m_case = std::make_unique<ClsTShueki>();
         m_factor = std::make_unique<ClsTShuekiHyojun>();
