@@ -3,6 +3,7 @@
 #include "core/imports/ImportFiles.h"
 #include "core/platform/text/Cp932.h"
 #include "support/ExchangeLines.h"
+#include "support/TempDirScope.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 
@@ -14,27 +15,14 @@ namespace {
 
 class ImportFilesTest : public pel::test::AppTest {
 protected:
-    void SetUp() override {
-        // The program's temporary folder inside this test's own tree.
-        m_oldTmp = qgetenv("TMPDIR");
-        QDir().mkpath(app.path(QStringLiteral("tmp")));
-        qputenv("TMPDIR", app.path(QStringLiteral("tmp")).toUtf8());
-    }
-    void TearDown() override {
-        if (m_oldTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_oldTmp);
-        AppTest::TearDown();
-    }
+    // The program's temporary folder inside this test's own tree.
+    test::TempDirScope tmp{app.path(QStringLiteral("tmp"))};
 
     QString write(const QString& name, const QString& text) {
         const QString path = app.path(name);
         test::writeFile(path, cp932::encode(text));
         return path;
     }
-
-    QByteArray m_oldTmp;
 };
 
 TEST_F(ImportFilesTest, CountFileFieldsCountsTheFirstLineAsTheExchangeReaderSplitsIt) {
