@@ -1,11 +1,23 @@
 #include "core/imports/ImportUnit.h"
 
+#include "core/platform/db/Database.h"
 #include "core/records/FactorRowRecord.h"
 
 namespace pel {
 
 UnitOutcome writeUnit(Database& obDB, const std::function<void()>& write) {
     return inOneTransaction(obDB, write) ? UnitOutcome::Written : UnitOutcome::Failed;
+}
+
+void runUnits(Database& obDB, const std::function<void()>& units) {
+    Transaction run(obDB);
+    try {
+        units();
+    } catch (...) {
+        run.commit();
+        throw;
+    }
+    run.commit();
 }
 
 void writeFactorRow(Database& obDB, FactorRowRecord& obRow, const QVariant& vOwner, const QString& szCondition,

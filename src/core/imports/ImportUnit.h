@@ -23,6 +23,12 @@ enum class UnitOutcome {
 // another comparable's failed insert left in the record.
 UnitOutcome writeUnit(Database& obDB, const std::function<void()>& write);
 
+// Runs the units of one import run (units calls writeUnit for each) in one enclosing transaction,
+// committed at the end, so that the database file is synchronised once per run instead of once
+// per unit; a unit failing inside is still rolled back alone. When the run stops on an
+// unexpected error, the units written so far are committed before the error goes on.
+void runUnits(Database& obDB, const std::function<void()>& units);
+
 // Writes one factor row of the owner: the row of the owner, condition and item when there is one
 // (its print flag, rank and differentials kept, only F_DATA new), otherwise a new row with print
 // flag 1, szNewRank and differentials 0. Raises when the database refuses the row, for writeUnit.

@@ -14,6 +14,7 @@
 #include "support/TestApp.h"
 
 #include <map>
+#include <stdexcept>
 
 using namespace pel;
 
@@ -243,6 +244,34 @@ TEST_F(LandPriceImportTest, ARowWhoseValueTheGridRefusedFailsInsteadOfTakingZero
     EXPECT_EQ(scalar(QStringLiteral("SELECT F_JITEN FROM T_KOUJI")).toString(), QStringLiteral("20200101"));
     // Factor data are the texts the cells show, the area with the grid's two decimals.
     EXPECT_EQ(factor(QStringLiteral("画地条件"), QStringLiteral("地積")).value(0), QStringLiteral("120.50"));
+}
+
+// Inside one run the units keep their own transactions: a failing point goes alone, and a run
+// stopped by an unexpected error keeps the points written before it.
+TEST_F(LandPriceImportTest, ARunCommitsItsUnitsOnceAndKeepsThemWhenItStops) {
+    auto bad = point(QStringLiteral("2"));
+    bad[QStringLiteral("F_EKI_NAME")] = QString(300, QChar(u'駅'));
+    QStringList lines;
+    for (const auto& p : {point(QStringLiteral("1")), bad, point(QStringLiteral("3"))})
+        lines << pointLine(p);
+    const QString path =
+        test::writeLandPriceFile(app.path(QStringLiteral("kouji.csv")), QStringLiteral("1,2,R2,公示"), lines);
+    LandPriceImport import(*db, 1);
+    ImportTally tally;
+    ASSERT_TRUE(import.record().ReadOpenText(path));
+    EXPECT_THROW(runUnits(*db,
+                          [&] {
+                              while (import.record().FileReadEx(false) == 0)
+                                  tally.add(import.importRecord());
+                              throw std::runtime_error("stopped");
+                          }),
+                 std::runtime_error);
+    import.record().CloseText();
+    EXPECT_EQ(tally.failed(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_NUMBER3) FROM (SELECT F_NUMBER3 FROM T_KOUJI ORDER BY 1)"))
+                  .toString(),
+              QStringLiteral("1,3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI_HYOJUN")).toInt(), 2 * 22);
 }
 
 }  // namespace
