@@ -12,6 +12,7 @@
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 
+#include <cmath>
 #include <span>
 
 namespace pel {
@@ -313,7 +314,7 @@ void CaseFileImport::fillCase() {
         EraDate era;
         switch (col->value) {
         case CaseValue::AsRead:
-            m_case->setCOLDATA(column, m_record->COLDATA(QString::fromUtf8(col->source)));
+            setAsRead(column, m_record->COLDATA(QString::fromUtf8(col->source)));
             break;
         case CaseValue::Joined:
             m_case->setCOLDATA(column, source + source2);
@@ -345,11 +346,21 @@ void CaseFileImport::fillCase() {
             break;
         }
         case CaseValue::PriceOrUnit:
-            m_case->setCOLDATA(column, m_record->COLDATA(QString::fromUtf8(
-                                           Val(source) == 0 ? col->source2 : col->source)));
+            setAsRead(column, m_record->COLDATA(QString::fromUtf8(Val(source) == 0 ? col->source2 : col->source)));
             break;
         }
     }
+}
+
+void CaseFileImport::setAsRead(const QString& szColumn, const QVariant& vValue) {
+    // A whole-number column would cut a fraction the file allows (a building unit price with a
+    // decimal): the case is not written rather than written with another figure.
+    const QString type = m_case->ColType(szColumn);
+    if ((type == QLatin1String("Long") || type == QLatin1String("Integer")) && IsNumeric(vValue)) {
+        const double number = Val(CStr(vValue));
+        requireSuccess(number == std::trunc(number));
+    }
+    m_case->setCOLDATA(szColumn, vValue);
 }
 
 void CaseFileImport::writeFactorRows(const QVariant& vOwner) {

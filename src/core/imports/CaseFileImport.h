@@ -64,6 +64,8 @@ public:
 private:
     QString text(const char* szLongName) const;
     void fillCase();
+    // Sets a column as read; raises when a whole-number column would cut the value.
+    void setAsRead(const QString& szColumn, const QVariant& vValue);
     void writeFactorRows(const QVariant& vOwner);
 
     Database& m_db;

@@ -447,6 +447,8 @@ TEST_F(CaseFileImportTest, ThroughTheListingGridARefusedValueFailsItsRow) {
         sound.insert(QStringLiteral("[画地条件][規模][公簿]"), QStringLiteral("0"));
         sound.insert(QStringLiteral("[画地条件][規模][実測]"), QStringLiteral("120.5"));
         sound.insert(QStringLiteral("[行政的条件][主たる用途地域]"), QStringLiteral("04"));
+        sound.insert(QStringLiteral("[取引価格][土地単価]"), QStringLiteral("1350000"));
+        sound.insert(QStringLiteral("[取引価格][建物単価]"), QStringLiteral("98000"));
         Values refused = caseValues(kind, 2);
         refused.insert(QStringLiteral("[画地条件][間口・奥行][間口]"), QStringLiteral("1000"));
 
@@ -477,6 +479,10 @@ TEST_F(CaseFileImportTest, ThroughTheListingGridARefusedValueFailsItsRow) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_NUMBER3) FROM %1").arg(table(kind))).toString(),
                   QStringLiteral("1"));
         EXPECT_EQ(caseColumn(kind, 1, QStringLiteral("F_SHI")).toString(), QStringLiteral("千代田区"));
+        if (kind != CaseFileKind::Shueki) {
+            EXPECT_EQ(caseColumn(kind, 1, QStringLiteral("F_JIREI_KAKAKU")).toDouble(), 1350000);
+            EXPECT_EQ(caseColumn(kind, 1, QStringLiteral("F_JIREI_KAKAKU_TATE")).toDouble(), 98000);
+        }
         EXPECT_EQ(factor(kind, 1, QStringLiteral("画地条件"), QStringLiteral("地積")), QStringLiteral("120.5"));
         EXPECT_EQ(factor(kind, 1, QStringLiteral("行政的条件"), QStringLiteral("用途地域等の地域・地区等")),
                   QStringLiteral("用途地域の指定はない"));
@@ -484,6 +490,23 @@ TEST_F(CaseFileImportTest, ThroughTheListingGridARefusedValueFailsItsRow) {
                   QStringLiteral("平坦地"));
         db->execute(QStringLiteral("DELETE FROM %1_HYOJUN").arg(table(kind)));
         db->execute(QStringLiteral("DELETE FROM %1").arg(table(kind)));
+    }
+}
+
+// The first generation's building unit price may carry a decimal; the case's price column holds
+// whole numbers, so such a case fails instead of being stored with a cut price.
+TEST_F(CaseFileImportTest, AFractionAWholeNumberColumnWouldCutFailsTheCase) {
+    for (CaseFileKind kind : {CaseFileKind::ToriJirei, CaseFileKind::ToriJirei2011}) {
+        SCOPED_TRACE(index(kind));
+        Values fraction = caseValues(kind, 1);
+        fraction.insert(QStringLiteral("[取引価格][建物単価]"), QStringLiteral("98000.5"));
+        Values whole = caseValues(kind, 2);
+        whole.insert(QStringLiteral("[取引価格][建物単価]"), QStringLiteral("98000"));
+        EXPECT_EQ(run(kind, {fraction, whole}).failed(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_NUMBER3) FROM T_TORIJIREI")).toString(), QStringLiteral("2"));
+        EXPECT_EQ(caseColumn(kind, 2, QStringLiteral("F_JIREI_KAKAKU_TATE")).toDouble(), 98000);
+        db->execute(QStringLiteral("DELETE FROM T_TORIJIREI_HYOJUN"));
+        db->execute(QStringLiteral("DELETE FROM T_TORIJIREI"));
     }
 }
 
