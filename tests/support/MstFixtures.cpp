@@ -100,4 +100,13 @@ void loadMstCaches(const QString& folder) {
     CloseMstDB();
 }
 
+void loadMstAndPlaceCaches(const QString& folder) {
+    makeMstDatabase(folder)->close();
+    OpenMstDB(folder);
+    LoadMstCache();
+    LoadKenCache();
+    LoadShiCache();
+    CloseMstDB();
+}
+
 }  // namespace pel::test

@@ -23,4 +23,8 @@ DatabasePtr makeMstDatabase(const QString& folder);
 // start-up does from the card folder (the eras that today's era date is read in, among them).
 void loadMstCaches(const QString& folder);
 
+// The same, and the prefecture and municipality caches too (every municipality, as when the
+// program keeps no prefecture of its own), by which codes are named.
+void loadMstAndPlaceCaches(const QString& folder);
+
 }  // namespace pel::test

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <span>
+
+namespace pel {
+
+class Database;
+class FactorRowRecord;
+
+// What became of one written unit of an import (a comparable with its factor rows).
+enum class UnitOutcome {
+    Written,  // committed
+    Skipped,  // passed over on purpose (no case number, no price date): nothing to write
+    Failed,   // refused by the database, or holding a value the listing refused: nothing kept
+};
+
+// Runs one unit in one transaction: write does the unit's writes, each answer of a member that
+// answers False instead of raising passed through requireSuccess. Any failure rolls the unit back
+// whole, so that a comparable never keeps half of an update, and no factor row lands under the key
+// another comparable's failed insert left in the record.
+UnitOutcome writeUnit(Database& obDB, const std::function<void()>& write);
+
+// Runs the units of one import run (units calls writeUnit for each) in one enclosing transaction,
+// committed at the end, so that the database file is synchronised once per run instead of once
+// per unit; a unit failing inside is still rolled back alone. When the run stops on an
+// unexpected error, the units written so far are committed before the error goes on.
+void runUnits(Database& obDB, const std::function<void()>& units);
+
+// Writes one factor row of the owner: the row of the owner, condition and item when there is one
+// (its print flag, rank and differentials kept, only F_DATA new), otherwise a new row with print
+// flag 1, szNewRank and differentials 0. Raises when the database refuses the row, for writeUnit.
+void writeFactorRow(Database& obDB, FactorRowRecord& obRow, const QVariant& vOwner, const QString& szCondition,
+                    const QString& szItem, const QVariant& vData, const QString& szNewRank);
+
+// A code table of an import: the word for each code, compared as text. other is the word for
+// every other code (also the empty one); nullptr when such a code gives no word at all.
+struct CodeWord {
+    const char* code;
+    const char* word;
+};
+struct CodeTable {
+    std::span<const CodeWord> rows;
+    const char* other = nullptr;
+
+    // The word of the code; False (szWord untouched) for a code in no row of a table without other.
+    bool lookUp(const QString& szCode, QString& szWord) const;
+};
+
+// The units of one run that could not be written; the end message of the run tells the user.
+class ImportTally {
+public:
+    void add(UnitOutcome outcome) {
+        if (outcome == UnitOutcome::Failed)
+            ++m_failed;
+    }
+    int failed() const { return m_failed; }
+    // True when the end message is a warning (some unit failed) rather than an information.
+    bool endsWithWarning() const { return m_failed > 0; }
+    // "取込が完了しました！", and when units failed, on a second line how many.
+    QString endMessage() const;
+
+private:
+    int m_failed = 0;
+};
+
+}  // namespace pel
