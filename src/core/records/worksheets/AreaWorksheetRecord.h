@@ -12,6 +12,8 @@ public:
     using TableRecord::ReadPrimary;
     // Reads the worksheet of the area F_JYOKYO_CODE (the lowest F_CODE when several).
     bool ReadOtherKey(Database& obDB) { return readFirst(obDB, {QStringLiteral("F_JYOKYO_CODE")}); }
+    // The same, raising a read that fails, so that a failure is not taken for a missing row.
+    bool ReadOtherKeyOrRaise(Database& obDB) { return readFirstOrRaise(obDB, {QStringLiteral("F_JYOKYO_CODE")}); }
     using TableRecord::InsertRec;
     using TableRecord::UpdateRec;
     // Deletes the row with this record's F_CODE; raises any error.
