@@ -28,6 +28,7 @@
 #include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
 #include "gui/shell/FrmFileSelect.h"
@@ -87,6 +88,7 @@ void RegisterProgramForms() {
     add<FrmPrintOption>("FrmPrintOption");
     add<FrmRuijiGaiyo>("FrmRuijiGaiyo");
     add<FrmRuiji_09>("FrmRuiji_09");
+    add<FrmSekisan>("FrmSekisan");
     add<FrmSettei>("FrmSettei");
     add<FrmTitle>("FrmTitle");
     add<JireiSaiyo>("JireiSaiyo");

@@ -8,13 +8,19 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/ProgramForms.h"
+#include "core/platform/db/Database.h"
+#include "core/records/MduPelvaro.h"
+#include "gui/screens/areas/AreaScreenHub.h"
 #include "support/CaseFolder.h"
+#include "support/KindPicker.h"
+#include "support/MstFixtures.h"
 #include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
@@ -33,7 +39,6 @@ class FrmSekisanTest : public ScreenByNameTest<FrmSekisan> {
 protected:
     FrmSekisanTest() {
         RegisterProgramForms();
-        registerForm(QStringLiteral("FrmSekisan"), [] { return static_cast<QWidget*>(new FrmSekisan); });
         areaA = folder.addArea(1, 1, u("標準住宅地域"));
         areaB = folder.addArea(2, 1, u("標準住宅地域"));
         folder.osmira().execute(
@@ -194,6 +199,61 @@ TEST_F(FrmSekisanTest, AWorksheetThatCannotBeReadLeavesNoAreaOpen) {
     EXPECT_TRUE(closeAsTheUser(*screen));
     EXPECT_EQ(rows(areaB), 1);
     EXPECT_EQ(stored("SELECT F_SEKISAN_KAKAKU FROM T_JYOKYO WHERE F_CODE = ?", areaB).toInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmSekisanTest, TheReasonsSentencesAreRegisteredOfKind14AndRecalledIntoTheReason) {
+    loadMstCaches(app.path(QStringLiteral("Card")));
+    SetCardMDBPath(app.path(QStringLiteral("Card")));
+    registerForm(QStringLiteral("FrmBunsho"), [] { return static_cast<QWidget*>(new KindPicker); });
+    const auto unregister = qScopeGuard([] { unregisterForm(QStringLiteral("FrmBunsho")); });
+    ASSERT_TRUE(open());
+    openArea(areaA);
+    auto* reg = screen->findChild<QPushButton*>(QStringLiteral("CmdBunshoToroku"));
+    auto* pick = screen->findChild<QPushButton*>(QStringLiteral("CmdBunshoYobidashi"));
+    ASSERT_TRUE(reg && pick && pick->isEnabled());
+
+    screen->reasonBox()->setPlainText(QStringLiteral("   "));
+    reg->click();
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << "a blank reason asks nothing";
+    screen->reasonBox()->setPlainText(u("造成事例による  "));
+    app.prompter().answer(vbYes);
+    reg->click();
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("文章を登録します。よろしいですか？")});
+    DatabasePtr master = Database::open(app.path(QStringLiteral("Card/Mst.MDB")));
+    EXPECT_EQ(master->scalar(QStringLiteral("SELECT F_BUNSHO FROM T_BUNSHO WHERE F_DATA_KBN = 14")).toString(),
+              u("造成事例による"));
+    master.reset();
+
+    pick->click();
+    deleteUnloaded();
+    EXPECT_EQ(screen->reasonBox()->toPlainText(), u("sentence 14"));
+    click("ID_FILE_SAVE");
+    EXPECT_EQ(stored("SELECT F_RIYU FROM T_SEKISAN WHERE F_JYOKYO_CODE = ?", areaA).toString(), u("sentence 14"));
+}
+
+TEST_F(FrmSekisanTest, AnUnknownToolIsReported) {
+    ASSERT_TRUE(open());
+    app.prompter().answer(vbOK);
+    emit screen->tools().ToolClick(QStringLiteral("ID_NOT_THERE"));
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("[ ID_NOT_THERE ] が存在しません！")});
+}
+
+TEST(FrmSekisanHub, HubEntry20OpensTheSheetAndIsShownAgainWhenItCloses) {
+    expectHubEntryOpensAndReturns<FrmSekisan>(20);
+}
+
+TEST_F(FrmSekisanTest, ACaseDatabaseOfAnotherProgramClosesTheScreenAtOnceWritingNothing) {
+    folder.osmira().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
+    app.prompter().answer(vbOK);
+    open();
+    EXPECT_FALSE(screen);
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_TRUE(caller.isVisible());
+    EXPECT_EQ(rows(areaB), 1);
 }
 
 }  // namespace
