@@ -5,6 +5,8 @@ namespace pel {
 namespace {
 
 using Kind = WorksheetColumn::Kind;
+// Three lines of header: the narrow columns' headers wrap.
+constexpr double kHeaderHeight = 62;
 
 WorksheetColumn clear() {
     return {QStringLiteral(" "), Kind::ClearButton, 0, {}, false, 5, {}};
@@ -17,7 +19,7 @@ WorksheetColumn number(const char* header, qint32 places, const char* maximum, b
 
 std::vector<WorksheetGridDef> grids() {
     const char* const k100 = "999.99";
-    WorksheetGridDef takuchi{3, 56, {clear(),
+    WorksheetGridDef takuchi{3, kHeaderHeight, {clear(),
         {QStringLiteral("事例地番号"), Kind::Text, 10, {}, false, 9, QStringLiteral("F_TAKU%1_JIREI_NO")},
         {QStringLiteral("所在及び地番"), Kind::Text, 60, {}, false, 11, QStringLiteral("F_TAKU%1_SHOZAI")},
         number("事例価格", 0, "9999999999", false, 11, "F_TAKU%1_KAKAKU"),
@@ -29,13 +31,13 @@ std::vector<WorksheetGridDef> grids() {
         number("(b) 造成工事費等 (円/㎡)", 0, "", false, 12, "F_TAKU%1_ZOSEI"),
         number("(a)+(b) 算定価格 (円/㎡)", 0, "", true, 12, "F_TAKU%1_SANTEI"),
         number("積算価格 (円/㎡)", 0, "", false, 12, "F_TAKU%1_SEKISAN")}};
-    WorksheetGridDef danchi{1, 52, {clear(),
+    WorksheetGridDef danchi{1, kHeaderHeight, {clear(),
         number("(a) 素地取得価格(円)", 0, "9999999999", false, 11, "F_DAN_SOCHI"),
         number("(b) 造成工事費及び付帯費用(円)", 0, "", false, 11, "F_DAN_ZOSEI"),
         number("(c) 合計額(円) (a)+(b)", 0, "", true, 12, "F_DAN_TOTAL"),
         number("(d) 有効宅地面積 (㎡)", 2, "9999999999.99", false, 11, "F_DAN_YUKOUM2"),
         number("積算価格(円/㎡) (c)÷(d)", 0, "", true, 12, "F_DAN_SEKISAN")}};
-    WorksheetGridDef mikomi{1, 52, {clear(),
+    WorksheetGridDef mikomi{1, kHeaderHeight, {clear(),
         number("(a) 転換後の更地価格(円/㎡)", 0, "9999999999", false, 11, "F_MIKOM_SARACHI"),
         number("(b) 有効宅地化率(％)", 0, "", false, 11, "F_MIKOM_SOCHI"),
         number("(d) 算定価格(円/㎡) (a)×(b)", 0, "", true, 11, "F_MIKOM_TENKANSANTEI"),

@@ -84,8 +84,8 @@ void WorksheetScreen::buildBody() {
         int width = view->colPixels(4) + view->verticalBar()->sizeHint().width();
         for (const WorksheetColumn& c : def.columns)
             width += view->colPixels(c.width);
-        view->setFixedSize(width, view->rowPixels(def.headerHeight) + view->rowPixels(14) * def.rows + 4 +
-                                      view->horizontalBar()->sizeHint().height());
+        view->setFixedSize(width, view->rowPixels(def.headerHeight) +
+                                      view->rowPixels(m_sheet->grid(g).rowHeight(1)) * def.rows + 6);
         layout->addWidget(view, 0, Qt::AlignLeft);
         if (QWidget* notes = cardNotes(g))
             layout->addWidget(notes);
@@ -117,6 +117,8 @@ void WorksheetScreen::buildBody() {
     m_cards->setWidget(cards);
     m_decision = scrollPanel(QStringLiteral("Scr_1"));
     m_decision->setWidget(buildDecisionPanel());
+    // The decision is read whole; the cards above scroll.
+    m_decision->setMinimumHeight(m_decision->widget()->sizeHint().height() + 4);
 
     auto* split = new QSplitter(Qt::Vertical);
     split->setObjectName(QStringLiteral("SptRight"));
