@@ -1,5 +1,6 @@
 #include "gui/screens/methods/FrmSekisan.h"
 
+#include "core/common/CoRpt.h"
 #include "core/methods/SekisanSheet.h"
 #include "core/platform/vb/VbValue.h"
 #include "gui/common/FormFields.h"
@@ -77,7 +78,8 @@ QWidget* FrmSekisan::buildDecisionPanel() {
     }
     layout->addWidget(saiyo, 0, 0, 2, 1);
 
-    m_price = new NumberBox(formatted(QStringLiteral("###,###,###,##0")), 0, 9999999999.0);
+    // Four places kept, none shown: the box holds the price as the record has it.
+    m_price = new NumberBox(formatted(QStringLiteral("###,###,###,##0")), 4, 9999999999.0);
     m_price->setObjectName(QStringLiteral("ImNum_0"));
     m_price->setMinimum(-9999999999.0);
     m_price->setFieldName(QStringLiteral("積算価格"));
@@ -153,6 +155,10 @@ void FrmSekisan::showColumn(const QString& szColumn) {
 
 QVariant FrmSekisan::decidedPrice() const {
     return m_price->value();
+}
+
+void FrmSekisan::printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) {
+    obRpt.Print13(obArea, ePrintMode);
 }
 
 qint32 FrmSekisan::sentenceKind() const {

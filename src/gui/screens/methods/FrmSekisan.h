@@ -37,6 +37,7 @@ protected:
     void showColumn(const QString& szColumn) override;
     QVariant decidedPrice() const override;
     qint32 sentenceKind() const override;
+    void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) override;
     QStringList cardTitles() const override;
     QWidget* cardNotes(int g) override;
 

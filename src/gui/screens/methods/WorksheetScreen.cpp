@@ -1,6 +1,8 @@
 #include "gui/screens/methods/WorksheetScreen.h"
 
 #include "core/areas/HijunKakakuSheet.h"
+#include "core/common/AppContext.h"
+#include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/StockSentences.h"
@@ -10,6 +12,7 @@
 #include "gui/common/ReportErrors.h"
 #include "gui/common/StockSentencePicker.h"
 #include "gui/platform/GridView.h"
+#include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/MDIFormMain.h"
 
 #include <QFrame>
@@ -51,8 +54,8 @@ WorksheetScreen::WorksheetScreen(const QString& formName, const QString& caption
     t.setShown(editing, true);
     t.setEnabled(editing, false);
     t.setShown(QStringLiteral("ID_EDIT_RENAME"), false);
-    // The worksheet's form is not printed from here yet.
-    t.setEnabled(QStringList{QStringLiteral("ID_FILE_PREVIEW"), QStringLiteral("ID_FILE_PRINT")}, false);
+    t.setEnabled(QStringList{QStringLiteral("ID_FILE_PREVIEW"), QStringLiteral("ID_FILE_PRINT")},
+                 AppContext::current().hasReport());
     // Delivered directly: each recomputed column reaches its cell before the recalculation goes on.
     connect(&m_sheet->record(), &RecalculatingWorksheet::ChangeData, this, &WorksheetScreen::onChangeData,
             Qt::DirectConnection);
@@ -248,6 +251,32 @@ void WorksheetScreen::ScrollIntoView(QWidget* control, qint32 col, qint32 row) {
         h->setValue(std::min(item.right() - visibleW, item.left()) < h->value() ? item.left() : item.right() - visibleW);
     if (item.bottom() > v->value() + visibleH || item.top() < v->value())
         v->setValue(std::min(item.bottom() - visibleH, item.top()) < v->value() ? item.top() : item.bottom() - visibleH);
+}
+
+bool WorksheetScreen::dispatchTool(const QString& id) {
+    if (id == QStringLiteral("ID_FILE_PREVIEW"))
+        PrintAreas(1);
+    else if (id == QStringLiteral("ID_FILE_PRINT"))
+        PrintAreas(0);
+    else
+        return false;
+    return true;
+}
+
+void WorksheetScreen::PrintAreas(qint32 ePrintMode) {
+    const QList<qint32> codes = pane().selectedCodes();
+    PrintJob job;
+    job.ePrintMode = ePrintMode;
+    job.setFolder = false;
+    job.formKitEnding = true;
+    job.addPages = [this, codes, ePrintMode](CoRpt& obRpt) {
+        for (qint32 code : codes) {
+            ClsTOMJyokyo area;
+            if (ReadHijunKakakuArea(*database(), code, area))
+                printArea(obRpt, area, ePrintMode);
+        }
+    };
+    runPrint(job);
 }
 
 bool WorksheetScreen::loadArea(qint32 code) {

@@ -14,6 +14,8 @@ class QScrollArea;
 
 namespace pel {
 
+class ClsTOMJyokyo;
+class CoRpt;
 class GridView;
 
 // The frame of the worksheet screens of the income and cost approaches, on the area-list shell:
@@ -33,6 +35,9 @@ class GridView;
 // transaction; when either fails nothing is written, "ﾃﾞｰﾀの書き込みに失敗しました。" is shown and
 // the save answers False (closing, switching areas and printing are refused).
 //
+// "ID_FILE_PREVIEW" and "ID_FILE_PRINT" print the screen's form of the selected areas (enabled
+// while the program has a report layer).
+//
 // A grid's "ｸﾘｱ" button asks "<row>行目のデータをクリアします。よろしいですか？" and, unless answered
 // No, empties the row into the record. "文章登録" and "文章呼出" register and recall the reason's
 // stock sentences of the screen's kind.
@@ -49,6 +54,10 @@ public:
 
     // Empties a grid row into the record (asks nothing).
     void ClearGridRow(int g, qint32 row);
+    // The screen's form of every selected area in list order (an area that no longer reads is
+    // skipped), the open area saved first; one job ended by the form kit. ePrintMode 1 preview,
+    // 0 print.
+    void PrintAreas(qint32 ePrintMode);
     // Scrolls the panel holding the control so that the rectangle (in the control's coordinates)
     // is in view; a grid's cell when col and row are both at least 1.
     void ScrollIntoView(QWidget* control, qint32 col = 0, qint32 row = 0);
@@ -70,6 +79,8 @@ protected:
     // The price copied into the area when it is saved.
     virtual QVariant decidedPrice() const = 0;
     virtual qint32 sentenceKind() const = 0;
+    // The screen's form of one area, added to the running print job.
+    virtual void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) = 0;
     // The card titles over the grids, the jump buttons' texts and the notes under a card.
     virtual QStringList cardTitles() const = 0;
     virtual QWidget* cardNotes(int) { return nullptr; }
@@ -83,6 +94,7 @@ protected:
     QWidget* makeSentenceButtons();
 
     void closeDatabases() override;
+    bool dispatchTool(const QString& id) override;
     bool saveArea() override;
     bool loadArea(qint32 code) override;
 

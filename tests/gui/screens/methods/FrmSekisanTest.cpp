@@ -14,6 +14,7 @@
 #include "support/CaseFolder.h"
 #include "support/KindPicker.h"
 #include "support/MstFixtures.h"
+#include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
@@ -254,6 +255,51 @@ TEST_F(FrmSekisanTest, ACaseDatabaseOfAnotherProgramClosesTheScreenAtOnceWriting
     ASSERT_EQ(app.prompter().boxes().size(), 1);
     EXPECT_TRUE(caller.isVisible());
     EXPECT_EQ(rows(areaB), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmSekisanTest, PrintingSavesFirstAndPrintsEverySelectedAreaInListOrderInOneJob) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<RecordingReport>(calls); });
+    const qint32 areaC = folder.addArea(3);
+    ASSERT_TRUE(open());
+    for (const char* id : {"ID_FILE_PREVIEW", "ID_FILE_PRINT"})
+        EXPECT_TRUE(screen->tools().isEnabled(QLatin1String(id))) << id;
+    openArea(areaA);
+    type(1, 2, 1, "9000");
+    type(1, 5, 1, "1");
+    screen->option(1)->click();
+    screen->pane().selectAll();
+    folder.osmira().execute(QStringLiteral("DELETE FROM T_JYOKYO WHERE F_CODE = ?"), {areaB});
+
+    click("ID_FILE_PREVIEW");
+    EXPECT_EQ(calls, (QStringList{u("DBOsmira open"), QStringLiteral("Print13 %1 1").arg(areaA),
+                                  QStringLiteral("Print13 %1 1").arg(areaC), u("EndPrintJob 1 1")}))
+        << "the deleted area is skipped";
+    EXPECT_EQ(stored("SELECT F_SEKISAN_KAKAKU FROM T_JYOKYO WHERE F_CODE = ?", areaA).toInt(), 9000) << "saved first";
+    calls.clear();
+    click("ID_FILE_PRINT");
+    EXPECT_EQ(calls.last(), u("EndPrintJob 0 1"));
+    EXPECT_TRUE(screen->isEnabled());
+
+    // A save that fails refuses the print.
+    calls.clear();
+    folder.osmira().execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON T_SEKISAN "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    app.prompter().answer(vbOK);
+    click("ID_FILE_PRINT");
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("ﾃﾞｰﾀの書き込みに失敗しました。\r\n")});
+    folder.osmira().execute(QStringLiteral("DROP TRIGGER Refuse"));
+}
+
+TEST_F(FrmSekisanTest, WithoutAReportLayerThePrintToolsAreDisabled) {
+    ASSERT_TRUE(open());
+    for (const char* id : {"ID_FILE_PREVIEW", "ID_FILE_PRINT"})
+        EXPECT_FALSE(screen->tools().isEnabled(QLatin1String(id))) << id;
 }
 
 }  // namespace
