@@ -30,6 +30,16 @@ struct WorksheetColumn {
     QString column;
 };
 
+// The column of a row's "ｸﾘｱ" button, and a number column (maximum "" for ±9999999999).
+inline WorksheetColumn clearButtonColumn() {
+    return {QStringLiteral(" "), WorksheetColumn::Kind::ClearButton, 0, {}, false, 5, {}};
+}
+inline WorksheetColumn numberColumn(const char* header, qint32 places, const char* maximum, bool locked, double width,
+                                    const char* column) {
+    return {QString::fromUtf8(header), WorksheetColumn::Kind::Number, places, QString::fromLatin1(maximum), locked,
+            width, QString::fromLatin1(column)};
+}
+
 struct WorksheetGridDef {
     qint32 rows = 1;
     double headerHeight = 52;

@@ -4,16 +4,8 @@
 #include "core/methods/SekisanSheet.h"
 #include "core/platform/vb/VbValue.h"
 #include "gui/common/FormFields.h"
-#include "gui/common/ReportErrors.h"
 
-#include <QButtonGroup>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace pel {
 
@@ -54,66 +46,14 @@ QWidget* FrmSekisan::cardNotes(int g) {
 }
 
 QWidget* FrmSekisan::buildDecisionPanel() {
-    auto* panel = new QGroupBox(QStringLiteral("積算価格及び採用理由"));
-    panel->setObjectName(QStringLiteral("PanKettei"));
-    panel->setStyleSheet(QStringLiteral("QGroupBox#PanKettei { color: rgb(192, 0, 0); }"));
-    auto* layout = new QGridLayout(panel);
-
-    auto* saiyo = new QGroupBox(QStringLiteral("採用する価格"));
-    saiyo->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
-    auto* saiyoLayout = new QVBoxLayout(saiyo);
-    auto* group = new QButtonGroup(this);
-    const QStringList captions = cardTitles();
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* option = new QRadioButton(captions[i]);
-        option->setObjectName(QStringLiteral("OptSaiyo_%1").arg(i));
-        option->setStyleSheet(QStringLiteral("color: black;"));
-        group->addButton(option, i);
-        saiyoLayout->addWidget(option);
-        m_options << option;
-        connect(option, &QRadioButton::clicked, this, [this, i] {
-            if (!showing())
-                reportErrors([&] { ApplySaiyo(i); });
-        });
-    }
-    layout->addWidget(saiyo, 0, 0, 2, 1);
-
-    // Four places kept, none shown: the box holds the price as the record has it.
-    m_price = new NumberBox(formatted(QStringLiteral("###,###,###,##0")), 4, 9999999999.0);
-    m_price->setObjectName(QStringLiteral("ImNum_0"));
-    m_price->setMinimum(-9999999999.0);
-    m_price->setFieldName(QStringLiteral("積算価格"));
-    connect(m_price, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        if (!showing())
-            reportErrors([&] { sheet().record().setCOLDATA(kSekisan, value); });
-    });
-    auto* price = new QHBoxLayout;
-    price->addWidget(new QLabel(QStringLiteral("積算価格")));
-    price->addWidget(m_price);
-    price->addWidget(new QLabel(QStringLiteral("円/㎡")));
-    price->addStretch();
-    layout->addLayout(price, 0, 1);
-
-    auto* reason = new QHBoxLayout;
-    reason->addWidget(new QLabel(QStringLiteral("採用理由")), 0, Qt::AlignTop);
-    QPlainTextEdit* box = makeReasonBox();
-    box->setMinimumSize(292, 86);
-    reason->addWidget(box, 1);
-    reason->addWidget(makeSentenceButtons());
-    layout->addLayout(reason, 1, 1);
-    layout->setColumnStretch(1, 1);
-    return panel;
+    return makeDecisionPanel(QStringLiteral("積算価格及び採用理由"), QStringLiteral("積算価格"), kSekisan);
 }
 
 void FrmSekisan::ApplySaiyo(int i) {
-    if (i < 0 || i >= m_options.size())
+    if (i < 0 || i >= cardTitles().size())
         return;
-    {
-        const Quiet quiet(*this);
-        m_options[i]->setChecked(true);
-    }
-    m_price->setReadOnly(true);
-    m_price->setStyleSheet(QStringLiteral("background: rgb(255, 255, 192); color: rgb(0, 0, 255);"));
+    selectOptionQuietly(i);
+    lockPrice(true);
     sheet().record().setCOLDATA(kSaiyo, i);
 }
 
@@ -122,39 +62,24 @@ void FrmSekisan::showColumn(const QString& szColumn) {
     const QVariant value = sheet().record().COLDATA(szColumn);
     if (szColumn == kSaiyo) {
         const qint32 i = IsEmpty(value) ? 0 : CLng(value);
-        {
-            const Quiet quiet(*this);
-            // A value outside the options selects none.
-            for (QRadioButton* option : std::as_const(m_options)) {
-                option->setAutoExclusive(false);
-                option->setChecked(option == m_options.value(i));
-                option->setAutoExclusive(true);
-            }
-        }
+        selectOptionQuietly(i);
         // The stored adoption is the one shown, whatever the area before had adopted.
         if (loading())
             ApplySaiyo(i);
     } else if (szColumn == kSekisan) {
-        const Quiet quiet(*this);
-        m_price->setValue(IsEmpty(value) ? 0.0 : CDbl(value));
+        setPriceQuietly(IsEmpty(value) ? 0.0 : CDbl(value));
     } else if (szColumn == QStringLiteral("F_RIYU")) {
         setReasonQuietly(CStr(value));
     } else if (!loading() && (szColumn == QStringLiteral("F_TAKU1_SEKISAN") ||
                               szColumn == QStringLiteral("F_DAN_SEKISAN") ||
                               szColumn == QStringLiteral("F_MIKOM_SEKISAN"))) {
-        const int checked = [this] {
-            for (int k = 0; k < m_options.size(); ++k)
-                if (m_options[k]->isChecked())
-                    return k;
-            return -1;
-        }();
-        if (checked >= 0)
-            ApplySaiyo(checked);
+        if (selectedOption() >= 0)
+            ApplySaiyo(selectedOption());
     }
 }
 
 QVariant FrmSekisan::decidedPrice() const {
-    return m_price->value();
+    return priceBox()->value();
 }
 
 void FrmSekisan::printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) {

@@ -2,13 +2,8 @@
 
 #include "gui/screens/methods/WorksheetScreen.h"
 
-#include <QList>
-
-class QRadioButton;
-
 namespace pel {
 
-class NumberBox;
 class SekisanSheet;
 
 // "積算価格算出表" (form 8-1): the cost approach of each neighbourhood area of a case, on the
@@ -25,8 +20,6 @@ public:
     ~FrmSekisan() override;
 
     SekisanSheet& sekisanSheet() const;
-    QRadioButton* option(int i) const { return m_options.value(i); }
-    NumberBox* priceBox() const { return m_price; }
 
     // The option i adopted: the price box read-only, F_SAIYO := i (the record puts the block's
     // price into F_SEKISAN and so into the box).
@@ -34,16 +27,13 @@ public:
 
 protected:
     QWidget* buildDecisionPanel() override;
+    void optionClicked(int i) override { ApplySaiyo(i); }
     void showColumn(const QString& szColumn) override;
     QVariant decidedPrice() const override;
     qint32 sentenceKind() const override;
     void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) override;
     QStringList cardTitles() const override;
     QWidget* cardNotes(int g) override;
-
-private:
-    QList<QRadioButton*> m_options;
-    NumberBox* m_price = nullptr;
 };
 
 }  // namespace pel

@@ -7,6 +7,7 @@
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/StockSentences.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduWnd.h"
 #include "gui/common/MemoText.h"
 #include "gui/common/ReportErrors.h"
@@ -15,12 +16,16 @@
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/MDIFormMain.h"
 
+#include <QButtonGroup>
 #include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -34,6 +39,8 @@ const QString kNoArea = QStringLiteral("左の近隣地域一覧より編集し�
 const QString kAreaGone = QStringLiteral("読み込もうとした番号は\r\n移動または削除されているため存在しません。");
 const QString kWriteFailed = QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。\r\n");
 constexpr int kVisibleMargin = 23;  // 340 twips kept clear of the panel's edges
+// The grid's body keeps room for this many rows; a lower one squeezes the header's lines.
+constexpr int kLeastRows = 4;
 
 QScrollArea* scrollPanel(const QString& name) {
     auto* panel = new QScrollArea;
@@ -88,7 +95,7 @@ void WorksheetScreen::buildBody() {
         for (const WorksheetColumn& c : def.columns)
             width += view->colPixels(c.width);
         view->setFixedSize(width, view->rowPixels(def.headerHeight) +
-                                      view->rowPixels(m_sheet->grid(g).rowHeight(1)) * def.rows + 6);
+                                      view->rowPixels(m_sheet->grid(g).rowHeight(1)) * std::max(def.rows, kLeastRows) + 6);
         layout->addWidget(view, 0, Qt::AlignLeft);
         if (QWidget* notes = cardNotes(g))
             layout->addWidget(notes);
@@ -139,6 +146,86 @@ void WorksheetScreen::buildBody() {
     layout->addLayout(jumps);
     layout->addWidget(split, 1);
     setRightBody(body);
+}
+
+QWidget* WorksheetScreen::makeDecisionPanel(const QString& caption, const QString& priceCaption,
+                                            const QString& priceColumn) {
+    auto* panel = new QGroupBox(caption);
+    panel->setObjectName(QStringLiteral("PanKettei"));
+    panel->setStyleSheet(QStringLiteral("QGroupBox#PanKettei { color: rgb(192, 0, 0); }"));
+    auto* layout = new QGridLayout(panel);
+
+    auto* saiyo = new QGroupBox(QStringLiteral("採用する価格"));
+    saiyo->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
+    auto* saiyoLayout = new QVBoxLayout(saiyo);
+    auto* group = new QButtonGroup(this);
+    const QStringList captions = cardTitles();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* option = new QRadioButton(captions[i]);
+        option->setObjectName(QStringLiteral("OptSaiyo_%1").arg(i));
+        option->setStyleSheet(QStringLiteral("color: black;"));
+        group->addButton(option, i);
+        saiyoLayout->addWidget(option);
+        m_options << option;
+        connect(option, &QRadioButton::clicked, this, [this, i] {
+            if (!showing())
+                reportErrors([&] { optionClicked(i); });
+        });
+    }
+    layout->addWidget(saiyo, 0, 0, 2, 1);
+
+    // Four places kept, none shown: the box holds the price as the record has it.
+    m_price = new NumberBox(formatted(QStringLiteral("###,###,###,##0")), 4, 9999999999.0);
+    m_price->setObjectName(QStringLiteral("ImNum_0"));
+    m_price->setMinimum(-9999999999.0);
+    m_price->setFieldName(priceCaption);
+    connect(m_price, &QDoubleSpinBox::valueChanged, this, [this, priceColumn](double value) {
+        if (!showing())
+            reportErrors([&] { m_sheet->record().setCOLDATA(priceColumn, value); });
+    });
+    auto* price = new QHBoxLayout;
+    price->addWidget(new QLabel(priceCaption));
+    price->addWidget(m_price);
+    price->addWidget(new QLabel(QStringLiteral("円/㎡")));
+    price->addStretch();
+    layout->addLayout(price, 0, 1);
+
+    auto* reason = new QHBoxLayout;
+    reason->addWidget(new QLabel(QStringLiteral("採用理由")), 0, Qt::AlignTop);
+    QPlainTextEdit* box = makeReasonBox();
+    box->setMinimumSize(292, 86);
+    reason->addWidget(box, 1);
+    reason->addWidget(makeSentenceButtons());
+    layout->addLayout(reason, 1, 1);
+    layout->setColumnStretch(1, 1);
+    return panel;
+}
+
+void WorksheetScreen::selectOptionQuietly(int i) {
+    const Quiet quiet(*this);
+    for (QRadioButton* option : std::as_const(m_options)) {
+        option->setAutoExclusive(false);
+        option->setChecked(option == m_options.value(i));
+        option->setAutoExclusive(true);
+    }
+}
+
+int WorksheetScreen::selectedOption() const {
+    for (int k = 0; k < m_options.size(); ++k) {
+        if (m_options[k]->isChecked())
+            return k;
+    }
+    return -1;
+}
+
+void WorksheetScreen::setPriceQuietly(double value) {
+    const Quiet quiet(*this);
+    m_price->setValue(value);
+}
+
+void WorksheetScreen::lockPrice(bool bLocked) {
+    m_price->setReadOnly(bLocked);
+    m_price->setStyleSheet(bLocked ? QStringLiteral("background: rgb(255, 255, 192); color: rgb(0, 0, 255);") : QString());
 }
 
 QPlainTextEdit* WorksheetScreen::makeReasonBox() {
@@ -324,6 +411,7 @@ void WorksheetScreen::LoadWorksheet(qint32 code) {
     for (qint32 i = 1; i <= record.ItemCount(); ++i)
         showColumn(record.ColName(i));
     m_loading = false;
+    afterLoad();
 }
 
 bool WorksheetScreen::saveArea() {

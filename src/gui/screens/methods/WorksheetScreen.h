@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QRadioButton;
 class QScrollArea;
 
 namespace pel {
@@ -17,6 +18,7 @@ namespace pel {
 class ClsTOMJyokyo;
 class CoRpt;
 class GridView;
+class NumberBox;
 
 // The frame of the worksheet screens of the income and cost approaches, on the area-list shell:
 // the open area's worksheet row edited through a self-recalculating record (the screen's
@@ -51,6 +53,8 @@ public:
     QScrollArea* cardPanel() const { return m_cards; }
     QLabel* guide() const { return m_guide; }
     QPlainTextEdit* reasonBox() const { return m_reason; }
+    QRadioButton* option(int i) const { return m_options.value(i); }
+    NumberBox* priceBox() const { return m_price; }
 
     // Empties a grid row into the record (asks nothing).
     void ClearGridRow(int g, qint32 row);
@@ -84,14 +88,26 @@ protected:
     // The card titles over the grids, the jump buttons' texts and the notes under a card.
     virtual QStringList cardTitles() const = 0;
     virtual QWidget* cardNotes(int) { return nullptr; }
+    // After every column of a loaded worksheet was shown.
+    virtual void afterLoad() {}
 
     // While the sink or loading sets controls: their change events write nothing back.
     bool showing() const { return m_showing > 0; }
     bool loading() const { return m_loading; }
     // A text into the reason box without echo; the reason column is stored by the caller.
     void setReasonQuietly(const QString& text);
-    QPlainTextEdit* makeReasonBox();
-    QWidget* makeSentenceButtons();
+    // The decision panel: under its caption the options "採用する価格" (named as the cards), the
+    // price box (its caption, "円/㎡"; a typed price stored into priceColumn), the reason box and
+    // the sentence buttons. A click on an option runs optionClicked.
+    QWidget* makeDecisionPanel(const QString& caption, const QString& priceCaption, const QString& priceColumn);
+    virtual void optionClicked(int i) = 0;
+    // The option i selected (none for a value outside them), without echo.
+    void selectOptionQuietly(int i);
+    // The selected option, -1 when none.
+    int selectedOption() const;
+    void setPriceQuietly(double value);
+    // Read-only in the locked colours, or editable.
+    void lockPrice(bool bLocked);
 
     void closeDatabases() override;
     bool dispatchTool(const QString& id) override;
@@ -106,6 +122,8 @@ protected:
     };
 
 private:
+    QPlainTextEdit* makeReasonBox();
+    QWidget* makeSentenceButtons();
     void LoadWorksheet(qint32 code);
     void onChangeData(const QString& szColumn);
     void onButton(int g, int col, int row);
@@ -119,6 +137,8 @@ private:
     QScrollArea* m_decision = nullptr;
     QLabel* m_guide = nullptr;
     QPlainTextEdit* m_reason = nullptr;
+    QList<QRadioButton*> m_options;
+    NumberBox* m_price = nullptr;
     ClsIME m_ime;
     int m_showing = 0;
     bool m_loading = false;
