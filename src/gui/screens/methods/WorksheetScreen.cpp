@@ -105,6 +105,7 @@ void WorksheetScreen::buildBody() {
 
         auto* jump = new QPushButton(titles.value(g));
         jump->setObjectName(QStringLiteral("PanJump_%1").arg(g));
+        jump->setToolTip(QStringLiteral("『") + titles.value(g) + QStringLiteral("』へｼﾞｬﾝﾌﾟします"));
         connect(jump, &QPushButton::clicked, this, [this, card] { m_cards->verticalScrollBar()->setValue(card->y()); });
         jumps->addWidget(jump);
 

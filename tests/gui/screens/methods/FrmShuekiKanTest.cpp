@@ -15,6 +15,7 @@
 #include "support/UserClose.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -61,6 +62,10 @@ TEST_F(FrmShuekiKanTest, AnAreaWithoutARowOpensWithRentalCasesAdoptedAndAnEditab
     EXPECT_EQ(screen->windowTitle(), u("収益価格算出表(間接):【") + folder.path() + u("】"));
     ASSERT_EQ(screen->pane().list()->columnCount(), 1);
     EXPECT_EQ(screen->pane().list()->headerItem()->text(0), u("近隣地域符号"));
+    auto* jump = screen->findChild<QPushButton*>(QStringLiteral("PanJump_2"));
+    ASSERT_TRUE(jump);
+    EXPECT_EQ(jump->text(), u("林地地域内の土地"));
+    EXPECT_EQ(jump->toolTip(), u("『林地地域内の土地』へｼﾞｬﾝﾌﾟします"));
     openArea(areaA);
     for (int row = 1; row <= 4; ++row)
         EXPECT_EQ(shown(0, 10, row), 100);
