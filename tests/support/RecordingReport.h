@@ -2,6 +2,7 @@
 
 #include "core/common/CoRpt.h"
 #include "core/platform/db/Database.h"
+#include "core/records/case/ClsTOMJyokyo.h"
 
 #include <QFile>
 #include <QStringList>
@@ -49,6 +50,8 @@ public:
     bool Print11Single(ClsTOMJyokyo&, qint32 ePrintMode) override {
         return noted(QStringLiteral("Print11Single %1").arg(ePrintMode));
     }
+    bool Print12(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override { return noted(areaCall("Print12", obTFmt, ePrintMode)); }
+    bool Print13(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override { return noted(areaCall("Print13", obTFmt, ePrintMode)); }
     bool Print15Single(ClsTOMJyokyo&, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override {
         return noted(QStringLiteral("Print15Single %1 %2 %3").arg(szPath).arg(lnChiikiBunki).arg(ePrintMode));
     }
@@ -66,6 +69,12 @@ protected:
     bool noted(const QString& line) {
         note(line);
         return true;
+    }
+    // A call for one area: its name, the area's F_CODE and the mode.
+    static QString areaCall(const char* name, const ClsTOMJyokyo& obTFmt, qint32 ePrintMode) {
+        return QStringLiteral("%1 %2 %3")
+            .arg(QLatin1String(name), obTFmt.COLDATA(QStringLiteral("F_CODE")).toString())
+            .arg(ePrintMode);
     }
     QStringList& m_calls;
 };

@@ -86,6 +86,10 @@ public:
     virtual bool Print11Single(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
     // The page of forms 9-2 to 9-11 that lnChiikiBunki (the region kind) chooses, for one
     // neighbourhood area of the case folder szPath.
+    // Form 7-1 (収益価格算出表) of the area; nothing for an area without a worksheet.
+    virtual bool Print12(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
+    // Form 8-1 (積算価格算出表) of the area; nothing for an area without a worksheet.
+    virtual bool Print13(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
     virtual bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki,
                                qint32 ePrintMode) = 0;
     // The landlocked-land calculation sheet (袋地格差率計算表) of one parcel record (T_TAISHO or

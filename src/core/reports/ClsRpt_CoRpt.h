@@ -160,9 +160,9 @@ public:
     bool Print05(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmtJyokyo, qint32 ePrintMode) override;
     bool Print06(ClsTOMJyokyo& obTFmt) override;
     // Form 7-2 (収益価格算出表(直接)) of the area, through the form kit.
-    bool Print12(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    bool Print12(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
     // Form 8-1 (積算価格算出表) of the area, through the form kit.
-    bool Print13(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    bool Print13(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
     // Form 9-1 (標準地価格から各画地への比準の内訳書) of the area.
     bool Print14(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode);
     bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override;

@@ -50,6 +50,13 @@ bool RunPrintJob(const PrintJob& job) {
             statusBarClear();
             return false;
         }
+        if (job.formKitEnding) {
+            obRpt->EndPrintJob(job.ePrintMode, 1);
+            obRpt.reset();
+            statusBarMessage(QStringLiteral("印刷処理が終了しました。"));
+            statusBarClear();
+            return true;
+        }
         const QString szStem = job.stemAfterPages ? job.stemAfterPages() : job.szStem;
         const QDateTime at = job.now ? job.now() : QDateTime::currentDateTime();
         const QString szSavePath = AddBackslash(job.szPath) + reportOutputFileName(szStem, at);

@@ -56,6 +56,8 @@ struct PrintJob {
     bool createJitenShusei = false;  // CreateJitenShuseiObj(szPath) after DBPath
     // Pages after addPages; False stops the job before Print_exec.
     std::function<bool(CoRpt&)> addPagesOrStop;
+    // The form kit's ending: EndPrintJob(ePrintMode, 1) in place of Print_exec; no workbook.
+    bool formKitEnding = false;
     // The time the output workbook is named after; none: the current time.
     std::function<QDateTime()> now;
 };

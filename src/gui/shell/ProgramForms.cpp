@@ -28,6 +28,8 @@
 #include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/methods/FrmSekisan.h"
+#include "gui/screens/methods/FrmShuekiKan.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
 #include "gui/shell/FrmFileSelect.h"
@@ -87,7 +89,9 @@ void RegisterProgramForms() {
     add<FrmPrintOption>("FrmPrintOption");
     add<FrmRuijiGaiyo>("FrmRuijiGaiyo");
     add<FrmRuiji_09>("FrmRuiji_09");
+    add<FrmSekisan>("FrmSekisan");
     add<FrmSettei>("FrmSettei");
+    add<FrmShuekiKan>("FrmShuekiKan");
     add<FrmTitle>("FrmTitle");
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.

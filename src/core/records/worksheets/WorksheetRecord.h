@@ -13,6 +13,8 @@ public:
     using TableRecord::ReadPrimary;
     // Reads the worksheet of the owner named in the owner column (the lowest F_CODE when several).
     bool ReadOtherKey(Database& obDB) { return readFirst(obDB, {m_ownerColumn}); }
+    // The same, raising a read that fails, so that a failure is not taken for a missing row.
+    bool ReadOtherKeyOrRaise(Database& obDB) { return readFirstOrRaise(obDB, {m_ownerColumn}); }
     using TableRecord::InsertRec;
     using TableRecord::UpdateRec;
     // Deletes the row with this record's F_CODE; raises any error.

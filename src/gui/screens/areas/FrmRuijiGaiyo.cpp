@@ -2,9 +2,7 @@
 
 #include "core/areas/RuijiGaiyo.h"
 #include "core/common/AppContext.h"
-#include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
-#include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/StockSentences.h"
 #include "gui/common/MduWnd.h"
@@ -25,7 +23,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace pel {
 
@@ -159,26 +156,11 @@ void FrmRuijiGaiyo::openPrintOption() {
 }
 
 void FrmRuijiGaiyo::PrintGaiyo(qint32 ePrintMode) {
-    setEnabled(false);
-    const auto enable = qScopeGuard([this] { setEnabled(true); });
-    std::unique_ptr<CoRpt> obRpt;
-    try {
-        if (!saveOpenArea())
-            return;
-        statusBarMessage(QStringLiteral("只今印刷データを作成中です・・・"));
-        obRpt = AppContext::current().createReport();
-        if (!obRpt)
-            throw VbError(vberr::ObjectNotSet, QStringLiteral("印刷機能が組み込まれていません。"));
-        obRpt->setDBOsmira(database());
-        obRpt->EndPrintJob(ePrintMode, 1);
-        statusBarMessage(QStringLiteral("印刷処理が終了しました。"));
-        obRpt.reset();
-        statusBarClear();
-    } catch (...) {
-        obRpt.reset();
-        statusBarClear();
-        MsgBox(printJobErrorText(), vbExclamation);
-    }
+    PrintJob job;
+    job.ePrintMode = ePrintMode;
+    job.setFolder = false;
+    job.formKitEnding = true;
+    runPrint(job);
 }
 
 bool FrmRuijiGaiyo::dispatchTool(const QString& id) {

@@ -1,0 +1,426 @@
+#include "gui/screens/methods/WorksheetScreen.h"
+
+#include "core/areas/HijunKakakuSheet.h"
+#include "core/common/AppContext.h"
+#include "core/common/CoRpt.h"
+#include "core/common/MduMain.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/records/StockSentences.h"
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "gui/common/FormFields.h"
+#include "gui/common/MduWnd.h"
+#include "gui/common/MemoText.h"
+#include "gui/common/ReportErrors.h"
+#include "gui/common/StockSentencePicker.h"
+#include "gui/platform/GridView.h"
+#include "gui/screens/areas/AreaListPane.h"
+#include "gui/shell/MDIFormMain.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace pel {
+
+namespace {
+
+const QString kNoArea = QStringLiteral("左の近隣地域一覧より編集したい符号を選んで『開く』のﾎﾞﾀﾝを押して下さい。\r\n");
+const QString kAreaGone = QStringLiteral("読み込もうとした番号は\r\n移動または削除されているため存在しません。");
+const QString kWriteFailed = QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。\r\n");
+constexpr int kVisibleMargin = 23;  // 340 twips kept clear of the panel's edges
+// The grid's body keeps room for this many rows; a lower one squeezes the header's lines.
+constexpr int kLeastRows = 4;
+
+QScrollArea* scrollPanel(const QString& name) {
+    auto* panel = new QScrollArea;
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setWidgetResizable(true);
+    return panel;
+}
+
+}  // namespace
+
+WorksheetScreen::WorksheetScreen(const QString& formName, const QString& captionTitle,
+                                 const QList<ToolBarSet::ToolDef>& printTools, std::unique_ptr<WorksheetSheet> sheet,
+                                 QWidget* parent)
+    : AreaListScreen(formName, captionTitle, kNoArea, printTools, parent), m_sheet(std::move(sheet)) {
+    ToolBarSet& t = tools();
+    const QStringList editing{QStringLiteral("ID_EDIT_COPY"), QStringLiteral("ID_EDIT_PASTE"), QStringLiteral("ID_EDIT_CUT")};
+    t.setShown(editing, true);
+    t.setEnabled(editing, false);
+    t.setShown(QStringLiteral("ID_EDIT_RENAME"), false);
+    t.setEnabled(QStringList{QStringLiteral("ID_FILE_PREVIEW"), QStringLiteral("ID_FILE_PRINT")},
+                 AppContext::current().hasReport());
+    // Delivered directly: each recomputed column reaches its cell before the recalculation goes on.
+    connect(&m_sheet->record(), &RecalculatingWorksheet::ChangeData, this, &WorksheetScreen::onChangeData,
+            Qt::DirectConnection);
+    m_sheet->SetupGrids();
+    m_ime.SetContext(this);
+}
+
+WorksheetScreen::~WorksheetScreen() = default;
+
+void WorksheetScreen::buildBody() {
+    m_guide = makeGuidePanel();
+    auto* jumps = new QHBoxLayout;
+    auto* cards = new QWidget;
+    auto* cardLayout = new QVBoxLayout(cards);
+    const QStringList titles = cardTitles();
+    for (int g = 0; g < m_sheet->gridCount(); ++g) {
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("PanCard_%1").arg(g));
+        card->setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QVBoxLayout(card);
+        auto* title = new QLabel(QStringLiteral(" ") + titles.value(g));
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        layout->addWidget(title);
+        auto* view = new GridView(m_sheet->grid(g));
+        view->setObjectName(QStringLiteral("Spd_%1").arg(g));
+        const WorksheetGridDef& def = m_sheet->gridDef(g);
+        int width = view->colPixels(4) + view->verticalBar()->sizeHint().width();
+        for (const WorksheetColumn& c : def.columns)
+            width += view->colPixels(c.width);
+        view->setFixedSize(width, view->rowPixels(def.headerHeight) +
+                                      view->rowPixels(m_sheet->grid(g).rowHeight(1)) * std::max(def.rows, kLeastRows) + 6);
+        layout->addWidget(view, 0, Qt::AlignLeft);
+        if (QWidget* notes = cardNotes(g))
+            layout->addWidget(notes);
+        cardLayout->addWidget(card);
+        m_views << view;
+        m_cardsOf << card;
+
+        auto* jump = new QPushButton(titles.value(g));
+        jump->setObjectName(QStringLiteral("PanJump_%1").arg(g));
+        jump->setToolTip(QStringLiteral("『") + titles.value(g) + QStringLiteral("』へｼﾞｬﾝﾌﾟします"));
+        connect(jump, &QPushButton::clicked, this, [this, card] { m_cards->verticalScrollBar()->setValue(card->y()); });
+        jumps->addWidget(jump);
+
+        GridModel& grid = m_sheet->grid(g);
+        connect(&grid, &GridModel::Change, this, [this, g](int col, int row) {
+            if (!showing())
+                reportErrors([&] { m_sheet->CellToRecord({g, col, row}); });
+        });
+        connect(&grid, &GridModel::ButtonClicked, this, [this, g](int col, int row, int) { onButton(g, col, row); });
+        connect(&grid, &GridModel::LeaveCell, this,
+                [this, view](int, int, int newCol, int newRow, bool&) { ScrollIntoView(view, newCol, newRow); });
+        connect(&grid, &GridModel::GotFocus, this, [this, view, &grid] {
+            ScrollIntoView(view, grid.activeCol(), grid.activeRow());
+            m_ime.SetIMEMode(false);
+        });
+    }
+    jumps->addStretch();
+    cardLayout->addStretch();
+    m_cards = scrollPanel(QStringLiteral("Scr_0"));
+    m_cards->setWidget(cards);
+    m_decision = scrollPanel(QStringLiteral("Scr_1"));
+    m_decision->setWidget(buildDecisionPanel());
+    // The decision is read whole; the cards above scroll.
+    m_decision->setMinimumHeight(m_decision->widget()->sizeHint().height() + 4);
+
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("SptRight"));
+    split->addWidget(m_cards);
+    split->addWidget(m_decision);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("PanRightBody"));
+    auto* layout = new QVBoxLayout(body);
+    layout->addWidget(makeTitlePanel(windowTitle().section(QLatin1Char(':'), 0, 0).prepend(QStringLiteral(" ["))
+                                         .append(QLatin1Char(']'))));
+    layout->addWidget(m_guide);
+    layout->addLayout(jumps);
+    layout->addWidget(split, 1);
+    setRightBody(body);
+}
+
+QWidget* WorksheetScreen::makeDecisionPanel(const QString& caption, const QString& priceCaption,
+                                            const QString& priceColumn) {
+    auto* panel = new QGroupBox(caption);
+    panel->setObjectName(QStringLiteral("PanKettei"));
+    panel->setStyleSheet(QStringLiteral("QGroupBox#PanKettei { color: rgb(192, 0, 0); }"));
+    auto* layout = new QGridLayout(panel);
+
+    auto* saiyo = new QGroupBox(QStringLiteral("採用する価格"));
+    saiyo->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
+    auto* saiyoLayout = new QVBoxLayout(saiyo);
+    auto* group = new QButtonGroup(this);
+    const QStringList captions = cardTitles();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* option = new QRadioButton(captions[i]);
+        option->setObjectName(QStringLiteral("OptSaiyo_%1").arg(i));
+        option->setStyleSheet(QStringLiteral("color: black;"));
+        group->addButton(option, i);
+        saiyoLayout->addWidget(option);
+        m_options << option;
+        connect(option, &QRadioButton::clicked, this, [this, i] {
+            if (!showing())
+                reportErrors([&] { optionClicked(i); });
+        });
+    }
+    layout->addWidget(saiyo, 0, 0, 2, 1);
+
+    // Four places kept, none shown: the box holds the price as the record has it.
+    m_price = new NumberBox(formatted(QStringLiteral("###,###,###,##0")), 4, 9999999999.0);
+    m_price->setObjectName(QStringLiteral("ImNum_0"));
+    m_price->setMinimum(-9999999999.0);
+    m_price->setFieldName(priceCaption);
+    connect(m_price, &QDoubleSpinBox::valueChanged, this, [this, priceColumn](double value) {
+        if (!showing())
+            reportErrors([&] { m_sheet->record().setCOLDATA(priceColumn, value); });
+    });
+    auto* price = new QHBoxLayout;
+    price->addWidget(new QLabel(priceCaption));
+    price->addWidget(m_price);
+    price->addWidget(new QLabel(QStringLiteral("円/㎡")));
+    price->addStretch();
+    layout->addLayout(price, 0, 1);
+
+    auto* reason = new QHBoxLayout;
+    reason->addWidget(new QLabel(QStringLiteral("採用理由")), 0, Qt::AlignTop);
+    QPlainTextEdit* box = makeReasonBox();
+    box->setMinimumSize(292, 86);
+    reason->addWidget(box, 1);
+    reason->addWidget(makeSentenceButtons());
+    layout->addLayout(reason, 1, 1);
+    layout->setColumnStretch(1, 1);
+    return panel;
+}
+
+void WorksheetScreen::selectOptionQuietly(int i) {
+    const Quiet quiet(*this);
+    for (QRadioButton* option : std::as_const(m_options)) {
+        option->setAutoExclusive(false);
+        option->setChecked(option == m_options.value(i));
+        option->setAutoExclusive(true);
+    }
+}
+
+int WorksheetScreen::selectedOption() const {
+    for (int k = 0; k < m_options.size(); ++k) {
+        if (m_options[k]->isChecked())
+            return k;
+    }
+    return -1;
+}
+
+void WorksheetScreen::setPriceQuietly(double value) {
+    const Quiet quiet(*this);
+    m_price->setValue(value);
+}
+
+void WorksheetScreen::lockPrice(bool bLocked) {
+    m_price->setReadOnly(bLocked);
+    m_price->setStyleSheet(bLocked ? QStringLiteral("background: rgb(255, 255, 192); color: rgb(0, 0, 255);") : QString());
+}
+
+QPlainTextEdit* WorksheetScreen::makeReasonBox() {
+    m_reason = new QPlainTextEdit;
+    m_reason->setObjectName(QStringLiteral("ImTxt_1"));
+    m_reason->setTabChangesFocus(true);
+    connect(m_reason, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing())
+            reportErrors([&] { m_sheet->record().setCOLDATA(QStringLiteral("F_RIYU"), memoText(m_reason)); });
+    });
+    return m_reason;
+}
+
+QWidget* WorksheetScreen::makeSentenceButtons() {
+    auto* buttons = new QWidget;
+    auto* layout = new QVBoxLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* reg = new QPushButton(QStringLiteral("文章登録"));
+    reg->setObjectName(QStringLiteral("CmdBunshoToroku"));
+    auto* pick = new QPushButton(QStringLiteral("文章呼出"));
+    pick->setObjectName(QStringLiteral("CmdBunshoYobidashi"));
+    pick->setEnabled(isStockSentencePickerAvailable());
+    connect(reg, &QPushButton::clicked, this, &WorksheetScreen::registerSentence);
+    connect(pick, &QPushButton::clicked, this, &WorksheetScreen::pickSentence);
+    layout->addWidget(reg);
+    layout->addWidget(pick);
+    layout->addStretch();
+    return buttons;
+}
+
+void WorksheetScreen::setReasonQuietly(const QString& text) {
+    const Quiet quiet(*this);
+    setMemoText(m_reason, text);
+}
+
+void WorksheetScreen::registerSentence() {
+    reportErrors([&] { RegisterStockSentence(memoText(m_reason), sentenceKind()); });
+}
+
+void WorksheetScreen::pickSentence() {
+    reportErrors([&] {
+        QString text;
+        if (!PickStockSentence(this, casePath(), sentenceKind(), text))
+            return;
+        // The box echoes nothing: the recalled sentence is stored here.
+        setReasonQuietly(text);
+        m_sheet->record().setCOLDATA(QStringLiteral("F_RIYU"), memoText(m_reason));
+    });
+}
+
+void WorksheetScreen::closeDatabases() {
+    m_ime.ReleaseContext();
+}
+
+void WorksheetScreen::onChangeData(const QString& szColumn) {
+    try {
+        showColumn(szColumn);
+    } catch (const std::exception&) {
+        // A value that cannot be shown leaves its cell as it was; the record keeps the value.
+    }
+}
+
+void WorksheetScreen::showColumn(const QString& szColumn) {
+    const Quiet quiet(*this);
+    m_sheet->RecordToCell(szColumn);
+}
+
+void WorksheetScreen::onButton(int g, int col, int row) {
+    reportErrors([&] {
+        if (row < 1 || row > m_sheet->gridDef(g).rows || col < 1 ||
+            m_sheet->gridDef(g).columns[size_t(col - 1)].kind != WorksheetColumn::Kind::ClearButton)
+            return;
+        if (MsgBox(QString::number(row) + QStringLiteral("行目のデータをクリアします。よろしいですか？"),
+                   vbYesNo | vbQuestion | vbDefaultButton2) == vbNo)
+            return;
+        ClearGridRow(g, row);
+    });
+}
+
+void WorksheetScreen::ClearGridRow(int g, qint32 row) {
+    {
+        const Quiet quiet(*this);
+        m_sheet->ClearGridRow(g, row);
+    }
+}
+
+void WorksheetScreen::ScrollIntoView(QWidget* control, qint32 col, qint32 row) {
+    QScrollArea* panel = nullptr;
+    for (QScrollArea* candidate : {m_cards, m_decision}) {
+        if (candidate && candidate->widget() && candidate->widget()->isAncestorOf(control))
+            panel = candidate;
+    }
+    if (!panel)
+        return;
+    QRect item(QPoint(0, 0), control->size());
+    if (auto* view = qobject_cast<GridView*>(control)) {
+        if (col < 1 || row < 1)
+            return;
+        item = view->grid().cellRect(col, row);
+        if (item.isEmpty())
+            return;
+    }
+    const QPoint at = control->mapTo(panel->widget(), item.topLeft());
+    item.moveTopLeft(at);
+    const int visibleW = panel->viewport()->width() - kVisibleMargin;
+    const int visibleH = panel->viewport()->height() - kVisibleMargin;
+    QScrollBar* h = panel->horizontalScrollBar();
+    QScrollBar* v = panel->verticalScrollBar();
+    if (item.right() > h->value() + visibleW || item.left() < h->value())
+        h->setValue(std::min(item.right() - visibleW, item.left()) < h->value() ? item.left() : item.right() - visibleW);
+    if (item.bottom() > v->value() + visibleH || item.top() < v->value())
+        v->setValue(std::min(item.bottom() - visibleH, item.top()) < v->value() ? item.top() : item.bottom() - visibleH);
+}
+
+bool WorksheetScreen::dispatchTool(const QString& id) {
+    if (id == QStringLiteral("ID_FILE_PREVIEW"))
+        PrintAreas(1);
+    else if (id == QStringLiteral("ID_FILE_PRINT"))
+        PrintAreas(0);
+    else
+        return false;
+    return true;
+}
+
+void WorksheetScreen::PrintAreas(qint32 ePrintMode) {
+    const QList<qint32> codes = pane().selectedCodes();
+    PrintJob job;
+    job.ePrintMode = ePrintMode;
+    job.setFolder = false;
+    job.formKitEnding = true;
+    job.addPages = [this, codes, ePrintMode](CoRpt& obRpt) {
+        for (qint32 code : codes) {
+            ClsTOMJyokyo area;
+            if (ReadHijunKakakuArea(*database(), code, area))
+                printArea(obRpt, area, ePrintMode);
+        }
+    };
+    runPrint(job);
+}
+
+bool WorksheetScreen::loadArea(qint32 code) {
+    statusBarMessage(QStringLiteral("読み込み中です・・・"));
+    ClsTOMJyokyo area;
+    bool found = false;
+    try {
+        found = ReadHijunKakakuArea(*database(), code, area);
+    } catch (const std::exception&) {
+    }
+    if (!found) {
+        statusBarClear();
+        MsgBox(kAreaGone, vbExclamation);
+        return false;
+    }
+    m_guide->setText(HijunKakakuGuide(area));
+    try {
+        LoadWorksheet(code);
+    } catch (const std::exception& e) {
+        // The record holds part of this area and part of the last: no area stays open, so that
+        // no save writes it under either key.
+        m_loading = false;
+        showNoArea();
+        statusBarClear();
+        ShowUnknownError(e, kContactText);
+        return false;
+    }
+    statusBarClear();
+    return true;
+}
+
+void WorksheetScreen::LoadWorksheet(qint32 code) {
+    m_loading = true;
+    for (GridView* view : std::as_const(m_views))
+        view->grid().setRedraw(false);
+    const auto redraw = qScopeGuard([this] {
+        for (GridView* view : std::as_const(m_views))
+            view->grid().setRedraw(true);
+    });
+    {
+        const Quiet quiet(*this);
+        m_sheet->LoadWorksheet(*database(), code);
+    }
+    RecalculatingWorksheet& record = m_sheet->record();
+    for (qint32 i = 1; i <= record.ItemCount(); ++i)
+        showColumn(record.ColName(i));
+    m_loading = false;
+    afterLoad();
+}
+
+bool WorksheetScreen::saveArea() {
+    const BusyPointer busy;
+    if (m_sheet->SaveWorksheet(*database(), openCode(), decidedPrice()))
+        return true;
+    MsgBox(kWriteFailed, vbExclamation);
+    return false;
+}
+
+}  // namespace pel
