@@ -1276,9 +1276,12 @@ void FrmFileSelect::backupOrRestore(const QString& szFolder, qint16 mode) {
 
 void FrmFileSelect::restorePaneWidth() {
     RestorePaneWidth(this, m_spt, kPaneSplitter, 0);
-    // The saved tree width gives way where it would leave the menu narrower than its panels,
-    // down to a strip of the tree: in a hub too narrow for both the menu takes what the strip
-    // leaves and scrolls.
+    keepMenuRoom();
+}
+
+void FrmFileSelect::keepMenuRoom() {
+    // The tree gives way where the menu would be narrower than its panels, down to a strip of
+    // the tree: in a hub too narrow for both the menu takes what the strip leaves and scrolls.
     const int panels = m_vsVP->widget()->minimumSizeHint().width() + 2 * m_vsVP->frameWidth() +
                        m_vsVP->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int total = m_spt->width() - m_spt->handleWidth();
@@ -1301,8 +1304,17 @@ bool FrmFileSelect::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_spt && event->type() == QEvent::Resize) {
         // The first show comes before a maximised window has its size: the saved width is given
         // again as the window grows to it, until the user moves the handle himself.
-        if (m_paneRestorePending && isVisible())
-            restorePaneWidth();
+        // A window that shrinks takes the room from the tree, not from the menu: once the
+        // splitter has shared out its new width (it does so after this filter).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_paneRestorePending && isVisible())
+                    restorePaneWidth();
+                else
+                    keepMenuRoom();
+            },
+            Qt::QueuedConnection);
     } else if (watched == this && event->type() == QEvent::ShowToParent) {
         // A screen that closes shows the hub again: its sub-window comes with it.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())

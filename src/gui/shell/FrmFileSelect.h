@@ -98,6 +98,8 @@ protected:
 private:
     // The tree's saved width, as far as it leaves the menu its panels' width.
     void restorePaneWidth();
+    // Narrows the tree where the menu has less than its panels' width and the hub has room.
+    void keepMenuRoom();
     void buildLeft(QWidget* left);
     void buildRight(QWidget* right);
     void buildMenuPanel(QWidget* menu);

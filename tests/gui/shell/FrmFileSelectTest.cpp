@@ -829,6 +829,7 @@ TEST_F(FrmFileSelectTest, TheMenuPaneSurvivesARestart) {
     auto frame = start();
     FrmFileSelect* hub = hubOf(*frame);
     select(*hub, root(QStringLiteral("道路改良")));
+    QApplication::processEvents();
     auto* spt = hub->findChild<QSplitter*>(QStringLiteral("Spt"));
     EXPECT_GE(spt->sizes()[1], std::min(menuNeeds(*hub), spt->width() - spt->handleWidth() - 120 - 20))
         << "the menu keeps its room";
@@ -859,9 +860,10 @@ TEST_F(FrmFileSelectTest, TheHubFitsANarrowFrameWithItsMenuScrolling) {
         EXPECT_LE(hub->window()->width(), width);
         EXPECT_LE(hub->parentWidget()->width(), area->viewport()->width()) << "the hub fits its frame";
         EXPECT_GE(spt->sizes()[0], 100) << "a strip of the tree stays";
-        if (spt->width() - spt->handleWidth() - 120 >= panels + 40) {
-            EXPECT_GE(spt->sizes()[1], panels) << "the menu's panels show whole";
-        }
+        select(*hub, root(QStringLiteral("道路改良")));
+        QApplication::processEvents();
+        // The menu's panels show whole where the hub has room for them and a strip of the tree.
+        EXPECT_GE(spt->sizes()[1], std::min(panels, spt->width() - spt->handleWidth() - 120) - 2);
     }
     frame->close();
     unregisterForm(QStringLiteral("FrmFileSelect"));
