@@ -1,5 +1,6 @@
 #include "core/shell/TitlePage.h"
 
+#include "core/common/MduFileOperation.h"
 #include "core/common/MduMain.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
@@ -105,6 +106,22 @@ bool TitlePage::isSameFile(const QString& path1, const QString& path2) {
         return false;
     const QString canonical = QFileInfo(path1).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(path2).canonicalFilePath();
+}
+
+QString TitlePage::convertedSketchPath(const QString& szFile) {
+    return StripExtension(szFile) + QStringLiteral(".jpg");
+}
+
+QStringList TitlePage::sketchFilesInTheWay(const QString& szCopy, const QString& szFile, const QString& szCurrent) {
+    QStringList targets{szCopy};
+    if (GetFileExt(szCopy).toUpper() == QLatin1String("PNG"))
+        targets << convertedSketchPath(szCopy);
+    QStringList inTheWay;
+    for (const QString& target : targets) {
+        if (FileExists(target) && !isSameFile(target, szFile) && !isSameFile(target, szCurrent))
+            inTheWay << target;
+    }
+    return inTheWay;
 }
 
 double TitlePage::GetBairitu(qint32 SourcePicWidth, qint32 SourcePicHeight, qint32 TransPicWidth,

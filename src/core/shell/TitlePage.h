@@ -66,6 +66,13 @@ public:
     static QString sketchPath(const QString& szPath, const QString& name);
     // True when both paths name one existing file, however they are spelt ("a/./b", a link).
     static bool isSameFile(const QString& path1, const QString& path2);
+    // The JPEG a picture named ".png" is converted into, beside it.
+    static QString convertedSketchPath(const QString& szFile);
+    // The files that taking szFile as the sketch map by copying it to szCopy would write over:
+    // szCopy, and the JPEG it is converted into when named ".png", where a file of that name
+    // already lies that is neither the picture itself nor the current sketch map szCurrent
+    // (which goes to the trash).
+    static QStringList sketchFilesInTheWay(const QString& szCopy, const QString& szFile, const QString& szCurrent);
 
 
     // The scale at which a picture of the source size is drawn into a box of the target size

@@ -61,22 +61,10 @@ QString aboutFile(const QString& szHead, const QString& szFile, const QStringLis
     return (QStringList{szHead, QStringLiteral("「") + szFile + QStringLiteral("」")} + lines).join(QStringLiteral("\r\n"));
 }
 
-// The JPEG a picture named ".png" is converted into, beside it.
-QString convertedPath(const QString& szFile) {
-    return StripExtension(szFile) + QStringLiteral(".jpg");
-}
-
-// Whether the files of the case folder a new sketch map would be written to (szCopy, and the JPEG
-// it is converted into when named ".png") may be: a file already there under one of those names,
-// other than the picture itself and the current sketch map (which goes to the trash), is written
-// over only when the user agrees.
+// Whether the files a new sketch map would be written to may be: a file of another picture
+// already there is written over only when the user agrees.
 bool mayWriteSketch(const QString& szCopy, const QString& szFile, const QString& szCurrent) {
-    QStringList targets{szCopy};
-    if (GetFileExt(szCopy).toUpper() == QLatin1String("PNG"))
-        targets << convertedPath(szCopy);
-    for (const QString& target : targets) {
-        if (!FileExists(target) || TitlePage::isSameFile(target, szFile) || TitlePage::isSameFile(target, szCurrent))
-            continue;
+    for (const QString& target : TitlePage::sketchFilesInTheWay(szCopy, szFile, szCurrent)) {
         if (MsgBox(QStringLiteral("『") + target + QStringLiteral("』\r\nには同名のﾌｧｲﾙが存在します。上書きしますか？"),
                    vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
             return false;
@@ -467,7 +455,7 @@ QString FrmTitle::ConvertImage(const QString& szFile) {
     QImageReader reader(szFile);
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
-    const QString szJpeg = convertedPath(szFile);
+    const QString szJpeg = TitlePage::convertedSketchPath(szFile);
     if (image.isNull() || !image.save(szJpeg, "JPG"))
         return {};
     return GetFileName(szJpeg);

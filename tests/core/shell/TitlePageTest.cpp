@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -142,6 +143,39 @@ TEST(TitlePageRules, TheSketchMapIsABareFileNameInTheCaseFolder) {
     }
     EXPECT_EQ(TitlePage::sketchPath(QStringLiteral("/data/Case1/"), QStringLiteral("a.jpg")),
               QStringLiteral("/data/Case1/a.jpg"));
+}
+
+// A new sketch map never writes over another file of the case folder unasked: the copy and, for
+// a picture named ".png", the JPEG it becomes, unless that file is the picture itself or the map
+// it replaces.
+TEST(TitlePageRules, TheFilesANewSketchMapWouldWriteOver) {
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+    for (const char* name : {"map.png", "map.jpg", "old.jpg", "other.bmp"}) {
+        QFile f(at(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString outside = QDir::cleanPath(dir.path() + QStringLiteral("/../picture-from-elsewhere.png"));
+    struct Case {
+        const char* copy;
+        QString file;
+        const char* current;
+        QStringList inTheWay;
+    };
+    const Case cases[] = {
+        {"new.jpg", outside, "old.jpg", {}},                              // nothing there
+        {"other.bmp", outside, "old.jpg", {at("other.bmp")}},             // another picture of that name
+        {"old.jpg", outside, "old.jpg", {}},                              // the map it replaces
+        {"map.png", at("map.png"), "", {at("map.jpg")}},                  // in the folder: its JPEG is in the way
+        {"map.png", outside, "map.jpg", {at("map.png")}},                 // the converted JPEG is the current map
+        {"map.png", outside, "", {at("map.png"), at("map.jpg")}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TitlePage::sketchFilesInTheWay(at(c.copy), c.file, c.current[0] ? at(c.current) : QString()),
+                  c.inTheWay)
+            << c.copy << " current " << c.current;
+    }
+    EXPECT_EQ(TitlePage::convertedSketchPath(at("map.png")), at("map.jpg"));
 }
 
 TEST(TitlePageRules, OneFileHoweverItIsSpelt) {
