@@ -3,6 +3,7 @@
 #include "core/common/CoRpt.h"
 #include "core/platform/db/Database.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 
 #include <QFile>
 #include <QStringList>
@@ -52,11 +53,17 @@ public:
     }
     bool Print12(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override { return noted(areaCall("Print12", obTFmt, ePrintMode)); }
     bool Print13(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override { return noted(areaCall("Print13", obTFmt, ePrintMode)); }
+    bool Print14(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode) override {
+        return noted(areaCall("Print14", obTFmt, ePrintMode) + QLatin1Char(' ') + szPath);
+    }
     bool Print15Single(ClsTOMJyokyo&, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override {
         return noted(QStringLiteral("Print15Single %1 %2 %3").arg(szPath).arg(lnChiikiBunki).arg(ePrintMode));
     }
     bool Print17(TableRecord&, qint32 ePrintMode) override { return noted(QStringLiteral("Print17 %1").arg(ePrintMode)); }
     bool Print18(ClsTOMJyokyo&, qint32 ePrintMode) override { return noted(QStringLiteral("Print18 %1").arg(ePrintMode)); }
+    bool Print19(ClsTOMZanchi& obTFmt, qint32 ePrintMode) override {
+        return noted(QStringLiteral("Print19 %1 %2").arg(obTFmt.COLDATA(QStringLiteral("F_CODE")).toString()).arg(ePrintMode));
+    }
     void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
         note(QStringLiteral("Print_exec %1 ").arg(ePrintMode) + szSavePath);
     }
@@ -84,6 +91,9 @@ protected:
 class WritingReport : public RecordingReport {
 public:
     using RecordingReport::RecordingReport;
+    bool Print19(ClsTOMZanchi& obTFmt, qint32 ePrintMode) override {
+        return noted(QStringLiteral("Print19 %1 %2").arg(obTFmt.COLDATA(QStringLiteral("F_CODE")).toString()).arg(ePrintMode));
+    }
     void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
         RecordingReport::Print_exec(ePrintMode, szSavePath);
         QFile file(szSavePath);

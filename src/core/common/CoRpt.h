@@ -12,6 +12,7 @@ namespace pel {
 
 class ClsJitenShuseiT;
 class ClsTOMJyokyo;
+class ClsTOMZanchi;
 class ClsYouinAll;
 class TableRecord;
 
@@ -84,12 +85,15 @@ public:
     virtual bool Print10(ClsYouinAll& obYouin, qint32 ePrintMode) = 0;
     // Form 6-4 (the variant the record's F_CHIIKI_KBN chooses) of one neighbourhood area.
     virtual bool Print11Single(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
-    // The page of forms 9-2 to 9-11 that lnChiikiBunki (the region kind) chooses, for one
-    // neighbourhood area of the case folder szPath.
     // Form 7-1 (収益価格算出表) of the area; nothing for an area without a worksheet.
     virtual bool Print12(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
     // Form 8-1 (積算価格算出表) of the area; nothing for an area without a worksheet.
     virtual bool Print13(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
+    // Form 9-1 (標準地価格から各画地への比準の内訳書) of one neighbourhood area of the case folder
+    // szPath; the mode is not used by the page.
+    virtual bool Print14(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode) = 0;
+    // The page of forms 9-2 to 9-11 that lnChiikiBunki (the region kind) chooses, for one
+    // neighbourhood area of the case folder szPath.
     virtual bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki,
                                qint32 ePrintMode) = 0;
     // The landlocked-land calculation sheet (袋地格差率計算表) of one parcel record (T_TAISHO or
@@ -97,6 +101,9 @@ public:
     virtual bool Print17(TableRecord& obTFmt, qint32 ePrintMode) = 0;
     // Form 10-3 (the parcel criteria table) of one neighbourhood area.
     virtual bool Print18(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
+    // Form 10-2-1 (残地補償額算定表) of one loaded remaining-land compensation record; the mode is
+    // not used by the page.
+    virtual bool Print19(ClsTOMZanchi& obTFmt, qint32 ePrintMode) = 0;
     // Ends the job: mode 3 saves the output workbook under szSavePath, mode 1 previews it, any
     // other mode prints it. Errors are reported to the user, not raised.
     virtual void Print_exec(qint32 ePrintMode, const QString& szSavePath) = 0;

@@ -164,14 +164,14 @@ public:
     // Form 8-1 (積算価格算出表) of the area, through the form kit.
     bool Print13(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
     // Form 9-1 (標準地価格から各画地への比準の内訳書) of the area.
-    bool Print14(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode);
+    bool Print14(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode) override;
     bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override;
     // One row of form 10-1 on the current output page (ePrintMode is passed on as the row number).
     bool Print16(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
     bool Print17(TableRecord& obTFmt, qint32 ePrintMode) override;
     bool Print18(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
     // Form 10-2-1 (残地補償額算定表) of one loaded remaining-land compensation record.
-    bool Print19(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
+    bool Print19(ClsTOMZanchi& obTFmt, qint32 ePrintMode) override;
 
     // ---- Form 6 ---------------------------------------------------------------------------------
     // Each marks the job as a single-form one (singlePrint), then adds its pages; an error of the
