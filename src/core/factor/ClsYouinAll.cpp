@@ -13,6 +13,7 @@
 #include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
+#include <algorithm>
 #include <QStringList>
 #include <exception>
 #include <initializer_list>
@@ -159,6 +160,13 @@ void ClsYouinAll::writeRank(qint32 lnTBLIndex, qint32 lnPosition, const QString&
 void ClsYouinAll::writeDifferential(qint32 lnTBLIndex, qint32 lnPosition, double dValue, bool bDecided) {
     YouinItem& item = (*itemList(rowAt(lnTBLIndex), m_youinKbn))[size_t(lnPosition - 1)];
     (bDecided ? item.ShuseiKakusa : item.CalcKakusa) = dValue;
+    if (m_deferredConditions) {
+        const std::pair<qint32, QString> condition{lnTBLIndex, item.JyokenName};
+        if (std::find(m_deferredConditions->begin(), m_deferredConditions->end(), condition) ==
+            m_deferredConditions->end())
+            m_deferredConditions->push_back(condition);
+        return;
+    }
     QString jyoken;
     CalcJyokenKakusa(lnTBLIndex, jyoken, lnPosition);
 }

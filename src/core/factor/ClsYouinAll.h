@@ -418,6 +418,9 @@ private:
     qint32 m_hikakuKbn = 0;
     bool m_tree = false;
     bool m_loadHijunCalc = true;
+    // While every differential of the table is computed, the conditions they belong to, by row,
+    // in the order first met: combined once afterwards instead of after each differential.
+    std::vector<std::pair<qint32, QString>>* m_deferredConditions = nullptr;
 
     std::vector<std::unique_ptr<YouinRow>> m_rows;
     std::unique_ptr<ClaSpread> m_spd;

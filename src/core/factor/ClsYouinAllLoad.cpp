@@ -298,8 +298,19 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     if (!list || szTable.isEmpty())
         return;
     const ItemList* standard = (flags & kStandardSugi) ? itemList(*m_rows.front(), eYouinKbn) : nullptr;
-    RecordsetPtr rs =
-        obDB.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_PARENT_CODE = ?").arg(szTable), {lnParentCode});
+    // Only the five columns read here: a factor row has many more, and every row of every parcel
+    // passes through. A column the table lacks stays unselected, as it would be missing then.
+    static const QStringList kRead{QStringLiteral("F_JYOKEN_NAME"), QStringLiteral("F_KOMOKU_NAME"),
+                                   QStringLiteral("F_DATA"), QStringLiteral("F_RANK"),
+                                   QStringLiteral("F_SHUSEI_KAKUSA")};
+    QStringList columns;
+    for (const FieldDef& field : obDB.fields(szTable))
+        for (const QString& name : kRead)
+            if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+                columns << field.name;
+    RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT %1 FROM %2 WHERE F_PARENT_CODE = ?")
+                                            .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), szTable),
+                                        {lnParentCode});
     const int jyokenField = rs->fieldIndex(QStringLiteral("F_JYOKEN_NAME"));
     const int komokuField = rs->fieldIndex(QStringLiteral("F_KOMOKU_NAME"));
     const int dataField = rs->fieldIndex(QStringLiteral("F_DATA"));
@@ -339,8 +350,25 @@ void ClsYouinAll::calcAllTableDifferentials() {
         return;
     const ItemList* list = itemList(rowAt(1), m_youinKbn);
     const qint32 count = list ? qint32(list->size()) : 0;
-    for (qint32 i = 1; i <= count; ++i)
-        CalcHijunKakusa(1, i);
+    // A condition's combination, the total and the prices read only the final differentials, so
+    // each condition written is combined once, when all are in, as a combination after every
+    // differential would have left it (a failing combination is passed over as it was then).
+    std::vector<std::pair<qint32, QString>> conditions;
+    m_deferredConditions = &conditions;
+    try {
+        for (qint32 i = 1; i <= count; ++i)
+            CalcHijunKakusa(1, i);
+    } catch (...) {
+        m_deferredConditions = nullptr;
+        throw;
+    }
+    m_deferredConditions = nullptr;
+    for (auto& [row, jyoken] : conditions) {
+        try {
+            CalcJyokenKakusa(row, jyoken, 0);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 // ---- LoadData ------------------------------------------------------------------------------------

@@ -423,6 +423,15 @@ Currency Currency::fromDouble(double value) {
     // Decided on the shortest decimal that reads back as the double, the value people typed:
     // 0.00015 (binary 0.000149999…) is a half and gives 0.0002, 1234.9999999999998 (1.235 × 1000
     // in binary) gives 1235, and digits beyond fifteen still count (123456789012.9996).
+    // Most values met are a figure of at most four decimals read back. When k / 10^4 reads back
+    // as the double itself, it is that double's shortest decimal: below 10^9 a double's reading
+    // interval is far narrower than 10^-4, so no other decimal of four places (nor any shorter
+    // one) lies in it. Then nothing needs printing.
+    if (std::fabs(value) < 1e9) {
+        const double k = std::nearbyint(value * 10000.0);
+        if (k / 10000.0 == value)
+            return Currency(qint64(k));
+    }
     qint64 scaled = 0;
     if (!DecimalNumber::fromDoubleShortest(value).roundedHalfEven(4).toScaled(4, &scaled))
         raiseVbError(vberr::Overflow);

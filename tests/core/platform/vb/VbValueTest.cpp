@@ -3,9 +3,13 @@
 #include <QDate>
 #include <QStringList>
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
+#include <vector>
 
+#include "core/platform/vb/DecimalNumber.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
 
@@ -273,6 +277,32 @@ TEST(VbValue, CurrencyRoundsTheDecimalValueHalfToEven) {
         }
     }
     EXPECT_EQ(Currency::fromScaled(15000).toDouble(), 1.5);
+}
+
+// A double is decided on its shortest decimal however it is reached: values of four decimals
+// and fewer (the common case), values just off them, halves, and values of every magnitude.
+TEST(VbValue, CurrencyFromDoubleAgreesWithItsShortestDecimal) {
+    auto viaDecimal = [](double value) {
+        qint64 scaled = 0;
+        EXPECT_TRUE(DecimalNumber::fromDoubleShortest(value).roundedHalfEven(4).toScaled(4, &scaled));
+        return scaled;
+    };
+    std::mt19937_64 random(20261214);
+    std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, 0.00005, 0.00015, 999999999.9999, 1e9 - 0.00005,
+                                  1e9, 1e9 + 0.0001, 123456.78905, std::nextafter(0.1, 1.0), std::nextafter(0.1, 0.0)};
+    for (int i = 0; i < 40000; ++i) {
+        const qint64 k = qint64(random() % 20000000000000ULL) - 10000000000000LL;
+        const double exact = double(k) / 10000.0;
+        values.push_back(exact);
+        values.push_back(std::nextafter(exact, 2e13));
+        values.push_back(std::nextafter(exact, -2e13));
+        values.push_back(exact + 0.00005);
+        values.push_back(std::ldexp(double(random() % 1000000007) / 1000000007.0, int(random() % 80) - 40));
+    }
+    for (const double value : values) {
+        SCOPED_TRACE(QString::number(value, 'g', 17).toStdString());
+        ASSERT_EQ(Currency::fromDouble(value).scaled(), viaDecimal(value));
+    }
 }
 
 TEST(VbValue, CurrencyReadsAsTheNearestDouble) {
