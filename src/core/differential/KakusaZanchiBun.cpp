@@ -221,9 +221,20 @@ QString fitted(const ClsTOMZanchi& record, const char* column, const QString& te
 // raises.
 void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
                  const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly) {
-    record.Clear();
-    record.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), lnTaishoCode);
-    if (!record.ReadOtherKey(obDB))
+    // What clearing and keying would recalculate the stored row replaces whole: only the
+    // columns set after reading it are recalculated from.
+    record.setCalcEnable(false);
+    bool found = false;
+    try {
+        record.Clear();
+        record.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), lnTaishoCode);
+        found = record.ReadOtherKey(obDB);
+    } catch (...) {
+        record.setCalcEnable(true);
+        throw;
+    }
+    record.setCalcEnable(true);
+    if (!found)
         return;
     for (const auto& [column, value] : columns)
         record.setCOLDATA(QLatin1String(column), value.typeId() == QMetaType::QString

@@ -556,7 +556,7 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
             }
         }
     }
-    cached = new CachedStatement{stmt, true};
+    cached = new CachedStatement{stmt, true, {}};
     statements.insert(key, cached);
     *slot = cached;
     return stmt;
@@ -760,6 +760,22 @@ StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVarian
 StatementUse::~StatementUse() {
     m_conn.release(m_stmt, m_slot);
     m_conn.statementDone(m_totalChangesBefore, m_rowChangesSeenBefore);
+}
+
+std::shared_ptr<TableInfo> StatementUse::keptResult(int kind) const {
+    if (!m_slot)
+        return {};
+    const DbConnection::KeptResult& kept = m_slot->results[kind];
+    if (!kept.info || kept.epoch != g_schemaEpoch ||
+        kept.prepared != sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0))
+        return {};
+    return kept.info;
+}
+
+void StatementUse::keepResult(int kind, std::shared_ptr<TableInfo> info) {
+    if (!m_slot)
+        return;
+    m_slot->results[kind] = {std::move(info), g_schemaEpoch, sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0)};
 }
 
 bool StatementUse::step() {

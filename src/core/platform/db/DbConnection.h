@@ -75,9 +75,18 @@ struct DbConnection {
     // The name of this connection's file on the connection that runs its statements.
     QString schemaName() const { return route ? schema : QStringLiteral("main"); }
 
+    // What a query's result columns are (one for a snapshot, one for a dynaset), kept with
+    // the statement while it stands as prepared then: no table definition changed since and
+    // SQLite has not prepared it again.
+    struct KeptResult {
+        std::shared_ptr<TableInfo> info;
+        quint64 epoch = 0;
+        int prepared = 0;
+    };
     struct CachedStatement {
         sqlite3_stmt* stmt = nullptr;
         bool busy = false;
+        KeptResult results[2];
     };
     // A prepared statement, kept for reuse while no one else is stepping it; release() gives it
     // back. A statement asked for while in use is prepared afresh (*slot null) and finalized on
@@ -139,6 +148,10 @@ public:
     // Steps once: true while a row is there; throws on error.
     bool step();
     sqlite3_stmt* stmt() const { return m_stmt; }
+    // The result columns kept for this statement as kind (0 snapshot, 1 dynaset), or null;
+    // asked once the statement has stepped, when it stands as prepared for the file as it is.
+    std::shared_ptr<TableInfo> keptResult(int kind) const;
+    void keepResult(int kind, std::shared_ptr<TableInfo> info);
 
 private:
     DbConnection& m_conn;

@@ -39,8 +39,33 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
     const int n = sqlite3_column_count(stmt);
     if (n == 0)
         throwDbError(dberr::SyntaxError, QStringLiteral("not a query"));
-    m_info = std::make_shared<TableInfo>();
-    TableInfo& info = *m_info;
+    // Stepped first: a statement SQLite has to prepare again for a changed file is so by then,
+    // and its columns are those of its rows.
+    bool hasRow = q.step();
+    const int kind = m_type == Type::Dynaset ? 1 : 0;
+    m_info = q.keptResult(kind);
+    if (!m_info) {
+        m_info = describeResult(c, stmt);
+        q.keepResult(kind, m_info);
+    }
+    const TableInfo& info = *m_info;
+    const int columns = sqlite3_column_count(stmt);
+    for (; hasRow; hasRow = q.step()) {
+        Row row;
+        row.values.reserve(size_t(columns));
+        for (int i = 0; i < columns; ++i)
+            row.values.push_back(readColumn(stmt, i, info.fields[size_t(i)].type));
+        if (info.keyField >= 0)
+            row.key = sqlite3_column_int64(stmt, info.keyField);
+        m_rows.push_back(std::move(row));
+    }
+    m_pos = 0;
+}
+
+std::shared_ptr<TableInfo> Recordset::describeResult(DbConnection& c, sqlite3_stmt* stmt) const {
+    const int n = sqlite3_column_count(stmt);
+    auto shared = std::make_shared<TableInfo>();
+    TableInfo& info = *shared;
 
     // A dynaset writes its rows back through the key, F_CODE, of the table it selects from,
     // and checks what is assigned as that table defines its fields.
@@ -77,16 +102,7 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
         const char* decl = sqlite3_column_decltype(stmt, i);
         info.addField(fieldFromDeclaration(shown, decl ? QString::fromUtf8(decl) : QString()), QString());
     }
-    while (q.step()) {
-        Row row;
-        row.values.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            row.values.push_back(readColumn(stmt, i, info.fields[size_t(i)].type));
-        if (info.keyField >= 0)
-            row.key = sqlite3_column_int64(stmt, info.keyField);
-        m_rows.push_back(std::move(row));
-    }
-    m_pos = 0;
+    return shared;
 }
 
 void Recordset::openTableCursor(const QString& table) {

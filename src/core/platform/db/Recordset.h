@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace pel {
 
 struct DbConnection;
@@ -75,6 +77,8 @@ private:
 
     Recordset(std::shared_ptr<DbConnection> conn, Type type);
     void loadQuery(const QString& sql, const QVariantList& params);
+    // What the columns of a query's result are, as this kind of recordset uses them.
+    std::shared_ptr<TableInfo> describeResult(DbConnection& c, sqlite3_stmt* stmt) const;
     void openTableCursor(const QString& table);
     DbConnection& conn() const;
     void resolve();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace pel;
 
@@ -291,6 +292,41 @@ TEST_F(DatabaseTest, DynasetWritesThroughItsKeyAndSnapshotRefuses) {
     EXPECT_DB_ERROR(snap->edit(), dberr::ReadOnly);
     RecordsetPtr keyless = db->openDynaset(QStringLiteral("SELECT F_NAME FROM T_CASE"));
     EXPECT_DB_ERROR(keyless->addNew(), dberr::ReadOnly);
+}
+
+// A query asked again takes the columns it had, until the table's definition changes: through
+// this layer, or behind it by another program on the same file.
+TEST_F(DatabaseTest, AQueryAskedAgainSeesTheColumnsTheTableHasNow) {
+    insert(1, QStringLiteral("a"), 1);
+    const QString query = QStringLiteral("SELECT * FROM T_CASE");
+    auto fieldNames = [&](const QString& kind) {
+        RecordsetPtr rs = kind == QLatin1String("dynaset") ? db->openDynaset(query) : db->openSnapshot(query);
+        QStringList out;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            out << rs->field(i).name;
+        return out;
+    };
+    for (const QString& kind : {QStringLiteral("snapshot"), QStringLiteral("dynaset")}) {
+        SCOPED_TRACE(kind.toStdString());
+        EXPECT_EQ(fieldNames(kind).size(), 7);
+        EXPECT_EQ(fieldNames(kind).size(), 7);
+    }
+
+    db->addField(QStringLiteral("T_CASE"), FieldDef::make(QStringLiteral("F_MORE"), FieldType::Long));
+    EXPECT_EQ(fieldNames(QStringLiteral("snapshot")).last(), QStringLiteral("F_MORE"));
+    EXPECT_EQ(fieldNames(QStringLiteral("dynaset")).last(), QStringLiteral("F_MORE"));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE T_CASE ADD COLUMN F_BEHIND INTEGER; UPDATE T_CASE SET F_BEHIND = 7",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    RecordsetPtr rs = db->openSnapshot(query);
+    ASSERT_EQ(rs->fieldCount(), 9);
+    EXPECT_EQ(rs->field(8).name, QStringLiteral("F_BEHIND"));
+    EXPECT_EQ(rs->value(QStringLiteral("F_BEHIND")), QVariant(7));
+    EXPECT_EQ(rs->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("a")));
 }
 
 TEST_F(DatabaseTest, QueriesCountGroupJoinAndConvertNumbers) {
