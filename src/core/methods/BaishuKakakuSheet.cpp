@@ -63,8 +63,9 @@ BaishuKakakuSheet::BaishuKakakuSheet() {
 BaishuKakakuSheet::~BaishuKakakuSheet() = default;
 
 void BaishuKakakuSheet::LayOut() {
+    const bool redraw = m_grid.redraw();
     m_grid.setRedraw(false);
-    const auto redraw = qScopeGuard([this] { m_grid.setRedraw(true); });
+    const auto restore = qScopeGuard([this, redraw] { m_grid.setRedraw(redraw); });
     m_grid.setMaxRows(0);
     m_grid.setMaxCols(kColumns);
     m_grid.setRowHeight(0, 50);

@@ -53,7 +53,8 @@ public:
     GridModel& grid() { return m_grid; }
     ClaSpread& spd() { return m_spd; }
 
-    // Lays the grid out empty: the eleven columns with their titles, types, widths and colours.
+    // Lays the grid out empty: the eleven columns with their titles, types, widths and colours;
+    // the grid's redraw setting stays as it was.
     void LayOut();
 
     // The factor model of the area, standard land against its parcels, with the differentials as
