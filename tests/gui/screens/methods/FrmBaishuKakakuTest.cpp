@@ -93,6 +93,25 @@ TEST_F(FrmBaishuKakakuTest, AnOpenedAreaShowsItsParcelsAndTheComparisonFromTheSt
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
+// An area gone from the database since the list was filled leaves the open area open with its
+// rows.
+TEST_F(FrmBaishuKakakuTest, AnAreaGoneSinceTheListWasFilledLeavesThePreviousOneOpen) {
+    const qint32 other = kase.addArea(1, KakusaCase::youto());
+    db().execute(QStringLiteral("UPDATE T_JYOKYO SET F_FUGOU = 2 WHERE F_CODE = ?"), {other});
+    ASSERT_TRUE(open());
+    openArea(kase.area);
+    type(Col::ColFugou, 1, QStringLiteral("A1-1"));
+
+    db().execute(QStringLiteral("UPDATE T_JYOKYO SET F_CODE = 999 WHERE F_CODE = ?"), {other});
+    app.prompter().answer(vbOK);
+    openArea(other);
+    EXPECT_EQ(app.prompter().boxTexts(),
+              QStringList{u("読み込もうとした近隣地域は\r\n移動または削除されているため存在しません。")});
+    EXPECT_EQ(screen->openCode(), kase.area);
+    EXPECT_EQ(grid().cellText(Col::ColFugou, 1), QStringLiteral("A1-1"));
+    EXPECT_EQ(stored(kase.acquired1, "F_FUGOU").toString(), QStringLiteral("A1-1")) << "saved before the switch";
+}
+
 TEST_F(FrmBaishuKakakuTest, AnAddedRowIsSavedUnderANewKeyWhichItKeeps) {
     ASSERT_TRUE(open());
     openArea(kase.area);
