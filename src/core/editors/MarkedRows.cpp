@@ -20,15 +20,21 @@ bool rowMarked(const GridModel& grid, int markCol, int row) {
 }
 
 bool confirmDeleteMarked(const GridModel& grid, int markCol) {
+    return confirmDeleteMarked(grid, markCol, QStringLiteral("削除する行に印を入れてください。"), [](int count) {
+        return QStringLiteral("印を入れた%1件のﾃﾞｰﾀを削除してもよろしいですか？").arg(count);
+    });
+}
+
+bool confirmDeleteMarked(const GridModel& grid, int markCol, const QString& szNoneMarked,
+                         const std::function<QString(int)>& question) {
     int count = 0;
     for (int row = 1; row <= grid.MaxRows(); ++row)
         count += rowMarked(grid, markCol, row) ? 1 : 0;
     if (count == 0) {
-        MsgBox(QStringLiteral("削除する行に印を入れてください。"), vbExclamation);
+        MsgBox(szNoneMarked, vbExclamation);
         return false;
     }
-    return MsgBox(QStringLiteral("印を入れた%1件のﾃﾞｰﾀを削除してもよろしいですか？").arg(count),
-                  vbYesNo | vbQuestion | vbDefaultButton2) == vbYes;
+    return MsgBox(question(count), vbYesNo | vbQuestion | vbDefaultButton2) == vbYes;
 }
 
 void swapRowTexts(GridModel& grid, int row1, int row2) {

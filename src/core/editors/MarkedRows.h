@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 namespace pel {
 
 class GridModel;
@@ -15,6 +19,10 @@ bool rowMarked(const GridModel& grid, int markCol, int row);
 // Before deleting the marked rows: "削除する行に印を入れてください。" when none is marked, else the
 // question "印を入れた…件のﾃﾞｰﾀを削除してもよろしいですか？" (No the default). True on Yes.
 bool confirmDeleteMarked(const GridModel& grid, int markCol);
+// The same with a sheet's own texts: szNoneMarked when none is marked, else the question the
+// number of marked rows gives.
+bool confirmDeleteMarked(const GridModel& grid, int markCol, const QString& szNoneMarked,
+                         const std::function<QString(int)>& question);
 // The texts of every column of the two rows change places; the row headers stay.
 void swapRowTexts(GridModel& grid, int row1, int row2);
 

@@ -28,6 +28,7 @@
 #include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/methods/FrmBaishuKakaku.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
@@ -61,6 +62,7 @@ void add(const char* szFormName) {
 
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
+    add<FrmBaishuKakaku>("FrmBaishuKakaku");
     add<FrmBunsho>("FrmBunsho");
     add<FrmBunshoToroku>("FrmBunshoToroku");
     add<FrmDlgFugou>("FrmDlgFugou");

@@ -19,18 +19,23 @@ namespace pel::test {
 
 // The hub's entry, clicked on a case of one area, shows the area screen inside the frame in place of
 // the hub; its "back to the menu" tool unloads it and shows the hub again, with no message on the way.
-template <class Form>
-void expectHubEntryOpensAndReturns(int entry) {
-    TestApp app;
+// The program's forms registered, a hub root holding the case "道路改良" of one area; answers the
+// case folder.
+inline QString makeHubCaseOfOneArea(TestApp& app) {
     RegisterProgramForms();
     const QString root = app.path(QStringLiteral("Dat"));
     makeHubRoot(root);
     const QString path = root + QStringLiteral("/道路改良");
-    {
-        CaseFolder folder(path);
-        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
-        folder.addArea(1);
-    }
+    CaseFolder folder(path);
+    folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    folder.addArea(1);
+    return path;
+}
+
+template <class Form>
+void expectHubEntryOpensAndReturns(int entry) {
+    TestApp app;
+    const QString path = makeHubCaseOfOneArea(app);
     MDIFormMain frame;
     frame.show();
     auto* hub = new FrmFileSelect;
