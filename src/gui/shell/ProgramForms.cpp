@@ -30,6 +30,8 @@
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
+#include "gui/screens/methods/FrmZanchi.h"
+#include "gui/screens/methods/FrmZanchiRitu.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
 #include "gui/shell/FrmFileSelect.h"
@@ -93,6 +95,8 @@ void RegisterProgramForms() {
     add<FrmSettei>("FrmSettei");
     add<FrmShuekiKan>("FrmShuekiKan");
     add<FrmTitle>("FrmTitle");
+    add<FrmZanchi>("FrmZanchi");
+    add<FrmZanchiRitu>("FrmZanchiRitu");
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
     setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
