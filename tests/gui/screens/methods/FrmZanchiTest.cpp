@@ -3,7 +3,9 @@
 #include "core/common/AppContext.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/vb/VbValue.h"
+#include "gui/common/EnterOrder.h"
 #include "gui/common/FormFields.h"
+#include "gui/common/MemoText.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
@@ -16,9 +18,12 @@
 #include "support/TypedInput.h"
 #include "support/UserClose.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QTest>
@@ -31,6 +36,13 @@ namespace {
 
 QString u(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// Japanese text as the input method commits it.
+void commit(QWidget* field, const QString& text) {
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QCoreApplication::sendEvent(field, &typed);
 }
 
 // Stands in for the differential sheet: notes how it was opened and, as the sheet does, writes
@@ -241,6 +253,49 @@ TEST_F(FrmZanchiTest, SwitchingWindowsKeepsWhatIsTyped) {
     EXPECT_EQ(shown("F_ZANCHI_MENSEKI"), 30);
     EXPECT_EQ(shown("F_ZANCHI_HOSEI"), 90) << "nothing was read again";
     EXPECT_EQ(stored("F_SHOYU_NAME").toString(), QString()) << "nor written";
+}
+
+TEST_F(FrmZanchiTest, EnterWalksTheInputsWhileMultiLineTextsKeepIt) {
+    ASSERT_TRUE(open(kase.remaining1));
+    const QList<QWidget*> order = screen->enterOrder()->entries();
+    ASSERT_EQ(order.size(), 28);
+    EXPECT_EQ(order[0], line("F_SHOZAI"));
+    EXPECT_EQ(order[5], number("F_ZANCHI_MENSEKI", 0)) << "the header's remaining area";
+    EXPECT_EQ(order[19], number("F_BAIKYAKU_HOSEI", 0));
+    EXPECT_EQ(order[27], number("F_S3_5_SIJO"));
+
+    QApplication::setActiveWindow(screen);
+    line("F_SHOZAI")->setFocus();
+    QTest::keyClick(line("F_SHOZAI"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), line("F_CHIBAN"));
+    auto* remark = qobject_cast<QPlainTextEdit*>(screen->fieldsOf(QStringLiteral("F_TEKIYO3")).value(0));
+    remark->setFocus();
+    commit(remark, u("一行目"));
+    QTest::keyClick(remark, Qt::Key_Return);
+    commit(remark, u("二行目"));
+    EXPECT_EQ(QApplication::focusWidget(), remark);
+    EXPECT_EQ(memoText(remark), u("一行目\r\n二行目"));
+    EXPECT_EQ(CStr(screen->sheet().record().COLDATA(QStringLiteral("F_TEKIYO3"))), memoText(remark));
+}
+
+TEST_F(FrmZanchiTest, AChosenRegionKindStoresItsCodeAndOffersItsUsesWithNoneChosen) {
+    ASSERT_TRUE(open(kase.remaining1));
+    auto* kinds = qobject_cast<QComboBox*>(screen->fieldsOf(QStringLiteral("F_CHIIKI_KBN")).value(0));
+    auto* uses = qobject_cast<QComboBox*>(screen->fieldsOf(QStringLiteral("F_YOUTO_NAME")).value(0));
+    EXPECT_EQ(GetListItemData(kinds), 1);
+    EXPECT_EQ(uses->currentText(), KakusaCase::youto());
+    const int commercial = kinds->findData(2);
+    ASSERT_GE(commercial, 0);
+    kinds->setCurrentIndex(commercial);
+    emit kinds->activated(commercial);
+    EXPECT_EQ(held("F_CHIIKI_KBN"), 2);
+    EXPECT_EQ(uses->currentIndex(), -1);
+    EXPECT_GT(uses->count(), 0);
+    EXPECT_EQ(CStr(screen->sheet().record().COLDATA(QStringLiteral("F_YOUTO_NAME"))), KakusaCase::youto())
+        << "the stored use stays until one is chosen";
+    uses->setCurrentIndex(0);
+    emit uses->activated(0);
+    EXPECT_EQ(CStr(screen->sheet().record().COLDATA(QStringLiteral("F_YOUTO_NAME"))), uses->itemText(0));
 }
 
 TEST_F(FrmZanchiTest, AFailedWriteRefusesTheClose) {
