@@ -4,14 +4,19 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/reference/ClsTZanchiRitu.h"
+#include "core/common/MduMain.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/ProgramForms.h"
+#include "support/HubRoot.h"
 #include "support/KakusaCase.h"
 #include "support/NamedModal.h"
 #include "support/TestApp.h"
+#include "support/TrashInTestFolder.h"
 #include "support/UserClose.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -114,6 +119,28 @@ TEST_F(FrmZanchiRituTest, ADatabaseThatIsNotTheProgramsIsNeitherReadNorWritten) 
     EXPECT_TRUE(app.prompter().boxes().first().text.contains(u("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。")));
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM T_ZANCHIRITUKAKUSA"), 8);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM T_ZANCHIRITU WHERE F_NAME = ''"), 1) << "not written";
+}
+
+TEST_F(FrmZanchiRituTest, TheHubsToolEditsTheCardFoldersTable) {
+    TrashInTestFolder trash(app.path(QStringLiteral("home")));
+    const QString card = makeHubRoot(app.path(QStringLiteral("Dat")));
+    WriteIni(QStringLiteral("FrmFileSelect"), QStringLiteral("STARTCHECK"),
+             app.context().writablePath(QStringLiteral("QjSystem.ini")), QStringLiteral("0"));
+    FrmFileSelect hub;
+    hub.Disp();
+    const QString tool = u("ID_残地売却損率表");
+    EXPECT_TRUE(hub.tools().isEnabled(tool));
+    QString title;
+    {
+        ModalRunnerScope runner([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            dialog.close();
+            return 1;
+        });
+        hub.tools().action(tool)->trigger();
+    }
+    EXPECT_TRUE(title.startsWith(u("残地補正率登録:【") + card)) << title.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
