@@ -309,7 +309,13 @@ void FrmZanchi::buildBody() {
     m_viewPort->setWidgetResizable(true);
     m_viewPort->setWidget(sheets);
     rightLayout->addWidget(m_viewPort, 1);
-    layout->addWidget(right, 1);
+    // A window narrower than the header scrolls rather than squeezing its fields over each other.
+    auto* pane = new QScrollArea;
+    pane->setObjectName(QStringLiteral("PanRightScroll"));
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setWidgetResizable(true);
+    pane->setWidget(right);
+    layout->addWidget(pane, 1);
 
     QList<QWidget*> order;
     for (const QString& column : ZanchiSheet::EnterOrder())
