@@ -158,7 +158,9 @@ ZanchiFieldSpec ZanchiSheet::FieldSpec(const QString& szColumn) {
         return {Kind::List, 0, 0, {}};
     if (editableLists.contains(szColumn))
         return {Kind::EditableList, 0, 0, {}};
-    const QString type = ClsTOMZanchi().ColType(szColumn);
+    const TableDef& def = ClsTOMZanchi::definition();
+    const qint32 at = def.position(szColumn);
+    const QString type = at <= def.columnCount() ? def.column(at).typeName : QString();
     if (type == QLatin1String("String"))
         return {memos.contains(szColumn) ? Kind::Memo : Kind::Text, 0, 0, {}};
     if (areas.contains(szColumn))

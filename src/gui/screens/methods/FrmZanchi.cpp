@@ -127,14 +127,13 @@ QWidget* FrmZanchi::makeField(const ZanchiItem& item) {
         field = label;
     } else if (spec.kind == ZanchiFieldSpec::Kind::Number) {
         const bool hundredth = item.view == ZanchiView::Hundredth;
-        auto* box = new ZeroWhenEmptyBox(formatted(hundredth ? QStringLiteral("0.0000") : spec.pattern),
-                                  hundredth ? 4 : spec.decimals, spec.maximum);
+        const auto show = formatted(hundredth ? QStringLiteral("0.0000") : spec.pattern);
+        auto* box = new ZeroWhenEmptyBox(show, hundredth ? 4 : spec.decimals, spec.maximum);
         box->setMinimum(-spec.maximum);
         box->setFieldName(m_sheet.record().ColTitle(column));
         box->setAlignment(Qt::AlignRight);
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(
-                                 formatted(spec.pattern)(spec.maximum).left(spec.decimals > 0 ? 12 : 13)) +
-                             12);
+        // As wide as the widest value the field takes.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(show(spec.maximum)) + 12);
         if (hundredth) {
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
