@@ -83,8 +83,13 @@ protected:
                            "F_SOKYU_BUN = ?, F_ZANCHI_MENSEKI = 10 WHERE F_TAISHO_CODE = ?"),
             {KakusaCase::urgent(), kase.remaining1});
     }
-    // The program's differential sheet is registered again.
-    ~FrmZanchiTest() override { RegisterProgramForms(); }
+    // The program's differential sheet is registered again; the stand-ins go.
+    ~FrmZanchiTest() override {
+        RegisterProgramForms();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<KakusaStandIn*>(w))
+                delete w;
+    }
     FrmZanchi* open(qint32 parcel) { return openByName(QStringLiteral("FrmZanchi"), kase.folder.path(), {parcel}); }
     NumberBox* number(const char* column, int i = 0) {
         return dynamic_cast<NumberBox*>(screen->fieldsOf(QString::fromLatin1(column)).value(i));
