@@ -31,6 +31,8 @@
 #include "gui/screens/methods/FrmBaishuKakaku.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
+#include "gui/screens/methods/FrmZanchi.h"
+#include "gui/screens/methods/FrmZanchiRitu.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
 #include "gui/shell/FrmFileSelect.h"
@@ -95,6 +97,8 @@ void RegisterProgramForms() {
     add<FrmSettei>("FrmSettei");
     add<FrmShuekiKan>("FrmShuekiKan");
     add<FrmTitle>("FrmTitle");
+    add<FrmZanchi>("FrmZanchi");
+    add<FrmZanchiRitu>("FrmZanchiRitu");
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
     setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });

@@ -10,8 +10,8 @@ namespace pel {
 // (F_ROW_TITLE, the category lookups match, and F_ROW_TITLE2, shown only), grid rows 1 and 2 the
 // column titles (F_COL_TITLE and F_COL_TITLE2, the lower and upper bound of the column's range
 // as numbers written as text). Every cell repeats the titles of its row and column; F_KAKUSA is
-// its percentage. The editor saves a cell by looking it up (ReadOtherKey) and updating it, or
-// inserting it when missing, and never deletes cells.
+// its percentage. The editor saves the cells of the table's extent (updated in place, or
+// inserted when missing) and deletes those outside it.
 class ClsTZanchiRituKakusa : public TableRecord {
 public:
     ClsTZanchiRituKakusa();
