@@ -29,6 +29,7 @@
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/screens/methods/FrmSekisan.h"
+#include "gui/screens/methods/FrmShuekiChoku.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
@@ -91,6 +92,7 @@ void RegisterProgramForms() {
     add<FrmRuiji_09>("FrmRuiji_09");
     add<FrmSekisan>("FrmSekisan");
     add<FrmSettei>("FrmSettei");
+    add<FrmShuekiChoku>("FrmShuekiChoku");
     add<FrmShuekiKan>("FrmShuekiKan");
     add<FrmTitle>("FrmTitle");
     add<JireiSaiyo>("JireiSaiyo");
