@@ -348,6 +348,7 @@ void ShuekiChokuSheet::setupCases() {
     for (qint32 col = 1; col <= cases.MaxCols(); ++col) {
         const WorksheetColumn& c = def.columns[size_t(col - 1)];
         sp.setColWidth(col, c.width);
+        sp.setCellText(col, 0, QString());
         for (qint32 row = 1; row <= 2; ++row) {
             const QString text = row == 1 ? c.header : kCaseRowTwo.value(col - 1);
             sp.SetupCellTypeLabel(col, row, text, true, col == 2 ? GridAlignLeft : GridAlignCenter, GridVAlignCenter);

@@ -10,10 +10,12 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -246,7 +248,7 @@ void FrmShuekiChoku::buildBoxes() {
                 box = memoBox;
             } else {
                 auto* edit = new QLineEdit;
-                edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
+                edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 16);
                 connect(edit, &QLineEdit::textChanged, this, [this, &f](const QString& text) { boxEdited(f, text); });
                 box = edit;
             }
@@ -259,7 +261,7 @@ void FrmShuekiChoku::buildBoxes() {
         case CK::Combo: {
             auto* combo = new QComboBox;
             combo->setEditable(true);
-            combo->setMinimumWidth(combo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 22);
+            combo->setMinimumWidth(combo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 16);
             connect(combo, &QComboBox::currentTextChanged, this, [this, &f](const QString& text) { boxEdited(f, text); });
             combo->setObjectName(QStringLiteral("Cbo_%1").arg(f.control.index));
             m_cbos.insert(f.control.index, combo);
@@ -287,45 +289,54 @@ void FrmShuekiChoku::buildBoxes() {
 }
 
 QWidget* FrmShuekiChoku::lines(int card) {
+    // A line a row; the k-th box of each line in the same columns (its caption, the box, its unit),
+    // so that the lines of a card read as a table.
     auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
+    auto* layout = new QGridLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    int line = -1;
-    QHBoxLayout* row = nullptr;
-    const auto label = [](const QString& text) {
-        auto* l = new QLabel(text);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    layout->setHorizontalSpacing(4);
+    QMap<int, QList<const ChokuField*>> byLine;
     for (const ChokuField& f : ShuekiChokuSheet::fields()) {
-        if (f.card != card)
-            continue;
-        if (f.line != line || !row) {
-            line = f.line;
-            for (const Heading& h : kHeadings) {
-                if (h.card == card && h.line == line) {
-                    auto* heading = new QLabel(QString::fromUtf8(h.text));
-                    heading->setStyleSheet(QStringLiteral("color: rgb(0, 0, 160); font-weight: bold;"));
-                    layout->addWidget(heading);
-                }
+        if (f.card == card)
+            byLine[f.line] << &f;
+    }
+    int row = 0;
+    int columns = 0;
+    for (auto line = byLine.cbegin(); line != byLine.cend(); ++line) {
+        for (const Heading& h : kHeadings) {
+            if (h.card == card && h.line == line.key()) {
+                auto* heading = new QLabel(QString::fromUtf8(h.text));
+                heading->setStyleSheet(QStringLiteral("color: rgb(0, 0, 160); font-weight: bold;"));
+                layout->addWidget(heading, row++, 0, 1, -1);
             }
-            row = new QHBoxLayout;
-            layout->addLayout(row);
         }
-        if (!f.caption.isEmpty())
-            row->addWidget(label(f.caption));
-        row->addWidget(control(f.control), 0, Qt::AlignTop);
-        if (!f.unit.isEmpty())
-            row->addWidget(label(f.unit));
-        if (f.control == ChokuControl{CK::Text, 10})
-            row->addWidget(makeSentenceButtons());
-        if (f.card != ShuekiChokuSheet::kPriceCard)
-            row->addSpacing(12);
+        int col = 0;
+        for (const ChokuField* f : line.value()) {
+            if (!f->caption.isEmpty())
+                layout->addWidget(new QLabel(f->caption), row, col, Qt::AlignRight);
+            if (f->control.kind == CK::Text && isMemo(f->control.index)) {
+                // A memo takes the rest of the line, the sentence buttons beside the remark.
+                auto* memoLine = new QHBoxLayout;
+                memoLine->addWidget(control(f->control));
+                if (f->control.index == 10)
+                    memoLine->addWidget(makeSentenceButtons());
+                memoLine->addStretch();
+                layout->addLayout(memoLine, row, col + 1, 1, -1);
+                col += 3;
+                continue;
+            }
+            layout->addWidget(control(f->control), row, col + 1, Qt::AlignLeft);
+            auto* unit = new QHBoxLayout;
+            if (!f->unit.isEmpty())
+                unit->addWidget(new QLabel(f->unit));
+            unit->addSpacing(8);
+            layout->addLayout(unit, row, col + 2, Qt::AlignLeft);
+            col += 3;
+        }
+        columns = std::max(columns, col);
+        ++row;
     }
-    for (int i = 0; i < layout->count(); ++i) {
-        if (auto* r = qobject_cast<QHBoxLayout*>(layout->itemAt(i)->layout()))
-            r->addStretch();
-    }
+    layout->setColumnStretch(columns, 1);
     return content;
 }
 

@@ -79,7 +79,8 @@ void WorksheetScreen::buildBody() {
         view->setObjectName(QStringLiteral("Spd_%1").arg(g));
         const WorksheetGridDef& def = m_sheet->gridDef(g);
         GridModel& grid = m_sheet->grid(g);
-        int width = (grid.colHidden(0) ? 0 : view->colPixels(4)) + view->verticalBar()->sizeHint().width();
+        // The frame's border on either side, so that no column needs the bar.
+        int width = (grid.colHidden(0) ? 0 : view->colPixels(4)) + view->verticalBar()->sizeHint().width() + 4;
         for (const WorksheetColumn& c : def.columns)
             width += view->colPixels(c.width);
         int height = view->rowPixels(grid.rowHeight(0)) + 6;
