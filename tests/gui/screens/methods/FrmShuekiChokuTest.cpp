@@ -17,6 +17,7 @@
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
+#include "gui/screens/methods/WorksheetScreenTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
@@ -45,12 +46,9 @@ QString u(const char* text) {
 
 // A case of two neighbourhood areas, A and B; B has a worksheet stored as saved (its F_B is not
 // 100 - F_A, so that a recalculation on loading would show).
-class FrmShuekiChokuTest : public ScreenByNameTest<FrmShuekiChoku> {
+class FrmShuekiChokuTest : public WorksheetScreenTest<FrmShuekiChoku> {
 protected:
-    FrmShuekiChokuTest() {
-        RegisterProgramForms();
-        areaA = folder.addArea(1, 1, u("標準住宅地域"));
-        areaB = folder.addArea(2, 1, u("標準住宅地域"));
+    FrmShuekiChokuTest() : WorksheetScreenTest("FrmShuekiChoku") {
         folder.osmira().execute(
             QStringLiteral("INSERT INTO T_SHUEKICHOKU (F_CODE, F_JYOKYO_CODE, F_A, F_B, F_YUKAM2_1, F_YUKAM2_8, "
                            "F_KIJUN_KAI, F_KUBUN1, F_MEMO, F_KOZO_YUKO, F_TOCHI_SHUEKIM2, F_JIREI1_NO1, "
@@ -58,19 +56,8 @@ protected:
                            "VALUES (70, ?, 60, 55, 100, 999, 1, ?, ?, ?, 21295, 'R-1', 2914, 1, 100)"),
             {areaB, u("一括"), u("Bの備考"), u("ＲＣ")});
     }
-    FrmShuekiChoku* open() { return openByName(QStringLiteral("FrmShuekiChoku"), folder.path()); }
-    void openArea(qint32 code) {
-        screen->pane().selectOnly(code);
-        screen->openSelected();
-    }
-    GridModel& grid(int g) { return screen->chokuSheet().grid(g); }
-    void type(int g, int col, int row, const char* text) {
-        ASSERT_TRUE(grid(g).userSetCellText(col, row, QString::fromUtf8(text)));
-    }
-    double cell(int g, int col, int row) { return CDbl(screen->chokuSheet().cellValue({g, col, row})); }
     double box(int i) { return screen->ImNum(i)->value(); }
     double column(const char* name) { return CDbl(screen->chokuSheet().record().COLDATA(QString::fromLatin1(name))); }
-    QVariant stored(const char* sql, qint32 code) { return folder.osmira().scalar(QString::fromUtf8(sql), {code}); }
     qint64 rows(qint32 area) {
         return stored("SELECT COUNT(*) FROM T_SHUEKICHOKU WHERE F_JYOKYO_CODE = ?", area).toLongLong();
     }
@@ -85,9 +72,6 @@ protected:
         QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(w, &event);
     }
-
-    CaseFolder folder{app.path(QStringLiteral("Case"))};
-    qint32 areaA = 0, areaB = 0;
 };
 
 TEST_F(FrmShuekiChokuTest, AnAreaOpensWithTheDefaultsOrAsSavedAndNothingIsRecomputed) {
@@ -98,7 +82,7 @@ TEST_F(FrmShuekiChokuTest, AnAreaOpensWithTheDefaultsOrAsSavedAndNothingIsRecomp
     EXPECT_EQ(screen->guide()->text(), u("近隣地域：1『住宅地域：標準住宅地域』"));
     for (int row : {4, 6, 8})
         for (int col : {4, 6, 7, 8, 10})
-            EXPECT_EQ(cell(1, col, row), 100) << col << "," << row;
+            EXPECT_EQ(shown(1, col, row), 100) << col << "," << row;
     EXPECT_EQ(grid(1).cellText(9, 3), u("0")) << "the slash check off";
     EXPECT_EQ(box(29), 0);
     EXPECT_EQ(box(92), 0);
@@ -111,13 +95,13 @@ TEST_F(FrmShuekiChokuTest, AnAreaOpensWithTheDefaultsOrAsSavedAndNothingIsRecomp
     EXPECT_EQ(box(37), 55) << "F_B as saved";
     EXPECT_EQ(box(51), 55);
     EXPECT_EQ(box(49), 60) << "what ImNum(36) shows";
-    EXPECT_EQ(cell(0, 6, 8), 999) << "the totals row as saved";
+    EXPECT_EQ(shown(0, 6, 8), 999) << "the totals row as saved";
     EXPECT_EQ(box(45), 999);
-    EXPECT_EQ(cell(0, 6, 1), 100);
+    EXPECT_EQ(shown(0, 6, 1), 100);
     EXPECT_EQ(grid(0).cellText(3, 1), u("一括"));
     EXPECT_EQ(ticked(), QList<qint32>{1});
     EXPECT_EQ(grid(1).cellText(9, 3), u("1"));
-    EXPECT_EQ(cell(1, 11, 3), 2914);
+    EXPECT_EQ(shown(1, 11, 3), 2914);
     EXPECT_EQ(box(92), 2914);
     EXPECT_EQ(box(89), 21295);
     EXPECT_EQ(box(91), 21295) << "the price frame";
@@ -136,8 +120,9 @@ TEST_F(FrmShuekiChokuTest, EditsRefreshEveryBoxAndCellThatDependsOnThem) {
     screen->ImNum(13)->setValue(12.5);
     EXPECT_EQ(column("F_MAGUCHI"), 12.5);
     for (int i = 1; i <= 93; ++i) {
-        if (i != 13)
+        if (i != 13) {
             EXPECT_EQ(box(i), before.value(i)) << i;
+        }
     }
 
     // F_SOU_SHUEKI and F_CHISEKI: the per-m² values.
@@ -157,9 +142,9 @@ TEST_F(FrmShuekiChokuTest, EditsRefreshEveryBoxAndCellThatDependsOnThem) {
     type(0, 6, 1, "100");
     type(0, 7, 1, "80");
     type(0, 9, 1, "3000");
-    EXPECT_EQ(cell(0, 8, 1), 80);
-    EXPECT_EQ(cell(0, 10, 1), 240000);
-    EXPECT_EQ(cell(0, 10, 8), 240000);
+    EXPECT_EQ(shown(0, 8, 1), 80);
+    EXPECT_EQ(shown(0, 10, 1), 240000);
+    EXPECT_EQ(shown(0, 10, 8), 240000);
     EXPECT_EQ(box(18), 240000);
     EXPECT_EQ(box(20), 2880000);
     EXPECT_EQ(box(58), 2880000);
@@ -180,7 +165,7 @@ TEST_F(FrmShuekiChokuTest, EditsRefreshEveryBoxAndCellThatDependsOnThem) {
     type(1, 3, 6, "10001");
     type(1, 3, 7, "99999");
     type(1, 3, 8, "99999");
-    EXPECT_EQ(cell(1, 11, 7), 99999);
+    EXPECT_EQ(shown(1, 11, 7), 99999);
     EXPECT_EQ(box(92), 12346);
     EXPECT_EQ(box(93), 10001);
 }
@@ -213,7 +198,7 @@ TEST_F(FrmShuekiChokuTest, TheClearButtonsAskAndClearAFloorOrBothRowsOfACase) {
         EXPECT_EQ(app.prompter().boxTexts(), QStringList{u(c.question)});
         if (c.grid == 0) {
             EXPECT_EQ(column("F_YUKAM2_2"), c.cleared ? 0 : 50);
-            EXPECT_EQ(cell(0, 6, 8), c.cleared ? 0 : 50);
+            EXPECT_EQ(shown(0, 6, 8), c.cleared ? 0 : 50);
         } else {
             EXPECT_EQ(grid(1).cellText(2, 3), c.cleared ? QString() : u("R-1"));
             EXPECT_EQ(column("F_SHISANJISSHITSU1"), c.cleared ? 0 : 10000);
@@ -347,59 +332,18 @@ TEST_F(FrmShuekiChokuTest, AFailedWriteWritesNeitherThePriceNorTheRowAndKeepsThe
 }
 
 TEST_F(FrmShuekiChokuTest, PrintingSavesFirstAndPrintsEverySelectedAreaInListOrderInOneJob) {
-    QStringList calls;
-    app.context().setReportFactory([&] { return std::make_unique<RecordingReport>(calls); });
-    const qint32 areaC = folder.addArea(3);
-    ASSERT_TRUE(open());
-    EXPECT_EQ(screen->tools().action(QStringLiteral("ID_FILE_PREVIEW"))->text(), u("[第７号-１]収益価格算出表"));
-    EXPECT_EQ(screen->tools().action(QStringLiteral("ID_FILE_PRINT"))->text(), u("(7-1)印刷(&P)..."));
-    openArea(areaA);
-    screen->ImNum(12)->setValue(100);
-    screen->ImNum(88)->setValue(900000);
-    screen->pane().selectAll();
-    folder.osmira().execute(QStringLiteral("DELETE FROM T_JYOKYO WHERE F_CODE = ?"), {areaB});
-
-    click("ID_FILE_PREVIEW");
-    EXPECT_EQ(calls, (QStringList{u("DBOsmira open"), QStringLiteral("Print12 %1 1").arg(areaA),
-                                  QStringLiteral("Print12 %1 1").arg(areaC), u("EndPrintJob 1 1")}))
-        << "the deleted area is skipped";
+    expectSelectedAreasPrinted("Print12", [&] {
+        EXPECT_EQ(screen->tools().action(QStringLiteral("ID_FILE_PREVIEW"))->text(), u("[第７号-１]収益価格算出表"));
+        EXPECT_EQ(screen->tools().action(QStringLiteral("ID_FILE_PRINT"))->text(), u("(7-1)印刷(&P)..."));
+        screen->ImNum(12)->setValue(100);
+        screen->ImNum(88)->setValue(900000);
+    });
     EXPECT_EQ(stored("SELECT F_SHUEKI_KAKAKU FROM T_JYOKYO WHERE F_CODE = ?", areaA).toInt(), 9000) << "saved first";
-    calls.clear();
-    click("ID_FILE_PRINT");
-    EXPECT_EQ(calls.last(), u("EndPrintJob 0 1"));
-    EXPECT_TRUE(screen->isEnabled());
 }
 
 TEST_F(FrmShuekiChokuTest, TheRemarksSentencesAreRegisteredOfKind15AndRecalledIntoTheRemark) {
-    loadMstCaches(app.path(QStringLiteral("Card")));
-    SetCardMDBPath(app.path(QStringLiteral("Card")));
-    registerForm(QStringLiteral("FrmBunsho"), [] { return static_cast<QWidget*>(new KindPicker); });
-    const auto unregister = qScopeGuard([] { unregisterForm(QStringLiteral("FrmBunsho")); });
-    ASSERT_TRUE(open());
-    openArea(areaA);
-    auto* reg = screen->findChild<QPushButton*>(QStringLiteral("CmdBunshoToroku"));
-    auto* pick = screen->findChild<QPushButton*>(QStringLiteral("CmdBunshoYobidashi"));
-    ASSERT_TRUE(reg && pick && pick->isEnabled());
-    auto* remark = static_cast<QPlainTextEdit*>(screen->ImTxt(10));
-    ASSERT_EQ(screen->reasonBox(), remark);
-
-    remark->setPlainText(QStringLiteral("  "));
-    reg->click();
-    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << "a blank remark asks nothing";
-    remark->setPlainText(u("賃貸事例による  "));
-    app.prompter().answer(vbYes);
-    reg->click();
-    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("文章を登録します。よろしいですか？")});
-    DatabasePtr master = Database::open(app.path(QStringLiteral("Card/Mst.MDB")));
-    EXPECT_EQ(master->scalar(QStringLiteral("SELECT F_BUNSHO FROM T_BUNSHO WHERE F_DATA_KBN = 15")).toString(),
-              u("賃貸事例による"));
-    master.reset();
-
-    pick->click();
-    deleteUnloaded();
-    EXPECT_EQ(remark->toPlainText(), u("sentence 15"));
-    click("ID_FILE_SAVE");
-    EXPECT_EQ(stored("SELECT F_MEMO FROM T_SHUEKICHOKU WHERE F_JYOKYO_CODE = ?", areaA).toString(), u("sentence 15"));
+    expectStockSentences(15, "T_SHUEKICHOKU", "F_MEMO");
+    EXPECT_EQ(screen->reasonBox(), screen->ImTxt(10));
 }
 
 TEST_F(FrmShuekiChokuTest, AnUnknownToolIsReported) {
