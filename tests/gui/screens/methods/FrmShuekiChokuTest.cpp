@@ -95,6 +95,7 @@ TEST_F(FrmShuekiChokuTest, AnAreaOpensWithTheDefaultsOrAsSavedAndNothingIsRecomp
     EXPECT_EQ(box(37), 55) << "F_B as saved";
     EXPECT_EQ(box(51), 55);
     EXPECT_EQ(box(49), 60) << "what ImNum(36) shows";
+    EXPECT_EQ(column("F_B"), 55) << "the boxes set by loading wrote nothing back";
     EXPECT_EQ(shown(0, 6, 8), 999) << "the totals row as saved";
     EXPECT_EQ(box(45), 999);
     EXPECT_EQ(shown(0, 6, 1), 100);
