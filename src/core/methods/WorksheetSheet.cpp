@@ -29,13 +29,19 @@ WorksheetSheet::WorksheetSheet(std::unique_ptr<RecalculatingWorksheet> record,
       m_defs(std::move(defs)),
       m_rowsCleared(std::move(rowsCleared)),
       m_areaPriceColumn(std::move(szAreaPriceColumn)) {
-    for (int g = 0; g < int(m_defs.size()); ++g) {
+    for (size_t g = 0; g < m_defs.size(); ++g)
         m_grids.push_back(std::make_unique<GridModel>());
-        const WorksheetGridDef& def = m_defs[size_t(g)];
+    mapCells();
+}
+
+void WorksheetSheet::mapCells(const QSet<QString>& notMapped) {
+    m_cellOf.clear();
+    for (int g = 0; g < gridCount(); ++g) {
+        const WorksheetGridDef& def = gridDef(g);
         for (qint32 row = 1; row <= def.rows; ++row) {
             for (qint32 col = 1; col <= qint32(def.columns.size()); ++col) {
-                const QString name = nameIn(def.columns[size_t(col - 1)], row);
-                if (!name.isEmpty())
+                const QString name = columnOf({g, col, row});
+                if (!name.isEmpty() && !notMapped.contains(name))
                     m_cellOf.insert(name, {g, col, row});
             }
         }
@@ -45,38 +51,50 @@ WorksheetSheet::WorksheetSheet(std::unique_ptr<RecalculatingWorksheet> record,
 WorksheetSheet::~WorksheetSheet() = default;
 
 void WorksheetSheet::SetupGrids() {
-    for (int g = 0; g < gridCount(); ++g) {
-        const WorksheetGridDef& def = gridDef(g);
-        ClaSpread sp;
-        sp.StartObject(grid(g));
-        grid(g).setMaxCols(int(def.columns.size()));
-        grid(g).setMaxRows(def.rows);
-        for (qint32 col = 1; col <= qint32(def.columns.size()); ++col) {
-            const WorksheetColumn& c = def.columns[size_t(col - 1)];
-            switch (c.kind) {
-            case WorksheetColumn::Kind::ClearButton:
-                sp.SetupCellTypeButton(col, -1, true, QStringLiteral("ｸﾘｱ"));
-                break;
-            case WorksheetColumn::Kind::Text:
-                sp.SetupCellTypeEdit(col, -1, 0, c.placesOrLength, 6, 1, false);
-                break;
-            case WorksheetColumn::Kind::Number: {
-                const QString max = c.maximum.isEmpty() ? QStringLiteral("9999999999") : c.maximum;
-                sp.SetupCellTypeFloat(col, -1, 1, max, QStringLiteral("-") + max, qint16(c.placesOrLength), false, true);
-                break;
-            }
-            }
-            sp.setCellText(col, 0, c.header);
-            sp.setColWidth(col, c.width);
-            sp.setCellLock(col, -1, c.locked);
-            sp.setCellForeColor(col, -1, c.locked ? kLockedFore : vbBlack);
-            if (c.locked)
-                sp.setCellBackColor(col, -1, kLockedBack);
+    for (int g = 0; g < gridCount(); ++g)
+        setupGrid(g);
+}
+
+void WorksheetSheet::setupGrid(int g) {
+    const WorksheetGridDef& def = gridDef(g);
+    ClaSpread sp;
+    sp.StartObject(grid(g));
+    grid(g).setMaxCols(int(def.columns.size()));
+    grid(g).setMaxRows(def.rows);
+    for (qint32 col = 1; col <= qint32(def.columns.size()); ++col) {
+        const WorksheetColumn& c = def.columns[size_t(col - 1)];
+        switch (c.kind) {
+        case WorksheetColumn::Kind::ClearButton:
+            sp.SetupCellTypeButton(col, -1, true, QStringLiteral("ｸﾘｱ"));
+            break;
+        case WorksheetColumn::Kind::Text:
+            sp.SetupCellTypeEdit(col, -1, 0, c.placesOrLength, 6, 1, false);
+            break;
+        case WorksheetColumn::Kind::Number: {
+            const QString max = c.maximum.isEmpty() ? QStringLiteral("9999999999") : c.maximum;
+            sp.SetupCellTypeFloat(col, -1, 1, max, QStringLiteral("-") + max, qint16(c.placesOrLength), false, true);
+            break;
         }
-        sp.setRowHeight(0, def.headerHeight);
-        grid(g).setEditEnterAction(kEnterMovesRight);
-        sp.EndObject();
+        case WorksheetColumn::Kind::Check:
+            sp.SetupCellTypeCheck(col, -1, true);
+            break;
+        case WorksheetColumn::Kind::Combo:
+            sp.SetupCellTypeComboBox(col, -1, false);
+            break;
+        case WorksheetColumn::Kind::Static:
+            sp.SetupCellTypeLabel(col, -1, QString(), true, GridAlignCenter, GridVAlignCenter);
+            break;
+        }
+        sp.setCellText(col, 0, c.header);
+        sp.setColWidth(col, c.width);
+        sp.setCellLock(col, -1, c.locked);
+        sp.setCellForeColor(col, -1, c.locked ? kLockedFore : vbBlack);
+        if (c.locked)
+            sp.setCellBackColor(col, -1, kLockedBack);
     }
+    sp.setRowHeight(0, def.headerHeight);
+    grid(g).setEditEnterAction(kEnterMovesRight);
+    sp.EndObject();
 }
 
 QString WorksheetSheet::columnOf(const WorksheetCell& cell) const {
@@ -95,12 +113,20 @@ std::optional<WorksheetCell> WorksheetSheet::cellOf(const QString& szColumn) con
     return *found;
 }
 
+WorksheetColumn::Kind WorksheetSheet::kindOf(const WorksheetCell& cell) const {
+    return gridDef(cell.grid).columns[size_t(cell.col - 1)].kind;
+}
+
 QVariant WorksheetSheet::cellValue(const WorksheetCell& cell) const {
-    const WorksheetColumn& def = gridDef(cell.grid).columns[size_t(cell.col - 1)];
     const QString text = grid(cell.grid).cellText(cell.col, cell.row);
-    if (def.kind == WorksheetColumn::Kind::Text)
+    switch (kindOf(cell)) {
+    case WorksheetColumn::Kind::Number:
+        return text.trimmed().isEmpty() ? 0.0 : CDbl(text);
+    case WorksheetColumn::Kind::Check:
+        return qint16(text == QLatin1String("1") ? 1 : 0);
+    default:
         return text;
-    return text.trimmed().isEmpty() ? 0.0 : CDbl(text);
+    }
 }
 
 void WorksheetSheet::CellToRecord(const WorksheetCell& cell) {
@@ -113,33 +139,51 @@ bool WorksheetSheet::RecordToCell(const QString& szColumn) {
     const std::optional<WorksheetCell> cell = cellOf(szColumn);
     if (!cell)
         return false;
-    const WorksheetColumn& def = gridDef(cell->grid).columns[size_t(cell->col - 1)];
     const QVariant value = m_record->COLDATA(szColumn);
-    if (def.kind == WorksheetColumn::Kind::Text)
-        grid(cell->grid).setCellText(cell->col, cell->row, CStr(value));
-    else
+    switch (kindOf(*cell)) {
+    case WorksheetColumn::Kind::Number:
         // Full value: the cell's format shows its places, the record keeps what was computed.
         grid(cell->grid).setCellNumber(cell->col, cell->row, IsEmpty(value) ? 0.0 : CDbl(value));
+        break;
+    case WorksheetColumn::Kind::Check: {
+        const double tick = IsEmpty(value) ? 0.0 : CDbl(value);
+        if (tick == 0 || tick == 1)
+            grid(cell->grid).setCellText(cell->col, cell->row, tick == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        break;
+    }
+    default:
+        grid(cell->grid).setCellText(cell->col, cell->row, CStr(value));
+        break;
+    }
     return true;
 }
 
-void WorksheetSheet::ClearGridRow(int g, qint32 row) {
-    if (g < 0 || g >= gridCount() || row < 1 || row > gridDef(g).rows)
-        return;
+void WorksheetSheet::emptyRowCells(int g, qint32 row) {
     const WorksheetGridDef& def = gridDef(g);
     for (qint32 col = 1; col <= qint32(def.columns.size()); ++col) {
-        switch (def.columns[size_t(col - 1)].kind) {
+        switch (kindOf({g, col, row})) {
         case WorksheetColumn::Kind::Text:
+        case WorksheetColumn::Kind::Combo:
             grid(g).setCellText(col, row, QString());
             break;
         case WorksheetColumn::Kind::Number:
             grid(g).setCellNumber(col, row, 0);
             break;
+        case WorksheetColumn::Kind::Check:
+            grid(g).setCellText(col, row, QStringLiteral("0"));
+            break;
         case WorksheetColumn::Kind::ClearButton:
+        case WorksheetColumn::Kind::Static:
             break;
         }
     }
-    for (qint32 col = 1; col <= qint32(def.columns.size()); ++col)
+}
+
+void WorksheetSheet::ClearGridRow(int g, qint32 row) {
+    if (g < 0 || g >= gridCount() || row < 1 || row > gridDef(g).rows)
+        return;
+    emptyRowCells(g, row);
+    for (qint32 col = 1; col <= qint32(gridDef(g).columns.size()); ++col)
         CellToRecord({g, col, row});
 }
 

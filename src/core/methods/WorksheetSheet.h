@@ -5,7 +5,9 @@
 #include "core/records/worksheets/RecalculatingWorksheet.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -20,7 +22,9 @@ class Database;
 // and how it is laid out. In a grid whose rows are cases, "%1" in the column name stands for the
 // row number (F_TAKU%1_KAKAKU is F_TAKU2_KAKAKU in row 2).
 struct WorksheetColumn {
-    enum class Kind { ClearButton, Text, Number };
+    // Check: a check box, ticked 1 and unticked 0; Combo: a list whose text is the value (its
+    // entries set by the sheet); Static: a fixed text that stands for no column.
+    enum class Kind { ClearButton, Text, Number, Check, Combo, Static };
     QString header;
     Kind kind = Kind::Number;
     qint32 placesOrLength = 0;  // decimals of a number, characters of a text
@@ -67,29 +71,35 @@ public:
     const WorksheetGridDef& gridDef(int g) const { return m_defs.at(size_t(g)); }
 
     // Lays the grids out as their definitions say; Enter moves to the cell on the right.
-    void SetupGrids();
+    virtual void SetupGrids();
 
     // The record column a cell stands for; "" for the clear buttons, headers and cells beyond.
-    QString columnOf(const WorksheetCell& cell) const;
+    virtual QString columnOf(const WorksheetCell& cell) const;
+    // What a cell is (its column's kind unless a sheet says otherwise row by row).
+    virtual WorksheetColumn::Kind kindOf(const WorksheetCell& cell) const;
     // The cell that shows a record column; none for a column no grid shows.
     std::optional<WorksheetCell> cellOf(const QString& szColumn) const;
     // A cell's value as it is written into the record: the text of a text cell, the number of a
-    // number cell (an empty one 0).
+    // number cell (an empty one 0), 1 or 0 for a check box.
     QVariant cellValue(const WorksheetCell& cell) const;
 
     // A user's edit of a cell: its value into the record column the cell stands for, which
     // recomputes what depends on it. Nothing for a cell without a column.
-    void CellToRecord(const WorksheetCell& cell);
-    // The record column's value into its cell. False when no grid shows the column.
-    bool RecordToCell(const QString& szColumn);
-    // Empties every cell of a grid row (texts to "", numbers to 0, buttons unchanged) and writes
-    // each into the record as an edit would. Asks nothing; a row out of range does nothing.
-    void ClearGridRow(int g, qint32 row);
+    virtual void CellToRecord(const WorksheetCell& cell);
+    // The record column's value into its cell (a check box: 1 ticks, 0 unticks, any other value
+    // leaves it). False when no grid shows the column.
+    virtual bool RecordToCell(const QString& szColumn);
+    // Empties every cell of a grid row (texts to "", numbers to 0, check boxes unticked, buttons
+    // and fixed texts unchanged) and writes each into the record as an edit would. Asks nothing;
+    // a row out of range does nothing.
+    virtual void ClearGridRow(int g, qint32 row);
+    // What the "ｸﾘｱ" button of the row clears: that row.
+    virtual void ClearButtonRows(int g, qint32 row) { ClearGridRow(g, row); }
 
     // Loading an area's worksheet: the rows the sheet lists cleared (into the record still
     // holding the previous area), then the area's row read, or the record cleared to its
     // defaults when the area has none. Raises a failed read. The caller then shows every column.
-    void LoadWorksheet(Database& obDB, qint32 lnAreaCode);
+    virtual void LoadWorksheet(Database& obDB, qint32 lnAreaCode);
 
     // Saving the open area: its price copied into the area record (when the sheet copies one) and
     // the worksheet row written (updated when the area has one, else inserted) in one transaction.
@@ -102,6 +112,13 @@ protected:
                    std::vector<WorksheetCell> rowsCleared, QString szAreaPriceColumn);
     // A fresh record of the sheet's class (for the test whether the area has a row).
     virtual std::unique_ptr<WorksheetRecord> blankRecord() const = 0;
+    // One grid laid out as its definition says.
+    void setupGrid(int g);
+    // The cells of a row emptied on the grid alone, nothing written into the record.
+    void emptyRowCells(int g, qint32 row);
+    // Maps every cell to its column again through columnOf, for a sheet whose cells do not follow
+    // its column definitions; the columns listed are shown by the sheet itself.
+    void mapCells(const QSet<QString>& notMapped = {});
 
 private:
     std::unique_ptr<RecalculatingWorksheet> m_record;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace pel {
@@ -36,7 +37,8 @@ EnterOrder::EnterOrder(const QList<QWidget*>& entries, Options options, QObject*
     : QObject(parent), m_options(options) {
     for (QWidget* entry : entries) {
         m_entries << entry;
-        if (!m_options.watchEnter || !entry || !takesEnter(entry))
+        if (!m_options.watchEnter || !entry ||
+            !(takesEnter(entry) || (m_options.multiLineToo && qobject_cast<QPlainTextEdit*>(entry))))
             continue;
         entry->installEventFilter(this);
         if (auto* combo = qobject_cast<QComboBox*>(entry); combo && combo->lineEdit())

@@ -38,6 +38,9 @@ public:
         bool skipLocked = false;
         // False: Enter is not watched; the form calls moveNext itself (after a check of its own).
         bool watchEnter = true;
+        // True: Enter in a multi-line text of the order moves on as well (a form whose memos take
+        // their lines from pasted or recalled text, not from the keyboard).
+        bool multiLineToo = false;
     };
 
     EnterOrder(const QList<QWidget*>& entries, Options options, QObject* parent = nullptr);

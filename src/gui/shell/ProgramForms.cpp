@@ -30,6 +30,7 @@
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/screens/methods/FrmBaishuKakaku.h"
 #include "gui/screens/methods/FrmSekisan.h"
+#include "gui/screens/methods/FrmShuekiChoku.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
 #include "gui/screens/methods/FrmZanchi.h"
 #include "gui/screens/methods/FrmZanchiRitu.h"
@@ -95,6 +96,7 @@ void RegisterProgramForms() {
     add<FrmRuiji_09>("FrmRuiji_09");
     add<FrmSekisan>("FrmSekisan");
     add<FrmSettei>("FrmSettei");
+    add<FrmShuekiChoku>("FrmShuekiChoku");
     add<FrmShuekiKan>("FrmShuekiKan");
     add<FrmTitle>("FrmTitle");
     add<FrmZanchi>("FrmZanchi");

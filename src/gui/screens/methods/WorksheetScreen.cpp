@@ -74,42 +74,22 @@ WorksheetScreen::~WorksheetScreen() = default;
 
 void WorksheetScreen::buildBody() {
     m_guide = makeGuidePanel();
-    auto* jumps = new QHBoxLayout;
-    auto* cards = new QWidget;
-    auto* cardLayout = new QVBoxLayout(cards);
-    const QStringList titles = cardTitles();
     for (int g = 0; g < m_sheet->gridCount(); ++g) {
-        auto* card = new QFrame;
-        card->setObjectName(QStringLiteral("PanCard_%1").arg(g));
-        card->setFrameShape(QFrame::StyledPanel);
-        auto* layout = new QVBoxLayout(card);
-        auto* title = new QLabel(QStringLiteral(" ") + titles.value(g));
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        layout->addWidget(title);
         auto* view = new GridView(m_sheet->grid(g));
         view->setObjectName(QStringLiteral("Spd_%1").arg(g));
         const WorksheetGridDef& def = m_sheet->gridDef(g);
-        int width = view->colPixels(4) + view->verticalBar()->sizeHint().width();
+        GridModel& grid = m_sheet->grid(g);
+        // The frame's border on either side, so that no column needs the bar.
+        int width = (grid.colHidden(0) ? 0 : view->colPixels(4)) + view->verticalBar()->sizeHint().width() + 4;
         for (const WorksheetColumn& c : def.columns)
             width += view->colPixels(c.width);
-        view->setFixedSize(width, view->rowPixels(def.headerHeight) +
-                                      view->rowPixels(m_sheet->grid(g).rowHeight(1)) * std::max(def.rows, kLeastRows) + 6);
-        layout->addWidget(view, 0, Qt::AlignLeft);
-        if (QWidget* notes = cardNotes(g))
-            layout->addWidget(notes);
-        cardLayout->addWidget(card);
+        int height = view->rowPixels(grid.rowHeight(0)) + 6;
+        for (qint32 row = 1; row <= def.rows; ++row)
+            height += view->rowPixels(grid.rowHeight(row));
+        height += view->rowPixels(grid.rowHeight(1)) * std::max(kLeastRows - def.rows, 0);
+        view->setFixedSize(width, height);
         m_views << view;
-        m_cardsOf << card;
 
-        auto* jump = new QPushButton(titles.value(g));
-        jump->setObjectName(QStringLiteral("PanJump_%1").arg(g));
-        jump->setToolTip(QStringLiteral("『") + titles.value(g) + QStringLiteral("』へｼﾞｬﾝﾌﾟします"));
-        connect(jump, &QPushButton::clicked, this, [this, card] { m_cards->verticalScrollBar()->setValue(card->y()); });
-        jumps->addWidget(jump);
-
-        GridModel& grid = m_sheet->grid(g);
         connect(&grid, &GridModel::Change, this, [this, g](int col, int row) {
             if (!showing())
                 reportErrors([&] { m_sheet->CellToRecord({g, col, row}); });
@@ -122,14 +102,42 @@ void WorksheetScreen::buildBody() {
             m_ime.SetIMEMode(false);
         });
     }
-    jumps->addStretch();
+
+    auto* jumps = new QGridLayout;
+    auto* cards = new QWidget;
+    auto* cardLayout = new QVBoxLayout(cards);
+    const QStringList titles = cardTitles();
+    const int perRow = jumpsPerRow() > 0 ? jumpsPerRow() : int(titles.size());
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("PanCard_%1").arg(i));
+        card->setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QVBoxLayout(card);
+        auto* title = new QLabel(QStringLiteral(" ") + titles[i]);
+        title->setObjectName(QStringLiteral("PanCardTitle_%1").arg(i));
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        layout->addWidget(title);
+        layout->addWidget(cardContent(i), 0, Qt::AlignLeft);
+        cardLayout->addWidget(card);
+        m_cardsOf << card;
+
+        auto* jump = new QPushButton(jumpCaption(i));
+        jump->setObjectName(QStringLiteral("PanJump_%1").arg(i));
+        jump->setToolTip(jumpToolTip(i));
+        connect(jump, &QPushButton::clicked, this, [this, card] { m_cards->verticalScrollBar()->setValue(card->y()); });
+        jumps->addWidget(jump, i / perRow, i % perRow);
+    }
+    jumps->setColumnStretch(perRow, 1);
     cardLayout->addStretch();
     m_cards = scrollPanel(QStringLiteral("Scr_0"));
     m_cards->setWidget(cards);
     m_decision = scrollPanel(QStringLiteral("Scr_1"));
     m_decision->setWidget(buildDecisionPanel());
     // The decision is read whole; the cards above scroll.
-    m_decision->setMinimumHeight(m_decision->widget()->sizeHint().height() + 4);
+    if (decisionShownWhole())
+        m_decision->setMinimumHeight(m_decision->widget()->sizeHint().height() + 4);
 
     auto* split = new QSplitter(Qt::Vertical);
     split->setObjectName(QStringLiteral("SptRight"));
@@ -143,10 +151,31 @@ void WorksheetScreen::buildBody() {
     auto* layout = new QVBoxLayout(body);
     layout->addWidget(makeTitlePanel(windowTitle().section(QLatin1Char(':'), 0, 0).prepend(QStringLiteral(" ["))
                                          .append(QLatin1Char(']'))));
-    layout->addWidget(m_guide);
+    if (QWidget* beside = besideGuide()) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(m_guide, 1);
+        line->addWidget(beside);
+        layout->addLayout(line);
+    } else {
+        layout->addWidget(m_guide);
+    }
     layout->addLayout(jumps);
     layout->addWidget(split, 1);
     setRightBody(body);
+}
+
+QWidget* WorksheetScreen::cardContent(int i) {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_views.value(i), 0, Qt::AlignLeft);
+    if (QWidget* notes = cardNotes(i))
+        layout->addWidget(notes);
+    return content;
+}
+
+QString WorksheetScreen::jumpToolTip(int i) const {
+    return QStringLiteral("『") + cardTitles().value(i) + QStringLiteral("』へｼﾞｬﾝﾌﾟします");
 }
 
 QWidget* WorksheetScreen::makeDecisionPanel(const QString& caption, const QString& priceCaption,
@@ -193,7 +222,7 @@ QWidget* WorksheetScreen::makeDecisionPanel(const QString& caption, const QStrin
 
     auto* reason = new QHBoxLayout;
     reason->addWidget(new QLabel(QStringLiteral("採用理由")), 0, Qt::AlignTop);
-    QPlainTextEdit* box = makeReasonBox();
+    QPlainTextEdit* box = makeSentenceBox(QStringLiteral("ImTxt_1"), QStringLiteral("F_RIYU"));
     box->setMinimumSize(292, 86);
     reason->addWidget(box, 1);
     reason->addWidget(makeSentenceButtons());
@@ -229,13 +258,14 @@ void WorksheetScreen::lockPrice(bool bLocked) {
     m_price->setStyleSheet(bLocked ? QStringLiteral("background: rgb(255, 255, 192); color: rgb(0, 0, 255);") : QString());
 }
 
-QPlainTextEdit* WorksheetScreen::makeReasonBox() {
+QPlainTextEdit* WorksheetScreen::makeSentenceBox(const QString& objectName, const QString& column) {
     m_reason = new QPlainTextEdit;
-    m_reason->setObjectName(QStringLiteral("ImTxt_1"));
+    m_reason->setObjectName(objectName);
     m_reason->setTabChangesFocus(true);
+    m_reasonColumn = column;
     connect(m_reason, &QPlainTextEdit::textChanged, this, [this] {
-        if (!showing())
-            reportErrors([&] { m_sheet->record().setCOLDATA(QStringLiteral("F_RIYU"), memoText(m_reason)); });
+        if (!showing() && !loading())
+            reportErrors([&] { m_sheet->record().setCOLDATA(m_reasonColumn, memoText(m_reason)); });
     });
     return m_reason;
 }
@@ -273,7 +303,7 @@ void WorksheetScreen::pickSentence() {
             return;
         // The box echoes nothing: the recalled sentence is stored here.
         setReasonQuietly(text);
-        m_sheet->record().setCOLDATA(QStringLiteral("F_RIYU"), memoText(m_reason));
+        m_sheet->record().setCOLDATA(m_reasonColumn, memoText(m_reason));
     });
 }
 
@@ -296,13 +326,25 @@ void WorksheetScreen::showColumn(const QString& szColumn) {
 
 void WorksheetScreen::onButton(int g, int col, int row) {
     reportErrors([&] {
-        if (row < 1 || row > m_sheet->gridDef(g).rows || col < 1 ||
-            m_sheet->gridDef(g).columns[size_t(col - 1)].kind != WorksheetColumn::Kind::ClearButton)
+        if (row < 1 || row > m_sheet->gridDef(g).rows || col < 1 || col > int(m_sheet->gridDef(g).columns.size()))
             return;
-        if (MsgBox(QString::number(row) + QStringLiteral("行目のデータをクリアします。よろしいですか？"),
-                   vbYesNo | vbQuestion | vbDefaultButton2) == vbNo)
-            return;
-        ClearGridRow(g, row);
+        switch (m_sheet->kindOf({g, col, row})) {
+        case WorksheetColumn::Kind::Check:
+            if (!showing())
+                m_sheet->CellToRecord({g, col, row});
+            break;
+        case WorksheetColumn::Kind::ClearButton:
+            if (MsgBox(QString::number(row) + QStringLiteral("行目のデータをクリアします。よろしいですか？"),
+                       vbYesNo | vbQuestion | vbDefaultButton2) == vbNo)
+                return;
+            {
+                const Quiet quiet(*this);
+                m_sheet->ClearButtonRows(g, row);
+            }
+            break;
+        default:
+            break;
+        }
     });
 }
 
@@ -417,6 +459,13 @@ void WorksheetScreen::LoadWorksheet(qint32 code) {
 
 bool WorksheetScreen::saveArea() {
     const BusyPointer busy;
+    const QString status = savingStatus();
+    if (!status.isEmpty())
+        statusBarMessage(status);
+    const auto cleared = qScopeGuard([&status] {
+        if (!status.isEmpty())
+            statusBarClear();
+    });
     if (m_sheet->SaveWorksheet(*database(), openCode(), decidedPrice()))
         return true;
     MsgBox(kWriteFailed, vbExclamation);

@@ -75,8 +75,10 @@ protected:
     void buildBody();
 
     // Hooks of a screen.
-        // The decision panel under the cards (built once).
+    // The decision panel under the cards (built once).
     virtual QWidget* buildDecisionPanel() = 0;
+    // Whether the panel under the cards keeps its whole height (else it scrolls).
+    virtual bool decisionShownWhole() const { return true; }
     // The sink: a recomputed or loaded column into its place. The frame's puts grid columns into
     // their cells; a screen adds its decision panel.
     virtual void showColumn(const QString& szColumn);
@@ -85,9 +87,19 @@ protected:
     virtual qint32 sentenceKind() const = 0;
     // The screen's form of one area, added to the running print job.
     virtual void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) = 0;
-    // The card titles over the grids, the jump buttons' texts and the notes under a card.
+    // The card titles, the jump buttons' texts and the notes under a card. By default a card is a
+    // grid (card i shows grid i) with its notes under it.
     virtual QStringList cardTitles() const = 0;
     virtual QWidget* cardNotes(int) { return nullptr; }
+    virtual QWidget* cardContent(int i);
+    virtual QString jumpCaption(int i) const { return cardTitles().value(i); }
+    virtual QString jumpToolTip(int i) const;
+    // Jump buttons in a row before the next row starts; 0 for one row.
+    virtual int jumpsPerRow() const { return 0; }
+    // Beside the area guide line, always in view (none by default).
+    virtual QWidget* besideGuide() { return nullptr; }
+    // The status text while the area is saved ("" for none).
+    virtual QString savingStatus() const { return {}; }
     // After every column of a loaded worksheet was shown.
     virtual void afterLoad() {}
 
@@ -96,6 +108,10 @@ protected:
     bool loading() const { return m_loading; }
     // A text into the reason box without echo; the reason column is stored by the caller.
     void setReasonQuietly(const QString& text);
+    // The box whose text the sentence buttons register and recall, writing the column on every
+    // change (the decision panel's reason, or a screen's own), and the buttons beside it.
+    QPlainTextEdit* makeSentenceBox(const QString& objectName, const QString& column);
+    QWidget* makeSentenceButtons();
     // The decision panel: under its caption the options "採用する価格" (named as the cards), the
     // price box (its caption, "円/㎡"; a typed price stored into priceColumn), the reason box and
     // the sentence buttons. A click on an option runs optionClicked.
@@ -122,8 +138,6 @@ protected:
     };
 
 private:
-    QPlainTextEdit* makeReasonBox();
-    QWidget* makeSentenceButtons();
     void LoadWorksheet(qint32 code);
     void onChangeData(const QString& szColumn);
     void onButton(int g, int col, int row);
@@ -137,6 +151,7 @@ private:
     QScrollArea* m_decision = nullptr;
     QLabel* m_guide = nullptr;
     QPlainTextEdit* m_reason = nullptr;
+    QString m_reasonColumn;
     QList<QRadioButton*> m_options;
     NumberBox* m_price = nullptr;
     ClsIME m_ime;

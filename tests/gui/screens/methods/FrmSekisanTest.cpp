@@ -16,6 +16,7 @@
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
+#include "gui/screens/methods/WorksheetScreenTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
@@ -35,35 +36,18 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// A case of two neighbourhood areas, A and B; B has a worksheet adopting the prospective land.
-class FrmSekisanTest : public ScreenByNameTest<FrmSekisan> {
+// B has a worksheet adopting the prospective land.
+class FrmSekisanTest : public WorksheetScreenTest<FrmSekisan> {
 protected:
-    FrmSekisanTest() {
-        RegisterProgramForms();
-        areaA = folder.addArea(1, 1, u("標準住宅地域"));
-        areaB = folder.addArea(2, 1, u("標準住宅地域"));
+    FrmSekisanTest() : WorksheetScreenTest("FrmSekisan") {
         folder.osmira().execute(
             QStringLiteral("INSERT INTO T_SEKISAN (F_CODE, F_JYOKYO_CODE, F_MIKOM_SEKISAN, F_DAN_SEKISAN, F_SAIYO, "
                            "F_SEKISAN, F_RIYU) VALUES (50, ?, 21295, 33333, 2, 21295, ?)"),
             {areaB, u("見込地として")});
     }
-    FrmSekisan* open() { return openByName(QStringLiteral("FrmSekisan"), folder.path()); }
-    void openArea(qint32 code) {
-        screen->pane().selectOnly(code);
-        screen->openSelected();
-    }
-    GridModel& grid(int g) { return screen->sekisanSheet().grid(g); }
-    void type(int g, int col, int row, const char* text) {
-        ASSERT_TRUE(grid(g).userSetCellText(col, row, QString::fromUtf8(text)));
-    }
-    double shown(int g, int col, int row) { return CDbl(screen->sekisanSheet().cellValue({g, col, row})); }
-    QVariant stored(const char* sql, qint32 code) { return folder.osmira().scalar(QString::fromUtf8(sql), {code}); }
     qint64 rows(qint32 area) {
         return stored("SELECT COUNT(*) FROM T_SEKISAN WHERE F_JYOKYO_CODE = ?", area).toLongLong();
     }
-
-    CaseFolder folder{app.path(QStringLiteral("Case"))};
-    qint32 areaA = 0, areaB = 0;
 };
 
 TEST_F(FrmSekisanTest, AnAreaWithoutARowOpensWithTheDefaultsAndWritesNothingUntilSaved) {
@@ -207,33 +191,7 @@ TEST_F(FrmSekisanTest, AWorksheetThatCannotBeReadLeavesNoAreaOpen) {
 namespace {
 
 TEST_F(FrmSekisanTest, TheReasonsSentencesAreRegisteredOfKind14AndRecalledIntoTheReason) {
-    loadMstCaches(app.path(QStringLiteral("Card")));
-    SetCardMDBPath(app.path(QStringLiteral("Card")));
-    registerForm(QStringLiteral("FrmBunsho"), [] { return static_cast<QWidget*>(new KindPicker); });
-    const auto unregister = qScopeGuard([] { unregisterForm(QStringLiteral("FrmBunsho")); });
-    ASSERT_TRUE(open());
-    openArea(areaA);
-    auto* reg = screen->findChild<QPushButton*>(QStringLiteral("CmdBunshoToroku"));
-    auto* pick = screen->findChild<QPushButton*>(QStringLiteral("CmdBunshoYobidashi"));
-    ASSERT_TRUE(reg && pick && pick->isEnabled());
-
-    screen->reasonBox()->setPlainText(QStringLiteral("   "));
-    reg->click();
-    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << "a blank reason asks nothing";
-    screen->reasonBox()->setPlainText(u("造成事例による  "));
-    app.prompter().answer(vbYes);
-    reg->click();
-    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("文章を登録します。よろしいですか？")});
-    DatabasePtr master = Database::open(app.path(QStringLiteral("Card/Mst.MDB")));
-    EXPECT_EQ(master->scalar(QStringLiteral("SELECT F_BUNSHO FROM T_BUNSHO WHERE F_DATA_KBN = 14")).toString(),
-              u("造成事例による"));
-    master.reset();
-
-    pick->click();
-    deleteUnloaded();
-    EXPECT_EQ(screen->reasonBox()->toPlainText(), u("sentence 14"));
-    click("ID_FILE_SAVE");
-    EXPECT_EQ(stored("SELECT F_RIYU FROM T_SEKISAN WHERE F_JYOKYO_CODE = ?", areaA).toString(), u("sentence 14"));
+    expectStockSentences(14, "T_SEKISAN", "F_RIYU");
 }
 
 TEST_F(FrmSekisanTest, AnUnknownToolIsReported) {
@@ -262,36 +220,20 @@ TEST_F(FrmSekisanTest, ACaseDatabaseOfAnotherProgramClosesTheScreenAtOnceWriting
 namespace {
 
 TEST_F(FrmSekisanTest, PrintingSavesFirstAndPrintsEverySelectedAreaInListOrderInOneJob) {
-    QStringList calls;
-    app.context().setReportFactory([&] { return std::make_unique<RecordingReport>(calls); });
-    const qint32 areaC = folder.addArea(3);
-    ASSERT_TRUE(open());
-    for (const char* id : {"ID_FILE_PREVIEW", "ID_FILE_PRINT"})
-        EXPECT_TRUE(screen->tools().isEnabled(QLatin1String(id))) << id;
-    openArea(areaA);
-    type(1, 2, 1, "9000");
-    type(1, 5, 1, "1");
-    screen->option(1)->click();
-    screen->pane().selectAll();
-    folder.osmira().execute(QStringLiteral("DELETE FROM T_JYOKYO WHERE F_CODE = ?"), {areaB});
-
-    click("ID_FILE_PREVIEW");
-    EXPECT_EQ(calls, (QStringList{u("DBOsmira open"), QStringLiteral("Print13 %1 1").arg(areaA),
-                                  QStringLiteral("Print13 %1 1").arg(areaC), u("EndPrintJob 1 1")}))
-        << "the deleted area is skipped";
+    expectSelectedAreasPrinted("Print13", [&] {
+        type(1, 2, 1, "9000");
+        type(1, 5, 1, "1");
+        screen->option(1)->click();
+    });
     EXPECT_EQ(stored("SELECT F_SEKISAN_KAKAKU FROM T_JYOKYO WHERE F_CODE = ?", areaA).toInt(), 9000) << "saved first";
-    calls.clear();
-    click("ID_FILE_PRINT");
-    EXPECT_EQ(calls.last(), u("EndPrintJob 0 1"));
-    EXPECT_TRUE(screen->isEnabled());
 
     // A save that fails refuses the print.
-    calls.clear();
+    printCalls.clear();
     folder.osmira().execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON T_SEKISAN "
                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     app.prompter().answer(vbOK);
     click("ID_FILE_PRINT");
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(printCalls.isEmpty());
     EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("ﾃﾞｰﾀの書き込みに失敗しました。\r\n")});
     folder.osmira().execute(QStringLiteral("DROP TRIGGER Refuse"));
 }

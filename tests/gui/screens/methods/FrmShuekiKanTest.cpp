@@ -11,6 +11,7 @@
 #include "support/CaseFolder.h"
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
+#include "gui/screens/methods/WorksheetScreenTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
@@ -29,32 +30,15 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// Areas A and B; B has a worksheet adopting the forest block at 867 per m².
-class FrmShuekiKanTest : public ScreenByNameTest<FrmShuekiKan> {
+// B has a worksheet adopting the forest block at 867 per m².
+class FrmShuekiKanTest : public WorksheetScreenTest<FrmShuekiKan> {
 protected:
-    FrmShuekiKanTest() {
-        RegisterProgramForms();
-        areaA = folder.addArea(1, 1, u("標準住宅地域"));
-        areaB = folder.addArea(2, 1, u("標準住宅地域"));
+    FrmShuekiKanTest() : WorksheetScreenTest("FrmShuekiKan") {
         folder.osmira().execute(
             QStringLiteral("INSERT INTO T_SHUEKIKAN (F_CODE, F_JYOKYO_CODE, F_RIN_SASHIHIKI, F_RIN_KANGEN, F_RIN_SHIHON, "
                            "F_RIN_SHUEKI, F_SAIYO, F_SHUEKI, F_RIYU) VALUES (40, ?, 2300, 2.26, 150, 867, 2, 867, ?)"),
             {areaB, u("林地として")});
     }
-    FrmShuekiKan* open() { return openByName(QStringLiteral("FrmShuekiKan"), folder.path()); }
-    void openArea(qint32 code) {
-        screen->pane().selectOnly(code);
-        screen->openSelected();
-    }
-    GridModel& grid(int g) { return screen->shuekiKanSheet().grid(g); }
-    void type(int g, int col, int row, const char* text) {
-        ASSERT_TRUE(grid(g).userSetCellText(col, row, QString::fromUtf8(text)));
-    }
-    double shown(int g, int col, int row) { return CDbl(screen->shuekiKanSheet().cellValue({g, col, row})); }
-    QVariant stored(const char* sql, qint32 code) { return folder.osmira().scalar(QString::fromUtf8(sql), {code}); }
-
-    CaseFolder folder{app.path(QStringLiteral("Case"))};
-    qint32 areaA = 0, areaB = 0;
 };
 
 TEST_F(FrmShuekiKanTest, AnAreaWithoutARowOpensWithRentalCasesAdoptedAndAnEditablePrice) {
