@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/factor/ClsKomokuData.h"
+#include "core/factor/YouinTitleRows.h"
 #include "core/platform/workbook/Xlsx.h"
+#include "core/records/MduPelvaro.h"
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/reports/Form6Report.h"
 #include "core/reports/ProgramTemplates.h"
@@ -55,6 +58,84 @@ protected:
 
     ClsRpt_CoRpt job;
 };
+
+std::string joined(const QSet<QString>& names) {
+    QStringList list(names.cbegin(), names.cend());
+    list.sort();
+    return list.join(u' ').toStdString();
+}
+
+// The uses of the region kind that print on the sheet (the suburban commercial sheet or the other).
+QStringList sheetUses(qint32 kind, bool suburban) {
+    QStringList uses;
+    for (qint16 i = GetYoutoStartIndex(qint16(kind)); i <= GetYoutoEndIndex(qint16(kind)); ++i) {
+        const QString youto = GetYoutoName(qint16(kind), i);
+        if (kind != 3 || (youto == suburbanYouto()) == suburban)
+            uses << youto;
+    }
+    return uses;
+}
+
+// Every word that shows a circle of the row, each circle's words in turn.
+QStringList rankWords(const SurveyRow& row) {
+    QStringList words;
+    for (const QStringList* list : {&row.scale, &row.altScale}) {
+        for (const QString& word : *list) {
+            if (!word.isEmpty())
+                words << word;
+        }
+    }
+    return words;
+}
+
+// Fills column c (tree row c + 1) of the model with items that take every row of the table down
+// the branch of variant idx: the idx-th rank word, choice, division word and price level.
+void fillBranch(FakeForm6Model& m, const QList<SurveyRow>& rows, const QString& youto, qint32 tree, int idx) {
+    const QString five = QStringLiteral("5");
+    for (const SurveyRow& r : rows) {
+        if (!r.uses.isEmpty() && r.uses.contains(youto) == r.exceptUses)
+            continue;
+        const QStringList words = rankWords(r);
+        const QString rank = words.isEmpty() ? QString() : words[idx % words.size()];
+        const auto other = [&](const QString& item) {
+            if (!item.isEmpty() && item != r.komoku)
+                m.setItem(tree, r.jyoken, item, five);
+        };
+        if (r.content == SurveyContent::SharedRoads) {
+            for (int j = 0; j < r.choices.size(); ++j)
+                m.setItem(tree, r.jyoken, r.choices[j], five, words[(idx + j) % words.size()], five);
+            continue;
+        }
+        if (r.content == SurveyContent::PriceLevel) {
+            for (int j = 0; j < r.parts.size(); ++j) {
+                const bool filled = j == idx % r.parts.size();
+                m.setItem(tree, r.jyoken, r.parts[j].item, filled ? (j == 0 ? r.choices[idx % 3] : five) : QString(),
+                          rank, five);
+            }
+            continue;
+        }
+        QString data = r.choices.isEmpty() ? five : r.choices[idx % r.choices.size()];
+        if (r.content == SurveyContent::Corner)
+            data = QStringLiteral("角地");
+        if (r.content == SurveyContent::StandardRanked)
+            m.setItem(1, r.jyoken, r.komoku, QString(), QStringLiteral("北"));
+        if (!r.marks.isEmpty()) {
+            const SurveyMark& mark = r.marks[idx % r.marks.size()];
+            const QString word = mark.anyText ? QStringLiteral("ある") : mark.word;
+            if (r.kubun.isEmpty())
+                data = word;
+            else
+                m.setItem(tree, r.jyoken, r.komoku + r.kubun, word);
+            for (const SurveyMark& each : r.marks) {
+                for (const SurveyPart& part : each.parts)
+                    other(part.item);
+            }
+        }
+        m.setItem(tree, r.jyoken, r.komoku, data, rank, five);
+        for (const SurveyPart& part : r.parts)
+            other(part.item);
+    }
+}
 
 }  // namespace
 
@@ -246,43 +327,112 @@ TEST_F(Form6KobetsuTest, ProspectiveResidentialRows) {
 }
 
 TEST_F(Form6KobetsuTest, EveryTemplateNameIsWrittenAndEveryNameWrittenIsOnTheTemplate) {
-    for (const auto& [kind, count] : {std::pair{1, 635}, std::pair{5, 140}}) {
+    struct Sheet6 {
+        qint32 kind;
+        bool suburban;
+        int names;
+    };
+    const Sheet6 sheets[] = {{1, false, 635}, {2, false, 422}, {3, false, 560}, {3, true, 423}, {4, false, 359},
+                             {5, false, 140}, {6, false, 362}, {7, false, 383}, {8, false, 344}};
+    for (const Sheet6& sheet : sheets) {
+        const QList<SurveyRow>& rows = surveyRows(sheet.kind, sheet.suburban);
         QStringList written;
-        // Runs that reach every circle: column c of run v takes word (v + c) of each scale and choice.
-        for (int v = 0; v < 6; ++v) {
-            FakeForm6Model m(kind, QStringLiteral("標準住宅地域"));
-            m.addRow(2, QStringLiteral("類似1"));
-            for (int c = 1; c <= 3; ++c) {
-                m.addRow(3, QStringLiteral("公－%1").arg(c), 10 + c);
-                for (const SurveyRow& r : surveyRows(kind)) {
-                    const QString rank = r.scale.isEmpty() ? QString() : r.scale[(v + c) % r.scale.size()];
-                    QString data = r.choices.isEmpty() ? QStringLiteral("5") : r.choices[(v + c) % r.choices.size()];
-                    if (r.content == SurveyContent::Corner)
-                        data = QStringLiteral("角地");
-                    m.setItem(c + 1, r.jyoken, r.komoku, data, rank, QStringLiteral("1.0"));
-                    for (const SurveyPart& part : r.parts) {
-                        if (!part.item.isEmpty())
-                            m.setItem(c + 1, r.jyoken, part.item, QStringLiteral("5"));
-                    }
-                    const bool one = (v + c) % 2;
-                    m.setItem(c + 1, r.jyoken, r.komoku + QStringLiteral("-区分"),
-                              r.content == SurveyContent::Frontage
-                                  ? (one ? QStringLiteral("接面") : QStringLiteral("非接面"))
-                                  : (one ? QStringLiteral("有") : QStringLiteral("無")));
+        // Every use of the sheet; column c of variant v takes the (v + c)-th word of each list, so
+        // that the nine pages of a use reach every word of a list of up to nine in every column.
+        for (const QString& youto : sheetUses(sheet.kind, sheet.suburban)) {
+            for (int v = 0; v < 9; ++v) {
+                FakeForm6Model m(sheet.kind, youto);
+                m.addRow(2, QStringLiteral("類似1"));
+                for (int c = 1; c <= 3; ++c) {
+                    m.addRow(3, QStringLiteral("公－%1").arg(c), 10 + c);
+                    fillBranch(m, rows, youto, c + 1, v + c);
                 }
+                ClsRpt_CoRpt one;
+                Form6Report pages(one);
+                pages.recordNames(&written);
+                pages.printKobetsu(m, 2, 0);
             }
-            print(m, &written);
         }
-        const std::optional<form6::Sheet> sheet = templateOf(kKobetsu, kind, false);
+        const std::optional<form6::Sheet> file = templateOf(kKobetsu, sheet.kind, sheet.suburban);
         QString why;
         const std::optional<Workbook> tpl =
-            xlsx::load(ClsRpt_CoRpt::templatePath(sheet->stem + reportFileExtension()), why);
+            xlsx::load(ClsRpt_CoRpt::templatePath(file->stem + reportFileExtension()), why);
         ASSERT_TRUE(tpl) << why.toStdString();
         const QStringList names = templateNames(*tpl);
-        EXPECT_EQ(names.size(), count) << kind;
+        const std::string what = file->sheet.toStdString();
+        EXPECT_EQ(names.size(), sheet.names) << what;
         const QSet<QString> onTemplate(names.cbegin(), names.cend());
         const QSet<QString> wrote(written.cbegin(), written.cend());
-        EXPECT_EQ(wrote - onTemplate, QSet<QString>{}) << kind;
-        EXPECT_EQ(onTemplate - wrote, QSet<QString>{}) << kind;
+        EXPECT_EQ(joined(wrote - onTemplate), "") << what;
+        EXPECT_EQ(joined(onTemplate - wrote), "") << what;
+        // The commercial sheet has no row 28.
+        for (const QString& name : names)
+            EXPECT_FALSE(name.contains(QStringLiteral("28_")) && sheet.kind == 3) << name.toStdString();
     }
+}
+
+TEST_F(Form6KobetsuTest, EveryItemOfTheTablesIsOneTheFactorDataHolds) {
+    // Ranked items are comparison-table items of the catalogue; the other keys a row reads are rows
+    // of the factor grid of the region kind. The exceptions: keys the tables read that neither holds,
+    // whose cells therefore print blank.
+    const QSet<QString> exceptions{
+        // 6-19 row 3 takes its differential from the grid's share of the area under the lines,
+        // which the catalogue does not rank (its item is 高圧線下地): the cell prints blank.
+        QStringLiteral("5 画地条件 高圧線下地-総面積に対し"),
+    };
+    QSet<QString> missing;
+    ClsKomokuData catalogue;
+    for (qint32 kind = 1; kind <= 8; ++kind) {
+        for (bool suburban : {false, true}) {
+            if (suburban && kind != 3)
+                continue;
+            const QStringList uses = sheetUses(kind, suburban);
+            const auto isItem = [&](const QString& jyoken, const QString& komoku) {
+                for (const QString& youto : uses) {
+                    if (catalogue.SeekYouinData(kind, youto, 1, jyoken, komoku))
+                        return true;
+                }
+                return false;
+            };
+            const auto isKey = [&](const QString& jyoken, const QString& komoku) {
+                for (const QString& youto : uses) {
+                    for (const YouinTitleLine& line : youinTitleLines(kind, 1, youto)) {
+                        if (line.jyoken == jyoken && line.komoku == komoku)
+                            return true;
+                    }
+                }
+                return false;
+            };
+            const auto check = [&](bool found, const QString& jyoken, const QString& komoku) {
+                if (!found)
+                    missing.insert(QStringLiteral("%1 %2 %3").arg(kind).arg(jyoken, komoku));
+            };
+            for (const SurveyRow& r : surveyRows(kind, suburban)) {
+                QStringList items{r.komoku};
+                QStringList keys;
+                if (r.content == SurveyContent::SharedRoads)
+                    items = r.choices;
+                for (const SurveyPart& part : r.parts) {
+                    if (r.content == SurveyContent::PriceLevel)
+                        items << part.item;
+                    else if (!part.item.isEmpty())
+                        keys << part.item;
+                }
+                if (!r.marks.isEmpty() && !r.kubun.isEmpty())
+                    keys << r.komoku + r.kubun;
+                for (const SurveyMark& mark : r.marks) {
+                    for (const SurveyPart& part : mark.parts) {
+                        if (!part.item.isEmpty())
+                            keys << part.item;
+                    }
+                }
+                for (const QString& item : items)
+                    check(isItem(r.jyoken, item), r.jyoken, item);
+                for (const QString& key : keys)
+                    check(isKey(r.jyoken, key) || isItem(r.jyoken, key), r.jyoken, key);
+            }
+        }
+    }
+    EXPECT_EQ(joined(missing - exceptions), "");
+    EXPECT_EQ(joined(exceptions - missing), "") << "an exception no longer needed";
 }
