@@ -148,7 +148,8 @@ struct SurveyRow {
 };
 // The rows of 6-1 of the region kind (with bSuburban, of the suburban commercial sheet), and the
 // row from which the second filler writes (0: one filler); whether that filler begins with the
-// second column header.
+// second column header. Rows of one number are alternatives by use, on one line of the sheet; the
+// condition's total follows the last of them.
 const QList<SurveyRow>& surveyRows(qint32 eChiikiKbn, bool bSuburban = false);
 qint32 surveySecondFrom(qint32 eChiikiKbn);
 bool surveySecondHeader(qint32 eChiikiKbn);
