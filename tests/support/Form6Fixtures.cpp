@@ -108,17 +108,27 @@ QString FakeForm6Model::RankValue(qint32 lnTBLIndex, const QString& szJyokenName
 }
 
 QString FakeForm6Model::ShuseiKakusaString(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName,
-                                           qint16, const QString& szRank) {
+                                           qint16 lnKBN, const QString& szRank) {
     m_ranksAsked.insert(QStringLiteral("%1 ").arg(lnTBLIndex) + szKomokuName, szRank);
+    m_dashesAsked.insert(QStringLiteral("%1 ").arg(lnTBLIndex) + szKomokuName, lnKBN);
     const Item* i = item(lnTBLIndex, szJyokenName, szKomokuName);
     return i ? i->kakusa : QString();
 }
 
 QString FakeForm6Model::ShuseiKakusaString2(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName,
-                                            qint16, const QString& szRank) {
+                                            qint16 lnKBN, const QString& szRank) {
     m_ranksAsked.insert(QStringLiteral("%1 ").arg(lnTBLIndex) + szKomokuName, szRank);
+    m_dashesAsked.insert(QStringLiteral("%1 ").arg(lnTBLIndex) + szKomokuName, lnKBN);
     const Item* i = item(lnTBLIndex, szJyokenName, szKomokuName);
     return i ? i->kakusa : QString();
+}
+
+void FakeForm6Model::setJyokenTotal(qint32 tree, const QString& jyoken, const QString& total) {
+    m_totals.insert(QString::number(tree) + QChar(u'\x1f') + jyoken, total);
+}
+
+QString FakeForm6Model::JyokenShuseiKakusaString(qint32 lnTreeIndex, const QString& szJyokenName) {
+    return m_totals.value(QString::number(lnTreeIndex) + QChar(u'\x1f') + szJyokenName);
 }
 
 QString FakeForm6Model::PrintFugouFromIndex(qint32 lnTBLIndex) {

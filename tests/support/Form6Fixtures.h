@@ -41,6 +41,12 @@ public:
                  const QString& rank = QString(), const QString& kakusa = QString());
     // The rank each differential was asked with, by tree row and item ("2 袋地" → "袋地").
     const QMap<QString, QString>& ranksAsked() const { return m_ranksAsked; }
+    // The dash switch each differential was asked with, keyed as ranksAsked.
+    const QMap<QString, qint16>& dashesAsked() const { return m_dashesAsked; }
+    // The record of the tree row (nullptr for none), for columns a test sets.
+    TableRecord* record(qint32 tree) { return tree >= 1 && tree <= m_rows.size() ? m_rows[tree - 1].record.get() : nullptr; }
+    // The condition total of the tree row (empty unless set).
+    void setJyokenTotal(qint32 tree, const QString& jyoken, const QString& total);
     // Every read of TreeCnt raises from now on.
     void failTreeCnt() { m_failTreeCnt = true; }
     // Adds `count` compared lands of the kind (symbols "C2", "C3" …) after a standard row.
@@ -58,7 +64,7 @@ public:
                                qint16 lnKBN, const QString& szRank) override;
     QString ShuseiKakusaString2(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName,
                                 qint16 lnKBN, const QString& szRank) override;
-    QString JyokenShuseiKakusaString(qint32, const QString&) override { return QString(); }
+    QString JyokenShuseiKakusaString(qint32 lnTreeIndex, const QString& szJyokenName) override;
     QString TotalShuseiKakusaString(qint32) override { return QString(); }
     QString PrintFugouFromIndex(qint32 lnTBLIndex) override;
 
@@ -78,6 +84,8 @@ private:
     QList<Row> m_rows;
     QHash<QString, Item> m_items;
     QMap<QString, QString> m_ranksAsked;
+    QMap<QString, qint16> m_dashesAsked;
+    QHash<QString, QString> m_totals;
     bool m_failTreeCnt = false;
 };
 

@@ -285,7 +285,7 @@ void Form6Report::printKobetsu(Form6Model& obYouin, qint32, qint32) {
     TemplateScope scope(m_job);
     if (!openForm(m_job, templateOf(kKobetsu, kind, suburban)))
         return;
-    const QList<SurveyRow>& rows = surveyRows(kind);
+    const QList<SurveyRow>& rows = surveyRows(kind, suburban);
     const qint32 second = surveySecondFrom(kind);
     const qint32 end = rows.isEmpty() ? 0 : rows.last().n + 1;
     pagesOfThree(count, [&](qint32 b) {
@@ -305,7 +305,8 @@ void Form6Report::printKobetsu(Form6Model& obYouin, qint32, qint32) {
         }
         if (second) {
             eachColumn(b, count, [&](qint32 lnTree, qint32 lnCol) {
-                setKobetsuHeader2(obYouin, lnTree, lnCol);
+                if (surveySecondHeader(kind))
+                    setKobetsuHeader2(obYouin, lnTree, lnCol);
                 setSurveyRows(obYouin, rows, second, end, lnTree, lnCol);
             });
         }
@@ -335,8 +336,16 @@ void Form6Report::setSurveyRows(Form6Model& obYouin, const QList<SurveyRow>& row
         // The rows that depend on the use are left out.
     }
     for (const SurveyRow& row : rows) {
-        if (row.n >= first && row.n < last)
-            setSurveyRow(obYouin, row, column.get(), youto, youtoKnown, lnTreeIndex, lnCol);
+        if (row.n < first || row.n >= last)
+            continue;
+        setSurveyRow(obYouin, row, column.get(), youto, youtoKnown, lnTreeIndex, lnCol);
+        // The condition's total follows its last row, whether that row printed or not.
+        if (row.total > 0) {
+            skip([&] {
+                put(QStringLiteral("F_TOTALKAKUSA%1_%2").arg(row.total).arg(lnCol),
+                    obYouin.JyokenShuseiKakusaString(lnTreeIndex, row.jyoken));
+            });
+        }
     }
     if (!rows.isEmpty() && last > rows.last().n) {
         skip([&] {
@@ -347,11 +356,76 @@ void Form6Report::setSurveyRows(Form6Model& obYouin, const QList<SurveyRow>& row
     }
 }
 
+namespace {
+
+// The circle of the rank on the row's scale (a word or its alternative); 0 for none. A blank rank
+// never matches, not even a gap of the scale.
+qint32 circleOf(const SurveyRow& row, const QString& rank) {
+    if (rank.isEmpty())
+        return 0;
+    for (qint32 g = 0; g < row.scale.size(); ++g) {
+        if (row.scale[g] == rank || (g < row.altScale.size() && row.altScale[g] == rank))
+            return g + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QString Form6Report::setSurveyPart(Form6Model& obYouin, const SurveyRow& row, const SurveyPart& part,
+                                   const TableRecord* obColumn, qint32 lnTreeIndex, qint32 lnCol) {
+    const QString item = part.item.isEmpty() ? row.komoku : part.item;
+    const QString value = obYouin.DataValue(lnTreeIndex, row.jyoken, item);
+    QString written;
+    if (part.blankZero) {
+        written = Val(value) == 0 ? QString() : value;
+    } else if (part.slope) {
+        written = value;
+        if (Trim(value).isEmpty() && !Trim(obYouin.RankValue(lnTreeIndex, row.jyoken, item)).isEmpty())
+            written = QStringLiteral("0");
+    } else if (part.area) {
+        double check = 0;
+        try {
+            check = obColumn ? NzVal(obColumn->COLDATA(QStringLiteral("F_CHISEKI_CHECK"))) : 0;
+        } catch (const std::exception&) {
+            check = 0;
+        }
+        written = Format(Val(value), check == 1 ? QStringLiteral("#,##0.00") : part.pattern);
+    } else if (part.pattern.isEmpty()) {
+        written = part.prefix + value + part.suffix;
+    } else {
+        const double number = Val(value);
+        if ((part.skipZero && number == 0) || (part.positiveOnly && number <= 0))
+            return QString();
+        written = part.prefix + Format(number, part.pattern) + part.suffix;
+    }
+    put(part.cell.isEmpty() ? QStringLiteral("F_DATA%1_%2").arg(row.n).arg(lnCol)
+                            : QStringLiteral("F_DATA%1_%2_%3").arg(QString::number(row.n), part.cell).arg(lnCol),
+        written);
+    return written;
+}
+
 void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const TableRecord* obColumn,
                                const QString& youto, bool youtoKnown, qint32 lnTreeIndex, qint32 lnCol) {
-    if (row.notForNouka && !youtoKnown)
+    const bool byUse = !row.uses.isEmpty() || !row.diffOnlyUses.isEmpty() || !row.circleUses.isEmpty();
+    if (byUse && !youtoKnown)
         return;
-    const bool nouka = row.notForNouka && youto == noukaShuraku();
+    const bool diffOnly = row.diffOnlyUses.contains(youto);
+    if (!diffOnly && !row.uses.isEmpty() && row.uses.contains(youto) == row.exceptUses)
+        return;
+    qint16 dash = 1;
+    if (row.content == SurveyContent::StandardRanked) {
+        // A standard row whose rank cannot be read counts as ranked.
+        bool ranked = true;
+        try {
+            ranked = !Trim(obYouin.RankValue(1, row.jyoken, row.komoku)).isEmpty();
+        } catch (const std::exception&) {
+            ranked = true;
+        }
+        if (!ranked)
+            return;
+        dash = 0;
+    }
     const QString n = QString::number(row.n);
     const QString col = QString::number(lnCol);
     const auto data = [&](const QString& item) { return obYouin.DataValue(lnTreeIndex, row.jyoken, item); };
@@ -359,28 +433,27 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
         return part.isEmpty() ? QStringLiteral("F_DATA%1_%2").arg(n, col)
                               : QStringLiteral("F_DATA%1_%2_%3").arg(n, part, col);
     };
+    const auto parts = [&](const QList<SurveyPart>& list, QString& written) {
+        for (const SurveyPart& part : list)
+            skip([&] { written = setSurveyPart(obYouin, row, part, obColumn, lnTreeIndex, lnCol); });
+    };
+    const auto kakusa = [&](const QString& item, const QString& rank) {
+        return row.diff == SurveyDiff::OneDecimal
+                   ? obYouin.ShuseiKakusaString(lnTreeIndex, row.jyoken, item, dash, rank)
+                   : obYouin.ShuseiKakusaString2(lnTreeIndex, row.jyoken, item, dash, rank);
+    };
+    const QString kakusaCell = QStringLiteral("F_KAKUSA%1_%2").arg(n, col);
+    // The row's item: the one whose rank and differential it prints.
+    QString komoku = row.komoku;
     // The text written last into a content cell: the rank of the rows without circles.
     QString written;
-    if (!nouka) {
+    QString rank;
+    bool rankRead = false;
+    bool finished = false;
+    if (!diffOnly) {
         switch (row.content) {
         case SurveyContent::Parts:
-            for (const SurveyPart& part : row.parts) {
-                skip([&] {
-                    const QString value = data(part.item.isEmpty() ? row.komoku : part.item);
-                    if (part.blankZero) {
-                        written = Val(value) == 0 ? QString() : value;
-                    } else if (part.pattern.isEmpty()) {
-                        written = part.prefix + value + part.suffix;
-                    } else {
-                        const double number = Val(value);
-                        if (part.skipZero && number == 0)
-                            return;
-                        written = part.prefix + Format(number, part.pattern) + part.suffix;
-                    }
-                    put(cell(part.cell), written);
-                });
-            }
-            break;
+        case SurveyContent::StandardRanked: parts(row.parts, written); break;
         case SurveyContent::Choice:
             skip([&] {
                 const qint32 k = qint32(row.choices.indexOf(Trim(data(row.komoku)))) + 1;
@@ -388,29 +461,25 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
                     show(cell(QString::number(k)), true);
             });
             break;
-        case SurveyContent::Hazard:
+        case SurveyContent::Division: {
+            parts(row.parts, written);
+            const SurveyMark* matched = nullptr;
             skip([&] {
-                const QString kubun = Trim(data(row.komoku + QStringLiteral("-区分")));
-                if (kubun == QStringLiteral("有")) {
-                    show(cell(QStringLiteral("1")), true);
-                    put(cell(QStringLiteral("3")), data(row.komoku));
-                } else if (kubun == QStringLiteral("無")) {
-                    show(cell(QStringLiteral("2")), true);
+                const QString kubun = Trim(data(row.komoku + row.kubun));
+                for (const SurveyMark& mark : row.marks) {
+                    if (mark.anyText ? !kubun.isEmpty() : kubun == mark.word) {
+                        matched = &mark;
+                        break;
+                    }
                 }
             });
+            if (matched) {
+                if (matched->circle > 0)
+                    skip([&] { show(cell(QString::number(matched->circle)), true); });
+                parts(matched->parts, written);
+            }
             break;
-        case SurveyContent::Area:
-            skip([&] {
-                double check = 0;
-                try {
-                    check = obColumn ? NzVal(obColumn->COLDATA(QStringLiteral("F_CHISEKI_CHECK"))) : 0;
-                } catch (const std::exception&) {
-                    check = 0;
-                }
-                put(cell(QString()),
-                    Format(Val(data(row.komoku)), check == 1 ? QStringLiteral("#,##0.00") : QStringLiteral("###,###")));
-            });
-            break;
+        }
         case SurveyContent::Corner:
             skip([&] {
                 const QString kind = Trim(data(row.komoku));
@@ -418,18 +487,6 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
                     put(cell(QString()), QStringLiteral("方位  ") + data(row.komoku + QStringLiteral("-方位")));
                 else if (kind == QStringLiteral("接面道路"))
                     put(cell(QString()), QStringLiteral("接面  ") + data(row.komoku + QStringLiteral("-接面")));
-            });
-            break;
-        case SurveyContent::Frontage:
-            skip([&] {
-                const QString kubun = Trim(data(row.komoku + QStringLiteral("-区分")));
-                if (kubun == QStringLiteral("接面")) {
-                    show(cell(QStringLiteral("3")), true);
-                    put(cell(QStringLiteral("1")), data(row.komoku + QStringLiteral("-接面のとき")));
-                } else if (kubun == QStringLiteral("非接面")) {
-                    put(cell(QStringLiteral("2")), data(row.komoku));
-                    show(cell(QStringLiteral("4")), true);
-                }
             });
             break;
         case SurveyContent::HighVoltage:
@@ -446,30 +503,65 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
                 put(cell(QString()), written);
             });
             break;
+        case SurveyContent::RoadCount:
+            skip([&] {
+                rank = obYouin.RankValue(lnTreeIndex, row.jyoken, row.komoku);
+                rankRead = true;
+                put(cell(QString()), circleOf(row, rank) > 0 ? rank.left(1) : rank);
+            });
+            break;
+        case SurveyContent::SharedRoads:
+            finished = true;
+            skip([&] { put(kakusaCell, QStringLiteral("－  ")); });
+            // A later item overwrites an earlier one's cells; the circles shown stay.
+            for (const QString& item : row.choices) {
+                skip([&] {
+                    const QString itemRank = obYouin.RankValue(lnTreeIndex, row.jyoken, item);
+                    if (Trim(itemRank).isEmpty())
+                        return;
+                    put(QStringLiteral("F_DATA%1_0").arg(n), item.left(1));
+                    put(cell(QString()), data(item));
+                    const qint32 g = circleOf(row, itemRank);
+                    if (g > 0)
+                        show(QStringLiteral("F_CIR%1_%2_%3").arg(n).arg(g).arg(col), true);
+                    put(kakusaCell, kakusa(item, itemRank));
+                });
+            }
+            break;
+        case SurveyContent::PriceLevel:
+            skip([&] {
+                for (qint32 i = 0; i < row.parts.size(); ++i) {
+                    const SurveyPart& part = row.parts[i];
+                    komoku = part.item;
+                    const QString content = Trim(data(part.item));
+                    if (content.isEmpty())
+                        continue;
+                    const qint32 named = i == 0 ? qint32(row.choices.indexOf(content)) + 1 : 0;
+                    show(cell(QString::number(named > 0 ? named : part.cell.toInt())), true);
+                    rank = obYouin.RankValue(lnTreeIndex, row.jyoken, komoku);
+                    break;
+                }
+                // Without any content the last item is the row's, with an empty rank.
+                rankRead = true;
+            });
+            break;
         }
     }
-    QString rank;
-    if (row.scale.isEmpty()) {
-        rank = written;
-    } else if (!nouka) {
-        skip([&] {
-            rank = obYouin.RankValue(lnTreeIndex, row.jyoken, row.komoku);
-            const qint32 g = qint32(row.scale.indexOf(rank)) + 1;
-            if (g > 0)
-                show(QStringLiteral("F_CIR%1_%2_%3").arg(n).arg(g).arg(col), true);
-        });
-    }
-    skip([&] {
-        put(QStringLiteral("F_KAKUSA%1_%2").arg(n, col),
-            row.diff == SurveyDiff::OneDecimal
-                ? obYouin.ShuseiKakusaString(lnTreeIndex, row.jyoken, row.komoku, 1, rank)
-                : obYouin.ShuseiKakusaString2(lnTreeIndex, row.jyoken, row.komoku, 1, rank));
-    });
-    if (row.total > 0) {
-        skip([&] {
-            put(QStringLiteral("F_TOTALKAKUSA%1_%2").arg(row.total).arg(lnCol),
-                obYouin.JyokenShuseiKakusaString(lnTreeIndex, row.jyoken));
-        });
+    if (!finished) {
+        if (row.scale.isEmpty()) {
+            rank = written;
+        } else if (!diffOnly) {
+            skip([&] {
+                if (!rankRead)
+                    rank = obYouin.RankValue(lnTreeIndex, row.jyoken, komoku);
+                const qint32 g = circleOf(row, rank);
+                if (g > 0 && (row.circleUses.isEmpty() || row.circleUses.contains(youto)))
+                    show(QStringLiteral("F_CIR%1_%2_%3").arg(n).arg(g).arg(col), true);
+            });
+        }
+        if (row.dashFirst)
+            skip([&] { put(kakusaCell, QStringLiteral("－  ")); });
+        skip([&] { put(kakusaCell, kakusa(komoku, rank)); });
     }
 }
 

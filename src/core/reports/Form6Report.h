@@ -78,46 +78,81 @@ bool criteriaClears(qint32 kind);
 // another item of its condition, as text or through a number pattern (the number at the start of
 // the content), between a prefix and a suffix.
 struct SurveyPart {
-    QString cell;           // "" the row's F_DATAn_c; "k" its part F_DATAn_k_c
-    QString item;           // "" the row's item
-    QString pattern;        // "" the text as it is
+    QString cell = {};      // "" the row's F_DATAn_c; "k" its part F_DATAn_k_c
+    QString item = {};      // "" the row's item
+    QString pattern = {};   // "" the text as it is
     bool skipZero = false;  // a number 0 leaves the cell as the template has it
     // A text that reads as the number 0 is written blank, any other as it is.
     QString prefix = {};
     QString suffix = {};
     bool blankZero = false;
+    bool positiveOnly = false;  // a number not above 0 leaves the cell as the template has it
+    // The area rule: two decimals ("#,##0.00") when the column record's F_CHISEKI_CHECK is 1,
+    // otherwise the pattern; a record without the flag counts as 0.
+    bool area = false;
+    // The slope rule: the text; a blank one is written "0" when the item has a rank.
+    bool slope = false;
+};
+// A word of a division (区分) and what it prints: the choice circle F_DATAn_k_c (0 none) and the
+// parts. anyText matches every content that is not blank; a blank word matches a blank content.
+struct SurveyMark {
+    QString word = {};
+    qint32 circle = 0;
+    QList<SurveyPart> parts = {};
+    bool anyText = false;
 };
 // How a 6-1 row writes its content.
 enum class SurveyContent {
     Parts,        // the parts, in order
     Choice,       // a circle F_DATAn_k_c on the k-th of the row's choice words
-    Hazard,       // row 13: by 区分, 有 a circle and the facility, 無 a circle
-    Area,         // row 14: the area, two decimals when the record's F_CHISEKI_CHECK is 1
+    Division,     // the parts, then the first mark whose word the content of the item + kubun
+                  // matches ("" the item itself): its circle and its parts
     Corner,       // rows 23, 24: the direction or the frontage by the kind of corner
     HighVoltage,  // row 31: the area under the lines and its share, on two lines
-    Frontage,     // by 区分: 接面 circles F_DATAn_3_c and writes the frontage, 非接面 writes the item
-                  // and circles F_DATAn_4_c
+    RoadCount,    // the rank's first character when the rank is on the scale, else the rank
+    SharedRoads,  // one row for the items of `choices`: each with a rank writes its first
+                  // character into the sheet's F_DATAn_0, its content, circle and differential
+    StandardRanked,  // the parts, only when the standard row has a rank of the item; no dash
+    PriceLevel,   // the first of the parts' items with a content: circle F_DATAn_k_c (k the
+                  // part's cell; the first item's content may name another of `choices`) and
+                  // the item's rank and differential
 };
 enum class SurveyDiff { OneDecimal, Factor };
 struct SurveyRow {
     qint32 n = 0;
-    QString jyoken;
-    QString komoku;
+    QString jyoken = {};
+    QString komoku = {};
     SurveyContent content = SurveyContent::Parts;
     QList<SurveyPart> parts = {};
     QStringList choices = {};
-    // The grade circles' scale; empty: no circles, and the content stands in for the rank.
+    // The grade circles' scale; empty: no circles, and the content stands in for the rank. A blank
+    // word leaves its circle out.
     QStringList scale = {};
     SurveyDiff diff = SurveyDiff::OneDecimal;
-    // 農家集落地域 prints neither content nor circle, and the differential without a rank.
-    bool notForNouka = false;
+    // Under these uses neither content nor circle, and the differential without a rank.
+    QStringList diffOnlyUses = {};
     // The condition total written after the row (F_TOTALKAKUSAm_c); 0 none.
     qint32 total = 0;
+    // Printed only under these uses (or, with exceptUses, under any other); empty: every use.
+    QStringList uses = {};
+    bool exceptUses = false;
+    // The grade circles are shown only under these uses; empty: every use.
+    QStringList circleUses = {};
+    // A second word per circle that shows it too ("相当に優る" beside "相当に劣る").
+    QStringList altScale = {};
+    // The division's key: the item followed by this ("-区分"); "" the item itself.
+    QString kubun = {};
+    QList<SurveyMark> marks = {};
+    // The differential cell gets "－  " before the differential.
+    bool dashFirst = false;
 };
-// The rows of 6-1 of the region kind, and the row after which the second filler begins (0: one
-// filler). Only the residential and prospective residential regions are laid out so far.
-const QList<SurveyRow>& surveyRows(qint32 eChiikiKbn);
+// The rows of 6-1 of the region kind (with bSuburban, of the suburban commercial sheet), and the
+// row from which the second filler writes (0: one filler); whether that filler begins with the
+// second column header. Rows of one number are alternatives by use, on one line of the sheet; the
+// condition's total follows the last of them.
+const QList<SurveyRow>& surveyRows(qint32 eChiikiKbn, bool bSuburban = false);
 qint32 surveySecondFrom(qint32 eChiikiKbn);
+bool surveySecondHeader(qint32 eChiikiKbn);
 QString noukaShuraku();
 
 // ---- Form 6-2 as data ----------------------------------------------------------------------------
@@ -228,6 +263,9 @@ private:
     // The 6-1 rows of the table from `first` to before `last` (row numbers) for one column.
     void setSurveyRows(Form6Model& obYouin, const QList<form6::SurveyRow>& rows, qint32 first, qint32 last,
                        qint32 lnTreeIndex, qint32 lnCol);
+    // The content cells of a part of the row; answers the text written (empty when none).
+    QString setSurveyPart(Form6Model& obYouin, const form6::SurveyRow& row, const form6::SurveyPart& part,
+                          const TableRecord* obColumn, qint32 lnTreeIndex, qint32 lnCol);
     void setSurveyRow(Form6Model& obYouin, const form6::SurveyRow& row, const TableRecord* obColumn,
                       const QString& youto, bool youtoKnown, qint32 lnTreeIndex, qint32 lnCol);
 

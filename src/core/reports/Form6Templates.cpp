@@ -1,10 +1,12 @@
-// The templates of the criteria forms 6-2 and 6-4, laid out from the same tables the pages are
-// filled from, so that every name a page writes is on its template.
+// The templates of the survey form 6-1 and the criteria forms 6-2 and 6-4, laid out from the same
+// tables the pages are filled from, so that every name a page writes is on its template.
 
 #include "core/reports/Form6Templates.h"
 
 #include "core/records/MduPelvaro.h"
 #include "core/reports/Form6Report.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -244,7 +246,71 @@ constexpr int kSurveyContent = 5;
 constexpr int kSurveyScale = 6;
 constexpr int kSurveyBlock = kSurveyContent + kSurveyScale + 1;
 
-void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
+// A content place of a 6-1 row: a cell (a part the row writes) or a choice circle over a printed
+// word. Names are stems; the column's number follows.
+struct ContentSlot {
+    QString stem;
+    bool shape = false;
+    QString word = {};
+};
+
+QString partStem(const SurveyRow& row, const SurveyPart& part) {
+    return part.cell.isEmpty() ? QStringLiteral("F_DATA%1_").arg(row.n)
+                               : QStringLiteral("F_DATA%1_%2_").arg(QString::number(row.n), part.cell);
+}
+
+QString circleStem(const SurveyRow& row, qint32 k) {
+    return QStringLiteral("F_DATA%1_%2_").arg(row.n).arg(k);
+}
+
+// The row's content places from left to right, as its content kind writes them.
+QList<ContentSlot> contentSlots(const SurveyRow& row) {
+    QList<ContentSlot> places;
+    const auto add = [&](const ContentSlot& slot) {
+        for (const ContentSlot& known : places) {
+            if (known.stem == slot.stem)
+                return;
+        }
+        places << slot;
+    };
+    const auto parts = [&](const QList<SurveyPart>& list) {
+        for (const SurveyPart& part : list)
+            add({partStem(row, part)});
+    };
+    switch (row.content) {
+    case SurveyContent::Parts:
+    case SurveyContent::StandardRanked: parts(row.parts); break;
+    case SurveyContent::Choice:
+        for (qint32 k = 1; k <= row.choices.size(); ++k)
+            add({circleStem(row, k), true, row.choices[k - 1]});
+        break;
+    case SurveyContent::Division:
+        parts(row.parts);
+        for (const SurveyMark& mark : row.marks) {
+            if (mark.circle > 0) {
+                const QString word = !mark.word.isEmpty() ? mark.word
+                                     : mark.anyText      ? QStringLiteral("有")
+                                                         : QStringLiteral("無");
+                add({circleStem(row, mark.circle), true, word});
+            }
+            parts(mark.parts);
+        }
+        break;
+    case SurveyContent::PriceLevel:
+        for (const SurveyPart& part : row.parts) {
+            const qint32 k = part.cell.toInt();
+            add({circleStem(row, k), true, k >= 1 && k <= row.choices.size() ? row.choices[k - 1] : QString()});
+        }
+        break;
+    case SurveyContent::Corner:
+    case SurveyContent::HighVoltage:
+    case SurveyContent::RoadCount:
+    case SurveyContent::SharedRoads: add({QStringLiteral("F_DATA%1_").arg(row.n)}); break;
+    }
+    return places;
+}
+
+void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn, bool bSuburban) {
     const int title = addStyle(b, true, 14, HAlign::Center, false);
     const int head = addStyle(b, true, 9, HAlign::Center, true);
     const int text = addStyle(b, false, 8, HAlign::Left, true);
@@ -282,66 +348,75 @@ void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
         }
         r += 1;
     };
-    const QList<SurveyRow>& rows = surveyRows(eChiikiKbn);
+    // Rows that share a number (one per use) share their places; each place is named once.
+    QSet<QString> named;
+    const auto name = [&](const QString& full, int row, int col1, int col2) {
+        if (!named.contains(full)) {
+            named.insert(full);
+            b.defineName(full, cells(row, col1, col2), true);
+        }
+    };
+    const auto shape = [&](const QString& full, int row, int col) {
+        if (!named.contains(full)) {
+            named.insert(full);
+            b.defineShape(full, cellAddress(row, col));
+        }
+    };
+    const QList<SurveyRow>& rows = surveyRows(eChiikiKbn, bSuburban);
     header(1);
+    qint32 lastN = 0;
     for (const SurveyRow& row : rows) {
-        if (row.n == surveySecondFrom(eChiikiKbn))
-            header(2);
-        r += 1;
-        b.sheet().rowHeights[r] = row.content == SurveyContent::HighVoltage ? 28 : 20;
-        box(b, r, 1, 1, text, row.jyoken);
-        box(b, r, 2, 2, text, row.komoku);
         const QString n = QString::number(row.n);
+        if (row.n != lastN) {
+            if (row.n == surveySecondFrom(eChiikiKbn) && surveySecondHeader(eChiikiKbn))
+                header(2);
+            r += 1;
+            b.sheet().rowHeights[r] = row.content == SurveyContent::HighVoltage ? 28 : !row.altScale.isEmpty() ? 26 : 20;
+            if (row.content == SurveyContent::SharedRoads) {
+                // The number of roads of the sheet, before the words it completes.
+                box(b, r, 1, 1, value);
+                name(QStringLiteral("F_DATA%1_0").arg(n), r, 1, 1);
+                box(b, r, 2, 2, text, QStringLiteral("方路"));
+            } else {
+                box(b, r, 1, 1, text, row.jyoken);
+                box(b, r, 2, 2, text, row.komoku);
+            }
+        }
+        lastN = row.n;
+        const QList<ContentSlot> places = contentSlots(row);
+        qint32 lastPart = -1;
+        for (qint32 i = 0; i < places.size(); ++i) {
+            if (!places[i].shape)
+                lastPart = i;
+        }
         for (int c = 1; c <= 3; ++c) {
             const int col = block(c);
             for (int k = 0; k < kSurveyBlock; ++k)
                 b.sheet().setStyle(r, col + k, value);
-            const auto name = [&](const QString& stem, int col1, int col2) {
-                b.defineName(stem + QString::number(c), cells(r, col1, col2), true);
-            };
-            switch (row.content) {
-            case SurveyContent::Parts:
-                for (int k = 0; k < row.parts.size(); ++k) {
-                    const SurveyPart& part = row.parts[k];
-                    const int last = k + 1 == row.parts.size() ? col + kSurveyContent - 1 : col + k;
-                    name(part.cell.isEmpty() ? QStringLiteral("F_DATA%1_").arg(n)
-                                             : QStringLiteral("F_DATA%1_%2_").arg(n, part.cell),
-                         col + k, last);
+            // Each place one cell; the last cell to write takes the cells left over.
+            int at = col;
+            for (qint32 i = 0; i < places.size(); ++i) {
+                const ContentSlot& slot = places[i];
+                const QString full = slot.stem + QString::number(c);
+                if (slot.shape) {
+                    b.sheet().setText(r, at, slot.word);
+                    shape(full, r, at);
+                    at += 1;
+                } else {
+                    const int width = i == lastPart ? 1 + kSurveyContent - int(places.size()) : 1;
+                    name(full, r, at, at + width - 1);
+                    at += width;
                 }
-                break;
-            case SurveyContent::Choice:
-                for (int k = 1; k <= row.choices.size(); ++k) {
-                    b.sheet().setText(r, col + k - 1, row.choices[k - 1]);
-                    b.defineShape(QStringLiteral("F_DATA%1_%2_%3").arg(n).arg(k).arg(c), cellAddress(r, col + k - 1));
-                }
-                break;
-            case SurveyContent::Hazard:
-                b.sheet().setText(r, col, QStringLiteral("有"));
-                b.defineShape(QStringLiteral("F_DATA%1_1_%2").arg(n).arg(c), cellAddress(r, col));
-                b.sheet().setText(r, col + 1, QStringLiteral("無"));
-                b.defineShape(QStringLiteral("F_DATA%1_2_%2").arg(n).arg(c), cellAddress(r, col + 1));
-                name(QStringLiteral("F_DATA%1_3_").arg(n), col + 2, col + kSurveyContent - 1);
-                break;
-            case SurveyContent::Frontage:
-                b.sheet().setText(r, col, QStringLiteral("接面"));
-                b.defineShape(QStringLiteral("F_DATA%1_3_%2").arg(n).arg(c), cellAddress(r, col));
-                name(QStringLiteral("F_DATA%1_1_").arg(n), col + 1, col + 1);
-                b.sheet().setText(r, col + 2, QStringLiteral("非接面"));
-                b.defineShape(QStringLiteral("F_DATA%1_4_%2").arg(n).arg(c), cellAddress(r, col + 2));
-                name(QStringLiteral("F_DATA%1_2_").arg(n), col + 3, col + kSurveyContent - 1);
-                break;
-            case SurveyContent::Area:
-            case SurveyContent::Corner:
-            case SurveyContent::HighVoltage:
-                name(QStringLiteral("F_DATA%1_").arg(n), col, col + kSurveyContent - 1);
-                break;
             }
             for (int g = 1; g <= row.scale.size(); ++g) {
-                const int at = col + kSurveyContent + g - 1;
-                b.sheet().setText(r, at, row.scale[g - 1]);
-                b.defineShape(QStringLiteral("F_CIR%1_%2_%3").arg(n).arg(g).arg(c), cellAddress(r, at));
+                if (row.scale[g - 1].isEmpty())
+                    continue;
+                const int place = col + kSurveyContent + g - 1;
+                const QString alt = g <= row.altScale.size() ? row.altScale[g - 1] : QString();
+                b.sheet().setText(r, place, alt.isEmpty() ? row.scale[g - 1] : row.scale[g - 1] + u'\n' + alt);
+                shape(QStringLiteral("F_CIR%1_%2_%3").arg(n).arg(g).arg(c), r, place);
             }
-            name(QStringLiteral("F_KAKUSA%1_").arg(n), col + kSurveyBlock - 1, col + kSurveyBlock - 1);
+            name(QStringLiteral("F_KAKUSA%1_%2").arg(n).arg(c), r, col + kSurveyBlock - 1, col + kSurveyBlock - 1);
         }
         if (row.total > 0) {
             r += 1;
@@ -354,8 +429,8 @@ void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn) {
             }
         }
     }
-    // A sheet of one band carries its second use title at its foot.
-    if (surveySecondFrom(eChiikiKbn) == 0) {
+    // A sheet of one header band carries its second use title at its foot.
+    if (!surveySecondHeader(eChiikiKbn)) {
         r += 1;
         box(b, r, 1, 2, head, QStringLiteral("用途"));
         box(b, r, first, first + kSurveyBlock - 1, value);
@@ -387,11 +462,9 @@ void addForm(TemplateSet& set, qint32 eForm, qint32 eChiikiKbn, bool bSuburban,
 }  // namespace
 
 void addForm6Templates(TemplateSet& set) {
-    // Of 6-1, the regions whose rows are laid out.
-    for (qint32 kind = 1; kind <= 8; ++kind) {
-        if (!surveyRows(kind).isEmpty())
-            addForm(set, kKobetsu, kind, false, [kind](TemplateBuilder& b) { buildKobetsu(b, kind); });
-    }
+    for (qint32 kind = 1; kind <= 8; ++kind)
+        addForm(set, kKobetsu, kind, false, [kind](TemplateBuilder& b) { buildKobetsu(b, kind, false); });
+    addForm(set, kKobetsu, 3, true, [](TemplateBuilder& b) { buildKobetsu(b, 3, true); });
     for (qint32 kind = 1; kind <= 8; ++kind) {
         if (kind == 2)
             addForm(set, kKijunKobetsu, kind, false, [](TemplateBuilder& b) { buildKijunKobetsuBessou(b); });

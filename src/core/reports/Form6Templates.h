@@ -4,8 +4,8 @@
 
 namespace pel {
 
-// Adds the templates of the form-6 pages made so far (the criteria forms 6-2 and 6-4, the
-// suburban commercial 6-4 among them) to the program's templates.
+// Adds the templates of the form-6 pages made so far (the survey form 6-1 and the criteria forms
+// 6-2 and 6-4, with the suburban commercial 6-1 and 6-4) to the program's templates.
 void addForm6Templates(TemplateSet& set);
 
 }  // namespace pel
