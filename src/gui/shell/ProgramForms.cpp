@@ -28,6 +28,7 @@
 #include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/methods/FrmChosei.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
@@ -63,6 +64,7 @@ void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmBunsho>("FrmBunsho");
     add<FrmBunshoToroku>("FrmBunshoToroku");
+    add<FrmChosei>("FrmChosei");
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
     add<FrmFukuroKakusa>("FrmFukuroKakusa");
