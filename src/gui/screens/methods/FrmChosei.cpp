@@ -20,6 +20,7 @@
 #include "gui/shell/PrintJob.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -140,18 +141,20 @@ QWidget* FrmChosei::buildBody() {
     upperLayout->addWidget(buildTotals());
     upperLayout->addWidget(m_view, 1);
 
-    auto* split = new QSplitter(Qt::Vertical);
-    split->setObjectName(QStringLiteral("SptRight"));
-    split->setChildrenCollapsible(false);
-    split->addWidget(upper);
-    split->addWidget(buildTexts());
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    m_sptRight = new QSplitter(Qt::Vertical);
+    m_sptRight->setObjectName(QStringLiteral("SptRight"));
+    m_sptRight->setChildrenCollapsible(false);
+    m_sptRight->addWidget(upper);
+    m_sptRight->addWidget(buildTexts());
+    m_sptRight->setStretchFactor(0, 3);
+    m_sptRight->setStretchFactor(1, 1);
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("PanRightBody"));
     auto* layout = new QVBoxLayout(body);
-    layout->addWidget(split, 1);
+    layout->addWidget(m_sptRight, 1);
+    // The panes have their heights only once the body is on show.
+    body->installEventFilter(this);
     return body;
 }
 
@@ -409,8 +412,19 @@ bool FrmChosei::dispatchTool(const QString& id) {
     return true;
 }
 
+bool FrmChosei::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched == rightBody() && !m_paneRestored) {
+        m_paneRestored = true;
+        rightBody()->layout()->activate();
+        RestorePaneHeight(this, m_sptRight, kPaneSplitter, 1);
+    }
+    return AreaListScreen::eventFilter(watched, event);
+}
+
 void FrmChosei::closeDatabases() {
     m_ime.ReleaseContext();
+    if (m_paneRestored)
+        SavePaneHeight(this, m_sptRight, kPaneSplitter, 1);
     pr_obTouitsuTanka->disconnect(this);
     pr_obTouitsuTanka->Clear();
     pr_obTouitsuTanka->setDBObj(nullptr);

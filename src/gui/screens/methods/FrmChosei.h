@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+class QSplitter;
 
 namespace pel {
 
@@ -48,6 +49,9 @@ struct ChoseiEntry;
 // Tools: "印刷ﾌﾟﾚﾋﾞｭｰ(&R)..." and "印刷(&P)..." (band "印刷"; disabled without a report layer) end
 // the screen's job in the form kit after the save (the reconciliation has no page of its own);
 // "Excelﾌｧｲﾙとしてｴｸｽﾎﾟｰﾄ(&E)..." hands the grid to a new workbook, columns 1 to 5 fitted.
+//
+// The height of the lower pane (reason and remark) is kept in WindowPos.ini, restored when the
+// first area is shown and saved on closing.
 class FrmChosei : public AreaListScreen {
     Q_OBJECT
 public:
@@ -88,6 +92,7 @@ protected:
     bool loadArea(qint32 code) override;
     bool dispatchTool(const QString& id) override;
     void closeDatabases() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildBody();
@@ -105,6 +110,8 @@ private:
     std::unique_ptr<ClsTouitsuTanka> pr_obTouitsuTanka;
     ClaSpread m_spd;
     GridView* m_view = nullptr;
+    QSplitter* m_sptRight = nullptr;  // the grid above, the reason and remark below
+    bool m_paneRestored = false;      // the lower pane's height, once the body was first shown
     QLabel* m_title = nullptr;
     QLabel* m_guide = nullptr;
     QWidget* m_panChimoku = nullptr;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -407,6 +408,25 @@ TEST_F(FrmChoseiTest, TheExportHandsTheGridToANewWorkbookAndNeedsAnOpenArea) {
     }
     EXPECT_FALSE(sheet.cell(4, 1).value.isValid());
     EXPECT_EQ(QList<int>(sheet.columnWidths.keys()), (QList<int>{1, 2, 3, 4, 5})) << "column 6 keeps its width";
+}
+
+TEST_F(FrmChoseiTest, TheLowerPaneKeepsItsHeightFromOneOpeningToTheNext) {
+    const auto paneHeights = [this] {
+        screen->resize(1200, 800);
+        openArea(areaA);
+        return screen->findChild<QSplitter*>(QStringLiteral("SptRight"))->sizes();
+    };
+    ASSERT_TRUE(open());
+    const QList<int> first = paneHeights();
+    ASSERT_EQ(first.size(), 2);
+    const int lower = first[1] + 60;
+    screen->findChild<QSplitter*>(QStringLiteral("SptRight"))->setSizes({first[0] + first[1] - lower, lower});
+    UnloadFormEx(screen);
+    deleteUnloaded();
+    ASSERT_FALSE(screen);
+
+    ASSERT_TRUE(open());
+    EXPECT_NEAR(paneHeights()[1], lower, 1);
 }
 
 // ---- Mends ------------------------------------------------------------------------------------
