@@ -302,16 +302,16 @@ bool FrmChosei::loadArea(qint32 code) {
     });
     ClsTOMJyokyo area;
     QStringList categories;
+    // What is read before anything is shown: when it fails, the area open so far stays open.
+    bool found = false;
     try {
-        const bool found = ReadHijunKakakuArea(*database(), code, area);
+        found = ReadHijunKakakuArea(*database(), code, area);
         if (found && m_kind == kChoseiChimoku)
             categories = ChoseiChimokuList(*database(), code);
-        if (!found) {
-            MsgBox(kAreaGone, vbExclamation);
-            return false;
-        }
     } catch (const std::exception&) {
-        // Nothing has changed yet: the area open so far stays open.
+        found = false;
+    }
+    if (!found) {
         MsgBox(kAreaGone, vbExclamation);
         return false;
     }

@@ -545,6 +545,22 @@ TEST_F(FrmChoseiTest, AnOpeningThatFailsHalfWayLeavesNoAreaOpenSoNothingIsSavedO
     EXPECT_EQ(areaColumn(areaB, "F_CHOSEI_RIYU").toString(), QString());
 }
 
+TEST_F(FrmChoseiTest, InKindOneUnreadableParcelsAreFoundBeforeAnythingIsShownAndTheCategoryStays) {
+    ASSERT_TRUE(open(1));
+    openArea(areaA);
+    choose(1);
+    typePrice("480");
+    folder.osmira().execute(QStringLiteral("ALTER TABLE T_TAISHO RENAME TO T_TAISHO_GONE"));
+    app.prompter().answer(vbOK);
+    openArea(areaB);
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("読み込もうとした番号は\r\n移動または削除されているため存在しません。")});
+    EXPECT_EQ(screen->openCode(), areaA);
+    EXPECT_EQ(screen->shownChimoku(), u("山林'A"));
+    EXPECT_EQ(screen->tankaBox()->value(), 480);
+    EXPECT_EQ(rows(), 2);
+    folder.osmira().execute(QStringLiteral("ALTER TABLE T_TAISHO_GONE RENAME TO T_TAISHO"));
+}
+
 // ---- From the hub ---------------------------------------------------------------------------------
 
 TEST(FrmChoseiHub, HubEntry24OpensKindZeroAndIsShownAgainWhenItCloses) {
