@@ -29,6 +29,7 @@
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/screens/methods/FrmBaishuKakaku.h"
+#include "gui/screens/methods/FrmChosei.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiChoku.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
@@ -68,6 +69,7 @@ void RegisterProgramForms() {
     add<FrmBaishuKakaku>("FrmBaishuKakaku");
     add<FrmBunsho>("FrmBunsho");
     add<FrmBunshoToroku>("FrmBunshoToroku");
+    add<FrmChosei>("FrmChosei");
     add<FrmDlgFugou>("FrmDlgFugou");
     add<FrmFileSelect>("FrmFileSelect");
     add<FrmFukuroKakusa>("FrmFukuroKakusa");

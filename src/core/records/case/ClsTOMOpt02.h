@@ -20,6 +20,10 @@ public:
     bool ReadOtherKey(Database& obDB) {
         return readFirst(obDB, {QStringLiteral("F_JYOKYO_CODE"), QStringLiteral("F_CHIMOKU")});
     }
+    // The same, but a failed read raises, so that a save never takes it for a missing row.
+    bool ReadOtherKeyOrRaise(Database& obDB) {
+        return readFirstOrRaise(obDB, {QStringLiteral("F_JYOKYO_CODE"), QStringLiteral("F_CHIMOKU")});
+    }
     using TableRecord::InsertRec;
     using TableRecord::UpdateRec;
     // Deletes the row with this record's F_CODE. False on any error.

@@ -4,10 +4,8 @@
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
 #include "core/platform/prompt/Prompter.h"
-#include "core/records/StockSentences.h"
 #include "gui/common/MduWnd.h"
 #include "gui/common/MemoText.h"
-#include "gui/common/ReportErrors.h"
 #include "gui/common/StockSentencePicker.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/MDIFormMain.h"
@@ -18,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -74,32 +71,19 @@ QWidget* FrmRuijiGaiyo::buildBody() {
     auto* grid = new QGridLayout(frame);
     grid->setColumnStretch(0, 1);
     int row = 0;
-    const bool picker = isStockSentencePickerAvailable();
     for (int i = 0; i < int(std::size(kTexts)); ++i) {
         const GaiyoText& def = kTexts[i];
         auto* box = new QPlainTextEdit;
         box->setObjectName(QLatin1String(def.name));
         box->setTabChangesFocus(true);
         box->setMinimumHeight(box->fontMetrics().lineSpacing() * (i == 0 ? 8 : 5) + 12);
-        auto* reg = new QPushButton(QStringLiteral("文章登録"));
-        reg->setObjectName(QStringLiteral("CsCmdBunshoToroku_%1").arg(i));
-        auto* pick = new QPushButton(QStringLiteral("文章呼出"));
-        pick->setObjectName(QStringLiteral("CsCmdBunshoYobidashi_%1").arg(i));
-        pick->setEnabled(picker);
-        connect(reg, &QPushButton::clicked, this,
-                [box, kind = def.kind] { reportErrors([&] { RegisterStockSentence(memoText(box), kind); }); });
-        connect(pick, &QPushButton::clicked, this, [this, i] { callSentence(i); });
-        auto* buttons = new QVBoxLayout;
-        buttons->addWidget(reg);
-        buttons->addWidget(pick);
-        buttons->addStretch();
+        QVBoxLayout* buttons = StockSentenceButtons(this, i, box, def.kind, [this] { return casePath(); });
         grid->addWidget(new QLabel(QString::fromUtf8(def.caption)), row++, 0, 1, 2);
         grid->addWidget(box, row, 0);
         // The characteristics are the long text; the remark is short.
         grid->setRowStretch(row, i == 0 ? 2 : 1);
         grid->addLayout(buttons, row++, 1);
         m_texts << box;
-        m_pickButtons << pick;
     }
     limitMemoLength(m_texts[1], kRuijiTekiyoMaxLength);
 
@@ -139,14 +123,6 @@ bool FrmRuijiGaiyo::saveArea() {
     const BusyPointer busy;
     SaveRuijiGaiyo(*database(), openCode(), memoText(m_texts[0]), memoText(m_texts[1]));
     return true;
-}
-
-void FrmRuijiGaiyo::callSentence(int index) {
-    reportErrors([&] {
-        QString text;
-        if (PickStockSentence(this, casePath(), kTexts[index].kind, text))
-            setMemoText(m_texts[index], text);
-    });
 }
 
 void FrmRuijiGaiyo::openPrintOption() {

@@ -8,7 +8,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace pel {
 
@@ -50,12 +49,10 @@ protected:
 
 private:
     QWidget* buildBody();
-    void callSentence(int index);
     void openPrintOption();
 
     QLabel* m_guide;
     QList<QPlainTextEdit*> m_texts;
-    QList<QPushButton*> m_pickButtons;
     ClsIME m_ime;
 };
 
