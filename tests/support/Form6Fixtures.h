@@ -41,6 +41,10 @@ public:
                  const QString& rank = QString(), const QString& kakusa = QString());
     // The rank each differential was asked with, by tree row and item ("2 袋地" → "袋地").
     const QMap<QString, QString>& ranksAsked() const { return m_ranksAsked; }
+    // The record of the tree row, for columns a test sets; nullptr for a row without one.
+    TableRecord* record(qint32 tree) const;
+    // The condition totals and the total of a tree row (empty unless set).
+    void setTotals(qint32 tree, const QString& jyokenTotal, const QString& total);
     // Every read of TreeCnt raises from now on.
     void failTreeCnt() { m_failTreeCnt = true; }
     // Adds `count` compared lands of the kind (symbols "C2", "C3" …) after a standard row.
@@ -58,8 +62,9 @@ public:
                                qint16 lnKBN, const QString& szRank) override;
     QString ShuseiKakusaString2(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName,
                                 qint16 lnKBN, const QString& szRank) override;
-    QString JyokenShuseiKakusaString(qint32, const QString&) override { return QString(); }
-    QString TotalShuseiKakusaString(qint32) override { return QString(); }
+    // The condition total of a row is its jyokenTotal followed by the condition.
+    QString JyokenShuseiKakusaString(qint32 lnTreeIndex, const QString& szJyokenName) override;
+    QString TotalShuseiKakusaString(qint32 lnTreeIndex) override;
     QString PrintFugouFromIndex(qint32 lnTBLIndex) override;
 
 private:
@@ -78,6 +83,7 @@ private:
     QList<Row> m_rows;
     QHash<QString, Item> m_items;
     QMap<QString, QString> m_ranksAsked;
+    QMap<qint32, std::pair<QString, QString>> m_totals;
     bool m_failTreeCnt = false;
 };
 
@@ -86,7 +92,7 @@ private:
 // circles F_CIR1_1_1, F_CIR1_2_1; written into the program folder's "Xls".
 void writeHeaderTemplate(const QString& programFolder, qint32 eForm, qint32 eChiikiKbn, bool bSuburban);
 
-// The program's templates, with the residential 6-1 and 6-3 ones of writeHeaderTemplate.
+// The program's templates (written over the header template of the residential 6-1).
 void writeForm6Templates(const QString& programFolder);
 
 // A page as it prints: its sheet's name, the texts of its own names that hold a value
