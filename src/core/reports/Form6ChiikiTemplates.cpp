@@ -109,22 +109,27 @@ void rowCells(TemplateBuilder& b, const Styles& st, int r, const ChiikiRow& row)
             b.sheet().setStyle(r, at + k, contents || k >= kContent ? st.value : st.grey);
         const QString col = QString::number(c);
         if (contents) {
-            // A name spans its cell and the free cells after it, up to the next name or shape.
-            std::vector<int> used;
-            for (const auto& [k, stem] : found.names)
-                used.push_back(k == 0 ? 1 : k);
-            for (const auto& [k, shape] : found.shapes)
-                used.push_back(k);
-            std::sort(used.begin(), used.end());
-            for (const auto& [k, stem] : found.names) {
-                const int from = k == 0 ? 1 : k;
-                const auto next = std::upper_bound(used.begin(), used.end(), from);
-                const int to = k == 0 || next == used.end() ? kContent : *next - 1;
-                b.defineName(stem + col, cells(r, at + from - 1, at + to - 1), true);
-            }
-            for (const auto& [k, shape] : found.shapes) {
-                b.sheet().setText(r, at + k - 1, shape.second);
-                b.defineShape(shape.first + col, cellAddress(r, at + k - 1));
+            // In the order of their numbers, a shape takes one cell and the names share the others
+            // (a name of the whole area takes them all).
+            const int shapes = int(found.shapes.size());
+            const int names = int(found.names.size());
+            const int share = names > 0 ? (kContent - shapes) / names : 0;
+            int extra = names > 0 ? (kContent - shapes) % names : 0;
+            int next = at;
+            if (shapes + names == 0)
+                b.sheet().merges.append(CellArea{-1, r, at, r, at + kContent - 1});
+            for (int k = 0; k <= kContent; ++k) {
+                if (const auto shape = found.shapes.find(k); shape != found.shapes.end()) {
+                    b.sheet().setText(r, next, shape->second.second);
+                    b.defineShape(shape->second.first + col, cellAddress(r, next));
+                    ++next;
+                }
+                if (const auto name = found.names.find(k); name != found.names.end()) {
+                    const int width = share + (extra > 0 ? 1 : 0);
+                    extra = std::max(0, extra - 1);
+                    b.defineName(name->second + col, cells(r, next, next + width - 1), true);
+                    next += width;
+                }
             }
         }
         const bool circles = row.shared == 0 || c != 4;
@@ -200,7 +205,7 @@ void buildChiiki(TemplateBuilder& b, qint32 eChiikiKbn, bool bSuburban) {
     b.sheet().columnWidths[2] = 26;
     for (int c = 1; c <= 4; ++c) {
         for (int k = 0; k < blockWidth(c); ++k)
-            b.sheet().columnWidths[blockOf(c) + k] = k < kContent ? 5.5 : (k < kStandardBlock ? 7.5 : 6.5);
+            b.sheet().columnWidths[blockOf(c) + k] = k < kContent ? 6.5 : (k < kStandardBlock ? 7.5 : 6.5);
     }
     const QString region = bSuburban ? suburbanYouto() : GetChiikiKbnName(qint16(eChiikiKbn));
     box(b, 1, 1, blockOf(2) - 1, st.title, QStringLiteral("地域要因調査票及び算定表（%1）").arg(region));
