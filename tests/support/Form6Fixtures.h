@@ -87,8 +87,8 @@ private:
     bool m_failTreeCnt = false;
 };
 
-// A template of the form for the region kind holding the names the frame fills on forms whose rows
-// are not laid out yet (6-1, 6-3): F_YOUTO_NAME, F_YOUTO_NAME2, F_FUGOU1_c, F_SHOZAI1_c and the
+// A template of the form for the region kind holding the names the 6-1 frame fills on forms whose rows
+// are not laid out yet: F_YOUTO_NAME, F_YOUTO_NAME2, F_FUGOU1_c, F_SHOZAI1_c and the
 // circles F_CIR1_1_1, F_CIR1_2_1; written into the program folder's "Xls".
 void writeHeaderTemplate(const QString& programFolder, qint32 eForm, qint32 eChiikiKbn, bool bSuburban);
 
