@@ -67,6 +67,8 @@ void Form6Report::setChiikiHeader(Form6Model& obYouin, qint32 lnTreeIndex, qint3
             if (!Trim(label).isEmpty())
                 break;
         }
+        if (Trim(label).isEmpty())
+            label.clear();
     }
     put(QStringLiteral("F_DATA0_%1_%2").arg(part).arg(lnCol), label);
 }

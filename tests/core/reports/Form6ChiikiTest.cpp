@@ -374,6 +374,7 @@ TEST_F(Form6ChiikiTest, ALabelIsTheFirstCaseSymbolTheSimilarAreaHas) {
         {{{"F_KOUJI_FUGOU", "公－1"}, {"F_SJIREI_02_FUGOU", "収－2"}}, "収－2"},
         {{{"F_KIJUN_FUGOU", "基－1"}, {"F_TJIREI_05_FUGOU", "取－5"}, {"F_TJIREI_01_FUGOU", "  "}}, "取－5"},
         {{}, ""},
+        {{{"F_KIJUN_FUGOU", "  "}}, ""},
     };
     for (const Case& c : cases) {
         auto m = model(8, QStringLiteral("畑地地域"), 1);
