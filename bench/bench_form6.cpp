@@ -1,8 +1,8 @@
 // The form-6 batches over a case of 10 neighbourhood areas, each with three similar areas adopting
 // a published point, a benchmark point and a transaction case: the 6-1 batch (PrintKobetsuAll,
 // through Print08) and the 6-3 batch (PrintChiikiAll), each area's factor model loaded from the
-// case, and the output workbook saved (goal 2 s). The 6-1 pages are the residential form of 635
-// names; the 6-3 pages are made on a template of their column headers, its rows not laid out yet.
+// case, and the output workbook saved (goal 2 s). The pages are the residential forms: 6-1 of 635
+// names and 6-3 with the standard area beside its three similar areas.
 
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/reports/Form6Report.h"

@@ -123,12 +123,29 @@ QString FakeForm6Model::ShuseiKakusaString2(qint32 lnTBLIndex, const QString& sz
     return i ? i->kakusa : QString();
 }
 
+TableRecord* FakeForm6Model::record(qint32 tree) const {
+    const Row* r = row(tree);
+    return r ? r->record.get() : nullptr;
+}
+
 void FakeForm6Model::setJyokenTotal(qint32 tree, const QString& jyoken, const QString& total) {
-    m_totals.insert(QString::number(tree) + QChar(u'\x1f') + jyoken, total);
+    m_jyokenTotals.insert(QString::number(tree) + QChar(u'\x1f') + jyoken, total);
+}
+
+void FakeForm6Model::setTotals(qint32 tree, const QString& jyokenTotal, const QString& total) {
+    m_totals.insert(tree, {jyokenTotal, total});
 }
 
 QString FakeForm6Model::JyokenShuseiKakusaString(qint32 lnTreeIndex, const QString& szJyokenName) {
-    return m_totals.value(QString::number(lnTreeIndex) + QChar(u'\x1f') + szJyokenName);
+    const auto one = m_jyokenTotals.constFind(QString::number(lnTreeIndex) + QChar(u'\x1f') + szJyokenName);
+    if (one != m_jyokenTotals.cend())
+        return *one;
+    const auto it = m_totals.constFind(lnTreeIndex);
+    return it == m_totals.cend() ? QString() : it->first + szJyokenName;
+}
+
+QString FakeForm6Model::TotalShuseiKakusaString(qint32 lnTreeIndex) {
+    return m_totals.value(lnTreeIndex).second;
 }
 
 QString FakeForm6Model::PrintFugouFromIndex(qint32 lnTBLIndex) {
@@ -156,7 +173,6 @@ void writeHeaderTemplate(const QString& programFolder, qint32 eForm, qint32 eChi
 
 void writeForm6Templates(const QString& programFolder) {
     writeHeaderTemplate(programFolder, form6::kKobetsu, 1, false);
-    writeHeaderTemplate(programFolder, form6::kChiiki, 1, false);
     QString message;
     ASSERT_TRUE(programTemplates().writeAll(programFolder, message)) << message.toStdString();
 }

@@ -43,10 +43,12 @@ public:
     const QMap<QString, QString>& ranksAsked() const { return m_ranksAsked; }
     // The dash switch each differential was asked with, keyed as ranksAsked.
     const QMap<QString, qint16>& dashesAsked() const { return m_dashesAsked; }
-    // The record of the tree row (nullptr for none), for columns a test sets.
-    TableRecord* record(qint32 tree) { return tree >= 1 && tree <= m_rows.size() ? m_rows[tree - 1].record.get() : nullptr; }
-    // The condition total of the tree row (empty unless set).
+    // The record of the tree row, for columns a test sets; nullptr for a row without one.
+    TableRecord* record(qint32 tree) const;
+    // One condition total of the tree row; it comes before what setTotals gives.
     void setJyokenTotal(qint32 tree, const QString& jyoken, const QString& total);
+    // The condition totals and the total of a tree row (empty unless set).
+    void setTotals(qint32 tree, const QString& jyokenTotal, const QString& total);
     // Every read of TreeCnt raises from now on.
     void failTreeCnt() { m_failTreeCnt = true; }
     // Adds `count` compared lands of the kind (symbols "C2", "C3" …) after a standard row.
@@ -64,8 +66,10 @@ public:
                                qint16 lnKBN, const QString& szRank) override;
     QString ShuseiKakusaString2(qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName,
                                 qint16 lnKBN, const QString& szRank) override;
+    // The condition total set for the condition, else the row's jyokenTotal followed by the
+    // condition.
     QString JyokenShuseiKakusaString(qint32 lnTreeIndex, const QString& szJyokenName) override;
-    QString TotalShuseiKakusaString(qint32) override { return QString(); }
+    QString TotalShuseiKakusaString(qint32 lnTreeIndex) override;
     QString PrintFugouFromIndex(qint32 lnTBLIndex) override;
 
 private:
@@ -85,16 +89,17 @@ private:
     QHash<QString, Item> m_items;
     QMap<QString, QString> m_ranksAsked;
     QMap<QString, qint16> m_dashesAsked;
-    QHash<QString, QString> m_totals;
+    QHash<QString, QString> m_jyokenTotals;
+    QMap<qint32, std::pair<QString, QString>> m_totals;
     bool m_failTreeCnt = false;
 };
 
-// A template of the form for the region kind holding the names the frame fills on forms whose rows
-// are not laid out yet (6-1, 6-3): F_YOUTO_NAME, F_YOUTO_NAME2, F_FUGOU1_c, F_SHOZAI1_c and the
+// A template of the form for the region kind holding the names the 6-1 frame fills on forms whose rows
+// are not laid out yet: F_YOUTO_NAME, F_YOUTO_NAME2, F_FUGOU1_c, F_SHOZAI1_c and the
 // circles F_CIR1_1_1, F_CIR1_2_1; written into the program folder's "Xls".
 void writeHeaderTemplate(const QString& programFolder, qint32 eForm, qint32 eChiikiKbn, bool bSuburban);
 
-// The program's templates, with the residential 6-1 and 6-3 ones of writeHeaderTemplate.
+// The program's templates (written over the header template of the residential 6-1).
 void writeForm6Templates(const QString& programFolder);
 
 // A page as it prints: its sheet's name, the texts of its own names that hold a value

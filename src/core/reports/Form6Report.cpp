@@ -1,5 +1,7 @@
 #include "core/reports/Form6Report.h"
 
+#include "core/reports/Form6Chiiki.h"
+
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/factor/ClsYouinAll.h"
@@ -262,6 +264,37 @@ QString Form6Report::GetPrintTitle(const QString& szKind) const {
     if (!m_job.DBOsmira() || !record.ReadPrimary(*m_job.DBOsmira()))
         return QString();
     return NzVal(record.COLDATA(option)) == 1 ? text(record, title) : QString();
+}
+
+// ---- Rows of forms 6-1 and 6-3 ---------------------------------------------------------------------
+
+std::optional<QString> form6::partText(const SurveyPart& part, const QString& value) {
+    if (part.pattern.isEmpty()) {
+        if (part.blankZero)
+            return Val(value) == 0 ? QString() : value;
+        QString shown = value;
+        if (!part.ensure.isEmpty() && !Trim(shown).isEmpty() && !shown.contains(part.ensure))
+            shown += part.ensure;
+        return part.prefix + shown + part.suffix;
+    }
+    const double number = Val(value) / part.divide;
+    if ((part.skipZero && number == 0) || (part.positiveOnly && number <= 0))
+        return std::nullopt;
+    QString shown = Format(number, part.pattern);
+    // A pattern that prints 0 as "0" or "0.0" prints it blank.
+    if (part.blankZero && Val(shown) == 0)
+        shown.clear();
+    return part.prefix + shown + part.suffix;
+}
+
+qint32 form6::gradeOf(const QStringList& scale, const QString& rank) {
+    if (rank.isEmpty())
+        return 0;
+    for (qint32 g = 0; g < scale.size(); ++g) {
+        if (!scale[g].isEmpty() && scale[g].split(QLatin1Char('|')).contains(rank))
+            return g + 1;
+    }
+    return 0;
 }
 
 // ---- Form 6-1 --------------------------------------------------------------------------------------
@@ -594,7 +627,24 @@ void Form6Report::printChiiki(Form6Model& obYouin, qint32) {
     TemplateScope scope(m_job);
     if (!openForm(m_job, templateOf(kChiiki, kind, suburban)))
         return;
-    pagesOfThree(count, [](qint32) {});
+    const ChiikiSheet& sheet = chiikiSheet(kind, suburban);
+    // The standard area in column 4 on every page, then the compared areas of the page.
+    const auto filler = [&](qint32 b, qint32 part) {
+        setChiikiFiller(obYouin, sheet, part, 1, 4);
+        eachColumn(b, count, [&](qint32 lnTree, qint32 lnCol) { setChiikiFiller(obYouin, sheet, part, lnTree, lnCol); });
+    };
+    pagesOfThree(count, [&](qint32 b) {
+        filler(b, 1);
+        if (sheet.userTitle) {
+            const QString title = GetPrintTitle(QStringLiteral("用途"));
+            if (!title.isEmpty()) {
+                put(QStringLiteral("F_YOUTO_NAME"), title);
+                put(QStringLiteral("F_YOUTO_NAME2"), title);
+            }
+        }
+        if (sheet.second > 0)
+            filler(b, 2);
+    });
 }
 
 // ---- Form 6-4 --------------------------------------------------------------------------------------

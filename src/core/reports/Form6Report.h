@@ -15,6 +15,10 @@ namespace pel {
 
 class ClsTKijunNintei_Chiiki;
 class TableRecord;
+namespace form6 {
+struct ChiikiSheet;
+struct ChiikiRow;
+}  // namespace form6
 
 // The four forms of 様式第６号, by the number the batch print gives them.
 namespace form6 {
@@ -87,6 +91,8 @@ struct SurveyPart {
     QString suffix = {};
     bool blankZero = false;
     bool positiveOnly = false;  // a number not above 0 leaves the cell as the template has it
+    QString ensure = {};        // appended to a text that is not blank and does not hold it
+    qint32 divide = 1;          // the number divided by this before its pattern
     // The area rule: two decimals ("#,##0.00") when the column record's F_CHISEKI_CHECK is 1,
     // otherwise the pattern; a record without the flag counts as 0.
     bool area = false;
@@ -101,6 +107,12 @@ struct SurveyMark {
     QList<SurveyPart> parts = {};
     bool anyText = false;
 };
+// The text a part writes for the content `value`; nothing when the cell is to keep the
+// template's text.
+std::optional<QString> partText(const SurveyPart& part, const QString& value);
+// The grade (from 1) of the rank in a scale of words by grade: "" a grade no word takes, "a|b"
+// two words of one grade; 0 for a blank rank and a word off the scale.
+qint32 gradeOf(const QStringList& scale, const QString& rank);
 // How a 6-1 row writes its content.
 enum class SurveyContent {
     Parts,        // the parts, in order
@@ -274,6 +286,13 @@ private:
                                bool bSkipping);
     void setKijunKobetsuBessou(Form6Model& obYouin, const TableRecord* obColumn, qint32 lnTreeIndex, qint32 lnCol);
     void printKijunChiikiPage(ClsTOMJyokyo& obTFmt, qint32 eChiikiKbn);
+    // The 6-3 column label of the tree row into F_DATA0_<part>_<column>.
+    void setChiikiHeader(Form6Model& obYouin, qint32 lnTreeIndex, qint32 lnCol, qint32 part);
+    // The first or second 6-3 filler of the sheet for a tree row and column.
+    void setChiikiFiller(Form6Model& obYouin, const form6::ChiikiSheet& sheet, qint32 filler, qint32 lnTreeIndex,
+                         qint32 lnCol);
+    void setChiikiRow(Form6Model& obYouin, const form6::ChiikiRow& row, const QString& youto, qint32 lnTreeIndex,
+                      qint32 lnCol);
 
     ClsRpt_CoRpt& m_job;
     QStringList* m_written = nullptr;

@@ -18,6 +18,10 @@ namespace {
 
 const QStringList kRanks{"優る", "やや優る", "普通", "やや劣る", "劣る"};
 
+}  // namespace
+
+namespace form6 {
+
 int addStyle(TemplateBuilder& b, bool bold, double size, HAlign align, bool border) {
     CellStyle style;
     style.fontName = QStringLiteral("ＭＳ 明朝");
@@ -33,7 +37,7 @@ int addStyle(TemplateBuilder& b, bool bold, double size, HAlign align, bool bord
 }
 
 // Frames every cell of the area with the style and merges it when it is wider than one cell.
-void box(TemplateBuilder& b, int row, int col1, int col2, int style, const QString& text = QString()) {
+void box(TemplateBuilder& b, int row, int col1, int col2, int style, const QString& text) {
     for (int c = col1; c <= col2; ++c)
         b.sheet().setStyle(row, c, style);
     if (!text.isEmpty())
@@ -58,6 +62,10 @@ void pageSetup(TemplateBuilder& b, int lastRow, int lastCol) {
     page.centerHorizontally = true;
     b.sheet().printArea = CellArea{-1, 1, 1, lastRow, lastCol};
 }
+
+}  // namespace form6
+
+namespace {
 
 // ---- Form 6-4 --------------------------------------------------------------------------------------
 

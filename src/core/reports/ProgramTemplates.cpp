@@ -8,6 +8,7 @@ TemplateSet programTemplates() {
     TemplateSet set;
     // Each form's builder is added here as the form is made.
     addForm6Templates(set);
+    addForm6ChiikiTemplates(set);
     return set;
 }
 

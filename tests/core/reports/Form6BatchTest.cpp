@@ -81,6 +81,12 @@ TEST_F(Form6BatchTest, TheFourBatchesPrintEveryAreaAndSkipAreasWithoutASimilarAr
     EXPECT_EQ(made[1].values.value("F_DATA8_2_3"), QStringLiteral("200"));
     EXPECT_EQ(made[4].values.value("F_DATA1_1"), QStringLiteral("6"));
     EXPECT_EQ(made[5].values.value("F_DATA11_3"), QStringLiteral("c"));
+    // 6-3 of the area with three similar areas, and of the one with none: the standard area alone.
+    EXPECT_EQ(made[2].values.value("F_TOTALKAKUSA_3"), QStringLiteral("100.00"));
+    EXPECT_EQ(made[3].values.value("F_DATA0_1_4"), QStringLiteral("標－２"));
+    for (auto it = made[3].values.cbegin(); it != made[3].values.cend(); ++it)
+        EXPECT_TRUE(it.key().endsWith(QStringLiteral("_4")) || it.key().startsWith(QStringLiteral("F_YOUTO")))
+            << it.key().toStdString();
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
@@ -109,4 +115,17 @@ TEST_F(Form6BatchTest, TheSingleEntriesPrintTheModelTheScreenLoaded) {
         sheets << page.sheet;
     EXPECT_EQ(sheets, (QStringList{"6-1", "6-2", "6-4", "6-3"}));
     EXPECT_TRUE(job.singlePrint());
+    // The regional page: the standard area beside its similar areas, each labelled by the first
+    // case symbol it holds; no item has a content or a decided differential in this case.
+    const PageRecord chiiki = pages().last();
+    EXPECT_EQ(chiiki.values.value("F_DATA0_1_4"), QStringLiteral("標－１"));
+    EXPECT_EQ(chiiki.values.value("F_DATA0_2_4"), QStringLiteral("標－１"));
+    EXPECT_EQ(chiiki.values.value("F_DATA0_1_1"), QStringLiteral("取－１"));
+    EXPECT_EQ(chiiki.values.value("F_YOUTO_NAME1"), QStringLiteral("標準住宅地域"));
+    EXPECT_EQ(chiiki.values.value("F_DATA1_4"), QStringLiteral("0.0"));
+    EXPECT_EQ(chiiki.values.value("F_KAKUSA1_3"), QStringLiteral("－  "));
+    EXPECT_FALSE(chiiki.values.contains("F_KAKUSA1_4"));
+    EXPECT_EQ(chiiki.values.value("F_TOTALKAKUSA2_2"), QStringLiteral("100.00"));
+    EXPECT_EQ(chiiki.values.value("F_TOTALKAKUSA_3"), QStringLiteral("100.00"));
+    EXPECT_TRUE(chiiki.shown.isEmpty()) << "no rank, no circle";
 }

@@ -45,7 +45,6 @@ TEST_F(Form6ReportTest, EveryPagerPagesItsComparedLandsAndKnowsWhenToMakeNoSheet
     writeProgramTemplates();
     for (qint32 kind : {1, 2})
         writeHeaderTemplate(app.programFolder(), form6::kKobetsu, kind, false);
-    writeHeaderTemplate(app.programFolder(), form6::kChiiki, 1, false);
     struct Case {
         qint32 form, kind, treeCnt;
         QList<QStringList> symbols;  // per page, the symbols of columns 1 to 3
@@ -122,7 +121,6 @@ TEST_F(Form6ReportTest, RegionKindsOutsideOneToEightPrintNothing) {
 TEST_F(Form6ReportTest, SuburbanCommercialAreasPrintOnTheirOwnTemplatesBut6Dash2) {
     writeProgramTemplates();
     writeHeaderTemplate(app.programFolder(), form6::kKobetsu, 3, true);
-    writeHeaderTemplate(app.programFolder(), form6::kChiiki, 3, true);
     CaseFolder folder(app.path(QStringLiteral("Case1")));
     job.setDBOsmira(std::shared_ptr<Database>(&folder.osmira(), [](Database*) {}));
     auto model = FakeForm6Model::withComparables(3, form6::suburbanYouto(), 2);
@@ -249,7 +247,6 @@ TEST_F(Form6ReportTest, ResidentialSheetsTakeTheUsersUseTitleOthersTheModelsUseN
 
 TEST_F(Form6ReportTest, SkippingPagersEndQuietlyWhereTheOthersLetTheErrorThrough) {
     writeHeaderTemplate(app.programFolder(), form6::kKobetsu, 1, false);
-    writeHeaderTemplate(app.programFolder(), form6::kChiiki, 1, false);
     writeProgramTemplates();
     auto broken = FakeForm6Model::withComparables(1, QStringLiteral("標準住宅地域"), 4);
     broken->failTreeCnt();
