@@ -28,8 +28,10 @@
 #include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/methods/FrmBaishuSel.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
+#include "gui/screens/methods/FrmZanchiHyo.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
 #include "gui/shell/FrmFileSelect.h"
@@ -61,6 +63,7 @@ void add(const char* szFormName) {
 
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
+    add<FrmBaishuSel>("FrmBaishuSel");
     add<FrmBunsho>("FrmBunsho");
     add<FrmBunshoToroku>("FrmBunshoToroku");
     add<FrmDlgFugou>("FrmDlgFugou");
@@ -93,6 +96,7 @@ void RegisterProgramForms() {
     add<FrmSettei>("FrmSettei");
     add<FrmShuekiKan>("FrmShuekiKan");
     add<FrmTitle>("FrmTitle");
+    add<FrmZanchiHyo>("FrmZanchiHyo");
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
     setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
