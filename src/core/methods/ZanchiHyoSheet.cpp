@@ -26,7 +26,7 @@ using Col = ZanchiHyoSheet::Col;
 constexpr quint32 kFore = RGB(0, 0, 255);
 constexpr quint32 kBack = RGB(219, 231, 242);
 constexpr int kEnterMovesRight = 5;
-constexpr double kTitleHeight = 38;
+constexpr double kTitleHeight = 46;
 constexpr double kRowHeight = 30;
 constexpr int kFrozenCols = 6;
 

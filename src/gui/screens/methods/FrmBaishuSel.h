@@ -1,11 +1,9 @@
 #pragma once
 
 #include "gui/common/MduMainGui.h"
+#include "gui/common/PickDialog.h"
 
-#include <QDialog>
 #include <QString>
-
-class QComboBox;
 
 namespace pel {
 
@@ -22,7 +20,7 @@ namespace pel {
 // F_GYO order. A missing folder ("ﾌｫﾙﾀﾞが存在しません"), a missing Osmira.MDB, or a file of another
 // system (after the ownership message; nothing is read from it) leave the list empty; OK with
 // nothing chosen answers "買収地が選択されていません。" and stays.
-class FrmBaishuSel : public QDialog, public NamedForm {
+class FrmBaishuSel : public PickDialog, public NamedForm {
     Q_OBJECT
     Q_PROPERTY(QString BaishuName READ BaishuName)
     Q_PROPERTY(qint32 BaishuCode READ BaishuCode)
@@ -40,19 +38,15 @@ public:
     const QString& BaishuName() const { return m_name; }
     qint32 BaishuCode() const { return m_code; }
 
-    QComboBox* list() const { return m_cbo; }
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void picked() override;
+    void cleared() override;
 
 private:
     void LoadParcels(const QString& szPath, qint32 lnOyaCode);
-    void okClicked();
 
-    QComboBox* m_cbo;
     QString m_name;
     qint32 m_code = 0;
-    int m_result = 2;
 };
 
 }  // namespace pel

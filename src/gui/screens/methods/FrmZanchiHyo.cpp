@@ -253,29 +253,19 @@ void FrmZanchiHyo::showEvent(QShowEvent* event) {
 }
 
 void FrmZanchiHyo::PrintForm(qint32 ePrintMode) {
-    const QList<qint32> codes = pane().selectedCodes();
     PrintJob job;
     job.szStem = QStringLiteral("様式第９号－１");
     job.ePrintMode = ePrintMode;
     job.now = m_now;
+    // The report works on the case database alone.
     job.setFolder = false;
-    job.addPages = [this, codes, ePrintMode](CoRpt& obRpt) {
-        ClsTOMJyokyo area;
-        for (qint32 code : codes)
-            if (ReadHijunKakakuArea(*database(), code, area))
-                obRpt.Print14(area, casePath(), ePrintMode);
-    };
-    runPrint(job);
+    runAreaPrint(job, [this, ePrintMode](CoRpt& obRpt, ClsTOMJyokyo& obArea) {
+        obRpt.Print14(obArea, casePath(), ePrintMode);
+    });
 }
 
 bool FrmZanchiHyo::dispatchTool(const QString& id) {
-    if (id == QStringLiteral("ID_FILE_PREVIEW"))
-        PrintForm(1);
-    else if (id == QStringLiteral("ID_FILE_PRINT"))
-        PrintForm(0);
-    else
-        return false;
-    return true;
+    return runPrintTool(id, [this](qint32 ePrintMode) { PrintForm(ePrintMode); });
 }
 
 }  // namespace pel
