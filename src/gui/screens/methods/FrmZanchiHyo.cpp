@@ -156,7 +156,12 @@ bool FrmZanchiHyo::loadArea(qint32 code) {
 }
 
 bool FrmZanchiHyo::saveArea() {
+    // Storing the layout walks the active cell over the title row: the user's cell comes back.
+    GridModel& grid = m_sheet.grid();
+    const int col = grid.activeCol(), row = grid.activeRow();
     SaveSpdColInfo(m_sheet.spd(), kFormName, kSpd);
+    if (col >= 0 && col <= grid.MaxCols() && row >= 0 && row <= grid.MaxRows())
+        grid.setActiveCell(col, row);
     const BusyPointer busy;
     const QString refused = m_sheet.Save();
     if (refused.isEmpty())
@@ -216,10 +221,11 @@ void FrmZanchiHyo::OpenKakusa() {
         MsgBox(kNoParent, vbInformation);
         return;
     }
+    const qint32 row = m_sheet.grid().activeRow();
     if (!saveOpenArea() || openKey().isEmpty())
         return;
     AppContext::current().setZanchiMode(true);
-    openOver(QStringLiteral("FrmKakusa"), casePath(), {1, openCode()}, m_sheet.grid().activeRow());
+    openOver(QStringLiteral("FrmKakusa"), casePath(), {1, openCode()}, row);
 }
 
 void FrmZanchiHyo::openOver(const QString& szFormName, const QString& szPath, const QVariantList& vArgs,

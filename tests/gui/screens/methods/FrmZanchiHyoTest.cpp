@@ -284,6 +284,13 @@ TEST_F(FrmZanchiHyoTest, TheRateCommandOpensTheDifferentialSheetInRemainingLandM
     ASSERT_TRUE(open());
     openArea(kase.area);
     type(Col::kChiban, 1, "9-9");
+    sheet().grid().setActiveCell(Col::kChiban, 2);
+    QString savedFirst;
+    StandInScreen::onDisp = [this, &savedFirst] {
+        savedFirst = kase.zanchi(kase.remaining1, u("F_CHIBAN")).toString();
+        kase.folder.osmira().execute(u("UPDATE T_ZANCHIHOSHO SET F_CHIBAN = '格差率' WHERE F_TAISHO_CODE IN (?, ?)"),
+                                     {kase.remaining1, kase.remaining2});
+    };
     press("CmdKakusaZan");
     ASSERT_EQ(StandInScreen::calls.size(), 1u);
     const StandInScreen::Call& call = StandInScreen::calls[0];
@@ -292,10 +299,12 @@ TEST_F(FrmZanchiHyoTest, TheRateCommandOpensTheDifferentialSheetInRemainingLandM
     EXPECT_EQ(call.args, (QVariantList{1, kase.area}));
     EXPECT_TRUE(call.zanchiMode);
     EXPECT_FALSE(call.callerVisible);
-    EXPECT_EQ(kase.zanchi(kase.remaining1, u("F_CHIBAN")).toString(), u("9-9"));
+    EXPECT_EQ(savedFirst, u("9-9")) << "saved before the sheet opened";
     closeStandIn();
     EXPECT_TRUE(screen->isVisible());
     EXPECT_FALSE(AppContext::current().zanchiMode());
+    EXPECT_EQ(cell(Col::kChiban, 2), u("格差率")) << "the active row is read again";
+    EXPECT_EQ(cell(Col::kChiban, 1), u("9-9")) << "the other rows show what they showed";
 }
 
 TEST_F(FrmZanchiHyoTest, AFailedSaveWritesNothingSaysSoAndRefusesWhatAskedForIt) {
