@@ -58,6 +58,7 @@ FrmZanchiHyo::FrmZanchiHyo(QWidget* parent)
     tools().setEnabled(QStringLiteral("ID_FILE_PREVIEW"), printable);
     tools().setEnabled(QStringLiteral("ID_FILE_PRINT"), printable);
     setRightBody(buildBody());
+    m_ime.SetContext(this);
     m_sheet.SetupGrid(QString());
     LoadSpdColInfo(m_sheet.spd(), kFormName, kSpd);
 }
@@ -99,6 +100,13 @@ QWidget* FrmZanchiHyo::buildBody() {
             reportErrors([this, row] { OpenZanchi(row); });
     });
 
+    // Figures take plain keystrokes; the land category and the remark lists take Japanese input.
+    connect(&m_sheet.grid(), &GridModel::GotFocus, this, [this] { m_ime.SetIMEMode(false); });
+    connect(&m_sheet.grid(), &GridModel::LeaveCell, this, [this](int, int, int newCol, int, bool&) {
+        if (isVisible())
+            m_ime.SetIMEMode(newCol == Col::kChimoku || newCol == Col::kTekiyo1);
+    });
+
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("PanRightBody"));
     auto* layout = new QVBoxLayout(body);
@@ -120,6 +128,7 @@ bool FrmZanchiHyo::openDatabases() {
 }
 
 void FrmZanchiHyo::closeDatabases() {
+    m_ime.ReleaseContext();
     SaveSpdColInfo(m_sheet.spd(), kFormName, kSpd);
     CloseDatabase(m_zanchiRitu);
 }

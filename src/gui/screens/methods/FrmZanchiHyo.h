@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/methods/ZanchiHyoSheet.h"
+#include "gui/common/ClsIME.h"
 #include "gui/screens/areas/AreaListScreen.h"
 
 #include <QDateTime>
@@ -75,6 +76,7 @@ private:
     DatabasePtr m_zanchiRitu;
     QLabel* m_guide;
     GridView* m_view;
+    ClsIME m_ime;
     qint32 m_returnRow = 0;  // the row read again when the screen opened over this one returns
     std::function<QDateTime()> m_now;
 };
