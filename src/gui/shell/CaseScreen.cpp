@@ -51,6 +51,12 @@ void showCaller(QWidget* obFrm) {
     }
 }
 
+void hideScreen(QWidget* screen) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        sub->hide();
+    screen->hide();
+}
+
 void returnToCaller(QWidget* obFrm) {
     try {
         if (!obFrm || !IsOwnWindow(obFrm))

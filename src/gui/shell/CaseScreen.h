@@ -84,6 +84,9 @@ bool runFileTool(QWidget* screen, const QString& id, const std::function<void()>
 // Shows the calling form again (with its sub-window), when it is still open; never reports an
 // error.
 void showCaller(QWidget* obFrm);
+// Hides a working screen (with its sub-window) while a screen it opens is on show; that screen
+// shows it again through showCaller when it closes.
+void hideScreen(QWidget* screen);
 
 // Shows the calling form again (with its sub-window), when it is still open, and calls its
 // LoadData (an invokable member found by name; a form without one is only shown), so that it

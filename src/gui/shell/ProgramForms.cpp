@@ -29,11 +29,13 @@
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/screens/methods/FrmBaishuKakaku.h"
+#include "gui/screens/methods/FrmBaishuSel.h"
 #include "gui/screens/methods/FrmChosei.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiChoku.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
 #include "gui/screens/methods/FrmZanchi.h"
+#include "gui/screens/methods/FrmZanchiHyo.h"
 #include "gui/screens/methods/FrmZanchiRitu.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
@@ -67,6 +69,7 @@ void add(const char* szFormName) {
 void RegisterProgramForms() {
     // One line a form, kept in the order of the form names.
     add<FrmBaishuKakaku>("FrmBaishuKakaku");
+    add<FrmBaishuSel>("FrmBaishuSel");
     add<FrmBunsho>("FrmBunsho");
     add<FrmBunshoToroku>("FrmBunshoToroku");
     add<FrmChosei>("FrmChosei");
@@ -102,6 +105,7 @@ void RegisterProgramForms() {
     add<FrmShuekiKan>("FrmShuekiKan");
     add<FrmTitle>("FrmTitle");
     add<FrmZanchi>("FrmZanchi");
+    add<FrmZanchiHyo>("FrmZanchiHyo");
     add<FrmZanchiRitu>("FrmZanchiRitu");
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.

@@ -1,8 +1,10 @@
 #include "gui/screens/areas/AreaListScreen.h"
 
+#include "core/areas/HijunKakakuSheet.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/case/ClsTOMJyokyo.h"
 #include "gui/common/MduWnd.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/CaseScreen.h"
@@ -201,6 +203,28 @@ bool AreaListScreen::runPrint(PrintJob job) {
     job.obDB = m_db;
     job.szPath = m_szPath;
     return RunPrintJob(job);
+}
+
+bool AreaListScreen::runAreaPrint(PrintJob job, const std::function<void(CoRpt&, ClsTOMJyokyo&)>& page) {
+    const QList<qint32> codes = m_pane->selectedCodes();
+    job.addPages = [this, codes, page](CoRpt& obRpt) {
+        for (qint32 code : codes) {
+            ClsTOMJyokyo area;
+            if (ReadHijunKakakuArea(*m_db, code, area))
+                page(obRpt, area);
+        }
+    };
+    return runPrint(job);
+}
+
+bool AreaListScreen::runPrintTool(const QString& id, const std::function<void(qint32)>& print) {
+    if (id == QStringLiteral("ID_FILE_PREVIEW"))
+        print(1);
+    else if (id == QStringLiteral("ID_FILE_PRINT"))
+        print(0);
+    else
+        return false;
+    return true;
 }
 
 bool AreaListScreen::dispatchTool(const QString&) {

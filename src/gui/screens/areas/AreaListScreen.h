@@ -9,12 +9,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QSplitter;
 
 namespace pel {
 
 class AreaListPane;
+class ClsTOMJyokyo;
+class CoRpt;
 
 // The working screens on the neighbourhood areas of one case folder: a toolbar, and a splitter
 // (Spt) dividing the area list (AreaListPane, left) from the open area (PanRight, right). Opened
@@ -98,6 +102,12 @@ protected:
     // Runs a print job of the screen: the open area saved first (a failure ends it), on the case
     // database and folder. The job's addPages, stem and mode are the screen's.
     bool runPrint(PrintJob job);
+    // Runs a print job whose pages are those of the selected areas in list order: each area is
+    // read again and handed to page; an area deleted meanwhile is passed over.
+    bool runAreaPrint(PrintJob job, const std::function<void(CoRpt&, ClsTOMJyokyo&)>& page);
+    // "ID_FILE_PREVIEW" runs print in mode 1 (preview), "ID_FILE_PRINT" in mode 0; False for any
+    // other id.
+    static bool runPrintTool(const QString& id, const std::function<void(qint32)>& print);
 
     virtual bool saveArea() = 0;
     virtual bool loadArea(qint32 code) = 0;

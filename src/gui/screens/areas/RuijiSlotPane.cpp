@@ -15,6 +15,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/screens/areas/JireiSaiyo.h"
+#include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
 
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -111,12 +111,6 @@ int runNumberDialog(QWidget* owner, const QString& szPath, ComparableRecord& rec
 
 bool askYesNo(const QString& question) {
     return MsgBox(question, vbYesNo | vbDefaultButton2) == vbYes;
-}
-
-void hideScreen(QWidget* screen) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
-        sub->hide();
-    screen->hide();
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "gui/common/MduMainGui.h"
+#include "gui/common/PickDialog.h"
 
-#include <QDialog>
 #include <QString>
-
-class QComboBox;
 
 namespace pel {
 
@@ -21,7 +19,7 @@ namespace pel {
 // A missing folder ("ﾌｫﾙﾀﾞが存在しません"), a missing Hijun.MDB or a file of another system leave
 // the list empty after their message; the dialog opens all the same, and OK with nothing chosen
 // answers "比準表名が選択されていません。" and stays.
-class FrmHijunSel : public QDialog, public NamedForm {
+class FrmHijunSel : public PickDialog, public NamedForm {
     Q_OBJECT
     Q_PROPERTY(QString HijunName READ HijunName)
 public:
@@ -36,18 +34,14 @@ public:
     // The name chosen with OK; empty after Cancel.
     const QString& HijunName() const { return m_hijunName; }
 
-    QComboBox* list() const { return m_cbo; }
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void picked() override;
+    void cleared() override;
 
 private:
     void LoadNames(const QString& szPath);
-    void okClicked();
 
-    QComboBox* m_cbo;
     QString m_hijunName;
-    int m_result = 2;
 };
 
 }  // namespace pel

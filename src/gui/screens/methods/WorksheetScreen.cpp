@@ -384,29 +384,15 @@ void WorksheetScreen::ScrollIntoView(QWidget* control, qint32 col, qint32 row) {
 }
 
 bool WorksheetScreen::dispatchTool(const QString& id) {
-    if (id == QStringLiteral("ID_FILE_PREVIEW"))
-        PrintAreas(1);
-    else if (id == QStringLiteral("ID_FILE_PRINT"))
-        PrintAreas(0);
-    else
-        return false;
-    return true;
+    return runPrintTool(id, [this](qint32 ePrintMode) { PrintAreas(ePrintMode); });
 }
 
 void WorksheetScreen::PrintAreas(qint32 ePrintMode) {
-    const QList<qint32> codes = pane().selectedCodes();
     PrintJob job;
     job.ePrintMode = ePrintMode;
     job.setFolder = false;
     job.formKitEnding = true;
-    job.addPages = [this, codes, ePrintMode](CoRpt& obRpt) {
-        for (qint32 code : codes) {
-            ClsTOMJyokyo area;
-            if (ReadHijunKakakuArea(*database(), code, area))
-                printArea(obRpt, area, ePrintMode);
-        }
-    };
-    runPrint(job);
+    runAreaPrint(job, [this, ePrintMode](CoRpt& obRpt, ClsTOMJyokyo& obArea) { printArea(obRpt, obArea, ePrintMode); });
 }
 
 bool WorksheetScreen::loadArea(qint32 code) {
