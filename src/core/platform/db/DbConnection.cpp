@@ -753,7 +753,12 @@ StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVarian
             m_texts.reserve(size_t(params.size()));
         m_texts.push_back(static_cast<const QString*>(v.constData())->toUtf8());
         const QByteArray& utf8 = m_texts.back();
-        sqlite3_bind_text(m_stmt, i + 1, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        // Bound as ending at its terminating NUL where it holds none of its own: SQLite then
+        // knows the bytes are terminated and need not copy them for a check or a function that
+        // reads the text (every text column's length check does).
+        const bool terminated = !utf8.isNull() && std::memchr(utf8.constData(), 0, size_t(utf8.size())) == nullptr;
+        sqlite3_bind_text(m_stmt, i + 1, utf8.isNull() ? "" : utf8.constData(), terminated ? -1 : int(utf8.size()),
+                          SQLITE_STATIC);
     }
 }
 

@@ -329,6 +329,21 @@ TEST_F(DatabaseTest, AQueryAskedAgainSeesTheColumnsTheTableHasNow) {
     EXPECT_EQ(rs->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("a")));
 }
 
+// Texts bound as parameters arrive whole, a NUL inside one too, and the length check counts
+// their characters either way.
+TEST_F(DatabaseTest, BoundTextsArriveWholeAndAreCheckedByTheirLength) {
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    const QString cases[] = {QStringLiteral("取引事例"), withNul, QStringLiteral("1234567890"), QStringLiteral("a")};
+    int code = 0;
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        insert(++code, text);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_NAME FROM T_CASE WHERE F_CODE = ?"), {code}).toString(), text);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CASE WHERE F_NAME = ?"), {text}).toInt(), 1);
+    }
+    EXPECT_DB_ERROR(insert(++code, QStringLiteral("12345678901")), dberr::FieldTooSmall);
+}
+
 TEST_F(DatabaseTest, QueriesCountGroupJoinAndConvertNumbers) {
     insert(1, QStringLiteral("10"), 1);
     insert(2, QStringLiteral("9"), 1);
