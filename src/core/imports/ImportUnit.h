@@ -49,6 +49,14 @@ struct CodeTable {
     bool lookUp(const QString& szCode, QString& szWord) const;
 };
 
+// An import's progress bar: begin with the number of rows, a step per row handled, done before
+// the box that ends the run (or the error box).
+struct ImportProgress {
+    std::function<void(int)> begin;
+    std::function<void()> step;
+    std::function<void()> done;
+};
+
 // The units of one run that could not be written; the end message of the run tells the user.
 class ImportTally {
 public:

@@ -28,6 +28,7 @@
 #include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/import/FrmWizHikakuImport.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
@@ -93,6 +94,7 @@ void RegisterProgramForms() {
     add<FrmSettei>("FrmSettei");
     add<FrmShuekiKan>("FrmShuekiKan");
     add<FrmTitle>("FrmTitle");
+    add<FrmWizHikakuImport>("FrmWizHikakuImport");
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
     setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
