@@ -103,6 +103,22 @@ protected:
         return rs->value(0).toLongLong();
     }
     QString importIni(qint32 kind) { return ReadImportIni(kind); }
+    // A published point "千代田 5-number3" of 2024/1/1 as a line of a public land-price file.
+    static QString landPriceLine(const QString& number3) {
+        ClsBrenvikKouki layout;
+        QStringList fields;
+        for (qint32 c = 1; c <= layout.ItemCount(); ++c) {
+            const QString name = layout.ColName(c);
+            fields << (name == QLatin1String("F_KEN_CODE")  ? QStringLiteral("13")
+                       : name == QLatin1String("F_NUMBER1") ? u("千代田")
+                       : name == QLatin1String("F_NUMBER2") ? QStringLiteral("5")
+                       : name == QLatin1String("F_NUMBER3") ? number3
+                       : name == QLatin1String("F_JITEN")   ? QStringLiteral("2024/1/1")
+                       : name == QLatin1String("F_KAKAKU")  ? QStringLiteral("1500000")
+                                                            : QString());
+        }
+        return fields.join(QLatin1Char(','));
+    }
 
     test::CaseFolder card{app.context().cardFolder()};
     test::CaseFolder target{app.path(QStringLiteral("Case"))};
@@ -334,23 +350,9 @@ TEST_F(FrmWizHikakuImportTest, TheOverwriteQuestionClosesOnlyByItsButtons) {
 // A land-price file through the window: listed in the grid (its copy in "Temp"), ticked rows
 // imported with the confirmation and the end message.
 TEST_F(FrmWizHikakuImportTest, ImportsTheTickedRowsOfALandPriceFile) {
-    ClsBrenvikKouki layout;
-    const auto line = [&](const QString& number3) {
-        QStringList fields;
-        for (qint32 c = 1; c <= layout.ItemCount(); ++c) {
-            const QString name = layout.ColName(c);
-            fields << (name == QLatin1String("F_KEN_CODE")  ? QStringLiteral("13")
-                       : name == QLatin1String("F_NUMBER1") ? u("千代田")
-                       : name == QLatin1String("F_NUMBER2") ? QStringLiteral("5")
-                       : name == QLatin1String("F_NUMBER3") ? number3
-                       : name == QLatin1String("F_JITEN")   ? QStringLiteral("2024/1/1")
-                       : name == QLatin1String("F_KAKAKU")  ? QStringLiteral("1500000")
-                                                            : QString());
-        }
-        return fields.join(QLatin1Char(','));
-    };
-    const QString csv = test::writeLandPriceFile(app.path(QStringLiteral("data/kouji.csv")), u("1,2,R6,公示"),
-                                                 {line(QStringLiteral("3")), line(QStringLiteral("4"))});
+    const QString csv =
+        test::writeLandPriceFile(app.path(QStringLiteral("data/kouji.csv")), u("1,2,R6,公示"),
+                                 {landPriceLine(QStringLiteral("3")), landPriceLine(QStringLiteral("4"))});
     open(1, [&](FrmWizHikakuImport& w) {
         w.show();
         click(w, QStringLiteral("OptDataKbn_1"));
@@ -381,6 +383,55 @@ TEST_F(FrmWizHikakuImportTest, ImportsTheTickedRowsOfALandPriceFile) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI WHERE F_JITEN = '20240101'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI WHERE F_NUMBER3 = 4")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT CAST(F_KOUKI_KAKAKU AS INTEGER) FROM T_KOUJI WHERE F_NUMBER3 = 4")), 1500000);
+}
+
+// A point whose serial the grid refused (beyond its 999999) is not written with 0: the run ends
+// with a warning counting it.
+TEST_F(FrmWizHikakuImportTest, ARowTheGridRefusedIsCountedInTheEndWarning) {
+    const QString csv =
+        test::writeLandPriceFile(app.path(QStringLiteral("data/kouji.csv")), u("1,2,R6,公示"),
+                                 {landPriceLine(QStringLiteral("1000000")), landPriceLine(QStringLiteral("4"))});
+    open(1, [&](FrmWizHikakuImport& w) {
+        click(w, QStringLiteral("OptDataKbn_1"));
+        motoPath(w)->setText(csv);
+        click(w, QStringLiteral("CmdNext"));
+        click(w, QStringLiteral("CmdCheck_0"));
+        app.prompter().answer(vbYes);
+        app.prompter().answer(vbOK);
+        click(w, QStringLiteral("CmdOK"));
+        EXPECT_EQ(app.prompter().boxes().last().text, u("取込が完了しました！\n書き込めなかったﾃﾞｰﾀが1件あります。"));
+        EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI WHERE F_JITEN = '20240101'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI WHERE F_NUMBER3 = 0")), 0);
+}
+
+// The browse button: a folder for this program's data and for the case files, starting at the
+// source box's folder when it exists; a CSV file for the land-price files.
+TEST_F(FrmWizHikakuImportTest, BrowseAsksForAFolderOrACsvFile) {
+    open(3, [&](FrmWizHikakuImport& w) {
+        motoPath(w)->setText(origin.path());
+        app.prompter().answerFolder(card.path());
+        click(w, QStringLiteral("CsCmdRefer"));
+        EXPECT_EQ(motoPath(w)->text(), card.path());
+        motoPath(w)->setText(app.path(QStringLiteral("Nowhere")));
+        app.prompter().answerFolder(QString());
+        click(w, QStringLiteral("OptDataKbn_1"));
+        click(w, QStringLiteral("CsCmdRefer"));
+        EXPECT_EQ(motoPath(w)->text(), app.path(QStringLiteral("Nowhere"))) << "a cancelled dialog changes nothing";
+    });
+    ASSERT_EQ(app.prompter().fileDialogs().size(), 2);
+    EXPECT_EQ(app.prompter().fileDialogs().at(0).initialFolder, origin.path());
+    EXPECT_EQ(app.prompter().fileDialogs().at(1).initialFolder, QString());
+    open(1, [&](FrmWizHikakuImport& w) {
+        click(w, QStringLiteral("OptDataKbn_1"));
+        app.prompter().answerOpen({app.path(QStringLiteral("kouji.csv"))});
+        click(w, QStringLiteral("CsCmdRefer"));
+        EXPECT_EQ(motoPath(w)->text(), app.path(QStringLiteral("kouji.csv")));
+    });
+    ASSERT_EQ(app.prompter().fileDialogs().size(), 3);
+    EXPECT_EQ(app.prompter().fileDialogs().at(2).title, u("CSVﾌｧｲﾙを指定してください。"));
+    EXPECT_TRUE(app.prompter().fileDialogs().at(2).filter.contains(QStringLiteral("*.TXT;*.CSV")));
 }
 
 // A case file whose first line does not fit the chosen generation is refused; the other
