@@ -13,15 +13,6 @@ class ComparableRecord;
 class Database;
 class FactorRowRecord;
 
-// The answers of the overwrite question (FrmCopyDlg), as its buttons give them.
-enum OverwriteAnswer : int {
-    kOverwrite = 1,        // overwrite this row
-    kOverwriteAll = 2,     // overwrite this and every later duplicate without asking
-    kSkip = 3,             // leave this row as it is
-    kSkipAll = 4,          // leave every later duplicate, still copying new rows
-    kStopCopy = 5,         // stop here; also when the row cannot be found
-};
-
 // The overwrite question's mode for the comparables of a kind (1 published points … 4 income
 // cases): 3 to 6.
 qint32 CopyDlgModeFor(qint32 eHikakuKbn);

@@ -49,6 +49,15 @@ struct CodeTable {
     bool lookUp(const QString& szCode, QString& szWord) const;
 };
 
+// The answers of the overwrite question (FrmCopyDlg), as its buttons give them.
+enum OverwriteAnswer : int {
+    kOverwrite = 1,        // overwrite this row
+    kOverwriteAll = 2,     // overwrite this and every later duplicate without asking
+    kSkip = 3,             // leave this row as it is
+    kSkipAll = 4,          // leave every later duplicate, still copying new rows
+    kStopCopy = 5,         // stop here; also when the row cannot be found
+};
+
 // An import's progress bar: begin with the number of rows, a step per row handled, done before
 // the box that ends the run (or the error box).
 struct ImportProgress {

@@ -1,0 +1,318 @@
+#include "core/imports/HijunImport.h"
+#include "core/platform/db/Recordset.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
+#include "core/records/case/ClsTOMRuiji.h"
+#include "support/CaseFolder.h"
+#include "support/HijunFixture.h"
+#include "support/TestApp.h"
+
+#include <QDir>
+#include <deque>
+
+using namespace pel;
+
+namespace {
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A card-type source (no Osmira.MDB) whose "七次改訂" holds the items of region kind 1 with the
+// first use and of region kind 3 with its first use, one differential and one criteria cell on
+// the item "街路条件/幅員"; a card-type target with an empty Hijun.MDB; a case folder with the
+// neighbourhood areas 1 and 2 (region kind 1, the first use), 3 (region kind 3) and the similar
+// area "R-1" of area 1.
+class HijunImportTest : public test::AppTest {
+protected:
+    HijunImportTest() {
+        QDir().mkpath(sourceFolder);
+        QDir().mkpath(cardTarget);
+        {
+            test::HijunFixture source(sourceFolder + QStringLiteral("/Hijun.MDB"), u("七次改訂"));
+            source.addTables(1, use1);
+            source.addTables(3, use3);
+            source.setKakusa(haba, u("普通"), u("優る"), 2.5);
+            source.setJyoken(haba, 1, 1, QStringLiteral("6.0"));
+            test::HijunFixture target(cardTarget + QStringLiteral("/Hijun.MDB"), u("七次改訂"));
+        }
+        area1 = caseFolder.addArea(1, 1, use1);
+        area2 = caseFolder.addArea(2, 1, use1);
+        area3 = caseFolder.addArea(3, 3, use3);
+        similar = caseFolder.addCaseRow<ClsTOMRuiji>(
+            {{"F_FUGOU", QStringLiteral("R-1")}, {"F_JYOKYO_CODE", area1}, {"F_GYO", 1}});
+        caseFolder.close();
+    }
+
+    // The source items of factor kind 1 of the region kinds given.
+    QList<qint32> sourceItems(const QString& where = QStringLiteral("F_KBN = 1")) {
+        DatabasePtr db = Database::open(sourceFolder + QStringLiteral("/Hijun.MDB"));
+        RecordsetPtr rs = db->openSnapshot(QStringLiteral("SELECT F_CODE FROM T_MAIN WHERE %1 ORDER BY F_CODE").arg(where));
+        QList<qint32> codes;
+        for (; !rs->eof(); rs->moveNext())
+            codes << rs->value(0).toInt();
+        return codes;
+    }
+    QVariant scalar(const QString& folder, const QString& sql, const QVariantList& params = {}) {
+        DatabasePtr db = Database::open(folder + QStringLiteral("/Hijun.MDB"));
+        RecordsetPtr rs = db->openSnapshot(sql, params);
+        return rs->eof() ? QVariant() : rs->value(0);
+    }
+    HijunImport::End run(const HijunImport::Options& options, const QList<qint32>& codes,
+                         const QList<HijunImport::Target>& targets, std::deque<int> answers = {}) {
+        HijunImport import(
+            remembered,
+            [&](Database&, qint32 code) {
+                asked << code;
+                EXPECT_FALSE(answers.empty()) << "an unexpected question";
+                if (answers.empty())
+                    return int(kStopCopy);
+                const int a = answers.front();
+                answers.pop_front();
+                return a;
+            },
+            {[&](int n) { begun << n; }, [&] { ++steps; }, [] {}});
+        return import.ImportTables(options, codes, targets);
+    }
+    HijunImport::Options into(const QString& target) {
+        HijunImport::Options options;
+        options.source = sourceFolder;
+        options.target = target;
+        return options;
+    }
+    static HijunImport::Target area(const char* kind, qint32 code) {
+        HijunImport::Target t;
+        t.areaKind = u(kind);
+        t.areaCode = code;
+        return t;
+    }
+
+    const QString sourceFolder = app.path(QStringLiteral("Source"));
+    const QString cardTarget = app.path(QStringLiteral("CardTarget"));
+    const QString use1 = GetYoutoName(1, 1);
+    const QString use3 = GetYoutoName(3, 1);
+    const test::HijunItem haba{1, 1, use1, u("街路条件"), u("幅員")};
+    test::CaseFolder caseFolder{app.path(QStringLiteral("Case"))};
+    qint32 area1 = 0, area2 = 0, area3 = 0, similar = 0;
+    qint32 remembered = 0;
+    QList<qint32> asked;
+    QList<int> begun;
+    int steps = 0;
+};
+
+// Into a card-type target with no region and no use: every item keeps its own, with its children.
+TEST_F(HijunImportTest, IntoACardTypeFolderItemsKeepTheirRegionAndUseWithTheirChildren) {
+    const QList<qint32> codes = sourceItems();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(into(cardTarget), codes, {HijunImport::Target()}), HijunImport::End::Done);
+    EXPECT_EQ(app.prompter().boxTexts(),
+              (QStringList{u("選択された%1件のﾃﾞｰﾀを取り込みます。\r\nよろしいですか？\r\n\r\n"
+                             "（※地域・用途が違うところに関しては取り込みをしません。）")
+                               .arg(codes.size()),
+                           u("取り込み終了しました！")}));
+    EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toInt(), codes.size());
+    EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(DISTINCT F_CHIIKI_KBN || F_YOUTO_NAME) FROM T_MAIN")).toInt(), 2);
+    EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE F_JR_KBN <> 0 OR F_JYOKYO_FUGOU <> 0 "
+                                                "OR F_RUIJI_FUGOU <> ''"))
+                  .toInt(),
+              0);
+    // The children came along, under the new keys.
+    EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MIDASHI")),
+              scalar(sourceFolder, QStringLiteral("SELECT COUNT(*) FROM T_MIDASHI m JOIN T_MAIN h ON m.F_PARENT_CODE = "
+                                                  "h.F_CODE WHERE h.F_KBN = 1")));
+    const QString habaCell = QStringLiteral(
+        "SELECT k.F_KAKUSA FROM T_KAKUSA k JOIN T_MAIN h ON k.F_PARENT_CODE = h.F_CODE WHERE h.F_KOMOKU_NAME = ? "
+        "AND h.F_CHIIKI_KBN = 1 AND h.F_KBN = 1");
+    EXPECT_EQ(scalar(cardTarget, habaCell, {u("幅員")}).toDouble(), 2.5);
+    EXPECT_EQ(scalar(cardTarget,
+                     QStringLiteral("SELECT j.F_VALUE FROM T_JYOKEN j JOIN T_MAIN h ON j.F_PARENT_CODE = h.F_CODE "
+                                    "WHERE h.F_KOMOKU_NAME = ? AND h.F_CHIIKI_KBN = 1 AND h.F_KBN = 1"),
+                     {u("幅員")})
+                  .toString(),
+              QStringLiteral("6.0"));
+    EXPECT_EQ(begun, QList<int>{int(codes.size())});
+    EXPECT_EQ(steps, codes.size());
+}
+
+// The target's region kind filters; its use does not, every item takes it; the rename drops
+// trailing blanks only; a vanished item is passed over and still counted.
+TEST_F(HijunImportTest, TargetValuesAsTheRowsOfACardTypeFolder) {
+    struct Case {
+        const char* what;
+        qint32 chiikiKbn;
+        const char* youto;
+        bool rename;
+        qint64 rows;
+        const char* checkSql;
+        const char* expected;
+    };
+    const qint64 kind1 = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 1")).size();
+    const qint64 all = sourceItems().size();
+    const Case cases[] = {
+        {"region 1", 1, "", false, kind1, "SELECT COUNT(DISTINCT F_CHIIKI_KBN) FROM T_MAIN", "1"},
+        {"a use, every region", 0, "特別な用途", false, all, "SELECT GROUP_CONCAT(DISTINCT F_YOUTO_NAME) FROM T_MAIN",
+         "特別な用途"},
+        {"renamed", 0, "", true, all, "SELECT GROUP_CONCAT(DISTINCT F_HIJUN_NAME) FROM T_MAIN", " 新表"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            DatabasePtr db = Database::open(cardTarget + QStringLiteral("/Hijun.MDB"));
+            for (const char* table : {"T_MAIN", "T_MIDASHI", "T_KAKUSA", "T_JYOKEN"})
+                db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        }
+        HijunImport::Options options = into(cardTarget);
+        options.rename = c.rename;
+        options.newName = u(" 新表  ");
+        HijunImport::Target target;
+        target.chiikiKbn = c.chiikiKbn;
+        target.youtoName = u(c.youto);
+        steps = 0;
+        app.prompter().answer(vbYes);
+        app.prompter().answer(vbOK);
+        EXPECT_EQ(run(options, sourceItems() << 999999, {target}), HijunImport::End::Done);
+        EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toLongLong(), c.rows);
+        EXPECT_EQ(scalar(cardTarget, QLatin1String(c.checkSql)).toString(), u(c.expected));
+        EXPECT_EQ(steps, all + 1);
+        app.prompter().clear();
+    }
+}
+
+// Into areas: one question for all; each area's rows carry its kind and symbols; an area of
+// another region kind gets nothing; the second area of the same region and use finds the first
+// one's rows as duplicates (the area takes no part in the test) and moves them on overwrite.
+TEST_F(HijunImportTest, IntoAreasOfACaseFolder) {
+    const QList<qint32> codes = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 1"));
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(into(caseFolder.path()), codes,
+                  {area("近隣地域", area1), area("近隣地域", area3), area("類似地域", similar)}, {kOverwriteAll}),
+              HijunImport::End::Done);
+    EXPECT_EQ(asked.size(), 1) << "answer 2 holds for the rest";
+    EXPECT_EQ(app.prompter().boxes().size(), 2) << "one question, one end message";
+    EXPECT_EQ(begun, (QList<int>{int(codes.size()), int(codes.size()), int(codes.size())}));
+    // Every row went to area 1, then moved to the similar area R-1 (region and use of area 1).
+    const QString target = caseFolder.path();
+    EXPECT_EQ(scalar(target, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toLongLong(), codes.size());
+    EXPECT_EQ(scalar(target, QStringLiteral("SELECT GROUP_CONCAT(DISTINCT F_JR_KBN || '/' || F_JYOKYO_FUGOU || '/' || "
+                                            "F_RUIJI_FUGOU || '/' || F_YOUTO_NAME) FROM T_MAIN"))
+                  .toString(),
+              QStringLiteral("2/0/R-1/") + use1);
+
+    // A new opening asks again; answered 4, the rows stay with R-1.
+    remembered = 0;
+    asked.clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(into(target), codes, {area("近隣地域", area2)}, {kSkipAll}), HijunImport::End::Done);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(scalar(target, QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE F_JR_KBN = 2")).toLongLong(), codes.size());
+}
+
+// Overwriting under "比準表(格差データ)のみ" replaces the headings and differentials and keeps the
+// item's own criteria cells.
+TEST_F(HijunImportTest, TheDataKindDecidesWhichChildRowsAreReplaced) {
+    const QList<qint32> codes = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 1"));
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    ASSERT_EQ(run(into(cardTarget), codes, {HijunImport::Target()}), HijunImport::End::Done);
+    const QString cell = QStringLiteral(
+        "SELECT %1 FROM %2 c JOIN T_MAIN h ON c.F_PARENT_CODE = h.F_CODE WHERE h.F_KOMOKU_NAME = ? AND h.F_KBN = 1");
+    {
+        DatabasePtr db = Database::open(cardTarget + QStringLiteral("/Hijun.MDB"));
+        db->execute(QStringLiteral("UPDATE T_JYOKEN SET F_VALUE = 'own'"));
+        db->execute(QStringLiteral("UPDATE T_KAKUSA SET F_KAKUSA = 99"));
+    }
+    HijunImport::Options options = into(cardTarget);
+    options.data = HijunDataKbn::KakusaOnly;
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    ASSERT_EQ(run(options, codes, {HijunImport::Target()}, {kOverwriteAll}), HijunImport::End::Done);
+    EXPECT_EQ(scalar(cardTarget, cell.arg(QStringLiteral("c.F_KAKUSA"), QStringLiteral("T_KAKUSA")), {u("幅員")}).toDouble(),
+              2.5);
+    EXPECT_EQ(scalar(cardTarget, cell.arg(QStringLiteral("c.F_VALUE"), QStringLiteral("T_JYOKEN")), {u("幅員")}).toString(),
+              QStringLiteral("own"));
+}
+
+// The card folder imported into itself: every item is its own duplicate, and overwriting keeps
+// its children.
+TEST_F(HijunImportTest, AnItemThatIsItsOwnDuplicateKeepsItsChildren) {
+    const QString children = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM T_MIDASHI) || '/' || (SELECT COUNT(*) FROM T_KAKUSA) || '/' || "
+        "(SELECT COUNT(*) FROM T_JYOKEN)");
+    const QString before = scalar(sourceFolder, children).toString();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(into(sourceFolder), sourceItems(), {HijunImport::Target()}, {kOverwriteAll}), HijunImport::End::Done);
+    EXPECT_EQ(scalar(sourceFolder, children).toString(), before);
+    EXPECT_EQ(scalar(sourceFolder, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toLongLong(),
+              sourceItems(QStringLiteral("1 = 1")).size());
+}
+
+// An item whose children cannot all be written stays as it was; the run ends with the error box,
+// the items before it written.
+TEST_F(HijunImportTest, AFailingItemIsRolledBackAndEndsTheRun) {
+    {
+        DatabasePtr db = Database::open(cardTarget + QStringLiteral("/Hijun.MDB"));
+        db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_JYOKEN BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    }
+    const QList<qint32> codes = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 1"));
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(into(cardTarget), codes, {HijunImport::Target()}), HijunImport::End::Failed);
+    EXPECT_EQ(app.prompter().boxes().last().title, u("原因不明ｴﾗｰ"));
+    // The items before 幅員 went in whole; 幅員 and the rest did not.
+    EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE F_KOMOKU_NAME = ?"), {u("幅員")}).toInt(), 0);
+    EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MIDASHI WHERE F_PARENT_CODE NOT IN "
+                                                "(SELECT F_CODE FROM T_MAIN)"))
+                  .toInt(),
+              0);
+}
+
+TEST_F(HijunImportTest, WarningsAndRefusals) {
+    const QList<qint32> codes = sourceItems();
+    struct Case {
+        const char* what;
+        QString target;
+        QList<qint32> codes;
+        HijunImport::Target where;
+        MsgResult confirm;
+        HijunImport::End end;
+        const char* lastBox;
+    };
+    const QString nowhere = app.path(QStringLiteral("Nowhere"));
+    const Case cases[] = {
+        {"nothing ticked", cardTarget, {}, {}, vbOK, HijunImport::End::NothingTicked,
+         "取り込むﾃﾞｰﾀが選択されていません。選択を行ってください。"},
+        {"no", cardTarget, codes, {}, vbNo, HijunImport::End::NotConfirmed, nullptr},
+        {"no target", nowhere, codes, {}, vbYes, HijunImport::End::TargetMissing,
+         "指定した取込先にﾌｧｲﾙが存在しません。閉じて下さい。"},
+        {"an area target without Osmira.MDB", cardTarget, codes, area("近隣地域", area1), vbYes,
+         HijunImport::End::TargetMissing, "指定した取込先にﾌｧｲﾙが存在しません。閉じて下さい。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.prompter().clear();
+        app.prompter().answer(c.confirm);
+        if (c.confirm == vbYes)
+            app.prompter().answer(vbOK);
+        EXPECT_EQ(run(into(c.target), c.codes, {c.where}), c.end);
+        if (c.lastBox) {
+            EXPECT_EQ(app.prompter().boxes().last().text, u(c.lastBox));
+        }
+    }
+    // A target not this program's: the check's warning, nothing written, the file closed again.
+    {
+        DatabasePtr db = Database::open(cardTarget + QStringLiteral("/Hijun.MDB"));
+        db->execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
+    }
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(into(cardTarget), codes, {HijunImport::Target()}), HijunImport::End::Refused);
+    EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toInt(), 0);
+    EXPECT_NE(Database::open(cardTarget + QStringLiteral("/Hijun.MDB"), Database::Access::Exclusive), nullptr);
+}
+
+}  // namespace
