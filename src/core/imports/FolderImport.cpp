@@ -32,21 +32,6 @@ bool isPoint(qint32 eHikakuKbn) {
     return eHikakuKbn == 1 || eHikakuKbn == 2;
 }
 
-// The folder's Hikaku.MDB when the folder is given, exists and holds one; "" otherwise.
-QString hikakuIn(const QString& szFolder) {
-    if (szFolder.isEmpty() || !FolderExists(szFolder))
-        return {};
-    const QString path = AddBackslash(szFolder) + kHikaku;
-    return FileExists(path) ? path : QString();
-}
-
-// The handle an open gave, or error 91 when the open left none (a file held elsewhere).
-Database& opened(const DatabasePtr& obDB) {
-    if (!obDB)
-        raiseVbError(vberr::ObjectNotSet);
-    return *obDB;
-}
-
 }  // namespace
 
 qint32 CopyDlgModeFor(qint32 eHikakuKbn) {
@@ -115,7 +100,7 @@ bool FolderImport::ListFolderData(const QString& szSource, QList<Row>& rows) {
     try {
         // A source that is not this program's is read all the same, after the check's warning.
         OpenCheckedDatabase(db, path, true, false, true);
-        rs = opened(db).openSnapshot(
+        rs = OpenedDatabase(db).openSnapshot(
             QStringLiteral("SELECT * FROM %1 ORDER BY F_NUMBER1, F_NUMBER2, F_NUMBER3, F_JITEN").arg(m_source->TableName()));
         for (; !rs->eof(); rs->moveNext()) {
             m_source->Clear();
@@ -151,12 +136,12 @@ FolderImport::RunEnd FolderImport::ImportFromFolder(const QString& szSource, con
     if (MsgBox(QStringLiteral("選択された%1件のﾃﾞｰﾀを取り込みます。\r\nよろしいですか？").arg(count),
                vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
         return RunEnd::NotConfirmed;
-    const QString sourcePath = hikakuIn(szSource);
+    const QString sourcePath = FileInFolder(szSource, kHikaku);
     if (sourcePath.isEmpty()) {
         MsgBox(QStringLiteral("指定した取込元にﾌｧｲﾙが存在しません。指定しなおしてください。"), vbOKOnly | vbExclamation);
         return RunEnd::SourceMissing;
     }
-    const QString targetPath = hikakuIn(szTarget);
+    const QString targetPath = FileInFolder(szTarget, kHikaku);
     if (targetPath.isEmpty()) {
         MsgBox(QStringLiteral("指定した取込先にﾌｧｲﾙが存在しません。閉じて下さい。"), vbOKOnly | vbExclamation);
         return RunEnd::TargetMissing;
@@ -178,8 +163,8 @@ FolderImport::RunEnd FolderImport::ImportFromFolder(const QString& szSource, con
         for (const qint32 code : codes) {
             m_source->Clear();
             m_source->setCOLDATA(QStringLiteral("F_CODE"), code);
-            if (m_source->ReadPrimary(opened(source)) &&
-                writeComparable(*source, opened(target), lnAnswer, ask) == Write::Stop) {
+            if (m_source->ReadPrimary(OpenedDatabase(source)) &&
+                writeComparable(*source, OpenedDatabase(target), lnAnswer, ask) == Write::Stop) {
                 end = RunEnd::Stopped;
                 break;
             }

@@ -26,20 +26,6 @@ const QString kOsmira = QStringLiteral("Osmira.MDB");
 const QString kKinrin = QStringLiteral("近隣地域");
 const QString kRuiji = QStringLiteral("類似地域");
 
-// The folder's file when the folder is given, exists and holds it; "" otherwise.
-QString fileIn(const QString& szFolder, const QString& szFile) {
-    if (szFolder.isEmpty() || !FolderExists(szFolder))
-        return {};
-    const QString path = AddBackslash(szFolder) + szFile;
-    return FileExists(path) ? path : QString();
-}
-
-Database& opened(const DatabasePtr& obDB) {
-    if (!obDB)
-        throw VbError(vberr::ObjectNotSet, QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽを開けません。"));
-    return *obDB;
-}
-
 // Replaces the target item's child rows of one table by the source item's. The source rows are
 // read whole first: the source item may be the target item itself.
 template <class Rows>
@@ -175,14 +161,14 @@ HijunImport::End HijunImport::importSelectedTables(const Options& options, const
             return End::NotConfirmed;
         m_asked = true;
     }
-    const QString sourcePath = fileIn(options.source, kHijun);
+    const QString sourcePath = FileInFolder(options.source, kHijun);
     if (sourcePath.isEmpty()) {
         MsgBox(QStringLiteral("指定した取込元にﾌｧｲﾙが存在しません。指定しなおしてください。"), vbOKOnly | vbExclamation);
         return End::SourceMissing;
     }
     const bool area = !target.areaKind.isEmpty();
-    const QString targetPath = fileIn(options.target, kHijun);
-    const QString osmiraPath = area ? fileIn(options.target, kOsmira) : QString();
+    const QString targetPath = FileInFolder(options.target, kHijun);
+    const QString osmiraPath = area ? FileInFolder(options.target, kOsmira) : QString();
     if (targetPath.isEmpty() || (area && osmiraPath.isEmpty())) {
         MsgBox(QStringLiteral("指定した取込先にﾌｧｲﾙが存在しません。閉じて下さい。"), vbOKOnly | vbExclamation);
         return End::TargetMissing;
@@ -209,7 +195,7 @@ HijunImport::End HijunImport::importSelectedTables(const Options& options, const
         if (area) {
             OpenCheckedDatabase(osmira, osmiraPath, false, false, true);
             // An area that has gone meanwhile gets nothing.
-            if (!ReadAreaTarget(opened(osmira), target.areaKind, target.areaCode, values)) {
+            if (!ReadAreaTarget(OpenedDatabase(osmira), target.areaKind, target.areaCode, values)) {
                 closeAll();
                 return End::Done;
             }
@@ -222,7 +208,7 @@ HijunImport::End HijunImport::importSelectedTables(const Options& options, const
         for (const qint32 code : codes) {
             src.Clear();
             src.setCOLDATA(QStringLiteral("F_CODE"), code);
-            if (src.ReadPrimary(opened(source))) {
+            if (src.ReadPrimary(OpenedDatabase(source))) {
                 dst.CopyData(src);
                 if (options.rename)
                     dst.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), newName);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace pel {
@@ -16,6 +17,12 @@ enum class UnitOutcome {
     Skipped,  // passed over on purpose (no case number, no price date): nothing to write
     Failed,   // refused by the database, or holding a value the listing refused: nothing kept
 };
+
+// The folder's file when the folder is given, exists and holds it; "" otherwise.
+QString FileInFolder(const QString& szFolder, const QString& szFile);
+// The database an open gave; raises error 91 when the open left no handle (a file held
+// exclusively elsewhere), so that the run's error handler reports it.
+Database& OpenedDatabase(const std::shared_ptr<Database>& obDB);
 
 // Runs one unit in one transaction: write does the unit's writes, each answer of a member that
 // answers False instead of raising passed through requireSuccess. Any failure rolls the unit back
