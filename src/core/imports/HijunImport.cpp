@@ -235,4 +235,197 @@ HijunImport::End HijunImport::importSelectedTables(const Options& options, const
     return End::Done;
 }
 
+HijunCopy::HijunCopy(qint32& lnAnswer, HijunRowWriter::AskOverwrite ask, ImportProgress progress)
+    : m_answer(lnAnswer), m_ask(std::move(ask)), m_progress(std::move(progress)) {}
+
+QString HijunCopy::question(const Options& options, const Side& source, const Side& target) const {
+    const auto quoted = [](const char* label, const QString& text) {
+        return QString::fromUtf8(label) + QStringLiteral("：『") + text + QStringLiteral("』");
+    };
+    QStringList lines{QStringLiteral("選択された"), QString(), quoted("比準表名", RTrim(source.name))};
+    if (options.card)
+        lines << quoted("地域名", source.chiiki.text) << quoted("用途名", source.youto.text);
+    else
+        lines << quoted("近隣地域・類似地域区分", source.chiiki.text) << quoted("符号", source.youto.text);
+    lines << QString() << QStringLiteral("の比準表を") << QString() << quoted("比準表名", RTrim(target.name));
+    if (options.card)
+        lines << quoted("地域名", target.chiiki.text) + quoted("用途名", target.youto.text);
+    else
+        lines << quoted("近隣地域・類似地域区分", target.chiiki.text);
+    lines << QString() << QStringLiteral("にコピーします。") << QString() << QStringLiteral("よろしいですか？");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool HijunCopy::CopyTables(const Options& options, const Side& source, const Side& target,
+                           const QList<qint32>& areaCodes) {
+    if (MsgBox(question(options, source, target), vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        return false;
+    if (options.card)
+        return CopyTableInFolder(options, source, target, 0) != End::Failed;
+    if (areaCodes.isEmpty()) {
+        MsgBox(QStringLiteral("符号が選択されていません。選択を行ってください。"), vbOKOnly | vbExclamation);
+        return false;
+    }
+    m_progress.begin(int(areaCodes.size()));
+    for (const qint32 code : areaCodes) {
+        // A target refused goes alone; the next area follows.
+        if (CopyTableInFolder(options, source, target, code) == End::Failed) {
+            m_progress.done();
+            return false;
+        }
+        m_progress.step();
+    }
+    m_progress.done();
+    MsgBox(QStringLiteral("完了しました。"), vbOKOnly | vbInformation);
+    return true;
+}
+
+HijunCopy::End HijunCopy::CopyTableInFolder(const Options& options, const Side& source, const Side& target,
+                                            qint32 lnAreaCode) {
+    const bool card = options.card;
+    const auto notChosen = [&](Box box, const char* cardText, const char* caseText) {
+        MsgBox(QString::fromUtf8(card ? cardText : caseText), vbOKOnly | vbExclamation);
+        m_missing = box;
+        return End::NotChosen;
+    };
+    const char* noRegionCard = "地域が選択されていません。選択を行ってください。";
+    const char* noRegionCase = "近・類似地域区分が選択されていません。選択を行ってください。";
+    if (!source.chiiki.chosen())
+        return notChosen(Box::ChiikiMoto, noRegionCard, noRegionCase);
+    if (!source.youto.chosen())
+        return notChosen(Box::YoutoMoto, "用途が選択されていません。選択を行ってください。",
+                         "符号が選択されていません。選択を行ってください。");
+    if (!target.chiiki.chosen())
+        return notChosen(Box::ChiikiSaki, noRegionCard, noRegionCase);
+    if (card && !target.youto.chosen())
+        return notChosen(Box::YoutoSaki, "用途が選択されていません。選択を行ってください。", "");
+    const QString sourceName = RTrim(source.name);
+    const QString targetName = RTrim(target.name);
+    const bool same = targetName == source.name &&
+                      (card ? target.chiiki.text == source.chiiki.text && target.youto.text == source.youto.text
+                            : target.chiiki.text == source.chiiki.text && lnAreaCode == source.youto.data);
+    if (same) {
+        MsgBox(QStringLiteral("取込元と取込先が同じです。"), vbOKOnly | vbExclamation);
+        return End::Same;
+    }
+    // "(全ての地域)" stands for no region kind.
+    const qint32 sourceRegion = source.chiiki.index > 0 ? source.chiiki.data : 0;
+    if (card && sourceRegion != (target.chiiki.index > 0 ? target.chiiki.data : 0))
+        MsgBox(QStringLiteral("取込元と取込先の地域が一致しません。"), vbOKOnly | vbExclamation);
+
+    const QString hijunPath = FileInFolder(options.folder, kHijun);
+    if (hijunPath.isEmpty()) {
+        MsgBox(QStringLiteral("指定した取込元にﾌｧｲﾙが存在しません。指定しなおしてください。"), vbOKOnly | vbExclamation);
+        return End::SourceMissing;
+    }
+    const QString osmiraPath = card ? QString() : FileInFolder(options.folder, kOsmira);
+    DatabasePtr reader;
+    DatabasePtr writer;
+    DatabasePtr osmira;
+    const auto closeAll = [&] {
+        CloseDatabase(osmira);
+        CloseDatabase(writer);
+        CloseDatabase(reader);
+    };
+    try {
+        OpenCheckedDatabase(reader, hijunPath, false, false, true);
+        if (!OpenCheckedDatabase(writer, hijunPath, false, false, true)) {
+            closeAll();
+            return End::Refused;
+        }
+        // The rows of the source table, and the values its copies take.
+        QString where = QStringLiteral("F_HIJUN_NAME = ?");
+        QVariantList params{sourceName};
+        if (options.kbn != 0) {
+            where += QStringLiteral(" AND F_KBN = ?");
+            params << options.kbn;
+        }
+        HijunTarget values;
+        if (card) {
+            if (source.chiiki.index > 0) {
+                where += QStringLiteral(" AND F_CHIIKI_KBN = ?");
+                params << source.chiiki.data;
+            }
+            if (source.youto.index > 0) {
+                where += QStringLiteral(" AND F_YOUTO_NAME = ?");
+                params << source.youto.text;
+            }
+            values.chiikiKbn = target.chiiki.index > 0 ? target.chiiki.data : 0;
+            values.youtoName = target.youto.index > 0 ? target.youto.text : QString();
+        } else {
+            if (osmiraPath.isEmpty()) {
+                closeAll();
+                MsgBox(QStringLiteral("指定した取込先にﾌｧｲﾙが存在しません。閉じて下さい。"), vbOKOnly | vbExclamation);
+                return End::TargetMissing;
+            }
+            OpenCheckedDatabase(osmira, osmiraPath, false, false, true);
+            HijunTarget from;
+            ReadAreaTarget(OpenedDatabase(osmira), source.chiiki.text, source.youto.data, from);
+            where += QStringLiteral(" AND F_JR_KBN = ? AND F_JYOKYO_FUGOU = ? AND F_RUIJI_FUGOU = ? AND F_CHIIKI_KBN = ? "
+                                    "AND F_YOUTO_NAME = ?");
+            params << from.jrKbn << from.jyokyoFugou << from.ruijiFugou << from.chiikiKbn << from.youtoName;
+            if (!ReadAreaTarget(OpenedDatabase(osmira), target.chiiki.text, lnAreaCode, values)) {
+                // An area that has gone meanwhile gets nothing.
+                closeAll();
+                return End::Done;
+            }
+            // An area copy keeps the source's use.
+            values.youtoName = from.youtoName;
+            if (from.chiikiKbn != values.chiikiKbn) {
+                closeAll();
+                MsgBox(QStringLiteral("違う地域のﾃﾞｰﾀは取り込めません。\r\n"
+                                      "例えば住宅地の比準表を商業地に取り込むといったことは行えません。"),
+                       vbOKOnly | vbExclamation);
+                return End::RegionMismatch;
+            }
+            CloseDatabase(osmira);
+        }
+        if (card && sourceRegion != values.chiikiKbn) {
+            closeAll();
+            MsgBox(QStringLiteral("違う地域のﾃﾞｰﾀは取り込めません。\r\n"
+                                  "例えば住宅地の比準表を商業地に取り込むといったことは行えません。"),
+                   vbOKOnly | vbExclamation);
+            return End::RegionMismatch;
+        }
+
+        // Read whole before the first write: the copies land in the same table.
+        std::vector<std::unique_ptr<ClsTHijunMain>> rows;
+        {
+            RecordsetPtr rs = OpenedDatabase(reader).openSnapshot(
+                QStringLiteral("SELECT * FROM T_MAIN WHERE %1 ORDER BY F_CODE").arg(where), params);
+            for (; !rs->eof(); rs->moveNext()) {
+                auto row = std::make_unique<ClsTHijunMain>();
+                row->Clear();
+                row->RsToObj(*rs);
+                rows.push_back(std::move(row));
+            }
+        }
+        HijunRowWriter rowWriter(m_answer, m_ask, options.data);
+        ClsTHijunMain dst;
+        if (card)
+            m_progress.begin(int(rows.size()));
+        for (const auto& src : rows) {
+            dst.CopyData(*src);
+            dst.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), targetName);
+            ApplyHijunTarget(dst, values);
+            if (rowWriter.write(*reader, *writer, *src, dst) == HijunRowWriter::Write::Stop)
+                break;
+            if (card)
+                m_progress.step();
+        }
+    } catch (const std::exception& e) {
+        if (card)
+            m_progress.done();
+        ShowUnknownError(e, kContactText);
+        closeAll();
+        return End::Failed;
+    }
+    closeAll();
+    if (card) {
+        m_progress.done();
+        MsgBox(QStringLiteral("完了しました。"), vbOKOnly | vbInformation);
+    }
+    return End::Done;
+}
+
 }  // namespace pel

@@ -113,4 +113,66 @@ private:
     bool m_asked = false;
 };
 
+// The copy of one comparison table within a folder's Hijun.MDB, under the name typed or chosen:
+// for another region kind and use of a card-type folder, or for each ticked area of a case folder
+// (keeping the source's use). The items are read whole before the first write, so the copies
+// are not met again; each is written as the import writes it (HijunRowWriter).
+class HijunCopy {
+public:
+    // An entry of a box: its position (-1 when none is selected), entry data and text.
+    struct Entry {
+        int index = -1;
+        qint32 data = 0;
+        QString text;
+        bool chosen() const { return index >= 0; }
+    };
+    // One side of the copy: the table name, and the region and use entries (card-type folder:
+    // "(全ての地域)" and "(全ての用途)" first) or the area kind and area entries (case folder:
+    // "近隣地域" or "類似地域", the area's symbol with its F_CODE as entry data; the target's
+    // areas come as the ticked codes instead).
+    struct Side {
+        QString name;
+        Entry chiiki;
+        Entry youto;
+    };
+    struct Options {
+        QString folder;
+        bool card = true;     // the folder is card-type (no Osmira.MDB)
+        qint32 kbn = 0;       // factor kind, 0 all
+        HijunDataKbn data = HijunDataKbn::All;
+    };
+    // How one copy (one target) ended.
+    enum class End {
+        Done,            // also after the user stopped it in the overwrite question
+        NotChosen,       // a box without a selection (warned); the wizard focuses the box in which
+        Same,            // "取込元と取込先が同じです。"
+        RegionMismatch,  // refused: nothing written
+        SourceMissing,   // warned; the wizard shows the source step
+        TargetMissing,
+        Refused,         // not this program's: nothing written
+        Failed,          // the error box; the items written before stay
+    };
+    // The box a NotChosen refers to.
+    enum class Box { None, ChiikiMoto, YoutoMoto, ChiikiSaki, YoutoSaki };
+
+    HijunCopy(qint32& lnAnswer, HijunRowWriter::AskOverwrite ask, ImportProgress progress);
+
+    // The copy branch of Start: asks, then copies to the card-type target (areaCodes unused) or
+    // to each ticked area, and ends with "完了しました。". False when the user said No, no area
+    // was ticked or a copy failed.
+    bool CopyTables(const Options& options, const Side& source, const Side& target, const QList<qint32>& areaCodes);
+    // One target: lnAreaCode the target area's F_CODE, 0 for a card-type folder.
+    End CopyTableInFolder(const Options& options, const Side& source, const Side& target, qint32 lnAreaCode);
+    // After NotChosen, the box without a selection.
+    Box missingBox() const { return m_missing; }
+
+private:
+    QString question(const Options& options, const Side& source, const Side& target) const;
+
+    qint32& m_answer;
+    HijunRowWriter::AskOverwrite m_ask;
+    ImportProgress m_progress;
+    Box m_missing = Box::None;
+};
+
 }  // namespace pel

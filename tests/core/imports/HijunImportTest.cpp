@@ -316,3 +316,169 @@ TEST_F(HijunImportTest, WarningsAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The copy within a folder, on the card-type source folder and on the case folder with the
+// source table as area 1's.
+class HijunCopyTest : public HijunImportTest {
+protected:
+    HijunCopyTest() {
+        DatabasePtr db = Database::open(caseFolder.file(QStringLiteral("Hijun.MDB")));
+        test::HijunFixture(*db, u("七次改訂")).addTables(1, use1, 1, 1);
+    }
+    HijunCopy::End copy(const HijunCopy::Options& options, const HijunCopy::Side& source, const HijunCopy::Side& target,
+                        qint32 areaCode = 0, std::deque<int> answers = {}) {
+        HijunCopy c(
+            remembered,
+            [&](Database&, qint32 code) {
+                asked << code;
+                EXPECT_FALSE(answers.empty()) << "an unexpected question";
+                const int a = answers.empty() ? int(kStopCopy) : answers.front();
+                if (!answers.empty())
+                    answers.pop_front();
+                return a;
+            },
+            {[](int) {}, [] {}, [] {}});
+        return c.CopyTableInFolder(options, source, target, areaCode);
+    }
+    HijunCopy::Options cardOptions() {
+        HijunCopy::Options o;
+        o.folder = sourceFolder;
+        return o;
+    }
+    static HijunCopy::Entry entry(int index, qint32 data, const QString& text) { return {index, data, text}; }
+    HijunCopy::Side cardSide(const QString& name, int region, const QString& use) {
+        return {name, region == 0 ? entry(0, 0, u("(全ての地域)")) : entry(region, region, GetChiikiKbnName(qint16(region))),
+                use.isEmpty() ? entry(0, 0, u("(全ての用途)")) : entry(1, 0, use)};
+    }
+    qint64 rows(const QString& folder, const QString& where) {
+        return scalar(folder, QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE %1").arg(where)).toLongLong();
+    }
+};
+
+TEST_F(HijunCopyTest, CardTypeFolderCases) {
+    const qint64 all = rows(sourceFolder, QStringLiteral("1 = 1"));
+    const qint64 regional1 = rows(sourceFolder, QStringLiteral("F_CHIIKI_KBN = 1 AND F_KBN = 2"));
+    struct Case {
+        const char* what;
+        HijunCopy::Side source;
+        HijunCopy::Side target;
+        qint32 kbn;
+        HijunCopy::End end;
+        QStringList boxes;
+        qint64 newRows;
+    };
+    const QString seven = u("七次改訂");
+    const QString mismatch = u("違う地域のﾃﾞｰﾀは取り込めません。\r\n例えば住宅地の比準表を商業地に取り込むといったことは行えません。");
+    const Case cases[] = {
+        {"onto itself", cardSide(seven, 1, use1), cardSide(seven, 1, use1), 0, HijunCopy::End::Same,
+         {u("取込元と取込先が同じです。")}, 0},
+        {"a new name, every region", cardSide(seven, 0, QString()), cardSide(u("新表"), 0, QString()), 0,
+         HijunCopy::End::Done, {u("完了しました。")}, all},
+        {"a new name, regional factors only", cardSide(seven, 1, QString()), cardSide(u("地域表"), 1, QString()), 2,
+         HijunCopy::End::Done, {u("完了しました。")}, regional1},
+        {"a region against every region", cardSide(seven, 1, QString()), cardSide(u("別表"), 0, QString()), 0,
+         HijunCopy::End::RegionMismatch, {u("取込元と取込先の地域が一致しません。"), mismatch}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.prompter().clear();
+        for (qsizetype i = 0; i < c.boxes.size(); ++i)
+            app.prompter().answer(vbOK);
+        HijunCopy::Options options = cardOptions();
+        options.kbn = c.kbn;
+        const qint64 before = rows(sourceFolder, QStringLiteral("1 = 1"));
+        EXPECT_EQ(copy(options, c.source, c.target), c.end);
+        EXPECT_EQ(app.prompter().boxTexts(), c.boxes);
+        EXPECT_EQ(rows(sourceFolder, QStringLiteral("1 = 1")) - before, c.newRows);
+    }
+    // The copies kept their region kinds and, for regional factors only, took nothing else.
+    EXPECT_EQ(rows(sourceFolder, QStringLiteral("F_HIJUN_NAME = '新表' AND F_CHIIKI_KBN = 3")),
+              rows(sourceFolder, QStringLiteral("F_HIJUN_NAME = '七次改訂' AND F_CHIIKI_KBN = 3")));
+    EXPECT_EQ(rows(sourceFolder, QStringLiteral("F_HIJUN_NAME = '地域表' AND F_KBN <> 2")), 0);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+// Same name, every use of region 1 onto region 1's first use: each item meets itself as its
+// duplicate; overwritten, it keeps its children.
+TEST_F(HijunCopyTest, AnItemThatIsItsOwnDuplicateKeepsItsChildren) {
+    const QString children = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM T_MIDASHI) || '/' || (SELECT COUNT(*) FROM T_KAKUSA) || '/' || "
+        "(SELECT COUNT(*) FROM T_JYOKEN)");
+    const QString before = scalar(sourceFolder, children).toString();
+    const qint64 all = rows(sourceFolder, QStringLiteral("1 = 1"));
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(copy(cardOptions(), cardSide(u("七次改訂"), 1, QString()), cardSide(u("七次改訂"), 1, use1), 0,
+                   {kOverwriteAll}),
+              HijunCopy::End::Done);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(scalar(sourceFolder, children).toString(), before);
+    EXPECT_EQ(rows(sourceFolder, QStringLiteral("1 = 1")), all);
+}
+
+// In a case folder: the table of area 1 to the areas ticked; area 3 of another region kind is
+// refused, the others take their kind and symbols and keep the source's use; one question.
+TEST_F(HijunCopyTest, IntoAreasOfACaseFolder) {
+    HijunCopy::Options options;
+    options.folder = caseFolder.path();
+    options.card = false;
+    const HijunCopy::Side source{u("七次改訂"), entry(0, 1, u("近隣地域")), entry(0, area1, QStringLiteral("1"))};
+    const HijunCopy::Side toArea{u("七次改訂"), entry(0, 1, u("近隣地域")), {}};
+    const qint64 items = rows(caseFolder.path(), QStringLiteral("1 = 1"));
+
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(copy(options, source, toArea, area1), HijunCopy::End::Same);
+
+    HijunCopy c(remembered, [&](Database&, qint32) { return int(kOverwriteAll); }, {[](int) {}, [] {}, [] {}});
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);  // area 3: another region kind
+    app.prompter().answer(vbOK);  // the end
+    EXPECT_TRUE(c.CopyTables(options, source, toArea, {area2, area3}));
+    EXPECT_EQ(app.prompter().boxTexts().at(0),
+              u("選択された\r\n\r\n比準表名：『七次改訂』\r\n近隣地域・類似地域区分：『近隣地域』\r\n符号：『1』\r\n\r\n"
+                "の比準表を\r\n\r\n比準表名：『七次改訂』\r\n近隣地域・類似地域区分：『近隣地域』\r\n\r\n"
+                "にコピーします。\r\n\r\nよろしいですか？"));
+    EXPECT_EQ(app.prompter().boxTexts().mid(1),
+              (QStringList{u("違う地域のﾃﾞｰﾀは取り込めません。\r\n例えば住宅地の比準表を商業地に取り込むといったことは行えません。"),
+                           u("完了しました。")}));
+    // The duplicates (area 1's items, the area taking no part in the test) moved to area 2.
+    EXPECT_EQ(rows(caseFolder.path(), QStringLiteral("F_JR_KBN = 1 AND F_JYOKYO_FUGOU = 2")), items);
+
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    const HijunCopy::Side fromArea2{u("七次改訂"), entry(0, 1, u("近隣地域")), entry(1, area2, QStringLiteral("2"))};
+    EXPECT_TRUE(c.CopyTables(options, fromArea2, {u("類似表"), entry(1, 2, u("類似地域")), {}}, {similar}));
+    EXPECT_EQ(rows(caseFolder.path(), QStringLiteral("F_HIJUN_NAME = '類似表' AND F_JR_KBN = 2 AND F_RUIJI_FUGOU = 'R-1' "
+                                                     "AND F_JYOKYO_FUGOU = 0 AND F_YOUTO_NAME = '%1'")
+                                          .arg(use1)),
+              items);
+
+    // No area ticked.
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(c.CopyTables(options, source, toArea, {}));
+    EXPECT_EQ(app.prompter().boxTexts().last(), u("符号が選択されていません。選択を行ってください。"));
+}
+
+TEST_F(HijunCopyTest, ABoxWithoutASelectionIsNamed) {
+    HijunCopy c(remembered, {}, {[](int) {}, [] {}, [] {}});
+    const HijunCopy::Side full = cardSide(u("七次改訂"), 1, use1);
+    HijunCopy::Side noRegion = full;
+    noRegion.chiiki = {};
+    HijunCopy::Side noUse = full;
+    noUse.youto = {};
+    app.prompter().answer(vbOK);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(c.CopyTableInFolder(cardOptions(), full, noUse, 0), HijunCopy::End::NotChosen);
+    EXPECT_EQ(c.missingBox(), HijunCopy::Box::YoutoSaki);
+    EXPECT_EQ(c.CopyTableInFolder(cardOptions(), noRegion, full, 0), HijunCopy::End::NotChosen);
+    EXPECT_EQ(c.missingBox(), HijunCopy::Box::ChiikiMoto);
+    EXPECT_EQ(app.prompter().boxTexts(), (QStringList{u("用途が選択されていません。選択を行ってください。"),
+                                                      u("地域が選択されていません。選択を行ってください。")}));
+}
+
+}  // namespace
