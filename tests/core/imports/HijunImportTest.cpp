@@ -1,4 +1,5 @@
 #include "core/imports/HijunImport.h"
+#include "core/imports/HijunSelection.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/MduPelvaro.h"
@@ -479,6 +480,123 @@ TEST_F(HijunCopyTest, ABoxWithoutASelectionIsNamed) {
     EXPECT_EQ(c.missingBox(), HijunCopy::Box::ChiikiMoto);
     EXPECT_EQ(app.prompter().boxTexts(), (QStringList{u("用途が選択されていません。選択を行ってください。"),
                                                       u("地域が選択されていません。選択を行ってください。")}));
+}
+
+}  // namespace
+
+namespace {
+
+// What the wizard lists: the folder checks and kinds, the names, regions and uses of a card-type
+// source, the areas and items of a case folder, the target area grids.
+using HijunSelectionTest = HijunImportTest;
+
+TEST_F(HijunSelectionTest, FolderChecksTellTheKinds) {
+    {
+        DatabasePtr db = Database::open(caseFolder.file(QStringLiteral("Hijun.MDB")));
+        test::HijunFixture(*db, u("七次改訂")).addTables(1, use1, 1, 1);
+    }
+    test::CaseFolder emptyCase(app.path(QStringLiteral("EmptyCase")));
+    emptyCase.close();
+    const QString nowhere = app.path(QStringLiteral("Nowhere"));
+    struct Case {
+        const char* what;
+        QString source;
+        QString target;
+        bool passes;
+        bool motoCard;
+        bool sakiCard;
+        QString box;
+    };
+    const Case cases[] = {
+        {"card-type into a case folder", sourceFolder, caseFolder.path(), true, true, false, {}},
+        {"a case folder into itself", caseFolder.path(), caseFolder.path() + QStringLiteral("/"), true, false, false, {}},
+        {"into the card folder", caseFolder.path(), app.context().cardFolder(), true, false, true, {}},
+        {"no source", QStringLiteral("  "), cardTarget, false, false, false,
+         u("指定した取り込み元のﾌｫﾙﾀﾞ\r\nが未入力です。指定してください。")},
+        {"source missing", nowhere, cardTarget, false, false, false,
+         u("指定したﾌｫﾙﾀﾞ\r\n") + nowhere + u("\r\nは存在しません。指定し直してください。")},
+        {"source without items", emptyCase.path(), cardTarget, false, false, false,
+         u("指定したﾌｫﾙﾀﾞ\r\n") + emptyCase.path() + u("/Hijun.MDB\r\nにある比準ﾃﾞｰﾀは0件なので取り込むことができません。\r\n指定し直してください。")},
+        {"target without Hijun.MDB", sourceFolder, app.programFolder(), false, true, false,
+         u("指定したﾌｫﾙﾀﾞ\r\n") + app.programFolder() + u("Hijun.MDB\r\nには当ｼｽﾃﾑの比準ﾃﾞｰﾀが存在しません。指定し直してください。")},
+    };
+    SetCardMDBPath(app.context().cardFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.prompter().clear();
+        if (!c.passes)
+            app.prompter().answer(vbOK);
+        HijunFolders folders;
+        EXPECT_EQ(CheckHijunFolders(c.source, c.target, folders), c.passes);
+        if (c.passes) {
+            EXPECT_EQ(folders.motoCard, c.motoCard);
+            EXPECT_EQ(folders.sakiCard, c.sakiCard);
+        } else {
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{c.box});
+        }
+    }
+}
+
+TEST_F(HijunSelectionTest, ACardTypeSourceListsNamesRegionsUsesAndItems) {
+    QStringList names;
+    ASSERT_TRUE(HijunNames(sourceFolder, names));
+    EXPECT_EQ(names, QStringList{u("七次改訂")});
+    const QList<ListEntry> regions = HijunRegions(sourceFolder, u("七次改訂"), 0);
+    ASSERT_EQ(regions.size(), 3);
+    EXPECT_EQ(regions.at(0).text, u("(全ての地域)"));
+    EXPECT_EQ(regions.at(1).code, 1);
+    EXPECT_EQ(regions.at(2).text, GetChiikiKbnName(3));
+    EXPECT_EQ(HijunUses(sourceFolder, u("七次改訂"), 0, 3), (QStringList{u("(全ての用途)"), use3}));
+    EXPECT_EQ(HijunUses(sourceFolder, u("七次改訂"), 0, 0).size(), 3);
+
+    const QList<HijunListRow> items = HijunListItems(sourceFolder, true, u("七次改訂"), 2, 1, QString());
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.size(),
+              scalar(sourceFolder, QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE F_KBN = 2 AND F_CHIIKI_KBN = 1"))
+                  .toLongLong());
+    EXPECT_EQ(items.at(0).cells.at(2), u("地域要因"));
+    EXPECT_EQ(items.at(0).cells.at(4), GetChiikiKbnName(1));
+    EXPECT_EQ(items.at(0).cells.size(), HijunListHeaders(true).size());
+
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(HijunNames(app.programFolder(), names));
+    EXPECT_EQ(app.prompter().boxTexts().last(),
+              u("指定したﾌｫﾙﾀﾞ\r\n") + app.programFolder() + u("Hijun.MDB\r\nには比準ﾃﾞｰﾀが存在しません。指定し直してください。"));
+}
+
+TEST_F(HijunSelectionTest, ACaseFolderListsItsAreasAndTheirItems) {
+    {
+        DatabasePtr db = Database::open(caseFolder.file(QStringLiteral("Hijun.MDB")));
+        test::HijunFixture(*db, u("七次改訂")).addTables(1, use1, 2, 0, QStringLiteral("R-1"));
+        DatabasePtr osmira = Database::open(caseFolder.file(QStringLiteral("Osmira.MDB")));
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_HYOJUN_HIJUN_NAME = ?"), {u("七次改訂")});
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_HYOJUN_FUGOU = 'S'"));
+    }
+    const QList<ListEntry> areas = HijunAreas(caseFolder.path(), u("近隣地域"));
+    ASSERT_EQ(areas.size(), 3);
+    EXPECT_EQ(areas.at(1).text, QStringLiteral("2"));
+    EXPECT_EQ(areas.at(1).code, area2);
+    EXPECT_TRUE(HijunAreas(caseFolder.path(), u("近隣地域"), u("七次改訂"), 1).isEmpty()) << "no area uses the table";
+    const QList<ListEntry> similars = HijunAreas(caseFolder.path(), u("類似地域"), u("七次改訂"), 0);
+    ASSERT_EQ(similars.size(), 1);
+    EXPECT_EQ(similars.at(0).text, u("R-1-近隣地域1"));
+    EXPECT_EQ(similars.at(0).code, similar);
+
+    const QList<HijunListRow> items =
+        HijunListItems(caseFolder.path(), false, u("七次改訂"), 0, 0, QString(), u("類似地域"), similar);
+    EXPECT_EQ(items.size(),
+              scalar(caseFolder.path(), QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE F_JR_KBN = 2")).toLongLong());
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.at(0).cells.mid(3, 2), (QStringList{u("類似地域"), QStringLiteral("R-1")}));
+
+    QList<HijunAreaRow> kinrin;
+    QList<HijunAreaRow> ruiji;
+    HijunTargetAreas(caseFolder.path(), 1, QString(), kinrin, ruiji);
+    ASSERT_EQ(kinrin.size(), 2) << "area 3 is of another region kind";
+    EXPECT_EQ(kinrin.at(0).code, area1);
+    ASSERT_EQ(ruiji.size(), 1);
+    EXPECT_EQ(ruiji.at(0).symbol, QStringLiteral("R-1-S"));
+    EXPECT_EQ(ruiji.at(0).use, u("近隣地域1-") + use1);
 }
 
 }  // namespace
