@@ -58,6 +58,24 @@ qint32 number(Recordset& rs, const char* name) {
     return CLng(NzVal(rs.value(QLatin1String(name))));
 }
 
+// A folder that must be given, exist and hold Hijun.MDB; False after the warning.
+bool hijunFolderPasses(const QString& szFolder, const QString& szBlankText) {
+    if (szFolder.isEmpty()) {
+        warn(szBlankText);
+        return false;
+    }
+    if (!FolderExists(szFolder)) {
+        warnPath(szFolder, QStringLiteral("は存在しません。指定し直してください。"));
+        return false;
+    }
+    const QString hijun = AddBackslash(szFolder) + kHijun;
+    if (!FileExists(hijun)) {
+        warnPath(hijun, QStringLiteral("には当ｼｽﾃﾑの比準ﾃﾞｰﾀが存在しません。指定し直してください。"));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsCardTypeFolder(const QString& szFolder) {
@@ -66,19 +84,9 @@ bool IsCardTypeFolder(const QString& szFolder) {
 
 bool CheckHijunFolders(const QString& szSource, const QString& szTarget, HijunFolders& folders) {
     const QString source = RTrim(szSource);
-    if (source.isEmpty()) {
-        warn(QStringLiteral("指定した取り込み元のﾌｫﾙﾀﾞ\r\nが未入力です。指定してください。"));
+    if (!hijunFolderPasses(source, QStringLiteral("指定した取り込み元のﾌｫﾙﾀﾞ\r\nが未入力です。指定してください。")))
         return false;
-    }
-    if (!FolderExists(source)) {
-        warnPath(source, QStringLiteral("は存在しません。指定し直してください。"));
-        return false;
-    }
     const QString sourceHijun = AddBackslash(source) + kHijun;
-    if (!FileExists(sourceHijun)) {
-        warnPath(sourceHijun, QStringLiteral("には当ｼｽﾃﾑの比準ﾃﾞｰﾀが存在しません。指定し直してください。"));
-        return false;
-    }
     qint64 items = 0;
     {
         Reading hijun(sourceHijun);
@@ -102,19 +110,8 @@ bool CheckHijunFolders(const QString& szSource, const QString& szTarget, HijunFo
         folders.sakiCard = true;
         return true;
     }
-    if (target.isEmpty()) {
-        warn(QStringLiteral("指定した取り込み先のﾌｫﾙﾀﾞ\r\nが未入力です。指定してください。"));
+    if (!hijunFolderPasses(target, QStringLiteral("指定した取り込み先のﾌｫﾙﾀﾞ\r\nが未入力です。指定してください。")))
         return false;
-    }
-    if (!FolderExists(target)) {
-        warnPath(target, QStringLiteral("は存在しません。指定し直してください。"));
-        return false;
-    }
-    const QString targetHijun = AddBackslash(target) + kHijun;
-    if (!FileExists(targetHijun)) {
-        warnPath(targetHijun, QStringLiteral("には当ｼｽﾃﾑの比準ﾃﾞｰﾀが存在しません。指定し直してください。"));
-        return false;
-    }
     folders.sakiCard = false;
     return true;
 }
