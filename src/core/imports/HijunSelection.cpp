@@ -2,6 +2,7 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
+#include "core/imports/HijunImport.h"
 #include "core/imports/ImportUnit.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
@@ -260,6 +261,21 @@ void HijunTargetAreas(const QString& szFolder, qint32 lnChiikiKbn, const QString
                                   text(*similar, "F_FUGOU") + QStringLiteral("-") + text(*similar, "F_HYOJUN_FUGOU"),
                                   kKinrin + symbol + QStringLiteral("-") + use};
     }
+}
+
+QString HijunAreaUse(const QString& szFolder, const QString& szAreaKind, qint32 lnAreaCode) {
+    Reading osmira(AddBackslash(RTrim(szFolder)) + kOsmira);
+    HijunTarget target;
+    return ReadAreaTarget(osmira.db(), szAreaKind, lnAreaCode, target) ? target.youtoName : QString();
+}
+
+QList<HijunAreaRow> HijunCopyTargetAreas(const QString& szFolder, const QString& szAreaKind, const QString& szYouto) {
+    QList<HijunAreaRow> rows;
+    for (const ListEntry& area : HijunAreas(szFolder, szAreaKind)) {
+        if (HijunAreaUse(szFolder, szAreaKind, area.code) == szYouto)
+            rows << HijunAreaRow{area.code, area.text, szYouto};
+    }
+    return rows;
 }
 
 QStringList HijunListHeaders(bool bCard) {

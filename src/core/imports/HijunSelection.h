@@ -62,6 +62,13 @@ struct HijunAreaRow {
 void HijunTargetAreas(const QString& szFolder, qint32 lnChiikiKbn, const QString& szYouto, QList<HijunAreaRow>& kinrin,
                       QList<HijunAreaRow>& ruiji);
 
+// The use of an area of a case folder (a similar area's is its neighbourhood area's); "" when the
+// area is not there.
+QString HijunAreaUse(const QString& szFolder, const QString& szAreaKind, qint32 lnAreaCode);
+// The target areas of a copy within a case folder: the areas of the kind whose use is szYouto,
+// with their labels as HijunAreas gives them.
+QList<HijunAreaRow> HijunCopyTargetAreas(const QString& szFolder, const QString& szAreaKind, const QString& szYouto);
+
 // The rows of the list of items to tick: the item's F_CODE and its cells (card-type source:
 // 要因項目名, 条件名, 区分, 用途名, 地域名, 比準表名; case folder: 要因項目名, 条件名, 区分,
 // 近・類区分, 符号, 用途名, 地域名, 比準表名), ordered by factor kind and order.

@@ -28,6 +28,7 @@
 #include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/import/FrmWizHijunImp.h"
 #include "gui/screens/import/FrmWizHikakuImport.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
@@ -94,6 +95,7 @@ void RegisterProgramForms() {
     add<FrmSettei>("FrmSettei");
     add<FrmShuekiKan>("FrmShuekiKan");
     add<FrmTitle>("FrmTitle");
+    add<FrmWizHijunImp>("FrmWizHijunImp");
     add<FrmWizHikakuImport>("FrmWizHikakuImport");
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.

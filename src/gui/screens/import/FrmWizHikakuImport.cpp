@@ -12,7 +12,7 @@
 #include "gui/common/MduWnd.h"
 #include "gui/common/StepProgress.h"
 #include "gui/platform/GridView.h"
-#include "gui/screens/import/FrmCopyDlg.h"
+#include "gui/screens/import/ImportWizardParts.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -56,20 +56,6 @@ constexpr KindTexts kKindTexts[] = {
 const QString kFolderHint = QStringLiteral("取込元ﾌｫﾙﾀﾞを指定して下さい。");
 constexpr int kCodeRole = Qt::UserRole;
 
-QRadioButton* option(const char* name, int index, const QString& caption, QButtonGroup* group) {
-    auto* b = new QRadioButton(caption);
-    b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index));
-    group->addButton(b, index);
-    return b;
-}
-
-QPushButton* button(const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* titleBar(int step, const QString& text) {
     QLabel* title = makeTitlePanel(text, QStringLiteral("PanLvwTitle_%1").arg(step));
     return title;
@@ -102,10 +88,10 @@ FrmWizHikakuImport::FrmWizHikakuImport(QWidget* owner) : QDialog(owner, kFixedDi
     m_pBar->setRange(0, 1);
     m_pBar->setValue(0);
     m_pBar->setTextVisible(false);
-    auto* cancel = button(QStringLiteral("CmdCancel"), QStringLiteral("閉じる(&Q)"));
-    m_cmdBack = button(QStringLiteral("CmdBack"), QStringLiteral("< 戻る(&B)..."));
-    m_cmdNext = button(QStringLiteral("CmdNext"), QStringLiteral("次へ(&N) >..."));
-    m_cmdOK = button(QStringLiteral("CmdOK"), QStringLiteral("開始(&G)"));
+    auto* cancel = wizardButton(QStringLiteral("CmdCancel"), QStringLiteral("閉じる(&Q)"));
+    m_cmdBack = wizardButton(QStringLiteral("CmdBack"), QStringLiteral("< 戻る(&B)..."));
+    m_cmdNext = wizardButton(QStringLiteral("CmdNext"), QStringLiteral("次へ(&N) >..."));
+    m_cmdOK = wizardButton(QStringLiteral("CmdOK"), QStringLiteral("開始(&G)"));
     m_cmdOK->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_cmdBack, &QPushButton::clicked, this, [this] { backClicked(); });
@@ -159,8 +145,8 @@ QWidget* FrmWizHikakuImport::buildSourceStep() {
     auto* dataKbn = new QButtonGroup(page);
     auto* fraData = new QGroupBox(QStringLiteral("取込ﾃﾞｰﾀ選択"));
     auto* dataBox = new QVBoxLayout(fraData);
-    m_optDataKbn[0] = option("OptDataKbn", 0, QStringLiteral("当ｼｽﾃﾑのﾃﾞｰﾀを任意のﾌｫﾙﾀﾞより取込"), dataKbn);
-    m_optDataKbn[1] = option("OptDataKbn", 1, QString(), dataKbn);
+    m_optDataKbn[0] = wizardOption("OptDataKbn", 0, QStringLiteral("当ｼｽﾃﾑのﾃﾞｰﾀを任意のﾌｫﾙﾀﾞより取込"), dataKbn);
+    m_optDataKbn[1] = wizardOption("OptDataKbn", 1, QString(), dataKbn);
     m_optDataKbn[0]->setChecked(true);
     dataBox->addWidget(m_optDataKbn[0]);
     dataBox->addWidget(m_optDataKbn[1]);
@@ -170,8 +156,8 @@ QWidget* FrmWizHikakuImport::buildSourceStep() {
     m_frameNendo = new QGroupBox;
     m_frameNendo->setObjectName(QStringLiteral("FrameNemdo"));
     auto* nendoBox = new QHBoxLayout(m_frameNendo);
-    m_optDataNendo[0] = option("OptDataNendo", 0, QStringLiteral("平成23年形式"), nendo);
-    m_optDataNendo[1] = option("OptDataNendo", 1, QStringLiteral("平成18年形式"), nendo);
+    m_optDataNendo[0] = wizardOption("OptDataNendo", 0, QStringLiteral("平成23年形式"), nendo);
+    m_optDataNendo[1] = wizardOption("OptDataNendo", 1, QStringLiteral("平成18年形式"), nendo);
     m_optDataNendo[0]->setChecked(true);
     nendoBox->addWidget(m_optDataNendo[0]);
     nendoBox->addWidget(m_optDataNendo[1]);
@@ -183,8 +169,8 @@ QWidget* FrmWizHikakuImport::buildSourceStep() {
     m_fraMotoSelect = new QGroupBox(QStringLiteral("取込元選択"));
     m_fraMotoSelect->setObjectName(QStringLiteral("FraMotoSelect"));
     auto* pathBox = new QHBoxLayout(m_fraMotoSelect);
-    m_optPath[0] = option("OptPath", 0, QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞより取込"), path);
-    m_optPath[1] = option("OptPath", 1, QStringLiteral("他のﾃﾞｰﾀﾌｫﾙﾀﾞより取込"), path);
+    m_optPath[0] = wizardOption("OptPath", 0, QStringLiteral("ｶｰﾄﾞ保管ﾌｫﾙﾀﾞより取込"), path);
+    m_optPath[1] = wizardOption("OptPath", 1, QStringLiteral("他のﾃﾞｰﾀﾌｫﾙﾀﾞより取込"), path);
     m_optPath[1]->setChecked(true);
     pathBox->addWidget(m_optPath[0]);
     pathBox->addWidget(m_optPath[1]);
@@ -195,7 +181,7 @@ QWidget* FrmWizHikakuImport::buildSourceStep() {
     m_lblMotoData->setObjectName(QStringLiteral("LblMotoData"));
     m_imTxtMotoPath = new QLineEdit;
     m_imTxtMotoPath->setObjectName(QStringLiteral("ImTxtMotoPath"));
-    m_cmdRefer = button(QStringLiteral("CsCmdRefer"), QStringLiteral("参照(&R)..."));
+    m_cmdRefer = wizardButton(QStringLiteral("CsCmdRefer"), QStringLiteral("参照(&R)..."));
     connect(m_cmdRefer, &QPushButton::clicked, this, [this] { referClicked(); });
     auto* motoRow = new QHBoxLayout;
     motoRow->addWidget(m_imTxtMotoPath, 1);
@@ -231,7 +217,7 @@ QWidget* FrmWizHikakuImport::buildListStep() {
         const char* caption;
     } checkButtons[] = {{0, "全て選択(&A)"}, {1, "選択の切替(&S)"}, {2, "選択の解除(&X)"}};
     for (const auto& c : checkButtons) {
-        auto* b = button(QStringLiteral("CmdCheck_%1").arg(c.mode), QString::fromUtf8(c.caption));
+        auto* b = wizardButton(QStringLiteral("CmdCheck_%1").arg(c.mode), QString::fromUtf8(c.caption));
         const int mode = c.mode;
         connect(b, &QPushButton::clicked, this, [this, mode] { checkClicked(mode); });
         checks->addWidget(b);
@@ -336,11 +322,7 @@ int FrmWizHikakuImport::currentStep() const {
 }
 
 void FrmWizHikakuImport::ShowStep(int n) {
-    if (n < 0 || n > 2)
-        return;
-    m_panWiz->setCurrentIndex(n);
-    m_cmdNext->setEnabled(n != 2);
-    m_cmdBack->setEnabled(n != 0);
+    showWizardStep(m_panWiz, m_cmdNext, m_cmdBack, n);
 }
 
 void FrmWizHikakuImport::nextClicked() {
@@ -449,13 +431,8 @@ void FrmWizHikakuImport::referClicked() {
 }
 
 void FrmWizHikakuImport::checkClicked(int mode) {
-    if (m_lvwList->isVisibleTo(this)) {
-        for (int i = 0; i < m_lvwList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = m_lvwList->topLevelItem(i);
-            const bool on = mode == 0 || (mode == 1 && item->checkState(0) != Qt::Checked);
-            item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-        }
-    }
+    if (m_lvwList->isVisibleTo(this))
+        tickRows(m_lvwList, mode);
     if (m_spd->isVisibleTo(this)) {
         for (qint32 row = 1; row <= m_claSpd.Spd().MaxRows(); ++row) {
             const bool on = mode == 0 || (mode == 1 && !m_claSpd.CellValue(1, row).toBool());
@@ -470,12 +447,7 @@ void FrmWizHikakuImport::startImport() {
         return;
     }
     StepProgress progress(m_pBar);
-    const ImportProgress bar{[&](int n) { progress.begin(n); }, [&] { progress.step(); },
-                             [&] {
-                                 progress.end();
-                                 m_pBar->setValue(0);
-                             }};
-    ImportTickedRows(m_claSpd, *m_hikaku, m_kind, m_optDataNendo[0]->isChecked(), bar);
+    ImportTickedRows(m_claSpd, *m_hikaku, m_kind, m_optDataNendo[0]->isChecked(), progressOn(progress, m_pBar));
 }
 
 void FrmWizHikakuImport::importFromFolder() {
@@ -486,20 +458,10 @@ void FrmWizHikakuImport::importFromFolder() {
             codes << item->data(0, kCodeRole).toInt();
     }
     StepProgress progress(m_pBar);
-    const ImportProgress bar{[&](int n) { progress.begin(n); }, [&] { progress.step(); },
-                             [&] {
-                                 progress.end();
-                                 m_pBar->setValue(0);
-                             }};
-    const qint32 mode = CopyDlgModeFor(m_kind);
     FolderImport import(m_kind);
-    const FolderImport::RunEnd end = import.ImportFromFolder(
-        m_imTxtMotoPath->text(), m_imTxtSakiPath->text(), codes, m_copyAnswer,
-        [this, mode](Database& obTarget, qint32 lnCode) {
-            FrmCopyDlg dlg(obTarget, this);
-            return dlg.Disp(QString::number(lnCode), mode);
-        },
-        bar);
+    const FolderImport::RunEnd end =
+        import.ImportFromFolder(m_imTxtMotoPath->text(), m_imTxtSakiPath->text(), codes, m_copyAnswer,
+                                askOverwrite(this, CopyDlgModeFor(m_kind)), progressOn(progress, m_pBar));
     if (end == FolderImport::RunEnd::NothingTicked)
         ShowStep(1);
     else if (end == FolderImport::RunEnd::SourceMissing)
