@@ -30,6 +30,7 @@
 #include "gui/screens/editors/FrmMst.h"
 #include "gui/screens/import/FrmWizHijunImp.h"
 #include "gui/screens/import/FrmWizHikakuImport.h"
+#include "gui/screens/import/FrmWizMst.h"
 #include "gui/screens/methods/FrmSekisan.h"
 #include "gui/screens/methods/FrmShuekiKan.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
@@ -97,6 +98,7 @@ void RegisterProgramForms() {
     add<FrmTitle>("FrmTitle");
     add<FrmWizHijunImp>("FrmWizHijunImp");
     add<FrmWizHikakuImport>("FrmWizHikakuImport");
+    add<FrmWizMst>("FrmWizMst");
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
     setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });
