@@ -126,17 +126,12 @@ FrmWizHijunImp::FrmWizHijunImp(QWidget* owner) : QDialog(owner, kFixedDialogFlag
     m_panWiz->addWidget(buildTargetStep());
 
     m_lblMsg = label(QStringLiteral("LblMsg"));
-    m_pBar = new QProgressBar;
-    m_pBar->setObjectName(QStringLiteral("PBar"));
-    m_pBar->setRange(0, 100);
-    m_pBar->setValue(0);
-    m_pBar->setTextVisible(false);
-    auto* cancel = wizardButton(QStringLiteral("CmdCancel"), QStringLiteral("閉じる(&Q)"));
-    m_cmdBack = wizardButton(QStringLiteral("CmdBack"), QStringLiteral("< 戻る(&B)..."));
-    m_cmdNext = wizardButton(QStringLiteral("CmdNext"), QStringLiteral("次へ(&N) >..."));
-    auto* ok = wizardButton(QStringLiteral("CmdOK"), QStringLiteral("開始(&G)"));
-    ok->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    const WizardBar parts = makeWizardBar(this, QStringLiteral("閉じる(&Q)"));
+    m_pBar = parts.bar;
+    auto* cancel = parts.cancel;
+    m_cmdBack = parts.back;
+    m_cmdNext = parts.next;
+    auto* ok = parts.ok;
     // An unexpected error ends a step button's click where it is, without a word.
     connect(m_cmdBack, &QPushButton::clicked, this, [this] {
         try {

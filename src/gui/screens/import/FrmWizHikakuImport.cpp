@@ -61,16 +61,6 @@ QLabel* titleBar(int step, const QString& text) {
     return title;
 }
 
-QLabel* panel(const char* name, const QString& text) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QLatin1String(name));
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMargin(6);
-    l->setWordWrap(true);
-    return l;
-}
-
 }  // namespace
 
 FrmWizHikakuImport::FrmWizHikakuImport(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
@@ -83,17 +73,12 @@ FrmWizHikakuImport::FrmWizHikakuImport(QWidget* owner) : QDialog(owner, kFixedDi
     m_panWiz->addWidget(buildListStep());
     m_panWiz->addWidget(buildStartStep());
 
-    m_pBar = new QProgressBar;
-    m_pBar->setObjectName(QStringLiteral("PBar"));
-    m_pBar->setRange(0, 1);
-    m_pBar->setValue(0);
-    m_pBar->setTextVisible(false);
-    auto* cancel = wizardButton(QStringLiteral("CmdCancel"), QStringLiteral("閉じる(&Q)"));
-    m_cmdBack = wizardButton(QStringLiteral("CmdBack"), QStringLiteral("< 戻る(&B)..."));
-    m_cmdNext = wizardButton(QStringLiteral("CmdNext"), QStringLiteral("次へ(&N) >..."));
-    m_cmdOK = wizardButton(QStringLiteral("CmdOK"), QStringLiteral("開始(&G)"));
-    m_cmdOK->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    const WizardBar parts = makeWizardBar(this, QStringLiteral("閉じる(&Q)"));
+    m_pBar = parts.bar;
+    auto* cancel = parts.cancel;
+    m_cmdBack = parts.back;
+    m_cmdNext = parts.next;
+    m_cmdOK = parts.ok;
     connect(m_cmdBack, &QPushButton::clicked, this, [this] { backClicked(); });
     connect(m_cmdNext, &QPushButton::clicked, this, [this] { nextClicked(); });
     connect(m_cmdOK, &QPushButton::clicked, this, [this] {
@@ -272,11 +257,11 @@ QWidget* FrmWizHikakuImport::buildListStep() {
 QWidget* FrmWizHikakuImport::buildStartStep() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PanWiz_2"));
-    m_panSetteiEndMsg = panel("PanSetteiEndMsg", QString());
+    m_panSetteiEndMsg = wizardPanel("PanSetteiEndMsg", QString());
     auto* box = new QVBoxLayout(page);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(titleBar(2, QStringLiteral(" 取込設定完了")));
-    box->addWidget(panel("SSPanel3",
+    box->addWidget(wizardPanel("SSPanel3",
                          QStringLiteral("情報の収集が完了しました。『開始』ﾎﾞﾀﾝを押すと処理を開始します。")));
     box->addWidget(m_panSetteiEndMsg);
     box->addStretch();

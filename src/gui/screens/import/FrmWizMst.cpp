@@ -34,16 +34,6 @@ namespace {
 
 constexpr int kCodeRole = Qt::UserRole;
 
-QLabel* panel(const char* name, const QString& text) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QLatin1String(name));
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMargin(6);
-    l->setWordWrap(true);
-    return l;
-}
-
 }  // namespace
 
 FrmWizMst::FrmWizMst(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
@@ -57,18 +47,13 @@ FrmWizMst::FrmWizMst(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
     m_panWiz->addWidget(buildListStep());
     m_panWiz->addWidget(buildStartStep());
 
-    m_pBar = new QProgressBar;
-    m_pBar->setObjectName(QStringLiteral("PBar"));
-    m_pBar->setRange(0, 1);
-    m_pBar->setValue(0);
-    m_pBar->setTextVisible(false);
+    const WizardBar parts = makeWizardBar(this, QStringLiteral("ｷｬﾝｾﾙ"));
+    m_pBar = parts.bar;
     m_pBar->setMaximumHeight(8);
-    auto* cancel = wizardButton(QStringLiteral("CmdCancel"), QStringLiteral("ｷｬﾝｾﾙ"));
-    m_cmdBack = wizardButton(QStringLiteral("CmdBack"), QStringLiteral("< 戻る(&B)..."));
-    m_cmdNext = wizardButton(QStringLiteral("CmdNext"), QStringLiteral("次へ(&N) >..."));
-    auto* ok = wizardButton(QStringLiteral("CmdOK"), QStringLiteral("開始(&G)"));
-    ok->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    auto* cancel = parts.cancel;
+    m_cmdBack = parts.back;
+    m_cmdNext = parts.next;
+    auto* ok = parts.ok;
     connect(m_cmdBack, &QPushButton::clicked, this, [this] { backClicked(); });
     connect(m_cmdNext, &QPushButton::clicked, this, [this] { nextClicked(); });
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -195,8 +180,8 @@ QWidget* FrmWizMst::buildStartStep() {
     page->setObjectName(QStringLiteral("PanWiz_2"));
     auto* box = new QVBoxLayout(page);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(panel("SSPanel3", QStringLiteral("情報の収集が完了しました。『開始』ﾎﾞﾀﾝを押すと処理を開始します。")));
-    box->addWidget(panel("PanSetteiEndMsg", QStringLiteral("当処理ではｺｰﾄﾞを主として取り込みを行います。")));
+    box->addWidget(wizardPanel("SSPanel3", QStringLiteral("情報の収集が完了しました。『開始』ﾎﾞﾀﾝを押すと処理を開始します。")));
+    box->addWidget(wizardPanel("PanSetteiEndMsg", QStringLiteral("当処理ではｺｰﾄﾞを主として取り込みを行います。")));
     box->addStretch();
     return page;
 }

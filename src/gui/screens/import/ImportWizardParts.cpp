@@ -4,6 +4,8 @@
 #include "gui/screens/import/FrmCopyDlg.h"
 
 #include <QButtonGroup>
+#include <QDialog>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +26,32 @@ QPushButton* wizardButton(const QString& name, const QString& caption) {
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+WizardBar makeWizardBar(QDialog* dialog, const QString& cancelCaption) {
+    WizardBar w;
+    w.bar = new QProgressBar;
+    w.bar->setObjectName(QStringLiteral("PBar"));
+    w.bar->setRange(0, 1);
+    w.bar->setValue(0);
+    w.bar->setTextVisible(false);
+    w.cancel = wizardButton(QStringLiteral("CmdCancel"), cancelCaption);
+    w.back = wizardButton(QStringLiteral("CmdBack"), QStringLiteral("< 戻る(&B)..."));
+    w.next = wizardButton(QStringLiteral("CmdNext"), QStringLiteral("次へ(&N) >..."));
+    w.ok = wizardButton(QStringLiteral("CmdOK"), QStringLiteral("開始(&G)"));
+    w.ok->setDefault(true);
+    QObject::connect(w.cancel, &QPushButton::clicked, dialog, &QWidget::hide);
+    return w;
+}
+
+QLabel* wizardPanel(const char* name, const QString& text) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QLatin1String(name));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMargin(6);
+    l->setWordWrap(true);
+    return l;
 }
 
 void showWizardStep(QStackedWidget* panels, QPushButton* next, QPushButton* back, int n) {

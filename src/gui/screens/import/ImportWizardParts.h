@@ -6,6 +6,8 @@
 #include <functional>
 
 class QButtonGroup;
+class QDialog;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -27,6 +29,19 @@ QPushButton* wizardButton(const QString& name, const QString& caption);
 // Shows step n (0 to 2) of the wizard's panels: Next is enabled unless on the last, Back unless on
 // the first.
 void showWizardStep(QStackedWidget* panels, QPushButton* next, QPushButton* back, int n);
+// The controls of a wizard's button bar: the progress bar "PBar" (at 0, no text), "CmdCancel"
+// with the caption given (hides the dialog), "CmdBack", "CmdNext" and the default button
+// "CmdOK" "開始(&G)"; the wizard lays them out and connects Back, Next and Start.
+struct WizardBar {
+    QProgressBar* bar;
+    QPushButton* cancel;
+    QPushButton* back;
+    QPushButton* next;
+    QPushButton* ok;
+};
+WizardBar makeWizardBar(QDialog* dialog, const QString& cancelCaption);
+// A sunken panel of wrapped text on a wizard's last step.
+QLabel* wizardPanel(const char* name, const QString& text);
 // The check buttons on a list's rows: mode 0 ticks every row, 1 turns each over, 2 clears them.
 void tickRows(QTreeWidget* list, int mode);
 // A run's progress on the wizard's bar, which is back at 0 when the run ends.
