@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -197,6 +198,58 @@ TEST_F(FrmWizHijunImpTest, CopiesATableWithinTheCaseFolder) {
         EXPECT_EQ(texts(box(w, "CboHijunMoto_0")), (QStringList{u("七次改訂"), u("複写表")})) << "refilled";
     });
     EXPECT_EQ(count(QStringLiteral("F_HIJUN_NAME = '複写表' AND F_JR_KBN = 1 AND F_JYOKYO_FUGOU = 2")), items);
+}
+
+// Into the card folder itself, renamed: the second Start meets every item as a duplicate and asks
+// about the first through the overwrite question (mode 1); its answer 4 holds for the rest and for
+// a later Start of the same opening, while the next opening asks again.
+TEST_F(FrmWizHijunImpTest, DuplicatesGoThroughTheOverwriteQuestionOncePerOpening) {
+    const auto startInto = [&](FrmWizHijunImp& w, const char* button, int expectedQuestions) {
+        int questions = 0;
+        QString question;
+        ModalRunnerScope answers([&](QDialog& d) {
+            if (++questions == 1)
+                question = d.findChild<QPlainTextEdit*>(QStringLiteral("imTxt"))->toPlainText();
+            d.findChild<QPushButton*>(QLatin1String(button))->click();
+            return 0;
+        });
+        app.prompter().answer(vbYes);
+        app.prompter().answer(vbOK);
+        click(w, QStringLiteral("CmdOK"));
+        EXPECT_EQ(questions, expectedQuestions);
+        if (expectedQuestions > 0) {
+            EXPECT_TRUE(question.startsWith(u("比準表名[写し]\n用途区分[") + use1 + u("]\n条件名　[")));
+        }
+    };
+    const auto toList = [&](FrmWizHijunImp& w) {
+        click(w, QStringLiteral("CmdNext"));
+        box(w, "CboHijun")->setCurrentIndex(0);
+        box(w, "CboChiiki")->setCurrentIndex(1);
+        click(w, QStringLiteral("CsCmdDisp"));
+        click(w, QStringLiteral("CmdCheck_0"));
+        click(w, QStringLiteral("CmdNext"));
+        child<QLineEdit>(w, QStringLiteral("ImTxtHijunName"))->setText(u("写し"));
+    };
+    const auto copies = [&] {
+        DatabasePtr db = Database::open(card + QStringLiteral("Hijun.MDB"));
+        RecordsetPtr rs = db->openSnapshot(QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE F_HIJUN_NAME = ?"), {u("写し")});
+        return rs->value(0).toLongLong();
+    };
+    test::runNamedModal<FrmWizHijunImp>(QStringLiteral("FrmWizHijunImp"), card, {0, QString()}, [&](FrmWizHijunImp& w) {
+        toList(w);
+        EXPECT_TRUE(child<QGroupBox>(w, QStringLiteral("Frame6"))->isVisibleTo(&w)) << "a card-type target";
+        startInto(w, "CsCmdCancel", 0);
+        const qint64 written = copies();
+        EXPECT_GT(written, 0);
+        startInto(w, "CsCmdNonOverWriteAll", 1);
+        EXPECT_EQ(w.rememberedAnswer(), 4);
+        startInto(w, "CsCmdNonOverWriteAll", 0);
+        EXPECT_EQ(copies(), written);
+    });
+    test::runNamedModal<FrmWizHijunImp>(QStringLiteral("FrmWizHijunImp"), card, {0, QString()}, [&](FrmWizHijunImp& w) {
+        toList(w);
+        startInto(w, "CsCmdOverWriteAll", 1);
+    });
 }
 
 TEST_F(FrmWizHijunImpTest, FolderWarningsKeepTheFirstStepAndTheCloseBoxHides) {
