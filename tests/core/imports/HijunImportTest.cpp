@@ -6,6 +6,7 @@
 #include "core/records/case/ClsTOMRuiji.h"
 #include "support/CaseFolder.h"
 #include "support/HijunFixture.h"
+#include "support/KihonFolder.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -597,6 +598,46 @@ TEST_F(HijunSelectionTest, ACaseFolderListsItsAreasAndTheirItems) {
     ASSERT_EQ(ruiji.size(), 1);
     EXPECT_EQ(ruiji.at(0).symbol, QStringLiteral("R-1-S"));
     EXPECT_EQ(ruiji.at(0).use, u("近隣地域1-") + use1);
+}
+
+}  // namespace
+
+namespace {
+
+// The card folder as the program ships it: its built-in table is listed and its items of one
+// region kind go into an area whose region and use they share.
+TEST_F(HijunSelectionTest, TheShippedCardFolder) {
+    test::installKihon(app.programFolder());
+    const QString kihon = app.programFolder() + QStringLiteral("Kihon");
+    HijunFolders folders;
+    ASSERT_TRUE(CheckHijunFolders(kihon, caseFolder.path(), folders));
+    EXPECT_TRUE(folders.motoCard);
+    EXPECT_FALSE(folders.sakiCard);
+    QStringList names;
+    ASSERT_TRUE(HijunNames(kihon, names));
+    ASSERT_EQ(names.size(), 1);
+    const QList<ListEntry> regions = HijunRegions(kihon, names.at(0), 1);
+    EXPECT_EQ(regions.size(), 9) << "every region kind, after (全ての地域)";
+    const QList<HijunListRow> items = HijunListItems(kihon, true, names.at(0), 1, 1, use1);
+    ASSERT_FALSE(items.isEmpty());
+
+    QList<qint32> codes;
+    for (const HijunListRow& row : items)
+        codes << row.code;
+    HijunImport::Options options;
+    options.source = kihon;
+    options.target = caseFolder.path();
+    HijunImport::Target area;
+    area.areaKind = u("近隣地域");
+    area.areaCode = area1;
+    HijunImport import(remembered, {}, {[](int) {}, [] {}, [] {}});
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(import.ImportTables(options, codes, {area}), HijunImport::End::Done);
+    EXPECT_EQ(scalar(caseFolder.path(), QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE F_JR_KBN = 1 AND "
+                                                       "F_JYOKYO_FUGOU = 1 AND F_KBN = 1"))
+                  .toLongLong(),
+              items.size());
 }
 
 }  // namespace
