@@ -64,4 +64,29 @@ QString PrepareImportCopy(const QString& szChosen) {
     return SafeFileCopy(szChosen, copy) ? copy : QString();
 }
 
+namespace {
+
+QString importIniKey(qint32 eHikakuKbn) {
+    switch (eHikakuKbn) {
+    case 2: return QStringLiteral("KijunPath");
+    case 3: return QStringLiteral("JireiPath");
+    case 4: return QStringLiteral("ShuekiPath");
+    default: return QStringLiteral("KoujiPath");
+    }
+}
+
+QString importIni() {
+    return AppContext::current().writablePath(QStringLiteral("Import.ini"));
+}
+
+}  // namespace
+
+QString ReadImportIni(qint32 eHikakuKbn) {
+    return ReadIni(QStringLiteral("取得元"), importIniKey(eHikakuKbn), importIni());
+}
+
+void WriteImportIni(qint32 eHikakuKbn, const QString& szSource) {
+    WriteIni(QStringLiteral("取得元"), importIniKey(eHikakuKbn), importIni(), szSource);
+}
+
 }  // namespace pel

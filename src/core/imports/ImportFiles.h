@@ -37,4 +37,9 @@ QString ImportTempFolder();
 // copy fails.
 QString PrepareImportCopy(const QString& szChosen);
 
+// The source the comparables import took last for the kind (1 to 4), kept in the program
+// folder's Import.ini (section "取得元"): a folder or a land-price file; "" when none.
+QString ReadImportIni(qint32 eHikakuKbn);
+void WriteImportIni(qint32 eHikakuKbn, const QString& szSource);
+
 }  // namespace pel

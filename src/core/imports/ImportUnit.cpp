@@ -1,9 +1,24 @@
 #include "core/imports/ImportUnit.h"
 
+#include "core/common/MduMain.h"
+#include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
 #include "core/records/FactorRowRecord.h"
 
 namespace pel {
+
+QString FileInFolder(const QString& szFolder, const QString& szFile) {
+    if (szFolder.isEmpty() || !FolderExists(szFolder))
+        return {};
+    const QString path = AddBackslash(szFolder) + szFile;
+    return FileExists(path) ? path : QString();
+}
+
+Database& OpenedDatabase(const std::shared_ptr<Database>& obDB) {
+    if (!obDB)
+        throw VbError(vberr::ObjectNotSet, QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽを開けません。"));
+    return *obDB;
+}
 
 UnitOutcome writeUnit(Database& obDB, const std::function<void()>& write) {
     return inOneTransaction(obDB, write) ? UnitOutcome::Written : UnitOutcome::Failed;

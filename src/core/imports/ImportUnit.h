@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace pel {
@@ -16,6 +17,12 @@ enum class UnitOutcome {
     Skipped,  // passed over on purpose (no case number, no price date): nothing to write
     Failed,   // refused by the database, or holding a value the listing refused: nothing kept
 };
+
+// The folder's file when the folder is given, exists and holds it; "" otherwise.
+QString FileInFolder(const QString& szFolder, const QString& szFile);
+// The database an open gave; raises error 91 when the open left no handle (a file held
+// exclusively elsewhere), so that the run's error handler reports it.
+Database& OpenedDatabase(const std::shared_ptr<Database>& obDB);
 
 // Runs one unit in one transaction: write does the unit's writes, each answer of a member that
 // answers False instead of raising passed through requireSuccess. Any failure rolls the unit back
@@ -47,6 +54,23 @@ struct CodeTable {
 
     // The word of the code; False (szWord untouched) for a code in no row of a table without other.
     bool lookUp(const QString& szCode, QString& szWord) const;
+};
+
+// The answers of the overwrite question (FrmCopyDlg), as its buttons give them.
+enum OverwriteAnswer : int {
+    kOverwrite = 1,        // overwrite this row
+    kOverwriteAll = 2,     // overwrite this and every later duplicate without asking
+    kSkip = 3,             // leave this row as it is
+    kSkipAll = 4,          // leave every later duplicate, still copying new rows
+    kStopCopy = 5,         // stop here; also when the row cannot be found
+};
+
+// An import's progress bar: begin with the number of rows, a step per row handled, done before
+// the box that ends the run (or the error box).
+struct ImportProgress {
+    std::function<void(int)> begin;
+    std::function<void()> step;
+    std::function<void()> done;
 };
 
 // The units of one run that could not be written; the end message of the run tells the user.

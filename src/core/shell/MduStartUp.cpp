@@ -613,6 +613,13 @@ bool SeedKenTable(Database& obDB) {
     return seedTable(obDB, record, kKens);
 }
 
+QList<ListEntry> SeedKenList() {
+    QList<ListEntry> entries;
+    for (const SeedRow& row : kKens)
+        entries << ListEntry{QString::fromUtf16(row.name), row.code};
+    return entries;
+}
+
 bool SeedYoutoChiikiTable(Database& obDB) {
     ClsTYoutoChiiki record;
     return seedTable(obDB, record, kYoutoChiikis);

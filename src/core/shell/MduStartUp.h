@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/common/ListEntry.h"
 #include "core/platform/db/Database.h"
 
+#include <QList>
 #include <QString>
 
 #include <exception>
@@ -108,6 +110,8 @@ bool SeedMasterDatabase(const QString& szFileOrFolder);
 // False when a row cannot be written (a key the table holds already).
 bool SeedEraTable(Database& obDB);
 bool SeedKenTable(Database& obDB);
+// The prefectures SeedKenTable writes, in code order: F_NAME with the code as entry data.
+QList<ListEntry> SeedKenList();
 bool SeedYoutoChiikiTable(Database& obDB);
 bool SeedTochiYoutoTable(Database& obDB);
 

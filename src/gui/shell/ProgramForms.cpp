@@ -28,6 +28,9 @@
 #include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/editors/FrmKenShiFd.h"
 #include "gui/screens/editors/FrmMst.h"
+#include "gui/screens/import/FrmWizHijunImp.h"
+#include "gui/screens/import/FrmWizHikakuImport.h"
+#include "gui/screens/import/FrmWizMst.h"
 #include "gui/screens/methods/FrmBaishuKakaku.h"
 #include "gui/screens/methods/FrmBaishuSel.h"
 #include "gui/screens/methods/FrmChosei.h"
@@ -107,6 +110,9 @@ void RegisterProgramForms() {
     add<FrmZanchi>("FrmZanchi");
     add<FrmZanchiHyo>("FrmZanchiHyo");
     add<FrmZanchiRitu>("FrmZanchiRitu");
+    add<FrmWizHijunImp>("FrmWizHijunImp");
+    add<FrmWizHikakuImport>("FrmWizHikakuImport");
+    add<FrmWizMst>("FrmWizMst");
     add<JireiSaiyo>("JireiSaiyo");
     // The calculator ReCalcJitenShusei stores the time-adjustment rates with.
     setJitenShuseiCalculatorFactory([] { return std::make_unique<ClsJitenShuseiT>(); });

@@ -1,0 +1,228 @@
+#include "core/imports/FolderImport.h"
+
+#include "core/common/MduDBCom.h"
+#include "core/common/MduMain.h"
+#include "core/platform/db/Database.h"
+#include "core/platform/db/Recordset.h"
+#include "core/platform/VbError.h"
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
+#include "core/records/MduTBL.h"
+#include "core/records/reference/ClsTKijun.h"
+#include "core/records/reference/ClsTKijunHyojun.h"
+#include "core/records/reference/ClsTKouji.h"
+#include "core/records/reference/ClsTKoujiHyojun.h"
+#include "core/records/reference/ClsTShueki.h"
+#include "core/records/reference/ClsTShuekiHyojun.h"
+#include "core/records/reference/ClsTToriJirei.h"
+#include "core/records/reference/ClsTToriJireiHyojun.h"
+#include "core/shell/MduUpgrade.h"
+
+namespace pel {
+
+namespace {
+
+const QString kHikaku = QStringLiteral("Hikaku.MDB");
+
+// The number column's header of each kind (1 to 4).
+constexpr const char* kNumberHeaders[] = {"公示地番号", "基準地番号", "取引事例番号", "収益事例番号"};
+
+bool isPoint(qint32 eHikakuKbn) {
+    return eHikakuKbn == 1 || eHikakuKbn == 2;
+}
+
+}  // namespace
+
+qint32 CopyDlgModeFor(qint32 eHikakuKbn) {
+    return eHikakuKbn + 2;
+}
+
+FolderImport::FolderImport(qint32 eHikakuKbn) : m_kind(eHikakuKbn) {
+    switch (eHikakuKbn) {
+    case 2:
+        m_source = std::make_unique<ClsTKijun>();
+        m_target = std::make_unique<ClsTKijun>();
+        m_sourceRow = std::make_unique<ClsTKijunHyojun>();
+        m_targetRow = std::make_unique<ClsTKijunHyojun>();
+        break;
+    case 3:
+        m_source = std::make_unique<ClsTToriJirei>();
+        m_target = std::make_unique<ClsTToriJirei>();
+        m_sourceRow = std::make_unique<ClsTToriJireiHyojun>();
+        m_targetRow = std::make_unique<ClsTToriJireiHyojun>();
+        break;
+    case 4:
+        m_source = std::make_unique<ClsTShueki>();
+        m_target = std::make_unique<ClsTShueki>();
+        m_sourceRow = std::make_unique<ClsTShuekiHyojun>();
+        m_targetRow = std::make_unique<ClsTShuekiHyojun>();
+        break;
+    default:
+        m_kind = 1;
+        m_source = std::make_unique<ClsTKouji>();
+        m_target = std::make_unique<ClsTKouji>();
+        m_sourceRow = std::make_unique<ClsTKoujiHyojun>();
+        m_targetRow = std::make_unique<ClsTKoujiHyojun>();
+        break;
+    }
+}
+
+FolderImport::~FolderImport() = default;
+
+QStringList FolderImport::headers() const {
+    QStringList out{QString::fromUtf8(kNumberHeaders[m_kind - 1])};
+    if (isPoint(m_kind))
+        out << QStringLiteral("価格時点");
+    out << QStringLiteral("地域区分名");
+    return out;
+}
+
+QList<int> FolderImport::widthsTwips() const {
+    return isPoint(m_kind) ? QList<int>{2500, 1400, 2500} : QList<int>{2500, 2500};
+}
+
+bool FolderImport::ListFolderData(const QString& szSource, QList<Row>& rows) {
+    if (szSource.isEmpty() || !FolderExists(szSource))
+        return false;
+    const QString path = AddBackslash(szSource) + kHikaku;
+    if (!FileExists(path)) {
+        MsgBox(QStringLiteral("指定したﾌｫﾙﾀﾞ\r\n") + path +
+                   QStringLiteral("\r\nには当ｼｽﾃﾑの公示地・基準地・取引事例ﾃﾞｰﾀが存在しません。指定し直してください。"),
+               vbOKOnly | vbExclamation);
+        return false;
+    }
+    UpgradeFolder(szSource);
+
+    rows.clear();
+    DatabasePtr db;
+    RecordsetPtr rs;
+    try {
+        // A source that is not this program's is read all the same, after the check's warning.
+        OpenCheckedDatabase(db, path, true, false, true);
+        rs = OpenedDatabase(db).openSnapshot(
+            QStringLiteral("SELECT * FROM %1 ORDER BY F_NUMBER1, F_NUMBER2, F_NUMBER3, F_JITEN").arg(m_source->TableName()));
+        for (; !rs->eof(); rs->moveNext()) {
+            m_source->Clear();
+            m_source->RsToObj(*rs);
+            Row row;
+            row.code = CLng(m_source->COLDATA(QStringLiteral("F_CODE")));
+            row.number = GetHikakuNoString(*m_source, m_kind);
+            if (isPoint(m_kind))
+                row.jiten = SeirekiToWarekiText(CStr(m_source->COLDATA(QStringLiteral("F_JITEN"))));
+            row.chiiki = GetChiikiKbnName(qint16(CLng(m_source->COLDATA(QStringLiteral("F_CHIIKI_KBN")))));
+            rows << row;
+        }
+    } catch (const std::exception& e) {
+        CloseRecordset(rs);
+        CloseDatabase(db);
+        const ErrorReport report = errorReport(e);
+        MsgBox(QStringLiteral("エラー番号：%1 ").arg(report.number) + report.description, vbOKOnly | vbCritical);
+        return true;
+    }
+    CloseRecordset(rs);
+    CloseDatabase(db);
+    return true;
+}
+
+FolderImport::RunEnd FolderImport::ImportFromFolder(const QString& szSource, const QString& szTarget,
+                                                    const QList<qint32>& codes, qint32& lnAnswer,
+                                                    const AskOverwrite& ask, const ImportProgress& progress) {
+    const qint32 count = qint32(codes.size());
+    if (count == 0) {
+        MsgBox(QStringLiteral("取り込むﾃﾞｰﾀが選択されていません。選択を行ってください。"), vbOKOnly | vbExclamation);
+        return RunEnd::NothingTicked;
+    }
+    if (MsgBox(QStringLiteral("選択された%1件のﾃﾞｰﾀを取り込みます。\r\nよろしいですか？").arg(count),
+               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        return RunEnd::NotConfirmed;
+    const QString sourcePath = FileInFolder(szSource, kHikaku);
+    if (sourcePath.isEmpty()) {
+        MsgBox(QStringLiteral("指定した取込元にﾌｧｲﾙが存在しません。指定しなおしてください。"), vbOKOnly | vbExclamation);
+        return RunEnd::SourceMissing;
+    }
+    const QString targetPath = FileInFolder(szTarget, kHikaku);
+    if (targetPath.isEmpty()) {
+        MsgBox(QStringLiteral("指定した取込先にﾌｧｲﾙが存在しません。閉じて下さい。"), vbOKOnly | vbExclamation);
+        return RunEnd::TargetMissing;
+    }
+
+    DatabasePtr source;
+    DatabasePtr target;
+    RunEnd end = RunEnd::Finished;
+    progress.begin(count);
+    try {
+        OpenCheckedDatabase(source, sourcePath, true, false, true);
+        if (!OpenCheckedDatabase(target, targetPath, false, false, true)) {
+            // A target that is not this program's gets nothing.
+            CloseDatabase(source);
+            CloseDatabase(target);
+            progress.done();
+            return RunEnd::TargetRefused;
+        }
+        for (const qint32 code : codes) {
+            m_source->Clear();
+            m_source->setCOLDATA(QStringLiteral("F_CODE"), code);
+            if (m_source->ReadPrimary(OpenedDatabase(source)) &&
+                writeComparable(*source, OpenedDatabase(target), lnAnswer, ask) == Write::Stop) {
+                end = RunEnd::Stopped;
+                break;
+            }
+            progress.step();
+        }
+    } catch (const std::exception& e) {
+        progress.done();
+        ShowUnknownError(e, kContactText);
+        end = RunEnd::Failed;
+    }
+    CloseDatabase(source);
+    CloseDatabase(target);
+    progress.done();
+    if (end == RunEnd::Finished)
+        MsgBox(QStringLiteral("取り込み終了しました！"), vbOKOnly | vbInformation);
+    return end;
+}
+
+FolderImport::Write FolderImport::writeComparable(Database& obSource, Database& obTarget, qint32& lnAnswer,
+                                                  const AskOverwrite& ask) {
+    m_target->CopyData(*m_source);
+    const bool found = m_target->ReadNo(obTarget);
+    if (found) {
+        const QVariant kept = m_target->COLDATA(QStringLiteral("F_CODE"));
+        m_target->CopyData(*m_source);
+        m_target->setCOLDATA(QStringLiteral("F_CODE"), kept);
+        if (lnAnswer != kOverwriteAll) {
+            if (lnAnswer == kSkipAll)
+                return Write::Skipped;
+            lnAnswer = ask(obTarget, CLng(kept));
+            if (lnAnswer == kStopCopy)
+                return Write::Stop;
+            if (lnAnswer != kOverwrite && lnAnswer != kOverwriteAll)
+                return Write::Skipped;
+        }
+    }
+    Transaction unit(obTarget);
+    requireSuccess(found ? m_target->UpdateRec(obTarget) : m_target->InsertRec(obTarget));
+    copyFactorRows(obSource, obTarget);
+    unit.commit();
+    return Write::Written;
+}
+
+void FolderImport::copyFactorRows(Database& obSource, Database& obTarget) {
+    const QVariant owner = m_target->COLDATA(QStringLiteral("F_CODE"));
+    m_targetRow->Clear();
+    m_targetRow->setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
+    m_targetRow->DeleteParentCode(obTarget);
+    RecordsetPtr rs = obSource.openSnapshot(
+        QStringLiteral("SELECT * FROM %1 WHERE F_PARENT_CODE = ?").arg(m_sourceRow->TableName()),
+        {m_source->COLDATA(QStringLiteral("F_CODE"))});
+    for (; !rs->eof(); rs->moveNext()) {
+        m_sourceRow->Clear();
+        m_sourceRow->RsToObj(*rs);
+        m_targetRow->CopyData(*m_sourceRow);
+        m_targetRow->setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
+        requireSuccess(m_targetRow->InsertRec(obTarget));
+    }
+}
+
+}  // namespace pel
