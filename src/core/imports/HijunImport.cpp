@@ -260,6 +260,11 @@ bool HijunCopy::CopyTables(const Options& options, const Side& source, const Sid
                            const QList<qint32>& areaCodes) {
     if (MsgBox(question(options, source, target), vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
         return false;
+    status(QStringLiteral("コピー準備中です・・・"));
+    struct Cleared {
+        const HijunCopy& copy;
+        ~Cleared() { copy.status(QString()); }
+    } cleared{*this};
     if (options.card)
         return CopyTableInFolder(options, source, target, 0) != End::Failed;
     if (areaCodes.isEmpty()) {
@@ -389,6 +394,7 @@ HijunCopy::End HijunCopy::CopyTableInFolder(const Options& options, const Side& 
         }
 
         // Read whole before the first write: the copies land in the same table.
+        status(QStringLiteral("コピー中です・・・"));
         std::vector<std::unique_ptr<ClsTHijunMain>> rows;
         {
             RecordsetPtr rs = OpenedDatabase(reader).openSnapshot(

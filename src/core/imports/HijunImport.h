@@ -156,6 +156,9 @@ public:
     enum class Box { None, ChiikiMoto, YoutoMoto, ChiikiSaki, YoutoSaki };
 
     HijunCopy(qint32& lnAnswer, HijunRowWriter::AskOverwrite ask, ImportProgress progress);
+    // Where the run says what it is doing: "コピー準備中です・・・" once asked, "コピー中です・・・"
+    // while it reads and writes an area's rows, and an empty text when it ends.
+    void setStatus(std::function<void(const QString&)> status) { m_status = std::move(status); }
 
     // The copy branch of Start: asks, then copies to the card-type target (areaCodes unused) or
     // to each ticked area, and ends with "完了しました。". False when the user said No, no area
@@ -167,6 +170,11 @@ public:
     Box missingBox() const { return m_missing; }
 
 private:
+    std::function<void(const QString&)> m_status;
+    void status(const QString& text) const {
+        if (m_status)
+            m_status(text);
+    }
     QString question(const Options& options, const Side& source, const Side& target) const;
 
     qint32& m_answer;

@@ -433,11 +433,15 @@ TEST_F(HijunCopyTest, IntoAreasOfACaseFolder) {
     EXPECT_EQ(copy(options, source, toArea, area1), HijunCopy::End::Same);
 
     HijunCopy c(remembered, [&](Database&, qint32) { return int(kOverwriteAll); }, {[](int) {}, [] {}, [] {}});
+    QStringList said;
+    c.setStatus([&](const QString& text) { said << text; });
     app.prompter().clear();
     app.prompter().answer(vbYes);
     app.prompter().answer(vbOK);  // area 3: another region kind
     app.prompter().answer(vbOK);  // the end
     EXPECT_TRUE(c.CopyTables(options, source, toArea, {area2, area3}));
+    // Area 3 is refused before its rows are read.
+    EXPECT_EQ(said, (QStringList{u("コピー準備中です・・・"), u("コピー中です・・・"), QString()}));
     EXPECT_EQ(app.prompter().boxTexts().at(0),
               u("選択された\r\n\r\n比準表名：『七次改訂』\r\n近隣地域・類似地域区分：『近隣地域』\r\n符号：『1』\r\n\r\n"
                 "の比準表を\r\n\r\n比準表名：『七次改訂』\r\n近隣地域・類似地域区分：『近隣地域』\r\n\r\n"

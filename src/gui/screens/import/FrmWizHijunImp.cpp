@@ -870,6 +870,10 @@ void FrmWizHijunImp::startCopy() {
     const HijunCopy::Side target{m_cboHijunSaki->currentText(), entryOf(m_cboChiikiSaki0), entryOf(m_cboYoutoSaki0)};
     StepProgress progress(m_pBar);
     HijunCopy copy(m_copyAnswer, askOverwrite(this, 1), progressOn(progress, m_pBar));
+    copy.setStatus([this](const QString& text) {
+        m_lblMsg->setText(text);
+        m_lblMsg->repaint();
+    });
     const bool ran = copy.CopyTables(options, source, target, tickedCodes(m_spd));
     switch (copy.missingBox()) {
     case HijunCopy::Box::ChiikiMoto: SetFocusEx(this, m_cboChiikiMoto); break;
