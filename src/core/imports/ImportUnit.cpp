@@ -70,7 +70,7 @@ bool CodeTable::lookUp(const QString& szCode, QString& szWord) const {
 QString ImportTally::endMessage() const {
     QString text = QStringLiteral("取込が完了しました！");
     if (m_failed > 0)
-        text += QStringLiteral("\n書き込めなかったﾃﾞｰﾀが%1件あります。").arg(m_failed);
+        text += QStringLiteral("\r\n書き込めなかったﾃﾞｰﾀが%1件あります。").arg(m_failed);
     return text;
 }
 

@@ -425,7 +425,7 @@ TEST_F(CaseFileImportTest, FailingUnitsAreRolledBackAndCounted) {
             run(kind, {caseValues(kind, 1), noNumber, tooLong, caseValues(kind, 4), caseValues(kind, 5)},
                 [](int n) { return n == 3; });
         EXPECT_EQ(tally.failed(), 2);
-        EXPECT_EQ(tally.endMessage(), QStringLiteral("取込が完了しました！\n書き込めなかったﾃﾞｰﾀが2件あります。"));
+        EXPECT_EQ(tally.endMessage(), QStringLiteral("取込が完了しました！\r\n書き込めなかったﾃﾞｰﾀが2件あります。"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_NUMBER3) FROM (SELECT F_NUMBER3 FROM %1 ORDER BY 1)")
                              .arg(table(kind)))
                       .toString(),

@@ -210,7 +210,7 @@ TEST_F(LandPriceImportTest, AFailingPointIsRolledBackSkippedAndCounted) {
                                          1, [](int n) { return n == 3; });
     EXPECT_EQ(tally.failed(), 2);
     EXPECT_TRUE(tally.endsWithWarning());
-    EXPECT_EQ(tally.endMessage(), QStringLiteral("取込が完了しました！\n書き込めなかったﾃﾞｰﾀが2件あります。"));
+    EXPECT_EQ(tally.endMessage(), QStringLiteral("取込が完了しました！\r\n書き込めなかったﾃﾞｰﾀが2件あります。"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_NUMBER3) FROM (SELECT F_NUMBER3 FROM T_KOUJI ORDER BY F_NUMBER3)"))
                   .toString(),
               QStringLiteral("1,3"));

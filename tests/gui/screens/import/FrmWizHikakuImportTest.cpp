@@ -399,7 +399,7 @@ TEST_F(FrmWizHikakuImportTest, ARowTheGridRefusedIsCountedInTheEndWarning) {
         app.prompter().answer(vbYes);
         app.prompter().answer(vbOK);
         click(w, QStringLiteral("CmdOK"));
-        EXPECT_EQ(app.prompter().boxes().last().text, u("取込が完了しました！\n書き込めなかったﾃﾞｰﾀが1件あります。"));
+        EXPECT_EQ(app.prompter().boxes().last().text, u("取込が完了しました！\r\n書き込めなかったﾃﾞｰﾀが1件あります。"));
         EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
     });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI WHERE F_JITEN = '20240101'")), 2);
