@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace pel::cp932 {
 
@@ -53,11 +55,6 @@ Converter& encoder() {
     return c;
 }
 
-Converter& decoder() {
-    thread_local Converter c(kUtf16, "CP932");
-    return c;
-}
-
 // Single bytes the code page leaves unassigned. Windows reads them as these characters and
 // writes the characters back as the same bytes, so a file passes through unchanged.
 struct StrayByte {
@@ -77,6 +74,56 @@ bool isLeadByte(uchar b) {
 
 bool isTrailByte(uchar b) {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+// What each single byte and each lead byte with any second byte read as, asked of the converter
+// once for all: reading a line is then a look-up a byte, with exactly the converter's answers.
+struct DecodeTable {
+    struct Single {
+        char16_t ch = 0;
+        bool valid = false;
+    };
+    Single single[256];
+    // By (lead byte - 0x80) * 256 + second byte; 0 for a pair the code page does not hold (no
+    // pair reads as U+0000).
+    std::vector<char16_t> pair = std::vector<char16_t>(size_t(0x80) * 256, 0);
+};
+
+const DecodeTable& decodeTable() {
+    static const DecodeTable table = [] {
+        DecodeTable t;
+        Converter converter(kUtf16, "CP932");
+        // The one UTF-16 code unit the bytes read as, or nothing.
+        auto read = [&](const char* bytes, size_t n) -> std::optional<char16_t> {
+            char16_t units[4];
+            const char* in = bytes;
+            size_t inLeft = n;
+            char* out = reinterpret_cast<char*>(units);
+            size_t outLeft = sizeof(units);
+            if (converter.run(in, inLeft, out, outLeft) != 0 || inLeft != 0 ||
+                out != reinterpret_cast<char*>(units) + sizeof(char16_t))
+                return std::nullopt;
+            return units[0];
+        };
+        for (int b = 0; b < 256; ++b) {
+            if (isLeadByte(uchar(b)))
+                continue;
+            const char byte = char(b);
+            if (const auto ch = read(&byte, 1))
+                t.single[b] = {*ch, true};
+        }
+        for (int lead = 0x80; lead < 0x100; ++lead) {
+            if (!isLeadByte(uchar(lead)))
+                continue;
+            for (int trail = 0; trail < 256; ++trail) {
+                const char bytes[2] = {char(lead), char(trail)};
+                if (const auto ch = read(bytes, 2); ch && *ch != 0)
+                    t.pair[size_t(lead - 0x80) * 256 + size_t(trail)] = *ch;
+            }
+        }
+        return t;
+    }();
+    return table;
 }
 
 // Code units of the character starting at text[i]: 2 for a surrogate pair, otherwise 1 (an
@@ -156,33 +203,39 @@ QByteArray encode(const QString& text) {
 }
 
 QString decode(const QByteArray& bytes) {
+    const DecodeTable& table = decodeTable();
     QString text(bytes.size(), Qt::Uninitialized);  // at most one code unit a byte
     char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
-    char* out = reinterpret_cast<char*>(begin);
-    const char* in = bytes.constData();
-    const char* const end = in + bytes.size();
+    char16_t* out = begin;
+    const uchar* in = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = in + bytes.size();
     while (in < end) {
-        size_t inLeft = size_t(end - in);
-        size_t outLeft = inLeft * 2;
-        if (decoder().run(in, inLeft, out, outLeft) == 0 || in >= end)
-            break;
-        // A byte the converter refuses: a stray single byte, or a lead byte whose sequence the
+        const uchar b = *in;
+        if (!isLeadByte(b)) {
+            if (table.single[b].valid) {
+                *out++ = table.single[b].ch;
+                ++in;
+                continue;
+            }
+        } else if (in + 1 < end) {
+            if (const char16_t ch = table.pair[size_t(b - 0x80) * 256 + in[1]]) {
+                *out++ = ch;
+                in += 2;
+                continue;
+            }
+        }
+        // A byte the code page refuses: a stray single byte, or a lead byte whose sequence the
         // code page does not hold. A following byte that cannot end a sequence is read on its
         // own, so a line end or a delimiter after a broken character survives.
-        const uchar b = uchar(*in);
         char16_t ch = kUnreadable;
-        qsizetype used = 1;
         for (const StrayByte& s : kStrayBytes) {
             if (s.byte == b)
                 ch = s.ch;
         }
-        if (isLeadByte(b) && in + 1 < end && isTrailByte(uchar(in[1])))
-            used = 2;
-        std::memcpy(out, &ch, 2);
-        out += 2;
-        in += used;
+        *out++ = ch;
+        in += (isLeadByte(b) && in + 1 < end && isTrailByte(in[1])) ? 2 : 1;
     }
-    text.truncate(reinterpret_cast<char16_t*>(out) - begin);
+    text.truncate(out - begin);
     return text;
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <QHash>
+#include <random>
 
 #include "core/platform/text/Cp932.h"
 
@@ -232,5 +235,64 @@ TEST(Cp932, CountWrappedLinesAtAByteWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(cp932::countWrappedLines(c.text, 54), c.lines);
+    }
+}
+
+namespace {
+
+// The converter's reading of the bytes, byte by byte where it refuses one (the reading decode
+// promises, done the slow way): a refused byte reads as its stray character or "・", taking the
+// next byte along when that can end a sequence.
+QString readByConverter(const QByteArray& bytes) {
+    iconv_t cd = iconv_open(Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-16LE" : "UTF-16BE", "CP932");
+    QString text;
+    const char* in = bytes.constData();
+    const char* const end = in + bytes.size();
+    while (in < end) {
+        char16_t buffer[2048];
+        char* out = reinterpret_cast<char*>(buffer);
+        size_t outLeft = sizeof(buffer);
+        size_t inLeft = size_t(end - in);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool whole = iconv(cd, const_cast<char**>(&in), &inLeft, &out, &outLeft) != size_t(-1);
+        text += QStringView(buffer, (reinterpret_cast<char16_t*>(out) - buffer));
+        if (whole || in >= end)
+            break;
+        const uchar b = uchar(*in);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const uchar next = in + 1 < end ? uchar(in[1]) : 0;
+        const bool trail = in + 1 < end && next >= 0x40 && next <= 0xFC && next != 0x7F;
+        const QHash<uchar, char16_t> stray{{0x80, u'\u0080'}, {0xA0, u'\uF8F0'}, {0xFD, u'\uF8F1'}, {0xFE, u'\uF8F2'},
+                                           {0xFF, u'\uF8F3'}};
+        text += QChar(stray.value(b, u'\u30FB'));
+        in += lead && trail ? 2 : 1;
+    }
+    iconv_close(cd);
+    return text;
+}
+
+}  // namespace
+
+// Every byte, every pair of bytes and random runs of them (broken ones included) read exactly
+// as the converter reads them.
+TEST(Cp932, ReadsEveryByteAndPairAsTheConverterDoes) {
+    for (int a = 0; a < 256; ++a) {
+        const QByteArray one(1, char(a));
+        ASSERT_EQ(cp932::decode(one), readByConverter(one)) << a;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray two = one + char(b);
+            ASSERT_EQ(cp932::decode(two), readByConverter(two)) << a << " " << b;
+        }
+    }
+    std::mt19937 random(932);
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray bytes;
+        const int n = int(random() % 40);
+        for (int k = 0; k < n; ++k) {
+            // Mostly lead bytes, trail bytes and ASCII, so that sequences form and break.
+            const unsigned r = random() % 4;
+            bytes += char(r == 0 ? 0x81 + random() % 0x1F : r == 1 ? 0x40 + random() % 0xBD : r == 2 ? random() % 0x80 : random() % 256);
+        }
+        ASSERT_EQ(cp932::decode(bytes), readByConverter(bytes)) << bytes.toHex().constData();
     }
 }
