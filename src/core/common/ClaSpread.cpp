@@ -62,30 +62,8 @@ GridModel& ClaSpread::Spd() const {
     return *m_spd;
 }
 
-inline GridModel& ClaSpread::grid() const {
-    if (!m_sheet)
-        throw VbError(vberr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    return *m_sheet;
-}
-
-inline qint32 ClaSpread::col23(qint32 col) const {
-    if (col == -2)
-        return grid().activeCol();
-    return col3(col);
-}
-
-inline qint32 ClaSpread::row23(qint32 row) const {
-    if (row == -2)
-        return grid().activeRow();
-    return row3(row);
-}
-
-inline qint32 ClaSpread::col3(qint32 col) const {
-    return col == -3 ? grid().MaxCols() : col;
-}
-
-inline qint32 ClaSpread::row3(qint32 row) const {
-    return row == -3 ? grid().MaxRows() : row;
+void ClaSpread::raiseNoGrid() {
+    throw VbError(vberr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
 }
 
 // ---- Rows and columns ---------------------------------------------------------------------------
@@ -185,19 +163,8 @@ quint32 ClaSpread::CellForeColor(qint32 lnCol, qint32 lnRow) {
     return grid().cellForeColor(col23(lnCol), row23(lnRow));
 }
 
-void ClaSpread::setCellForeColor(qint32 lnCol, qint32 lnRow, quint32 lnColor) {
-    // Colours need no redraw switched off around them: the grid holds back or sends the change
-    // of the one cell itself, and the screen colours whole rows and sheets cell by cell.
-    grid().setCellForeColor(col23(lnCol), row23(lnRow), lnColor);
-}
-
 quint32 ClaSpread::CellBackColor(qint32 lnCol, qint32 lnRow) {
     return grid().cellBackColor(col23(lnCol), row23(lnRow));
-}
-
-void ClaSpread::setCellBackColor(qint32 lnCol, qint32 lnRow, quint32 lnColor) {
-    // As setCellForeColor.
-    grid().setCellBackColor(col23(lnCol), row23(lnRow), lnColor);
 }
 
 qint16 ClaSpread::CellAlign(qint32 lnCol, qint32 lnRow) {
@@ -256,10 +223,6 @@ QVariant ClaSpread::CellValue(qint32 lnCol, qint32 lnRow) const {
             return QVariant(type.caption);
     }
     return QVariant(text);
-}
-
-void ClaSpread::setCellValue(qint32 lnCol, qint32 lnRow, const QVariant& vValue) {
-    grid().setCellValue(col23(lnCol), row23(lnRow), vValue);
 }
 
 QString ClaSpread::CellCboData(qint32 lnCol, qint32 lnRow) const {

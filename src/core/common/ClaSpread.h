@@ -143,9 +143,10 @@ public:
     void SetupCellMaxWidth(qint32 lnCol, qint32 lnRow, double dWidth);
 
 private:
-    // Inline (defined in the source file, the only one using them): every cell a screen fills
-    // goes through them.
+    // Inline (defined below, with the setters a screen calls for every cell it fills): every
+    // cell goes through them.
     inline GridModel& grid() const;
+    [[noreturn]] static void raiseNoGrid();
     // -2 to the active column (row), -3 to the last one; other values unchanged.
     inline qint32 col23(qint32 col) const;
     inline qint32 row23(qint32 row) const;
@@ -162,5 +163,46 @@ private:
     qint16 m_borderStyle = GridLineSolid;
     quint32 m_borderColor = vbBlack;
 };
+
+inline GridModel& ClaSpread::grid() const {
+    GridModel* sheet = m_sheet.data();
+    if (!sheet)
+        raiseNoGrid();
+    return *sheet;
+}
+
+inline qint32 ClaSpread::col3(qint32 col) const {
+    return col == -3 ? grid().MaxCols() : col;
+}
+
+inline qint32 ClaSpread::row3(qint32 row) const {
+    return row == -3 ? grid().MaxRows() : row;
+}
+
+inline qint32 ClaSpread::col23(qint32 col) const {
+    if (col == -2)
+        return grid().activeCol();
+    return col3(col);
+}
+
+inline qint32 ClaSpread::row23(qint32 row) const {
+    if (row == -2)
+        return grid().activeRow();
+    return row3(row);
+}
+
+// Colours need no redraw switched off around them: the grid holds back or sends the change of the
+// one cell itself, and the screens colour whole rows and sheets cell by cell.
+inline void ClaSpread::setCellForeColor(qint32 lnCol, qint32 lnRow, quint32 lnColor) {
+    grid().setCellForeColor(col23(lnCol), row23(lnRow), lnColor);
+}
+
+inline void ClaSpread::setCellBackColor(qint32 lnCol, qint32 lnRow, quint32 lnColor) {
+    grid().setCellBackColor(col23(lnCol), row23(lnRow), lnColor);
+}
+
+inline void ClaSpread::setCellValue(qint32 lnCol, qint32 lnRow, const QVariant& vValue) {
+    grid().setCellValue(col23(lnCol), row23(lnRow), vValue);
+}
 
 }  // namespace pel

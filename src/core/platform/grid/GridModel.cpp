@@ -189,7 +189,7 @@ QString blockField(const QString& text) {
 
 GridModel::GridModel(QObject* parent)
     : QAbstractTableModel(parent), m_defaultColWidth(kDefaultColWidth), m_defaultRowHeight(kDefaultRowHeight) {
-    m_types.push_back(TypeEntry{});
+    m_types.push_back(std::make_unique<TypeEntry>());
     m_typeIndex.insert(GridCellType{}, 0);
     m_sheet.back = vbWindowBackground;
     m_sheet.fore = vbWindowText;
@@ -278,6 +278,7 @@ void GridModel::applyAttr(int col, int row, quint8 bit, F apply) {
             apply(a);
         else
             derive(a, source(col, row, bit));
+        m_cellBits |= bit;
         cellsChanged(col, row, col, row);
         return;
     }
@@ -287,12 +288,21 @@ void GridModel::applyAttr(int col, int row, quint8 bit, F apply) {
             apply(level);
         else
             derive(level, m_sheet);
-        for (int r = 0; r <= m_rows; ++r) {
-            Attrs& a = cellAt(col, r).attrs;
-            if (a.set & bit)
-                apply(a);
-            else if (m_rowAttrs[size_t(r)].set & bit)
-                derive(a, m_rowAttrs[size_t(r)]);
+        // A column's cells need a look only where some cell or row holds the attribute itself;
+        // a screen setting its columns' types on a fresh grid has none, and going down a column
+        // of a large grid touches a new stretch of memory for every row.
+        const bool rowsHold = std::any_of(m_rowAttrs.begin(), m_rowAttrs.end(),
+                                          [bit](const Attrs& a) { return (a.set & bit) != 0; });
+        if (rowsHold || (m_cellBits & bit)) {
+            for (int r = 0; r <= m_rows; ++r) {
+                Attrs& a = cellAt(col, r).attrs;
+                if (a.set & bit) {
+                    apply(a);
+                } else if (m_rowAttrs[size_t(r)].set & bit) {
+                    derive(a, m_rowAttrs[size_t(r)]);
+                    m_cellBits |= bit;
+                }
+            }
         }
         cellsChanged(col, 0, col, m_rows);
         return;
@@ -308,8 +318,10 @@ void GridModel::applyAttr(int col, int row, quint8 bit, F apply) {
             Attrs& a = cellAt(c, row).attrs;
             if (a.set & bit)
                 apply(a);
-            else if (!rowHad && (m_colAttrs[size_t(c)].set & bit))
+            else if (!rowHad && (m_colAttrs[size_t(c)].set & bit)) {
                 derive(a, m_colAttrs[size_t(c)]);
+                m_cellBits |= bit;
+            }
         }
         cellsChanged(0, row, m_cols, row);
         return;
@@ -323,9 +335,9 @@ void GridModel::applyAttr(int col, int row, quint8 bit, F apply) {
         if (a.set & bit)
             apply(a);
     }
-    for (Cell& c : m_cells) {
-        if (c.attrs.set & bit)
-            apply(c.attrs);
+    for (size_t i = 0; (m_cellBits & bit) && i < m_cells.size(); ++i) {
+        if (m_cells[i].attrs.set & bit)
+            apply(m_cells[i].attrs);
     }
     cellsChanged(0, 0, m_cols, m_rows);
 }
@@ -341,13 +353,14 @@ quint32 GridModel::internType(const GridCellType& type) {
         entry.hasMax = !type.maxText.trimmed().isEmpty() && readCodeNumber(type.maxText, &entry.max);
     }
     const quint32 index = quint32(m_types.size());
-    m_types.push_back(std::move(entry));
+    m_types.push_back(std::make_unique<TypeEntry>(std::move(entry)));
     m_typeIndex.insert(type, index);
     return index;
 }
 
-inline const GridModel::TypeEntry& GridModel::typeEntry(int col, int row) const {
-    return m_types[source(col, row, AttrType).type];
+// Every value set goes through it: always inline, the compiler's guess left it a call.
+Q_ALWAYS_INLINE const GridModel::TypeEntry& GridModel::typeEntry(int col, int row) const {
+    return *m_types[source(col, row, AttrType).type];
 }
 
 // ---- Size ---------------------------------------------------------------------------------------
@@ -559,8 +572,8 @@ QString GridModel::displayText(int col, int row) const {
         // A header cell made a button shows its caption, as a data cell does; a type given to the
         // whole column or row stays with its data cells.
         const Attrs& own = cellAt(col, row).attrs;
-        if ((own.set & AttrType) && m_types[own.type].type.kind == GridCellKind::Button)
-            return m_types[own.type].type.caption;
+        if ((own.set & AttrType) && m_types[own.type]->type.kind == GridCellKind::Button)
+            return m_types[own.type]->type.caption;
         if (text.isEmpty() && (row != 0 || col != 0))
             return row == 0 ? columnLetters(col) : QString::number(row);
     } else {
@@ -706,7 +719,7 @@ bool GridModel::acceptNumber(const TypeEntry& entry, double value, QString* out)
     }
     if ((entry.hasMin && rounded < entry.min) || (entry.hasMax && rounded > entry.max))
         return false;
-    *out = fixed;
+    *out = std::move(fixed);
     return true;
 }
 
@@ -717,7 +730,7 @@ bool GridModel::setCellNumber(int col, int row, double value) {
         if (entry.type.kind == GridCellKind::Float) {
             QString accepted;
             const bool ok = acceptNumber(entry, value, &accepted);
-            storeText(col, row, accepted);
+            storeText(col, row, std::move(accepted));
             return ok;
         }
     }
@@ -725,9 +738,10 @@ bool GridModel::setCellNumber(int col, int row, double value) {
 }
 
 QString GridModel::valueText(const QVariant& value) {
-    // A text, the value screens set most, is its own text.
+    // A text, the value screens set most, is its own text (taken as it is held, without the
+    // conversion machinery).
     if (value.typeId() == QMetaType::QString)
-        return value.toString();
+        return *static_cast<const QString*>(value.constData());
     return IsNull(value) ? QString() : CStr(value);
 }
 
@@ -747,10 +761,14 @@ void GridModel::setCellValue(int col, int row, const QVariant& value) {
         if (typeId == QMetaType::Double || isIntegerTypeId(typeId)) {
             QString accepted;
             acceptNumber(entry, value.toDouble(), &accepted);
-            storeText(col, row, accepted);
+            storeText(col, row, std::move(accepted));
             return;
         }
         break;
+    case GridCellKind::Edit:
+        // Code's texts go into a text cell as they are (acceptText's answer without its copies).
+        storeText(col, row, valueText(value));
+        return;
     case GridCellKind::Check:
         // CStr's "True" or "False", as a check box takes them.
         if (typeId == QMetaType::Bool) {
@@ -761,8 +779,9 @@ void GridModel::setCellValue(int col, int row, const QVariant& value) {
     default: break;
     }
     QString accepted;
-    const bool ok = acceptText(entry, valueText(value), false, &accepted);
-    storeText(col, row, ok ? accepted : QString());
+    if (!acceptText(entry, valueText(value), false, &accepted))
+        accepted.clear();
+    storeText(col, row, std::move(accepted));
 }
 
 inline void GridModel::storeText(int col, int row, const QString& text) {
@@ -770,6 +789,14 @@ inline void GridModel::storeText(int col, int row, const QString& text) {
     if (cell.text == text)
         return;
     cell.text = text;
+    cellsChanged(col, row, col, row);
+}
+
+inline void GridModel::storeText(int col, int row, QString&& text) {
+    Cell& cell = cellAt(col, row);
+    if (cell.text == text)
+        return;
+    cell.text.swap(text);
     cellsChanged(col, row, col, row);
 }
 
@@ -785,7 +812,9 @@ bool GridModel::setCellText(int col, int row, const QString& text) {
         // never go on showing the previous record's value.
         QString accepted;
         const bool ok = acceptText(typeEntry(col, row), text, false, &accepted);
-        storeText(col, row, ok ? accepted : QString());
+        if (!ok)
+            accepted.clear();
+        storeText(col, row, std::move(accepted));
         return ok;
     }
     const int c1 = col < 0 ? 1 : col, c2 = col < 0 ? m_cols : col;
@@ -823,7 +852,7 @@ void GridModel::setCellType(int col, int row, const GridCellType& type) {
 
 void GridModel::modifyCellType(int col, int row, const std::function<void(GridCellType&)>& change) {
     applyAttr(col, row, AttrType, [this, &change](Attrs& a) {
-        GridCellType t = m_types[a.type].type;
+        GridCellType t = m_types[a.type]->type;
         change(t);
         a.type = internType(t);
     });
@@ -836,8 +865,12 @@ void GridModel::setComboItems(int col, int row, const QStringList& items) {
     const int r1 = row < 0 ? 1 : row, r2 = row < 0 ? m_rows : row;
     for (int r = std::max(r1, 1); r <= r2; ++r) {
         for (int c = std::max(c1, 1); c <= c2; ++c) {
+            // An empty cell stays empty either way.
+            const QString& text = cellAt(c, r).text;
+            if (text.isEmpty())
+                continue;
             const GridCellType& t = typeEntry(c, r).type;
-            if (t.kind == GridCellKind::Combo && !t.editable && !t.items.contains(cellAt(c, r).text))
+            if (t.kind == GridCellKind::Combo && !t.editable && !t.items.contains(text))
                 storeText(c, r, QString());
         }
     }
@@ -1276,6 +1309,7 @@ void GridModel::copyRange(const GridBlock& from, int dstCol, int dstRow) {
             cell.text = block[i].first;
             cell.attrs.type = block[i].second;
             cell.attrs.set |= AttrType;
+            m_cellBits |= AttrType;
         }
     }
     cellsChanged(dstCol, dstRow, dstCol + cols - 1, dstRow + rows - 1);

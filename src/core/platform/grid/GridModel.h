@@ -10,6 +10,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pel {
@@ -368,16 +369,20 @@ private:
     bool acceptText(const TypeEntry& entry, const QString& text, bool byUser, QString* out) const;
     static bool acceptNumber(const TypeEntry& entry, double value, QString* out);
     inline void storeText(int col, int row, const QString& text);
+    // A text made for the cell moves into it.
+    inline void storeText(int col, int row, QString&& text);
 
     // A colour for one cell inline, the way screens colour them cell after cell: it replaces
     // whatever level the cell showed before, so nothing need be looked up. Columns, rows and the
     // sheet go through applyAttr.
     void setColor(int col, int row, quint8 bit, quint32 Attrs::*member, quint32 color) {
-        if (col < 0 || row < 0 || col > m_cols || row > m_rows)
+        // One unsigned comparison per axis: a negative index is a huge one.
+        if (unsigned(col) > unsigned(m_cols) || unsigned(row) > unsigned(m_rows))
             return setRangeColor(col, row, bit, member, color);
         Attrs& a = m_cells[size_t(row) * size_t(stride()) + size_t(col)].attrs;
         a.*member = color;
         a.set |= bit;
+        m_cellBits |= bit;
         cellsChanged(col, row, col, row);
     }
     void setRangeColor(int col, int row, quint8 bit, quint32 Attrs::*member, quint32 color);
@@ -388,11 +393,16 @@ private:
             return;
         if (m_redraw || !m_dirty.cells)
             return firstCellsChanged(col1, row1, col2, row2);
+        // Mostly the block already holds the cell: then nothing is written.
         GridBlock& b = m_dirty.cellBlock;
-        b.col1 = std::min(b.col1, col1);
-        b.row1 = std::min(b.row1, row1);
-        b.col2 = std::max(b.col2, col2);
-        b.row2 = std::max(b.row2, row2);
+        if (col1 < b.col1)
+            b.col1 = col1;
+        if (row1 < b.row1)
+            b.row1 = row1;
+        if (col2 > b.col2)
+            b.col2 = col2;
+        if (row2 > b.row2)
+            b.row2 = row2;
     }
     // The notice to the view, or the first block held back.
     void firstCellsChanged(int col1, int row1, int col2, int row2);
@@ -418,8 +428,11 @@ private:
     double m_defaultColWidth;
     double m_defaultRowHeight;
     Attrs m_sheet;
-    // A deque keeps the types where they are while new ones are added.
-    std::deque<TypeEntry> m_types;
+    // Every attribute some cell has held of its own (AttrBit); a bit never goes away again.
+    quint8 m_cellBits = 0;
+    // Each type held on its own keeps it where it is while new ones are added, and reaching it by
+    // its number is one step (every value set looks its cell's type up).
+    std::vector<std::unique_ptr<TypeEntry>> m_types;
     QHash<GridCellType, quint32> m_typeIndex;
     std::vector<GridSpan> m_spans;
     int m_rowsFrozen = 0;

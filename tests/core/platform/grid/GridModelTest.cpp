@@ -613,6 +613,96 @@ TEST_F(GridModelTest, ARefusalSaysWhatTheCellTakes) {
     EXPECT_EQ(grid.refusalText(2, 2, QStringLiteral("50")), QStringLiteral("このセルは変更できません。"));
 }
 
+struct ValueCase {
+    GridCellType type;
+    QVariant before;
+    QVariant value;
+    const char* stored;
+};
+
+// Values from code go in as each kind of cell takes them, replacing what the cell held; a value
+// the cell does not take empties it.
+TEST_F(GridModelTest, ValuesFromCodeGoInAsEachKindOfCellTakesThem) {
+    const GridCellType number = floatType(QStringLiteral("-999"), QStringLiteral("999"), 2);
+    const GridCellType fixedCombo = comboType({"A", "B", ""}, false);
+    const GridCellType freeCombo = comboType({"A", "B"}, true);
+    const GridCellType check = kindType(GridCellKind::Check);
+    const GridCellType label = kindType(GridCellKind::Static);
+    const ValueCase cases[] = {
+        {editType(0), "x", QStringLiteral("画地条件12"), "画地条件12"},
+        {editType(0), "x", 12.5, "12.5"},
+        {editType(0), "x", 7, "7"},
+        {editType(0), "x", true, "True"},
+        {editType(0), "x", QVariant(), ""},
+        {editType(3), "x", QStringLiteral("longer"), "longer"},  // code is not held to the typing limit
+        {number, 1.0, 12.345, "12.35"},
+        {number, 1.0, -12.345, "-12.35"},
+        {number, 1.0, 7, "7.00"},
+        {number, 1.0, QStringLiteral("12.5"), "12.50"},
+        {number, 1.0, QStringLiteral("1,2"), "12.00"},
+        {number, 1.0, 999.004, "999.00"},
+        {number, 1.0, 999.005, ""},  // rounds beyond the maximum
+        {number, 1.0, QStringLiteral("abc"), ""},
+        {number, 1.0, QVariant(), ""},
+        {number, 1.0, true, ""},
+        {fixedCombo, "A", QStringLiteral("B"), "B"},
+        {fixedCombo, "A", QStringLiteral("Z"), ""},
+        {fixedCombo, "A", QString(), ""},
+        {freeCombo, "A", QStringLiteral("Z"), "Z"},
+        {check, false, true, "1"},
+        {check, true, false, "0"},
+        {check, false, 2, "1"},
+        {check, true, 0, "0"},
+        {check, false, QStringLiteral("True"), "1"},
+        {check, true, QStringLiteral("no"), ""},
+        {label, "x", 1.5, "1.5"},
+    };
+    for (const ValueCase& c : cases) {
+        grid.setCellType(2, 3, c.type);
+        grid.setCellValue(2, 3, c.before);
+        ASSERT_FALSE(grid.cellText(2, 3).isEmpty()) << c.stored;
+        grid.setCellValue(2, 3, c.value);
+        EXPECT_EQ(grid.cellText(2, 3), QString::fromUtf8(c.stored)) << c.value.toString().toStdString();
+        EXPECT_EQ(grid.cellText(3, 3), QStringLiteral("3,3"));  // the neighbour is untouched
+    }
+
+    // Many kinds side by side: every cell keeps its own.
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 1; c <= 5; ++c)
+            grid.setCellType(c, r, editType(r * 10 + c));
+    }
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(grid.cellType(c, r).maxLength, r * 10 + c) << c << "," << r;
+    }
+}
+
+// The notice held back while redraw is off covers every cell changed, in whatever order they
+// came, and none set to the text it already held.
+TEST_F(GridModelTest, TheHeldBackNoticeCoversEveryChangedCellInAnyOrder) {
+    Events events(grid);
+    grid.setRedraw(false);
+    grid.setCellValue(3, 4, QStringLiteral("a"));
+    grid.setCellBackColor(2, 5, vbRed);
+    grid.setCellForeColor(4, 2, vbBlue);
+    grid.setCellValue(5, 3, QStringLiteral("5,3"));  // already so: no change
+    grid.setCellValue(1, 6, QStringLiteral("1,6"));  // likewise
+    grid.setCellValue(3, 3, QStringLiteral("b"));
+    EXPECT_TRUE(events.data.isEmpty());
+    grid.setRedraw(true);
+    EXPECT_EQ(events.data, (QList<QList<int>>{{1, 1, 3, 4}}));
+    EXPECT_EQ(grid.cellBackColor(2, 5), vbRed);
+    EXPECT_EQ(grid.cellForeColor(4, 2), vbBlue);
+
+    // A list given to a whole column leaves its empty cells alone and empties what it no longer holds.
+    grid.setCellType(1, -1, comboType({"1,1", "1,2"}, false));
+    grid.setCellText(1, 2, QString());
+    grid.setRedraw(false);
+    grid.setComboItems(1, -1, {"1,1", "1,3"});
+    grid.setRedraw(true);
+    EXPECT_EQ(column(1), (QStringList{"1,1", "", "1,3", "", "", ""}));
+}
+
 TEST_F(GridModelTest, IndexesOutsideTheGridRaiseTheSubscriptError) {
     const std::function<void()> calls[] = {
         [this] { grid.cellText(6, 1); },        [this] { grid.cellText(1, 7); },
