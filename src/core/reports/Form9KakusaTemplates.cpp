@@ -4,6 +4,8 @@
 #include "core/reports/Form6Templates.h"
 #include "core/reports/Form9Kakusa.h"
 
+#include "core/platform/text/StrConv.h"
+
 namespace pel {
 
 using namespace form6;
@@ -15,6 +17,8 @@ constexpr int kFirstSlotCol = 3;
 constexpr int kLastCol = kFirstSlotCol + kKakusaSlots - 1;
 // Columns a use name with its circle mark takes in the heading row.
 constexpr int kCircleWidth = 3;
+// Characters of an item caption that fit on one line.
+constexpr int kCaptionLine = 20;
 
 struct Styles {
     int title, head, text, value;
@@ -51,8 +55,7 @@ void buildKakusa(TemplateBuilder& b, const KakusaPage& page) {
 
     QString number = page.page;
     number.replace(QLatin1Char('-'), QStringLiteral("号－"));
-    b.sheet().setText(1, 1, QStringLiteral("様式第") + number);
-    b.sheet().setStyle(1, 1, plainText);
+    box(b, 1, 1, 2, plainText, QStringLiteral("様式第") + toWide(number));
     box(b, 2, 1, kLastCol, st.title, QStringLiteral("標準地価格から各画地への比準の内訳（%1）").arg(page.title));
     b.sheet().rowHeights[2] = 26;
     box(b, 3, 1, 2, plainText);
@@ -79,6 +82,9 @@ void buildKakusa(TemplateBuilder& b, const KakusaPage& page) {
             if (item.cell == KakusaCell::Species)
                 caption += QStringLiteral("（樹種別）");
             box(b, r, 2, 2, st.text, caption);
+            // A long caption takes two lines.
+            if (caption.size() > kCaptionLine)
+                b.sheet().rowHeights[r] = 22;
             slotRow(b, st, r, QStringLiteral("F_DATA%1_").arg(n));
         }
         r = ratioRows(b, st, r + 1, ++k, QStringLiteral("格差率"));

@@ -399,6 +399,13 @@ TEST_F(Form9KakusaTest, EveryConditionAndItemOfThePagesIsACatalogueItemOfItsRegi
 TEST_F(Form9KakusaTest, TheSingleEntryAsksThenPrintsTheAreasAcquiredParcelsFromTheCase) {
     for (const MsgResult answer : {vbYes, vbNo}) {
         KakusaCase kase(app.path(QStringLiteral("Case%1").arg(int(answer))));
+        // The decided differentials the appraiser typed: 幅員 of A1 at -2.5, 地積 of A2 at -5.0.
+        kase.folder.osmira().execute(
+            QStringLiteral("UPDATE T_TAISHO_HYOJUN SET F_SHUSEI_KAKUSA = ? WHERE F_PARENT_CODE = ? AND F_KOMOKU_NAME = ?"),
+            {-2.5, kase.acquired1, QStringLiteral("幅員")});
+        kase.folder.osmira().execute(
+            QStringLiteral("UPDATE T_TAISHO_HYOJUN SET F_SHUSEI_KAKUSA = ? WHERE F_PARENT_CODE = ? AND F_KOMOKU_NAME = ?"),
+            {-5.0, kase.acquired2, QStringLiteral("地積")});
         ClsTOMJyokyo area;
         area.setCOLDATA(QStringLiteral("F_CODE"), kase.area);
         ASSERT_TRUE(area.ReadPrimary(kase.folder.osmira()));
@@ -418,6 +425,8 @@ TEST_F(Form9KakusaTest, TheSingleEntryAsksThenPrintsTheAreasAcquiredParcelsFromT
         EXPECT_FALSE(pages[0].values.contains(QStringLiteral("F_BAISHU_NO_3")));
         EXPECT_EQ(pages[0].shown, QStringList{QStringLiteral("F_CIR_2")});
         EXPECT_EQ(pages[0].values.value(QStringLiteral("F_T7_BUNBO_2")), QStringLiteral("100"));
+        EXPECT_EQ(pages[0].values.value(QStringLiteral("F_DATA2_1")), QStringLiteral("-2.5"));
+        EXPECT_EQ(pages[0].values.value(QStringLiteral("F_DATA14_2")), QStringLiteral("0.95"));
         // Every factor cell is written only when everything prints.
         EXPECT_EQ(pages[0].values.contains(QStringLiteral("F_DATA31_2")), answer == vbYes);
     }
