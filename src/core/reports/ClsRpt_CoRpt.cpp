@@ -322,10 +322,6 @@ bool ClsRpt_CoRpt::Print14(ClsTOMJyokyo&, const QString&, qint32) {
     return singleFormEntry();
 }
 
-bool ClsRpt_CoRpt::Print15Single(ClsTOMJyokyo&, const QString&, qint32, qint32) {
-    return singleFormEntry();
-}
-
 bool ClsRpt_CoRpt::Print16(ClsTOMZanchi&, qint32) {
     return false;
 }

@@ -21,6 +21,9 @@ class ClsTOMTitle;
 class ClsTOMZanchi;
 class ClsYouinAll;
 class TableRecord;
+namespace form9 {
+struct KakusaPage;
+}
 
 // The form-6 pages (様式第６号, the factor survey and criteria forms) of a report job. The
 // form-6 report code implements it and appends its sheets to the job it is made for
@@ -165,6 +168,8 @@ public:
     bool Print13(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
     // Form 9-1 (標準地価格から各画地への比準の内訳書) of the area.
     bool Print14(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode) override;
+    // Forms 9-2 to 9-11 of the area, the page by the region kind lnChiikiBunki: asks whether the items
+    // without a differential print too, then Print15ByKind with the answer.
     bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override;
     // One row of form 10-1 on the current output page (ePrintMode is passed on as the row number).
     bool Print16(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
@@ -242,6 +247,32 @@ private:
     void feedKanteishiRates();
     // Runs a single-form entry that has no page filler yet.
     bool singleFormEntry();
+
+    // ---- Forms 9-2 to 9-11 ----------------------------------------------------------------------
+    // The filler of the region kind (1 to 8; any other makes nothing), bZeroOutput printing the
+    // items without a differential too.
+    void Print15ByKind(qint32 eChiikiKbn, ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode,
+                       bool bZeroOutput);
+    // The pages of one area's acquired parcels, 14 a sheet, from the factor engine loaded for the
+    // area. ePrintMode is not read: the caller ends the job. 商業地域 prints on 9-5 for the
+    // suburban roadside use, else on 9-4; 宅地見込地地域 hands the small-scale development uses to
+    // the 9-8 filler and prints the others on 9-7.
+    void PrintBaishuKakusaJyutaku(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode, bool bZeroOutput);
+    void PrintBaishuKakusaBessou(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode, bool bZeroOutput);
+    void PrintBaishuKakusaShogyo(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode, bool bZeroOutput);
+    void PrintBaishuKakusaKougyo(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode, bool bZeroOutput);
+    void PrintBaishuKakusaMikomi(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode, bool bZeroOutput);
+    void PrintBaishuKakusaMikomiShoukibo(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode,
+                                         bool bZeroOutput);
+    void PrintBaishuKakusaRinchi(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode, bool bZeroOutput);
+    void PrintBaishuKakusaTachi(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode, bool bZeroOutput);
+    void PrintBaishuKakusaHatakechi(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode, bool bZeroOutput);
+    // The engine loaded for the area (standard land against its parcels) and its acquired parcels
+    // in F_GYO order.
+    struct KakusaArea;
+    KakusaArea loadKakusaArea(ClsTOMJyokyo& obTFmt, const QString& szPath);
+    void printBaishuKakusa(ClsTOMJyokyo& obTFmt, KakusaArea& area, const form9::KakusaPage& page, bool bZeroOutput);
+    void printBaishuKakusaOn(const QString& szPage, ClsTOMJyokyo& obTFmt, const QString& szPath, bool bZeroOutput);
     // Runs a form-6 call and answers whether it added pages.
     bool form6(const std::function<void(Form6Pages&)>& call);
 
