@@ -306,10 +306,6 @@ bool ClsRpt_CoRpt::Print05(ClsJitenShuseiT&, ClsTOMJyokyo&, qint32) {
     return false;
 }
 
-bool ClsRpt_CoRpt::Print06(ClsTOMJyokyo&) {
-    return singleFormEntry();
-}
-
 bool ClsRpt_CoRpt::Print12(ClsTOMJyokyo&, qint32) {
     return singleFormEntry();
 }

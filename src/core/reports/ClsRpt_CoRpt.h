@@ -158,6 +158,8 @@ public:
     bool Print03(ClsTOMJyokyo& obTFmt, qint32& lnIndex) override;
     bool Print04(ClsTOMJyokyo& obTFmt) override;
     bool Print05(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmtJyokyo, qint32 ePrintMode) override;
+    // Form 5 (標準地、取引事例地等調査カード) of the area on a new sheet; cards past the sheet's
+    // last continue on a further copy of it.
     bool Print06(ClsTOMJyokyo& obTFmt) override;
     // Form 7-2 (収益価格算出表(直接)) of the area, through the form kit.
     bool Print12(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
@@ -244,6 +246,26 @@ private:
     bool singleFormEntry();
     // Runs a form-6 call and answers whether it added pages.
     bool form6(const std::function<void(Form6Pages&)>& call);
+
+    // ---- Form 5 ---------------------------------------------------------------------------------
+    // The survey cards of the area on obOutSheet from the running card number lnPageLine: the
+    // standard land's card (two after the last card when lnPageLine is above 1), then the cards of
+    // the similar areas' comparables, then those of the area's own. A step that fails is passed
+    // over.
+    void PrintChosaCard(ClsTOMJyokyo& obTFmt, ClsTOMTitle& obTitle);
+    // One card per adopted comparable of every similar area of the area, in F_GYO order.
+    void PrintChosaCardRuiji(ClsTOMJyokyo& obTFmt, qint32& lnPageLine);
+    // One card per adopted comparable of the area itself.
+    void PrintChosaCardKinrin(ClsTOMJyokyo& obTFmt, qint32& lnPageLine);
+    // The cards of the comparables the slot record (the area or a similar area) adopts; their
+    // months count over the area's fluctuation periods.
+    void printCaseCards(const TableRecord& obSlots, const ClsTOMJyokyo& obTFmt, ClsJitenShuseiT& obJiten,
+                        const QString& szAreaWord, qint32& lnPageLine);
+    // Advances the running card number; past the sheet's last card, a new copy of the template
+    // sheet is the output sheet and the card is its first. Answers the card's number.
+    qint32 startCard(qint32& lnPageLine);
+    void setCardField(qint32 lnCard, const QString& szStem, const QString& szText);
+    friend class Form5Access;
 
     QString m_path;
     DatabasePtr m_dbOsmira;
