@@ -20,6 +20,7 @@ class ClsTOMJyokyo;
 class ClsTOMTitle;
 class ClsTOMZanchi;
 class ClsYouinAll;
+struct CrfForm;
 class TableRecord;
 
 // The form-6 pages (様式第６号, the factor survey and criteria forms) of a report job. The
@@ -266,6 +267,24 @@ private:
     qint32 startCard(qint32& lnPageLine);
     void setCardField(qint32 lnCard, const QString& szStem, const QString& szText);
     friend class Form5Access;
+
+    // ---- Forms 7-2 and 8-1 (the form kit) -------------------------------------------------------
+    // The filling of a page is apart from how it is begun and ended, so that a page loaded with
+    // LoadCrfForm can be filled the same way.
+    // The two pages of form 7-2 of the area in the form kit's job; none when the area has no
+    // direct income worksheet. Errors of the pages reach the caller.
+    void PrintShuekiChoku(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // Fills page lnPage (1 or 2) of form 7-2: the area symbol, then PrintShuekiChoku1 or 2.
+    static void PrintShuekiChokuPage(const std::shared_ptr<CrfForm>& obCrForm, qint32 lnPage,
+                                     const TableRecord& obShueki, const ClsTOMJyokyo& obTFmt);
+    static void PrintShuekiChoku1(const std::shared_ptr<CrfForm>& obCrForm, const TableRecord& obShueki);
+    static void PrintShuekiChoku2(const std::shared_ptr<CrfForm>& obCrForm, const TableRecord& obShueki);
+    // The page of form 8-1 of the area; none when the area has no cost worksheet. Errors of the
+    // page reach the caller.
+    void PrintSekisan(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // Fills the page of form 8-1: the area symbol, the blocks that hold data, the adopted price.
+    static void PrintSekisanFields(const std::shared_ptr<CrfForm>& obCrForm, const TableRecord& obSekisan,
+                                   const ClsTOMJyokyo& obTFmt);
 
     QString m_path;
     DatabasePtr m_dbOsmira;

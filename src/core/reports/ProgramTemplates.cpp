@@ -2,6 +2,7 @@
 
 #include "core/reports/Form5Cards.h"
 #include "core/reports/Form6Templates.h"
+#include "core/reports/FormKitPages.h"
 
 namespace pel {
 
@@ -11,6 +12,8 @@ TemplateSet programTemplates() {
     addForm6Templates(set);
     addForm6ChiikiTemplates(set);
     form5::addTemplates(set);
+    form72::addTemplates(set);
+    form81::addTemplates(set);
     return set;
 }
 
