@@ -30,6 +30,7 @@ void build(TemplateBuilder& b) {
     const QStringList& stems = cardStems();
     const int lastCol = 1 + int(stems.size());
     box(b, 1, 1, lastCol, title, QStringLiteral("標準地、取引事例地等調査カード"));
+    b.sheet().rowHeights[3] = 30;
     box(b, 3, 1, 1, head, QStringLiteral("No."));
     b.sheet().columnWidths[1] = 4;
     for (int i = 0; i < stems.size(); ++i) {

@@ -283,28 +283,40 @@ constexpr int kColumns = 12;
 struct Placed {
     QString name;
     QString label;
+    bool text = false;  // shown as stored: set left, figures right
 };
 
-// The label of a worksheet column: its title without the block's number in brackets.
+// The label of a worksheet column: its title without the block's number in brackets ("(宅地1)").
 QString titleOf(const TableDef& def, const QString& column) {
     const qint32 at = def.position(column);
     QString title = at > 0 ? def.column(at).title : column;
-    static const QRegularExpression bracket(QStringLiteral("[(（][^()（）]*[)）]$"));
-    return title.remove(bracket);
+    static const QRegularExpression numberedBracket(QStringLiteral("[(（][^()（）]*\\d[^()（）]*[)）]$"));
+    return title.remove(numberedBracket);
+}
+
+// A label without the block's number ("賃貸事例番号1_1", "床面積8", "地域要因の比較1(％)") and
+// without the head its block already shows.
+QString blockLabel(QString label, const QString& head = QString()) {
+    static const QRegularExpression digits(QStringLiteral("\\d+(_\\d+)?(?=([(（][^()（）]*[)）])?$)"));
+    if (!head.isEmpty() && label.startsWith(head))
+        label = label.mid(head.size());
+    return label.remove(digits);
 }
 
 QList<Placed> placed(const TableDef& def, const QList<CrfField>& fields) {
     QList<Placed> out;
     for (const CrfField& field : fields)
-        out << Placed{field.field, titleOf(def, field.column())};
+        out << Placed{field.field, titleOf(def, field.column()), field.format.isEmpty()};
     return out;
 }
 
 // Numbered stems: the names as they stand ("F_SHITA%1"), the labels of block 1's columns.
 QList<Placed> placedStems(const TableDef& def, const QList<CrfField>& stems) {
     QList<Placed> out = placed(def, formkit::numbered(stems, 1));
-    for (int i = 0; i < out.size(); ++i)
+    for (int i = 0; i < out.size(); ++i) {
         out[i].name = stems[i].field;
+        out[i].label = blockLabel(out[i].label, QStringLiteral("総収益："));
+    }
     return out;
 }
 
@@ -316,6 +328,7 @@ public:
         m_head = addStyle(b, true, 8, HAlign::Center, true);
         m_label = addStyle(b, false, 8, HAlign::Left, true);
         m_value = addStyle(b, false, 9, HAlign::Right, true);
+        m_text = addStyle(b, false, 9, HAlign::Left, true);
         box(b, 1, 1, kColumns - 3, m_title, title);
         box(b, 1, kColumns - 2, kColumns - 2, m_head, QStringLiteral("標準地"));
         box(b, 1, kColumns - 1, kColumns, m_value);
@@ -332,7 +345,7 @@ public:
             if (i % 3 == 0)
                 ++m_row;
             form6::box(m_b, m_row, col, col + 1, m_label, fields[i].label);
-            form6::box(m_b, m_row, col + 2, col + 3, m_value);
+            form6::box(m_b, m_row, col + 2, col + 3, fields[i].text ? m_text : m_value);
             m_b.defineName(fields[i].name, form6::cells(m_row, col + 2, col + 3));
         }
     }
@@ -349,7 +362,7 @@ public:
             ++m_row;
             form6::box(m_b, m_row, 1, 1, m_head, QString::number(n));
             for (int i = 0; i < stems.size(); ++i) {
-                form6::box(m_b, m_row, 2 + i, 2 + i, m_value);
+                form6::box(m_b, m_row, 2 + i, 2 + i, stems[i].text ? m_text : m_value);
                 m_b.defineName(nameOf(stems[i].name, n), cellAddress(m_row, 2 + i));
             }
         }
@@ -366,7 +379,7 @@ private:
     }
     TemplateBuilder& m_b;
     int m_row = 1;
-    int m_title = 0, m_head = 0, m_label = 0, m_value = 0;
+    int m_title = 0, m_head = 0, m_label = 0, m_value = 0, m_text = 0;
 };
 
 QString arg(const QString& stem, int n) {
@@ -383,19 +396,18 @@ void buildShuekiChoku1(TemplateBuilder& b) {
     site << placed(def, siteAfterFrontage());
     form.pairs(QStringLiteral("敷地"), site);
     QList<Placed> cases = placedStems(def, rentalCase());
-    cases << Placed{QStringLiteral("F_CHIIKI%1"), titleOf(def, QStringLiteral("F_CHIIKI1"))};
-    for (Placed& p : cases)
-        p.label.remove(QRegularExpression(QStringLiteral("\\d$")));
+    cases << Placed{QStringLiteral("F_CHIIKI%1"), blockLabel(titleOf(def, QStringLiteral("F_CHIIKI1")))};
     form.grid(QStringLiteral("賃貸事例"), cases, kRentalCases, arg);
     QList<Placed> floor = placed(def, standardFloor());
     for (int k = 1; k <= kStandardFloorMarks; ++k)
-        floor << Placed{QStringLiteral("F_KIJUN_KAI_%1").arg(k), QStringLiteral("基準階%1").arg(k)};
+        floor << Placed{QStringLiteral("F_KIJUN_KAI_%1").arg(k), QStringLiteral("基準階%1").arg(k), true};
     form.pairs(QStringLiteral("基準階"), floor);
     QList<Placed> rows = placedStems(def, floorRow());
-    for (Placed& p : rows)
-        p.label.remove(QRegularExpression(QStringLiteral("^総収益：|\\d$")));
     form.grid(QStringLiteral("総収益"), rows, kFloorRows, arg);
-    form.pairs(QStringLiteral("合計・総収益"), placed(def, totals()));
+    QList<Placed> sums = placed(def, totals());
+    for (Placed& p : sums)
+        p.label = blockLabel(p.label, QStringLiteral("総収益："));
+    form.pairs(QStringLiteral("合計・総収益"), sums);
     form.finish();
 }
 
