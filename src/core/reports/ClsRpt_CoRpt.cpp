@@ -306,18 +306,6 @@ bool ClsRpt_CoRpt::Print05(ClsJitenShuseiT&, ClsTOMJyokyo&, qint32) {
     return false;
 }
 
-bool ClsRpt_CoRpt::Print06(ClsTOMJyokyo&) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print12(ClsTOMJyokyo&, qint32) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print13(ClsTOMJyokyo&, qint32) {
-    return singleFormEntry();
-}
-
 bool ClsRpt_CoRpt::Print14(ClsTOMJyokyo&, const QString&, qint32) {
     return singleFormEntry();
 }

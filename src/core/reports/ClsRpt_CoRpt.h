@@ -20,6 +20,7 @@ class ClsTOMJyokyo;
 class ClsTOMTitle;
 class ClsTOMZanchi;
 class ClsYouinAll;
+struct CrfForm;
 class TableRecord;
 namespace form9 {
 struct KakusaPage;
@@ -161,6 +162,8 @@ public:
     bool Print03(ClsTOMJyokyo& obTFmt, qint32& lnIndex) override;
     bool Print04(ClsTOMJyokyo& obTFmt) override;
     bool Print05(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmtJyokyo, qint32 ePrintMode) override;
+    // Form 5 (標準地、取引事例地等調査カード) of the area on a new sheet; cards past the sheet's
+    // last continue on a further copy of it.
     bool Print06(ClsTOMJyokyo& obTFmt) override;
     // Form 7-2 (収益価格算出表(直接)) of the area, through the form kit.
     bool Print12(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
@@ -275,6 +278,44 @@ private:
     void printBaishuKakusaOn(const QString& szPage, ClsTOMJyokyo& obTFmt, const QString& szPath, bool bZeroOutput);
     // Runs a form-6 call and answers whether it added pages.
     bool form6(const std::function<void(Form6Pages&)>& call);
+
+    // ---- Form 5 ---------------------------------------------------------------------------------
+    // The survey cards of the area on obOutSheet from the running card number lnPageLine: the
+    // standard land's card (two after the last card when lnPageLine is above 1), then the cards of
+    // the similar areas' comparables, then those of the area's own. A step that fails is passed
+    // over.
+    void PrintChosaCard(ClsTOMJyokyo& obTFmt, ClsTOMTitle& obTitle);
+    // One card per adopted comparable of every similar area of the area, in F_GYO order.
+    void PrintChosaCardRuiji(ClsTOMJyokyo& obTFmt, qint32& lnPageLine);
+    // One card per adopted comparable of the area itself.
+    void PrintChosaCardKinrin(ClsTOMJyokyo& obTFmt, qint32& lnPageLine);
+    // The cards of the comparables the slot record (the area or a similar area) adopts; their
+    // months count over the area's fluctuation periods.
+    void printCaseCards(const TableRecord& obSlots, const ClsTOMJyokyo& obTFmt, ClsJitenShuseiT& obJiten,
+                        const QString& szAreaWord, qint32& lnPageLine);
+    // Advances the running card number; past the sheet's last card, a new copy of the template
+    // sheet is the output sheet and the card is its first. Answers the card's number.
+    qint32 startCard(qint32& lnPageLine);
+    void setCardField(qint32 lnCard, const QString& szStem, const QString& szText);
+    friend class Form5Access;
+
+    // ---- Forms 7-2 and 8-1 (the form kit) -------------------------------------------------------
+    // The filling of a page is apart from how it is begun and ended, so that a page loaded with
+    // LoadCrfForm can be filled the same way.
+    // The two pages of form 7-2 of the area in the form kit's job; none when the area has no
+    // direct income worksheet. Errors of the pages reach the caller.
+    void PrintShuekiChoku(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // Fills page lnPage (1 or 2) of form 7-2: the area symbol, then PrintShuekiChoku1 or 2.
+    static void PrintShuekiChokuPage(const std::shared_ptr<CrfForm>& obCrForm, qint32 lnPage,
+                                     const TableRecord& obShueki, const ClsTOMJyokyo& obTFmt);
+    static void PrintShuekiChoku1(const std::shared_ptr<CrfForm>& obCrForm, const TableRecord& obShueki);
+    static void PrintShuekiChoku2(const std::shared_ptr<CrfForm>& obCrForm, const TableRecord& obShueki);
+    // The page of form 8-1 of the area; none when the area has no cost worksheet. Errors of the
+    // page reach the caller.
+    void PrintSekisan(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // Fills the page of form 8-1: the area symbol, the blocks that hold data, the adopted price.
+    static void PrintSekisanFields(const std::shared_ptr<CrfForm>& obCrForm, const TableRecord& obSekisan,
+                                   const ClsTOMJyokyo& obTFmt);
 
     QString m_path;
     DatabasePtr m_dbOsmira;

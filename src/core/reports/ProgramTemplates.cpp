@@ -1,7 +1,9 @@
 #include "core/reports/ProgramTemplates.h"
 
+#include "core/reports/Form5Cards.h"
 #include "core/reports/Form6Templates.h"
 #include "core/reports/Form9Kakusa.h"
+#include "core/reports/FormKitPages.h"
 
 namespace pel {
 
@@ -11,6 +13,9 @@ TemplateSet programTemplates() {
     addForm6Templates(set);
     addForm6ChiikiTemplates(set);
     addForm9KakusaTemplates(set);
+    form5::addTemplates(set);
+    form72::addTemplates(set);
+    form81::addTemplates(set);
     return set;
 }
 
