@@ -244,6 +244,9 @@ private:
     bool singleFormEntry();
     // Runs a form-6 call and answers whether it added pages.
     bool form6(const std::function<void(Form6Pages&)>& call);
+    // Form 1 (土地評価調書): the cover of every area, four to a sheet, with the title texts on each
+    // sheet and the sketch map on the first; opens its own template. Neither argument is read.
+    void PrintHyoshi(qint32 ePrintMode, qint32 lnUnused);
 
     QString m_path;
     DatabasePtr m_dbOsmira;

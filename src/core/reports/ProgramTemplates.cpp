@@ -1,5 +1,6 @@
 #include "core/reports/ProgramTemplates.h"
 
+#include "core/reports/CoverForms.h"
 #include "core/reports/Form6Templates.h"
 
 namespace pel {
@@ -9,6 +10,7 @@ TemplateSet programTemplates() {
     // Each form's builder is added here as the form is made.
     addForm6Templates(set);
     addForm6ChiikiTemplates(set);
+    cover::addHyoshiTemplate(set);
     return set;
 }
 
