@@ -11,6 +11,7 @@ TemplateSet programTemplates() {
     addForm6Templates(set);
     addForm6ChiikiTemplates(set);
     cover::addHyoshiTemplate(set);
+    cover::addChoshoTemplate(set);
     return set;
 }
 

@@ -7,6 +7,7 @@
 #include "core/reports/CoverForms.h"
 #include "core/reports/ProgramTemplates.h"
 #include "support/CaseFolder.h"
+#include "support/CaseReportJob.h"
 #include "support/Form6Fixtures.h"
 #include "support/TestApp.h"
 
@@ -86,14 +87,7 @@ protected:
     // Form 1 of the folder's case; the output workbook's report pages.
     QList<PageRecord> print(CaseFolder& folder, std::shared_ptr<Workbook>* book = nullptr) {
         ClsRpt_CoRpt job;
-        job.setDBOsmira(std::shared_ptr<Database>(&folder.osmira(), [](Database*) {}));
-        job.setDBHikaku(std::shared_ptr<Database>(&folder.hikaku(), [](Database*) {}));
-        // Databases the form does not read stand in for the card folder's and the rate tables', so
-        // that DBPath only keeps the folder.
-        job.setDBHijun(std::shared_ptr<Database>(&folder.hijun(), [](Database*) {}));
-        job.setDBMst(std::shared_ptr<Database>(&folder.hijun(), [](Database*) {}));
-        job.setDBZanchiRitu(std::shared_ptr<Database>(&folder.hijun(), [](Database*) {}));
-        job.setDBPath(folder.path());
+        attachCase(job, folder);
         job.Print01(0);
         EXPECT_TRUE(job.singlePrint());
         if (book)
