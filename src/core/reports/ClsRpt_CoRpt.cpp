@@ -286,14 +286,6 @@ bool ClsRpt_CoRpt::singleFormEntry() {
     return false;
 }
 
-bool ClsRpt_CoRpt::Print01(qint32) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print02(qint32) {
-    return singleFormEntry();
-}
-
 bool ClsRpt_CoRpt::Print03(ClsTOMJyokyo&, qint32&) {
     return singleFormEntry();
 }

@@ -17,6 +17,7 @@ class ClsJitenShuseiT;
 class ClsKomokuData;
 class ClsRpt_CoRpt;
 class ClsTOMJyokyo;
+class ClsTOMRuiji;
 class ClsTOMTitle;
 class ClsTOMZanchi;
 class ClsYouinAll;
@@ -278,6 +279,20 @@ private:
     void printBaishuKakusaOn(const QString& szPage, ClsTOMJyokyo& obTFmt, const QString& szPath, bool bZeroOutput);
     // Runs a form-6 call and answers whether it added pages.
     bool form6(const std::function<void(Form6Pages&)>& call);
+    // Form 1 (土地評価調書): the cover of every area, four to a sheet, with the title texts on each
+    // sheet and the sketch map on the first; opens its own template. Neither argument is read.
+    void PrintHyoshi(qint32 ePrintMode, qint32 lnUnused);
+    // Form 2 (標準地評価調書): every standard land, four to a sheet, after ReSaveKobetsuYouin;
+    // opens its own template. The title gives the remark and the valuation date; ePrintMode and
+    // the last argument are not read.
+    void PrintHyojunChosho(ClsTOMTitle& obTitle, qint32 ePrintMode, qint32 lnUnused);
+    // Recomputes and saves the individual factors of every area's acquired parcels, with their
+    // prices and the areas' highest and lowest parcel prices; raises what fails.
+    void ReSaveKobetsuYouin();
+    // The first similar area of the area with a published (Kouji) or benchmark (Kijun) point,
+    // loaded into obRuiji; False when there is none or reading fails.
+    bool ReadFirstRuijiKouji(ClsTOMJyokyo& obJyokyo, ClsTOMRuiji& obRuiji);
+    bool ReadFirstRuijiKijun(ClsTOMJyokyo& obJyokyo, ClsTOMRuiji& obRuiji);
 
     // ---- Form 5 ---------------------------------------------------------------------------------
     // The survey cards of the area on obOutSheet from the running card number lnPageLine: the

@@ -1,5 +1,6 @@
 #include "core/reports/ProgramTemplates.h"
 
+#include "core/reports/CoverForms.h"
 #include "core/reports/Form5Cards.h"
 #include "core/reports/Form6Templates.h"
 #include "core/reports/Form9Kakusa.h"
@@ -16,6 +17,8 @@ TemplateSet programTemplates() {
     form5::addTemplates(set);
     form72::addTemplates(set);
     form81::addTemplates(set);
+    cover::addHyoshiTemplate(set);
+    cover::addChoshoTemplate(set);
     return set;
 }
 
