@@ -294,18 +294,6 @@ bool ClsRpt_CoRpt::Print02(qint32) {
     return singleFormEntry();
 }
 
-bool ClsRpt_CoRpt::Print03(ClsTOMJyokyo&, qint32&) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print04(ClsTOMJyokyo&) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print05(ClsJitenShuseiT&, ClsTOMJyokyo&, qint32) {
-    return false;
-}
-
 bool ClsRpt_CoRpt::Print06(ClsTOMJyokyo&) {
     return singleFormEntry();
 }

@@ -291,9 +291,7 @@ TEST_F(ClsRpt_CoRptTest, EntriesWithoutAFillerAddNoPage) {
     ClsRpt_CoRpt job;
     ClsTOMJyokyo area;
     ClsJitenShuseiT jiten;
-    EXPECT_FALSE(job.Print05(jiten, area, 0));
-    EXPECT_FALSE(job.singlePrint()) << "form 4-2 keeps the batch's naming";
-    EXPECT_FALSE(job.Print04(area));
+    EXPECT_FALSE(job.Print06(area));
     EXPECT_TRUE(job.singlePrint());
     double code = 0;
     EXPECT_FALSE(job.CreateRptObj(0));

@@ -1,0 +1,218 @@
+// The templates of forms 3, 4-1 and 4-2, laid out from the name tables the fillers write.
+
+#include "core/reports/Form6Templates.h"
+#include "core/reports/HijunForms.h"
+
+namespace pel {
+
+using namespace form6;
+
+namespace {
+
+// Frames the cells of one row with the style, without merging them.
+void frame(TemplateBuilder& b, int row, int col1, int col2, int style) {
+    for (int c = col1; c <= col2; ++c)
+        b.sheet().setStyle(row, c, style);
+}
+
+// A slot pattern for defineSlots: the name with its last number left to the slot.
+QString slotPattern(const QString& prefix) {
+    return prefix + QStringLiteral("_%1");
+}
+
+// ---- Form 3 --------------------------------------------------------------------------------------
+
+// Each comparable takes three cells: numerator, "／", denominator; a single value spans all three.
+constexpr int kForm3Label = 1;
+constexpr int kForm3First = 2;
+constexpr int kForm3Width = 3;
+constexpr int kForm3PanelRows = 12;
+
+int form3Column(int c) {
+    return kForm3First + kForm3Width * (c - 1);
+}
+
+void buildForm3(TemplateBuilder& b) {
+    using namespace form3;
+    const int title = addStyle(b, true, 14, HAlign::Center, false);
+    const int head = addStyle(b, true, 10, HAlign::Center, true);
+    const int value = addStyle(b, false, 10, HAlign::Center, true);
+    const int amount = addStyle(b, false, 10, HAlign::Right, true);
+    const int note = addStyle(b, false, 9, HAlign::Left, true);
+    const int lastCol = form3Column(kColumns) + kForm3Width - 1;
+    box(b, 1, 1, lastCol, title, QStringLiteral("取引事例からの比準表"));
+    b.sheet().setText(2, 1, QStringLiteral("(様式第３号)"));
+    b.sheet().columnWidths[kForm3Label] = 16;
+    for (int c = kForm3First; c <= lastCol; ++c)
+        b.sheet().columnWidths[c] = (c - kForm3First) % kForm3Width == 1 ? 2 : 9;
+
+    // What each row of a panel shows: its caption, the stems of its cells and whether it is a
+    // fraction (numerator and denominator) or one value across the column.
+    struct Line {
+        QString caption;
+        QString stem;
+        QString denominator;
+        int style;
+    };
+    const QList<Line> lines{
+        {QStringLiteral("事例番号"), QStringLiteral("F_NUMBER"), QString(), value},
+        {QStringLiteral("取引価格等(円／㎡)"), QStringLiteral("F_KAKAKU"), QString(), amount},
+        {QStringLiteral("事情補正"), QStringLiteral("F_JIJYO_BUNSHI"), QStringLiteral("F_JIJYO_BUNBO"), value},
+        {QStringLiteral("事情の内容"), QStringLiteral("F_JIJYO_NAIYO"), QString(), note},
+        {QStringLiteral("時点修正"), QStringLiteral("F_JITEN_BUNSHI"), QStringLiteral("F_JITEN_BUNBO"), value},
+        {QStringLiteral("修正月数"), QStringLiteral("F_JITEN_MONTH"), QString(), value},
+        {QStringLiteral("標準化補正"), QStringLiteral("F_HYOJUN_BUNSHI"), QStringLiteral("F_HYOJUN_BUNBO"), value},
+        {QStringLiteral("地域格差"), QStringLiteral("F_CHIIKI_BUNSHI"), QStringLiteral("F_CHIIKI_BUNBO"), value},
+        {QStringLiteral("試算価格(円／㎡)"), QStringLiteral("F_SHISAN_KAKAKU"), QString(), amount},
+        {QStringLiteral("比準価格・規準価格(円／㎡)"), QStringLiteral("F_HIJUN_KAKAKU"), QString(), amount},
+    };
+    int row = 2;
+    for (int p = 1; p <= kPanels; ++p) {
+        row = 3 + (p - 1) * kForm3PanelRows;
+        box(b, row, kForm3Label, kForm3Label, head, QStringLiteral("標準地番号"));
+        box(b, row, kForm3First, kForm3First + kForm3Width - 1, value);
+        b.defineName(panelName(QStringLiteral("F_HYOJUN_FUGOU"), p),
+                     cells(row, kForm3First, kForm3First + kForm3Width - 1));
+        for (const Line& line : lines) {
+            ++row;
+            box(b, row, kForm3Label, kForm3Label, head, line.caption);
+            frame(b, row, kForm3First, lastCol, line.style);
+            const QString prefix = QStringLiteral("%1_%2").arg(line.stem).arg(p);
+            if (line.denominator.isEmpty()) {
+                b.defineSlots(slotPattern(prefix), cells(row, form3Column(1), form3Column(1) + kForm3Width - 1),
+                              kColumns, 0, kForm3Width, true);
+                continue;
+            }
+            b.defineSlots(slotPattern(prefix), cellAddress(row, form3Column(1)), kColumns, 0, kForm3Width);
+            for (int c = 1; c <= kColumns; ++c)
+                b.sheet().setText(row, form3Column(c) + 1, QStringLiteral("／"));
+            b.defineSlots(slotPattern(QStringLiteral("%1_%2").arg(line.denominator).arg(p)),
+                          cellAddress(row, form3Column(1) + 2), kColumns, 0, kForm3Width);
+        }
+        ++row;
+        b.sheet().rowHeights[row] = 45;
+        box(b, row, kForm3Label, kForm3Label, head, QStringLiteral("決定理由の要旨"));
+        box(b, row, kForm3First, lastCol, note);
+        b.defineName(panelName(QStringLiteral("F_HIJUN_RIYU"), p), cells(row, kForm3First, lastCol));
+    }
+    pageSetup(b, row, lastCol);
+}
+
+// ---- Form 4-1 ------------------------------------------------------------------------------------
+
+// Each period column takes five cells: "(", the annual rate, ")", the formula, the factor.
+constexpr int kForm41PeriodFirst = 3;
+constexpr int kForm41PeriodWidth = 5;
+constexpr int kForm41FirstRow = 5;
+
+int form41Column(int c) {
+    return kForm41PeriodFirst + kForm41PeriodWidth * (c - 1);
+}
+
+void buildForm41(TemplateBuilder& b) {
+    using namespace form41;
+    const int title = addStyle(b, true, 14, HAlign::Center, false);
+    const int head = addStyle(b, true, 9, HAlign::Center, true);
+    const int value = addStyle(b, false, 9, HAlign::Center, true);
+    const int amount = addStyle(b, false, 9, HAlign::Right, true);
+    const int afterPeriods = form41Column(kPeriods + 1);
+    const int lastCol = afterPeriods + 1;
+    box(b, 1, 1, lastCol, title, QStringLiteral("時点修正率算定表"));
+    b.sheet().setText(2, 1, QStringLiteral("(様式第４号－１)"));
+    box(b, 3, 1, 1, head, QStringLiteral("事例番号"));
+    box(b, 3, 2, 2, head, QStringLiteral("修正月数"));
+    box(b, 4, 1, 2, head);
+    for (int c = 1; c <= kPeriods; ++c) {
+        box(b, 3, form41Column(c), form41Column(c) + kForm41PeriodWidth - 1, value);
+        box(b, 4, form41Column(c), form41Column(c) + 2, head, QStringLiteral("年変動率(%)"));
+        box(b, 4, form41Column(c) + 3, form41Column(c) + 3, head, QStringLiteral("算式"));
+        box(b, 4, form41Column(c) + 4, form41Column(c) + 4, head, QStringLiteral("修正率"));
+    }
+    b.defineSlots(slotPattern(kHeadStem), cells(3, form41Column(1), form41Column(1) + kForm41PeriodWidth - 1), kPeriods,
+                  0, kForm41PeriodWidth);
+    box(b, 3, afterPeriods, afterPeriods, head, QStringLiteral("合計"));
+    box(b, 3, lastCol, lastCol, head, QStringLiteral("時点修正率"));
+    box(b, 4, afterPeriods, lastCol, head);
+
+    b.sheet().columnWidths[1] = 12;
+    b.sheet().columnWidths[2] = 9;
+    for (int c = 1; c <= kPeriods; ++c) {
+        b.sheet().columnWidths[form41Column(c)] = 2;
+        b.sheet().columnWidths[form41Column(c) + 1] = 6;
+        b.sheet().columnWidths[form41Column(c) + 2] = 2;
+        b.sheet().columnWidths[form41Column(c) + 3] = 16;
+        b.sheet().columnWidths[form41Column(c) + 4] = 9;
+    }
+    b.sheet().columnWidths[afterPeriods] = 9;
+    b.sheet().columnWidths[lastCol] = 10;
+
+    const int lastRow = kForm41FirstRow + kRows - 1;
+    for (int row = kForm41FirstRow; row <= lastRow; ++row) {
+        frame(b, row, 1, 2, value);
+        frame(b, row, kForm41PeriodFirst, lastCol, amount);
+    }
+    b.defineSlots(slotPattern(QStringLiteral("F_NUMBER")), cellAddress(kForm41FirstRow, 1), kRows, 1, 0);
+    b.defineSlots(slotPattern(QStringLiteral("F_MONTH")), cellAddress(kForm41FirstRow, 2), kRows, 1, 0);
+    for (int c = 1; c <= kPeriods; ++c) {
+        const int first = form41Column(c);
+        b.defineSlots(QStringLiteral("%1_%2_").arg(kBracket).arg(c) + QStringLiteral("%1_1"),
+                      cellAddress(kForm41FirstRow, first), kRows, 1, 0);
+        b.defineSlots(slotPattern(QStringLiteral("F_YEARRITU_%1").arg(c)), cellAddress(kForm41FirstRow, first + 1),
+                      kRows, 1, 0);
+        b.defineSlots(QStringLiteral("%1_%2_").arg(kBracket).arg(c) + QStringLiteral("%1_2"),
+                      cellAddress(kForm41FirstRow, first + 2), kRows, 1, 0);
+        b.defineSlots(slotPattern(QStringLiteral("F_BUNSHI_%1").arg(c)), cellAddress(kForm41FirstRow, first + 3), kRows,
+                      1, 0);
+        b.defineSlots(slotPattern(QStringLiteral("F_JITEN_%1").arg(c)), cellAddress(kForm41FirstRow, first + 4), kRows,
+                      1, 0);
+    }
+    b.defineSlots(slotPattern(QStringLiteral("F_GOUKEI")), cellAddress(kForm41FirstRow, afterPeriods), kRows, 1, 0);
+    b.defineSlots(slotPattern(QStringLiteral("F_SHUSEIRITU")), cellAddress(kForm41FirstRow, lastCol), kRows, 1, 0);
+    pageSetup(b, lastRow, lastCol);
+}
+
+// ---- Form 4-2 ------------------------------------------------------------------------------------
+
+void buildForm42(TemplateBuilder& b) {
+    using namespace form42;
+    const int title = addStyle(b, true, 14, HAlign::Center, false);
+    const int head = addStyle(b, true, 10, HAlign::Center, true);
+    const int value = addStyle(b, false, 10, HAlign::Center, true);
+    const int note = addStyle(b, false, 9, HAlign::Left, true);
+    constexpr int lastCol = 6;
+    box(b, 1, 1, lastCol, title, QStringLiteral("変動率の認定及び諸変動率の比較表"));
+    b.sheet().setText(2, 1, QStringLiteral("(様式第４号－２)"));
+    box(b, 3, 1, 1, head, QStringLiteral("期間"));
+    box(b, 3, 2, 4, value);
+    b.defineName(kJiten, cells(3, 2, 4));
+    box(b, 3, 5, lastCol, value);
+    b.defineName(kChiiki, cells(3, 5, lastCol));
+    box(b, 5, 1, 1, head, QStringLiteral("区分"));
+    box(b, 5, 2, 2, head, QStringLiteral("変動率(%)"));
+    box(b, 5, 3, lastCol, head, QStringLiteral("算定内訳"));
+    b.sheet().columnWidths[1] = 18;
+    b.sheet().columnWidths[2] = 12;
+    for (int c = 3; c <= lastCol; ++c)
+        b.sheet().columnWidths[c] = 22;
+    int row = 5;
+    for (const Source& source : kSources) {
+        ++row;
+        b.sheet().rowHeights[row] = 60;
+        box(b, row, 1, 1, head, source.caption);
+        box(b, row, 2, 2, value);
+        b.defineName(QStringLiteral("F_HENDO_") + source.key, cells(row, 2, 2));
+        box(b, row, 3, lastCol, note);
+        b.defineName(QStringLiteral("F_MEMO_") + source.key, cells(row, 3, lastCol));
+    }
+    pageSetup(b, row, lastCol);
+}
+
+}  // namespace
+
+void addHijunTemplates(TemplateSet& set) {
+    set.add(templateWorkbookFolder(), form3::kFile, buildForm3, form3::kSheet);
+    set.add(templateWorkbookFolder(), form41::kFile, buildForm41, form41::kSheet);
+    set.add(templateWorkbookFolder(), form42::kFile, buildForm42, form42::kSheet);
+}
+
+}  // namespace pel
