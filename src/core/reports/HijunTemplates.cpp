@@ -42,7 +42,7 @@ void buildForm3(TemplateBuilder& b) {
     const int lastCol = form3Column(kColumns) + kForm3Width - 1;
     box(b, 1, 1, lastCol, title, QStringLiteral("取引事例からの比準表"));
     b.sheet().setText(2, 1, QStringLiteral("(様式第３号)"));
-    b.sheet().columnWidths[kForm3Label] = 16;
+    b.sheet().columnWidths[kForm3Label] = 18;
     for (int c = kForm3First; c <= lastCol; ++c)
         b.sheet().columnWidths[c] = (c - kForm3First) % kForm3Width == 1 ? 2 : 9;
 
@@ -75,6 +75,9 @@ void buildForm3(TemplateBuilder& b) {
                      cells(row, kForm3First, kForm3First + kForm3Width - 1));
         for (const Line& line : lines) {
             ++row;
+            // Two lines for the long captions.
+            if (line.caption.size() > 10)
+                b.sheet().rowHeights[row] = 28;
             box(b, row, kForm3Label, kForm3Label, head, line.caption);
             frame(b, row, kForm3First, lastCol, line.style);
             const QString prefix = QStringLiteral("%1_%2").arg(line.stem).arg(p);
