@@ -108,7 +108,7 @@ void ClsRpt_CoRpt::PrintHijunKakaku(ClsTOMJyokyo& obTFmt, ClsTOMTitle&, qint32 l
         };
         anyTransaction = anyTransaction || item.kind == 3;
         eachStep([&] {
-            SetRangeValue(sheet, panelName(QStringLiteral("F_HYOJUN_FUGOU"), p),
+            SetRangeValue(sheet, panelName(kHyojunFugou, p),
                           StrConv(text(obTFmt, "F_HYOJUN_FUGOU"), vbWide));
         });
         eachStep([&] {
@@ -168,7 +168,7 @@ void ClsRpt_CoRpt::PrintHijunKakaku(ClsTOMJyokyo& obTFmt, ClsTOMTitle&, qint32 l
                           Format(number(obTFmt, "F_HIJUN_KAKAKU"), QStringLiteral("#,##0")));
     });
     eachStep([&] {
-        SetRangeValue(sheet, panelName(QStringLiteral("F_HIJUN_RIYU"), p),
+        SetRangeValue(sheet, panelName(kHijunRiyu, p),
                       NzStr(obTFmt.COLDATA(QStringLiteral("F_HIJUN_RIYU"))));
     });
 }

@@ -75,15 +75,28 @@ inline const QString kFile = QStringLiteral("Rpt_03-00_HijunKakaku_09");
 inline const QString kSheet = QStringLiteral("3");
 constexpr int kPanels = 2;
 constexpr int kColumns = 4;
-// The per-column names: stem_p_c.
-inline const QStringList kColumnStems{
-    QStringLiteral("F_NUMBER"),        QStringLiteral("F_JITEN_MONTH"),   QStringLiteral("F_JITEN_BUNSHI"),
-    QStringLiteral("F_JITEN_BUNBO"),   QStringLiteral("F_KAKAKU"),        QStringLiteral("F_JIJYO_BUNSHI"),
-    QStringLiteral("F_JIJYO_BUNBO"),   QStringLiteral("F_JIJYO_NAIYO"),   QStringLiteral("F_HYOJUN_BUNSHI"),
-    QStringLiteral("F_HYOJUN_BUNBO"),  QStringLiteral("F_CHIIKI_BUNSHI"), QStringLiteral("F_CHIIKI_BUNBO"),
-    QStringLiteral("F_SHISAN_KAKAKU"), QStringLiteral("F_HIJUN_KAKAKU")};
-// The per-panel names: stem_p.
-inline const QStringList kPanelStems{QStringLiteral("F_HYOJUN_FUGOU"), QStringLiteral("F_HIJUN_RIYU")};
+// The rows of a panel, top to bottom: the caption, the per-column name stem_p_c of the cell and,
+// for a fraction, the stem of its denominator (the first stem its numerator).
+struct Line {
+    QString caption;
+    QString stem;
+    QString denominator;
+};
+inline const QList<Line> kLines{
+    {QStringLiteral("事例番号"), QStringLiteral("F_NUMBER"), QString()},
+    {QStringLiteral("取引価格等(円／㎡)"), QStringLiteral("F_KAKAKU"), QString()},
+    {QStringLiteral("事情補正"), QStringLiteral("F_JIJYO_BUNSHI"), QStringLiteral("F_JIJYO_BUNBO")},
+    {QStringLiteral("事情の内容"), QStringLiteral("F_JIJYO_NAIYO"), QString()},
+    {QStringLiteral("時点修正"), QStringLiteral("F_JITEN_BUNSHI"), QStringLiteral("F_JITEN_BUNBO")},
+    {QStringLiteral("修正月数"), QStringLiteral("F_JITEN_MONTH"), QString()},
+    {QStringLiteral("標準化補正"), QStringLiteral("F_HYOJUN_BUNSHI"), QStringLiteral("F_HYOJUN_BUNBO")},
+    {QStringLiteral("地域格差"), QStringLiteral("F_CHIIKI_BUNSHI"), QStringLiteral("F_CHIIKI_BUNBO")},
+    {QStringLiteral("試算価格(円／㎡)"), QStringLiteral("F_SHISAN_KAKAKU"), QString()},
+    {QStringLiteral("比準価格・規準価格(円／㎡)"), QStringLiteral("F_HIJUN_KAKAKU"), QString()},
+};
+// The per-panel names stem_p: the standard land above the rows, the reason below them.
+inline const QString kHyojunFugou = QStringLiteral("F_HYOJUN_FUGOU");
+inline const QString kHijunRiyu = QStringLiteral("F_HIJUN_RIYU");
 inline QString columnName(const QString& stem, int panel, int column) {
     return QStringLiteral("%1_%2_%3").arg(stem).arg(panel).arg(column);
 }
@@ -99,12 +112,14 @@ inline const QString kFile = QStringLiteral("Rpt_04-01_JitenShusei_09");
 inline const QString kSheet = QStringLiteral("4-1");
 constexpr int kRows = 14;
 constexpr int kPeriods = 4;
-// The per-row names: stem_r.
-inline const QStringList kRowStems{QStringLiteral("F_NUMBER"), QStringLiteral("F_MONTH"), QStringLiteral("F_GOUKEI"),
-                                   QStringLiteral("F_SHUSEIRITU")};
-// The per-period names of a row: stem_c_r, and the two brackets lbl_c_r_1, lbl_c_r_2.
-inline const QStringList kPeriodStems{QStringLiteral("F_YEARRITU"), QStringLiteral("F_BUNSHI"), QStringLiteral("F_JITEN")};
+// The per-row names stem_r left of the periods, and right of them.
+inline const QStringList kRowStemsBefore{QStringLiteral("F_NUMBER"), QStringLiteral("F_MONTH")};
+inline const QStringList kRowStemsAfter{QStringLiteral("F_GOUKEI"), QStringLiteral("F_SHUSEIRITU")};
+// The cells of a period in a row, left to right: the bracket lbl_c_r_1, F_YEARRITU_c_r, the bracket
+// lbl_c_r_2, F_BUNSHI_c_r, F_JITEN_c_r.
 inline const QString kBracket = QStringLiteral("lbl");
+inline const QStringList kPeriodCells{QStringLiteral("lbl_1"), QStringLiteral("F_YEARRITU"), QStringLiteral("lbl_2"),
+                                      QStringLiteral("F_BUNSHI"), QStringLiteral("F_JITEN")};
 // The column heads: F_DATE_c.
 inline const QString kHeadStem = QStringLiteral("F_DATE");
 inline QString rowName(const QString& stem, int row) {

@@ -46,40 +46,24 @@ void buildForm3(TemplateBuilder& b) {
     for (int c = kForm3First; c <= lastCol; ++c)
         b.sheet().columnWidths[c] = (c - kForm3First) % kForm3Width == 1 ? 2 : 9;
 
-    // What each row of a panel shows: its caption, the stems of its cells and whether it is a
-    // fraction (numerator and denominator) or one value across the column.
-    struct Line {
-        QString caption;
-        QString stem;
-        QString denominator;
-        int style;
-    };
-    const QList<Line> lines{
-        {QStringLiteral("事例番号"), QStringLiteral("F_NUMBER"), QString(), value},
-        {QStringLiteral("取引価格等(円／㎡)"), QStringLiteral("F_KAKAKU"), QString(), amount},
-        {QStringLiteral("事情補正"), QStringLiteral("F_JIJYO_BUNSHI"), QStringLiteral("F_JIJYO_BUNBO"), value},
-        {QStringLiteral("事情の内容"), QStringLiteral("F_JIJYO_NAIYO"), QString(), note},
-        {QStringLiteral("時点修正"), QStringLiteral("F_JITEN_BUNSHI"), QStringLiteral("F_JITEN_BUNBO"), value},
-        {QStringLiteral("修正月数"), QStringLiteral("F_JITEN_MONTH"), QString(), value},
-        {QStringLiteral("標準化補正"), QStringLiteral("F_HYOJUN_BUNSHI"), QStringLiteral("F_HYOJUN_BUNBO"), value},
-        {QStringLiteral("地域格差"), QStringLiteral("F_CHIIKI_BUNSHI"), QStringLiteral("F_CHIIKI_BUNBO"), value},
-        {QStringLiteral("試算価格(円／㎡)"), QStringLiteral("F_SHISAN_KAKAKU"), QString(), amount},
-        {QStringLiteral("比準価格・規準価格(円／㎡)"), QStringLiteral("F_HIJUN_KAKAKU"), QString(), amount},
-    };
     int row = 2;
     for (int p = 1; p <= kPanels; ++p) {
         row = 3 + (p - 1) * kForm3PanelRows;
         box(b, row, kForm3Label, kForm3Label, head, QStringLiteral("標準地番号"));
         box(b, row, kForm3First, kForm3First + kForm3Width - 1, value);
-        b.defineName(panelName(QStringLiteral("F_HYOJUN_FUGOU"), p),
+        b.defineName(panelName(kHyojunFugou, p),
                      cells(row, kForm3First, kForm3First + kForm3Width - 1));
-        for (const Line& line : lines) {
+        for (const Line& line : kLines) {
             ++row;
             // Two lines for the long captions.
             if (line.caption.size() > 10)
                 b.sheet().rowHeights[row] = 28;
             box(b, row, kForm3Label, kForm3Label, head, line.caption);
-            frame(b, row, kForm3First, lastCol, line.style);
+            // Prices right, notes left, the rest centred.
+            const int style = line.stem.contains(QStringLiteral("KAKAKU"))  ? amount
+                              : line.stem == QStringLiteral("F_JIJYO_NAIYO") ? note
+                                                                            : value;
+            frame(b, row, kForm3First, lastCol, style);
             const QString prefix = QStringLiteral("%1_%2").arg(line.stem).arg(p);
             if (line.denominator.isEmpty()) {
                 b.defineSlots(slotPattern(prefix), cells(row, form3Column(1), form3Column(1) + kForm3Width - 1),
@@ -96,7 +80,7 @@ void buildForm3(TemplateBuilder& b) {
         b.sheet().rowHeights[row] = 45;
         box(b, row, kForm3Label, kForm3Label, head, QStringLiteral("決定理由の要旨"));
         box(b, row, kForm3First, lastCol, note);
-        b.defineName(panelName(QStringLiteral("F_HIJUN_RIYU"), p), cells(row, kForm3First, lastCol));
+        b.defineName(panelName(kHijunRiyu, p), cells(row, kForm3First, lastCol));
     }
     pageSetup(b, row, lastCol);
 }
@@ -154,23 +138,21 @@ void buildForm41(TemplateBuilder& b) {
         frame(b, row, 1, 2, value);
         frame(b, row, kForm41PeriodFirst, lastCol, amount);
     }
-    b.defineSlots(slotPattern(QStringLiteral("F_NUMBER")), cellAddress(kForm41FirstRow, 1), kRows, 1, 0);
-    b.defineSlots(slotPattern(QStringLiteral("F_MONTH")), cellAddress(kForm41FirstRow, 2), kRows, 1, 0);
+    for (int i = 0; i < kRowStemsBefore.size(); ++i)
+        b.defineSlots(slotPattern(kRowStemsBefore[i]), cellAddress(kForm41FirstRow, 1 + i), kRows, 1, 0);
     for (int c = 1; c <= kPeriods; ++c) {
-        const int first = form41Column(c);
-        b.defineSlots(QStringLiteral("%1_%2_").arg(kBracket).arg(c) + QStringLiteral("%1_1"),
-                      cellAddress(kForm41FirstRow, first), kRows, 1, 0);
-        b.defineSlots(slotPattern(QStringLiteral("F_YEARRITU_%1").arg(c)), cellAddress(kForm41FirstRow, first + 1),
-                      kRows, 1, 0);
-        b.defineSlots(QStringLiteral("%1_%2_").arg(kBracket).arg(c) + QStringLiteral("%1_2"),
-                      cellAddress(kForm41FirstRow, first + 2), kRows, 1, 0);
-        b.defineSlots(slotPattern(QStringLiteral("F_BUNSHI_%1").arg(c)), cellAddress(kForm41FirstRow, first + 3), kRows,
-                      1, 0);
-        b.defineSlots(slotPattern(QStringLiteral("F_JITEN_%1").arg(c)), cellAddress(kForm41FirstRow, first + 4), kRows,
-                      1, 0);
+        for (int i = 0; i < kPeriodCells.size(); ++i) {
+            // lbl_1 → lbl_c_r_1; F_BUNSHI → F_BUNSHI_c_r.
+            const QString& cell = kPeriodCells[i];
+            const QString pattern = cell.startsWith(kBracket)
+                                        ? QStringLiteral("%1_%2_").arg(kBracket).arg(c) + QStringLiteral("%1") +
+                                              cell.mid(kBracket.size())
+                                        : slotPattern(QStringLiteral("%1_%2").arg(cell).arg(c));
+            b.defineSlots(pattern, cellAddress(kForm41FirstRow, form41Column(c) + i), kRows, 1, 0);
+        }
     }
-    b.defineSlots(slotPattern(QStringLiteral("F_GOUKEI")), cellAddress(kForm41FirstRow, afterPeriods), kRows, 1, 0);
-    b.defineSlots(slotPattern(QStringLiteral("F_SHUSEIRITU")), cellAddress(kForm41FirstRow, lastCol), kRows, 1, 0);
+    for (int i = 0; i < kRowStemsAfter.size(); ++i)
+        b.defineSlots(slotPattern(kRowStemsAfter[i]), cellAddress(kForm41FirstRow, afterPeriods + i), kRows, 1, 0);
     pageSetup(b, lastRow, lastCol);
 }
 
