@@ -286,18 +286,6 @@ bool ClsRpt_CoRpt::singleFormEntry() {
     return false;
 }
 
-bool ClsRpt_CoRpt::Print03(ClsTOMJyokyo&, qint32&) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print04(ClsTOMJyokyo&) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print05(ClsJitenShuseiT&, ClsTOMJyokyo&, qint32) {
-    return false;
-}
-
 bool ClsRpt_CoRpt::Print14(ClsTOMJyokyo&, const QString&, qint32) {
     return singleFormEntry();
 }

@@ -22,6 +22,7 @@ class ClsTOMTitle;
 class ClsTOMZanchi;
 class ClsYouinAll;
 struct CrfForm;
+struct HijunFormsAccess;
 class TableRecord;
 namespace form9 {
 struct KakusaPage;
@@ -160,8 +161,16 @@ public:
     // single-form one (singlePrint).
     bool Print01(qint32 ePrintMode) override;
     bool Print02(qint32 ePrintMode) override;
+    // Form 3 (取引事例からの比準表) of the area in panel lnIndex: 1 starts a new page, 2 fills the
+    // second panel of the page made last.
     bool Print03(ClsTOMJyokyo& obTFmt, qint32& lnIndex) override;
+    // One page of form 4-1 (時点修正率算定表) of the area; its rows past the sheet's last continue
+    // on a new page.
     bool Print04(ClsTOMJyokyo& obTFmt) override;
+    // Form 4-2 (変動率の認定及び諸変動率の比較表) of the area: a page for each period of the
+    // calculator that counts months. Keeps singlePrint as it is, so the pages are named after
+    // their standard land as in a batch. An error of a page (a name the workbook refuses) reaches
+    // the caller; the pages made before it stay.
     bool Print05(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmtJyokyo, qint32 ePrintMode) override;
     // Form 5 (標準地、取引事例地等調査カード) of the area on a new sheet; cards past the sheet's
     // last continue on a further copy of it.
@@ -249,6 +258,18 @@ private:
     // Opens the file of the folder into the field unless it holds a database already.
     void openIntoEmpty(DatabasePtr& field, bool& owned, const QString& szFolder, const QString& szFileName);
     void feedKanteishiRates();
+    // Form 3: the area's comparables into panel lnIndex (1 or 2) of the output sheet. obTitle is
+    // not read. Each cell that cannot be written is passed over.
+    void PrintHijunKakaku(ClsTOMJyokyo& obTFmt, ClsTOMTitle& obTitle, qint32 lnIndex);
+    // Form 4-1: the area's comparables from row lnPageLine on, leaving lnPageLine past one empty
+    // row after them; a row past the sheet's last starts a new page at row 1. obTitle is not read.
+    void PrintJitenShuseiRitsu(ClsTOMJyokyo& obTFmt, ClsTOMTitle& obTitle);
+    // Form 4-2: period lnIndex of the area on the output sheet, which in a batch (singlePrint
+    // False) is renamed after the standard land. Errors reach the caller.
+    void PrintHendoRitsuHikaku(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmt, qint32 lnIndex);
+    // Form 4-2's pages of one area on the open template; False once a page cannot be copied.
+    bool hendoPages(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmt);
+    friend struct HijunFormsAccess;
     // Runs a single-form entry that has no page filler yet.
     bool singleFormEntry();
 

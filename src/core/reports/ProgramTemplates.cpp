@@ -5,6 +5,7 @@
 #include "core/reports/Form6Templates.h"
 #include "core/reports/Form9Kakusa.h"
 #include "core/reports/FormKitPages.h"
+#include "core/reports/HijunForms.h"
 
 namespace pel {
 
@@ -19,6 +20,7 @@ TemplateSet programTemplates() {
     form81::addTemplates(set);
     cover::addHyoshiTemplate(set);
     cover::addChoshoTemplate(set);
+    addHijunTemplates(set);
     return set;
 }
 

@@ -290,11 +290,6 @@ TEST(ClsRpt_CoRpt, RowMaxLengthCountsCp932BytesOfTheWidestLine) {
 TEST_F(ClsRpt_CoRptTest, EntriesWithoutAFillerAddNoPage) {
     ClsRpt_CoRpt job;
     ClsTOMJyokyo area;
-    ClsJitenShuseiT jiten;
-    EXPECT_FALSE(job.Print05(jiten, area, 0));
-    EXPECT_FALSE(job.singlePrint()) << "form 4-2 keeps the batch's naming";
-    EXPECT_FALSE(job.Print04(area));
-    EXPECT_TRUE(job.singlePrint());
     double code = 0;
     EXPECT_FALSE(job.CreateRptObj(0));
     EXPECT_FALSE(job.CreateRptObj_Jyunban(0, code));
