@@ -318,20 +318,12 @@ bool ClsRpt_CoRpt::Print13(ClsTOMJyokyo&, qint32) {
     return singleFormEntry();
 }
 
-bool ClsRpt_CoRpt::Print14(ClsTOMJyokyo&, const QString&, qint32) {
-    return singleFormEntry();
-}
-
 bool ClsRpt_CoRpt::Print15Single(ClsTOMJyokyo&, const QString&, qint32, qint32) {
     return singleFormEntry();
 }
 
 bool ClsRpt_CoRpt::Print16(ClsTOMZanchi&, qint32) {
     return false;
-}
-
-bool ClsRpt_CoRpt::Print17(TableRecord&, qint32) {
-    return singleFormEntry();
 }
 
 bool ClsRpt_CoRpt::Print18(ClsTOMJyokyo&, qint32) {

@@ -81,8 +81,8 @@ struct ExcelJob {
 // does not contain "Sheet"; the new output workbook's "Sheet1" is removed before printing or
 // saving.
 //
-// The page fillers of forms 1 to 5, 7-2, 8-1, 9 and 10 and of the landlocked-land sheet are not
-// here yet: their entries and the batch drivers add no page and answer False.
+// The page fillers of forms 1 to 5, 7-2, 8-1 and 9-2 to 9-11 are not here yet: their entries and
+// the batch drivers add no page and answer False.
 class ClsRpt_CoRpt : public CoRpt {
 public:
     // The number of print switches (PrintEnable 1 to 20).
@@ -233,6 +233,8 @@ public:
     void readTitle(ClsTOMTitle& obTitle) const;
 
 private:
+    // The batch fillers, reached from their tests as the drivers reach them.
+    friend struct ReportFillerAccess;
     // Keeps the caller's database in the field, closing one the job opened there before.
     void holdDatabase(DatabasePtr& field, bool& owned, const DatabasePtr& obDB);
     // Drops the reference, closing the database when the job opened it.
@@ -244,6 +246,25 @@ private:
     bool singleFormEntry();
     // Runs a form-6 call and answers whether it added pages.
     bool form6(const std::function<void(Form6Pages&)>& call);
+
+    // What the fillers of forms 9-1, 10-1, 10-2-1, 10-3 and the landlocked-land sheet share: a
+    // statement whose failure leaves its cell, shape or name as it was; a value into a range of the
+    // current page; the current page's new name; a new page with every shape hidden (False when no
+    // page could be made); "(標", the area's symbol in full-width characters and ")"; a price as
+    // "###,##0 円／㎡".
+    static void skipFailure(const std::function<void()>& statement);
+    void putValue(const QString& szRange, const QVariant& vValue);
+    void renamePage(const QString& szName);
+    bool addBarePage();
+    static QString areaSuffix(const ClsTOMJyokyo& obTFmt);
+    static QString yenPerSquareMetre(double dPrice);
+    // Form 9-1 of the area: 14 acquired parcels a page, from the factor object of the case folder.
+    // In a batch (not singlePrint) the pages carry the area's suffix, further pages "(p)" before it.
+    void PrintHijunUchiwake(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode);
+    // The landlocked-land sheet of a T_TAISHO or T_RUIJI record: one page when it has a landlocked
+    // record, its blocks of a non-zero differential written. An error (a total area of 0 under a
+    // non-zero differential) shows the unexpected-error box and ends the page as written so far.
+    void PrintFukurochi(TableRecord& obTFmt, qint32 ePrintMode);
 
     QString m_path;
     DatabasePtr m_dbOsmira;

@@ -1,6 +1,7 @@
 #include "core/reports/ProgramTemplates.h"
 
 #include "core/reports/Form6Templates.h"
+#include "core/reports/FormUchiwake.h"
 
 namespace pel {
 
@@ -9,6 +10,7 @@ TemplateSet programTemplates() {
     // Each form's builder is added here as the form is made.
     addForm6Templates(set);
     addForm6ChiikiTemplates(set);
+    addUchiwakeTemplates(set);
     return set;
 }
 
