@@ -4,6 +4,7 @@
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/workbook/Xlsx.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMTaisho.h"
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/reports/FormUchiwake.h"
 #include "core/reports/ProgramTemplates.h"
@@ -17,6 +18,7 @@ namespace pel {
 
 // The fillers the batch drivers call, reached from the tests as a batch would reach them.
 struct ReportFillerAccess {
+    static void fukurochi(ClsRpt_CoRpt& job, TableRecord& parcel) { job.PrintFukurochi(parcel, 3); }
     static void hijunUchiwake(ClsRpt_CoRpt& job, ClsTOMJyokyo& area, const QString& path) {
         job.PrintHijunUchiwake(area, path, 3);
     }
@@ -181,4 +183,109 @@ TEST_F(FormUchiwakeTest, HijunUchiwakeInABatchNamesPagesByAreaAndLeavesPricesOfA
     EXPECT_FALSE(b.contains(QStringLiteral("F_SHISAN_K_1"))) << "a standard price of 0 writes no price";
     EXPECT_FALSE(b.contains(QStringLiteral("F_BAISHU_K_1")));
     EXPECT_FALSE(job.excelJob().obTplBook) << "the template is closed";
+}
+
+// ---- The landlocked-land sheet ----------------------------------------------------------------------
+
+TEST_F(FormUchiwakeTest, FukurochiWritesTheBlocksOfANonZeroDifferentialWithTheRateTruncated) {
+    struct Case {
+        const char* name;
+        // F_HIJUN_… then F_CHOSEI_…: differential, building reduction and area, path reduction and
+        // area, total area
+        std::array<double, 6> hijun, chosei;
+        Values expected;     // the page's values; empty: a page as copied
+        bool error = false;  // the unexpected-error box (division by zero)
+    };
+    const Values both{
+        {"F_HYOJUN_NO", "1"},          {"F_BAISHU_NO", "A1"},
+        {"F_HIJUN_KAKUSA", "0.25"},    {"F_HIJUN_TAKU_GENKA", "0.80"},
+        {"F_HIJUN_TAKU_CHISEKI", "150.00"}, {"F_HIJUN_ROJI_GENKA", "0.50"},
+        {"F_HIJUN_ROJI_CHISEKI", "30.00"}, {"F_HIJUN_CHISEKI", "180.00"},
+        {"F_HIJUN_CHISEKI1", "180.00"}, {"F_HIJUN_TAKU", "120"},
+        {"F_HIJUN_ROJI", "15"},        {"F_HIJUN_KAKUSA1", "0.25"},
+        {"F_CHOSEI_KAKUSA", "0.66"},   {"F_CHOSEI_TAKU_GENKA", "0.50"},
+        {"F_CHOSEI_TAKU_CHISEKI", "200.00"}, {"F_CHOSEI_ROJI_GENKA", "0.00"},
+        {"F_CHOSEI_ROJI_CHISEKI", "1,000.00"}, {"F_CHOSEI_CHISEKI", "300.00"},
+        {"F_CHOSEI_CHISEKI1", "300.00"}, {"F_CHOSEI_TAKU", "100"},
+        {"F_CHOSEI_ROJI", "0"},        {"F_CHOSEI_KAKUSA1", "0.6666"},
+    };
+    Values hijunOnly;
+    for (auto it = both.begin(); it != both.end(); ++it)
+        if (!it.key().startsWith(QStringLiteral("F_CHOSEI")))
+            hijunOnly.insert(it.key(), it.value());
+    const Case cases[] = {
+        {"both blocks: 1 - 135 / 180 and 1 - 100 / 300 truncated",
+         {0.25, 0.8, 150, 0.5, 30, 180}, {0.66, 0.5, 200, 0, 1000, 300}, both},
+        {"an adjustment of 0 is not printed", {0.25, 0.8, 150, 0.5, 30, 180}, {0, 0.5, 200, 0, 0, 300}, hijunOnly},
+        {"both differentials 0: the page as copied", {0, 0.8, 150, 0.5, 30, 180}, {0, 0, 0, 0, 0, 0}, {}},
+        {"a total area of 0 raises before its rate",
+         {0.25, 0.8, 150, 0.5, 30, 0}, {0, 0, 0, 0, 0, 0},
+         [&] {
+             Values v;
+             for (auto it = hijunOnly.begin(); it != hijunOnly.end(); ++it)
+                 if (!it.key().endsWith(QStringLiteral("KAKUSA1")))
+                     v.insert(it.key(), it.value());
+             v[QStringLiteral("F_HIJUN_CHISEKI")] = v[QStringLiteral("F_HIJUN_CHISEKI1")] = QStringLiteral("0.00");
+             return v;
+         }(),
+         true},
+    };
+    const QStringList columns{"_KAKUSA", "_TAKU_GENKA", "_TAKU_CHISEKI", "_ROJI_GENKA", "_ROJI_CHISEKI", "_CHISEKI"};
+    useCase();
+    ClsTOMTaisho parcel;
+    parcel.Clear();
+    parcel.setCOLDATA(QStringLiteral("F_CODE"), kase.acquired1);
+    ASSERT_TRUE(parcel.ReadPrimary(*osmira));
+    setArea(kase.area, QStringLiteral("F_FUGOU"), 1);
+    for (const Case& c : cases) {
+        for (int i = 0; i < columns.size(); ++i) {
+            for (const auto& [block, value] : {std::pair{"F_HIJUN", c.hijun[size_t(i)]}, {"F_CHOSEI", c.chosei[size_t(i)]}})
+                osmira->execute(QStringLiteral("UPDATE T_FUKUROCHI SET %1 = ? WHERE F_TAISHO_CODE = ?")
+                                    .arg(QString::fromLatin1(block) + columns[i]),
+                                {value, kase.acquired1});
+        }
+        if (c.error)
+            app.prompter().answer(vbOK);
+        ClsRpt_CoRpt one;
+        one.setDBOsmira(osmira);
+        ASSERT_TRUE(one.Print17(parcel, 3)) << c.name;
+        const QList<PageRecord> written = recordPages(*one.excelJob().obOutBook);
+        ASSERT_EQ(written.size(), 1) << c.name;
+        EXPECT_EQ(written[0].sheet, QStringLiteral("袋地")) << c.name;
+        EXPECT_EQ(written[0].values, c.expected) << c.name;
+        EXPECT_TRUE(written[0].shown.isEmpty());
+        ASSERT_EQ(app.prompter().boxes().size(), c.error ? 1 : 0) << c.name;
+        if (c.error) {
+            EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("ｴﾗｰ番号：11"))) << c.name;
+            app.prompter().clear();
+        }
+        if (&c == &cases[0]) {
+            job.setDBOsmira(osmira);
+            job.Print17(parcel, 3);
+            crossCheck(uchiwake::fukurochi().stem, 22);
+        }
+    }
+}
+
+TEST_F(FormUchiwakeTest, FukurochiMakesNoPageForAParcelWithoutItsRecord) {
+    useCase();
+    osmira->execute(QStringLiteral("DELETE FROM T_FUKUROCHI WHERE F_TAISHO_CODE = ?"), {kase.acquired2});
+    ClsTOMTaisho parcel;
+    parcel.Clear();
+    parcel.setCOLDATA(QStringLiteral("F_CODE"), kase.acquired2);
+    ASSERT_TRUE(parcel.ReadPrimary(*osmira));
+    EXPECT_FALSE(job.Print17(parcel, 3));
+    EXPECT_TRUE(pages().isEmpty());
+    EXPECT_TRUE(job.singlePrint());
+    // In a batch, each parcel with a record adds a page named as the spreadsheet names copies.
+    for (qint32 code : {kase.acquired1, kase.acquired2, kase.remaining1}) {
+        parcel.Clear();
+        parcel.setCOLDATA(QStringLiteral("F_CODE"), code);
+        ASSERT_TRUE(parcel.ReadPrimary(*osmira));
+        ReportFillerAccess::fukurochi(job, parcel);
+    }
+    QStringList names;
+    for (const PageRecord& page : pages())
+        names << page.sheet;
+    EXPECT_EQ(names, (QStringList{"袋地", "袋地 (2)"}));
 }
