@@ -322,18 +322,6 @@ bool ClsRpt_CoRpt::Print15Single(ClsTOMJyokyo&, const QString&, qint32, qint32) 
     return singleFormEntry();
 }
 
-bool ClsRpt_CoRpt::Print16(ClsTOMZanchi&, qint32) {
-    return false;
-}
-
-bool ClsRpt_CoRpt::Print18(ClsTOMJyokyo&, qint32) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print19(ClsTOMZanchi&, qint32) {
-    return singleFormEntry();
-}
-
 // ---- Form 6 -----------------------------------------------------------------------------------------
 
 bool ClsRpt_CoRpt::form6(const std::function<void(Form6Pages&)>& call) {

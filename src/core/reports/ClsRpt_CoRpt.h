@@ -151,7 +151,7 @@ public:
     void EndPrintJob(qint32 nMode, qint32 nCopies) override;
 
     // ---- Single-form entries --------------------------------------------------------------------
-    // Each answers whether it added pages; all but Print05 and Print16 mark the job as a
+    // Each answers whether it added pages; all but Print05 mark the job as a
     // single-form one (singlePrint).
     bool Print01(qint32 ePrintMode) override;
     bool Print02(qint32 ePrintMode) override;
@@ -166,7 +166,8 @@ public:
     // Form 9-1 (標準地価格から各画地への比準の内訳書) of the area.
     bool Print14(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode) override;
     bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override;
-    // One row of form 10-1 on the current output page (ePrintMode is passed on as the row number).
+    // One row of form 10-1 on the current output page (ePrintMode is passed on as the row number);
+    // adds no page, so it answers False.
     bool Print16(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
     bool Print17(TableRecord& obTFmt, qint32 ePrintMode) override;
     bool Print18(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
@@ -265,6 +266,25 @@ private:
     // record, its blocks of a non-zero differential written. An error (a total area of 0 under a
     // non-zero differential) shows the unexpected-error box and ends the page as written so far.
     void PrintFukurochi(TableRecord& obTFmt, qint32 ePrintMode);
+    // Form 10-2-1 of a loaded compensation record: one page named by the area's suffix, "－k" added
+    // from 2 while the name is taken. Errors reach the caller.
+    void PrintZanchiSantei(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
+    // Form 10-1 of the area: its remaining parcels whose compensation record loads, 14 a page, the
+    // pages named by the area's suffix and, from the second, "(i)" before it.
+    void PrintZanchiIchiran(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // Row n of form 10-1 on the current page; errors reach the caller.
+    void PrintZanchiIchiranRow(ClsTOMZanchi& obTFmt, qint32 n, qint32 ePrintMode);
+    // Form 10-3 of the area: its criteria rows of its region kind and use, less the rows the
+    // criteria editor hides for the use, 19 table rows a page. Any error shows the unexpected-error
+    // box and ends the pages as written.
+    void PrintKakuchiKijun(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // The standard land's value of a 10-3 item (its 画地条件 row of the area, by the item's rules),
+    // with its unit; empty when there is none.
+    QString KakuchiKijunHyojun(const QVariant& vCode, const QString& szKomoku, qint32 lnChiikiKbn);
+    // The unit and bound word after a 10-3 bound: szKind "S" 以上, "E" 未満; empty for an empty value
+    // and an item without one.
+    static QString KakuchiKijunUnit(qint32 lnChiikiKbn, const QString& szKomoku, const QString& szValue,
+                                    const QString& szKind);
 
     QString m_path;
     DatabasePtr m_dbOsmira;

@@ -55,6 +55,61 @@ struct FukurochiCell {
 };
 const QList<FukurochiCell>& fukurochiCells();
 
+// Form 10-1: 14 remaining parcels a page; row n's places are a stem, "_" and n.
+inline FormSheet zanchiIchiran() {
+    return {QStringLiteral("Rpt_10-01_Zanchi_09"), QStringLiteral("10-1")};
+}
+constexpr int kIchiranRows = 14;
+// The cells of a row in the order they are written: the place's stem, the record's column, the
+// format and the unit that follows (FormatNumberEx's "#,##0.##" for the unit price).
+struct IchiranCell {
+    QString stem;
+    QString column;
+    QString pattern;
+    QString unit;
+    double width;
+};
+const QList<IchiranCell>& zanchiIchiranCells();
+// The lot number prints in 9-point type when its widest line is over 12 Shift_JIS bytes.
+constexpr int kChibanBytes = 12;
+constexpr double kChibanSmallSize = 9;
+
+// Form 10-3: 19 table rows a page, five rank columns. Table row m's places: F_KOMOKU<m>,
+// F_HYOJUN_NO<m>, F_DATA<m>_<u>; the title row's F_DATA0_<u>.
+inline FormSheet kakuchiKijun() {
+    return {QStringLiteral("Rpt_10-03_KakuchiKijun_09"), QStringLiteral("10-3")};
+}
+constexpr int kKijunRows = 19;
+constexpr int kKijunColumns = 5;
+inline QString kijunData(int m, int u) {
+    return QStringLiteral("F_DATA%1_%2").arg(m).arg(u);
+}
+inline QString kijunKomoku(int m) {
+    return QStringLiteral("F_KOMOKU%1").arg(m);
+}
+inline QString kijunHyojun(int m) {
+    return QStringLiteral("F_HYOJUN_NO%1").arg(m);
+}
+
+// Form 10-2-1: one page a remaining parcel.
+inline FormSheet zanchiSantei() {
+    return {QStringLiteral("Rpt_10-02_ZanchiSantei1_09"), QStringLiteral("10-2-1")};
+}
+// How a value of the compensation record is written: as its text, by a format pattern, the use
+// (宅地見込地地域 for region kind 5), the sale-loss rate over 100 from the text written before,
+// the reason with its second part in parentheses.
+enum class SanteiValue { Text, Pattern, Youto, BaikyakuRate, Sokyu };
+// One row of the form: the caption the template prints, the places it fills, the record's column
+// and how it is written.
+struct SanteiCell {
+    QString caption;
+    QStringList names;
+    QString column;
+    SanteiValue value;
+    QString pattern;
+};
+const QList<SanteiCell>& zanchiSanteiCells();
+
 }  // namespace uchiwake
 
 // Adds the templates of form 9-1, the landlocked-land sheet and forms 10-1, 10-2-1 and 10-3.

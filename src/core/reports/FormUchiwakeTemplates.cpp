@@ -27,14 +27,15 @@ const QList<UchiwakeCell>& uchiwakeRowCells() {
 namespace {
 
 struct Styles {
-    int title, head, text, number, centre, plain;
+    int title, head, text, number, centre, plain, right;
     explicit Styles(TemplateBuilder& b)
         : title(form6::addStyle(b, true, 14, HAlign::Center, false)),
           head(form6::addStyle(b, false, 10, HAlign::Center, true)),
           text(form6::addStyle(b, false, 10, HAlign::Left, true)),
           number(form6::addStyle(b, false, 10, HAlign::Right, true)),
           centre(form6::addStyle(b, false, 10, HAlign::Center, true)),
-          plain(form6::addStyle(b, false, 10, HAlign::Left, false)) {}
+          plain(form6::addStyle(b, false, 10, HAlign::Left, false)),
+          right(form6::addStyle(b, false, 10, HAlign::Right, false)) {}
 };
 
 // Frames the area of rows r1 to r2 and columns c1 to c2 and merges it when it is more than a cell.
@@ -52,19 +53,36 @@ QString areaOf(int r1, int c1, int r2, int c2) {
     return cellAddress(r1, c1) + QLatin1Char(':') + cellAddress(r2, c2);
 }
 
+// The head of a page: the column widths from column 1, the title over columns 2 to the last, the
+// form's number at the right of row 2 (none when empty) and, with withChiiki, the area's
+// F_CHIIKI in row 3.
+void pageHead(TemplateBuilder& b, const Styles& st, const QList<double>& widths, const QString& title,
+              const QString& formNumber, bool withChiiki) {
+    for (int c = 1; c <= widths.size(); ++c)
+        b.sheet().columnWidths[c] = widths[c - 1];
+    const int last = int(widths.size());
+    block(b, 1, 1, 2, last, st.title, title);
+    if (!formNumber.isEmpty())
+        block(b, 2, 2, last - 1, last, st.right, formNumber);
+    if (withChiiki) {
+        b.defineName(QStringLiteral("F_CHIIKI"), areaOf(3, 2, 3, 3), true);
+        b.sheet().setStyle(3, 2, st.plain);
+    }
+}
+
 // ---- Form 9-1 ---------------------------------------------------------------------------------------
 
 void buildHijunUchiwake(TemplateBuilder& b) {
     const Styles st(b);
     constexpr int kFirst = 6;  // the first parcel row; each parcel takes two sheet rows
-    const QList<double> widths{2, 14, 18, 12, 18, 18, 34};
-    for (int c = 1; c <= widths.size(); ++c)
-        b.sheet().columnWidths[c] = widths[c - 1];
-    block(b, 1, 1, 2, 7, st.title, QStringLiteral("標準地価格から各画地への比準の内訳書"));
-    b.sheet().setText(2, 7, QStringLiteral("様式第９号－１"));
-    b.sheet().setStyle(2, 7, st.plain);
-    b.defineName(QStringLiteral("F_CHIIKI"), areaOf(3, 2, 3, 3), true);
-    b.sheet().setStyle(3, 2, st.plain);
+    CellStyle half = b.book().style(st.centre);
+    half.top = BorderLine::None;
+    const int fractionBottom = b.book().addStyle(half);
+    half.top = BorderLine::Thin;
+    half.bottom = BorderLine::None;
+    const int fractionTop = b.book().addStyle(half);
+    pageHead(b, st, {2, 14, 18, 16, 18, 18, 34}, QStringLiteral("標準地価格から各画地への比準の内訳書"),
+             QStringLiteral("様式第９号－１"), true);
     const QStringList heads{QStringLiteral("買収画地番号"), QStringLiteral("標準地の価格"),
                             QStringLiteral("個別的要因の格差率"), QStringLiteral("試算価格"),
                             QStringLiteral("買収価格"), QStringLiteral("摘要")};
@@ -74,9 +92,10 @@ void buildHijunUchiwake(TemplateBuilder& b) {
         const int top = kFirst + 2 * (r - 1);
         for (int c : {2, 3, 5, 6, 7})
             block(b, top, top + 1, c, c, c == 2 || c == 7 ? st.text : st.number);
-        // The fraction: numerator above, denominator below, the bar between them.
-        b.sheet().setStyle(top, 4, st.centre);
-        b.sheet().setStyle(top + 1, 4, st.centre);
+        // The fraction: numerator above, denominator below, and between them only the bar, which
+        // a row without a parcel keeps hidden.
+        b.sheet().setStyle(top, 4, fractionTop);
+        b.sheet().setStyle(top + 1, 4, fractionBottom);
         b.sheet().rowHeights[top] = 15;
         b.sheet().rowHeights[top + 1] = 15;
     }
@@ -96,8 +115,8 @@ void buildHijunUchiwake(TemplateBuilder& b) {
         shape.anchor.toRow = shape.anchor.fromRow;
         shape.anchor.fromRowOffset = shape.anchor.toRowOffset = 0;
         shape.anchor.toCol = shape.anchor.fromCol;
-        shape.anchor.fromColOffset = 12;
-        shape.anchor.toColOffset = 56;
+        shape.anchor.fromColOffset = 20;
+        shape.anchor.toColOffset = 66;
     }
     form6::pageSetup(b, kFirst + 2 * kUchiwakeRows, 7);
 }
@@ -122,10 +141,7 @@ Spot fukurochiSpot(const QString& suffix) {
 
 void buildFukurochi(TemplateBuilder& b) {
     const Styles st(b);
-    const QList<double> widths{2, 12, 12, 4, 12, 4, 14};
-    for (int c = 1; c <= widths.size(); ++c)
-        b.sheet().columnWidths[c] = widths[c - 1];
-    block(b, 1, 1, 2, 7, st.title, QStringLiteral("袋地格差率計算表"));
+    pageHead(b, st, {2, 12, 12, 4, 12, 4, 14}, QStringLiteral("袋地格差率計算表"), QString(), false);
     block(b, 3, 3, 2, 2, st.head, QStringLiteral("標準地番号"));
     block(b, 3, 3, 3, 3, st.centre);
     b.defineName(QStringLiteral("F_HYOJUN_NO"), cellAddress(3, 3));
@@ -157,6 +173,94 @@ void buildFukurochi(TemplateBuilder& b) {
     b.sheet().pageSetup.orientation = PageSetup::Orientation::Portrait;
 }
 
+// ---- Form 10-1 --------------------------------------------------------------------------------------
+
+void buildZanchiIchiran(TemplateBuilder& b) {
+    const Styles st(b);
+    constexpr int kFirst = 5;
+    const QList<IchiranCell>& cells = zanchiIchiranCells();
+    QList<double> widths{2, 16, 14};
+    for (const IchiranCell& cell : cells)
+        widths << cell.width;
+    const int last = int(widths.size());
+    pageHead(b, st, widths, QStringLiteral("標準地から残地補償額算定一覧表"), QStringLiteral("様式第１０号－１"), true);
+    const QMap<QString, QString> heads{
+        {QStringLiteral("F_CHIBAN"), QStringLiteral("地番")},
+        {QStringLiteral("F_KAKUCHI_KAKAKU"), QStringLiteral("画地の価格")},
+        {QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), QStringLiteral("残地の売却価格")},
+        {QStringLiteral("F_HOSHOGAKU_TANKA"), QStringLiteral("補償単価")},
+        {QStringLiteral("F_ZANCHI_MENSEKI"), QStringLiteral("残地面積")},
+        {QStringLiteral("F_HOSHOGAKU"), QStringLiteral("補償額")},
+    };
+    block(b, 4, 4, 2, 2, st.head, QStringLiteral("標準地の価格"));
+    block(b, 4, 4, 3, 3, st.head, QStringLiteral("備考"));
+    for (int i = 0; i < cells.size(); ++i)
+        block(b, 4, 4, 4 + i, 4 + i, st.head, heads.value(cells[i].stem));
+    for (int r = kFirst; r < kFirst + kIchiranRows; ++r) {
+        b.sheet().rowHeights[r] = 24;
+        block(b, r, r, 2, 2, st.number);
+        block(b, r, r, 3, 3, st.text);
+        for (int i = 0; i < cells.size(); ++i)
+            block(b, r, r, 4 + i, 4 + i, i == 0 ? st.text : st.number);
+    }
+    b.defineName(rowName(QStringLiteral("F_HYOJUNCHI_KAKAKU"), 1), cellAddress(kFirst, 2));
+    b.defineSlots(QStringLiteral("F_BIKOU_%1"), cellAddress(kFirst, 3), kIchiranRows, 1, 0);
+    for (int i = 0; i < cells.size(); ++i)
+        b.defineSlots(cells[i].stem + QStringLiteral("_%1"), cellAddress(kFirst, 4 + i), kIchiranRows, 1, 0);
+    form6::pageSetup(b, kFirst + kIchiranRows - 1, last);
+}
+
+// ---- Form 10-2-1 ------------------------------------------------------------------------------------
+
+void buildZanchiSantei(TemplateBuilder& b) {
+    const Styles st(b);
+    pageHead(b, st, {2, 14, 14, 16, 16, 16, 16}, QStringLiteral("残地補償額算定表"),
+             QStringLiteral("様式第１０号－２－１"), false);
+    int r = 3;
+    for (const SanteiCell& cell : zanchiSanteiCells()) {
+        block(b, r, r, 2, 3, st.head, cell.caption);
+        const int width = 4 / int(cell.names.size());
+        for (int i = 0; i < cell.names.size(); ++i) {
+            const int c1 = 4 + i * width;
+            block(b, r, r, c1, c1 + width - 1, cell.value == SanteiValue::Pattern || cell.value == SanteiValue::BaikyakuRate ? st.number : st.text);
+            b.defineName(cell.names[i], areaOf(r, c1, r, c1 + width - 1));
+        }
+        ++r;
+    }
+    form6::pageSetup(b, r - 1, 7);
+    b.sheet().pageSetup.orientation = PageSetup::Orientation::Portrait;
+}
+
+// ---- Form 10-3 --------------------------------------------------------------------------------------
+
+void buildKakuchiKijun(TemplateBuilder& b) {
+    const Styles st(b);
+    constexpr int kFirst = 6;
+    const int last = 3 + kKijunColumns;
+    pageHead(b, st, {2, 20, 14, 18, 18, 18, 18, 18}, QStringLiteral("画地の格差認定基準表"),
+             QStringLiteral("様式第１０号－３"), true);
+    block(b, 4, 5, 2, 2, st.head, QStringLiteral("比較項目"));
+    block(b, 4, 5, 3, 3, st.head, QStringLiteral("標準地"));
+    block(b, 4, 4, 4, last, st.head, QStringLiteral("区分"));
+    for (int u = 1; u <= kKijunColumns; ++u) {
+        block(b, 5, 5, 3 + u, 3 + u, st.head);
+        b.defineName(QStringLiteral("F_DATA0_%1").arg(u), cellAddress(5, 3 + u));
+    }
+    for (int m = 1; m <= kKijunRows; ++m) {
+        const int r = kFirst + m - 1;
+        b.sheet().rowHeights[r] = 27;
+        block(b, r, r, 2, 2, st.text);
+        block(b, r, r, 3, 3, st.centre);
+        b.defineName(kijunKomoku(m), cellAddress(r, 2));
+        b.defineName(kijunHyojun(m), cellAddress(r, 3));
+        for (int u = 1; u <= kKijunColumns; ++u) {
+            block(b, r, r, 3 + u, 3 + u, st.centre);
+            b.defineName(kijunData(m, u), cellAddress(r, 3 + u));
+        }
+    }
+    form6::pageSetup(b, kFirst + kKijunRows - 1, last);
+}
+
 }  // namespace
 
 void addUchiwakeTemplates(TemplateSet& set) {
@@ -164,6 +268,12 @@ void addUchiwakeTemplates(TemplateSet& set) {
     set.add(templateWorkbookFolder(), uchiwake.stem, buildHijunUchiwake, uchiwake.sheet);
     const FormSheet fukuro = fukurochi();
     set.add(templateWorkbookFolder(), fukuro.stem, buildFukurochi, fukuro.sheet);
+    const FormSheet ichiran = zanchiIchiran();
+    set.add(templateWorkbookFolder(), ichiran.stem, buildZanchiIchiran, ichiran.sheet);
+    const FormSheet santei = zanchiSantei();
+    set.add(templateWorkbookFolder(), santei.stem, buildZanchiSantei, santei.sheet);
+    const FormSheet kijun = kakuchiKijun();
+    set.add(templateWorkbookFolder(), kijun.stem, buildKakuchiKijun, kijun.sheet);
 }
 
 }  // namespace pel

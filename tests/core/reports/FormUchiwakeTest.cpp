@@ -4,7 +4,10 @@
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/workbook/Xlsx.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTKijunNintei_Kakuchi.h"
+#include "core/records/case/ClsTOMJyokyoHyojun.h"
 #include "core/records/case/ClsTOMTaisho.h"
+#include "core/records/worksheets/ClsTOMZanchi.h"
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/reports/FormUchiwake.h"
 #include "core/reports/ProgramTemplates.h"
@@ -18,6 +21,7 @@ namespace pel {
 
 // The fillers the batch drivers call, reached from the tests as a batch would reach them.
 struct ReportFillerAccess {
+    static void zanchiIchiran(ClsRpt_CoRpt& job, ClsTOMJyokyo& area) { job.PrintZanchiIchiran(area, 3); }
     static void fukurochi(ClsRpt_CoRpt& job, TableRecord& parcel) { job.PrintFukurochi(parcel, 3); }
     static void hijunUchiwake(ClsRpt_CoRpt& job, ClsTOMJyokyo& area, const QString& path) {
         job.PrintHijunUchiwake(area, path, 3);
@@ -97,6 +101,31 @@ protected:
     }
 
     KakusaCase kase{app.path(QStringLiteral("Case"))};
+    // A criteria row of the area: F_ROW, F_ROW_CNT (0 title, 1 item, 2 continuation), the item,
+    // and the bounds start, end of the rank columns 1, 2 … (a title row: the five titles as starts).
+    void addKijunRow(qint32 area, qint32 kind, const QString& youto, qint32 row, qint32 rowCnt, const QString& komoku,
+                     const QStringList& bounds, const QString& hyoujun = QString()) {
+        ClsTKijunNintei_Kakuchi rec;
+        rec.Clear();
+        rec.setCOLDATA(QStringLiteral("F_CODE"), NextFreeCode(*osmira, rec.TableName()));
+        rec.setCOLDATA(QStringLiteral("F_PARENT_CODE"), area);
+        rec.setCOLDATA(QStringLiteral("F_CHIIKI_KBN"), kind);
+        rec.setCOLDATA(QStringLiteral("F_YOUTO_NAME"), youto);
+        rec.setCOLDATA(QStringLiteral("F_ROW"), row);
+        rec.setCOLDATA(QStringLiteral("F_ROW_CNT"), rowCnt);
+        rec.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), komoku);
+        rec.setCOLDATA(QStringLiteral("F_HYOUJUN_DATA"), hyoujun);
+        for (int i = 0; i < bounds.size(); ++i) {
+            const QString column = rowCnt == 0 ? QStringLiteral("F_DATA%1_S").arg(i + 1)
+                                               : QStringLiteral("F_DATA%1_%2").arg(i / 2 + 1).arg(i % 2 ? "E" : "S");
+            rec.setCOLDATA(column, bounds[i]);
+        }
+        ASSERT_TRUE(rec.InsertRec(*osmira));
+    }
+    void addStandard(qint32 area, const QString& komoku, const QString& data) {
+        kase.folder.addFactorRow<ClsTOMJyokyoHyojun>(area, QStringLiteral("画地条件"), komoku, data);
+    }
+
     DatabasePtr osmira;
     ClsRpt_CoRpt job;
 };
@@ -288,4 +317,285 @@ TEST_F(FormUchiwakeTest, FukurochiMakesNoPageForAParcelWithoutItsRecord) {
     for (const PageRecord& page : pages())
         names << page.sheet;
     EXPECT_EQ(names, (QStringList{"袋地", "袋地 (2)"}));
+}
+
+// ---- Form 10-2-1 ------------------------------------------------------------------------------------
+
+TEST_F(FormUchiwakeTest, ZanchiSanteiNamesPagesByAreaAcrossCallsAndWritesTheRecordsFigures) {
+    useCase();
+    setArea(kase.area, QStringLiteral("F_HYOJUN_FUGOU"), 5);
+    const qint32 third = kase.folder.addParcel(kase.area, QStringLiteral("R3"), 2, kase.acquired1);
+    const qint32 other = kase.addArea(5, QStringLiteral("宅地見込地地域"));
+    setArea(other, QStringLiteral("F_HYOJUN_FUGOU"), 5);
+    const qint32 otherParcel = kase.folder.addParcel(other, QStringLiteral("S1"), 2, kase.acquired1);
+    struct Case {
+        qint32 parcel;
+        const char* sheet;
+        double baikyaku;
+        const char* sokyu2;
+        const char* baikyakuText;
+        const char* baikyakuRate;
+        const char* youto;
+        const char* sokyu;
+    };
+    const Case cases[] = {
+        {kase.remaining1, "10-2-1(標５)", 12.6, "", "13", "0.13", "標準住宅地域", "急を要する"},
+        {kase.remaining2, "10-2-1(標５－2)", 15, "相当", "15", "0.15", "標準住宅地域", "急を要する(相当)"},
+        {third, "10-2-1(標５－3)", 12.4, "", "12", "0.12", "標準住宅地域", "急を要する"},
+        // Another area of the same symbol goes on numbering; region kind 5 prints its own use word.
+        {otherParcel, "10-2-1(標５－4)", 0, "", "0", "0.00", "宅地見込地地域", "急を要する"},
+    };
+    const QStringList texts{"F_SHOZAI",        "F_CHIBAN",     "F_CHIMOKU",          "F_TEKIYO1",
+                            "F_SHOYU_SHOZAI",  "F_SHOYU_NAME", "F_TEKIYO2",          "F_TEKIYO3",
+                            "F_TEKIYO4",       "F_TEKIYO6",    "F_KAKUCHI_KAKUSA_BUN", "F_ZANCHI_HOSEI_BUN",
+                            "F_ZANCHI_BAIKYAKU_BUN"};
+    for (const Case& c : cases) {
+        ClsTOMZanchi record;
+        ASSERT_TRUE(record.LoadData(*osmira, kase.zanchiRitu, c.parcel));
+        // The figures as stored, whatever the recalculation would make of them.
+        record.setCalcEnable(false);
+        for (const QString& column : texts)
+            record.setCOLDATA(column, column.mid(2));
+        record.setCOLDATA(QStringLiteral("F_BAIKYAKU_HOSEI"), c.baikyaku);
+        record.setCOLDATA(QStringLiteral("F_SOKYU_BUN"), QStringLiteral("急を要する"));
+        record.setCOLDATA(QStringLiteral("F_SOKYU_BUN2"), QString::fromUtf8(c.sokyu2));
+        record.setCOLDATA(QStringLiteral("F_ZANCHI_MENSEKI"), 1234.5);
+        record.setCOLDATA(QStringLiteral("F_KAKUCHI_KAKAKU"), 47500.4);
+        record.setCOLDATA(QStringLiteral("F_KAKUCHI_KAKUSA"), 95);
+        ASSERT_TRUE(job.Print19(record, 3));
+        const PageRecord page = pages().last();
+        EXPECT_EQ(page.sheet, QString::fromUtf8(c.sheet));
+        const Values& v = page.values;
+        EXPECT_EQ(v.value("F_BAIKYAKU_HOSEI"), QString::fromUtf8(c.baikyakuText)) << c.sheet;
+        EXPECT_EQ(v.value("F_BAIKYAKU_HOSEI_2"), QString::fromUtf8(c.baikyakuText)) << c.sheet;
+        EXPECT_EQ(v.value("F_BAIKYAKU_HOSEI_H"), QString::fromUtf8(c.baikyakuRate)) << c.sheet;
+        EXPECT_EQ(v.value("F_YOUTO_NAME"), QString::fromUtf8(c.youto)) << c.sheet;
+        EXPECT_EQ(v.value("F_SOKYU_BUN"), QString::fromUtf8(c.sokyu)) << c.sheet;
+        EXPECT_EQ(v.value("F_ZANCHI_MENSEKI"), QStringLiteral("1,234.50"));
+        EXPECT_EQ(v.value("F_ZANCHI_MENSEKI_H"), QStringLiteral("1,234.50"));
+        EXPECT_EQ(v.value("F_KAKUCHI_KAKAKU_H"), QStringLiteral("47,500"));
+        EXPECT_EQ(v.value("F_KAKUCHI_KAKUSA_2"), QStringLiteral("95.00"));
+        EXPECT_EQ(v.value("F_HYOJUNCHI_KAKAKU_3"), QStringLiteral("50,000"));
+        EXPECT_EQ(v.value("F_TAISHO_ADDRESS"), QStringLiteral("SHOZAI"));
+        EXPECT_EQ(v.value("F_TEKIYO6"), QStringLiteral("TEKIYO6"));
+        EXPECT_TRUE(page.shown.isEmpty());
+    }
+    EXPECT_TRUE(job.singlePrint());
+    EXPECT_FALSE(job.excelJob().obTplBook);
+    crossCheck(uchiwake::zanchiSantei().stem, 38);
+}
+
+// ---- Form 10-1 --------------------------------------------------------------------------------------
+
+TEST_F(FormUchiwakeTest, ZanchiIchiranListsTheRemainingParcelsFourteenAPageNamedByArea) {
+    useCase();
+    setArea(kase.area, QStringLiteral("F_HYOJUN_FUGOU"), 5);
+    QList<qint32> remaining{kase.remaining1, kase.remaining2};
+    for (int i = 3; i <= 15; ++i)
+        remaining << kase.folder.addParcel(kase.area, QStringLiteral("R%1").arg(i), 2, kase.acquired1);
+    for (int i = 0; i < remaining.size(); ++i) {
+        setParcel(remaining[i], QStringLiteral("F_BIKOU"), QStringLiteral("残%1").arg(i + 1));
+        osmira->execute(QStringLiteral("UPDATE T_ZANCHIHOSHO SET F_CHIBAN = ? WHERE F_TAISHO_CODE = ?"),
+                        {QStringLiteral("%1番").arg(i + 1), remaining[i]});
+    }
+    job.setDBZanchiRitu(kase.zanchiRitu);
+    ReportFillerAccess::zanchiIchiran(job, *areaRecord(kase.area));
+    const qint32 none = kase.addArea(1, KakusaCase::youto());
+    ReportFillerAccess::zanchiIchiran(job, *areaRecord(none));
+    const QList<PageRecord> written = pages();
+    ASSERT_EQ(written.size(), 2) << "an area without remaining parcels makes no page";
+    EXPECT_EQ(written[0].sheet, QStringLiteral("10-1(標５)"));
+    EXPECT_EQ(written[1].sheet, QStringLiteral("10-1(1)(標５)"));
+    for (const PageRecord& page : written) {
+        EXPECT_EQ(page.values.value("F_CHIIKI"), QStringLiteral("（標－５）"));
+        EXPECT_EQ(page.values.value("F_HYOJUNCHI_KAKAKU_1"), QStringLiteral("50,000 円／㎡"));
+        EXPECT_TRUE(page.shown.isEmpty());
+    }
+    EXPECT_EQ(written[0].values.value("F_BIKOU_1"), QStringLiteral("残1"));
+    EXPECT_EQ(written[0].values.value("F_CHIBAN_14"), QStringLiteral("14番"));
+    EXPECT_EQ(written[1].values.value("F_CHIBAN_1"), QStringLiteral("15番"));
+    EXPECT_FALSE(written[1].values.contains("F_CHIBAN_2"));
+    EXPECT_TRUE(written[0].values.value("F_ZANCHI_MENSEKI_1").endsWith(QStringLiteral(" ㎡")));
+    EXPECT_TRUE(written[0].values.value("F_HOSHOGAKU_1").endsWith(QStringLiteral(" 円")));
+    for (const PageRecord& page : written)
+        for (const QString& value : page.values)
+            EXPECT_NE(value, QStringLiteral("A1")) << "acquired parcels never appear";
+    EXPECT_FALSE(job.singlePrint());
+    crossCheck(uchiwake::zanchiIchiran().stem, 100);
+}
+
+TEST_F(FormUchiwakeTest, ZanchiIchiranRowTakesTheNinePointRuleAndDropsATrailingPoint) {
+    struct Case {
+        const char* chiban;
+        double tanka;
+        bool small;
+        const char* tankaText;
+    };
+    const Case cases[] = {
+        {"1234-5678901", 1234.5, false, "1,234.5 円／㎡"},   // 12 bytes keep the template's size
+        {"1234-56789012", 1234, true, "1,234 円／㎡"},       // 13 bytes
+        {"１２３４５６７", 0.25, true, "0.25 円／㎡"},         // 14 bytes in seven wide letters
+        {"12\r\n1234-5678901", 12, false, "12 円／㎡"},       // the widest line counts
+    };
+    useCase();
+    ASSERT_TRUE(job.openTemplate(uchiwake::zanchiIchiran().stem + reportFileExtension(), QStringLiteral("10-1")));
+    ASSERT_TRUE(job.addPage());
+    const double templateSize = [&] {
+        const auto area = job.excelJob().obOutSheet.range(QStringLiteral("F_CHIBAN_1"));
+        const Sheet& sheet = job.excelJob().obOutSheet.sheet();
+        return job.excelJob().obOutBook->style(sheet.cell(area->row1, area->col1).style).fontSize;
+    }();
+    qint32 n = 1;
+    for (const Case& c : cases) {
+        ClsTOMZanchi record;
+        ASSERT_TRUE(record.LoadData(*osmira, kase.zanchiRitu, kase.remaining1));
+        record.setCalcEnable(false);
+        record.setCOLDATA(QStringLiteral("F_CHIBAN"), QString::fromUtf8(c.chiban));
+        record.setCOLDATA(QStringLiteral("F_HOSHOGAKU_TANKA"), c.tanka);
+        EXPECT_FALSE(job.Print16(record, n)) << "a row adds no page";
+        const QString place = uchiwake::rowName(QStringLiteral("F_CHIBAN"), n);
+        const auto area = job.excelJob().obOutSheet.range(place);
+        const Sheet& sheet = job.excelJob().obOutSheet.sheet();
+        EXPECT_EQ(job.excelJob().obOutBook->style(sheet.cell(area->row1, area->col1).style).fontSize,
+                  c.small ? 9 : templateSize)
+            << c.chiban;
+        const Values v = pages().last().values;
+        EXPECT_EQ(v.value(uchiwake::rowName(QStringLiteral("F_HOSHOGAKU_TANKA"), n)), QString::fromUtf8(c.tankaText));
+        EXPECT_EQ(v.contains(QStringLiteral("F_HYOJUNCHI_KAKAKU_1")), true);
+        ++n;
+    }
+    EXPECT_TRUE(job.singlePrint());
+    EXPECT_EQ(job.reportPageCount(), 1);
+}
+
+// ---- Form 10-3 --------------------------------------------------------------------------------------
+
+TEST_F(FormUchiwakeTest, KakuchiKijunPrintsUnitsJoinsAreaLinesAndGoesOnToASecondPage) {
+    useCase();
+    const QString youto = KakusaCase::youto();
+    setArea(kase.area, QStringLiteral("F_HYOJUN_FUGOU"), 3);
+    addStandard(kase.area, QStringLiteral("地積"), QStringLiteral("1500"));
+    addStandard(kase.area, QStringLiteral("奥行"), QStringLiteral("30"));
+    addStandard(kase.area, QStringLiteral("間口"), QStringLiteral("12"));
+    addStandard(kase.area, QStringLiteral("高低"), QStringLiteral("高い"));
+    addStandard(kase.area, QStringLiteral("高低-接面距離"), QStringLiteral("1.5"));
+    const QStringList first{"優る", "普通", "やや劣る", "劣る", "相当に劣る"};
+    const QStringList second{"普通", "劣る", "", "", ""};
+    addKijunRow(kase.area, 1, youto, 1, 0, QString(), first);
+    addKijunRow(kase.area, 1, youto, 2, 1, QStringLiteral("地積"), {"200", "500", "500", "0"});
+    addKijunRow(kase.area, 1, youto, 3, 2, QStringLiteral("地積"), {"1000", "2000"});
+    addKijunRow(kase.area, 1, youto, 4, 1, QStringLiteral("奥行長大"), {"2", ""});
+    addKijunRow(kase.area, 1, youto, 5, 1, QStringLiteral("高低"), {"", "", "等高"});
+    addKijunRow(kase.area, 1, youto, 6, 0, QString(), second);
+    addKijunRow(kase.area, 1, youto, 7, 1, QStringLiteral("間口狭小"), {"8", ""});
+    // Table rows 7 to 20: the twentieth starts the second page.
+    for (int i = 0; i < 14; ++i)
+        addKijunRow(kase.area, 1, youto, 8 + i, 1, QStringLiteral("形状%1").arg(i + 1), {"", "", "不整形"});
+    // Rows of another use are not the area's table.
+    addKijunRow(kase.area, 1, QStringLiteral("混在住宅地域"), 1, 1, QStringLiteral("地積"), {"1", "2"});
+
+    ASSERT_TRUE(job.Print18(*areaRecord(kase.area), 3));
+    const QList<PageRecord> written = pages();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0].sheet, QStringLiteral("10-3(標３)"));
+    EXPECT_EQ(written[1].sheet, QStringLiteral("10-3(2)(標３)"));
+    const Values& v = written[0].values;
+    const Values expected{
+        {"F_CHIIKI", "（標－３）"},
+        {"F_DATA0_1", "優る"}, {"F_DATA0_2", "普通"}, {"F_DATA0_3", "やや劣る"}, {"F_DATA0_4", "劣る"},
+        {"F_DATA0_5", "相当に劣る"},
+        {"F_KOMOKU1", "地積"}, {"F_HYOJUN_NO1", "1,500㎡"},
+        {"F_DATA1_1", "200～500㎡未満\r\n1,000～2,000㎡未満"}, {"F_DATA1_2", "500㎡以上"},
+        {"F_KOMOKU2", "奥行長大"}, {"F_HYOJUN_NO2", "2.5"}, {"F_DATA2_1", "2以上"},
+        {"F_KOMOKU3", "高低"}, {"F_HYOJUN_NO3", "1.5ｍ高い"}, {"F_DATA3_2", "等高"},
+        // The title row in the middle of the page: a heading block of two rows.
+        {"F_KOMOKU4", "比較項目"}, {"F_HYOJUN_NO4", "標準地"}, {"F_DATA4_1", "区分"},
+        {"F_DATA5_1", "普通"}, {"F_DATA5_2", "劣る"},
+        {"F_KOMOKU6", "間口狭小"}, {"F_HYOJUN_NO6", "12ｍ"}, {"F_DATA6_1", "8ｍ以上"},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(v.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(v.value("F_KOMOKU19"), QStringLiteral("形状13"));
+    EXPECT_FALSE(v.contains("F_KOMOKU5"));
+    const Values& p2 = written[1].values;
+    EXPECT_EQ(p2.value("F_CHIIKI"), QStringLiteral("（標－３）"));
+    EXPECT_EQ(p2.value("F_DATA0_1"), QStringLiteral("普通")) << "the current titles head the next page";
+    EXPECT_EQ(p2.value("F_DATA0_2"), QStringLiteral("劣る"));
+    EXPECT_EQ(p2.value("F_KOMOKU1"), QStringLiteral("形状14"));
+    EXPECT_EQ(p2.value("F_DATA1_2"), QStringLiteral("不整形"));
+    // The heading block's cells are merged on the page.
+    const Sheet& sheet = job.excelJob().obOutBook->sheet(job.excelJob().obOutBook->sheetIndex(written[0].sheet));
+    const ExcelSheet page(job.excelJob().obOutBook, sheet.id());
+    const CellArea top = *page.range(QStringLiteral("F_KOMOKU4"));
+    const CellArea under = *page.range(QStringLiteral("F_KOMOKU5"));
+    bool merged = false;
+    for (const CellArea& area : sheet.merges)
+        merged = merged || (area.row1 == top.row1 && area.row2 == under.row1 && area.col1 == top.col1);
+    EXPECT_TRUE(merged);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+TEST_F(FormUchiwakeTest, KakuchiKijunOfPaddyFieldsBindsTheUseAndTakesAres) {
+    useCase();
+    const QString youto = QStringLiteral("田地地域'O");
+    const qint32 area = kase.folder.addArea(4, 7, youto);
+    addStandard(area, QStringLiteral("地積"), QStringLiteral("1500"));
+    addKijunRow(area, 7, youto, 1, 1, QStringLiteral("地積"), {"10", "20", "1000", ""});
+    addKijunRow(area, 7, youto, 2, 1, QStringLiteral("管理の程度"), {"", "", "良"}, QStringLiteral("普通"));
+    ASSERT_TRUE(job.Print18(*areaRecord(area), 3));
+    const Values v = pages().last().values;
+    EXPECT_EQ(v.value("F_DATA1_1"), QStringLiteral("10～20ｱｰﾙ未満"));
+    EXPECT_EQ(v.value("F_DATA1_2"), QStringLiteral("1000ｱｰﾙ以上")) << "no commas in ares";
+    EXPECT_EQ(v.value("F_HYOJUN_NO1"), QStringLiteral("1,500ｱｰﾙ"));
+    EXPECT_EQ(v.value("F_HYOJUN_NO2"), QStringLiteral("普通")) << "the row's own standard-land content";
+    const qint32 none = kase.folder.addArea(5, 1, KakusaCase::youto());
+    EXPECT_FALSE(job.Print18(*areaRecord(none), 3)) << "no criteria rows, no page";
+}
+
+TEST_F(FormUchiwakeTest, KakuchiKijunSkipsTheRowsTheEditorHidesForTheUse) {
+    useCase();
+    const QString youto = QStringLiteral("小規模開発地域（標準住宅地域）");
+    const QStringList titles{"優る", "普通", "劣る", "", ""};
+    const QStringList after{"A", "B", "C", "", ""};
+    // Rows 10 and 11 (the title before 高低, and 高低) are hidden for this use.
+    const qint32 middle = kase.folder.addArea(6, 5, youto);
+    addKijunRow(middle, 5, youto, 1, 0, QString(), titles);
+    addKijunRow(middle, 5, youto, 2, 1, QStringLiteral("形状"), {"", "", "不整形"});
+    addKijunRow(middle, 5, youto, 10, 0, QString(), titles);
+    addKijunRow(middle, 5, youto, 11, 1, QStringLiteral("高低"), {"", "", "等高"});
+    addKijunRow(middle, 5, youto, 12, 0, QString(), after);
+    addKijunRow(middle, 5, youto, 13, 1, QStringLiteral("方位"), {"", "", "南"});
+    const qint32 last = kase.folder.addArea(7, 5, youto);
+    addKijunRow(last, 5, youto, 1, 0, QString(), titles);
+    addKijunRow(last, 5, youto, 2, 1, QStringLiteral("形状"), {"", "", "不整形"});
+    addKijunRow(last, 5, youto, 10, 0, QString(), titles);
+    addKijunRow(last, 5, youto, 11, 1, QStringLiteral("高低"), {"", "", "等高"});
+
+    ASSERT_TRUE(job.Print18(*areaRecord(middle), 3));
+    const Values v = pages().last().values;
+    EXPECT_EQ(v.value("F_KOMOKU1"), QStringLiteral("形状"));
+    EXPECT_EQ(v.value("F_KOMOKU2"), QStringLiteral("比較項目")) << "the next title row prints";
+    EXPECT_EQ(v.value("F_DATA3_1"), QStringLiteral("A"));
+    EXPECT_EQ(v.value("F_KOMOKU4"), QStringLiteral("方位"));
+    EXPECT_EQ(v.value("F_DATA4_2"), QStringLiteral("南"));
+    for (const QString& value : v)
+        EXPECT_NE(value, QStringLiteral("高低"));
+
+    ASSERT_TRUE(job.Print18(*areaRecord(last), 3));
+    const Values w = pages().last().values;
+    EXPECT_EQ(w.value("F_KOMOKU1"), QStringLiteral("形状"));
+    EXPECT_FALSE(w.contains("F_KOMOKU2"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << "高低 last fails nothing";
+}
+
+TEST_F(FormUchiwakeTest, KakuchiKijunWritesEveryPlaceOfItsTemplate) {
+    useCase();
+    const QString youto = KakusaCase::youto();
+    addStandard(kase.area, QStringLiteral("形状"), QStringLiteral("整形"));
+    addKijunRow(kase.area, 1, youto, 1, 0, QString(), {"優る", "普通", "やや劣る", "劣る", "相当に劣る"});
+    for (int m = 1; m <= uchiwake::kKijunRows; ++m)
+        addKijunRow(kase.area, 1, youto, 1 + m, 1, QStringLiteral("形状"), {"a", "", "b", "", "c", "", "d", "", "e", ""});
+    ASSERT_TRUE(job.Print18(*areaRecord(kase.area), 3));
+    ASSERT_EQ(pages().size(), 1);
+    crossCheck(uchiwake::kakuchiKijun().stem, 139);
 }
