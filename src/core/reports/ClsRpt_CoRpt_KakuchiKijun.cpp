@@ -4,7 +4,6 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
-#include "core/differential/KijunKakuchiLayouts.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/text/StrConv.h"
 #include "core/platform/vb/VbFormat.h"
@@ -12,6 +11,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTKijunNintei_Kakuchi.h"
+#include "core/records/case/KijunKakuchiPanels.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMJyokyoHyojun.h"
 #include "core/reports/FormUchiwake.h"
@@ -160,9 +160,7 @@ void ClsRpt_CoRpt::PrintKakuchiKijun(ClsTOMJyokyo& obTFmt, qint32) {
         }
         // The rows the criteria editor hides for the use (the 高低 block of some uses) are not
         // part of the table the appraiser sees, nor of the printed one.
-        QList<int> hidden;
-        if (const int panel = KijunKakuchiPanel(kind, youto); panel != 0)
-            hidden = KijunKakuchiLayout(panel, youto).layout.hiddenRows;
+        const QList<int> hidden = KijunKakuchiHiddenRows(KijunKakuchiPanel(kind, youto), youto);
 
         const FormSheet form = kakuchiKijun();
         if (openTemplate(form.stem + reportFileExtension(), form.sheet) && addBarePage()) {
