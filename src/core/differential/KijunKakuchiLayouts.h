@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/differential/KijunGrid.h"
+#include "core/records/case/KijunKakuchiPanels.h"
 
 #include <QList>
 #include <QString>
@@ -67,9 +68,8 @@ struct KijunKakuchiGrid {
     const KijunMirrorPair* mirrorFrom(int col, int row) const;
 };
 
-// The panel (1 … 13) that a region kind and use choose, the use compared exactly; 0 for region
-// kind 6 and for every use the kind does not list.
-int KijunKakuchiPanel(qint32 lnChiikiKbn, const QString& szYoutoName);
+// KijunKakuchiPanel (the panel a region kind and use choose) and the rows a panel hides for a use
+// are in core/records/case/KijunKakuchiPanels.h, which form 10-3 reads too.
 
 // The name of a panel's grid ("Spd_Takumi_Sho" … "Spd_Bessou"); empty outside 1 … 13.
 QString KijunKakuchiGridName(int panel);

@@ -279,33 +279,6 @@ void ClsRpt_CoRpt::EndPrintJob(qint32 nMode, qint32 nCopies) {
     pel::EndPrintJob(nMode, nCopies);
 }
 
-// ---- Single-form entries ----------------------------------------------------------------------------
-
-bool ClsRpt_CoRpt::singleFormEntry() {
-    m_singlePrint = true;
-    return false;
-}
-
-bool ClsRpt_CoRpt::Print14(ClsTOMJyokyo&, const QString&, qint32) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print16(ClsTOMZanchi&, qint32) {
-    return false;
-}
-
-bool ClsRpt_CoRpt::Print17(TableRecord&, qint32) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print18(ClsTOMJyokyo&, qint32) {
-    return singleFormEntry();
-}
-
-bool ClsRpt_CoRpt::Print19(ClsTOMZanchi&, qint32) {
-    return singleFormEntry();
-}
-
 // ---- Form 6 -----------------------------------------------------------------------------------------
 
 bool ClsRpt_CoRpt::form6(const std::function<void(Form6Pages&)>& call) {

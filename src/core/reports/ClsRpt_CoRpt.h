@@ -87,8 +87,8 @@ struct ExcelJob {
 // does not contain "Sheet"; the new output workbook's "Sheet1" is removed before printing or
 // saving.
 //
-// The page fillers of forms 1 to 5, 7-2, 8-1, 9 and 10 and of the landlocked-land sheet are not
-// here yet: their entries and the batch drivers add no page and answer False.
+// The page fillers of forms 1 to 5, 7-2, 8-1 and 9-2 to 9-11 are not here yet: their entries and
+// the batch drivers add no page and answer False.
 class ClsRpt_CoRpt : public CoRpt {
 public:
     // The number of print switches (PrintEnable 1 to 20).
@@ -157,7 +157,7 @@ public:
     void EndPrintJob(qint32 nMode, qint32 nCopies) override;
 
     // ---- Single-form entries --------------------------------------------------------------------
-    // Each answers whether it added pages; all but Print05 and Print16 mark the job as a
+    // Each answers whether it added pages; all but Print05 mark the job as a
     // single-form one (singlePrint).
     bool Print01(qint32 ePrintMode) override;
     bool Print02(qint32 ePrintMode) override;
@@ -184,7 +184,8 @@ public:
     // Forms 9-2 to 9-11 of the area, the page by the region kind lnChiikiBunki: asks whether the items
     // without a differential print too, then Print15ByKind with the answer.
     bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override;
-    // One row of form 10-1 on the current output page (ePrintMode is passed on as the row number).
+    // One row of form 10-1 on the current output page (ePrintMode is passed on as the row number);
+    // adds no page, so it answers False.
     bool Print16(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
     bool Print17(TableRecord& obTFmt, qint32 ePrintMode) override;
     bool Print18(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
@@ -251,6 +252,8 @@ public:
     void readTitle(ClsTOMTitle& obTitle) const;
 
 private:
+    // The batch fillers, reached from their tests as the drivers reach them.
+    friend struct ReportFillerAccess;
     // Keeps the caller's database in the field, closing one the job opened there before.
     void holdDatabase(DatabasePtr& field, bool& owned, const DatabasePtr& obDB);
     // Drops the reference, closing the database when the job opened it.
@@ -270,8 +273,6 @@ private:
     // Form 4-2's pages of one area on the open template; False once a page cannot be copied.
     bool hendoPages(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmt);
     friend struct HijunFormsAccess;
-    // Runs a single-form entry that has no page filler yet.
-    bool singleFormEntry();
 
     // ---- Forms 9-2 to 9-11 ----------------------------------------------------------------------
     // The filler of the region kind (1 to 8; any other makes nothing), bZeroOutput printing the
@@ -352,6 +353,44 @@ private:
     // Fills the page of form 8-1: the area symbol, the blocks that hold data, the adopted price.
     static void PrintSekisanFields(const std::shared_ptr<CrfForm>& obCrForm, const TableRecord& obSekisan,
                                    const ClsTOMJyokyo& obTFmt);
+
+    // What the fillers of forms 9-1, 10-1, 10-2-1, 10-3 and the landlocked-land sheet share: a
+    // statement whose failure leaves its cell, shape or name as it was; a value into a range of the
+    // current page; the current page's new name; a new page with every shape hidden (False when no
+    // page could be made); "(標", the area's symbol in full-width characters and ")"; a price as
+    // "###,##0 円／㎡".
+    static void skipFailure(const std::function<void()>& statement);
+    void putValue(const QString& szRange, const QVariant& vValue);
+    void renamePage(const QString& szName);
+    bool addBarePage();
+    static QString areaSuffix(const ClsTOMJyokyo& obTFmt);
+    static QString yenPerSquareMetre(double dPrice);
+    // Form 9-1 of the area: 14 acquired parcels a page, from the factor object of the case folder.
+    // In a batch (not singlePrint) the pages carry the area's suffix, further pages "(p)" before it.
+    void PrintHijunUchiwake(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode);
+    // The landlocked-land sheet of a T_TAISHO or T_RUIJI record: one page when it has a landlocked
+    // record, its blocks of a non-zero differential written. An error (a total area of 0 under a
+    // non-zero differential) shows the unexpected-error box and ends the page as written so far.
+    void PrintFukurochi(TableRecord& obTFmt, qint32 ePrintMode);
+    // Form 10-2-1 of a loaded compensation record: one page named by the area's suffix, "－k" added
+    // from 2 while the name is taken. Errors reach the caller.
+    void PrintZanchiSantei(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
+    // Form 10-1 of the area: its remaining parcels whose compensation record loads, 14 a page, the
+    // pages named by the area's suffix and, from the second, "(i)" before it.
+    void PrintZanchiIchiran(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // Row n of form 10-1 on the current page; errors reach the caller.
+    void PrintZanchiIchiranRow(ClsTOMZanchi& obTFmt, qint32 n, qint32 ePrintMode);
+    // Form 10-3 of the area: its criteria rows of its region kind and use, less the rows the
+    // criteria editor hides for the use, 19 table rows a page. Any error shows the unexpected-error
+    // box and ends the pages as written.
+    void PrintKakuchiKijun(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // The standard land's value of a 10-3 item (its 画地条件 row of the area, by the item's rules),
+    // with its unit; empty when there is none.
+    QString KakuchiKijunHyojun(const QVariant& vCode, const QString& szKomoku, qint32 lnChiikiKbn);
+    // The unit and bound word after a 10-3 bound: szKind "S" 以上, "E" 未満; empty for an empty value
+    // and an item without one.
+    static QString KakuchiKijunUnit(qint32 lnChiikiKbn, const QString& szKomoku, const QString& szValue,
+                                    const QString& szKind);
 
     QString m_path;
     DatabasePtr m_dbOsmira;

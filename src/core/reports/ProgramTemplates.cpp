@@ -5,6 +5,7 @@
 #include "core/reports/Form6Templates.h"
 #include "core/reports/Form9Kakusa.h"
 #include "core/reports/FormKitPages.h"
+#include "core/reports/FormUchiwake.h"
 #include "core/reports/HijunForms.h"
 
 namespace pel {
@@ -21,6 +22,7 @@ TemplateSet programTemplates() {
     cover::addHyoshiTemplate(set);
     cover::addChoshoTemplate(set);
     addHijunTemplates(set);
+    addUchiwakeTemplates(set);
     return set;
 }
 
