@@ -87,8 +87,8 @@ struct ExcelJob {
 // does not contain "Sheet"; the new output workbook's "Sheet1" is removed before printing or
 // saving.
 //
-// The page fillers of forms 1 to 5, 7-2, 8-1 and 9-2 to 9-11 are not here yet: their entries and
-// the batch drivers add no page and answer False.
+// Each form's entry and page filler lives in a file of its own (ClsRpt_CoRpt_<form>.cpp). The batch
+// drivers (CreateRptObj, CreateRptObj_Jyunban) are not here yet: they add no page and answer False.
 class ClsRpt_CoRpt : public CoRpt {
 public:
     // The number of print switches (PrintEnable 1 to 20).
