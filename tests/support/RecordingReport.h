@@ -64,6 +64,13 @@ public:
     bool Print19(ClsTOMZanchi& obTFmt, qint32 ePrintMode) override {
         return noted(QStringLiteral("Print19 %1 %2").arg(obTFmt.COLDATA(QStringLiteral("F_CODE")).toString()).arg(ePrintMode));
     }
+    void setPrintEnable(qint32 lnIndex, bool bEnabled) override {
+        note(QStringLiteral("PrintEnable %1 %2").arg(lnIndex).arg(bEnabled ? 1 : 0));
+    }
+    bool CreateRptObj(qint32 ePrintMode) override { return noted(QStringLiteral("CreateRptObj %1").arg(ePrintMode)); }
+    bool CreateRptObj_Jyunban(qint32 ePrintMode, double& dHyojunCode) override {
+        return noted(QStringLiteral("CreateRptObj_Jyunban %1 %2").arg(ePrintMode).arg(dHyojunCode));
+    }
     void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
         note(QStringLiteral("Print_exec %1 ").arg(ePrintMode) + szSavePath);
     }

@@ -104,6 +104,13 @@ public:
     // Form 10-2-1 (残地補償額算定表) of one loaded remaining-land compensation record; the mode is
     // not used by the page.
     virtual bool Print19(ClsTOMZanchi& obTFmt, qint32 ePrintMode) = 0;
+    // Print switch lnIndex (1 to 20) of a batch run; another index raises VbError 9.
+    virtual void setPrintEnable(qint32 lnIndex, bool bEnabled) = 0;
+    // Every switched-on form, form by form, for all areas; True when pages were added.
+    virtual bool CreateRptObj(qint32 ePrintMode) = 0;
+    // The same forms in binding order; dHyojunCode is the F_CODE of one area (0: all areas) and
+    // limits the per-area forms only.
+    virtual bool CreateRptObj_Jyunban(qint32 ePrintMode, double& dHyojunCode) = 0;
     // Ends the job: mode 3 saves the output workbook under szSavePath, mode 1 previews it, any
     // other mode prints it. Errors are reported to the user, not raised.
     virtual void Print_exec(qint32 ePrintMode, const QString& szSavePath) = 0;

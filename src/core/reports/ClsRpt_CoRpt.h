@@ -120,7 +120,7 @@ public:
     // ---- Switches -------------------------------------------------------------------------------
     // Print switch lnIndex (1 to 20; their forms are listed with the batch drivers). Another index
     // raises VbError 9.
-    void setPrintEnable(qint32 lnIndex, bool bEnabled);
+    void setPrintEnable(qint32 lnIndex, bool bEnabled) override;
     bool PrintEnable(qint32 lnIndex) const;
 
     // ---- Time adjustment ------------------------------------------------------------------------
@@ -209,10 +209,10 @@ public:
     // to 9-11, 16 form 10-1, 17 the landlocked-land sheet, 18 the flag to print items without a
     // differential too, 19 form 10-2-1, 20 form 10-3.
     // Every switched-on form, form by form, for all areas.
-    bool CreateRptObj(qint32 ePrintMode);
+    bool CreateRptObj(qint32 ePrintMode) override;
     // The same forms in binding order; dHyojunCode is the F_CODE of one area (0: all areas) and
     // limits the per-area forms only.
-    bool CreateRptObj_Jyunban(qint32 ePrintMode, double& dHyojunCode);
+    bool CreateRptObj_Jyunban(qint32 ePrintMode, double& dHyojunCode) override;
     // An older by-form order.
     bool CreateRptObj_bak(qint32 ePrintMode);
 
