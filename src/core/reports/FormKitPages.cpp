@@ -4,6 +4,7 @@
 #include "core/reports/FormKitPages.h"
 
 #include "core/common/MduMain.h"
+#include "core/platform/text/Cp932.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMJyokyo.h"
@@ -14,6 +15,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 namespace pel {
@@ -321,6 +323,9 @@ QList<Placed> placedStems(const TableDef& def, const QList<CrfField>& stems) {
 }
 
 class FormLayout {
+    // Half-width characters of the 8-point label font that fit in a label's two columns.
+    static constexpr int kLabelBytesPerLine = 30;
+
 public:
     FormLayout(TemplateBuilder& b, const QString& title) : m_b(b) {
         using namespace form6;
@@ -345,6 +350,10 @@ public:
             if (i % 3 == 0)
                 ++m_row;
             form6::box(m_b, m_row, col, col + 1, m_label, fields[i].label);
+            // A label longer than its two columns wraps: the row takes its lines whole.
+            const int lines = (cp932::byteLength(fields[i].label) + kLabelBytesPerLine - 1) / kLabelBytesPerLine;
+            if (lines > 1)
+                m_b.sheet().rowHeights[m_row] = std::max(m_b.sheet().rowHeights.value(m_row), 12.0 * lines);
             form6::box(m_b, m_row, col + 2, col + 3, fields[i].text ? m_text : m_value);
             m_b.defineName(fields[i].name, form6::cells(m_row, col + 2, col + 3));
         }
