@@ -1,7 +1,5 @@
 #include "core/reports/HyokaPrintChoice.h"
 
-#include "core/areas/AreaList.h"
-
 namespace pel {
 
 const std::array<HyokaPrintBox, kHyokaPrintBoxCount>& HyokaPrintBoxes() {
@@ -41,8 +39,8 @@ bool HyokaBoxFollowsAllAreas(int box) {
     return box >= 0 && box <= 5;
 }
 
-QString HyokaAreaItemText(const AreaListItem& item) {
-    return item.columns.mid(1).join(QStringLiteral(" | "));
+QString HyokaAreaItemText(const QStringList& columns) {
+    return columns.mid(1).join(QStringLiteral(" | "));
 }
 
 HyokaPrintRun HyokaRunByForm(const QList<bool>& ticked) {

@@ -2,12 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
 namespace pel {
-
-struct AreaListItem;
 
 // The form choice of the batch print screen: twenty boxes, box i setting print switch i + 1 of the
 // report layer (CoRpt::setPrintEnable). Hidden boxes are never ticked, so their switches stay off.
@@ -30,9 +29,10 @@ bool HyokaTickAllTicks(int box, bool bInitialising);
 // is chosen.
 bool HyokaBoxFollowsAllAreas(int box);
 
-// The item text of a neighbourhood area in the area list: its number, category, region-kind name and
-// use name, joined by " | ".
-QString HyokaAreaItemText(const AreaListItem& item);
+// The item text of a neighbourhood area in the area list: of the five columns of the areas' list
+// (symbol, number, category, region-kind name, use name; AreaListItem::columns), all but the
+// symbol, joined by " | ".
+QString HyokaAreaItemText(const QStringList& columns);
 
 // What one run sets: the print switches (index 1 to 19 by form, 1 to 20 in binding order) and the
 // output workbook's stem. A run without a switch on produces nothing.

@@ -46,8 +46,9 @@ FrmHyokaPrint::FrmHyokaPrint(QWidget* parent)
     : CaseScreen(QStringLiteral("FrmHyokaPrint"), u("評価書印刷"), printTools(), parent) {
     auto* title = new QLabel(u("評価書印刷"));
     title->setObjectName(QStringLiteral("PanMainTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;"
-                                        "background: #2f4f7f; color: white;"));
+    title->setStyleSheet(
+        QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;"
+                       "background: #2f4f7f; color: white;"));
     auto* guide = new QLabel(u("印刷する様式にチェックを入れてください。"));
     guide->setObjectName(QStringLiteral("PanGuide"));
     guide->hide();
@@ -148,7 +149,7 @@ void FrmHyokaPrint::loadAreas() {
     m_cboHyojun->clear();
     m_cboHyojun->addItem(u("全て"), 0);
     for (const AreaListItem& item : items)
-        m_cboHyojun->addItem(HyokaAreaItemText(item), item.code);
+        m_cboHyojun->addItem(HyokaAreaItemText(item.columns), item.code);
     m_cboHyojun->blockSignals(false);
     SetListIndexByText(m_cboHyojun, u("全て"));
     areaChosen();

@@ -1,4 +1,3 @@
-#include "core/areas/AreaList.h"
 #include "core/reports/HyokaPrintChoice.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +76,7 @@ TEST(HyokaPrintChoice, WhatEachRunSwitchesOn) {
 }
 
 TEST(HyokaPrintChoice, AnAreaItemJoinsNumberCategoryRegionAndUse) {
-    AreaListItem item;
-    item.columns = {QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("B-1"), QStringLiteral("宅地見込地地域"),
-                    QStringLiteral("大規模開発地")};
-    EXPECT_EQ(HyokaAreaItemText(item), QStringLiteral("12 | B-1 | 宅地見込地地域 | 大規模開発地"));
+    const QStringList columns{QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("B-1"),
+                              QStringLiteral("宅地見込地地域"), QStringLiteral("大規模開発地")};
+    EXPECT_EQ(HyokaAreaItemText(columns), QStringLiteral("12 | B-1 | 宅地見込地地域 | 大規模開発地"));
 }
