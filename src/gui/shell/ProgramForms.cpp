@@ -3,6 +3,7 @@
 #include "core/records/MduPelvaro.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/reports/FrmHyokaPrint.h"
 #include "gui/reports/FrmPrintOption.h"
 #include "gui/screens/areas/FrmDlgFugou.h"
 #include "gui/screens/areas/FrmHijunKakaku.h"
@@ -89,6 +90,7 @@ void RegisterProgramForms() {
     add<FrmHikakuNumber>("FrmHikakuNumber");
     add<FrmHikaku_09>("FrmHikaku_09");
     add<FrmHyojunKakaku>("FrmHyojunKakaku");
+    add<FrmHyokaPrint>("FrmHyokaPrint");
     add<FrmJitenShusei>("FrmJitenShusei");
     add<FrmJyokyo>("FrmJyokyo");
     add<FrmKakusa>("FrmKakusa");
