@@ -314,18 +314,4 @@ bool ClsRpt_CoRpt::Print11Single(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) {
     return form6([&](Form6Pages& pages) { pages.PrintKijunChiiki(obTFmt, ePrintMode); });
 }
 
-// ---- Batch drivers ----------------------------------------------------------------------------------
-
-bool ClsRpt_CoRpt::CreateRptObj(qint32) {
-    return false;
-}
-
-bool ClsRpt_CoRpt::CreateRptObj_Jyunban(qint32, double&) {
-    return false;
-}
-
-bool ClsRpt_CoRpt::CreateRptObj_bak(qint32) {
-    return false;
-}
-
 }  // namespace pel

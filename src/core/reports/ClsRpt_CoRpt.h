@@ -4,12 +4,14 @@
 #include "core/platform/db/Database.h"
 #include "core/reports/MduExcel.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pel {
 
@@ -18,6 +20,7 @@ class ClsKomokuData;
 class ClsRpt_CoRpt;
 class ClsTOMJyokyo;
 class ClsTOMRuiji;
+class ClsTOMTaisho;
 class ClsTOMTitle;
 class ClsTOMZanchi;
 class ClsYouinAll;
@@ -87,8 +90,10 @@ struct ExcelJob {
 // does not contain "Sheet"; the new output workbook's "Sheet1" is removed before printing or
 // saving.
 //
-// Each form's entry and page filler lives in a file of its own (ClsRpt_CoRpt_<form>.cpp). The batch
-// drivers (CreateRptObj, CreateRptObj_Jyunban) are not here yet: they add no page and answer False.
+// Each form's entry and page filler lives in a file of its own (ClsRpt_CoRpt_<form>.cpp); the batch
+// drivers (CreateRptObj, CreateRptObj_Jyunban) in ClsRpt_CoRpt_Drivers.cpp, which holds the switch
+// table. A batch sets the switches, runs a driver, then Print_exec; forms 7-2 and 8-1 of a batch are
+// pages of the output workbook, not of the form kit's job.
 class ClsRpt_CoRpt : public CoRpt {
 public:
     // The number of print switches (PrintEnable 1 to 20).
@@ -213,8 +218,6 @@ public:
     // The same forms in binding order; dHyojunCode is the F_CODE of one area (0: all areas) and
     // limits the per-area forms only.
     bool CreateRptObj_Jyunban(qint32 ePrintMode, double& dHyojunCode) override;
-    // An older by-form order.
-    bool CreateRptObj_bak(qint32 ePrintMode);
 
     // ---- What the page fillers share ------------------------------------------------------------
     ExcelJob& excelJob() { return m_job; }
@@ -391,6 +394,60 @@ private:
     // and an item without one.
     static QString KakuchiKijunUnit(qint32 lnChiikiKbn, const QString& szKomoku, const QString& szValue,
                                     const QString& szKind);
+
+    // ---- Batch drivers ----------------------------------------------------------------------------
+    // What a switch makes: a run of a filler over the areas (BatchStep) or a step of one area in
+    // binding order (AreaStep, made when any of its switches is on). dHyojunCode is the chosen area.
+    struct AreaRun;
+    struct BatchStep {
+        qint32 lnSwitch;
+        void (*run)(ClsRpt_CoRpt& job, qint32 ePrintMode, double dHyojunCode);
+    };
+    struct AreaStep {
+        QList<qint32> switches;
+        void (*run)(ClsRpt_CoRpt& job, AreaRun& run, ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    };
+    static const QList<BatchStep>& byFormSteps();
+    static const QList<BatchStep>& bindingHeadSteps();
+    static const QList<BatchStep>& bindingTailSteps();
+    static const QList<AreaStep>& bindingAreaSteps();
+    bool anySwitchOn(const QList<qint32>& switches) const;
+    // The title row into title() and the job's calculator with the appraisers' rates.
+    void startBatch();
+    // The areas by F_FUGOU; only the area of that F_CODE when dHyojunCode > 0.
+    using Areas = std::vector<std::unique_ptr<ClsTOMJyokyo>>;
+    Areas readAreas(double dHyojunCode = 0) const;
+    // The area's T_TAISHO rows by F_GYO.
+    void eachParcel(ClsTOMJyokyo& obTFmt, const std::function<void(ClsTOMTaisho&)>& step);
+    // Forms 3, 4-1, 4-2 and 5 of every area on one template; a step that fails is passed over, a
+    // page that cannot be copied ends the form.
+    void Print03All();
+    void Print04All();
+    void Print05All();
+    void Print06All();
+    // Forms 7-2 and 8-1 of every area as pages of the output workbook (dHyojunCode is not read).
+    // 7-2 passes errors up; 8-1 passes over an area that fails.
+    void Print12All(qint32 ePrintMode, double dHyojunCode);
+    void Print13All(qint32 ePrintMode, double dHyojunCode);
+    void PrintShuekiChokuSheets(ClsTOMJyokyo& obTFmt);
+    void PrintSekisanSheet(ClsTOMJyokyo& obTFmt);
+    // A drawn form loaded, filled and copied to the end of the output workbook under szName.
+    void appendCrfPage(const QString& szStem, const QString& szName,
+                       const std::function<void(const std::shared_ptr<CrfForm>&)>& fill);
+    // Form 9-1 (passes over), 9-2 to 9-11 (passes up), the landlocked-land sheets (pass over) of
+    // every area.
+    void Print14All(qint32 ePrintMode);
+    void Print15All(qint32 ePrintMode, bool bZeroOutput);
+    void Print17All(qint32 ePrintMode);
+    // Form 10-2-1 of each remaining parcel of the area that has its compensation record; a parcel
+    // that fails is passed over.
+    void Print19Area(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // The per-area forms of binding order for every area, or the chosen one; errors pass up.
+    void PrintAreaSet(qint32 ePrintMode, double dHyojunCode);
+    // 6-1 and 6-2 of the area's first similar area; none without one.
+    void similarAreaPages(AreaRun& run, ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
+    // A form-6 batch call when the job has form-6 pages.
+    void form6Batch(const std::function<void(Form6Pages&)>& call);
 
     QString m_path;
     DatabasePtr m_dbOsmira;

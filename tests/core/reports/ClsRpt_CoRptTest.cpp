@@ -287,14 +287,10 @@ TEST(ClsRpt_CoRpt, RowMaxLengthCountsCp932BytesOfTheWidestLine) {
         EXPECT_EQ(ClsRpt_CoRpt::GetRowMaxLength(QString::fromUtf8(text)), bytes) << text;
 }
 
-TEST_F(ClsRpt_CoRptTest, EntriesWithoutAFillerAddNoPage) {
+TEST_F(ClsRpt_CoRptTest, FormSixEntriesWithoutTheirPagesAddNone) {
     ClsRpt_CoRpt job;
     ClsTOMJyokyo area;
-    double code = 0;
-    EXPECT_FALSE(job.CreateRptObj(0));
-    EXPECT_FALSE(job.CreateRptObj_Jyunban(0, code));
-    EXPECT_EQ(job.reportPageCount(), 0);
-    // Without form-6 pages the form-6 entries add none either; Print08 opens no database.
+    // Without form-6 pages the form-6 entries add none; Print08 opens no database.
     EXPECT_FALSE(job.Print08(app.path(QStringLiteral("Case1")), 0));
     EXPECT_EQ(job.casePath(), app.path(QStringLiteral("Case1")));
     EXPECT_FALSE(job.DBOsmira());

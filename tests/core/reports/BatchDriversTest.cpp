@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "core/platform/VbError.h"
+#include "core/records/worksheets/ClsTOMSekisan.h"
+#include "core/records/worksheets/ClsTOMShuekiChoku.h"
+#include "core/reports/ClsRpt_CoRpt.h"
+#include "core/reports/FormKitPages.h"
+#include "core/reports/MduPrint.h"
+#include "core/reports/ProgramTemplates.h"
+#include "support/CaseReportJob.h"
+#include "support/Form6Fixtures.h"
+#include "support/KakusaCase.h"
+#include "support/TestApp.h"
+
+#include <QFile>
+
+#include <initializer_list>
+
+using namespace pel;
+using namespace pel::test;
+
+namespace {
+
+class BatchDriversTest : public AppTest {
+protected:
+    void SetUp() override {
+        crfJobState() = CrfJobState{};
+        QString message;
+        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
+        symbol(kase.area, 3);
+        second = kase.addArea(1, KakusaCase::youto());
+        symbol(second, 4);
+        third = kase.addArea(1, KakusaCase::youto());
+        symbol(third, 5);
+        attachCase(job, kase.folder);
+        job.setDBZanchiRitu(kase.zanchiRitu);
+    }
+    void TearDown() override {
+        crfJobState() = CrfJobState{};
+        AppTest::TearDown();
+    }
+    // The area's standard-land symbol and its place in F_FUGOU order.
+    void symbol(qint32 area, qint32 fugou) {
+        kase.folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_HYOJUN_FUGOU = ?, F_FUGOU = ? WHERE F_CODE = ?"),
+                                     {fugou, fugou, area});
+    }
+    void switches(std::initializer_list<qint32> on) {
+        for (qint32 i = 1; i <= ClsRpt_CoRpt::kSwitchCount; ++i)
+            job.setPrintEnable(i, false);
+        for (qint32 i : on)
+            job.setPrintEnable(i, true);
+    }
+    template <class Worksheet>
+    void worksheet(qint32 area) {
+        kase.folder.addCaseRow<Worksheet>({{"F_JYOKYO_CODE", area}});
+    }
+    QStringList sheets() {
+        QStringList names;
+        for (const PageRecord& page : recordPages(*job.excelJob().obOutBook))
+            names << page.sheet;
+        return names;
+    }
+    static QStringList startingWith(const QStringList& names, const QString& form) {
+        QStringList out;
+        for (const QString& name : names)
+            if (name == form || name.startsWith(form + QLatin1Char(' ')) || name.startsWith(form + QLatin1Char('(')))
+                out << name;
+        return out;
+    }
+
+    KakusaCase kase{app.path(QStringLiteral("Case"))};
+    qint32 second = 0;
+    qint32 third = 0;
+    ClsRpt_CoRpt job;
+};
+
+TEST_F(BatchDriversTest, ByFormMakesFormOneThenFormThreeTwoAreasToAPage) {
+    switches({1, 3});
+    EXPECT_TRUE(job.CreateRptObj(3));
+    const QStringList names = sheets();
+    ASSERT_EQ(names.size(), 3) << names.join(u',').toStdString();
+    EXPECT_TRUE(startingWith(names.mid(0, 1), QStringLiteral("1")).size() == 1) << names.join(u',').toStdString();
+    EXPECT_EQ(startingWith(names.mid(1), QStringLiteral("3")).size(), 2) << names.join(u',').toStdString();
+    EXPECT_FALSE(job.singlePrint()) << "batch pages are named as a batch names them";
+    EXPECT_FALSE(job.excelJob().obTplBook) << "every template is closed";
+}
+
+TEST_F(BatchDriversTest, SwitchesWithoutAFormOfTheirDriverMakeNothing) {
+    struct Case {
+        const char* what;
+        std::initializer_list<qint32> on;
+        bool binding;
+    };
+    const Case cases[] = {
+        {"switch 18 alone by form", {18}, false},
+        {"switch 18 alone in binding order", {18}, true},
+        {"switches 16, 19 and 20 by form", {16, 19, 20}, false},
+        {"switch 7 in binding order", {7}, true},
+    };
+    for (const Case& c : cases) {
+        ClsRpt_CoRpt fresh;
+        attachCase(fresh, kase.folder);
+        fresh.setDBZanchiRitu(kase.zanchiRitu);
+        for (qint32 i : c.on)
+            fresh.setPrintEnable(i, true);
+        double code = 0;
+        EXPECT_FALSE(c.binding ? fresh.CreateRptObj_Jyunban(3, code) : fresh.CreateRptObj(3)) << c.what;
+        EXPECT_EQ(fresh.reportPageCount(), 0) << c.what;
+    }
+}
+
+TEST_F(BatchDriversTest, BindingOrderLimitsOnlyThePerAreaFormsToTheChosenArea) {
+    // Three remaining parcels in the chosen area, one of them without its compensation record;
+    // another area's remaining parcel prints nothing.
+    const qint32 lacking = kase.folder.addParcel(kase.area, QStringLiteral("R3"), 2, kase.acquired1);
+    kase.folder.osmira().execute(QStringLiteral("DELETE FROM T_ZANCHIHOSHO WHERE F_TAISHO_CODE = ?"), {lacking});
+    kase.folder.addParcel(second, QStringLiteral("S1"), 2, 0);
+    worksheet<ClsTOMSekisan>(kase.area);
+    worksheet<ClsTOMSekisan>(third);
+    switches({3, 13, 19});
+    double code = kase.area;
+    EXPECT_TRUE(job.CreateRptObj_Jyunban(3, code));
+    const QStringList names = sheets();
+    EXPECT_EQ(startingWith(names, QStringLiteral("3")).size(), 2) << "form 3 covers every area";
+    EXPECT_EQ(startingWith(names, QStringLiteral("10-2-1")),
+              (QStringList{QStringLiteral("10-2-1(標３)"), QStringLiteral("10-2-1(標３－2)")}))
+        << names.join(u',').toStdString();
+    EXPECT_EQ(startingWith(names, QStringLiteral("8-1")), (QStringList{QStringLiteral("8-1(標３)"), QStringLiteral("8-1(標５)")}))
+        << "form 8-1 covers every area with a cost worksheet";
+    // The order of binding: the all-area forms, the areas' pages, then 8-1.
+    EXPECT_TRUE(names.last().startsWith(QStringLiteral("8-1"))) << names.join(u',').toStdString();
+    EXPECT_TRUE(crfJobState().pages.isEmpty()) << "a batch's drawn forms are pages of the workbook";
+}
+
+TEST_F(BatchDriversTest, DrawnFormsOfABatchArePagesOfTheOutputWorkbook) {
+    worksheet<ClsTOMShuekiChoku>(second);
+    worksheet<ClsTOMSekisan>(second);
+    switches({12, 13});
+    EXPECT_TRUE(job.CreateRptObj(3));
+    const QList<PageRecord> pages = recordPages(*job.excelJob().obOutBook);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[0].sheet, QStringLiteral("7-2(1)(標４)"));
+    EXPECT_EQ(pages[1].sheet, QStringLiteral("7-2(2)(標４)"));
+    EXPECT_EQ(pages[2].sheet, QStringLiteral("8-1(標４)"));
+    for (const PageRecord& page : pages)
+        EXPECT_EQ(page.values.value(QStringLiteral("F_CHIIKI")), QStringLiteral("標-4")) << page.sheet.toStdString();
+    EXPECT_TRUE(crfJobState().pages.isEmpty());
+}
+
+TEST_F(BatchDriversTest, AFailingAreaIsPassedOverOrPassedUpAsItsDriverDoes) {
+    // The drawn form of the area cannot be read: 8-1 passes the area over and the batch goes on
+    // with form 9-1; 7-2 passes the error up and nothing after it is made.
+    worksheet<ClsTOMShuekiChoku>(kase.area);
+    worksheet<ClsTOMSekisan>(kase.area);
+    ASSERT_TRUE(QFile::remove(crfFormPath(form81::stem())));
+    ASSERT_TRUE(QFile::remove(crfFormPath(form72::page2Stem())));
+    switches({13, 14});
+    EXPECT_TRUE(job.CreateRptObj(3));
+    QStringList names = sheets();
+    EXPECT_TRUE(startingWith(names, QStringLiteral("8-1")).isEmpty());
+    EXPECT_FALSE(startingWith(names, QStringLiteral("9-1")).isEmpty()) << names.join(u',').toStdString();
+
+    ClsRpt_CoRpt upward;
+    attachCase(upward, kase.folder);
+    upward.setPrintEnable(12, true);
+    upward.setPrintEnable(14, true);
+    EXPECT_THROW(upward.CreateRptObj(3), VbError);
+    names.clear();
+    for (const PageRecord& page : recordPages(*upward.excelJob().obOutBook))
+        names << page.sheet;
+    EXPECT_EQ(names, QStringList{QStringLiteral("7-2(1)(標３)")}) << "the pages before the error stay; 9-1 is not made";
+}
+
+}  // namespace
