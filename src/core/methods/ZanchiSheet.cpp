@@ -143,8 +143,8 @@ const QStringList& ZanchiSheet::EnterOrder() {
     return order;
 }
 
-ZanchiFieldSpec ZanchiSheet::FieldSpec(const QString& szColumn) {
-    using Kind = ZanchiFieldSpec::Kind;
+ZanchiFieldFormat ZanchiSheet::FieldFormat(const QString& szColumn) {
+    using Kind = ZanchiFieldFormat::Kind;
     static const QStringList lists{QStringLiteral("F_CHIIKI_KBN"), QStringLiteral("F_YOUTO_NAME")};
     static const QStringList editableLists{QStringLiteral("F_CHIMOKU"), QStringLiteral("F_SOKYU_BUN"),
                                            QStringLiteral("F_KENRI_SHURUI")};

@@ -30,7 +30,7 @@ struct ZanchiPanel {
 };
 
 // What kind of input a column's field is.
-struct ZanchiFieldSpec {
+struct ZanchiFieldFormat {
     enum class Kind { Text, Memo, Number, List, EditableList };
     Kind kind = Kind::Text;
     int decimals = 0;
@@ -57,7 +57,7 @@ public:
     // The 28 input columns in the order Enter walks them.
     static const QStringList& EnterOrder();
     // The kind of field of a column (Number for the numeric columns).
-    static ZanchiFieldSpec FieldSpec(const QString& szColumn);
+    static ZanchiFieldFormat FieldFormat(const QString& szColumn);
     // How many fields show the column, over every panel.
     static int PlaceCount(const QString& szColumn);
     // The sheet panel of an F_SHAKUTI_KBN value: 1 and 2 their sheets, anything else 10-2-1.

@@ -53,7 +53,7 @@ TEST(ZanchiSheetLayout, TheEnterOrderHoldsTheTwentyEightInputsEachShown) {
 }
 
 TEST(ZanchiSheetLayout, FieldsTakeWhatTheirColumnsHold) {
-    using Kind = ZanchiFieldSpec::Kind;
+    using Kind = ZanchiFieldFormat::Kind;
     const struct {
         const char* column;
         Kind kind;
@@ -67,9 +67,9 @@ TEST(ZanchiSheetLayout, FieldsTakeWhatTheirColumnsHold) {
         {"F_HOSHOGAKU_TANKA", Kind::Number, 4}, {"F_S3_5_KENRI", Kind::Number, 0},
     };
     for (const auto& c : cases) {
-        const ZanchiFieldSpec spec = ZanchiSheet::FieldSpec(QString::fromLatin1(c.column));
-        EXPECT_EQ(spec.kind, c.kind) << c.column;
-        EXPECT_EQ(spec.decimals, c.decimals) << c.column;
+        const ZanchiFieldFormat format = ZanchiSheet::FieldFormat(QString::fromLatin1(c.column));
+        EXPECT_EQ(format.kind, c.kind) << c.column;
+        EXPECT_EQ(format.decimals, c.decimals) << c.column;
     }
 }
 

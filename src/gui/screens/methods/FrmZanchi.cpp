@@ -115,7 +115,7 @@ FrmZanchi::~FrmZanchi() {
 
 QWidget* FrmZanchi::makeField(const ZanchiItem& item) {
     const QString& column = item.column;
-    const ZanchiFieldSpec spec = ZanchiSheet::FieldSpec(column);
+    const ZanchiFieldFormat format = ZanchiSheet::FieldFormat(column);
     const QByteArray name = column.toLatin1();
     QWidget* field = nullptr;
     if (item.view == ZanchiView::Text) {
@@ -125,15 +125,15 @@ QWidget* FrmZanchi::makeField(const ZanchiItem& item) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999")) + 8);
         field = label;
-    } else if (spec.kind == ZanchiFieldSpec::Kind::Number) {
+    } else if (format.kind == ZanchiFieldFormat::Kind::Number) {
         const bool hundredth = item.view == ZanchiView::Hundredth;
-        const auto show = formatted(hundredth ? QStringLiteral("0.0000") : spec.pattern);
-        auto* box = new ZeroWhenEmptyBox(show, hundredth ? 4 : spec.decimals, spec.maximum);
-        box->setMinimum(-spec.maximum);
+        const auto show = formatted(hundredth ? QStringLiteral("0.0000") : format.pattern);
+        auto* box = new ZeroWhenEmptyBox(show, hundredth ? 4 : format.decimals, format.maximum);
+        box->setMinimum(-format.maximum);
         box->setFieldName(m_sheet.record().ColTitle(column));
         box->setAlignment(Qt::AlignRight);
         // As wide as the widest value the field takes.
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(show(spec.maximum)) + 12);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(show(format.maximum)) + 12);
         if (hundredth) {
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
@@ -152,7 +152,7 @@ QWidget* FrmZanchi::makeField(const ZanchiItem& item) {
             });
         }
         field = box;
-    } else if (spec.kind == ZanchiFieldSpec::Kind::Memo) {
+    } else if (format.kind == ZanchiFieldFormat::Kind::Memo) {
         auto* box = memo(name.constData(), 2);
         box->setMinimumWidth(260);
         limitToColumn(box, m_sheet.record(), name.constData(), m_sheet.record().ColTitle(column));
@@ -161,7 +161,7 @@ QWidget* FrmZanchi::makeField(const ZanchiItem& item) {
                 store(column, memoText(box));
         });
         field = box;
-    } else if (spec.kind == ZanchiFieldSpec::Kind::Text) {
+    } else if (format.kind == ZanchiFieldFormat::Kind::Text) {
         auto* box = new QLineEdit;
         box->setMinimumWidth(column == QLatin1String("F_CHIBAN") ? 100 : 200);
         limitToColumn(box, m_sheet.record(), name.constData(), m_sheet.record().ColTitle(column));
@@ -172,7 +172,7 @@ QWidget* FrmZanchi::makeField(const ZanchiItem& item) {
         field = box;
     } else {
         auto* box = new QComboBox;
-        box->setEditable(spec.kind == ZanchiFieldSpec::Kind::EditableList);
+        box->setEditable(format.kind == ZanchiFieldFormat::Kind::EditableList);
         box->setMinimumWidth(160);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         if (column == QLatin1String("F_CHIIKI_KBN")) {
@@ -231,7 +231,7 @@ QWidget* FrmZanchi::buildPanel(const ZanchiPanel& panel) {
             if (item.column.isEmpty())
                 row->addWidget(new QLabel(item.text));
             else
-                row->addWidget(makeField(item), ZanchiSheet::FieldSpec(item.column).kind == ZanchiFieldSpec::Kind::Memo);
+                row->addWidget(makeField(item), ZanchiSheet::FieldFormat(item.column).kind == ZanchiFieldFormat::Kind::Memo);
         }
         if (!line.isEmpty() && line.first().text == QStringLiteral("[早急性の程度]")) {
             m_cmdRitu = new QPushButton(QStringLiteral("売却損率表"));

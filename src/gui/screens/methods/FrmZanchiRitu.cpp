@@ -88,6 +88,9 @@ void FrmZanchiRitu::Disp(const QString& szPath, qint32 nHoseiKubun) {
     m_title->setText(QStringLiteral(" ") + ZanchiRituSheet::KindName(m_sheet.kind()));
     // The first urgency is where typing begins.
     m_sheet.grid().setActiveCell(1, ZanchiRituSheet::kTitleRows + 1);
+    // ... with the range bounds above it in sight.
+    m_sheet.grid().setTopRow(1);
+    m_sheet.grid().setLeftCol(1);
     setWindowTitle(QStringLiteral("残地補正率登録:【") + szPath + QStringLiteral("】"));
     runModal(*this);
     CloseDatabase(m_db);

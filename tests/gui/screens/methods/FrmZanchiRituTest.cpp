@@ -56,6 +56,9 @@ TEST_F(FrmZanchiRituTest, AnEmptyTableIsFilledAndASecondSaveKeepsItsKeys) {
         EXPECT_EQ(grid.MaxCols(), 22);
         EXPECT_EQ(grid.MaxRows(), 22);
         EXPECT_EQ(editor.sheet().DataRowCnt(), 0) << "the grid opens empty";
+        EXPECT_EQ(grid.activeRow(), 3) << "typing begins at the first urgency";
+        EXPECT_EQ(grid.topRow(), 1) << "with the range bounds above it in sight";
+        EXPECT_EQ(grid.leftCol(), 1);
         EXPECT_FALSE(grid.userSetCellText(3, 1, u("十"))) << "the ranges take numbers only";
         const struct {
             int col, row;
