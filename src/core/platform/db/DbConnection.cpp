@@ -80,14 +80,22 @@ void TableInfo::addField(const FieldDef& f, const QString& writeName) {
     blankRow.push_back(f.defaultValue.isValid() ? f.defaultValue : Null());
 }
 
+namespace {
+// The same characters (QString's own equality), without a call for names of other lengths.
+bool sameName(const QString& a, const QString& b) {
+    return a.size() == b.size() &&
+           (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * 2) == 0);
+}
+}  // namespace
+
 int TableInfo::indexOf(const QString& fieldName, int likely) const {
     if (likely >= 0 && size_t(likely) < fields.size() && positions.size() == qsizetype(fields.size()) &&
-        fields[size_t(likely)].name == fieldName)
+        sameName(fields[size_t(likely)].name, fieldName))
         return likely;
     // A few fields are compared faster than a name is hashed.
     if (fields.size() <= 12) {
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].name == fieldName)
+            if (sameName(fields[i].name, fieldName))
                 return int(i);
         }
         return upperPositions.value(fieldName.toUpper(), -1);
@@ -485,7 +493,10 @@ void DbConnection::close() {
         delete cached;
     }
     statements.clear();
+    forgetLastStatement();
     tables.clear();
+    lastTable.reset();
+    lastTableAsked.clear();
     largestKeys.clear();
     sqlite3_close_v2(db);
     db = nullptr;
@@ -516,8 +527,14 @@ sqlite3_stmt* DbConnection::acquire(const QString& sql, CachedStatement** slot) 
 sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text, const QString& schemaFor,
                                         CachedStatement** slot) {
     sqlite3* h = handle();
-    CachedStatement* cached = statements.value(key, nullptr);
+    const bool sameAsLast = lastStatement && key.constData() == lastStatementKey.constData() &&
+                            key.size() == lastStatementKey.size();
+    CachedStatement* cached = sameAsLast ? lastStatement : statements.value(key, nullptr);
     if (cached && !cached->busy) {
+        if (!sameAsLast && !key.isDetached()) {  // a text held elsewhere too may be asked by again
+            lastStatementKey = key;
+            lastStatement = cached;
+        }
         cached->busy = true;
         *slot = cached;
         return cached->stmt;
@@ -546,6 +563,7 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
     // Statements are bound, never built from values, so their texts are few; the cap guards
     // against a caller that builds them anyway.
     if (statements.size() >= 512) {
+        forgetLastStatement();
         for (auto it = statements.begin(); it != statements.end();) {
             if ((*it)->busy) {
                 ++it;
@@ -563,6 +581,7 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
 }
 
 void DbConnection::dropAttachedStatements() {
+    forgetLastStatement();
     for (auto it = statements.begin(); it != statements.end();) {
         if (it.key().startsWith(kAttachedKey) && !(*it)->busy) {
             sqlite3_finalize((*it)->stmt);
@@ -589,9 +608,17 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
     const quint64 epoch = g_schemaEpoch;
     if (epoch != schemaEpoch) {
         tables.clear();
+        lastTable.reset();
+        lastTableAsked.clear();
         schemaEpoch = epoch;
     }
+    if (lastTable && table.constData() == lastTableAsked.constData() && table.size() == lastTableAsked.size())
+        return lastTable;
     auto it = tables.constFind(table);
+    if (it != tables.constEnd() && !table.isDetached()) {
+        lastTableAsked = table;
+        lastTable = *it;
+    }
     if (it == tables.constEnd())
         it = tables.constFind(table.trimmed().toUpper());
     if (it != tables.constEnd())
@@ -733,33 +760,50 @@ void DbConnection::statementDone(qint64 totalChangesBefore, quint64 rowChangesSe
 // Statements
 
 StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params) : m_conn(conn) {
-    m_stmt = conn.acquire(sql, &m_slot);
-    m_totalChangesBefore = sqlite3_total_changes64(conn.db);
-    m_rowChangesSeenBefore = conn.rowChangesSeen();
+    begin(sql, int(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params[i]);
+}
+
+StatementUse::StatementUse(DbConnection& conn, const QString& sql, const std::vector<QVariant>& values,
+                           const QByteArray& mask, const QVariant* trailing)
+    : m_conn(conn) {
+    const int count = int(mask.count('1')) + (trailing ? 1 : 0);
+    begin(sql, count);
+    int position = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (mask[qsizetype(i)] == '1')
+            bind(++position, values[i]);
+    }
+    if (trailing)
+        bind(++position, *trailing);
+}
+
+void StatementUse::begin(const QString& sql, int given) {
+    m_stmt = m_conn.acquire(sql, &m_slot);
+    m_totalChangesBefore = sqlite3_total_changes64(m_conn.db);
+    m_rowChangesSeenBefore = m_conn.rowChangesSeen();
     const int expected = sqlite3_bind_parameter_count(m_stmt);
-    if (expected != params.size()) {
+    if (expected != given) {
         m_conn.release(m_stmt, m_slot);
-        throwDbError(dberr::SyntaxError,
-                     QStringLiteral("%1 parameters given, %2 expected").arg(params.size()).arg(expected));
+        throwDbError(dberr::SyntaxError, QStringLiteral("%1 parameters given, %2 expected").arg(given).arg(expected));
     }
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        if (v.typeId() != QMetaType::QString) {
-            bindValue(m_stmt, i + 1, v);
-            continue;
-        }
-        // A text is bound without SQLite copying it: its bytes live as long as this use.
-        if (m_texts.empty())
-            m_texts.reserve(size_t(params.size()));
-        m_texts.push_back(static_cast<const QString*>(v.constData())->toUtf8());
-        const QByteArray& utf8 = m_texts.back();
-        // Bound as ending at its terminating NUL where it holds none of its own: SQLite then
-        // knows the bytes are terminated and need not copy them for a check or a function that
-        // reads the text (every text column's length check does).
-        const bool terminated = !utf8.isNull() && std::memchr(utf8.constData(), 0, size_t(utf8.size())) == nullptr;
-        sqlite3_bind_text(m_stmt, i + 1, utf8.isNull() ? "" : utf8.constData(), terminated ? -1 : int(utf8.size()),
-                          SQLITE_STATIC);
+}
+
+void StatementUse::bind(int position, const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) {
+        bindValue(m_stmt, position, v);
+        return;
     }
+    // A text is bound without SQLite copying it: its bytes live as long as this use.
+    m_texts.push_back(static_cast<const QString*>(v.constData())->toUtf8());
+    const QByteArray& utf8 = m_texts.back();
+    // Bound as ending at its terminating NUL where it holds none of its own: SQLite then
+    // knows the bytes are terminated and need not copy them for a check or a function that
+    // reads the text (every text column's length check does).
+    const bool terminated = !utf8.isNull() && std::memchr(utf8.constData(), 0, size_t(utf8.size())) == nullptr;
+    sqlite3_bind_text(m_stmt, position, utf8.isNull() ? "" : utf8.constData(), terminated ? -1 : int(utf8.size()),
+                      SQLITE_STATIC);
 }
 
 StatementUse::~StatementUse() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <vector>
 
@@ -36,9 +37,12 @@ struct TableInfo {
     // F_CODE is the table's row id (its only key column, declared INTEGER), so a row's change
     // reported by the row id is a change of that key.
     bool keyIsRowid = false;
-    // Statements built for writing, by the set of fields they assign.
+    // Statements built for writing, by the set of fields they assign; the insert last built or
+    // found, as rows of a bulk insert assign the same fields.
     QHash<QByteArray, QString> insertSql;
     QHash<QByteArray, QString> updateSql;
+    QByteArray lastInsertMask;
+    QString lastInsertSql;
 
     void addField(const FieldDef& f, const QString& writeName);
     // The first field of the name, spelt exactly, else compared without regard to case; -1 when
@@ -135,6 +139,17 @@ private:
     QHash<QString, CachedStatement*> statements;        // owned
     QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
     quint64 schemaEpoch = 0;
+    // The statement and the table last asked for, under the text they were asked by: a bulk
+    // write asks for the same ones row after row, by the very same string, which is then known
+    // without hashing it (the text is held, so the same characters are the same text).
+    QString lastStatementKey;
+    CachedStatement* lastStatement = nullptr;
+    QString lastTableAsked;
+    std::shared_ptr<TableInfo> lastTable;
+    void forgetLastStatement() {
+        lastStatementKey.clear();
+        lastStatement = nullptr;
+    }
 };
 
 // Binds parameters on construction and resets the statement on destruction, so a cached
@@ -142,6 +157,10 @@ private:
 class StatementUse {
 public:
     StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params = {});
+    // Binds the values whose mask byte is '1', in their order, then `trailing` when given: a
+    // record's assigned fields bound where they stand.
+    StatementUse(DbConnection& conn, const QString& sql, const std::vector<QVariant>& values, const QByteArray& mask,
+                 const QVariant* trailing = nullptr);
     ~StatementUse();
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
@@ -154,10 +173,15 @@ public:
     void keepResult(int kind, std::shared_ptr<TableInfo> info);
 
 private:
+    void begin(const QString& sql, int given);
+    void bind(int position, const QVariant& value);
+
     DbConnection& m_conn;
     DbConnection::CachedStatement* m_slot = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
-    std::vector<QByteArray> m_texts;  // the bound texts' bytes, until the statement is reset
+    // The bound texts' bytes, until the statement is reset (held in place for a few texts; the
+    // bytes themselves never move).
+    QVarLengthArray<QByteArray, 8> m_texts;
     qint64 m_totalChangesBefore = 0;
     quint64 m_rowChangesSeenBefore = 0;
 };

@@ -298,7 +298,7 @@ void Recordset::setValue(int index, const QVariant& v) {
     if (m_info->writeNames[size_t(index)].isEmpty())
         throwDbError(dberr::ReadOnly);  // a computed column, or one of another table
     m_buffer[size_t(index)] = coerceForField(m_info->fields[size_t(index)], v);
-    m_assigned[size_t(index)] = true;
+    m_assigned[qsizetype(index)] = '1';
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,7 +313,7 @@ void Recordset::addNew() {
     conn();
     requireUpdatable();
     m_buffer = m_info->blankRow;
-    m_assigned.assign(m_info->fields.size(), false);
+    m_assigned.fill('0', qsizetype(m_info->fields.size()));
     m_editMode = EditMode::AddNew;
 }
 
@@ -321,7 +321,7 @@ void Recordset::edit() {
     conn();
     requireUpdatable();
     m_buffer = currentValues();
-    m_assigned.assign(m_info->fields.size(), false);
+    m_assigned.fill('0', qsizetype(m_info->fields.size()));
     m_editMode = EditMode::Edit;
 }
 
@@ -335,46 +335,43 @@ void Recordset::update() {
     DbConnection& c = conn();
     if (m_editMode == EditMode::None)
         throwDbError(dberr::UpdateWithoutEdit);
-    // Kept between updates, so that a bulk insert does not allocate them for every row.
-    QVariantList& params = m_params;
-    params.clear();
-    params.reserve(qsizetype(m_info->fields.size()) + 1);
-    QByteArray& mask = m_mask;
-    mask.fill('0', qsizetype(m_info->fields.size()));
-    for (size_t i = 0; i < m_info->fields.size(); ++i) {
-        if (m_assigned[i]) {
-            params << m_buffer[i];
-            mask[qsizetype(i)] = '1';
-        }
-    }
+    const QByteArray& mask = m_assigned;
+    auto assigned = [&](size_t i) { return mask[qsizetype(i)] == '1'; };
+    const bool anyAssigned = mask.contains('1');
     // Only assigned fields are written: the others keep the table's defaults (a new row) or
     // their values (an edited row). Dynaset columns carry the table's own field names, taken
-    // over when the dynaset was opened.
+    // over when the dynaset was opened. The values are bound where they stand in the buffer.
     if (m_editMode == EditMode::AddNew) {
-        QString& sql = m_info->insertSql[mask];
-        if (sql.isEmpty()) {
-            QStringList columns, marks;
-            for (size_t i = 0; i < m_info->fields.size(); ++i) {
-                if (m_assigned[i]) {
-                    columns << m_info->writeNames[i];
-                    marks << QStringLiteral("?");
+        TableInfo& info = *m_info;
+        // Rows of a bulk insert assign the same fields one after the other.
+        if (info.lastInsertSql.isEmpty() || info.lastInsertMask != mask) {
+            QString& sql = info.insertSql[mask];
+            if (sql.isEmpty()) {
+                QStringList columns, marks;
+                for (size_t i = 0; i < info.fields.size(); ++i) {
+                    if (assigned(i)) {
+                        columns << info.writeNames[i];
+                        marks << QStringLiteral("?");
+                    }
                 }
+                sql = columns.isEmpty()
+                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(info.quotedName)
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(info.quotedName, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
             }
-            sql = columns.isEmpty()
-                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_info->quotedName)
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(m_info->quotedName, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            info.lastInsertMask = mask;
+            info.lastInsertSql = sql;
         }
         {
-            StatementUse q(c, sql, params);
+            StatementUse q(c, info.lastInsertSql, m_buffer, mask);
             q.step();
         }
         if (m_type == Type::Dynaset) {
             Row row;
             row.values = m_buffer;
-            row.key = m_assigned[size_t(m_info->keyField)] ? m_buffer[size_t(m_info->keyField)].toLongLong()
-                                                           : sqlite3_last_insert_rowid(c.activeHandle());
-            row.values[size_t(m_info->keyField)] = int(row.key);
+            row.key = assigned(size_t(info.keyField)) ? m_buffer[size_t(info.keyField)].toLongLong()
+                                                      : sqlite3_last_insert_rowid(c.activeHandle());
+            row.values[size_t(info.keyField)] = int(row.key);
             const bool atEnd = m_pos >= int(m_rows.size());
             m_rows.push_back(std::move(row));
             if (atEnd)  // stay after the last row, as before
@@ -386,12 +383,12 @@ void Recordset::update() {
 
     // Edit: write the assigned fields over the row, found by its row id (tables) or key (dynasets).
     qint64 key = m_type == Type::Table ? m_current.key : m_rows[size_t(m_pos)].key;
-    if (!params.isEmpty()) {
+    if (anyAssigned) {
         QString& sql = m_info->updateSql[mask];
         if (sql.isEmpty()) {
             QStringList sets;
             for (size_t i = 0; i < m_info->fields.size(); ++i) {
-                if (m_assigned[i])
+                if (assigned(i))
                     sets << m_info->writeNames[i] + QStringLiteral(" = ?");
             }
             const QString where =
@@ -399,13 +396,13 @@ void Recordset::update() {
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                       .arg(m_info->quotedName, sets.join(QLatin1Char(',')), where);
         }
-        params << key;
-        StatementUse q(c, sql, params);
+        const QVariant rowKey(key);
+        StatementUse q(c, sql, m_buffer, mask, &rowKey);
         q.step();
         if (sqlite3_changes(c.activeHandle()) == 0)
             throwDbError(dberr::RecordDeleted);
     }
-    if (m_info->keyField >= 0 && m_assigned[size_t(m_info->keyField)])
+    if (m_info->keyField >= 0 && assigned(size_t(m_info->keyField)))
         key = m_buffer[size_t(m_info->keyField)].toLongLong();
     if (m_type == Type::Table) {
         m_current.values = m_buffer;

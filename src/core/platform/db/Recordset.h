@@ -102,13 +102,11 @@ private:
     Row m_current;
     QString m_index;
     bool m_noMatch = false;
-    // The row being edited or added, and which fields were assigned.
+    // The row being edited or added, and which fields were assigned: '1' at an assigned field's
+    // position, '0' elsewhere (also the key of the statements that write them).
     EditMode m_editMode = EditMode::None;
     std::vector<QVariant> m_buffer;
-    std::vector<bool> m_assigned;
-    // The values an update writes and which fields they are.
-    QVariantList m_params;
-    QByteArray m_mask;
+    QByteArray m_assigned;
     // The position after the field last found by name: fields are mostly named in order.
     mutable int m_likelyField = 0;
     bool m_bofFlag = false;

@@ -329,6 +329,45 @@ TEST_F(DatabaseTest, AQueryAskedAgainSeesTheColumnsTheTableHasNow) {
     EXPECT_EQ(rs->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("a")));
 }
 
+// A bulk write asks for the same statement and table by the very same string row after row; the
+// answer is always what the text names now: after the table was made anew, after the statements
+// kept were let go, and while the statement is still in use by an enclosing loop.
+TEST_F(DatabaseTest, AStatementOrTableAskedAgainByTheSameTextIsWhatItNamesNow) {
+    const QString table = QStringLiteral("T_CASE");
+    const QString byCode = QStringLiteral("SELECT F_NAME FROM T_CASE WHERE F_CODE = ?");
+    insert(1, QStringLiteral("a"));
+    insert(2, QStringLiteral("b"));
+    EXPECT_EQ(db->openTable(table)->fieldCount(), 7);
+    EXPECT_EQ(db->scalar(byCode, {1}).toString(), QStringLiteral("a"));
+
+    // Many other statements: those kept are let go to make room.
+    for (int i = 0; i < 600; ++i)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT %1 + F_CODE FROM T_CASE WHERE F_CODE = ?").arg(i), {1}).toInt(),
+                  i + 1);
+    EXPECT_EQ(db->scalar(byCode, {2}).toString(), QStringLiteral("b"));
+
+    // The same text while a use of it is still stepping.
+    RecordsetPtr outer = db->openTable(table);
+    QStringList seen;
+    for (; !outer->eof(); outer->moveNext())
+        seen << db->scalar(byCode, {outer->value(QStringLiteral("F_CODE"))}).toString();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    outer.reset();
+
+    db->execute(QStringLiteral("DROP TABLE T_CASE"));
+    db->createTable(table, {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                            FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 5)});
+    RecordsetPtr rs = db->openTable(table);
+    EXPECT_EQ(rs->fieldCount(), 2);
+    rs->addNew();
+    rs->setValue(QStringLiteral("F_CODE"), 3);
+    EXPECT_DB_ERROR(rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("123456")), dberr::FieldTooSmall);
+    rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("c"));
+    rs->update();
+    EXPECT_EQ(db->scalar(byCode, {3}).toString(), QStringLiteral("c"));
+    EXPECT_TRUE(IsEmpty(db->scalar(byCode, {1})));
+}
+
 // Texts bound as parameters arrive whole, a NUL inside one too, and the length check counts
 // their characters either way.
 TEST_F(DatabaseTest, BoundTextsArriveWholeAndAreCheckedByTheirLength) {
