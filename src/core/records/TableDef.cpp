@@ -23,6 +23,7 @@ TableDef::TableDef(const char* tableName, std::span<const ColumnDef> columns,
         slot.fieldType = fieldTypeFromName(slot.typeName);
         Q_ASSERT_X(slot.fieldType != FieldType::None, "TableDef", "unknown column type name");
         m_slots.push_back(slot);
+        m_cleared.push_back(slot.emptyValue());
         // The first column of a name wins, as a search from column 1 finds it.
         if (!m_positions.contains(slot.name))
             m_positions.insert(slot.name, qint32(m_slots.size()));
@@ -40,7 +41,17 @@ TableDef::TableDef(const char* tableName, std::span<const ColumnDef> columns,
 }
 
 qint32 TableDef::position(const QString& name) const {
-    return m_positions.value(name, columnCount() + 1);
+    // Column names are mostly given as literals, whose characters lie in the program's own
+    // read-only data for its whole run: the same place and length is the same name, so its
+    // position is remembered by where it lies and the name is not hashed again. A name made at
+    // run time (held in memory that is freed and reused) is always looked up.
+    const bool literal = !name.data_ptr().isMutable() && !name.isEmpty();
+    if (!literal)
+        return m_positions.value(name, columnCount() + 1);
+    LiteralName& remembered = m_literalNames[(quintptr(name.constData()) >> 1) % m_literalNames.size()];
+    if (remembered.chars != name.constData() || remembered.size != name.size())
+        remembered = {name.constData(), name.size(), m_positions.value(name, columnCount() + 1)};
+    return remembered.position;
 }
 
 FieldDef TableDef::fieldDef(qint32 lnIndex) const {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     const ColumnSlot& column(qint32 lnIndex) const { return m_slots[size_t(lnIndex - 1)]; }
     // The columns with empty values, as a new record starts.
     const std::vector<ColumnSlot>& emptySlots() const { return m_slots; }
+    // What clearing gives column lnIndex (ColumnSlot::emptyValue), made once.
+    const QVariant& clearedValue(qint32 lnIndex) const { return m_cleared[size_t(lnIndex - 1)]; }
     // The position of the column named exactly so (letter case counts); columnCount() + 1 when
     // no column has the name.
     qint32 position(const QString& name) const;
@@ -78,7 +81,15 @@ public:
 private:
     QString m_name;
     std::vector<ColumnSlot> m_slots;
+    std::vector<QVariant> m_cleared;
     QHash<QString, qint32> m_positions;
+    // Positions of names given as literals, by where their characters lie (see position()).
+    struct LiteralName {
+        const QChar* chars = nullptr;
+        qsizetype size = 0;
+        qint32 position = 0;
+    };
+    mutable std::array<LiteralName, 64> m_literalNames{};
     bool m_hasNumericName = false;
     QList<Index> m_indexes;
 };

@@ -36,7 +36,7 @@ qint32 TableRecord::resolve(const QVariant& vIndexOrString) const {
     switch (vIndexOrString.typeId()) {
     case QMetaType::Int: return vIndexOrString.toInt();
     case QMetaType::QString: {
-        const qint32 named = m_def.position(vIndexOrString.toString());
+        const qint32 named = m_def.position(*static_cast<const QString*>(vIndexOrString.constData()));
         if (named <= ItemCount() && !m_def.hasNumericName())
             return named;
         break;
@@ -130,7 +130,7 @@ void TableRecord::setDefaults() {}
 
 void TableRecord::Clear() {
     for (qint32 i = 1; i <= ItemCount(); ++i) {
-        const QVariant empty = m_slots[size_t(i - 1)].emptyValue();
+        const QVariant& empty = m_def.clearedValue(i);
         if (empty.isValid())
             assign(i, empty);
     }

@@ -25,20 +25,20 @@ public:
     ClsTSample() : TableRecord(definition()) {}
     static const TableDef& definition() {
         static const TableDef def("T_SAMPLE", {
-            {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
-            {"F_PARENT_CODE", "親ｺｰﾄﾞ", "Long", 0, 0},
-            {"F_NAME", "名称", "String", 250, 10},
-            {"F_FLAG", "ﾌﾗｸﾞ", "Boolean", 0, 0},
-            {"F_BYTE", "ﾊﾞｲﾄ", "Byte", 0, 0},
-            {"F_SHORT", "整数", "Integer", 0, 0},
-            {"F_SINGLE", "単精度", "Single", 0, 0},
-            {"F_MONEY", "金額", "Currency", 0, 0},
-            {"F_DATE", "日付", "Date", 0, 0},
-            {"F_MEMO", "文章", "Memo", 0, 0},
-            {"F_PRICE", "価格", "Double", 0, 0},
-            {"F_RATE", "率", "Double", 0, 0},
-            {"F_TOTAL", "計算価格", "Double", 0, 0},
-        });
+                                                  {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
+                                                  {"F_PARENT_CODE", "親ｺｰﾄﾞ", "Long", 0, 0},
+                                                  {"F_NAME", "名称", "String", 250, 10},
+                                                  {"F_FLAG", "ﾌﾗｸﾞ", "Boolean", 0, 0},
+                                                  {"F_BYTE", "ﾊﾞｲﾄ", "Byte", 0, 0},
+                                                  {"F_SHORT", "整数", "Integer", 0, 0},
+                                                  {"F_SINGLE", "単精度", "Single", 0, 0},
+                                                  {"F_MONEY", "金額", "Currency", 0, 0},
+                                                  {"F_DATE", "日付", "Date", 0, 0},
+                                                  {"F_MEMO", "文章", "Memo", 0, 0},
+                                                  {"F_PRICE", "価格", "Double", 0, 0},
+                                                  {"F_RATE", "率", "Double", 0, 0},
+                                                  {"F_TOTAL", "計算価格", "Double", 0, 0},
+                                              });
         return def;
     }
     using TableRecord::DeleteParentCode;
@@ -46,7 +46,9 @@ public:
     using TableRecord::InsertRec;
     using TableRecord::ReadPrimary;
     using TableRecord::UpdateRec;
-    bool ReadOtherKey(Database& db) { return readFirst(db, {QStringLiteral("F_PARENT_CODE"), QStringLiteral("F_NAME")}); }
+    bool ReadOtherKey(Database& db) {
+        return readFirst(db, {QStringLiteral("F_PARENT_CODE"), QStringLiteral("F_NAME")});
+    }
 
     int derivations = 0;
     // What the column held before each store the class was told of.
@@ -72,10 +74,10 @@ public:
     ClsTNote() : TableRecord(definition()) {}
     static const TableDef& definition() {
         static const TableDef def("T_NOTE", {
-            {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
-            {"F_PARENT_CODE", "親ｺｰﾄﾞ", "Long", 0, 0},
-            {"F_TEXT", "文章", "String", 250, 20},
-        });
+                                                {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
+                                                {"F_PARENT_CODE", "親ｺｰﾄﾞ", "Long", 0, 0},
+                                                {"F_TEXT", "文章", "String", 250, 20},
+                                            });
         return def;
     }
     using TableRecord::DeleteParentCode;
@@ -87,10 +89,10 @@ public:
     ClsTItem() : TableRecord(definition()) {}
     static const TableDef& definition() {
         static const TableDef def("T_ITEM", {
-            {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
-            {"F_PARENT_CODE", "親ｺｰﾄﾞ", "Long", 0, 0},
-            {"F_NAME", "名称", "String", 250, 20},
-        });
+                                                {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
+                                                {"F_PARENT_CODE", "親ｺｰﾄﾞ", "Long", 0, 0},
+                                                {"F_NAME", "名称", "String", 250, 20},
+                                            });
         return def;
     }
     using TableRecord::InsertRec;
@@ -108,9 +110,9 @@ public:
     ClsTOwner() : TableRecord(definition()) {}
     static const TableDef& definition() {
         static const TableDef def("T_OWNER", {
-            {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
-            {"F_NAME", "名称", "String", 250, 20},
-        });
+                                                 {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
+                                                 {"F_NAME", "名称", "String", 250, 20},
+                                             });
         return def;
     }
     using TableRecord::InsertRec;
@@ -148,33 +150,38 @@ TEST_F(TableRecordTest, ColumnsResolveByIndexOrExactName) {
         {"a numeric text is an index", QStringLiteral("3"), 3},
         {"a fraction goes to the nearest index", 2.6, 3},
         {"a name", QStringLiteral("F_PRICE"), 11},
+        {"a name made at run time", QString::fromLatin1("F_PRI") + QLatin1String("CE"), 11},
+        {"another name", QStringLiteral("F_CODE"), 1},
         {"names are case-sensitive", QStringLiteral("f_code"), 0},
         {"a name no column has", QStringLiteral("F_NONE"), 0},
+        {"a name made at run time that no column has", QString::fromLatin1("F_NO") + QLatin1String("NE"), 0},
         {"index 0", 0, 0},
         {"ItemCount + 1", 14, 0},
         {"a number beyond any index", 1e12, 0},
         {"Empty", QVariant(), 0},
         {"Null", Null(), 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(r.CheckIndex(c.index), c.resolved > 0);
-        if (c.resolved > 0) {
-            EXPECT_EQ(r.COLDATA(c.index), QVariant(c.resolved * 10));
-            EXPECT_EQ(r.ColTitle(c.index), r.ColTitle(c.resolved));
-            EXPECT_EQ(r.ColTypeDB(c.index), r.ColTypeDB(c.resolved));
-        } else {
-            for (const auto& read : std::initializer_list<std::function<void()>>{
-                     [&] { r.COLDATA(c.index); }, [&] { r.ColTitle(c.index); }, [&] { r.ColType(c.index); },
-                     [&] { r.FieldLength(c.index); }, [&] { r.FieldDBLength(c.index); }})
-                EXPECT_EQ(errorNumberOf(read), vberr::SubscriptOutOfRange);
-            EXPECT_EQ(r.ColTypeDB(c.index), 0);
-            // A write out of range stores nothing anywhere.
-            r.setCOLDATA(c.index, 999);
-            for (qint32 i = 1; i <= r.ItemCount(); ++i)
-                ASSERT_EQ(r.COLDATA(i), QVariant(i * 10));
+    // Asked twice over: a name asked before is the same column again.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(r.CheckIndex(c.index), c.resolved > 0);
+            if (c.resolved > 0) {
+                EXPECT_EQ(r.COLDATA(c.index), QVariant(c.resolved * 10));
+                EXPECT_EQ(r.ColTitle(c.index), r.ColTitle(c.resolved));
+                EXPECT_EQ(r.ColTypeDB(c.index), r.ColTypeDB(c.resolved));
+            } else {
+                for (const auto& read : std::initializer_list<std::function<void()>>{
+                         [&] { r.COLDATA(c.index); }, [&] { r.ColTitle(c.index); }, [&] { r.ColType(c.index); },
+                         [&] { r.FieldLength(c.index); }, [&] { r.FieldDBLength(c.index); }})
+                    EXPECT_EQ(errorNumberOf(read), vberr::SubscriptOutOfRange);
+                EXPECT_EQ(r.ColTypeDB(c.index), 0);
+                // A write out of range stores nothing anywhere.
+                r.setCOLDATA(c.index, 999);
+                for (qint32 i = 1; i <= r.ItemCount(); ++i)
+                    ASSERT_EQ(r.COLDATA(i), QVariant(i * 10));
+            }
         }
-    }
     EXPECT_EQ(r.ColIndex(QStringLiteral("F_PRICE")), 11);
     EXPECT_EQ(r.ColIndex(QStringLiteral("3")), 14) << "ColIndex takes names only";
     EXPECT_EQ(r.ColIndex(QStringLiteral("f_price")), 14);
@@ -191,8 +198,8 @@ TEST_F(TableRecordTest, MetadataComesFromTheDefinition) {
     EXPECT_EQ(r.FieldLength(QStringLiteral("F_NAME")), 250);
     EXPECT_EQ(r.FieldDBLength(QStringLiteral("F_NAME")), 10);
     const std::pair<const char*, qint16> types[] = {
-        {"F_FLAG", 1}, {"F_BYTE", 2},  {"F_SHORT", 3}, {"F_CODE", 4},  {"F_MONEY", 5},
-        {"F_SINGLE", 6}, {"F_PRICE", 7}, {"F_DATE", 8}, {"F_NAME", 10}, {"F_MEMO", 12},
+        {"F_FLAG", 1},   {"F_BYTE", 2},  {"F_SHORT", 3}, {"F_CODE", 4},  {"F_MONEY", 5},
+        {"F_SINGLE", 6}, {"F_PRICE", 7}, {"F_DATE", 8},  {"F_NAME", 10}, {"F_MEMO", 12},
     };
     for (const auto& [name, code] : types)
         EXPECT_EQ(r.ColTypeDB(QString::fromLatin1(name)), code) << name;
@@ -337,7 +344,8 @@ TEST_F(TableRecordTest, InsertRecTakesTheNextKeyAfterTheLargest) {
     r.setCOLDATA(QStringLiteral("F_NAME"), QStringLiteral("new"));
     ASSERT_TRUE(r.InsertRec(*db));
     EXPECT_EQ(r.COLDATA(QStringLiteral("F_CODE")), QVariant(6));
-    EXPECT_EQ(field(*db, QStringLiteral("SELECT F_NAME FROM T_SAMPLE WHERE F_CODE = 6")), QVariant(QStringLiteral("new")));
+    EXPECT_EQ(field(*db, QStringLiteral("SELECT F_NAME FROM T_SAMPLE WHERE F_CODE = 6")),
+              QVariant(QStringLiteral("new")));
     EXPECT_EQ(count(*db, QStringLiteral("T_SAMPLE")), 2);
 }
 
@@ -428,8 +436,9 @@ TEST_F(TableRecordTest, KeysAreBoundSoAnyTextMatchesAndAnUnsetNumberNeverDoes) {
 TEST_F(TableRecordTest, ReadsTakeTheRowWithTheLowestKeyAndLeaveTheRecordOnAMiss) {
     DatabasePtr db = sampleDatabase();
     for (int code : {7, 3, 5})
-        db->execute(QStringLiteral("INSERT INTO T_SAMPLE (F_CODE, F_PARENT_CODE, F_NAME, F_PRICE) VALUES (?, 1, 'x', ?)"),
-                    {code, code * 10});
+        db->execute(
+            QStringLiteral("INSERT INTO T_SAMPLE (F_CODE, F_PARENT_CODE, F_NAME, F_PRICE) VALUES (?, 1, 'x', ?)"),
+            {code, code * 10});
     ClsTSample r;
     r.setCOLDATA(QStringLiteral("F_PARENT_CODE"), 1);
     r.setCOLDATA(QStringLiteral("F_NAME"), QStringLiteral("X"));
@@ -510,12 +519,14 @@ TEST_F(CascadeTest, DeletingAnOwnerDeletesItsDescendantsOnly) {
 TEST_F(CascadeTest, AChildDeleteRaisingLeavesEveryRowAsItWas) {
     // A child's plain delete raises: without the notes' table the items' cascade fails.
     db->execute(QStringLiteral("DROP TABLE T_NOTE"));
-    const QString before = QStringLiteral("%1 %2").arg(count(*db, QStringLiteral("T_OWNER"))).arg(count(*db, QStringLiteral("T_ITEM")));
+    const QString before =
+        QStringLiteral("%1 %2").arg(count(*db, QStringLiteral("T_OWNER"))).arg(count(*db, QStringLiteral("T_ITEM")));
     ClsTOwner o;
     o.setCOLDATA(QStringLiteral("F_CODE"), 1);
     EXPECT_FALSE(o.DeletePrimary(*db));
-    EXPECT_EQ(QStringLiteral("%1 %2").arg(count(*db, QStringLiteral("T_OWNER"))).arg(count(*db, QStringLiteral("T_ITEM"))),
-              before);
+    EXPECT_EQ(
+        QStringLiteral("%1 %2").arg(count(*db, QStringLiteral("T_OWNER"))).arg(count(*db, QStringLiteral("T_ITEM"))),
+        before);
     EXPECT_EQ(db->transactionLevel(), 0);
 
     ClsTItem item;
@@ -526,8 +537,9 @@ TEST_F(CascadeTest, AChildDeleteRaisingLeavesEveryRowAsItWas) {
 TEST_F(CascadeTest, AFailingChildCascadeRollsTheParentBack) {
     // Half way: the first item's notes are gone when the second item's last note is refused.
     // The items' cascade answers False instead of raising; the owner must not go on without it.
-    db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON T_NOTE WHEN OLD.F_CODE = 4 "
-                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db->execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON T_NOTE WHEN OLD.F_CODE = 4 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     ClsTOwner o;
     o.setCOLDATA(QStringLiteral("F_CODE"), 1);
     EXPECT_FALSE(o.DeletePrimary(*db));
@@ -568,7 +580,8 @@ TEST_F(TableRecordTest, TheTableIsCreatedFromItsDefinition) {
             << zero;
     EXPECT_FALSE(IsNull(field(*db, QStringLiteral("SELECT F_MONEY FROM T_SAMPLE"))));
     for (const char* none : {"F_FLAG", "F_BYTE", "F_DATE", "F_NAME", "F_MEMO"})
-        EXPECT_TRUE(IsNull(field(*db, QStringLiteral("SELECT %1 FROM T_SAMPLE").arg(QString::fromLatin1(none))))) << none;
+        EXPECT_TRUE(IsNull(field(*db, QStringLiteral("SELECT %1 FROM T_SAMPLE").arg(QString::fromLatin1(none)))))
+            << none;
     EXPECT_EQ(errorNumberOf([&] { ClsTSample::definition().createTable(*db); }), dberr::TableExists);
 }
 
