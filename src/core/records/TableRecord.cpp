@@ -83,7 +83,9 @@ void TableRecord::setCOLDATA(const QVariant& vIndexOrString, const QVariant& vDa
 }
 
 void TableRecord::assign(qint32 i, const QVariant& vData) {
-    const QVariant previous = std::exchange(m_slots[size_t(i - 1)].value, vData);
+    // The copy swapped in: cheaper than assigning over the old value and keeping a copy of it.
+    QVariant previous(vData);
+    previous.swap(m_slots[size_t(i - 1)].value);
     if (!m_dirtyEvent)
         return;
     try {
