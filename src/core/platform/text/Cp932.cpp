@@ -5,9 +5,11 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -76,53 +78,73 @@ bool isTrailByte(uchar b) {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
-// What each single byte and each lead byte with any second byte read as, asked of the converter
-// once for all: reading a line is then a look-up a byte, with exactly the converter's answers.
-struct DecodeTable {
+// What each single byte and each lead byte with any second byte read as, asked of the converter:
+// reading a line is then a look-up a byte, with exactly the converter's answers. The single bytes
+// are asked at once; the pairs of a lead byte when a text first holds that lead byte, so that
+// reading a short settings file at start-up asks for a few rows, not for all sixty.
+class DecodeTable {
+public:
     struct Single {
         char16_t ch = 0;
         bool valid = false;
     };
-    Single single[256];
-    // By (lead byte - 0x80) * 256 + second byte; 0 for a pair the code page does not hold (no
-    // pair reads as U+0000).
-    std::vector<char16_t> pair = std::vector<char16_t>(size_t(0x80) * 256, 0);
-};
 
-const DecodeTable& decodeTable() {
-    static const DecodeTable table = [] {
-        DecodeTable t;
-        Converter converter(kUtf16, "CP932");
-        // The one UTF-16 code unit the bytes read as, or nothing.
-        auto read = [&](const char* bytes, size_t n) -> std::optional<char16_t> {
-            char16_t units[4];
-            const char* in = bytes;
-            size_t inLeft = n;
-            char* out = reinterpret_cast<char*>(units);
-            size_t outLeft = sizeof(units);
-            if (converter.run(in, inLeft, out, outLeft) != 0 || inLeft != 0 ||
-                out != reinterpret_cast<char*>(units) + sizeof(char16_t))
-                return std::nullopt;
-            return units[0];
-        };
+    DecodeTable() {
         for (int b = 0; b < 256; ++b) {
             if (isLeadByte(uchar(b)))
                 continue;
             const char byte = char(b);
             if (const auto ch = read(&byte, 1))
-                t.single[b] = {*ch, true};
+                m_single[b] = {*ch, true};
         }
-        for (int lead = 0x80; lead < 0x100; ++lead) {
-            if (!isLeadByte(uchar(lead)))
-                continue;
-            for (int trail = 0; trail < 256; ++trail) {
-                const char bytes[2] = {char(lead), char(trail)};
-                if (const auto ch = read(bytes, 2); ch && *ch != 0)
-                    t.pair[size_t(lead - 0x80) * 256 + size_t(trail)] = *ch;
-            }
+    }
+
+    const Single& single(uchar b) const { return m_single[b]; }
+    // The pair's code unit; 0 for a pair the code page does not hold (no pair reads as U+0000).
+    char16_t pair(uchar lead, uchar trail) {
+        const size_t row = size_t(lead - 0x80);
+        if (!m_built[row].load(std::memory_order_acquire))
+            buildRow(lead);
+        return m_pair[row * 256 + trail];
+    }
+
+private:
+    void buildRow(uchar lead) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const size_t row = size_t(lead - 0x80);
+        if (m_built[row].load(std::memory_order_relaxed))
+            return;
+        for (int trail = 0; trail < 256; ++trail) {
+            const char bytes[2] = {char(lead), char(trail)};
+            if (const auto ch = read(bytes, 2); ch && *ch != 0)
+                m_pair[row * 256 + size_t(trail)] = *ch;
         }
-        return t;
-    }();
+        m_built[row].store(true, std::memory_order_release);
+    }
+
+    // The one UTF-16 code unit the bytes read as, or nothing.
+    std::optional<char16_t> read(const char* bytes, size_t n) {
+        char16_t units[4];
+        const char* in = bytes;
+        size_t inLeft = n;
+        char* out = reinterpret_cast<char*>(units);
+        size_t outLeft = sizeof(units);
+        if (m_converter.run(in, inLeft, out, outLeft) != 0 || inLeft != 0 ||
+            out != reinterpret_cast<char*>(units) + sizeof(char16_t))
+            return std::nullopt;
+        return units[0];
+    }
+
+    Converter m_converter{kUtf16, "CP932"};
+    Single m_single[256];
+    // By (lead byte - 0x80) * 256 + second byte, each lead byte's row filled when first asked.
+    std::vector<char16_t> m_pair = std::vector<char16_t>(size_t(0x80) * 256, 0);
+    std::atomic<bool> m_built[0x80] = {};
+    std::mutex m_mutex;
+};
+
+DecodeTable& decodeTable() {
+    static DecodeTable table;
     return table;
 }
 
@@ -203,7 +225,7 @@ QByteArray encode(const QString& text) {
 }
 
 QString decode(const QByteArray& bytes) {
-    const DecodeTable& table = decodeTable();
+    DecodeTable& table = decodeTable();
     QString text(bytes.size(), Qt::Uninitialized);  // at most one code unit a byte
     char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
     char16_t* out = begin;
@@ -212,13 +234,13 @@ QString decode(const QByteArray& bytes) {
     while (in < end) {
         const uchar b = *in;
         if (!isLeadByte(b)) {
-            if (table.single[b].valid) {
-                *out++ = table.single[b].ch;
+            if (const DecodeTable::Single& single = table.single(b); single.valid) {
+                *out++ = single.ch;
                 ++in;
                 continue;
             }
         } else if (in + 1 < end) {
-            if (const char16_t ch = table.pair[size_t(b - 0x80) * 256 + in[1]]) {
+            if (const char16_t ch = table.pair(b, in[1])) {
                 *out++ = ch;
                 in += 2;
                 continue;
