@@ -224,8 +224,6 @@ FrmFileSelect::FrmFileSelect(QWidget* parent) : QWidget(parent), m_tools(std::ma
     left->setObjectName(QStringLiteral("PanLeftUp"));
     auto* right = new QFrame;
     right->setObjectName(QStringLiteral("PanRight"));
-    buildLeft(left);
-    buildRight(right);
     m_spt->addWidget(left);
     m_spt->addWidget(right);
     m_spt->setStretchFactor(0, 0);
@@ -235,6 +233,10 @@ FrmFileSelect::FrmFileSelect(QWidget* parent) : QWidget(parent), m_tools(std::ma
     m_spt->setCollapsible(1, false);
     right->setMinimumWidth(kMenuFloor);
     m_spt->setSizes({300, 700});
+    // The panes are filled once the splitter holds them and has its sizes, so that nothing is
+    // measured before the hub is first laid out, and then only what it shows.
+    buildLeft(left);
+    buildRight(right);
     m_spt->installEventFilter(this);
     // Once the user moves the handle, his width stands.
     connect(m_spt, &QSplitter::splitterMoved, this, [this] { m_paneRestorePending = false; });
@@ -415,8 +417,9 @@ void FrmFileSelect::buildRight(QWidget* right) {
     m_vsVP->setWidgetResizable(true);
     auto* menu = new QWidget;
     menu->setObjectName(QStringLiteral("PanMenu"));
-    buildMenuPanel(menu);
+    // The scroll area measures its widget when it is given one: given while still empty.
     m_vsVP->setWidget(menu);
+    buildMenuPanel(menu);
     layout->addWidget(m_vsVP, 1);
 }
 
@@ -494,7 +497,6 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
             continue;
         auto* panel = new QPushButton(item.caption);
         panel->setObjectName(QStringLiteral("sspMenu_%1").arg(item.index));
-        panel->setStyleSheet(style);
         panel->setMinimumWidth(300);
         panel->setCursor(Qt::PointingHandCursor);
         const int index = item.index;
@@ -508,13 +510,14 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
             hiddenLayout->addWidget(label);
         }
     }
+    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("(10号-1,10号-2-1) "));
     const auto place = [&](int index, int row, int column) {
         auto* cell = new QWidget;
         auto* cellLayout = new QHBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
         cellLayout->addWidget(m_sspMenu[index], 1);
         cellLayout->addWidget(m_menuLabel[index]);
-        m_menuLabel[index]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("(10号-1,10号-2-1) ")));
+        m_menuLabel[index]->setMinimumWidth(labelWidth);
         grid->addWidget(cell, row, column);
     };
     constexpr int kFirstRow = 3;
@@ -531,6 +534,9 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
     grid->setRowStretch(bottom + 2, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    // The panels are the menu's only buttons: one sheet for all of them, read once, set when
+    // they are in place (a widget styled before it has its parent is styled again then).
+    menu->setStyleSheet(style);
 }
 
 // Shown: the file, edit, help and tool menus, backup, restore and the third-printing corrections;
