@@ -169,17 +169,22 @@ QString repeatCrLf(int n) {
     return kCrLf.repeated(n);
 }
 
-QLabel* titlePanel(const QString& text, const QString& name) {
+// The title band, added to the layout and styled there: a widget styled before it has its parent
+// is styled again when it gets one.
+QLabel* titlePanel(QBoxLayout* layout, const QString& text, const QString& name) {
     auto* label = new QLabel(text);
     label->setObjectName(name);
+    layout->addWidget(label);
     label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; padding: 3px; font-weight: bold; }")
                              .arg(kMenuBlue));
     return label;
 }
 
-QPushButton* toolPanel(const QString& text, const QString& name, const QString& tip) {
+// A tool button, added to the layout and styled there like a title band.
+QPushButton* toolPanel(QBoxLayout* layout, const QString& text, const QString& name, const QString& tip) {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
+    layout->addWidget(button);
     button->setToolTip(tip);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -264,14 +269,12 @@ void FrmFileSelect::buildLeft(QWidget* left) {
     m_panTvw->setObjectName(QStringLiteral("PanTvw"));
     auto* tvwLayout = new QVBoxLayout(m_panTvw);
     tvwLayout->setContentsMargins(2, 2, 2, 2);
-    tvwLayout->addWidget(titlePanel(QStringLiteral(" ﾌｫﾙﾀﾞ処理"), QStringLiteral("PanTvwTitle_0")));
-    m_sspTool[0] = toolPanel(QStringLiteral(" ﾌｫﾙﾀﾞの作成"), QStringLiteral("sspTool_0"),
+    titlePanel(tvwLayout, QStringLiteral(" ﾌｫﾙﾀﾞ処理"), QStringLiteral("PanTvwTitle_0"));
+    m_sspTool[0] = toolPanel(tvwLayout, QStringLiteral(" ﾌｫﾙﾀﾞの作成"), QStringLiteral("sspTool_0"),
                              QStringLiteral("選択フォルダの下に新しいフォルダを作成します。"));
-    m_sspTool[1] = toolPanel(QStringLiteral(" ﾌｫﾙﾀﾞの検索"), QStringLiteral("sspTool_1"),
+    m_sspTool[1] = toolPanel(tvwLayout, QStringLiteral(" ﾌｫﾙﾀﾞの検索"), QStringLiteral("sspTool_1"),
                              QStringLiteral("検索処理へ切り替えます。"));
-    tvwLayout->addWidget(m_sspTool[0]);
-    tvwLayout->addWidget(m_sspTool[1]);
-    tvwLayout->addWidget(titlePanel(QStringLiteral(" ﾌｫﾙﾀﾞ選択(ﾂﾘｰ)"), QStringLiteral("PanTvwTitle_1")));
+    titlePanel(tvwLayout, QStringLiteral(" ﾌｫﾙﾀﾞ選択(ﾂﾘｰ)"), QStringLiteral("PanTvwTitle_1"));
     m_tvw = new QTreeWidget;
     m_tvw->setObjectName(QStringLiteral("Tvw"));
     m_tvw->setHeaderHidden(true);
@@ -287,8 +290,8 @@ void FrmFileSelect::buildLeft(QWidget* left) {
     m_panSearch->setObjectName(QStringLiteral("PanSearch"));
     auto* searchLayout = new QVBoxLayout(m_panSearch);
     searchLayout->setContentsMargins(2, 2, 2, 2);
-    m_sspTool[2] = toolPanel(QStringLiteral("ﾂﾘｰ表示"), QStringLiteral("sspTool_2"), QStringLiteral("ﾂﾘｰ表示へ切り替えます。"));
-    searchLayout->addWidget(m_sspTool[2]);
+    m_sspTool[2] = toolPanel(searchLayout, QStringLiteral("ﾂﾘｰ表示"), QStringLiteral("sspTool_2"),
+                             QStringLiteral("ﾂﾘｰ表示へ切り替えます。"));
     searchLayout->addWidget(new QLabel(QStringLiteral("ﾌｫﾙﾀﾞや発行番号等で検索を行います。")));
     auto* criteria = new QGridLayout;
     m_txtSearchFolder = new QLineEdit;
@@ -310,7 +313,7 @@ void FrmFileSelect::buildLeft(QWidget* left) {
     auto* cmdSearch = new QPushButton(QStringLiteral("検索開始(&S)"));
     cmdSearch->setObjectName(QStringLiteral("CmdSearch"));
     searchLayout->addWidget(cmdSearch, 0, Qt::AlignRight);
-    searchLayout->addWidget(titlePanel(QStringLiteral(" ﾌｫﾙﾀﾞ選択"), QStringLiteral("PanLvwTitle_0")));
+    titlePanel(searchLayout, QStringLiteral(" ﾌｫﾙﾀﾞ選択"), QStringLiteral("PanLvwTitle_0"));
     auto* openRow = new QHBoxLayout;
     auto* openText = new QLabel(QStringLiteral("ﾌｫﾙﾀﾞを選択して『開く』ﾎﾞﾀﾝを押してください"));
     openText->setWordWrap(true);
@@ -379,11 +382,10 @@ void FrmFileSelect::buildRight(QWidget* right) {
     m_panNew->setObjectName(QStringLiteral("PanNew"));
     auto* newLayout = new QVBoxLayout(m_panNew);
     newLayout->setContentsMargins(24, 16, 24, 16);
-    auto* heading = titlePanel(QStringLiteral("新規作成"), QStringLiteral("PanNewTitle"));
+    auto* heading = titlePanel(newLayout, QStringLiteral("新規作成"), QStringLiteral("PanNewTitle"));
     QFont big = heading->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     heading->setFont(big);
-    newLayout->addWidget(heading);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(new QLabel(QStringLiteral("ﾌｫﾙﾀﾞ：")));
     m_lblNewPath = new QLabel;
