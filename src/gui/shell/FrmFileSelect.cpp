@@ -426,6 +426,15 @@ void FrmFileSelect::buildRight(QWidget* right) {
 }
 
 void FrmFileSelect::buildMenuPanel(QWidget* menu) {
+    const QString style = QStringLiteral(
+        "QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 10px; padding: 8px 12px;"
+        " text-align: left; font-weight: bold; }"
+        "QPushButton:hover { background: yellow; color: black; border-color: black; }"
+        "QPushButton:disabled { background: palette(button); border-color: palette(button); color: palette(mid); }")
+                              .arg(kMenuBlue);
+    // The panels are the menu's only buttons: one sheet for all of them, read once, and set
+    // before the menu is filled so that each widget is styled once, as it comes in.
+    menu->setStyleSheet(style);
     auto* grid = new QGridLayout(menu);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setHorizontalSpacing(24);
@@ -433,7 +442,6 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
 
     auto* mainTitle = new QFrame;
     mainTitle->setObjectName(QStringLiteral("PanMainTitle"));
-    mainTitle->setStyleSheet(QStringLiteral("QFrame#PanMainTitle { background: %1; } QLabel { color: white; }").arg(kMenuBlue));
     auto* titleLayout = new QHBoxLayout(mainTitle);
     auto* appTitle = new QLabel(AppContext::appTitle());
     QFont big = appTitle->font();
@@ -449,6 +457,8 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
     titleLayout->addStretch(1);
     titleLayout->addWidget(mainMenu);
     grid->addWidget(mainTitle, 0, 0, 1, 2);
+    // Styled in place, as the title bands are.
+    mainTitle->setStyleSheet(QStringLiteral("QFrame#PanMainTitle { background: %1; } QLabel { color: white; }").arg(kMenuBlue));
 
     m_panInfo = new QFrame;
     m_panInfo->setObjectName(QStringLiteral("PanInfo"));
@@ -485,12 +495,6 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
     m_panGuide->hide();
     grid->addWidget(m_panGuide, 2, 0, 1, 2);
 
-    const QString style = QStringLiteral(
-        "QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 10px; padding: 8px 12px;"
-        " text-align: left; font-weight: bold; }"
-        "QPushButton:hover { background: yellow; color: black; border-color: black; }"
-        "QPushButton:disabled { background: palette(button); border-color: palette(button); color: palette(mid); }")
-                              .arg(kMenuBlue);
     auto* hiddenPanels = new QWidget;
     hiddenPanels->hide();
     auto* hiddenLayout = new QVBoxLayout(hiddenPanels);
@@ -536,9 +540,6 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
     grid->setRowStretch(bottom + 2, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    // The panels are the menu's only buttons: one sheet for all of them, read once, set when
-    // they are in place (a widget styled before it has its parent is styled again then).
-    menu->setStyleSheet(style);
 }
 
 // Shown: the file, edit, help and tool menus, backup, restore and the third-printing corrections;
