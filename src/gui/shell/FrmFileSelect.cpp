@@ -169,17 +169,22 @@ QString repeatCrLf(int n) {
     return kCrLf.repeated(n);
 }
 
-QLabel* titlePanel(const QString& text, const QString& name) {
+// The title band, added to the layout and styled there: a widget styled before it has its parent
+// is styled again when it gets one.
+QLabel* titlePanel(QBoxLayout* layout, const QString& text, const QString& name) {
     auto* label = new QLabel(text);
     label->setObjectName(name);
+    layout->addWidget(label);
     label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; padding: 3px; font-weight: bold; }")
                              .arg(kMenuBlue));
     return label;
 }
 
-QPushButton* toolPanel(const QString& text, const QString& name, const QString& tip) {
+// A tool button, added to the layout and styled there like a title band.
+QPushButton* toolPanel(QBoxLayout* layout, const QString& text, const QString& name, const QString& tip) {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
+    layout->addWidget(button);
     button->setToolTip(tip);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -224,8 +229,6 @@ FrmFileSelect::FrmFileSelect(QWidget* parent) : QWidget(parent), m_tools(std::ma
     left->setObjectName(QStringLiteral("PanLeftUp"));
     auto* right = new QFrame;
     right->setObjectName(QStringLiteral("PanRight"));
-    buildLeft(left);
-    buildRight(right);
     m_spt->addWidget(left);
     m_spt->addWidget(right);
     m_spt->setStretchFactor(0, 0);
@@ -235,6 +238,10 @@ FrmFileSelect::FrmFileSelect(QWidget* parent) : QWidget(parent), m_tools(std::ma
     m_spt->setCollapsible(1, false);
     right->setMinimumWidth(kMenuFloor);
     m_spt->setSizes({300, 700});
+    // The panes are filled once the splitter holds them and has its sizes, so that nothing is
+    // measured before the hub is first laid out, and then only what it shows.
+    buildLeft(left);
+    buildRight(right);
     m_spt->installEventFilter(this);
     // Once the user moves the handle, his width stands.
     connect(m_spt, &QSplitter::splitterMoved, this, [this] { m_paneRestorePending = false; });
@@ -262,14 +269,12 @@ void FrmFileSelect::buildLeft(QWidget* left) {
     m_panTvw->setObjectName(QStringLiteral("PanTvw"));
     auto* tvwLayout = new QVBoxLayout(m_panTvw);
     tvwLayout->setContentsMargins(2, 2, 2, 2);
-    tvwLayout->addWidget(titlePanel(QStringLiteral(" ﾌｫﾙﾀﾞ処理"), QStringLiteral("PanTvwTitle_0")));
-    m_sspTool[0] = toolPanel(QStringLiteral(" ﾌｫﾙﾀﾞの作成"), QStringLiteral("sspTool_0"),
+    titlePanel(tvwLayout, QStringLiteral(" ﾌｫﾙﾀﾞ処理"), QStringLiteral("PanTvwTitle_0"));
+    m_sspTool[0] = toolPanel(tvwLayout, QStringLiteral(" ﾌｫﾙﾀﾞの作成"), QStringLiteral("sspTool_0"),
                              QStringLiteral("選択フォルダの下に新しいフォルダを作成します。"));
-    m_sspTool[1] = toolPanel(QStringLiteral(" ﾌｫﾙﾀﾞの検索"), QStringLiteral("sspTool_1"),
+    m_sspTool[1] = toolPanel(tvwLayout, QStringLiteral(" ﾌｫﾙﾀﾞの検索"), QStringLiteral("sspTool_1"),
                              QStringLiteral("検索処理へ切り替えます。"));
-    tvwLayout->addWidget(m_sspTool[0]);
-    tvwLayout->addWidget(m_sspTool[1]);
-    tvwLayout->addWidget(titlePanel(QStringLiteral(" ﾌｫﾙﾀﾞ選択(ﾂﾘｰ)"), QStringLiteral("PanTvwTitle_1")));
+    titlePanel(tvwLayout, QStringLiteral(" ﾌｫﾙﾀﾞ選択(ﾂﾘｰ)"), QStringLiteral("PanTvwTitle_1"));
     m_tvw = new QTreeWidget;
     m_tvw->setObjectName(QStringLiteral("Tvw"));
     m_tvw->setHeaderHidden(true);
@@ -285,8 +290,8 @@ void FrmFileSelect::buildLeft(QWidget* left) {
     m_panSearch->setObjectName(QStringLiteral("PanSearch"));
     auto* searchLayout = new QVBoxLayout(m_panSearch);
     searchLayout->setContentsMargins(2, 2, 2, 2);
-    m_sspTool[2] = toolPanel(QStringLiteral("ﾂﾘｰ表示"), QStringLiteral("sspTool_2"), QStringLiteral("ﾂﾘｰ表示へ切り替えます。"));
-    searchLayout->addWidget(m_sspTool[2]);
+    m_sspTool[2] = toolPanel(searchLayout, QStringLiteral("ﾂﾘｰ表示"), QStringLiteral("sspTool_2"),
+                             QStringLiteral("ﾂﾘｰ表示へ切り替えます。"));
     searchLayout->addWidget(new QLabel(QStringLiteral("ﾌｫﾙﾀﾞや発行番号等で検索を行います。")));
     auto* criteria = new QGridLayout;
     m_txtSearchFolder = new QLineEdit;
@@ -308,7 +313,7 @@ void FrmFileSelect::buildLeft(QWidget* left) {
     auto* cmdSearch = new QPushButton(QStringLiteral("検索開始(&S)"));
     cmdSearch->setObjectName(QStringLiteral("CmdSearch"));
     searchLayout->addWidget(cmdSearch, 0, Qt::AlignRight);
-    searchLayout->addWidget(titlePanel(QStringLiteral(" ﾌｫﾙﾀﾞ選択"), QStringLiteral("PanLvwTitle_0")));
+    titlePanel(searchLayout, QStringLiteral(" ﾌｫﾙﾀﾞ選択"), QStringLiteral("PanLvwTitle_0"));
     auto* openRow = new QHBoxLayout;
     auto* openText = new QLabel(QStringLiteral("ﾌｫﾙﾀﾞを選択して『開く』ﾎﾞﾀﾝを押してください"));
     openText->setWordWrap(true);
@@ -377,11 +382,10 @@ void FrmFileSelect::buildRight(QWidget* right) {
     m_panNew->setObjectName(QStringLiteral("PanNew"));
     auto* newLayout = new QVBoxLayout(m_panNew);
     newLayout->setContentsMargins(24, 16, 24, 16);
-    auto* heading = titlePanel(QStringLiteral("新規作成"), QStringLiteral("PanNewTitle"));
+    auto* heading = titlePanel(newLayout, QStringLiteral("新規作成"), QStringLiteral("PanNewTitle"));
     QFont big = heading->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     heading->setFont(big);
-    newLayout->addWidget(heading);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(new QLabel(QStringLiteral("ﾌｫﾙﾀﾞ：")));
     m_lblNewPath = new QLabel;
@@ -415,12 +419,22 @@ void FrmFileSelect::buildRight(QWidget* right) {
     m_vsVP->setWidgetResizable(true);
     auto* menu = new QWidget;
     menu->setObjectName(QStringLiteral("PanMenu"));
-    buildMenuPanel(menu);
+    // The scroll area measures its widget when it is given one: given while still empty.
     m_vsVP->setWidget(menu);
+    buildMenuPanel(menu);
     layout->addWidget(m_vsVP, 1);
 }
 
 void FrmFileSelect::buildMenuPanel(QWidget* menu) {
+    const QString style = QStringLiteral(
+        "QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 10px; padding: 8px 12px;"
+        " text-align: left; font-weight: bold; }"
+        "QPushButton:hover { background: yellow; color: black; border-color: black; }"
+        "QPushButton:disabled { background: palette(button); border-color: palette(button); color: palette(mid); }")
+                              .arg(kMenuBlue);
+    // The panels are the menu's only buttons: one sheet for all of them, read once, and set
+    // before the menu is filled so that each widget is styled once, as it comes in.
+    menu->setStyleSheet(style);
     auto* grid = new QGridLayout(menu);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setHorizontalSpacing(24);
@@ -428,7 +442,6 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
 
     auto* mainTitle = new QFrame;
     mainTitle->setObjectName(QStringLiteral("PanMainTitle"));
-    mainTitle->setStyleSheet(QStringLiteral("QFrame#PanMainTitle { background: %1; } QLabel { color: white; }").arg(kMenuBlue));
     auto* titleLayout = new QHBoxLayout(mainTitle);
     auto* appTitle = new QLabel(AppContext::appTitle());
     QFont big = appTitle->font();
@@ -444,6 +457,8 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
     titleLayout->addStretch(1);
     titleLayout->addWidget(mainMenu);
     grid->addWidget(mainTitle, 0, 0, 1, 2);
+    // Styled in place, as the title bands are.
+    mainTitle->setStyleSheet(QStringLiteral("QFrame#PanMainTitle { background: %1; } QLabel { color: white; }").arg(kMenuBlue));
 
     m_panInfo = new QFrame;
     m_panInfo->setObjectName(QStringLiteral("PanInfo"));
@@ -480,12 +495,6 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
     m_panGuide->hide();
     grid->addWidget(m_panGuide, 2, 0, 1, 2);
 
-    const QString style = QStringLiteral(
-        "QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 10px; padding: 8px 12px;"
-        " text-align: left; font-weight: bold; }"
-        "QPushButton:hover { background: yellow; color: black; border-color: black; }"
-        "QPushButton:disabled { background: palette(button); border-color: palette(button); color: palette(mid); }")
-                              .arg(kMenuBlue);
     auto* hiddenPanels = new QWidget;
     hiddenPanels->hide();
     auto* hiddenLayout = new QVBoxLayout(hiddenPanels);
@@ -494,7 +503,6 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
             continue;
         auto* panel = new QPushButton(item.caption);
         panel->setObjectName(QStringLiteral("sspMenu_%1").arg(item.index));
-        panel->setStyleSheet(style);
         panel->setMinimumWidth(300);
         panel->setCursor(Qt::PointingHandCursor);
         const int index = item.index;
@@ -508,13 +516,14 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
             hiddenLayout->addWidget(label);
         }
     }
+    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("(10号-1,10号-2-1) "));
     const auto place = [&](int index, int row, int column) {
         auto* cell = new QWidget;
         auto* cellLayout = new QHBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
         cellLayout->addWidget(m_sspMenu[index], 1);
         cellLayout->addWidget(m_menuLabel[index]);
-        m_menuLabel[index]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("(10号-1,10号-2-1) ")));
+        m_menuLabel[index]->setMinimumWidth(labelWidth);
         grid->addWidget(cell, row, column);
     };
     constexpr int kFirstRow = 3;
