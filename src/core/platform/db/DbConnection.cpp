@@ -255,11 +255,11 @@ double numberFor(const FieldDef& f, const QVariant& v) {
 
 }  // namespace
 
-QVariant coerceForField(const FieldDef& f, const QVariant& v) {
-    if (isNullValue(v))
-        return Null();
-    // A text into a text field, a whole number into a Long, a double into a Double: what the
-    // conversions below give them, without going through them.
+namespace {
+
+// A text into a text field, a whole number into a Long, a double into a Double: stored as they
+// are given, which is what the conversions give them (or refused as the conversions refuse them).
+bool storedAsGiven(const FieldDef& f, const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QString:
         if (f.isText()) {
@@ -268,22 +268,34 @@ QVariant coerceForField(const FieldDef& f, const QVariant& v) {
                 refuse(dberr::FieldTooSmall, f);
             if (!f.allowZeroLength && s.isEmpty())
                 refuse(dberr::FieldTooSmall, f);
-            return v;
+            return true;
         }
-        break;
-    case QMetaType::Int:
-        if (f.type == FieldType::Long)
-            return v;
-        break;
+        return false;
+    case QMetaType::Int: return f.type == FieldType::Long;
     case QMetaType::Double:
         if (f.type == FieldType::Double) {
             if (!std::isfinite(*static_cast<const double*>(v.constData())))
                 refuse(dberr::NumericOverflow, f);
-            return v;
+            return true;
         }
-        break;
-    default: break;
+        return false;
+    default: return false;
     }
+}
+
+}  // namespace
+
+QVariant coerceForField(const FieldDef& f, QVariant&& v) {
+    if (!isNullValue(v) && storedAsGiven(f, v))
+        return std::move(v);
+    return coerceForField(f, std::as_const(v));
+}
+
+QVariant coerceForField(const FieldDef& f, const QVariant& v) {
+    if (isNullValue(v))
+        return Null();
+    if (storedAsGiven(f, v))
+        return v;
     switch (f.type) {
     case FieldType::Text:
     case FieldType::Memo: {

@@ -43,5 +43,7 @@ QString fieldTypeName(FieldType type);
 // ConversionError, FieldTooSmall or NumericOverflow as the field refuses it. Empty and Null
 // become Null.
 QVariant coerceForField(const FieldDef& field, const QVariant& value);
+// The same, taking the value over where it is stored as it is given.
+QVariant coerceForField(const FieldDef& field, QVariant&& value);
 
 }  // namespace pel

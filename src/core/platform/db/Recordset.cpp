@@ -289,7 +289,7 @@ void Recordset::setValue(const QString& name, const QVariant& v) {
     setValue(checkedIndex(name), v);
 }
 
-void Recordset::setValue(int index, const QVariant& v) {
+const FieldDef& Recordset::writableField(int index) {
     conn();
     if (index < 0 || index >= fieldCount())
         throwDbError(dberr::ItemNotFound, QString::number(index));
@@ -297,7 +297,16 @@ void Recordset::setValue(int index, const QVariant& v) {
         throwDbError(dberr::UpdateWithoutEdit);
     if (m_info->writeNames[size_t(index)].isEmpty())
         throwDbError(dberr::ReadOnly);  // a computed column, or one of another table
-    m_buffer[size_t(index)] = coerceForField(m_info->fields[size_t(index)], v);
+    return m_info->fields[size_t(index)];
+}
+
+void Recordset::setValue(int index, const QVariant& v) {
+    m_buffer[size_t(index)] = coerceForField(writableField(index), v);
+    m_assigned[qsizetype(index)] = '1';
+}
+
+void Recordset::setValue(int index, QVariant&& v) {
+    m_buffer[size_t(index)] = coerceForField(writableField(index), std::move(v));
     m_assigned[qsizetype(index)] = '1';
 }
 

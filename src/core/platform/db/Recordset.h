@@ -51,6 +51,7 @@ public:
     // Assigns a field of the row being edited or added, converted to the field's type.
     void setValue(const QString& name, const QVariant& v);
     void setValue(int index, const QVariant& v);
+    void setValue(int index, QVariant&& v);
 
     void addNew();
     void edit();
@@ -87,6 +88,8 @@ private:
     bool fetchTableRow(const QString& where, const QVariantList& params, const char* order);
     const std::vector<QVariant>& currentValues();
     int checkedIndex(const QString& name) const;
+    // The field an assignment goes to, raising what assigning it raises.
+    const FieldDef& writableField(int index);
     void requireCurrent();
     void requireUpdatable() const;
 
