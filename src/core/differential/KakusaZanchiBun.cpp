@@ -263,8 +263,9 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
         const qint32 code = CLng(parcel->COLDATA(QStringLiteral("F_CODE")));
         const ZanchiBun bun = BuildZanchiBun(obYouin, n, lnChiikiKbn, szYoutoName);
         if (bBaishu) {
-            RecordsetPtr rs = obDB.openSnapshot(
-                QStringLiteral("SELECT * FROM %1 WHERE F_ZAN_OYA_CODE = ?").arg(ClsTOMTaisho().TableName()), {code});
+            static const QString sql =
+                QStringLiteral("SELECT F_CODE FROM %1 WHERE F_ZAN_OYA_CODE = ?").arg(ClsTOMTaisho().TableName());
+            RecordsetPtr rs = obDB.openSnapshot(sql, {code});
             std::vector<qint32> remaining;
             for (; !rs->eof(); rs->moveNext())
                 remaining.push_back(CLng(rs->value(QStringLiteral("F_CODE"))));

@@ -188,7 +188,34 @@ const CaseSlot& incomeSlot1() {
 
 enum LoadFlag { kDataOnly = 1, kMirror = 2, kStandardSugi = 4 };
 
+// The columns of a factor row that a save writes from the items, in the order compared.
+enum SheetColumn { kParentCol, kJyokenCol, kKomokuCol, kPrintCol, kDataCol, kRankCol, kShuseiCol, kCalcCol, kSheetCols };
+const char* const kSheetColumnNames[kSheetCols] = {"F_PARENT_CODE", "F_JYOKEN_NAME", "F_KOMOKU_NAME",
+                                                   "F_PRINT_KBN",   "F_DATA",        "F_RANK",
+                                                   "F_SHUSEI_KAKUSA", "F_CALC_KAKUSA"};
+
+// Whether a stored row holds what replacing the sheet writes for the item; same(column, value)
+// tells whether the row's column stores the value.
+template <typename Item, typename Same>
+bool storesItem(const Item& item, const QVariant& owner, const QVariant& printKbn, const Same& same) {
+    return same(kParentCol, owner) && same(kJyokenCol, item.JyokenName) && same(kKomokuCol, item.KomokuName) &&
+           same(kPrintCol, printKbn) && same(kDataCol, item.Data) && same(kRankCol, item.Rank) &&
+           same(kShuseiCol, item.ShuseiKakusa) && same(kCalcCol, item.CalcKakusa);
+}
+
 }  // namespace
+
+// The rows of an owner's factor sheet as loading read them, in key order, with the mark of the
+// file taken before the read: while the file is unchanged since, they are what it stores.
+struct ClsYouinAll::StoredSheet {
+    const Database* db = nullptr;
+    QString table;
+    qint32 owner = 0;
+    ContentMark mark;
+    qsizetype fieldCount = 0;  // of the table
+    std::array<FieldDef, kSheetCols> fields;
+    std::vector<std::array<QVariant, kSheetCols>> rows;
+};
 
 ClsYouinAll::YouinRow::YouinRow() = default;
 ClsYouinAll::YouinRow::~YouinRow() = default;
@@ -303,11 +330,32 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     static const QStringList kRead{QStringLiteral("F_JYOKEN_NAME"), QStringLiteral("F_KOMOKU_NAME"),
                                    QStringLiteral("F_DATA"), QStringLiteral("F_RANK"),
                                    QStringLiteral("F_SHUSEI_KAKUSA")};
+    // The sheet of the kind a save writes is kept as read, with the columns the save compares.
+    static const QStringList kKept{QStringLiteral("F_CODE"), QStringLiteral("F_PARENT_CODE"),
+                                   QStringLiteral("F_PRINT_KBN"), QStringLiteral("F_CALC_KAKUSA")};
+    const bool keep = eYouinKbn == m_youinKbn && (eYouinKbn == 1 || eYouinKbn == 2);
+    std::unique_ptr<StoredSheet> kept;
+    if (keep) {
+        kept = std::make_unique<StoredSheet>();
+        kept->mark = obDB.contentMark();  // before the read: whatever changes after it shows
+    }
+    const QList<FieldDef> fields = obDB.fields(szTable);
     QStringList columns;
-    for (const FieldDef& field : obDB.fields(szTable))
+    QString code;
+    for (const FieldDef& field : fields) {
         for (const QString& name : kRead)
             if (field.name.compare(name, Qt::CaseInsensitive) == 0)
                 columns << field.name;
+        if (keep)
+            for (const QString& name : kKept)
+                if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+                    columns << field.name;
+        if (keep && code.isEmpty() && field.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
+            code = field.name;
+    }
+    // Keys are read as 32-bit numbers: their order is SQLite's only while each fits.
+    if (!code.isEmpty())
+        columns << QStringLiteral("(%1 BETWEEN -2147483648 AND 2147483647) AS PEL_KEY_FITS").arg(code);
     RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT %1 FROM %2 WHERE F_PARENT_CODE = ?")
                                             .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), szTable),
                                         {lnParentCode});
@@ -316,7 +364,29 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     const int dataField = rs->fieldIndex(QStringLiteral("F_DATA"));
     const int rankField = rs->fieldIndex(QStringLiteral("F_RANK"));
     const int shuseiField = rs->fieldIndex(QStringLiteral("F_SHUSEI_KAKUSA"));
+    std::array<int, kSheetCols> keptFields{};
+    int codeField = -1, fitsField = -1;
+    if (kept) {
+        for (int c = 0; c < kSheetCols; ++c)
+            keptFields[size_t(c)] = rs->fieldIndex(QLatin1String(kSheetColumnNames[c]));
+        codeField = rs->fieldIndex(QStringLiteral("F_CODE"));
+        fitsField = rs->fieldIndex(QStringLiteral("PEL_KEY_FITS"));
+        if (codeField < 0 || fitsField < 0 || std::find(keptFields.begin(), keptFields.end(), -1) != keptFields.end())
+            kept.reset();  // a sheet the save's comparison refuses is read back then
+    }
+    std::vector<std::pair<qint32, std::array<QVariant, kSheetCols>>> keptRows;
     for (; !rs->eof(); rs->moveNext()) {
+        if (kept) {
+            const QVariant key = rs->value(codeField);
+            if (key.typeId() != QMetaType::Int || CLng(rs->value(fitsField)) != 1) {
+                kept.reset();
+            } else {
+                std::array<QVariant, kSheetCols> values;
+                for (int c = 0; c < kSheetCols; ++c)
+                    values[size_t(c)] = rs->value(keptFields[size_t(c)]);
+                keptRows.emplace_back(*static_cast<const int*>(key.constData()), std::move(values));
+            }
+        }
         const QString jyoken = text(rs->value(jyokenField));
         const QString komoku = text(rs->value(komokuField));
         auto found = std::find_if(list->begin(), list->end(), [&](const YouinItem& item) {
@@ -333,6 +403,23 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
         found->Rank = (flags & kMirror) && komoku == QStringLiteral("面大増価") ? mirroredRank(rank) : rank;
         found->ShuseiKakusa = NzVal(rs->value(shuseiField));
     }
+    if (!kept)
+        return;
+    // In key order, as the save's comparison reads them; keys alike leave the order in doubt.
+    std::sort(keptRows.begin(), keptRows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < keptRows.size(); ++i)
+        if (keptRows[i - 1].first == keptRows[i].first)
+            return;
+    kept->db = &obDB;
+    kept->table = szTable;
+    kept->owner = lnParentCode;
+    kept->fieldCount = fields.size();
+    for (int c = 0; c < kSheetCols; ++c)
+        kept->fields[size_t(c)] = rs->field(keptFields[size_t(c)]);
+    kept->rows.reserve(keptRows.size());
+    for (auto& keptRow : keptRows)
+        kept->rows.push_back(std::move(keptRow.second));
+    row.Stored[size_t(eYouinKbn - 1)] = std::move(kept);
 }
 
 void ClsYouinAll::calcRowConditions(qint32 lnTBLIndex) {
@@ -596,17 +683,40 @@ bool ClsYouinAll::storedSheetMatches(Database& obDB, FactorRowRecord& rows, cons
     for (const int f : {code, parent, jyoken, komoku, print, data, rank, shusei, calc})
         if (f < 0)
             return false;
-    auto same = [&](int f, const QVariant& value) { return storesAs(rs->field(f), rs->value(f), value); };
+    const int columns[kSheetCols] = {parent, jyoken, komoku, print, data, rank, shusei, calc};
+    auto same = [&](int c, const QVariant& value) {
+        return storesAs(rs->field(columns[c]), rs->value(columns[c]), value);
+    };
     for (const YouinItem& item : items) {
         if (rs->eof())
             return false;
-        if (!same(parent, owner) || !same(jyoken, item.JyokenName) || !same(komoku, item.KomokuName) ||
-            !same(print, printKbn) || !same(data, item.Data) || !same(rank, item.Rank) ||
-            !same(shusei, item.ShuseiKakusa) || !same(calc, item.CalcKakusa))
+        if (!storesItem(item, owner, printKbn, same))
             return false;
         rs->moveNext();
     }
     return rs->eof();
+}
+
+bool ClsYouinAll::sheetUnchanged(YouinRow& row, Database& obDB, FactorRowRecord& rows, const QVariant& owner,
+                                 const ItemList& items) const {
+    const StoredSheet* kept =
+        m_youinKbn == 1 || m_youinKbn == 2 ? row.Stored[size_t(m_youinKbn - 1)].get() : nullptr;
+    if (!kept || kept->db != &obDB || kept->table != rows.TableName() || owner.typeId() != QMetaType::Int ||
+        *static_cast<const int*>(owner.constData()) != kept->owner || !obDB.unchangedSince(kept->mark))
+        return storedSheetMatches(obDB, rows, owner, items);
+    rows.Clear();
+    const QVariant printKbn = rows.COLDATA(QStringLiteral("F_PRINT_KBN"));
+    if (kept->fieldCount != rows.ItemCount() || kept->rows.size() != items.size())
+        return false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::array<QVariant, kSheetCols>& stored = kept->rows[i];
+        auto same = [&](int c, const QVariant& value) {
+            return storesAs(kept->fields[size_t(c)], stored[size_t(c)], value);
+        };
+        if (!storesItem(items[i], owner, printKbn, same))
+            return false;
+    }
+    return true;
 }
 
 void ClsYouinAll::SaveData() {
@@ -630,7 +740,7 @@ void ClsYouinAll::saveData(bool bChangedOnly) {
         const std::unique_ptr<FactorRowRecord> factorRows = newFactorRows(row.DataKbn, m_youinKbn);
         const ItemList* list = itemList(row, m_youinKbn);
         const QVariant owner = row.DataObj->COLDATA(QStringLiteral("F_CODE"));
-        if (factorRows && list && !(bChangedOnly && storedSheetMatches(db, *factorRows, owner, *list))) {
+        if (factorRows && list && !(bChangedOnly && sheetUnchanged(row, db, *factorRows, owner, *list))) {
             factorRows->setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
             requireSuccess(factorRows->replaceParentRows(db, qint32(list->size()), [&](qint32 j, FactorRowRecord& r) {
                 const YouinItem& item = (*list)[size_t(j)];
