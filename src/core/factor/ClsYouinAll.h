@@ -17,6 +17,7 @@ class ClsKomokuData;
 class ClsTHijunMain;
 class FactorRowRecord;
 class GridModel;
+class Recordset;
 class TableRecord;
 struct YouinCellPlan;
 
@@ -379,8 +380,12 @@ private:
     // replacement with the items would write (their keys aside).
     static bool storedSheetMatches(Database& obDB, FactorRowRecord& rows, const QVariant& owner,
                                    const ItemList& items);
-    // The same answer from what loading read of the sheet while its file provably has not
-    // changed since; otherwise read back as above.
+    // Whether the rows from the current one on hold, in order, exactly what the replacement
+    // writes for the items, the print flag as the cleared record gives it.
+    static bool rowsStoreItems(Recordset& rs, const FactorRowRecord& rows, const QVariant& owner,
+                               const ItemList& items);
+    // The same answer as storedSheetMatches from what loading read of the sheet while its file
+    // provably has not changed since; otherwise read back.
     bool sheetUnchanged(YouinRow& row, Database& obDB, FactorRowRecord& rows, const QVariant& owner,
                         const ItemList& items) const;
     void writeData(qint32 lnTBLIndex, qint32 lnPosition, const QString& szData);

@@ -188,21 +188,6 @@ const CaseSlot& incomeSlot1() {
 
 enum LoadFlag { kDataOnly = 1, kMirror = 2, kStandardSugi = 4 };
 
-// The columns of a factor row that a save writes from the items, in the order compared.
-enum SheetColumn { kParentCol, kJyokenCol, kKomokuCol, kPrintCol, kDataCol, kRankCol, kShuseiCol, kCalcCol, kSheetCols };
-const char* const kSheetColumnNames[kSheetCols] = {"F_PARENT_CODE", "F_JYOKEN_NAME", "F_KOMOKU_NAME",
-                                                   "F_PRINT_KBN",   "F_DATA",        "F_RANK",
-                                                   "F_SHUSEI_KAKUSA", "F_CALC_KAKUSA"};
-
-// Whether a stored row holds what replacing the sheet writes for the item; same(column, value)
-// tells whether the row's column stores the value.
-template <typename Item, typename Same>
-bool storesItem(const Item& item, const QVariant& owner, const QVariant& printKbn, const Same& same) {
-    return same(kParentCol, owner) && same(kJyokenCol, item.JyokenName) && same(kKomokuCol, item.KomokuName) &&
-           same(kPrintCol, printKbn) && same(kDataCol, item.Data) && same(kRankCol, item.Rank) &&
-           same(kShuseiCol, item.ShuseiKakusa) && same(kCalcCol, item.CalcKakusa);
-}
-
 }  // namespace
 
 // The rows of an owner's factor sheet as loading read them, in key order, with the mark of the
@@ -213,8 +198,7 @@ struct ClsYouinAll::StoredSheet {
     qint32 owner = 0;
     ContentMark mark;
     qsizetype fieldCount = 0;  // of the table
-    std::array<FieldDef, kSheetCols> fields;
-    std::vector<std::array<QVariant, kSheetCols>> rows;
+    RecordsetPtr rows;
 };
 
 ClsYouinAll::YouinRow::YouinRow() = default;
@@ -364,28 +348,28 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     const int dataField = rs->fieldIndex(QStringLiteral("F_DATA"));
     const int rankField = rs->fieldIndex(QStringLiteral("F_RANK"));
     const int shuseiField = rs->fieldIndex(QStringLiteral("F_SHUSEI_KAKUSA"));
-    std::array<int, kSheetCols> keptFields{};
     int codeField = -1, fitsField = -1;
     if (kept) {
-        for (int c = 0; c < kSheetCols; ++c)
-            keptFields[size_t(c)] = rs->fieldIndex(QLatin1String(kSheetColumnNames[c]));
         codeField = rs->fieldIndex(QStringLiteral("F_CODE"));
         fitsField = rs->fieldIndex(QStringLiteral("PEL_KEY_FITS"));
-        if (codeField < 0 || fitsField < 0 || std::find(keptFields.begin(), keptFields.end(), -1) != keptFields.end())
-            kept.reset();  // a sheet the save's comparison refuses is read back then
+        if (codeField < 0 || fitsField < 0)
+            kept.reset();
     }
-    std::vector<std::pair<qint32, std::array<QVariant, kSheetCols>>> keptRows;
+    // Kept only when read in key order already (keys one after another rising): then the rows
+    // stand as the save's comparison reads them, ordered by F_CODE.
+    std::optional<int> lastKey;
     for (; !rs->eof(); rs->moveNext()) {
         if (kept) {
             const QVariant key = rs->value(codeField);
-            if (key.typeId() != QMetaType::Int || CLng(rs->value(fitsField)) != 1) {
+            const QVariant fits = rs->value(fitsField);
+            const bool wholeKey = key.typeId() == QMetaType::Int &&
+                                  ((fits.typeId() == QMetaType::Int && *static_cast<const int*>(fits.constData()) == 1) ||
+                                   (fits.typeId() == QMetaType::LongLong &&
+                                    *static_cast<const qlonglong*>(fits.constData()) == 1));
+            if (!wholeKey || (lastKey && *lastKey >= *static_cast<const int*>(key.constData())))
                 kept.reset();
-            } else {
-                std::array<QVariant, kSheetCols> values;
-                for (int c = 0; c < kSheetCols; ++c)
-                    values[size_t(c)] = rs->value(keptFields[size_t(c)]);
-                keptRows.emplace_back(*static_cast<const int*>(key.constData()), std::move(values));
-            }
+            else
+                lastKey = *static_cast<const int*>(key.constData());
         }
         const QString jyoken = text(rs->value(jyokenField));
         const QString komoku = text(rs->value(komokuField));
@@ -405,20 +389,11 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     }
     if (!kept)
         return;
-    // In key order, as the save's comparison reads them; keys alike leave the order in doubt.
-    std::sort(keptRows.begin(), keptRows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 1; i < keptRows.size(); ++i)
-        if (keptRows[i - 1].first == keptRows[i].first)
-            return;
     kept->db = &obDB;
     kept->table = szTable;
     kept->owner = lnParentCode;
     kept->fieldCount = fields.size();
-    for (int c = 0; c < kSheetCols; ++c)
-        kept->fields[size_t(c)] = rs->field(keptFields[size_t(c)]);
-    kept->rows.reserve(keptRows.size());
-    for (auto& keptRow : keptRows)
-        kept->rows.push_back(std::move(keptRow.second));
+    kept->rows = std::move(rs);
     row.Stored[size_t(eYouinKbn - 1)] = std::move(kept);
 }
 
@@ -671,52 +646,44 @@ void ClsYouinAll::LoadRuijiPrtTree(const TableRecord& obTFmt) {
 bool ClsYouinAll::storedSheetMatches(Database& obDB, FactorRowRecord& rows, const QVariant& owner,
                                      const ItemList& items) {
     rows.Clear();
-    const QVariant printKbn = rows.COLDATA(QStringLiteral("F_PRINT_KBN"));
     RecordsetPtr rs = obDB.openSnapshot(
         QStringLiteral("SELECT * FROM %1 WHERE F_PARENT_CODE = ? ORDER BY F_CODE").arg(rows.TableName()), {owner});
-    if (rs->fieldCount() != rows.ItemCount())
-        return false;
-    auto field = [&](const char* name) { return rs->fieldIndex(QLatin1String(name)); };
+    return rs->fieldCount() == rows.ItemCount() && rowsStoreItems(*rs, rows, owner, items);
+}
+
+bool ClsYouinAll::rowsStoreItems(Recordset& rs, const FactorRowRecord& rows, const QVariant& owner,
+                                 const ItemList& items) {
+    const QVariant printKbn = rows.COLDATA(QStringLiteral("F_PRINT_KBN"));
+    auto field = [&](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
     const int code = field("F_CODE"), parent = field("F_PARENT_CODE"), jyoken = field("F_JYOKEN_NAME"),
               komoku = field("F_KOMOKU_NAME"), print = field("F_PRINT_KBN"), data = field("F_DATA"),
               rank = field("F_RANK"), shusei = field("F_SHUSEI_KAKUSA"), calc = field("F_CALC_KAKUSA");
     for (const int f : {code, parent, jyoken, komoku, print, data, rank, shusei, calc})
         if (f < 0)
             return false;
-    const int columns[kSheetCols] = {parent, jyoken, komoku, print, data, rank, shusei, calc};
-    auto same = [&](int c, const QVariant& value) {
-        return storesAs(rs->field(columns[c]), rs->value(columns[c]), value);
-    };
+    auto same = [&](int f, const QVariant& value) { return storesAs(rs.field(f), rs.value(f), value); };
     for (const YouinItem& item : items) {
-        if (rs->eof())
+        if (rs.eof())
             return false;
-        if (!storesItem(item, owner, printKbn, same))
+        if (!same(parent, owner) || !same(jyoken, item.JyokenName) || !same(komoku, item.KomokuName) ||
+            !same(print, printKbn) || !same(data, item.Data) || !same(rank, item.Rank) ||
+            !same(shusei, item.ShuseiKakusa) || !same(calc, item.CalcKakusa))
             return false;
-        rs->moveNext();
+        rs.moveNext();
     }
-    return rs->eof();
+    return rs.eof();
 }
 
 bool ClsYouinAll::sheetUnchanged(YouinRow& row, Database& obDB, FactorRowRecord& rows, const QVariant& owner,
                                  const ItemList& items) const {
-    const StoredSheet* kept =
-        m_youinKbn == 1 || m_youinKbn == 2 ? row.Stored[size_t(m_youinKbn - 1)].get() : nullptr;
+    StoredSheet* kept = m_youinKbn == 1 || m_youinKbn == 2 ? row.Stored[size_t(m_youinKbn - 1)].get() : nullptr;
     if (!kept || kept->db != &obDB || kept->table != rows.TableName() || owner.typeId() != QMetaType::Int ||
         *static_cast<const int*>(owner.constData()) != kept->owner || !obDB.unchangedSince(kept->mark))
         return storedSheetMatches(obDB, rows, owner, items);
     rows.Clear();
-    const QVariant printKbn = rows.COLDATA(QStringLiteral("F_PRINT_KBN"));
-    if (kept->fieldCount != rows.ItemCount() || kept->rows.size() != items.size())
-        return false;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const std::array<QVariant, kSheetCols>& stored = kept->rows[i];
-        auto same = [&](int c, const QVariant& value) {
-            return storesAs(kept->fields[size_t(c)], stored[size_t(c)], value);
-        };
-        if (!storesItem(items[i], owner, printKbn, same))
-            return false;
-    }
-    return true;
+    if (kept->rows->recordCount() > 0)
+        kept->rows->moveFirst();
+    return kept->fieldCount == rows.ItemCount() && rowsStoreItems(*kept->rows, rows, owner, items);
 }
 
 void ClsYouinAll::SaveData() {

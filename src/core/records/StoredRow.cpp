@@ -6,9 +6,38 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/TableRecord.h"
 
+#include <cmath>
+
 namespace pel {
 
 bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& value) {
+    // The commonest pairs, which the conversion writes as they are unless it refuses them (a text
+    // too long or empty where the field takes no empty text, a number not finite), told without
+    // copying the value: a save compares every value of every row it would write.
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        if (field.isText()) {
+            const QString& s = *static_cast<const QString*>(value.constData());
+            if ((field.type == FieldType::Text && field.size > 0 && s.size() > field.size) ||
+                (!field.allowZeroLength && s.isEmpty()))
+                return false;
+            return stored.typeId() == QMetaType::QString && *static_cast<const QString*>(stored.constData()) == s;
+        }
+        break;
+    case QMetaType::Double:
+        if (field.type == FieldType::Double) {
+            const double d = *static_cast<const double*>(value.constData());
+            return std::isfinite(d) && stored.typeId() == QMetaType::Double &&
+                   *static_cast<const double*>(stored.constData()) == d;
+        }
+        break;
+    case QMetaType::Int:
+        if (field.type == FieldType::Long)
+            return stored.typeId() == QMetaType::Int &&
+                   *static_cast<const int*>(stored.constData()) == *static_cast<const int*>(value.constData());
+        break;
+    default: break;
+    }
     QVariant written;
     try {
         written = coerceForField(field, value);
