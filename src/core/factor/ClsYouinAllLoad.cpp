@@ -315,8 +315,8 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
                                    QStringLiteral("F_DATA"), QStringLiteral("F_RANK"),
                                    QStringLiteral("F_SHUSEI_KAKUSA")};
     // The sheet of the kind a save writes is kept as read, with the columns the save compares.
-    static const QStringList kKept{QStringLiteral("F_CODE"), QStringLiteral("F_PARENT_CODE"),
-                                   QStringLiteral("F_PRINT_KBN"), QStringLiteral("F_CALC_KAKUSA")};
+    static const QStringList kKept{QStringLiteral("F_PARENT_CODE"), QStringLiteral("F_PRINT_KBN"),
+                                   QStringLiteral("F_CALC_KAKUSA")};
     const bool keep = eYouinKbn == m_youinKbn && (eYouinKbn == 1 || eYouinKbn == 2);
     std::unique_ptr<StoredSheet> kept;
     if (keep) {
@@ -337,9 +337,10 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
         if (keep && code.isEmpty() && field.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
             code = field.name;
     }
-    // Keys are read as 32-bit numbers: their order is SQLite's only while each fits.
+    // The key as the file holds it, untyped by its field: a whole number that fits 32 bits reads
+    // as one, anything else (which a Long field would read cut or converted) does not.
     if (!code.isEmpty())
-        columns << QStringLiteral("(%1 BETWEEN -2147483648 AND 2147483647) AS PEL_KEY_FITS").arg(code);
+        columns << QStringLiteral("+%1 AS %1").arg(code);
     RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT %1 FROM %2 WHERE F_PARENT_CODE = ?")
                                             .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), szTable),
                                         {lnParentCode});
@@ -348,25 +349,16 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     const int dataField = rs->fieldIndex(QStringLiteral("F_DATA"));
     const int rankField = rs->fieldIndex(QStringLiteral("F_RANK"));
     const int shuseiField = rs->fieldIndex(QStringLiteral("F_SHUSEI_KAKUSA"));
-    int codeField = -1, fitsField = -1;
-    if (kept) {
-        codeField = rs->fieldIndex(QStringLiteral("F_CODE"));
-        fitsField = rs->fieldIndex(QStringLiteral("PEL_KEY_FITS"));
-        if (codeField < 0 || fitsField < 0)
-            kept.reset();
-    }
+    const int codeField = kept ? rs->fieldIndex(QStringLiteral("F_CODE")) : -1;
+    if (codeField < 0)
+        kept.reset();
     // Kept only when read in key order already (keys one after another rising): then the rows
     // stand as the save's comparison reads them, ordered by F_CODE.
     std::optional<int> lastKey;
     for (; !rs->eof(); rs->moveNext()) {
         if (kept) {
             const QVariant key = rs->value(codeField);
-            const QVariant fits = rs->value(fitsField);
-            const bool wholeKey = key.typeId() == QMetaType::Int &&
-                                  ((fits.typeId() == QMetaType::Int && *static_cast<const int*>(fits.constData()) == 1) ||
-                                   (fits.typeId() == QMetaType::LongLong &&
-                                    *static_cast<const qlonglong*>(fits.constData()) == 1));
-            if (!wholeKey || (lastKey && *lastKey >= *static_cast<const int*>(key.constData())))
+            if (key.typeId() != QMetaType::Int || (lastKey && *lastKey >= *static_cast<const int*>(key.constData())))
                 kept.reset();
             else
                 lastKey = *static_cast<const int*>(key.constData());
