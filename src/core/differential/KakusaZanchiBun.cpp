@@ -12,6 +12,8 @@
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/worksheets/ClsTOMZanchi.h"
 
+#include <QHash>
+#include <optional>
 #include <vector>
 
 namespace pel {
@@ -216,6 +218,28 @@ QString fitted(const ClsTOMZanchi& record, const char* column, const QString& te
     return width > 0 && text.size() > width ? text.left(width) : text;
 }
 
+// The remaining parcels of every parcel they were cut from, in the order the file gives them, read
+// at once; nullopt where a parent's key is not a whole number as the file holds it (then only the
+// file's own comparison tells which parcels it names).
+std::optional<QHash<qint32, std::vector<qint32>>> remainingParcels(Database& obDB) {
+    static const QString sql =
+        QStringLiteral("SELECT F_CODE, F_ZAN_OYA_CODE, (typeof(F_ZAN_OYA_CODE) = 'integer' AND F_ZAN_OYA_CODE "
+                       "BETWEEN -2147483648 AND 2147483647) AS PEL_PARENT_FITS FROM %1 WHERE F_ZAN_OYA_CODE IS NOT NULL")
+            .arg(ClsTOMTaisho().TableName());
+    RecordsetPtr rs = obDB.openSnapshot(sql);
+    const int codeField = rs->fieldIndex(QStringLiteral("F_CODE"));
+    const int parentField = rs->fieldIndex(QStringLiteral("F_ZAN_OYA_CODE"));
+    const int fitsField = rs->fieldIndex(QStringLiteral("PEL_PARENT_FITS"));
+    QHash<qint32, std::vector<qint32>> remaining;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant parent = rs->value(parentField);
+        if (parent.typeId() != QMetaType::Int || CLng(rs->value(fitsField)) != 1)
+            return std::nullopt;
+        remaining[*static_cast<const int*>(parent.constData())].push_back(CLng(rs->value(codeField)));
+    }
+    return remaining;
+}
+
 // Reads the record of the parcel and, when there is one, sets the columns in order and rewrites
 // it (bChangedOnly: unless its row already holds all that). A record read but not rewritten
 // raises.
@@ -254,6 +278,8 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
         return;
     ClsTOMZanchi record;
     record.setDBZanchiRituObj(obZanchiRitu);
+    const std::optional<QHash<qint32, std::vector<qint32>>> remainingOf =
+        bBaishu ? remainingParcels(obDB) : std::nullopt;
     for (qint32 n = 2; n <= obYouin.TreeCnt(); ++n) {
         if (obYouin.DataKbn(n) != 6)
             continue;
@@ -263,12 +289,16 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
         const qint32 code = CLng(parcel->COLDATA(QStringLiteral("F_CODE")));
         const ZanchiBun bun = BuildZanchiBun(obYouin, n, lnChiikiKbn, szYoutoName);
         if (bBaishu) {
-            RecordsetPtr rs = obDB.openSnapshot(
-                QStringLiteral("SELECT * FROM %1 WHERE F_ZAN_OYA_CODE = ?").arg(ClsTOMTaisho().TableName()), {code});
             std::vector<qint32> remaining;
-            for (; !rs->eof(); rs->moveNext())
-                remaining.push_back(CLng(rs->value(QStringLiteral("F_CODE"))));
-            rs.reset();
+            if (remainingOf) {
+                remaining = remainingOf->value(code);
+            } else {
+                static const QString sql =
+                    QStringLiteral("SELECT F_CODE FROM %1 WHERE F_ZAN_OYA_CODE = ?").arg(ClsTOMTaisho().TableName());
+                RecordsetPtr rs = obDB.openSnapshot(sql, {code});
+                for (; !rs->eof(); rs->moveNext())
+                    remaining.push_back(CLng(rs->value(QStringLiteral("F_CODE"))));
+            }
             for (const qint32 zan : remaining)
                 writeRecord(record, obDB, zan,
                             {{"F_TEKIYO3", bun.list},

@@ -17,6 +17,7 @@ class ClsKomokuData;
 class ClsTHijunMain;
 class FactorRowRecord;
 class GridModel;
+class Recordset;
 class TableRecord;
 struct YouinCellPlan;
 
@@ -325,6 +326,9 @@ private:
     };
     using ItemList = std::vector<YouinItem>;
 
+    // What loading read of a stored factor sheet (StoredSheet in ClsYouinAllLoad.cpp).
+    struct StoredSheet;
+
     // One tree row.
     struct YouinRow {
         YouinRow();
@@ -341,6 +345,9 @@ private:
         double BaishuKakaku = 0;  // purchase price of a parcel (mode 1)
         double SaikouKakaku = 0;  // row 1: highest and lowest purchase price (mode 1)
         double SaiteiKakaku = 0;
+        // The stored factor sheet of each kind (1, 2) as loading read it, for a close to compare
+        // with while its file has not changed.
+        std::array<std::unique_ptr<StoredSheet>, 2> Stored;
     };
 
     // ---- Rows and items (ClsYouinAll.cpp) ----
@@ -373,6 +380,14 @@ private:
     // replacement with the items would write (their keys aside).
     static bool storedSheetMatches(Database& obDB, FactorRowRecord& rows, const QVariant& owner,
                                    const ItemList& items);
+    // Whether the rows from the current one on hold, in order, exactly what the replacement
+    // writes for the items, the print flag as the cleared record gives it.
+    static bool rowsStoreItems(Recordset& rs, const FactorRowRecord& rows, const QVariant& owner,
+                               const ItemList& items);
+    // The same answer as storedSheetMatches from what loading read of the sheet while its file
+    // provably has not changed since; otherwise read back.
+    bool sheetUnchanged(YouinRow& row, Database& obDB, FactorRowRecord& rows, const QVariant& owner,
+                        const ItemList& items) const;
     void writeData(qint32 lnTBLIndex, qint32 lnPosition, const QString& szData);
     void writeRank(qint32 lnTBLIndex, qint32 lnPosition, const QString& szRank);
     void writeDifferential(qint32 lnTBLIndex, qint32 lnPosition, double dValue, bool bDecided);

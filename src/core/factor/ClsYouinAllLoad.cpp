@@ -190,6 +190,17 @@ enum LoadFlag { kDataOnly = 1, kMirror = 2, kStandardSugi = 4 };
 
 }  // namespace
 
+// The rows of an owner's factor sheet as loading read them, in key order, with the mark of the
+// file taken before the read: while the file is unchanged since, they are what it stores.
+struct ClsYouinAll::StoredSheet {
+    const Database* db = nullptr;
+    QString table;
+    qint32 owner = 0;
+    ContentMark mark;
+    qsizetype fieldCount = 0;  // of the table
+    RecordsetPtr rows;
+};
+
 ClsYouinAll::YouinRow::YouinRow() = default;
 ClsYouinAll::YouinRow::~YouinRow() = default;
 
@@ -303,11 +314,33 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     static const QStringList kRead{QStringLiteral("F_JYOKEN_NAME"), QStringLiteral("F_KOMOKU_NAME"),
                                    QStringLiteral("F_DATA"), QStringLiteral("F_RANK"),
                                    QStringLiteral("F_SHUSEI_KAKUSA")};
+    // The sheet of the kind a save writes is kept as read, with the columns the save compares.
+    static const QStringList kKept{QStringLiteral("F_PARENT_CODE"), QStringLiteral("F_PRINT_KBN"),
+                                   QStringLiteral("F_CALC_KAKUSA")};
+    const bool keep = eYouinKbn == m_youinKbn && (eYouinKbn == 1 || eYouinKbn == 2);
+    std::unique_ptr<StoredSheet> kept;
+    if (keep) {
+        kept = std::make_unique<StoredSheet>();
+        kept->mark = obDB.contentMark();  // before the read: whatever changes after it shows
+    }
+    const QList<FieldDef> fields = obDB.fields(szTable);
     QStringList columns;
-    for (const FieldDef& field : obDB.fields(szTable))
+    QString code;
+    for (const FieldDef& field : fields) {
         for (const QString& name : kRead)
             if (field.name.compare(name, Qt::CaseInsensitive) == 0)
                 columns << field.name;
+        if (keep)
+            for (const QString& name : kKept)
+                if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+                    columns << field.name;
+        if (keep && code.isEmpty() && field.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
+            code = field.name;
+    }
+    // The key as the file holds it, untyped by its field: a whole number that fits 32 bits reads
+    // as one, anything else (which a Long field would read cut or converted) does not.
+    if (!code.isEmpty())
+        columns << QStringLiteral("+%1 AS %1").arg(code);
     RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT %1 FROM %2 WHERE F_PARENT_CODE = ?")
                                             .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), szTable),
                                         {lnParentCode});
@@ -316,7 +349,20 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     const int dataField = rs->fieldIndex(QStringLiteral("F_DATA"));
     const int rankField = rs->fieldIndex(QStringLiteral("F_RANK"));
     const int shuseiField = rs->fieldIndex(QStringLiteral("F_SHUSEI_KAKUSA"));
+    const int codeField = kept ? rs->fieldIndex(QStringLiteral("F_CODE")) : -1;
+    if (codeField < 0)
+        kept.reset();
+    // Kept only when read in key order already (keys one after another rising): then the rows
+    // stand as the save's comparison reads them, ordered by F_CODE.
+    std::optional<int> lastKey;
     for (; !rs->eof(); rs->moveNext()) {
+        if (kept) {
+            const QVariant key = rs->value(codeField);
+            if (key.typeId() != QMetaType::Int || (lastKey && *lastKey >= *static_cast<const int*>(key.constData())))
+                kept.reset();
+            else
+                lastKey = *static_cast<const int*>(key.constData());
+        }
         const QString jyoken = text(rs->value(jyokenField));
         const QString komoku = text(rs->value(komokuField));
         auto found = std::find_if(list->begin(), list->end(), [&](const YouinItem& item) {
@@ -333,6 +379,14 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
         found->Rank = (flags & kMirror) && komoku == QStringLiteral("面大増価") ? mirroredRank(rank) : rank;
         found->ShuseiKakusa = NzVal(rs->value(shuseiField));
     }
+    if (!kept)
+        return;
+    kept->db = &obDB;
+    kept->table = szTable;
+    kept->owner = lnParentCode;
+    kept->fieldCount = fields.size();
+    kept->rows = std::move(rs);
+    row.Stored[size_t(eYouinKbn - 1)] = std::move(kept);
 }
 
 void ClsYouinAll::calcRowConditions(qint32 lnTBLIndex) {
@@ -584,29 +638,44 @@ void ClsYouinAll::LoadRuijiPrtTree(const TableRecord& obTFmt) {
 bool ClsYouinAll::storedSheetMatches(Database& obDB, FactorRowRecord& rows, const QVariant& owner,
                                      const ItemList& items) {
     rows.Clear();
-    const QVariant printKbn = rows.COLDATA(QStringLiteral("F_PRINT_KBN"));
     RecordsetPtr rs = obDB.openSnapshot(
         QStringLiteral("SELECT * FROM %1 WHERE F_PARENT_CODE = ? ORDER BY F_CODE").arg(rows.TableName()), {owner});
-    if (rs->fieldCount() != rows.ItemCount())
-        return false;
-    auto field = [&](const char* name) { return rs->fieldIndex(QLatin1String(name)); };
+    return rs->fieldCount() == rows.ItemCount() && rowsStoreItems(*rs, rows, owner, items);
+}
+
+bool ClsYouinAll::rowsStoreItems(Recordset& rs, const FactorRowRecord& rows, const QVariant& owner,
+                                 const ItemList& items) {
+    const QVariant printKbn = rows.COLDATA(QStringLiteral("F_PRINT_KBN"));
+    auto field = [&](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
     const int code = field("F_CODE"), parent = field("F_PARENT_CODE"), jyoken = field("F_JYOKEN_NAME"),
               komoku = field("F_KOMOKU_NAME"), print = field("F_PRINT_KBN"), data = field("F_DATA"),
               rank = field("F_RANK"), shusei = field("F_SHUSEI_KAKUSA"), calc = field("F_CALC_KAKUSA");
     for (const int f : {code, parent, jyoken, komoku, print, data, rank, shusei, calc})
         if (f < 0)
             return false;
-    auto same = [&](int f, const QVariant& value) { return storesAs(rs->field(f), rs->value(f), value); };
+    auto same = [&](int f, const auto& value) { return storesAs(rs.field(f), rs.value(f), value); };
     for (const YouinItem& item : items) {
-        if (rs->eof())
+        if (rs.eof())
             return false;
         if (!same(parent, owner) || !same(jyoken, item.JyokenName) || !same(komoku, item.KomokuName) ||
             !same(print, printKbn) || !same(data, item.Data) || !same(rank, item.Rank) ||
             !same(shusei, item.ShuseiKakusa) || !same(calc, item.CalcKakusa))
             return false;
-        rs->moveNext();
+        rs.moveNext();
     }
-    return rs->eof();
+    return rs.eof();
+}
+
+bool ClsYouinAll::sheetUnchanged(YouinRow& row, Database& obDB, FactorRowRecord& rows, const QVariant& owner,
+                                 const ItemList& items) const {
+    StoredSheet* kept = m_youinKbn == 1 || m_youinKbn == 2 ? row.Stored[size_t(m_youinKbn - 1)].get() : nullptr;
+    if (!kept || kept->db != &obDB || kept->table != rows.TableName() || owner.typeId() != QMetaType::Int ||
+        *static_cast<const int*>(owner.constData()) != kept->owner || !obDB.unchangedSince(kept->mark))
+        return storedSheetMatches(obDB, rows, owner, items);
+    rows.Clear();
+    if (kept->rows->recordCount() > 0)
+        kept->rows->moveFirst();
+    return kept->fieldCount == rows.ItemCount() && rowsStoreItems(*kept->rows, rows, owner, items);
 }
 
 void ClsYouinAll::SaveData() {
@@ -630,7 +699,7 @@ void ClsYouinAll::saveData(bool bChangedOnly) {
         const std::unique_ptr<FactorRowRecord> factorRows = newFactorRows(row.DataKbn, m_youinKbn);
         const ItemList* list = itemList(row, m_youinKbn);
         const QVariant owner = row.DataObj->COLDATA(QStringLiteral("F_CODE"));
-        if (factorRows && list && !(bChangedOnly && storedSheetMatches(db, *factorRows, owner, *list))) {
+        if (factorRows && list && !(bChangedOnly && sheetUnchanged(row, db, *factorRows, owner, *list))) {
             factorRows->setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
             requireSuccess(factorRows->replaceParentRows(db, qint32(list->size()), [&](qint32 j, FactorRowRecord& r) {
                 const YouinItem& item = (*list)[size_t(j)];

@@ -6,9 +6,46 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/TableRecord.h"
 
+#include <cmath>
+
 namespace pel {
 
+// The commonest pairs, which the conversion writes as they are unless it refuses them (a text too
+// long or empty where the field takes no empty text, a number not finite), told without copying
+// the value: a save compares every value of every row it would write.
+bool storesAs(const FieldDef& field, const QVariant& stored, const QString& value) {
+    if (!field.isText())
+        return storesAs(field, stored, QVariant(value));
+    if ((field.type == FieldType::Text && field.size > 0 && value.size() > field.size) ||
+        (!field.allowZeroLength && value.isEmpty()))
+        return false;
+    return stored.typeId() == QMetaType::QString && *static_cast<const QString*>(stored.constData()) == value;
+}
+
+bool storesAs(const FieldDef& field, const QVariant& stored, double value) {
+    if (field.type != FieldType::Double)
+        return storesAs(field, stored, QVariant(value));
+    return std::isfinite(value) && stored.typeId() == QMetaType::Double &&
+           *static_cast<const double*>(stored.constData()) == value;
+}
+
 bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        if (field.isText())
+            return storesAs(field, stored, *static_cast<const QString*>(value.constData()));
+        break;
+    case QMetaType::Double:
+        if (field.type == FieldType::Double)
+            return storesAs(field, stored, *static_cast<const double*>(value.constData()));
+        break;
+    case QMetaType::Int:
+        if (field.type == FieldType::Long)
+            return stored.typeId() == QMetaType::Int &&
+                   *static_cast<const int*>(stored.constData()) == *static_cast<const int*>(value.constData());
+        break;
+    default: break;
+    }
     QVariant written;
     try {
         written = coerceForField(field, value);

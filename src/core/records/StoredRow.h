@@ -17,6 +17,9 @@ struct FieldDef;
 // the field's type as the database layer converts it, then equal in type and value (Null only to
 // Null).
 bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& value);
+// The same for a text or a number held as such, which need not be wrapped first.
+bool storesAs(const FieldDef& field, const QVariant& stored, const QString& value);
+bool storesAs(const FieldDef& field, const QVariant& stored, double value);
 
 // The row with the record's F_CODE holds every column of the record as UpdateRec writes it (a
 // Null text as the empty text, an unset or empty number as 0), fields of the table the record

@@ -11,6 +11,7 @@
 #include "core/differential/KijunGrid.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/TransactionAcross.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMJyokyo.h"
@@ -19,6 +20,8 @@
 #include "core/records/reference/ClsTHijunMain.h"
 
 #include <QFile>
+#include <functional>
+#include <sqlite3.h>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -755,6 +758,69 @@ TEST_F(KakusaSheetTest, ClosingStoresWhatASaveStoresAndNothingWhenNothingChanged
                       .scalar(QStringLiteral("SELECT COUNT(*) FROM T_TAISHO WHERE F_HYOJUN_SHUSEI_KAKUSA = -5"))
                       .toInt(),
                   mode == 1 ? 1 : 0);
+    }
+}
+
+// A close compares with what it read at opening only while the file provably is as it was then:
+// whatever changed the stored factor rows behind the open sheet, the close stores what a save
+// stores.
+TEST_F(KakusaSheetTest, ClosingAfterAChangeBehindTheSheetStoresWhatASaveStores) {
+    const QString update = QStringLiteral("UPDATE T_TAISHO_HYOJUN SET F_DATA = 'behind', F_CALC_KAKUSA = 7");
+    struct Case {
+        const char* name;
+        std::function<void(KakusaCase& c, KakusaSheet& sheet)> change;
+    };
+    const Case cases[] = {
+        {"the sheet's own connection", [&](KakusaCase&, KakusaSheet& sheet) { sheet.db()->execute(update); }},
+        {"another connection", [&](KakusaCase& c, KakusaSheet&) { c.folder.osmira().execute(update); }},
+        {"another program",
+         [&](KakusaCase& c, KakusaSheet&) {
+             sqlite3* raw = nullptr;
+             const QByteArray path = c.folder.file(QStringLiteral("Osmira.MDB")).toUtf8();
+             ASSERT_EQ(sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(raw, update.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(raw);
+         }},
+        {"a write across both files",
+         [&](KakusaCase& c, KakusaSheet&) {
+             TransactionAcross both(c.folder.osmira(), c.folder.hikaku());
+             c.folder.osmira().execute(update);
+             both.commit();
+         }},
+        {"a field added",
+         [&](KakusaCase& c, KakusaSheet&) {
+             c.folder.osmira().addField(QStringLiteral("T_TAISHO_HYOJUN"),
+                                        FieldDef::make(QStringLiteral("F_MORE"), FieldType::Long));
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        KakusaCase closed(app.path(QStringLiteral("Closed%1").arg(n)));
+        KakusaCase saved(app.path(QStringLiteral("Saved%1").arg(n)));
+        auto open = [&](KakusaCase& k) {
+            auto sheet = std::make_unique<KakusaSheet>();
+            EXPECT_TRUE(sheet->Open(k.folder.path(), 1));
+            EXPECT_TRUE(sheet->LoadKakusa(k.area));
+            return sheet;
+        };
+        for (KakusaCase* k : {&closed, &saved}) {
+            auto sheet = open(*k);
+            ASSERT_TRUE(sheet->SaveKakusa());
+            sheet->Close();
+        }
+        {
+            auto sheet = open(closed);
+            c.change(closed, *sheet);
+            ASSERT_TRUE(sheet->QueryUnload());
+            sheet->Close();
+            sheet = open(saved);
+            c.change(saved, *sheet);
+            ASSERT_TRUE(sheet->SaveKakusa());
+            sheet->Close();
+        }
+        EXPECT_EQ(storedRows(closed.folder), storedRows(saved.folder));
     }
 }
 

@@ -411,4 +411,60 @@ bool removeStaleJournal(const QString& databasePath) {
     return !QFile::exists(journal) || QFile::remove(journal);
 }
 
+namespace {
+
+// PRAGMA data_version as the file's own connection sees it. While a write across files routes the
+// file elsewhere, that write may hold it: then the version is not waited for but left unknown.
+std::optional<qint64> ownDataVersion(sqlite3* db, bool routed) {
+    if (routed)
+        sqlite3_busy_timeout(db, 0);
+    sqlite3_stmt* stmt = nullptr;
+    std::optional<qint64> version;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (routed)
+        sqlite3_busy_timeout(db, 5000);
+    return version;
+}
+
+}  // namespace
+
+ContentMark Database::contentMark() {
+    ContentMark mark;
+    sqlite3* own = m_conn->handle();
+    const std::optional<qint64> version = ownDataVersion(own, m_conn->route != nullptr);
+    if (!version)
+        return mark;
+    mark.known = true;
+    mark.own = m_conn;
+    mark.dataVersion = *version;
+    mark.ownChanges = sqlite3_total_changes64(own);
+    mark.schemaEpoch = DbConnection::currentSchemaEpoch();
+    if (m_conn->route) {
+        mark.routed = true;
+        mark.host = m_conn->route;
+        mark.hostChanges = sqlite3_total_changes64(m_conn->route->handle());
+    }
+    return mark;
+}
+
+bool Database::unchangedSince(const ContentMark& mark) {
+    if (!mark.known || !isOpen() || mark.own.lock() != m_conn)
+        return false;
+    const ContentMark now = contentMark();
+    if (!now.known || now.dataVersion != mark.dataVersion || now.ownChanges != mark.ownChanges ||
+        now.schemaEpoch != mark.schemaEpoch)
+        return false;
+    const std::shared_ptr<DbConnection>& host = m_conn->route;
+    // A mark taken inside a write across files holds only while that write goes on: what it read
+    // there may yet be undone in ways this file's own connection does not see.
+    if (mark.routed)
+        return host && mark.host.lock() == host && now.hostChanges == mark.hostChanges;
+    // Commits of writes across files that ended since show in data_version, their rollbacks in
+    // the epoch; one going on has changed nothing while its connection has made no change.
+    return !host || now.hostChanges == m_conn->routeChangesBase;
+}
+
 }  // namespace pel

@@ -13,6 +13,7 @@ namespace pel {
 class Database;
 class Recordset;
 struct DbConnection;
+struct ContentMark;
 using DatabasePtr = std::shared_ptr<Database>;
 using RecordsetPtr = std::unique_ptr<Recordset>;
 
@@ -94,10 +95,34 @@ public:
     // Internal: the connection the recordsets share.
     const std::shared_ptr<DbConnection>& connection() const { return m_conn; }
 
+    // A mark of the file's state, taken before reading what is to be kept: while unchangedSince
+    // answers True for it, every row and table definition of the file is as it was when the
+    // mark was taken, so rows read after it may stand for the file. Any write of this program
+    // (kept, still open or rolled back), any commit of another connection or program and any
+    // table definition change makes it answer False; so does anything the mark cannot tell.
+    // Reading leaves it as it is.
+    ContentMark contentMark();
+    bool unchangedSince(const ContentMark& mark);
+
 private:
     explicit Database(std::shared_ptr<DbConnection> conn);
     static DatabasePtr openFile(const QString& path, Access access, bool create);
     std::shared_ptr<DbConnection> m_conn;
+};
+
+// What contentMark takes: the connection, its PRAGMA data_version (commits of other
+// connections) and sqlite3_total_changes64 (its own row changes), the layer's table definition
+// epoch, and, while a write across files routes the file through another connection, that
+// connection and its sqlite3_total_changes64.
+struct ContentMark {
+    bool known = false;
+    std::weak_ptr<DbConnection> own;  // a mark holds for the connection it was taken of only
+    qint64 dataVersion = 0;
+    qint64 ownChanges = 0;
+    quint64 schemaEpoch = 0;
+    bool routed = false;
+    std::weak_ptr<DbConnection> host;
+    qint64 hostChanges = 0;
 };
 
 // Runs a group of writes that must not stop half way: rolled back unless committed.

@@ -916,4 +916,8 @@ QString qualifySharedNames(const QString& sql, const QString& schema, const QSet
     return out;
 }
 
+quint64 DbConnection::currentSchemaEpoch() {
+    return g_schemaEpoch;
+}
+
 }  // namespace pel

@@ -121,6 +121,12 @@ struct DbConnection {
     // Follows the rows this connection changes (installed when the file opens).
     void watchChanges();
 
+    // While routed: the route's sqlite3_total_changes64 when the write across files took this
+    // file, so that its changes since can be told.
+    qint64 routeChangesBase = 0;
+    // The layer's table definition epoch, which schemaChanged advances.
+    static quint64 currentSchemaEpoch();
+
 private:
     // A statement of this connection under the cache key; one meant for an attached file (schemaFor
     // not "main") names the tables its file shares with another in that file's schema.

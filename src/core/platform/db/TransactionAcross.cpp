@@ -49,6 +49,7 @@ void route(const Join& join, Database& db) {
         return;
     c.route = join.host;
     c.schema = *schema;
+    c.routeChangesBase = sqlite3_total_changes64(join.host->handle());
 }
 
 bool allowsAtomicCommit(Database& host, const QString& schema) {

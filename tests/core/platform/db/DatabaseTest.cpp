@@ -5,6 +5,7 @@
 #include "support/DbFixtures.h"
 
 #include <QFile>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -468,6 +469,77 @@ TEST_F(DatabaseTest, OpenTellsMissingForeignAndClosedApart) {
     EXPECT_FALSE(db->isOpen());
     EXPECT_DB_ERROR(rs->eof(), dberr::ObjectInvalid);
     EXPECT_DB_ERROR(db->execute(QStringLiteral("DELETE FROM T_CASE")), dberr::ObjectInvalid);
+}
+
+// A mark of the file stands while nothing but reading happened: every write of any connection,
+// whether kept or undone, and every table definition change makes it stand no more.
+TEST_F(DatabaseTest, AContentMarkStandsOnlyWhileTheFileIsMerelyRead) {
+    insert(1, QStringLiteral("one"));
+    DatabasePtr other = Database::open(path);
+    auto byAnotherProgram = [&](const char* sql) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    };
+    // What each connection sees changed: the file's own and another one of this process.
+    struct Case {
+        const char* name;
+        bool changes, changesForOther;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"nothing", false, false, [] {}},
+        {"reads of both connections", false, false,
+         [&] {
+             names(QStringLiteral("SELECT * FROM T_CASE"));
+             other->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CASE"));
+             db->fields(QStringLiteral("T_CASE"));
+         }},
+        {"a transaction that wrote nothing", false, false,
+         [&] {
+             Transaction t(*db);
+             names(QStringLiteral("SELECT * FROM T_CASE"));
+             t.commit();
+         }},
+        {"its own write", true, true, [&] { insert(2, QStringLiteral("two")); }},
+        {"its own write, still open", true, false,
+         [&] {
+             db->beginTrans();
+             db->execute(QStringLiteral("UPDATE T_CASE SET F_GYO = 5"));
+         }},
+        {"its own write, rolled back", true, true,
+         [&] {
+             Transaction t(*db);
+             db->execute(QStringLiteral("UPDATE T_CASE SET F_GYO = 5"));
+         }},
+        {"another connection's commit", true, true,
+         [&] { other->execute(QStringLiteral("UPDATE T_CASE SET F_NAME = 'other'")); }},
+        {"another connection's write, rolled back", true, true,
+         [&] {
+             Transaction t(*other);
+             other->execute(QStringLiteral("UPDATE T_CASE SET F_NAME = 'other'"));
+         }},
+        {"another program's commit", true, true, [&] { byAnotherProgram("UPDATE T_CASE SET F_GYO = 7"); }},
+        {"another program's table", true, true, [&] { byAnotherProgram("CREATE TABLE T_RAW (F_CODE INTEGER)"); }},
+        {"a field added", true, true,
+         [&] { other->addField(QStringLiteral("T_CASE"), FieldDef::make(QStringLiteral("F_MORE"), FieldType::Long)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ContentMark mark = db->contentMark();
+        const ContentMark otherMark = other->contentMark();
+        c.act();
+        EXPECT_EQ(db->unchangedSince(mark), !c.changes);
+        EXPECT_EQ(other->unchangedSince(otherMark), !c.changesForOther);
+        while (db->transactionLevel() > 0)
+            db->rollback();
+    }
+    EXPECT_FALSE(db->unchangedSince(ContentMark{})) << "a mark never taken";
+    EXPECT_FALSE(db->unchangedSince(other->contentMark())) << "a mark of another connection";
+    const ContentMark mark = db->contentMark();
+    db->close();
+    EXPECT_FALSE(db->unchangedSince(mark)) << "a closed file";
 }
 
 }  // namespace

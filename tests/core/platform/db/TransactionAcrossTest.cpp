@@ -368,4 +368,59 @@ TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesBothFilesBeforeOrBoth
     EXPECT_GT(after, 0);
 }
 
+// A file's mark stands through a write across files only while that write has changed nothing; a
+// mark taken inside one lasts no longer than the write, undone or not.
+TEST_F(TransactionAcrossTest, AContentMarkSeesWritesThatAWriteAcrossRoutesElsewhere) {
+    DatabasePtr otherHikaku = Database::open(hikakuPath);
+    struct Case {
+        const char* name;
+        bool changesFirst, changesSecond;
+        std::function<void()> work;
+    };
+    const Case cases[] = {
+        {"reading both files", false, false,
+         [&] {
+             osmira->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI"));
+             hikaku->scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI"));
+             otherHikaku->scalar(QStringLiteral("SELECT COUNT(*) FROM T_VER"));
+         }},
+        {"writing the attached file", true, true,
+         [&] { hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'")); }},
+        {"writing it through a connection of its own", true, true,
+         [&] { otherHikaku->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE, F_NAME) VALUES (9, 'x')")); }},
+        {"writing the first file", true, true,
+         [&] { osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ContentMark first = osmira->contentMark();
+        const ContentMark second = hikaku->contentMark();
+        const ContentMark secondOther = otherHikaku->contentMark();
+        TransactionAcross t(*osmira, *hikaku);
+        const ContentMark inside = hikaku->contentMark();
+        c.work();
+        EXPECT_EQ(osmira->unchangedSince(first), !c.changesFirst);
+        EXPECT_EQ(hikaku->unchangedSince(second), !c.changesSecond);
+        EXPECT_EQ(otherHikaku->unchangedSince(secondOther), !c.changesSecond);
+        EXPECT_EQ(hikaku->unchangedSince(inside), !c.changesSecond);
+        // Rolled back: the write's end takes the marks made inside it along.
+    }
+    const ContentMark second = hikaku->contentMark();
+    ContentMark inside;
+    {
+        TransactionAcross t(*osmira, *hikaku);
+        inside = hikaku->contentMark();
+        EXPECT_TRUE(hikaku->unchangedSince(inside));
+        t.commit();
+    }
+    EXPECT_FALSE(hikaku->unchangedSince(inside)) << "a mark taken inside a write that has ended";
+    EXPECT_TRUE(hikaku->unchangedSince(second)) << "a write across that changed nothing";
+    {
+        TransactionAcross t(*osmira, *hikaku);
+        hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'kept'"));
+        t.commit();
+    }
+    EXPECT_FALSE(hikaku->unchangedSince(second)) << "a write across that was committed";
+}
+
 }  // namespace
