@@ -2,6 +2,7 @@
 
 #include "core/common/ClaSpread.h"
 #include "core/common/MduMain.h"
+#include "core/exchange/ExchangeLine.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/text/Cp932.h"
@@ -316,7 +317,7 @@ qint16 UniFmtBase::readFields(QChar separator, bool widthBlind, QStringList& fie
     QString line;
     if (!m_reader.readLine(line))
         return -1;
-    fields = splitTextLine(line, separator, widthBlind);
+    fields = splitExchangeLine(line, separator, widthBlind);
     return 0;
 }
 
