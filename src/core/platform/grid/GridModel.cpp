@@ -233,7 +233,7 @@ inline void GridModel::checkCell(int col, int row) const {
 
 // ---- Attribute levels ---------------------------------------------------------------------------
 
-inline const GridModel::Attrs& GridModel::source(int col, int row, quint8 bit) const {
+Q_ALWAYS_INLINE const GridModel::Attrs& GridModel::source(int col, int row, quint8 bit) const {
     if (col >= 0 && row >= 0) {
         const Attrs& a = cellAt(col, row).attrs;
         if (a.set & bit)
@@ -697,22 +697,42 @@ bool GridModel::acceptNumber(const TypeEntry& entry, double value, QString* out)
     if (std::fabs(scaled) < 1e15 && std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) > 1e-6) {
         const qint64 units = qint64(whole);
         rounded = double(units) / kPowers[decimals];
-        // The digits of the units written from the right, the point among them and at least one
-        // digit before it, then the sign: one text made once.
+        // The digits of the units written from the right, two at a time, the point among them
+        // and at least one digit before it, then the sign: one text made once.
+        static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                         "8081828384858687888990919293949596979899";
         char16_t buffer[40];
-        qsizetype at = std::size(buffer);
-        quint64 rest = quint64(units < 0 ? -units : units);
-        int written = 0;
-        do {
-            if (decimals > 0 && written == decimals)
-                buffer[--at] = u'.';
-            buffer[--at] = char16_t(u'0' + rest % 10);
-            rest /= 10;
-            ++written;
-        } while (rest != 0 || written <= decimals);
+        char16_t* at = buffer + std::size(buffer);
+        const quint64 magnitude = quint64(units < 0 ? -units : units);
+        const quint64 scale = quint64(kPowers[decimals]);
+        auto writeDigits = [&at](quint64 rest, int atLeast) {
+            char16_t* const end = at;
+            while (rest >= 100) {
+                const char* pair = kPairs + 2 * (rest % 100);
+                rest /= 100;
+                *--at = char16_t(pair[1]);
+                *--at = char16_t(pair[0]);
+            }
+            if (rest >= 10) {
+                *--at = char16_t(kPairs[2 * rest + 1]);
+                *--at = char16_t(kPairs[2 * rest]);
+            } else {
+                *--at = char16_t(u'0' + rest);
+            }
+            while (end - at < atLeast)
+                *--at = u'0';
+        };
+        if (decimals > 0) {
+            writeDigits(magnitude % scale, decimals);
+            *--at = u'.';
+        }
+        writeDigits(magnitude / scale, 1);
         if (units < 0)
-            buffer[--at] = u'-';
-        fixed = QString(reinterpret_cast<const QChar*>(buffer + at), qsizetype(std::size(buffer)) - at);
+            *--at = u'-';
+        const qsizetype length = buffer + std::size(buffer) - at;
+        fixed = QString(length, Qt::Uninitialized);
+        std::copy(at, at + length, reinterpret_cast<char16_t*>(fixed.data()));
     } else {
         fixed = fixedText(value, decimals);
         rounded = fixed.toDouble();
@@ -760,19 +780,23 @@ void GridModel::setCellValue(int col, int row, const QVariant& value) {
     case GridCellKind::Float:
         if (typeId == QMetaType::Double || isIntegerTypeId(typeId)) {
             QString accepted;
-            acceptNumber(entry, value.toDouble(), &accepted);
+            // A double as it is held, without the conversion machinery.
+            acceptNumber(entry,
+                         typeId == QMetaType::Double ? *static_cast<const double*>(value.constData()) : value.toDouble(),
+                         &accepted);
             storeText(col, row, std::move(accepted));
             return;
         }
         break;
     case GridCellKind::Edit:
         // Code's texts go into a text cell as they are (acceptText's answer without its copies).
-        storeText(col, row, valueText(value));
+        storeText(col, row,
+                  typeId == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : valueText(value));
         return;
     case GridCellKind::Check:
         // CStr's "True" or "False", as a check box takes them.
         if (typeId == QMetaType::Bool) {
-            storeText(col, row, value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+            storeText(col, row, *static_cast<const bool*>(value.constData()) ? QStringLiteral("1") : QStringLiteral("0"));
             return;
         }
         break;
@@ -792,7 +816,7 @@ inline void GridModel::storeText(int col, int row, const QString& text) {
     cellsChanged(col, row, col, row);
 }
 
-inline void GridModel::storeText(int col, int row, QString&& text) {
+Q_ALWAYS_INLINE void GridModel::storeText(int col, int row, QString&& text) {
     Cell& cell = cellAt(col, row);
     if (cell.text == text)
         return;
