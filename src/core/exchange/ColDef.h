@@ -41,8 +41,13 @@ struct ColDef {
     // A text column written as digits padded with zeros to Length.
     bool ZeroPadCode = false;
 
-    // "String" and "Memo" are texts; every other type is a number.
-    bool isText() const { return FieldType == QLatin1String("String") || FieldType == QLatin1String("Memo"); }
+    // "String" and "Memo" are texts; every other type is a number. Readers ask it of every field
+    // of every line: the first letter passes over the number types without comparing the names.
+    bool isText() const {
+        const QChar first = FieldType.isEmpty() ? QChar() : FieldType.front();
+        return (first == QLatin1Char('S') && FieldType == QLatin1String("String")) ||
+               (first == QLatin1Char('M') && FieldType == QLatin1String("Memo"));
+    }
 };
 
 // One row of a layout table: a column record without its value, in the members' order. The texts

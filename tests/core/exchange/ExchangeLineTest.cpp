@@ -9,9 +9,14 @@ using namespace pel;
 
 namespace {
 
-// The fields and, field by field, whether each is a null text: a reader storing them must see
-// the same values.
-void expectSameFields(const QStringList& got, const QStringList& expected) {
+// The line split both ways: the same fields and, field by field, whether each is a null text (a
+// reader storing them must see the same values). The fields are those of the line before, as a
+// reader reuses them.
+void expectSplitAlike(const QString& line, QChar separator, bool widthBlind) {
+    static ExchangeFields fields;
+    splitExchangeLine(line, separator, widthBlind, fields);
+    const QStringList got = fields.toList();
+    const QStringList expected = splitTextLine(line, separator, widthBlind);
     ASSERT_EQ(got, expected);
     for (qsizetype i = 0; i < got.size(); ++i)
         ASSERT_EQ(got.at(i).isNull(), expected.at(i).isNull()) << i;
@@ -65,8 +70,7 @@ TEST(ExchangeLine, SplitsAsTheTextFileSplitterDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectSameFields(splitExchangeLine(c.line, c.separator, c.widthBlind),
-                         splitTextLine(c.line, c.separator, c.widthBlind));
+        expectSplitAlike(c.line, c.separator, c.widthBlind);
     }
 }
 
@@ -77,6 +81,6 @@ TEST(ExchangeLine, SplitsGeneratedLinesAsTheTextFileSplitterDoes) {
         const QChar separator = random() % 4 == 0 ? QLatin1Char('|') : QLatin1Char(',');
         const bool widthBlind = random() % 2 == 0;
         SCOPED_TRACE(line.toStdString());
-        expectSameFields(splitExchangeLine(line, separator, widthBlind), splitTextLine(line, separator, widthBlind));
+        expectSplitAlike(line, separator, widthBlind);
     }
 }

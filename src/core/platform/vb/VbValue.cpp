@@ -352,6 +352,13 @@ double Val(const QString& text) {
     return p == Parsed::Ok ? v : 0.0;
 }
 
+double Val(QStringView text) {
+    double plain = 0;
+    if (readPlainDecimal(text, &plain))
+        return plain;
+    return Val(text.toString());
+}
+
 bool IsNumeric(const QVariant& v) {
     if (IsEmpty(v))
         return true;
