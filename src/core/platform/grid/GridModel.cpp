@@ -803,7 +803,10 @@ void GridModel::setCellValue(int col, int row, const QVariant& value) {
     default: break;
     }
     QString accepted;
-    if (!acceptText(entry, valueText(value), false, &accepted))
+    const bool ok = typeId == QMetaType::QString
+                        ? acceptText(entry, *static_cast<const QString*>(value.constData()), false, &accepted)
+                        : acceptText(entry, valueText(value), false, &accepted);
+    if (!ok)
         accepted.clear();
     storeText(col, row, std::move(accepted));
 }
