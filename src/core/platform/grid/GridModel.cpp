@@ -697,42 +697,39 @@ bool GridModel::acceptNumber(const TypeEntry& entry, double value, QString* out)
     if (std::fabs(scaled) < 1e15 && std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) > 1e-6) {
         const qint64 units = qint64(whole);
         rounded = double(units) / kPowers[decimals];
-        // The digits of the units written from the right, two at a time, the point among them
-        // and at least one digit before it, then the sign: one text made once.
-        static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                         "8081828384858687888990919293949596979899";
-        char16_t buffer[40];
-        char16_t* at = buffer + std::size(buffer);
-        const quint64 magnitude = quint64(units < 0 ? -units : units);
-        const quint64 scale = quint64(kPowers[decimals]);
-        auto writeDigits = [&at](quint64 rest, int atLeast) {
-            char16_t* const end = at;
-            while (rest >= 100) {
-                const char* pair = kPairs + 2 * (rest % 100);
-                rest /= 100;
-                *--at = char16_t(pair[1]);
-                *--at = char16_t(pair[0]);
-            }
-            if (rest >= 10) {
-                *--at = char16_t(kPairs[2 * rest + 1]);
-                *--at = char16_t(kPairs[2 * rest]);
-            } else {
-                *--at = char16_t(u'0' + rest);
-            }
-            while (end - at < atLeast)
-                *--at = u'0';
-        };
-        if (decimals > 0) {
-            writeDigits(magnitude % scale, decimals);
-            *--at = u'.';
+        // The digits of the units written from the right straight into a text made to their
+        // length, the point among them and at least one digit before it, then the sign.
+        static constexpr quint64 kTens[] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull};
+        quint64 rest = quint64(units < 0 ? -units : units);
+        int digits = 1;
+        while (digits < int(std::size(kTens)) && rest >= kTens[digits])
+            ++digits;
+        digits = std::max(digits, decimals + 1);
+        fixed = QString(digits + (decimals > 0 ? 1 : 0) + (units < 0 ? 1 : 0), Qt::Uninitialized);
+        QChar* at = fixed.data() + fixed.size();
+        for (int written = 0; written < digits; ++written) {
+            if (decimals > 0 && written == decimals)
+                *--at = QLatin1Char('.');
+            *--at = QChar(char16_t(u'0' + rest % 10));
+            rest /= 10;
         }
-        writeDigits(magnitude / scale, 1);
         if (units < 0)
-            *--at = u'-';
-        const qsizetype length = buffer + std::size(buffer) - at;
-        fixed = QString(length, Qt::Uninitialized);
-        std::copy(at, at + length, reinterpret_cast<char16_t*>(fixed.data()));
+            *--at = QLatin1Char('-');
     } else {
         fixed = fixedText(value, decimals);
         rounded = fixed.toDouble();
