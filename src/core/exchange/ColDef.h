@@ -42,11 +42,10 @@ struct ColDef {
     bool ZeroPadCode = false;
 
     // "String" and "Memo" are texts; every other type is a number. Readers ask it of every field
-    // of every line: the first letter passes over the number types without comparing the names.
+    // of every line: compared as UTF-16, a type of another length is passed over at once.
     bool isText() const {
-        const QChar first = FieldType.isEmpty() ? QChar() : FieldType.front();
-        return (first == QLatin1Char('S') && FieldType == QLatin1String("String")) ||
-               (first == QLatin1Char('M') && FieldType == QLatin1String("Memo"));
+        const QStringView type(FieldType);
+        return type == QStringView(u"String") || type == QStringView(u"Memo");
     }
 };
 
