@@ -790,6 +790,19 @@ void GridModel::setCellValue(int col, int row, const QVariant& value) {
         storeText(col, row,
                   typeId == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : valueText(value));
         return;
+    case GridCellKind::Combo:
+        // A text from code goes in when the list holds it (acceptText's answer without its copies).
+        if (typeId == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            const GridCellType& type = entry.type;
+            const bool listed = type.editable || text.isEmpty() ||
+                                std::any_of(type.items.cbegin(), type.items.cend(), [&text](const QString& item) {
+                                    return item.size() == text.size() && QStringView(item) == QStringView(text);
+                                });
+            storeText(col, row, listed ? text : QString());
+            return;
+        }
+        break;
     case GridCellKind::Check:
         // CStr's "True" or "False", as a check box takes them.
         if (typeId == QMetaType::Bool) {
