@@ -41,8 +41,12 @@ struct ColDef {
     // A text column written as digits padded with zeros to Length.
     bool ZeroPadCode = false;
 
-    // "String" and "Memo" are texts; every other type is a number.
-    bool isText() const { return FieldType == QLatin1String("String") || FieldType == QLatin1String("Memo"); }
+    // "String" and "Memo" are texts; every other type is a number. Readers ask it of every field
+    // of every line: compared as UTF-16, a type of another length is passed over at once.
+    bool isText() const {
+        const QStringView type(FieldType);
+        return type == QStringView(u"String") || type == QStringView(u"Memo");
+    }
 };
 
 // One row of a layout table: a column record without its value, in the members' order. The texts

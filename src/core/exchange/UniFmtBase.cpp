@@ -2,6 +2,7 @@
 
 #include "core/common/ClaSpread.h"
 #include "core/common/MduMain.h"
+#include "core/exchange/ExchangeLine.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/text/Cp932.h"
@@ -253,18 +254,24 @@ bool UniFmtBase::RsToObj(Recordset& obRs) {
 }
 
 bool UniFmtBase::ObjToRs(Recordset& obRs) {
+    static const QVariant noText{QString()};
+    static const QVariant zero{0.0};
     for (qint32 k = 1; k <= DataCnt(); ++k) {
         const ColDef& col = m_layout.at(k);
         const bool text = col.isText();
-        QVariant value = col.Value;
-        if (text && IsNull(value))
-            value = QString();
-        else if (!text && (IsNull(value) || (value.typeId() == QMetaType::QString && value.toString().isEmpty())))
-            value = 0.0;
+        // The column's value as it is held, unless Null (or an empty text in a number column)
+        // stands for an empty text or 0.
+        const QVariant* value = &col.Value;
+        const int type = value->typeId();
+        if (text && type == QMetaType::Nullptr)
+            value = &noText;
+        else if (!text && (type == QMetaType::Nullptr ||
+                           (type == QMetaType::QString && static_cast<const QString*>(value->constData())->isEmpty())))
+            value = &zero;
         try {
             const int field = obRs.fieldIndex(col.FieldName);
             if (field >= 0)
-                obRs.setValue(field, value);
+                obRs.setValue(field, *value);
         } catch (const std::exception&) {
             // a field that refuses the value is skipped
         }
@@ -308,19 +315,18 @@ bool UniFmtBase::FileEOFText() {
     return m_reader.atEnd();
 }
 
-qint16 UniFmtBase::readFields(QChar separator, bool widthBlind, QStringList& fields) {
+qint16 UniFmtBase::readFields(QChar separator, bool widthBlind, ExchangeFields& fields) {
     if (!m_reader.isOpen())
         return -1;
     if (m_reader.atEnd())
         return m_reader.failed() ? -1 : -2;
-    QString line;
-    if (!m_reader.readLine(line))
+    if (!m_reader.readLine(m_line))
         return -1;
-    fields = splitTextLine(line, separator, widthBlind);
+    splitExchangeLine(m_line, separator, widthBlind, fields);
     return 0;
 }
 
-qint16 UniFmtBase::storeFields(const QStringList& fields, std::span<const FieldRun> runs) {
+qint16 UniFmtBase::storeFields(const ExchangeFields& fields, std::span<const FieldRun> runs) {
     const qint32 count = qint32(fields.size());
     const FieldRun inOrder[] = {{1, count, 1}};
     if (runs.empty())
@@ -334,9 +340,9 @@ qint16 UniFmtBase::storeFields(const QStringList& fields, std::span<const FieldR
             if (k > DataCnt())
                 return unreadable ? -1 : -3;
             ColDef& col = m_layout.at(k);
-            const QString& field = fields.at(f - 1);
+            const QStringView field = fields.at(f - 1);
             if (col.isText()) {
-                col.Value = field;
+                col.Value = fields.text(f - 1);
             } else {
                 // A number beyond any double ("1e400") leaves its column without a value rather
                 // than a figure it never held; the line then counts as unreadable.

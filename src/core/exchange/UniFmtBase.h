@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exchange/ExchangeLine.h"
 #include "core/exchange/UniFmtLayout.h"
 #include "core/exchange/UniFmtTables.h"
 #include "core/platform/text/LineReader.h"
@@ -166,10 +167,10 @@ protected:
     void setFormatVer(const QString& value) { m_formatVer = value; }
 
     // Reads and splits the next line: 0 with its fields, -2 at the end, -1 on failure.
-    qint16 readFields(QChar separator, bool widthBlind, QStringList& fields);
+    qint16 readFields(QChar separator, bool widthBlind, ExchangeFields& fields);
     // Stores the fields through the runs (empty: field k into column k); 0 when the line's last
     // field went into the last column, -1 when a number field could not be held, else -3.
-    qint16 storeFields(const QStringList& fields, std::span<const FieldRun> runs = {});
+    qint16 storeFields(const ExchangeFields& fields, std::span<const FieldRun> runs = {});
     // Writes the record with the separator; quoteBlanks writes an empty text or code as "".
     // widthBlind: the reader of such files splits without regard to width, as readFields is told.
     qint16 writeRecord(QChar separator, bool quoteBlanks, bool widthBlind, bool bNomalEnd);
@@ -192,6 +193,8 @@ private:
     UniFmtLayout m_layout;
     qint16 m_textFileNo = 0;
     LineReader m_reader;
+    // The line read last: the fields readFields gives are views of it.
+    QString m_line;
     std::unique_ptr<QFile> m_writer;
     qint32 m_startColNo = 0;
     QString m_textFileName;

@@ -11,7 +11,7 @@ bool clsUniFmt::InitClass(qint32 nKouki, const QString& szFullPath, qint32 nStar
 }
 
 qint16 clsUniFmt::FileReadEx(bool) {
-    QStringList fields;
+    ExchangeFields fields;
     const qint16 read = readFields(QLatin1Char(','), true, fields);
     if (read != 0)
         return read;

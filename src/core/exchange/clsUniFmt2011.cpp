@@ -12,7 +12,7 @@ bool clsUniFmt2011::InitClass(qint32 nKouki, const QString& szFullPath, qint32 n
 }
 
 qint16 clsUniFmt2011::readLine(QChar separator) {
-    QStringList fields;
+    ExchangeFields fields;
     const qint16 read = readFields(separator, false, fields);
     if (read != 0)
         return read;

@@ -233,7 +233,7 @@ inline void GridModel::checkCell(int col, int row) const {
 
 // ---- Attribute levels ---------------------------------------------------------------------------
 
-inline const GridModel::Attrs& GridModel::source(int col, int row, quint8 bit) const {
+Q_ALWAYS_INLINE const GridModel::Attrs& GridModel::source(int col, int row, quint8 bit) const {
     if (col >= 0 && row >= 0) {
         const Attrs& a = cellAt(col, row).attrs;
         if (a.set & bit)
@@ -697,22 +697,39 @@ bool GridModel::acceptNumber(const TypeEntry& entry, double value, QString* out)
     if (std::fabs(scaled) < 1e15 && std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) > 1e-6) {
         const qint64 units = qint64(whole);
         rounded = double(units) / kPowers[decimals];
-        // The digits of the units written from the right, the point among them and at least one
-        // digit before it, then the sign: one text made once.
-        char16_t buffer[40];
-        qsizetype at = std::size(buffer);
+        // The digits of the units written from the right straight into a text made to their
+        // length, the point among them and at least one digit before it, then the sign.
+        static constexpr quint64 kTens[] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull};
         quint64 rest = quint64(units < 0 ? -units : units);
-        int written = 0;
-        do {
+        int digits = 1;
+        while (digits < int(std::size(kTens)) && rest >= kTens[digits])
+            ++digits;
+        digits = std::max(digits, decimals + 1);
+        fixed = QString(digits + (decimals > 0 ? 1 : 0) + (units < 0 ? 1 : 0), Qt::Uninitialized);
+        QChar* at = fixed.data() + fixed.size();
+        for (int written = 0; written < digits; ++written) {
             if (decimals > 0 && written == decimals)
-                buffer[--at] = u'.';
-            buffer[--at] = char16_t(u'0' + rest % 10);
+                *--at = QLatin1Char('.');
+            *--at = QChar(char16_t(u'0' + rest % 10));
             rest /= 10;
-            ++written;
-        } while (rest != 0 || written <= decimals);
+        }
         if (units < 0)
-            buffer[--at] = u'-';
-        fixed = QString(reinterpret_cast<const QChar*>(buffer + at), qsizetype(std::size(buffer)) - at);
+            *--at = QLatin1Char('-');
     } else {
         fixed = fixedText(value, decimals);
         rounded = fixed.toDouble();
@@ -760,26 +777,46 @@ void GridModel::setCellValue(int col, int row, const QVariant& value) {
     case GridCellKind::Float:
         if (typeId == QMetaType::Double || isIntegerTypeId(typeId)) {
             QString accepted;
-            acceptNumber(entry, value.toDouble(), &accepted);
+            // A double as it is held, without the conversion machinery.
+            acceptNumber(entry,
+                         typeId == QMetaType::Double ? *static_cast<const double*>(value.constData()) : value.toDouble(),
+                         &accepted);
             storeText(col, row, std::move(accepted));
             return;
         }
         break;
     case GridCellKind::Edit:
         // Code's texts go into a text cell as they are (acceptText's answer without its copies).
-        storeText(col, row, valueText(value));
+        storeText(col, row,
+                  typeId == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : valueText(value));
         return;
+    case GridCellKind::Combo:
+        // A text from code goes in when the list holds it (acceptText's answer without its copies).
+        if (typeId == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            const GridCellType& type = entry.type;
+            const bool listed = type.editable || text.isEmpty() ||
+                                std::any_of(type.items.cbegin(), type.items.cend(), [&text](const QString& item) {
+                                    return item.size() == text.size() && QStringView(item) == QStringView(text);
+                                });
+            storeText(col, row, listed ? text : QString());
+            return;
+        }
+        break;
     case GridCellKind::Check:
         // CStr's "True" or "False", as a check box takes them.
         if (typeId == QMetaType::Bool) {
-            storeText(col, row, value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+            storeText(col, row, *static_cast<const bool*>(value.constData()) ? QStringLiteral("1") : QStringLiteral("0"));
             return;
         }
         break;
     default: break;
     }
     QString accepted;
-    if (!acceptText(entry, valueText(value), false, &accepted))
+    const bool ok = typeId == QMetaType::QString
+                        ? acceptText(entry, *static_cast<const QString*>(value.constData()), false, &accepted)
+                        : acceptText(entry, valueText(value), false, &accepted);
+    if (!ok)
         accepted.clear();
     storeText(col, row, std::move(accepted));
 }
@@ -792,7 +829,7 @@ inline void GridModel::storeText(int col, int row, const QString& text) {
     cellsChanged(col, row, col, row);
 }
 
-inline void GridModel::storeText(int col, int row, QString&& text) {
+Q_ALWAYS_INLINE void GridModel::storeText(int col, int row, QString&& text) {
     Cell& cell = cellAt(col, row);
     if (cell.text == text)
         return;

@@ -388,7 +388,7 @@ private:
     void setRangeColor(int col, int row, quint8 bit, quint32 Attrs::*member, quint32 color);
     // Cells changed: with redraw off the block joins what the grid holds back, else the view hears
     // of it at once. The common case inline, as it runs for every cell a screen fills.
-    void cellsChanged(int col1, int row1, int col2, int row2) {
+    Q_ALWAYS_INLINE void cellsChanged(int col1, int row1, int col2, int row2) {
         if (col1 > col2 || row1 > row2)
             return;
         if (m_redraw || !m_dirty.cells)

@@ -194,6 +194,44 @@ Parsed readDecimal(const QString& s, int i, bool commas, double* out, int* end) 
     return asciiToDouble(ascii, out);
 }
 
+// The form most number texts take, a sign and at most 15 digits with or without a decimal point
+// and nothing else: the digits as a whole number over the power of ten of the decimals. Both are
+// exact doubles and one division rounds once, to the double nearest the decimal value, which is
+// what readDecimal's conversion gives ("-0" too reads as 0). False for any other text.
+bool readPlainDecimal(QStringView s, double* out) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    bool negative = false;
+    if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
+        negative = s[i] == QLatin1Char('-');
+        ++i;
+    }
+    quint64 digits = 0;
+    int count = 0;
+    int decimals = -1;  // none until the point
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == u'.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    const double value = double(digits) / kPowers[decimals > 0 ? decimals : 0];
+    *out = negative && digits != 0 ? -value : value;
+    return true;
+}
+
 // A text that converts as a whole: blanks around it, "&H"/"&O" forms, thousands commas.
 Parsed parseWhole(const QString& text, double* out) {
     int first = 0;
@@ -295,6 +333,9 @@ QVariant Nz(const QVariant& v, const QVariant& valueIfNull) {
 }
 
 double Val(const QString& text) {
+    double plain = 0;
+    if (readPlainDecimal(text, &plain))
+        return plain;
     QString s;
     s.reserve(text.size());
     for (QChar c : text) {
@@ -309,6 +350,13 @@ double Val(const QString& text) {
     if (p == Parsed::Overflow)
         raiseVbError(vberr::Overflow);
     return p == Parsed::Ok ? v : 0.0;
+}
+
+double Val(QStringView text) {
+    double plain = 0;
+    if (readPlainDecimal(text, &plain))
+        return plain;
+    return Val(text.toString());
 }
 
 bool IsNumeric(const QVariant& v) {

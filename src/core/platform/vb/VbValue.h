@@ -28,6 +28,8 @@ bool isIntegerTypeId(int typeId);
 // prefixes read hexadecimal and octal; a text that does not begin with a number gives 0.
 // "1,234" gives 1 (the comma stops the number).
 double Val(const QString& text);
+// The same of a part of a text, read without copying it where it is a plain number.
+double Val(QStringView text);
 
 // True when the value is a number, or a text that reads wholly as one ("1,234", " 12 ", "1e3",
 // "&H1F", "-5"); False for Empty text, Null and other texts. Empty counts as numeric.

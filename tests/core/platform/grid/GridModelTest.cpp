@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 using namespace pel;
 
 namespace {
@@ -674,6 +678,32 @@ TEST_F(GridModelTest, ValuesFromCodeGoInAsEachKindOfCellTakesThem) {
     for (int r = 1; r <= 6; ++r) {
         for (int c = 1; c <= 5; ++c)
             EXPECT_EQ(grid.cellType(c, r).maxLength, r * 10 + c) << c << "," << r;
+    }
+}
+
+// A number from code is written with the cell's decimals: every digit of the rounded units, the
+// point, zeros before and after it as needed, and the sign. The expected text is built from the
+// units' own decimal digits.
+TEST_F(GridModelTest, NumbersFromCodeAreWrittenWithEveryDigitOfTheirUnits) {
+    std::mt19937_64 random(4020);
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        grid.setCellType(2, 3, floatType(QString(), QString(), decimals));
+        const double scale = std::pow(10.0, decimals);
+        std::vector<qint64> units = {0, 1, -1, 9, 10, 99, 100, 101, -100, 999999, 1000000, 123456789012345};
+        for (int i = 0; i < 3000; ++i) {
+            const int digits = int(random() % 15) + 1;
+            const qint64 limit = qint64(std::pow(10.0, digits));
+            units.push_back(qint64(random() % quint64(limit)) * (random() % 2 ? 1 : -1));
+        }
+        for (const qint64 u : units) {
+            QString expected = QString::number(u < 0 ? -u : u).rightJustified(decimals + 1, QLatin1Char('0'));
+            if (decimals > 0)
+                expected.insert(expected.size() - decimals, QLatin1Char('.'));
+            if (u < 0)
+                expected.prepend(QLatin1Char('-'));
+            grid.setCellValue(2, 3, double(u) / scale);
+            ASSERT_EQ(grid.cellText(2, 3), expected) << u << " with " << decimals << " decimals";
+        }
     }
 }
 

@@ -190,6 +190,48 @@ TEST(VbValue, ValReadsTheLeadingNumber) {
     }
 }
 
+// Val reads plain numbers ("-12.5", "007") by a short way; blanks are skipped anywhere, so the
+// same text behind a blank goes the general way and must read as the same double, zero's sign
+// included.
+TEST(VbValue, ValReadsPlainNumbersAsTheGeneralWayDoes) {
+    std::mt19937 random(1214);
+    const char pieces[] = "0123456789012345678901234567890123456789..-+eEd, x\t&H";
+    std::vector<QString> texts = {QStringLiteral("-0"), QStringLiteral("-0.000"), QStringLiteral("+0"),
+                                  QStringLiteral("0.1"), QStringLiteral("999999999999999"),
+                                  QStringLiteral("9999999999999999"), QStringLiteral("0.000000000000001"),
+                                  QStringLiteral("9007199254740993"), QStringLiteral("."), QStringLiteral("-"),
+                                  QStringLiteral("12."), QStringLiteral("-.5"), QStringLiteral("1.2.3"),
+                                  QStringLiteral("00000000000000000001"), QStringLiteral("2.675"),
+                                  QStringLiteral("1.005"), QStringLiteral("0.30000000000000004")};
+    for (int i = 0; i < 200000; ++i) {
+        QString text = random() % 3 == 0 ? QStringLiteral("-") : QString();
+        const int length = int(random() % 19);
+        const bool plain = random() % 4 != 0;  // mostly digits and a point
+        for (int k = 0; k < length; ++k) {
+            const size_t choices = plain ? 42 : sizeof(pieces) - 1;
+            text += QLatin1Char(pieces[random() % choices]);
+        }
+        texts.push_back(text);
+    }
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        double general = 0;
+        bool generalFailed = false;
+        try {
+            general = Val(QLatin1Char(' ') + text);
+        } catch (const VbError&) {
+            generalFailed = true;
+        }
+        if (generalFailed) {
+            ASSERT_THROW(Val(text), VbError);
+            continue;
+        }
+        const double shortWay = Val(text);
+        ASSERT_EQ(std::signbit(shortWay), std::signbit(general));
+        ASSERT_EQ(shortWay, general);
+    }
+}
+
 TEST(VbValue, IsNumericWantsTheWholeTextToBeANumber) {
     struct Case {
         QVariant value;
