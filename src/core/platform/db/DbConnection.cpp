@@ -586,7 +586,7 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
             }
         }
     }
-    cached = new CachedStatement{stmt, true, {}};
+    cached = new CachedStatement{stmt, true, {}, {}};
     statements.insert(key, cached);
     *slot = cached;
     return stmt;
@@ -771,8 +771,49 @@ void DbConnection::statementDone(qint64 totalChangesBefore, quint64 rowChangesSe
 // ---------------------------------------------------------------------------------------------
 // Statements
 
+namespace {
+
+qsizetype textUnits(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->size() : 0;
+}
+
+// The text's UTF-8 at out, exactly as QString::toUtf8 writes it (an unpaired surrogate as "?");
+// answers the end. At most three bytes a code unit.
+char* utf8Into(QStringView text, char* out) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *p++);
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = '?';
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params) : m_conn(conn) {
     begin(sql, int(params.size()));
+    qsizetype units = 0;
+    for (const QVariant& v : params)
+        units += textUnits(v);
+    makeTextRoom(units);
     for (int i = 0; i < params.size(); ++i)
         bind(i + 1, params[i]);
 }
@@ -782,6 +823,12 @@ StatementUse::StatementUse(DbConnection& conn, const QString& sql, const std::ve
     : m_conn(conn) {
     const int count = int(mask.count('1')) + (trailing ? 1 : 0);
     begin(sql, count);
+    qsizetype units = trailing ? textUnits(*trailing) : 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (mask[qsizetype(i)] == '1')
+            units += textUnits(values[i]);
+    }
+    makeTextRoom(units);
     int position = 0;
     for (size_t i = 0; i < values.size(); ++i) {
         if (mask[qsizetype(i)] == '1')
@@ -802,20 +849,37 @@ void StatementUse::begin(const QString& sql, int given) {
     }
 }
 
+void StatementUse::makeTextRoom(qsizetype units) {
+    if (units == 0)
+        return;
+    std::vector<char>& bytes = m_slot ? m_slot->textBytes : m_ownTextBytes;
+    // Three bytes at most a code unit, and a NUL after each text (one text per unit at most).
+    const size_t room = size_t(units) * 4 + 1;
+    if (bytes.size() < room)
+        bytes.resize(room);
+    m_textAt = bytes.data();
+}
+
 void StatementUse::bind(int position, const QVariant& v) {
     if (v.typeId() != QMetaType::QString) {
         bindValue(m_stmt, position, v);
         return;
     }
+    const QString& text = *static_cast<const QString*>(v.constData());
+    if (text.isEmpty()) {
+        sqlite3_bind_text(m_stmt, position, "", 0, SQLITE_STATIC);
+        return;
+    }
     // A text is bound without SQLite copying it: its bytes live as long as this use.
-    m_texts.push_back(static_cast<const QString*>(v.constData())->toUtf8());
-    const QByteArray& utf8 = m_texts.back();
+    char* const begin = m_textAt;
+    char* const end = utf8Into(text, begin);
+    *end = '\0';
+    m_textAt = end + 1;
     // Bound as ending at its terminating NUL where it holds none of its own: SQLite then
     // knows the bytes are terminated and need not copy them for a check or a function that
     // reads the text (every text column's length check does).
-    const bool terminated = !utf8.isNull() && std::memchr(utf8.constData(), 0, size_t(utf8.size())) == nullptr;
-    sqlite3_bind_text(m_stmt, position, utf8.isNull() ? "" : utf8.constData(), terminated ? -1 : int(utf8.size()),
-                      SQLITE_STATIC);
+    const bool terminated = std::memchr(begin, 0, size_t(end - begin)) == nullptr;
+    sqlite3_bind_text(m_stmt, position, begin, terminated ? -1 : int(end - begin), SQLITE_STATIC);
 }
 
 StatementUse::~StatementUse() {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <QString>
-#include <QVarLengthArray>
 #include <QVariant>
 #include <vector>
 
@@ -91,6 +90,7 @@ struct DbConnection {
         sqlite3_stmt* stmt = nullptr;
         bool busy = false;
         KeptResult results[2];
+        std::vector<char> textBytes;  // the bound texts' bytes during a use, kept for the next
     };
     // A prepared statement, kept for reuse while no one else is stepping it; release() gives it
     // back. A statement asked for while in use is prepared afresh (*slot null) and finalized on
@@ -180,14 +180,18 @@ public:
 
 private:
     void begin(const QString& sql, int given);
+    // Room for the bytes of texts of so many code units in all, before any is bound.
+    void makeTextRoom(qsizetype units);
     void bind(int position, const QVariant& value);
 
     DbConnection& m_conn;
     DbConnection::CachedStatement* m_slot = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
-    // The bound texts' bytes, until the statement is reset (held in place for a few texts; the
-    // bytes themselves never move).
-    QVarLengthArray<QByteArray, 8> m_texts;
+    // The bound texts' bytes (UTF-8, each ending in a NUL), until the statement is reset: in the
+    // cached statement's buffer, or this use's own for a statement prepared for one use. The
+    // room is made before the first text is bound and never moves while the statement is used.
+    std::vector<char> m_ownTextBytes;
+    char* m_textAt = nullptr;
     qint64 m_totalChangesBefore = 0;
     quint64 m_rowChangesSeenBefore = 0;
 };

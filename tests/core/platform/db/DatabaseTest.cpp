@@ -5,6 +5,7 @@
 #include "support/DbFixtures.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -328,6 +329,49 @@ TEST_F(DatabaseTest, AQueryAskedAgainSeesTheColumnsTheTableHasNow) {
     EXPECT_EQ(rs->field(8).name, QStringLiteral("F_BEHIND"));
     EXPECT_EQ(rs->value(QStringLiteral("F_BEHIND")), QVariant(7));
     EXPECT_EQ(rs->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("a")));
+}
+
+// Every text is stored as the bytes QString::toUtf8 gives it (an unpaired surrogate as "?"),
+// bound as a parameter or written by a recordset, alone or beside other texts.
+TEST_F(DatabaseTest, TextsAreStoredAsTheirUtf8WhateverTheyHold) {
+    QRandomGenerator random(20261214);
+    auto randomText = [&] {
+        QString text;
+        const int length = random.bounded(12);
+        for (int i = 0; i < length; ++i) {
+            switch (random.bounded(6)) {
+            case 0: text += QChar(char16_t(random.bounded(0x80))); break;
+            case 1: text += QChar(char16_t(0xD800 + random.bounded(0x800))); break;  // a surrogate, paired or not
+            case 2: text += QChar(char16_t(0x3040 + random.bounded(0x100))); break;
+            case 3: text += QChar(char16_t(0x80 + random.bounded(0x780))); break;
+            case 4: text += QString::fromUcs4(U"\U0002000B"); break;
+            default: text += QChar(char16_t(random.bounded(0x10000))); break;
+            }
+        }
+        return text;
+    };
+    auto storedHex = [&](int code, const char* column) {
+        return db->scalar(QStringLiteral("SELECT hex(%1) FROM T_CASE WHERE F_CODE = ?").arg(QLatin1String(column)), {code})
+            .toString();
+    };
+    auto hexOf = [](const QString& text) { return QString::fromLatin1(text.toUtf8().toHex().toUpper()); };
+    RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
+    for (int code = 1; code <= 2000; ++code) {
+        const QString note = randomText();
+        const QString other = randomText();
+        if (code % 2) {
+            db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NOTE, F_NAME) VALUES (?, ?, ?)"),
+                        {code, note, other.left(10)});
+        } else {
+            rs->addNew();
+            rs->setValue(QStringLiteral("F_NAME"), other.left(10));
+            rs->setValue(QStringLiteral("F_CODE"), code);
+            rs->setValue(QStringLiteral("F_NOTE"), note);
+            rs->update();
+        }
+        ASSERT_EQ(storedHex(code, "F_NOTE"), hexOf(note)) << code;
+        ASSERT_EQ(storedHex(code, "F_NAME"), hexOf(other.left(10))) << code;
+    }
 }
 
 // A bulk write asks for the same statement and table by the very same string row after row; the
