@@ -8,12 +8,14 @@
 #include "core/factor/ClsHijun.h"
 #include "core/factor/ClsHijunSettei.h"
 #include "core/factor/ClsKomokuData.h"
+#include "core/factor/YouinTemplate.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
 #include <algorithm>
+#include <QHash>
 #include <QStringList>
 #include <exception>
 #include <initializer_list>
@@ -21,6 +23,18 @@
 namespace pel {
 
 namespace {
+
+// Each pair of names of a template and the position of its first entry (from 1).
+QHash<std::pair<QString, QString>, qint32> templatePositions(std::span<const YouinTemplateEntry> entries) {
+    QHash<std::pair<QString, QString>, qint32> positions;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::pair<QString, QString> names{QString::fromUtf8(entries[i].jyoken),
+                                                QString::fromUtf8(entries[i].komoku)};
+        if (!positions.contains(names))
+            positions.insert(names, qint32(i + 1));
+    }
+    return positions;
+}
 
 // The names of the row kinds 1 .. 7.
 const char* const kDataKbnNames[] = {"近隣地域", "類似地域", "公示地", "基準地", "取引事例", "買収地", "収益事例"};
@@ -82,9 +96,19 @@ qint32 ClsYouinAll::SeekKomokuIndex(qint32 lnTBLIndex, qint32 eYouinKbn, const Q
     YouinRow* row = rowOrNull(lnTBLIndex);
     if (!row)
         return 0;
-    const ItemList* list = itemList(*row, eYouinKbn == 0 ? m_youinKbn : eYouinKbn);
+    const qint32 kind = eYouinKbn == 0 ? m_youinKbn : eYouinKbn;
+    const ItemList* list = itemList(*row, kind);
     if (!list)
         return 0;
+    // A row's list is a copy of its template, one item per entry, the names as the entries hold
+    // them: the template's own positions answer for it.
+    const std::span<const YouinTemplateEntry> entries = kind == 1 ? kobetsuTemplate() : chiikiTemplate();
+    if (list->size() == entries.size()) {
+        static const QHash<std::pair<QString, QString>, qint32> kKobetsuPositions =
+            templatePositions(kobetsuTemplate());
+        static const QHash<std::pair<QString, QString>, qint32> kChiikiPositions = templatePositions(chiikiTemplate());
+        return (kind == 1 ? kKobetsuPositions : kChiikiPositions).value({szJyokenName, szKomokuName}, 0);
+    }
     for (size_t i = 0; i < list->size(); ++i) {
         const YouinItem& item = (*list)[i];
         if (item.KomokuName == szKomokuName && item.JyokenName == szJyokenName)
