@@ -36,6 +36,14 @@ QHash<std::pair<QString, QString>, qint32> templatePositions(std::span<const You
     return positions;
 }
 
+// Each condition of a template and the positions (from 0) of its entries, in order.
+QHash<QString, std::vector<size_t>> templateConditions(std::span<const YouinTemplateEntry> entries) {
+    QHash<QString, std::vector<size_t>> members;
+    for (size_t i = 0; i < entries.size(); ++i)
+        members[QString::fromUtf8(entries[i].jyoken)].push_back(i);
+    return members;
+}
+
 // The names of the row kinds 1 .. 7.
 const char* const kDataKbnNames[] = {"近隣地域", "類似地域", "公示地", "基準地", "取引事例", "買収地", "収益事例"};
 
@@ -947,11 +955,31 @@ void ClsYouinAll::CalcJyokenKakusa(qint32 lnTBLIndex, QString& szJyokenName, qin
     // The members of the condition: its items that take part for the region kind.
     QList<double> calc;
     QList<double> decided;
-    for (const YouinItem& item : *list)
-        if (item.JyokenName == szJyokenName && enabled(item)) {
+    auto take = [&](const YouinItem& item) {
+        if (enabled(item)) {
             calc << item.CalcKakusa;
             decided << item.ShuseiKakusa;
         }
+    };
+    // A row's list is a copy of its template: the template's positions of the condition's items,
+    // in list order, are the items that carry its name.
+    const std::span<const YouinTemplateEntry> entries =
+        m_youinKbn == 1 ? kobetsuTemplate() : chiikiTemplate();
+    if (list->size() == entries.size()) {
+        static const QHash<QString, std::vector<size_t>> kKobetsuMembers = templateConditions(kobetsuTemplate());
+        static const QHash<QString, std::vector<size_t>> kChiikiMembers = templateConditions(chiikiTemplate());
+        const QHash<QString, std::vector<size_t>>& members = m_youinKbn == 1 ? kKobetsuMembers : kChiikiMembers;
+        if (auto found = members.constFind(szJyokenName); found != members.constEnd()) {
+            calc.reserve(qsizetype(found->size()));
+            decided.reserve(qsizetype(found->size()));
+            for (size_t i : *found)
+                take((*list)[i]);
+        }
+    } else {
+        for (const YouinItem& item : *list)
+            if (item.JyokenName == szJyokenName)
+                take(item);
+    }
     const qint32 waSeki = s->WaSekiKbn(szJyokenName);
     const qint32 base = GetCalcKijunFromName(s->CalcKijunName(szJyokenName));
     const qint32 keta = s->KETA(szJyokenName);
