@@ -193,10 +193,11 @@ void ClsYouinAll::writeDifferential(qint32 lnTBLIndex, qint32 lnPosition, double
     YouinItem& item = (*itemList(rowAt(lnTBLIndex), m_youinKbn))[size_t(lnPosition - 1)];
     (bDecided ? item.ShuseiKakusa : item.CalcKakusa) = dValue;
     if (m_deferredConditions) {
-        const std::pair<qint32, QString> condition{lnTBLIndex, item.JyokenName};
-        if (std::find(m_deferredConditions->begin(), m_deferredConditions->end(), condition) ==
-            m_deferredConditions->end())
-            m_deferredConditions->push_back(condition);
+        std::pair<qint32, QString> condition{lnTBLIndex, item.JyokenName};
+        if (!m_deferredConditions->met.contains(condition)) {
+            m_deferredConditions->met.insert(condition);
+            m_deferredConditions->order.push_back(std::move(condition));
+        }
         return;
     }
     QString jyoken;

@@ -442,7 +442,7 @@ void ClsYouinAll::calcAllTableDifferentials() {
     // A condition's combination, the total and the prices read only the final differentials, so
     // each condition written is combined once, when all are in, as a combination after every
     // differential would have left it (a failing combination is passed over as it was then).
-    std::vector<std::pair<qint32, QString>> conditions;
+    DeferredConditions conditions;
     m_deferredConditions = &conditions;
     try {
         for (qint32 i = 1; i <= count; ++i)
@@ -452,7 +452,7 @@ void ClsYouinAll::calcAllTableDifferentials() {
         throw;
     }
     m_deferredConditions = nullptr;
-    for (auto& [row, jyoken] : conditions) {
+    for (auto& [row, jyoken] : conditions.order) {
         try {
             CalcJyokenKakusa(row, jyoken, 0);
         } catch (const std::exception&) {
