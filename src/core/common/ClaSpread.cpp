@@ -137,12 +137,7 @@ void ClaSpread::CopyColData(qint32 lnDstCol, qint32 lnSrcCol) {
     RedrawOff off(g);
     g.copyRange(GridBlock{lnSrcCol, 0, lnSrcCol, g.MaxRows()}, lnDstCol, 0);
     g.setColWidth(lnDstCol, g.colWidth(lnSrcCol));
-    for (int r = 1; r <= g.MaxRows(); ++r) {
-        g.setCellLock(lnDstCol, r, g.cellLock(lnSrcCol, r));
-        g.setCellAlign(lnDstCol, r, g.cellAlign(lnSrcCol, r));
-        g.setCellForeColor(lnDstCol, r, g.cellForeColor(lnSrcCol, r));
-        g.setCellBackColor(lnDstCol, r, g.cellBackColor(lnSrcCol, r));
-    }
+    g.copyCellLooks(lnSrcCol, lnDstCol);
 }
 
 // ---- Cell attributes ----------------------------------------------------------------------------

@@ -29,6 +29,15 @@ namespace pel {
 // ---- Numbers from anything ----------------------------------------------------------------------
 
 double NzVal(const QVariant& value) {
+    // A whole number below 10^15 prints as its digits alone and reads back as itself (a negative
+    // zero prints as "0"): the text need not be made.
+    if (value.typeId() == QMetaType::Int)
+        return double(*static_cast<const int*>(value.constData()));
+    if (value.typeId() == QMetaType::Double) {
+        const double number = *static_cast<const double*>(value.constData());
+        if (std::fabs(number) < 1e15 && number == std::trunc(number))
+            return number == 0 ? 0.0 : number;
+    }
     if (IsNull(value) || IsEmpty(value))
         return 0.0;
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())

@@ -8,12 +8,14 @@
 #include "core/factor/ClsHijun.h"
 #include "core/factor/ClsHijunSettei.h"
 #include "core/factor/ClsKomokuData.h"
+#include "core/factor/YouinTemplate.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/reference/ClsTHijunMain.h"
 
 #include <algorithm>
+#include <QHash>
 #include <QStringList>
 #include <exception>
 #include <initializer_list>
@@ -21,6 +23,26 @@
 namespace pel {
 
 namespace {
+
+// Each pair of names of a template and the position of its first entry (from 1).
+QHash<std::pair<QString, QString>, qint32> templatePositions(std::span<const YouinTemplateEntry> entries) {
+    QHash<std::pair<QString, QString>, qint32> positions;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::pair<QString, QString> names{QString::fromUtf8(entries[i].jyoken),
+                                                QString::fromUtf8(entries[i].komoku)};
+        if (!positions.contains(names))
+            positions.insert(names, qint32(i + 1));
+    }
+    return positions;
+}
+
+// Each condition of a template and the positions (from 0) of its entries, in order.
+QHash<QString, std::vector<size_t>> templateConditions(std::span<const YouinTemplateEntry> entries) {
+    QHash<QString, std::vector<size_t>> members;
+    for (size_t i = 0; i < entries.size(); ++i)
+        members[QString::fromUtf8(entries[i].jyoken)].push_back(i);
+    return members;
+}
 
 // The names of the row kinds 1 .. 7.
 const char* const kDataKbnNames[] = {"近隣地域", "類似地域", "公示地", "基準地", "取引事例", "買収地", "収益事例"};
@@ -82,9 +104,19 @@ qint32 ClsYouinAll::SeekKomokuIndex(qint32 lnTBLIndex, qint32 eYouinKbn, const Q
     YouinRow* row = rowOrNull(lnTBLIndex);
     if (!row)
         return 0;
-    const ItemList* list = itemList(*row, eYouinKbn == 0 ? m_youinKbn : eYouinKbn);
+    const qint32 kind = eYouinKbn == 0 ? m_youinKbn : eYouinKbn;
+    const ItemList* list = itemList(*row, kind);
     if (!list)
         return 0;
+    // A row's list is a copy of its template, one item per entry, the names as the entries hold
+    // them: the template's own positions answer for it.
+    const std::span<const YouinTemplateEntry> entries = kind == 1 ? kobetsuTemplate() : chiikiTemplate();
+    if (list->size() == entries.size()) {
+        static const QHash<std::pair<QString, QString>, qint32> kKobetsuPositions =
+            templatePositions(kobetsuTemplate());
+        static const QHash<std::pair<QString, QString>, qint32> kChiikiPositions = templatePositions(chiikiTemplate());
+        return (kind == 1 ? kKobetsuPositions : kChiikiPositions).value({szJyokenName, szKomokuName}, 0);
+    }
     for (size_t i = 0; i < list->size(); ++i) {
         const YouinItem& item = (*list)[i];
         if (item.KomokuName == szKomokuName && item.JyokenName == szJyokenName)
@@ -161,10 +193,11 @@ void ClsYouinAll::writeDifferential(qint32 lnTBLIndex, qint32 lnPosition, double
     YouinItem& item = (*itemList(rowAt(lnTBLIndex), m_youinKbn))[size_t(lnPosition - 1)];
     (bDecided ? item.ShuseiKakusa : item.CalcKakusa) = dValue;
     if (m_deferredConditions) {
-        const std::pair<qint32, QString> condition{lnTBLIndex, item.JyokenName};
-        if (std::find(m_deferredConditions->begin(), m_deferredConditions->end(), condition) ==
-            m_deferredConditions->end())
-            m_deferredConditions->push_back(condition);
+        std::pair<qint32, QString> condition{lnTBLIndex, item.JyokenName};
+        if (!m_deferredConditions->met.contains(condition)) {
+            m_deferredConditions->met.insert(condition);
+            m_deferredConditions->order.push_back(std::move(condition));
+        }
         return;
     }
     QString jyoken;
@@ -923,11 +956,31 @@ void ClsYouinAll::CalcJyokenKakusa(qint32 lnTBLIndex, QString& szJyokenName, qin
     // The members of the condition: its items that take part for the region kind.
     QList<double> calc;
     QList<double> decided;
-    for (const YouinItem& item : *list)
-        if (item.JyokenName == szJyokenName && enabled(item)) {
+    auto take = [&](const YouinItem& item) {
+        if (enabled(item)) {
             calc << item.CalcKakusa;
             decided << item.ShuseiKakusa;
         }
+    };
+    // A row's list is a copy of its template: the template's positions of the condition's items,
+    // in list order, are the items that carry its name.
+    const std::span<const YouinTemplateEntry> entries =
+        m_youinKbn == 1 ? kobetsuTemplate() : chiikiTemplate();
+    if (list->size() == entries.size()) {
+        static const QHash<QString, std::vector<size_t>> kKobetsuMembers = templateConditions(kobetsuTemplate());
+        static const QHash<QString, std::vector<size_t>> kChiikiMembers = templateConditions(chiikiTemplate());
+        const QHash<QString, std::vector<size_t>>& members = m_youinKbn == 1 ? kKobetsuMembers : kChiikiMembers;
+        if (auto found = members.constFind(szJyokenName); found != members.constEnd()) {
+            calc.reserve(qsizetype(found->size()));
+            decided.reserve(qsizetype(found->size()));
+            for (size_t i : *found)
+                take((*list)[i]);
+        }
+    } else {
+        for (const YouinItem& item : *list)
+            if (item.JyokenName == szJyokenName)
+                take(item);
+    }
     const qint32 waSeki = s->WaSekiKbn(szJyokenName);
     const qint32 base = GetCalcKijunFromName(s->CalcKijunName(szJyokenName));
     const qint32 keta = s->KETA(szJyokenName);

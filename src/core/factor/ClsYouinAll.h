@@ -3,6 +3,7 @@
 #include "core/platform/db/Database.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
@@ -435,7 +436,11 @@ private:
     bool m_loadHijunCalc = true;
     // While every differential of the table is computed, the conditions they belong to, by row,
     // in the order first met: combined once afterwards instead of after each differential.
-    std::vector<std::pair<qint32, QString>>* m_deferredConditions = nullptr;
+    struct DeferredConditions {
+        std::vector<std::pair<qint32, QString>> order;
+        QSet<std::pair<qint32, QString>> met;
+    };
+    DeferredConditions* m_deferredConditions = nullptr;
 
     std::vector<std::unique_ptr<YouinRow>> m_rows;
     std::unique_ptr<ClaSpread> m_spd;

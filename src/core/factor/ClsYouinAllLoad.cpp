@@ -33,6 +33,8 @@
 
 #include <QDir>
 #include <optional>
+#include <set>
+#include <string_view>
 
 namespace pel {
 
@@ -118,6 +120,23 @@ qint32 dataKbnOf(CaseSlot::Kind kind) {
 
 QString text(const QVariant& value) {
     return CStr(NzStr(value));
+}
+
+// text() of a field read from the file, without its copies where the field holds a text.
+QString fieldText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    return text(value);
+}
+
+// Whether no two entries of a template share both names: then a row's list, a copy of it, has
+// one item at most for a pair of names, and a search may start anywhere.
+bool namesUnique(std::span<const YouinTemplateEntry> entries) {
+    std::set<std::pair<std::string_view, std::string_view>> seen;
+    for (const YouinTemplateEntry& entry : entries)
+        if (!seen.emplace(entry.jyoken, entry.komoku).second)
+            return false;
+    return true;
 }
 
 bool slotInUse(const TableRecord& record, const CaseSlot& slot) {
@@ -355,29 +374,45 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     // Kept only when read in key order already (keys one after another rising): then the rows
     // stand as the save's comparison reads them, ordered by F_CODE.
     std::optional<int> lastKey;
+    // The rows mostly come in the list's order: with names unique in the list, the search starts
+    // after the item last found and finds the one item there is.
+    static const bool kKobetsuUnique = namesUnique(kobetsuTemplate());
+    static const bool kChiikiUnique = namesUnique(chiikiTemplate());
+    const bool unique = eYouinKbn == 1 ? kKobetsuUnique : kChiikiUnique;
+    auto next = list->begin();
     for (; !rs->eof(); rs->moveNext()) {
         if (kept) {
-            const QVariant key = rs->value(codeField);
+            const QVariant& key = rs->valueRef(codeField);
             if (key.typeId() != QMetaType::Int || (lastKey && *lastKey >= *static_cast<const int*>(key.constData())))
                 kept.reset();
             else
                 lastKey = *static_cast<const int*>(key.constData());
         }
-        const QString jyoken = text(rs->value(jyokenField));
-        const QString komoku = text(rs->value(komokuField));
-        auto found = std::find_if(list->begin(), list->end(), [&](const YouinItem& item) {
-            return item.KomokuName == komoku && item.JyokenName == jyoken;
-        });
+        const QString jyoken = fieldText(rs->valueRef(jyokenField));
+        const QString komoku = fieldText(rs->valueRef(komokuField));
+        auto matches = [&](const YouinItem& item) { return item.KomokuName == komoku && item.JyokenName == jyoken; };
+        auto found = list->end();
+        if (unique) {
+            found = std::find_if(next, list->end(), matches);
+            if (found == list->end()) {
+                const auto before = std::find_if(list->begin(), next, matches);
+                if (before != next)
+                    found = before;
+            }
+        } else {
+            found = std::find_if(list->begin(), list->end(), matches);
+        }
         if (found == list->end())
             continue;
-        found->Data = text(rs->value(dataField));
+        next = found + 1;
+        found->Data = fieldText(rs->valueRef(dataField));
         if (standard && komoku == QStringLiteral("方位-スギ"))
             found->Data = (*standard)[size_t(found - list->begin())].Data;
         if (flags & kDataOnly)
             continue;
-        const QString rank = text(rs->value(rankField));
+        const QString rank = fieldText(rs->valueRef(rankField));
         found->Rank = (flags & kMirror) && komoku == QStringLiteral("面大増価") ? mirroredRank(rank) : rank;
-        found->ShuseiKakusa = NzVal(rs->value(shuseiField));
+        found->ShuseiKakusa = NzVal(rs->valueRef(shuseiField));
     }
     if (!kept)
         return;
@@ -407,7 +442,7 @@ void ClsYouinAll::calcAllTableDifferentials() {
     // A condition's combination, the total and the prices read only the final differentials, so
     // each condition written is combined once, when all are in, as a combination after every
     // differential would have left it (a failing combination is passed over as it was then).
-    std::vector<std::pair<qint32, QString>> conditions;
+    DeferredConditions conditions;
     m_deferredConditions = &conditions;
     try {
         for (qint32 i = 1; i <= count; ++i)
@@ -417,7 +452,7 @@ void ClsYouinAll::calcAllTableDifferentials() {
         throw;
     }
     m_deferredConditions = nullptr;
-    for (auto& [row, jyoken] : conditions) {
+    for (auto& [row, jyoken] : conditions.order) {
         try {
             CalcJyokenKakusa(row, jyoken, 0);
         } catch (const std::exception&) {

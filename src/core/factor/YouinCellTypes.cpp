@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace pel {
 
 namespace {
@@ -321,8 +325,23 @@ bool youinInMask(unsigned mask, qint32 k) {
 }
 
 bool youinListed(const char* names, const QString& name) {
-    const QString all = QString::fromUtf8(names);
-    for (QStringView part : QStringView(all).split(QLatin1Char('|')))
+    // The same few lists are asked for every cell of a sheet: each is decoded once per thread,
+    // found again by its bytes.
+    struct BytesHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+    };
+    thread_local std::unordered_map<std::string, QList<QString>, BytesHash, std::equal_to<>> decoded;
+    const std::string_view bytes = names ? std::string_view(names) : std::string_view();
+    auto found = decoded.find(bytes);
+    if (found == decoded.end()) {
+        QList<QString> parts;
+        const QString all = QString::fromUtf8(names);
+        for (QStringView part : QStringView(all).split(QLatin1Char('|')))
+            parts << part.toString();
+        found = decoded.emplace(std::string(bytes), std::move(parts)).first;
+    }
+    for (const QString& part : found->second)
         if (part == name)
             return true;
     return false;

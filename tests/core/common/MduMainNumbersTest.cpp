@@ -2,7 +2,11 @@
 
 #include <QStringList>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "core/common/MduMain.h"
@@ -35,6 +39,37 @@ TEST(MduMainNumbers, NzValReadsTheLeadingNumberWithoutCommas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
         EXPECT_EQ(NzVal(c.value), c.expected);
+    }
+}
+
+// Whole numbers are taken without printing them: the answer must be the printed text's, bit for bit.
+TEST(MduMainNumbers, NzValOfWholeNumbersIsThatOfTheirText) {
+    auto viaText = [](const QVariant& v) { return Val(CStr(v).remove(QLatin1Char(','))); };
+    auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<QVariant> values = {0,
+                                    -1,
+                                    std::numeric_limits<int>::max(),
+                                    std::numeric_limits<int>::min(),
+                                    0.0,
+                                    -0.0,
+                                    1e15 - 1,
+                                    -(1e15 - 1),
+                                    1e15,
+                                    999999999999999.5,
+                                    123456789012345.0,
+                                    9007199254740993.0,
+                                    -5.0,
+                                    5e-324};
+    std::mt19937_64 random(34);
+    for (int i = 0; i < 100000; ++i) {
+        const double magnitude = std::pow(10.0, double(random() % 17));
+        const double whole = std::trunc(std::ldexp(double(random() >> 11), -53) * magnitude);
+        values.emplace_back(random() % 2 ? whole : -whole);
+        values.emplace_back(int(random()));
+    }
+    for (const QVariant& v : values) {
+        SCOPED_TRACE(CStr(v).toStdString());
+        EXPECT_TRUE(sameBits(NzVal(v), viaText(v)));
     }
 }
 

@@ -277,6 +277,10 @@ QVariant Recordset::value(const QString& name) {
 }
 
 QVariant Recordset::value(int index) {
+    return valueRef(index);
+}
+
+const QVariant& Recordset::valueRef(int index) {
     conn();
     if (index < 0 || index >= fieldCount())
         throwDbError(dberr::ItemNotFound, QString::number(index));

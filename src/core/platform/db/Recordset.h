@@ -48,6 +48,8 @@ public:
     // The current row's value; while editing, the value being edited.
     QVariant value(const QString& name);
     QVariant value(int index);
+    // The same value without a copy; it stays valid until the recordset moves, edits or changes.
+    const QVariant& valueRef(int index);
     // Assigns a field of the row being edited or added, converted to the field's type.
     void setValue(const QString& name, const QVariant& v);
     void setValue(int index, const QVariant& v);

@@ -1352,6 +1352,28 @@ void GridModel::copyRange(const GridBlock& from, int dstCol, int dstRow) {
     cellsChanged(dstCol, dstRow, dstCol + cols - 1, dstRow + rows - 1);
 }
 
+void GridModel::copyCellLooks(int srcCol, int dstCol) {
+    checkCol(srcCol, true);
+    checkCol(dstCol, true);
+    if (m_rows < 1)
+        return;
+    constexpr quint8 looks = AttrLock | AttrAlign | AttrFore | AttrBack;
+    for (int r = 1; r <= m_rows; ++r) {
+        const quint8 lock = source(srcCol, r, AttrLock).lock != 0 ? 1 : 0;
+        const quint8 align = source(srcCol, r, AttrAlign).align;
+        const quint32 fore = source(srcCol, r, AttrFore).fore;
+        const quint32 back = source(srcCol, r, AttrBack).back;
+        Attrs& a = cellAt(dstCol, r).attrs;
+        a.lock = lock;
+        a.align = align;
+        a.fore = fore;
+        a.back = back;
+        a.set |= looks;
+    }
+    m_cellBits |= looks;
+    cellsChanged(dstCol, 1, dstCol, m_rows);
+}
+
 void GridModel::sortRows(int keyCol, bool ascending) {
     checkCol(keyCol, false);
     if (m_rows < 2)

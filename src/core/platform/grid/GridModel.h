@@ -197,6 +197,9 @@ public:
     static QList<QStringList> splitBlockText(const QString& text);
     // Copies texts and types of a block to the block of the same size at (dstCol, dstRow).
     void copyRange(const GridBlock& from, int dstCol, int dstRow);
+    // Gives each cell of column dstCol, rows 1..MaxRows, the lock, alignment and colours the cell
+    // of srcCol in its row shows, as the four cell setters would one by one.
+    void copyCellLooks(int srcCol, int dstCol);
     // Sorts rows 1..MaxRows by the text of keyCol: numbers by value before texts, texts by their
     // characters; rows with equal keys keep their order. Whole rows move, attributes included.
     void sortRows(int keyCol, bool ascending = true);

@@ -448,8 +448,13 @@ QString CStr(const QVariant& v) {
         return QString::number(v.toULongLong());
     if (isIntegerTypeId(type))
         return QString::number(v.toLongLong());
-    if (type == QMetaType::Double)
-        return doubleText(v.toDouble(), 15);
+    if (type == QMetaType::Double) {
+        // A whole number below 10^15 prints as its digits alone (a negative zero as "0").
+        const double number = *static_cast<const double*>(v.constData());
+        if (std::fabs(number) < 1e15 && number == std::trunc(number))
+            return QString::number(qint64(number));
+        return doubleText(number, 15);
+    }
     if (type == QMetaType::Float)
         return doubleText(double(v.toFloat()), 7);
     if (type == QMetaType::QDate)

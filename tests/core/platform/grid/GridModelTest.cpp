@@ -122,6 +122,56 @@ TEST_F(GridModelTest, AttributesOfColumnsRowsAndSheetReachEveryCellTheyCover) {
     EXPECT_EQ(grid.cellBackColor(2, -1), vbButtonFace);
 }
 
+// A column's looks copied at once must leave the grid as the four cell setters do, whichever level
+// (cell, row, column, sheet) each attribute of a source cell comes from.
+TEST(GridModelLooks, CopyingAColumnsLooksMatchesTheCellSetters) {
+    auto build = [](GridModel& g) {
+        g.setMaxCols(6);
+        g.setMaxRows(7);
+        g.setCellBackColor(-1, -1, vbButtonFace);
+        g.setCellLock(2, -1, true);
+        g.setCellForeColor(-1, 3, RGB(9, 9, 9));
+        g.setCellAlign(2, 4, 2);
+        g.setCellBackColor(2, 5, RGB(1, 2, 3));
+        g.setCellLock(2, 6, false);
+        g.setCellAlign(-1, 7, 1);
+        g.setCellBackColor(5, 2, RGB(7, 7, 7));  // the target's own looks are replaced
+        g.setCellLock(5, -1, false);
+        g.setCellForeColor(5, 6, RGB(4, 4, 4));
+    };
+    for (int src : {2, 5}) {
+        GridModel bulk;
+        GridModel single;
+        build(bulk);
+        build(single);
+        bulk.setRedraw(false);
+        single.setRedraw(false);
+        bulk.copyCellLooks(src, 5);
+        for (int r = 1; r <= single.MaxRows(); ++r) {
+            single.setCellLock(5, r, single.cellLock(src, r));
+            single.setCellAlign(5, r, single.cellAlign(src, r));
+            single.setCellForeColor(5, r, single.cellForeColor(src, r));
+            single.setCellBackColor(5, r, single.cellBackColor(src, r));
+        }
+        // Later changes to the row and column levels reach the cells alike.
+        for (GridModel* g : {&bulk, &single}) {
+            g->setCellBackColor(-1, 3, RGB(5, 5, 5));
+            g->setCellLock(5, -1, true);
+            g->setMaxRows(9);
+            g->setRedraw(true);
+        }
+        for (int c = 0; c <= 6; ++c) {
+            for (int r = 0; r <= 9; ++r) {
+                SCOPED_TRACE(testing::Message() << src << ": " << c << "," << r);
+                EXPECT_EQ(bulk.cellLock(c, r), single.cellLock(c, r));
+                EXPECT_EQ(bulk.cellAlign(c, r), single.cellAlign(c, r));
+                EXPECT_EQ(bulk.cellForeColor(c, r), single.cellForeColor(c, r));
+                EXPECT_EQ(bulk.cellBackColor(c, r), single.cellBackColor(c, r));
+            }
+        }
+    }
+}
+
 // A layout locks the whole sheet first and opens single cells afterwards, while columns and rows
 // keep coming in on the right and in between: the sheet's lock is their default too.
 TEST_F(GridModelTest, TheSheetsLockCoversColumnsAndRowsAddedLater) {

@@ -148,6 +148,25 @@ TEST(VbValue, CStrPrintsFifteenSignificantDigits) {
     }
 }
 
+// Whole numbers below 10^15 are printed without the decimal machinery: the text must be its.
+TEST(VbValue, CStrOfWholeNumbersIsTheirFifteenDigitDecimal) {
+    auto viaDecimal = [](double d) {
+        const DecimalNumber n = DecimalNumber::fromDouble(d, 15);
+        return n.isZero() ? QStringLiteral("0") : n.toPlainString();
+    };
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 1e15 - 1, -(1e15 - 1), 999999999999999.0, 1e14, -1e14};
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 100000; ++i) {
+        const double magnitude = std::pow(10.0, double(random() % 16));
+        const double whole = std::trunc(std::ldexp(double(random() >> 11), -53) * magnitude);
+        values.push_back(random() % 2 ? whole : -whole);
+    }
+    for (double d : values) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(CStr(d), viaDecimal(d));
+    }
+}
+
 TEST(VbValue, ValReadsTheLeadingNumber) {
     struct Case {
         const char* text;
