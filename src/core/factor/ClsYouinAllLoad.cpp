@@ -688,7 +688,7 @@ bool ClsYouinAll::rowsStoreItems(Recordset& rs, const FactorRowRecord& rows, con
     for (const int f : {code, parent, jyoken, komoku, print, data, rank, shusei, calc})
         if (f < 0)
             return false;
-    auto same = [&](int f, const auto& value) { return storesAs(rs.field(f), rs.value(f), value); };
+    auto same = [&](int f, const auto& value) { return storesAs(rs.field(f), rs.valueRef(f), value); };
     for (const YouinItem& item : items) {
         if (rs.eof())
             return false;
