@@ -17,6 +17,9 @@ namespace pel {
 
 namespace {
 
+// How long a connection waits for another connection of this process that is writing for a moment.
+constexpr int kBusyWaitMs = 5000;
+
 // Every database open in this process, so that exclusive use can be enforced here (SQLite's
 // file locks only take effect once a connection reads) and a folder's files can be closed.
 std::mutex g_registryMutex;
@@ -143,7 +146,7 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
         throw;
     }
     // Another connection of this process may be writing for a moment; wait rather than fail.
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     conn->watchChanges();
     sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr, nullptr,
                                nullptr);
@@ -425,7 +428,7 @@ std::optional<qint64> ownDataVersion(sqlite3* db, bool routed) {
         version = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
     if (routed)
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(db, kBusyWaitMs);
     return version;
 }
 
