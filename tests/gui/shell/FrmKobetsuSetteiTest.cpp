@@ -91,7 +91,13 @@ protected:
             folder.addSimilarArea(area, 1, CaseFolder::kToriJirei, QStringLiteral("12"), 0, 7, QStringLiteral("20240101"));
         folder.osmira().execute(QStringLiteral("UPDATE T_RUIJI SET F_FUGOU = 'イ' WHERE F_CODE = ?"), {similar});
     }
-    ~FrmKobetsuSetteiTest() override { flushDeletes(); }
+    // A screen a test leaves open would otherwise outlive its case folder and be unloaded, with a
+    // failed save, by whichever frame closes next in this process.
+    ~FrmKobetsuSetteiTest() override {
+        for (const QPointer<FrmKobetsuSettei>& form : opened)
+            delete form.data();
+        flushDeletes();
+    }
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -99,6 +105,7 @@ protected:
     FrmKobetsuSettei* open() {
         hub.hide();
         auto* form = qobject_cast<FrmKobetsuSettei*>(CreateFormByName(QStringLiteral("FrmKobetsuSettei")));
+        opened.append(form);
         callDisp(form, &hub, folder.path());
         return form;
     }
@@ -115,6 +122,7 @@ protected:
 
     CaseFolder folder{app.path(QStringLiteral("Case"))};
     RecordingHub hub;
+    QList<QPointer<FrmKobetsuSettei>> opened;
 };
 
 TEST_F(FrmKobetsuSetteiTest, ShowsThePagesAndClosingSavesAndGoesBackToTheHub) {
