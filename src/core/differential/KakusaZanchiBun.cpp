@@ -223,8 +223,9 @@ QString fitted(const ClsTOMZanchi& record, const char* column, const QString& te
 // file's own comparison tells which parcels it names).
 std::optional<QHash<qint32, std::vector<qint32>>> remainingParcels(Database& obDB) {
     static const QString sql =
-        QStringLiteral("SELECT F_CODE, F_ZAN_OYA_CODE, (typeof(F_ZAN_OYA_CODE) = 'integer' AND F_ZAN_OYA_CODE "
-                       "BETWEEN -2147483648 AND 2147483647) AS PEL_PARENT_FITS FROM %1 WHERE F_ZAN_OYA_CODE IS NOT NULL")
+        QStringLiteral(
+            "SELECT F_CODE, F_ZAN_OYA_CODE, (typeof(F_ZAN_OYA_CODE) = 'integer' AND F_ZAN_OYA_CODE "
+            "BETWEEN -2147483648 AND 2147483647) AS PEL_PARENT_FITS FROM %1 WHERE F_ZAN_OYA_CODE IS NOT NULL")
             .arg(ClsTOMTaisho().TableName());
     RecordsetPtr rs = obDB.openSnapshot(sql);
     const int codeField = rs->fieldIndex(QStringLiteral("F_CODE"));
@@ -240,19 +241,41 @@ std::optional<QHash<qint32, std::vector<qint32>>> remainingParcels(Database& obD
     return remaining;
 }
 
+// The record's row as ReadOtherKey reads it (the first by F_CODE of the parcel's), read into the
+// record and kept with the file's mark taken before it; False, as there, on any error.
+bool readOwnRow(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode, ContentMark& mark, RecordsetPtr& row) {
+    try {
+        mark = obDB.contentMark();
+        row = obDB.openSnapshot(
+            QStringLiteral("SELECT * FROM %1 WHERE F_TAISHO_CODE = ? ORDER BY F_CODE").arg(record.TableName()),
+            {qint64(lnTaishoCode)});
+        if (row->eof())
+            return false;
+        record.RsToObj(*row);
+        return true;
+    } catch (const std::exception&) {
+        row.reset();
+        return false;
+    }
+}
+
 // Reads the record of the parcel and, when there is one, sets the columns in order and rewrites
 // it (bChangedOnly: unless its row already holds all that). A record read but not rewritten
-// raises.
+// raises. bOneRowPerCode: the table's key is F_CODE alone, so the row read is the one a rewrite
+// goes to.
 void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
-                 const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly) {
+                 const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly, bool bOneRowPerCode) {
     // What clearing and keying would recalculate the stored row replaces whole: only the
     // columns set after reading it are recalculated from.
     record.setCalcEnable(false);
     bool found = false;
+    ContentMark mark;
+    RecordsetPtr row;
     try {
         record.Clear();
         record.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), lnTaishoCode);
-        found = record.ReadOtherKey(obDB);
+        found = bChangedOnly && bOneRowPerCode ? readOwnRow(record, obDB, lnTaishoCode, mark, row)
+                                               : record.ReadOtherKey(obDB);
     } catch (...) {
         record.setCalcEnable(true);
         throw;
@@ -264,8 +287,14 @@ void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
         record.setCOLDATA(QLatin1String(column), value.typeId() == QMetaType::QString
                                                      ? QVariant(fitted(record, column, value.toString()))
                                                      : value);
-    if (bChangedOnly && storedRowMatches(record, obDB))
-        return;
+    if (bChangedOnly) {
+        // The row just read stands for the file while nothing was written since; it is the row
+        // F_CODE names when that is a whole number as stored.
+        const bool kept = row && row->valueRef(row->fieldIndex(QStringLiteral("F_CODE"))).typeId() == QMetaType::Int &&
+                          obDB.unchangedSince(mark);
+        if (kept ? rowHoldsRecord(record, *row) : storedRowMatches(record, obDB))
+            return;
+    }
     if (!record.UpdateRec(obDB))
         throw VbError(dberr::Generic, QStringLiteral("残地補償データを書き込めませんでした。"));
 }
@@ -278,6 +307,14 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
         return;
     ClsTOMZanchi record;
     record.setDBZanchiRituObj(obZanchiRitu);
+    bool oneRowPerCode = false;
+    if (bChangedOnly) {
+        try {
+            oneRowPerCode = obDB.keyedOnCodeAlone(record.TableName());
+        } catch (const std::exception&) {
+            // Without the table no record is found either.
+        }
+    }
     const std::optional<QHash<qint32, std::vector<qint32>>> remainingOf =
         bBaishu ? remainingParcels(obDB) : std::nullopt;
     for (qint32 n = 2; n <= obYouin.TreeCnt(); ++n) {
@@ -305,7 +342,7 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                              {"F_KAKUCHI_KAKUSA_BUN", bun.breakdown},
                              {"F_KAKUCHI_KAKUSA", bun.rate},
                              {"F_KAKUCHI_KAKAKU", bun.price}},
-                            bChangedOnly);
+                            bChangedOnly, oneRowPerCode);
         } else {
             writeRecord(record, obDB, code,
                         {{"F_TEKIYO4", bun.list},
@@ -314,7 +351,7 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                          {"F_ZANCHI_KAKAKU", bun.price},
                          {"F_ZANCHI_HOSEI_KAKUTI", bun.kakuchiRate},
                          {"F_ZANCHI_BAIKYAKU_BUN", bun.kakuchiBreakdown}},
-                        bChangedOnly);
+                        bChangedOnly, oneRowPerCode);
         }
     }
 }

@@ -470,4 +470,18 @@ bool Database::unchangedSince(const ContentMark& mark) {
     return !host || now.hostChanges == m_conn->routeChangesBase;
 }
 
+bool Database::keyedOnCodeAlone(const QString& table) const {
+    const auto info = m_conn->tableInfo(table);
+    if (info->keyField < 0)
+        return false;
+    // F_CODE is the first column of the key; a key of more columns leaves it free to repeat.
+    StatementUse cols(*m_conn, QStringLiteral("PRAGMA %1.table_info(%2)")
+                                   .arg(quoteIdentifier(m_conn->schemaName()), quoteIdentifier(info->name)));
+    int keyColumns = 0;
+    while (cols.step())
+        if (sqlite3_column_int(cols.stmt(), 5) > 0)
+            ++keyColumns;
+    return keyColumns == 1;
+}
+
 }  // namespace pel
