@@ -189,3 +189,28 @@ TEST(DecimalNumber, RoundsOnTheDecimalDigits) {
     EXPECT_EQ(DecimalNumber::fromInteger(std::numeric_limits<qint64>::min()).toPlainString(),
               QStringLiteral("-9223372036854775808"));
 }
+
+// A pattern is laid out once and then remembered: its answers stay its own after many other
+// patterns (more than are remembered at once), and patterns differing in one character or in
+// their sections never answer for each other.
+TEST(VbFormat, APatternAnswersTheSameWhateverWasFormattedBefore) {
+    const Case cases[] = {
+        {-1234.565, "#,##0.00", "-1,234.57"},
+        {-1234.565, "#,##0.00;(#,##0.00)", "(1,234.57)"},
+        {0, "#,##0.00;(#,##0.00);\"zero\"", "zero"},
+        {0, "#,##0.00;;", "0.00"},
+        {97.5, "##0.0", "97.5"},
+        {97.55, "##0.00", "97.55"},
+        {1234567, "0,", "1235"},
+        {0.125, "0.0%", "12.5%"},
+    };
+    for (const Case& c : cases)
+        check(c);
+    for (int n = 0; n < 300; ++n)
+        EXPECT_EQ(
+            Format(n, QStringLiteral("0") + QString(n % 7, QLatin1Char('0')) + QStringLiteral("\"x") +
+                          QString::number(n) + QStringLiteral("\"")),
+            QString::number(n).rightJustified(1 + n % 7, QLatin1Char('0')) + QStringLiteral("x") + QString::number(n));
+    for (const Case& c : cases)
+        check(c);
+}
