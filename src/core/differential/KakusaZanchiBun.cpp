@@ -108,6 +108,16 @@ const ZanchiBunFactors& factorsOf(const QString& writer) {
 const char* const kKanriItems[] = {"価格水準が低い地域", "価格水準が中位の地域", "価格水準が高い地域", "高圧線下地減価",
                                    "無道路地減価"};
 
+// A factor's name as a text, made once for each name of the tables above: a save lists the
+// factors of every parcel.
+const QString& nameOf(const char* utf8) {
+    thread_local QHash<const char*, QString> names;
+    auto found = names.constFind(utf8);
+    if (found == names.constEnd())
+        found = names.insert(utf8, QString::fromUtf8(utf8));
+    return *found;
+}
+
 // 100 + an item's differential in its shortest plain form: 95, 97.5, 103.
 QString itemValue(double n) {
     return CStr(100 + n);
@@ -143,7 +153,7 @@ const ZanchiBunFactors& ZanchiBunFactorsOf(qint32 lnChiikiKbn, const QString& sz
 std::vector<ZanchiBunTerm> ZanchiBunTerms(ClsYouinAll& obYouin, qint32 lnTBLIndex, const ZanchiBunFactors& f) {
     std::vector<ZanchiBunTerm> terms;
     auto addCondition = [&](const char* jyoken) {
-        const QString name = QString::fromUtf8(jyoken);
+        const QString& name = nameOf(jyoken);
         const QString value = obYouin.JyokenShuseiKakusaString(lnTBLIndex, name);
         const double n = NzVal(value);
         if (n != 100 && n != 0)
@@ -156,7 +166,7 @@ std::vector<ZanchiBunTerm> ZanchiBunTerms(ClsYouinAll& obYouin, qint32 lnTBLInde
     for (const char* jyoken : f.leading)
         addCondition(jyoken);
     for (const char* komoku : f.items) {
-        const QString name = QString::fromUtf8(komoku);
+        const QString& name = nameOf(komoku);
         const double n = itemNumber(name);
         if (n != 0)
             terms.push_back({name, itemValue(n), true});
@@ -164,7 +174,7 @@ std::vector<ZanchiBunTerm> ZanchiBunTerms(ClsYouinAll& obYouin, qint32 lnTBLInde
     if (f.kanri) {
         double sum = 0;
         for (const char* komoku : kKanriItems)
-            sum += itemNumber(QString::fromUtf8(komoku));
+            sum += itemNumber(nameOf(komoku));
         if (sum != 0)
             terms.push_back({QStringLiteral("管理の程度"), itemValue(sum), true});
     }
