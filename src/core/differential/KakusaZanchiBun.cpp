@@ -160,6 +160,10 @@ std::vector<ZanchiBunTerm> ZanchiBunTerms(ClsYouinAll& obYouin, qint32 lnTBLInde
             terms.push_back({name, value, false});
     };
     auto itemNumber = [&](const QString& komoku) {
+        // An item without a differential (most of a parcel's) reads 0 however it is printed, as
+        // does one the parcel lacks.
+        if (obYouin.ShuseiKakusa(lnTBLIndex, kKakuchi, komoku) == 0)
+            return 0.0;
         return NzVal(obYouin.ShuseiKakusaString(lnTBLIndex, kKakuchi, komoku, 0, QString()));
     };
 

@@ -248,7 +248,14 @@ std::optional<DecimalNumber> numberOf(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Bool: return DecimalNumber::fromInteger(value.toBool() ? -1 : 0);
     case QMetaType::Float: return DecimalNumber::fromDouble(double(value.toFloat()), 7);
-    case QMetaType::Double: return DecimalNumber::fromDouble(value.toDouble());
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(value.constData());
+        // A whole number below 10^15 has all its digits among the 15 the language prints: read
+        // as the integer it is, without printing the double first.
+        if (std::fabs(d) < 1e15 && d == std::trunc(d))
+            return DecimalNumber::fromInteger(qint64(d));
+        return DecimalNumber::fromDouble(d);
+    }
     case QMetaType::QDate:
     case QMetaType::QDateTime:
     case QMetaType::QTime: return DecimalNumber::fromDouble(CDbl(value));
