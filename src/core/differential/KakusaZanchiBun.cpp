@@ -256,10 +256,9 @@ std::optional<QHash<qint32, std::vector<qint32>>> remainingParcels(Database& obD
 }
 
 // The record's row as ReadOtherKey reads it (the first by F_CODE of the parcel's), read into the
-// record and kept with the file's mark taken before it; False, as there, on any error.
-bool readOwnRow(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode, ContentMark& mark, RecordsetPtr& row) {
+// record and kept; False, as there, on any error.
+bool readOwnRow(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode, RecordsetPtr& row) {
     try {
-        mark = obDB.contentMark();
         row = obDB.openSnapshot(
             QStringLiteral("SELECT * FROM %1 WHERE F_TAISHO_CODE = ? ORDER BY F_CODE").arg(record.TableName()),
             {qint64(lnTaishoCode)});
@@ -275,21 +274,20 @@ bool readOwnRow(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode, Conte
 
 // Reads the record of the parcel and, when there is one, sets the columns in order and rewrites
 // it (bChangedOnly: unless its row already holds all that). A record read but not rewritten
-// raises. bOneRowPerCode: the table's key is F_CODE alone, so the row read is the one a rewrite
-// goes to.
+// raises. With pMark (bChangedOnly, the table keyed on F_CODE alone, so that the row read is the
+// one a rewrite goes to) the row read is kept to compare with; pMark is the file's mark taken
+// before the read, and is taken anew after a write or when it no longer holds.
 void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
-                 const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly, bool bOneRowPerCode) {
+                 const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly, ContentMark* pMark) {
     // What clearing and keying would recalculate the stored row replaces whole: only the
     // columns set after reading it are recalculated from.
     record.setCalcEnable(false);
     bool found = false;
-    ContentMark mark;
     RecordsetPtr row;
     try {
         record.Clear();
         record.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), lnTaishoCode);
-        found = bChangedOnly && bOneRowPerCode ? readOwnRow(record, obDB, lnTaishoCode, mark, row)
-                                               : record.ReadOtherKey(obDB);
+        found = pMark ? readOwnRow(record, obDB, lnTaishoCode, row) : record.ReadOtherKey(obDB);
     } catch (...) {
         record.setCalcEnable(true);
         throw;
@@ -304,13 +302,19 @@ void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
     if (bChangedOnly) {
         // The row just read stands for the file while nothing was written since; it is the row
         // F_CODE names when that is a whole number as stored.
-        const bool kept = row && row->valueRef(row->fieldIndex(QStringLiteral("F_CODE"))).typeId() == QMetaType::Int &&
-                          obDB.unchangedSince(mark);
+        bool kept = false;
+        if (pMark && row && row->valueRef(row->fieldIndex(QStringLiteral("F_CODE"))).typeId() == QMetaType::Int) {
+            kept = obDB.unchangedSince(*pMark);
+            if (!kept)
+                *pMark = obDB.contentMark();
+        }
         if (kept ? rowHoldsRecord(record, *row) : storedRowMatches(record, obDB))
             return;
     }
     if (!record.UpdateRec(obDB))
         throw VbError(dberr::Generic, QStringLiteral("残地補償データを書き込めませんでした。"));
+    if (pMark)
+        *pMark = obDB.contentMark();
 }
 
 }  // namespace
@@ -321,10 +325,15 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
         return;
     ClsTOMZanchi record;
     record.setDBZanchiRituObj(obZanchiRitu);
-    bool oneRowPerCode = false;
+    // Taken before the first read: the rows read while it holds stand for the file.
+    ContentMark mark;
+    ContentMark* keptSince = nullptr;
     if (bChangedOnly) {
         try {
-            oneRowPerCode = obDB.keyedOnCodeAlone(record.TableName());
+            if (obDB.keyedOnCodeAlone(record.TableName())) {
+                mark = obDB.contentMark();
+                keptSince = &mark;
+            }
         } catch (const std::exception&) {
             // Without the table no record is found either.
         }
@@ -356,7 +365,7 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                              {"F_KAKUCHI_KAKUSA_BUN", bun.breakdown},
                              {"F_KAKUCHI_KAKUSA", bun.rate},
                              {"F_KAKUCHI_KAKAKU", bun.price}},
-                            bChangedOnly, oneRowPerCode);
+                            bChangedOnly, keptSince);
         } else {
             writeRecord(record, obDB, code,
                         {{"F_TEKIYO4", bun.list},
@@ -365,7 +374,7 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                          {"F_ZANCHI_KAKAKU", bun.price},
                          {"F_ZANCHI_HOSEI_KAKUTI", bun.kakuchiRate},
                          {"F_ZANCHI_BAIKYAKU_BUN", bun.kakuchiBreakdown}},
-                        bChangedOnly, oneRowPerCode);
+                        bChangedOnly, keptSince);
         }
     }
 }
