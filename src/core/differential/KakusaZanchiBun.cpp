@@ -237,9 +237,8 @@ QString fitted(const ClsTOMZanchi& record, const char* column, const QString& te
 // file's own comparison tells which parcels it names).
 std::optional<QHash<qint32, std::vector<qint32>>> remainingParcels(Database& obDB) {
     static const QString sql =
-        QStringLiteral(
-            "SELECT F_CODE, F_ZAN_OYA_CODE, (typeof(F_ZAN_OYA_CODE) = 'integer' AND F_ZAN_OYA_CODE "
-            "BETWEEN -2147483648 AND 2147483647) AS PEL_PARENT_FITS FROM %1 WHERE F_ZAN_OYA_CODE IS NOT NULL")
+        QStringLiteral("SELECT F_CODE, F_ZAN_OYA_CODE, (typeof(F_ZAN_OYA_CODE) = 'integer' AND F_ZAN_OYA_CODE "
+                       "BETWEEN -2147483648 AND 2147483647) AS PEL_PARENT_FITS FROM %1 WHERE F_ZAN_OYA_CODE IS NOT NULL")
             .arg(ClsTOMTaisho().TableName());
     RecordsetPtr rs = obDB.openSnapshot(sql);
     const int codeField = rs->fieldIndex(QStringLiteral("F_CODE"));
