@@ -108,6 +108,16 @@ const ZanchiBunFactors& factorsOf(const QString& writer) {
 const char* const kKanriItems[] = {"価格水準が低い地域", "価格水準が中位の地域", "価格水準が高い地域", "高圧線下地減価",
                                    "無道路地減価"};
 
+// A factor's name as a text, made once for each name of the tables above: a save lists the
+// factors of every parcel.
+const QString& nameOf(const char* utf8) {
+    thread_local QHash<const char*, QString> names;
+    auto found = names.constFind(utf8);
+    if (found == names.constEnd())
+        found = names.insert(utf8, QString::fromUtf8(utf8));
+    return *found;
+}
+
 // 100 + an item's differential in its shortest plain form: 95, 97.5, 103.
 QString itemValue(double n) {
     return CStr(100 + n);
@@ -143,20 +153,24 @@ const ZanchiBunFactors& ZanchiBunFactorsOf(qint32 lnChiikiKbn, const QString& sz
 std::vector<ZanchiBunTerm> ZanchiBunTerms(ClsYouinAll& obYouin, qint32 lnTBLIndex, const ZanchiBunFactors& f) {
     std::vector<ZanchiBunTerm> terms;
     auto addCondition = [&](const char* jyoken) {
-        const QString name = QString::fromUtf8(jyoken);
+        const QString& name = nameOf(jyoken);
         const QString value = obYouin.JyokenShuseiKakusaString(lnTBLIndex, name);
         const double n = NzVal(value);
         if (n != 100 && n != 0)
             terms.push_back({name, value, false});
     };
     auto itemNumber = [&](const QString& komoku) {
+        // An item without a differential (most of a parcel's) reads 0 however it is printed, as
+        // does one the parcel lacks.
+        if (obYouin.ShuseiKakusa(lnTBLIndex, kKakuchi, komoku) == 0)
+            return 0.0;
         return NzVal(obYouin.ShuseiKakusaString(lnTBLIndex, kKakuchi, komoku, 0, QString()));
     };
 
     for (const char* jyoken : f.leading)
         addCondition(jyoken);
     for (const char* komoku : f.items) {
-        const QString name = QString::fromUtf8(komoku);
+        const QString& name = nameOf(komoku);
         const double n = itemNumber(name);
         if (n != 0)
             terms.push_back({name, itemValue(n), true});
@@ -164,7 +178,7 @@ std::vector<ZanchiBunTerm> ZanchiBunTerms(ClsYouinAll& obYouin, qint32 lnTBLInde
     if (f.kanri) {
         double sum = 0;
         for (const char* komoku : kKanriItems)
-            sum += itemNumber(QString::fromUtf8(komoku));
+            sum += itemNumber(nameOf(komoku));
         if (sum != 0)
             terms.push_back({QStringLiteral("管理の程度"), itemValue(sum), true});
     }
@@ -240,19 +254,39 @@ std::optional<QHash<qint32, std::vector<qint32>>> remainingParcels(Database& obD
     return remaining;
 }
 
+// The record's row as ReadOtherKey reads it (the first by F_CODE of the parcel's), read into the
+// record and kept; False, as there, on any error.
+bool readOwnRow(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode, RecordsetPtr& row) {
+    try {
+        row = obDB.openSnapshot(
+            QStringLiteral("SELECT * FROM %1 WHERE F_TAISHO_CODE = ? ORDER BY F_CODE").arg(record.TableName()),
+            {qint64(lnTaishoCode)});
+        if (row->eof())
+            return false;
+        record.RsToObj(*row);
+        return true;
+    } catch (const std::exception&) {
+        row.reset();
+        return false;
+    }
+}
+
 // Reads the record of the parcel and, when there is one, sets the columns in order and rewrites
 // it (bChangedOnly: unless its row already holds all that). A record read but not rewritten
-// raises.
+// raises. With pMark (bChangedOnly, the table keyed on F_CODE alone, so that the row read is the
+// one a rewrite goes to) the row read is kept to compare with; pMark is the file's mark taken
+// before the read, and is taken anew after a write or when it no longer holds.
 void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
-                 const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly) {
+                 const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly, ContentMark* pMark) {
     // What clearing and keying would recalculate the stored row replaces whole: only the
     // columns set after reading it are recalculated from.
     record.setCalcEnable(false);
     bool found = false;
+    RecordsetPtr row;
     try {
         record.Clear();
         record.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), lnTaishoCode);
-        found = record.ReadOtherKey(obDB);
+        found = pMark ? readOwnRow(record, obDB, lnTaishoCode, row) : record.ReadOtherKey(obDB);
     } catch (...) {
         record.setCalcEnable(true);
         throw;
@@ -264,10 +298,22 @@ void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
         record.setCOLDATA(QLatin1String(column), value.typeId() == QMetaType::QString
                                                      ? QVariant(fitted(record, column, value.toString()))
                                                      : value);
-    if (bChangedOnly && storedRowMatches(record, obDB))
-        return;
+    if (bChangedOnly) {
+        // The row just read stands for the file while nothing was written since; it is the row
+        // F_CODE names when that is a whole number as stored.
+        bool kept = false;
+        if (pMark && row && row->valueRef(row->fieldIndex(QStringLiteral("F_CODE"))).typeId() == QMetaType::Int) {
+            kept = obDB.unchangedSince(*pMark);
+            if (!kept)
+                *pMark = obDB.contentMark();
+        }
+        if (kept ? rowHoldsRecord(record, *row) : storedRowMatches(record, obDB))
+            return;
+    }
     if (!record.UpdateRec(obDB))
         throw VbError(dberr::Generic, QStringLiteral("残地補償データを書き込めませんでした。"));
+    if (pMark)
+        *pMark = obDB.contentMark();
 }
 
 }  // namespace
@@ -278,6 +324,19 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
         return;
     ClsTOMZanchi record;
     record.setDBZanchiRituObj(obZanchiRitu);
+    // Taken before the first read: the rows read while it holds stand for the file.
+    ContentMark mark;
+    ContentMark* keptSince = nullptr;
+    if (bChangedOnly) {
+        try {
+            if (obDB.keyedOnCodeAlone(record.TableName())) {
+                mark = obDB.contentMark();
+                keptSince = &mark;
+            }
+        } catch (const std::exception&) {
+            // Without the table no record is found either.
+        }
+    }
     const std::optional<QHash<qint32, std::vector<qint32>>> remainingOf =
         bBaishu ? remainingParcels(obDB) : std::nullopt;
     for (qint32 n = 2; n <= obYouin.TreeCnt(); ++n) {
@@ -305,7 +364,7 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                              {"F_KAKUCHI_KAKUSA_BUN", bun.breakdown},
                              {"F_KAKUCHI_KAKUSA", bun.rate},
                              {"F_KAKUCHI_KAKAKU", bun.price}},
-                            bChangedOnly);
+                            bChangedOnly, keptSince);
         } else {
             writeRecord(record, obDB, code,
                         {{"F_TEKIYO4", bun.list},
@@ -314,7 +373,7 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                          {"F_ZANCHI_KAKAKU", bun.price},
                          {"F_ZANCHI_HOSEI_KAKUTI", bun.kakuchiRate},
                          {"F_ZANCHI_BAIKYAKU_BUN", bun.kakuchiBreakdown}},
-                        bChangedOnly);
+                        bChangedOnly, keptSince);
         }
     }
 }

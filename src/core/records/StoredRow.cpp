@@ -70,13 +70,9 @@ bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& val
     }
 }
 
-bool storedRowMatches(const TableRecord& record, Database& obDB) {
-    RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_CODE = ?").arg(record.TableName()),
-                                        {record.COLDATA(QStringLiteral("F_CODE"))});
-    if (rs->eof())
-        return false;
+bool rowHoldsRecord(const TableRecord& record, Recordset& rs) {
     for (qint32 i = 1; i <= record.ItemCount(); ++i) {
-        const int field = rs->fieldIndex(record.ColName(i));
+        const int field = rs.fieldIndex(record.ColName(i));
         if (field < 0)
             continue;
         QVariant value = record.COLDATA(i);
@@ -89,10 +85,16 @@ bool storedRowMatches(const TableRecord& record, Database& obDB) {
                    (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
             value = 0;
         }
-        if (!storesAs(rs->field(field), rs->value(field), value))
+        if (!storesAs(rs.field(field), rs.valueRef(field), value))
             return false;
     }
     return true;
+}
+
+bool storedRowMatches(const TableRecord& record, Database& obDB) {
+    RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_CODE = ?").arg(record.TableName()),
+                                        {record.COLDATA(QStringLiteral("F_CODE"))});
+    return !rs->eof() && rowHoldsRecord(record, *rs);
 }
 
 }  // namespace pel

@@ -5,6 +5,7 @@
 namespace pel {
 
 class Database;
+class Recordset;
 class TableRecord;
 struct FieldDef;
 
@@ -25,5 +26,7 @@ bool storesAs(const FieldDef& field, const QVariant& stored, double value);
 // Null text as the empty text, an unset or empty number as 0), fields of the table the record
 // lacks left aside as UpdateRec leaves them.
 bool storedRowMatches(const TableRecord& record, Database& obDB);
+// The same for the row the recordset stands on (one of the record's table, read as it is stored).
+bool rowHoldsRecord(const TableRecord& record, Recordset& rs);
 
 }  // namespace pel

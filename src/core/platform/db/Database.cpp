@@ -470,4 +470,28 @@ bool Database::unchangedSince(const ContentMark& mark) {
     return !host || now.hostChanges == m_conn->routeChangesBase;
 }
 
+bool Database::keyedOnCodeAlone(const QString& table) const {
+    // Asked of the file's own list of columns: the table's full description is more than needed.
+    StatementUse cols(
+        *m_conn,
+        QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdentifier(m_conn->schemaName()), quoteIdentifier(table)));
+    bool listed = false;
+    int keyColumns = 0;
+    bool codeFirst = false;
+    while (cols.step()) {
+        listed = true;
+        const int keyPosition = sqlite3_column_int(cols.stmt(), 5);
+        if (keyPosition > 0)
+            ++keyColumns;
+        // F_CODE is the first column of the key; a key of more columns leaves it free to repeat.
+        if (keyPosition == 1 && readColumn(cols.stmt(), 1, FieldType::Text)
+                                        .toString()
+                                        .compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
+            codeFirst = true;
+    }
+    if (!listed)
+        throwDbError(dberr::NoSuchTable, table);
+    return codeFirst && keyColumns == 1;
+}
+
 }  // namespace pel

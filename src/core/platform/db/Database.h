@@ -104,6 +104,10 @@ public:
     ContentMark contentMark();
     bool unchangedSince(const ContentMark& mark);
 
+    // True when F_CODE alone is the table's key, so that one F_CODE names at most one row;
+    // raises for a missing table.
+    bool keyedOnCodeAlone(const QString& table) const;
+
 private:
     explicit Database(std::shared_ptr<DbConnection> conn);
     static DatabasePtr openFile(const QString& path, Access access, bool create);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -85,19 +86,31 @@ std::vector<Token> tokenize(const QString& section, int* percents) {
     return tokens;
 }
 
-QString formatSection(DecimalNumber number, const QString& section, bool withMinus) {
-    int percents = 0;
-    std::vector<Token> tokens = tokenize(section, &percents);
-
-    std::vector<Token> whole;
+// What a section asks for, whatever the number: its tokens before and after the point and what
+// its commas and percent signs do.
+struct SectionLayout {
+    std::vector<Token> wholeTokens;
     std::vector<Token> fraction;
     bool hasPoint = false;
+    bool grouping = false;
+    int thousands = 0;
+    int percents = 0;
+    int wholePlaceholders = 0;
+    int requiredWhole = 0;
+    int fractionPlaceholders = 0;
+};
+
+SectionLayout layoutOf(const QString& section) {
+    SectionLayout l;
+    std::vector<Token> tokens = tokenize(section, &l.percents);
+
+    std::vector<Token> whole;
     for (const Token& t : tokens) {
-        if (t.kind == Kind::Point && !hasPoint) {
-            hasPoint = true;
+        if (t.kind == Kind::Point && !l.hasPoint) {
+            l.hasPoint = true;
             continue;
         }
-        (hasPoint ? fraction : whole).push_back(t);
+        (l.hasPoint ? l.fraction : whole).push_back(t);
     }
 
     // Commas: between digit placeholders they ask for thousands separators; after the last
@@ -111,42 +124,47 @@ QString formatSection(DecimalNumber number, const QString& section, bool withMin
             lastDigit = i;
         }
     }
-    bool grouping = false;
-    int thousands = 0;
-    std::vector<Token> wholeTokens;
     for (int i = 0; i < int(whole.size()); ++i) {
         if (whole[i].kind == Kind::Comma && firstDigit >= 0 && i > firstDigit) {
             if (i < lastDigit)
-                grouping = true;
+                l.grouping = true;
             else
-                ++thousands;
+                ++l.thousands;
             continue;
         }
         if (whole[i].kind == Kind::Comma)
             whole[i].kind = Kind::Literal;
-        wholeTokens.push_back(whole[i]);
+        l.wholeTokens.push_back(whole[i]);
     }
-    for (Token& t : fraction) {
+    for (Token& t : l.fraction) {
         if (t.kind == Kind::Comma)
             t.kind = Kind::Literal;
     }
 
-    int wholePlaceholders = 0;
-    int requiredWhole = 0;
-    for (const Token& t : wholeTokens) {
+    for (const Token& t : l.wholeTokens) {
         if (!t.isDigit())
             continue;
-        ++wholePlaceholders;
-        if (requiredWhole > 0 || t.kind == Kind::Zero)
-            ++requiredWhole;
+        ++l.wholePlaceholders;
+        if (l.requiredWhole > 0 || t.kind == Kind::Zero)
+            ++l.requiredWhole;
     }
-    int fractionPlaceholders = 0;
-    for (const Token& t : fraction) {
+    for (const Token& t : l.fraction) {
         if (t.isDigit())
-            ++fractionPlaceholders;
+            ++l.fractionPlaceholders;
     }
+    return l;
+}
 
-    number = number.shifted(2 * percents - 3 * thousands).roundedHalfAway(fractionPlaceholders);
+QString formatSection(DecimalNumber number, const SectionLayout& l, bool withMinus) {
+    const std::vector<Token>& wholeTokens = l.wholeTokens;
+    const std::vector<Token>& fraction = l.fraction;
+    const bool hasPoint = l.hasPoint;
+    const bool grouping = l.grouping;
+    const int wholePlaceholders = l.wholePlaceholders;
+    const int requiredWhole = l.requiredWhole;
+    const int fractionPlaceholders = l.fractionPlaceholders;
+
+    number = number.shifted(2 * l.percents - 3 * l.thousands).roundedHalfAway(fractionPlaceholders);
     QByteArray digits = number.integerDigits();
     const QByteArray decimals = number.fractionDigits();
     if (digits.size() < requiredWhole)
@@ -196,6 +214,28 @@ QString formatSection(DecimalNumber number, const QString& section, bool withMin
     return out;
 }
 
+// A pattern's sections laid out once: a program formats with a few patterns many times over.
+struct PatternLayout {
+    std::vector<SectionLayout> sections;
+    std::vector<bool> empty;  // the section's text is empty
+};
+
+const PatternLayout& layoutOfPattern(const QString& pattern) {
+    // Per thread, and forgotten whole when it grows beyond the patterns a program uses.
+    thread_local QHash<QString, PatternLayout> known;
+    const auto found = known.constFind(pattern);
+    if (found != known.constEnd())
+        return *found;
+    if (known.size() >= 256)
+        known.clear();
+    PatternLayout layout;
+    for (const QString& section : splitSections(pattern)) {
+        layout.sections.push_back(layoutOf(section));
+        layout.empty.push_back(section.isEmpty());
+    }
+    return *known.insert(pattern, std::move(layout));
+}
+
 std::optional<DecimalNumber> numberOf(const QVariant& value) {
     if (IsEmpty(value))
         return DecimalNumber{};
@@ -208,7 +248,14 @@ std::optional<DecimalNumber> numberOf(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Bool: return DecimalNumber::fromInteger(value.toBool() ? -1 : 0);
     case QMetaType::Float: return DecimalNumber::fromDouble(double(value.toFloat()), 7);
-    case QMetaType::Double: return DecimalNumber::fromDouble(value.toDouble());
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(value.constData());
+        // A whole number below 10^15 has all its digits among the 15 the language prints: read
+        // as the integer it is, without printing the double first.
+        if (std::fabs(d) < 1e15 && d == std::trunc(d))
+            return DecimalNumber::fromInteger(qint64(d));
+        return DecimalNumber::fromDouble(d);
+    }
     case QMetaType::QDate:
     case QMetaType::QDateTime:
     case QMetaType::QTime: return DecimalNumber::fromDouble(CDbl(value));
@@ -231,20 +278,21 @@ QString Format(const QVariant& value, const QString& pattern) {
     if (pattern.isEmpty())
         return value.typeId() == QMetaType::QString ? value.toString() : CStr(value);
 
-    const QStringList sections = splitSections(pattern);
-    QString section = sections.at(0);
+    const PatternLayout& layout = layoutOfPattern(pattern);
+    const std::vector<SectionLayout>& sections = layout.sections;
+    const SectionLayout* section = &sections.at(0);
     bool withMinus = number->negative;
     if (sections.size() > 1) {
-        if (number->isZero() && sections.size() > 2 && !sections.at(2).isEmpty()) {
-            section = sections.at(2);
-        } else if (number->negative && !sections.at(1).isEmpty()) {
-            section = sections.at(1);
+        if (number->isZero() && sections.size() > 2 && !layout.empty.at(2)) {
+            section = &sections.at(2);
+        } else if (number->negative && !layout.empty.at(1)) {
+            section = &sections.at(1);
             withMinus = false;
         }
     }
     DecimalNumber magnitude = *number;
     magnitude.negative = false;
-    return formatSection(magnitude, section, withMinus);
+    return formatSection(magnitude, *section, withMinus);
 }
 
 }  // namespace pel

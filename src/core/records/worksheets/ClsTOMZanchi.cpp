@@ -134,12 +134,12 @@ constexpr Rounding kFourDecimals = Rounding::currency(5, 1);
 // The rate table the sale-loss rate comes from.
 constexpr qint32 kBaikyakuSonRitu = 1;
 
-Rule result(const char* target, std::function<double(const Zanchi&)> formula, Rounding rounding) {
-    return {{}, QString::fromLatin1(target), std::move(formula), rounding, {}};
+Rule result(const QString& target, std::function<double(const Zanchi&)> formula, Rounding rounding) {
+    return {{}, target, std::move(formula), rounding, {}};
 }
 
 // A trial value and its value, both from one formula.
-void pair(std::vector<Rule>& rules, const char* trial, Rounding trialRounding, const char* value,
+void pair(std::vector<Rule>& rules, const QString& trial, Rounding trialRounding, const QString& value,
           Rounding valueRounding, const std::function<double(const Zanchi&)>& formula) {
     rules.push_back(result(trial, formula, trialRounding));
     rules.push_back(result(value, formula, valueRounding));
@@ -156,79 +156,106 @@ double ClsTOMZanchi::rateOrHundred(const QString& szColumn) const {
 const RuleTable<ClsTOMZanchi>& ClsTOMZanchi::rules() {
     static const RuleTable<Zanchi> table([] {
         std::vector<Rule> r;
-        const auto keep = [](const Zanchi& z) { return 1 - z.num("F_BAIKYAKU_HOSEI") / 100; };
+        const auto keep = [](const Zanchi& z) { return 1 - z.num(QStringLiteral("F_BAIKYAKU_HOSEI")) / 100; };
         const auto kakuchi = [](const Zanchi& z) {
-            return z.num("F_HYOJUNCHI_KAKAKU") * z.rateOrHundred("F_KAKUCHI_KAKUSA") / 100;
+            return z.num(QStringLiteral("F_HYOJUNCHI_KAKAKU")) * z.rateOrHundred(QStringLiteral("F_KAKUCHI_KAKUSA")) /
+                   100;
         };
         const auto zanchi = [](const Zanchi& z) {
-            return z.num("F_HYOJUNCHI_KAKAKU") * z.rateOrHundred("F_ZANCHI_HOSEI") / 100;
+            return z.num(QStringLiteral("F_HYOJUNCHI_KAKAKU")) * z.rateOrHundred(QStringLiteral("F_ZANCHI_HOSEI")) /
+                   100;
         };
 
         // Form 10-2-1.
         r.push_back(result(
-            "F_ZANCHI_HOSEI_T", [](const Zanchi& z) { return 100 - z.num("F_ZANCHI_HOSEI_KAKUTI"); }, kAsComputed));
+            QStringLiteral("F_ZANCHI_HOSEI_T"),
+            [](const Zanchi& z) { return 100 - z.num(QStringLiteral("F_ZANCHI_HOSEI_KAKUTI")); }, kAsComputed));
         r.push_back(result(
-            "F_BAIKYAKU_HOSEI",
+            QStringLiteral("F_BAIKYAKU_HOSEI"),
             [](const Zanchi& z) {
-                return ClsTZanchiRitu().GetKakusa(z.m_dbZanchiRitu.get(), CStr(z.COLDATA("F_SOKYU_BUN")),
-                                                  z.num("F_ZANCHI_HOSEI_T"), kBaikyakuSonRitu);
+                return ClsTZanchiRitu().GetKakusa(z.m_dbZanchiRitu.get(),
+                                                  CStr(z.COLDATA(QStringLiteral("F_SOKYU_BUN"))),
+                                                  z.num(QStringLiteral("F_ZANCHI_HOSEI_T")), kBaikyakuSonRitu);
             },
             kAsComputed));
-        r.push_back(result("F_KAKUCHI_SKAKAKU", kakuchi, kYen));
-        r.push_back(result("F_KAKUCHI_KAKAKU", kakuchi, kPrice));
-        r.push_back(result("F_ZANCHI_SKAKAKU", zanchi, kYen));
-        r.push_back(result("F_ZANCHI_KAKAKU", zanchi, kPrice));
+        r.push_back(result(QStringLiteral("F_KAKUCHI_SKAKAKU"), kakuchi, kYen));
+        r.push_back(result(QStringLiteral("F_KAKUCHI_KAKAKU"), kakuchi, kPrice));
+        r.push_back(result(QStringLiteral("F_ZANCHI_SKAKAKU"), zanchi, kYen));
+        r.push_back(result(QStringLiteral("F_ZANCHI_KAKAKU"), zanchi, kPrice));
         r.push_back(result(
-            "F_ZANCHI_BAIKYAKU_KAKAKU", [keep](const Zanchi& z) { return z.num("F_ZANCHI_KAKAKU") * keep(z); },
-            kHundredths));
+            QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"),
+            [keep](const Zanchi& z) { return z.num(QStringLiteral("F_ZANCHI_KAKAKU")) * keep(z); }, kHundredths));
         // With nothing left of the remaining land's price there is nothing to compensate.
         r.push_back(result(
-            "F_HOSHOGAKU_TANKA",
+            QStringLiteral("F_HOSHOGAKU_TANKA"),
             [keep](const Zanchi& z) {
-                const double sold = z.num("F_ZANCHI_KAKAKU") * keep(z);
-                return sold != 0 ? z.num("F_KAKUCHI_KAKAKU") - sold : 0.0;
+                const double sold = z.num(QStringLiteral("F_ZANCHI_KAKAKU")) * keep(z);
+                return sold != 0 ? z.num(QStringLiteral("F_KAKUCHI_KAKAKU")) - sold : 0.0;
             },
             kFourDecimals));
         r.push_back(result(
-            "F_HOSHOGAKU", [](const Zanchi& z) { return z.num("F_HOSHOGAKU_TANKA") * z.num("F_ZANCHI_MENSEKI"); },
+            QStringLiteral("F_HOSHOGAKU"),
+            [](const Zanchi& z) {
+                return z.num(QStringLiteral("F_HOSHOGAKU_TANKA")) * z.num(QStringLiteral("F_ZANCHI_MENSEKI"));
+            },
             kYen));
 
         // Form 10-2-2: the leasehold is extinguished on the acquired part, kept on the rest.
-        pair(r, "F_S2_1_SKAKAKU", kYen, "F_S2_1_KAKAKU", kYen, kakuchi);
-        pair(r, "F_S2_2_SKAKAKU", kYen, "F_S2_2_KAKAKU", kYen, zanchi);
-        pair(r, "F_S2_3_SKAKAKU", kYen, "F_S2_3_KAKAKU", kYen,
-             [](const Zanchi& z) { return z.num("F_S2_1_KAKAKU") * z.rateOrHundred("F_KENRI_WARI") / 100; });
-        pair(r, "F_S2_4_SKAKAKU", kYen, "F_S2_4_KAKAKU", kYen,
-             [keep](const Zanchi& z) { return z.num("F_S2_2_KAKAKU") * (z.num("F_KENRI_WARI") / 100) * keep(z); });
-        pair(r, "F_S2_5_SKAKAKU", kYen, "F_S2_5_KAKAKU", kHundreds,
-             [](const Zanchi& z) { return z.num("F_S2_3_KAKAKU") - z.num("F_S2_4_KAKAKU"); });
-        pair(r, "F_S2_6_SKAKAKU", kYen, "F_S2_6_KAKAKU", kYen,
-             [](const Zanchi& z) { return z.num("F_S2_5_KAKAKU") * z.num("F_ZANCHI_MENSEKI"); });
-        pair(r, "F_S2_7_SKAKAKU", kYen, "F_S2_7_KAKAKU", kYen,
-             [keep](const Zanchi& z) { return z.num("F_S2_1_KAKAKU") - z.num("F_S2_2_KAKAKU") * keep(z); });
-        pair(r, "F_S2_8_SKAKAKU", kYen, "F_S2_8_KAKAKU", kHundreds,
-             [](const Zanchi& z) { return z.num("F_S2_7_KAKAKU") * z.num("F_ZANCHI_MENSEKI"); });
-        pair(r, "F_S2_9_SKAKAKU", kAsComputed, "F_S2_9_KAKAKU", kAsComputed,
-             [](const Zanchi& z) { return z.num("F_S2_8_KAKAKU") - z.num("F_S2_6_KAKAKU"); });
+        pair(r, QStringLiteral("F_S2_1_SKAKAKU"), kYen, QStringLiteral("F_S2_1_KAKAKU"), kYen, kakuchi);
+        pair(r, QStringLiteral("F_S2_2_SKAKAKU"), kYen, QStringLiteral("F_S2_2_KAKAKU"), kYen, zanchi);
+        pair(r, QStringLiteral("F_S2_3_SKAKAKU"), kYen, QStringLiteral("F_S2_3_KAKAKU"), kYen, [](const Zanchi& z) {
+            return z.num(QStringLiteral("F_S2_1_KAKAKU")) * z.rateOrHundred(QStringLiteral("F_KENRI_WARI")) / 100;
+        });
+        pair(r, QStringLiteral("F_S2_4_SKAKAKU"), kYen, QStringLiteral("F_S2_4_KAKAKU"), kYen, [keep](const Zanchi& z) {
+            return z.num(QStringLiteral("F_S2_2_KAKAKU")) * (z.num(QStringLiteral("F_KENRI_WARI")) / 100) * keep(z);
+        });
+        pair(r, QStringLiteral("F_S2_5_SKAKAKU"), kYen, QStringLiteral("F_S2_5_KAKAKU"), kHundreds,
+             [](const Zanchi& z) {
+                 return z.num(QStringLiteral("F_S2_3_KAKAKU")) - z.num(QStringLiteral("F_S2_4_KAKAKU"));
+             });
+        pair(r, QStringLiteral("F_S2_6_SKAKAKU"), kYen, QStringLiteral("F_S2_6_KAKAKU"), kYen, [](const Zanchi& z) {
+            return z.num(QStringLiteral("F_S2_5_KAKAKU")) * z.num(QStringLiteral("F_ZANCHI_MENSEKI"));
+        });
+        pair(r, QStringLiteral("F_S2_7_SKAKAKU"), kYen, QStringLiteral("F_S2_7_KAKAKU"), kYen, [keep](const Zanchi& z) {
+            return z.num(QStringLiteral("F_S2_1_KAKAKU")) - z.num(QStringLiteral("F_S2_2_KAKAKU")) * keep(z);
+        });
+        pair(r, QStringLiteral("F_S2_8_SKAKAKU"), kYen, QStringLiteral("F_S2_8_KAKAKU"), kHundreds,
+             [](const Zanchi& z) {
+                 return z.num(QStringLiteral("F_S2_7_KAKAKU")) * z.num(QStringLiteral("F_ZANCHI_MENSEKI"));
+             });
+        pair(r, QStringLiteral("F_S2_9_SKAKAKU"), kAsComputed, QStringLiteral("F_S2_9_KAKAKU"), kAsComputed,
+             [](const Zanchi& z) {
+                 return z.num(QStringLiteral("F_S2_8_KAKAKU")) - z.num(QStringLiteral("F_S2_6_KAKAKU"));
+             });
 
         // Form 10-2-3: the remaining leasehold is no reasonable relocation site.
-        pair(r, "F_S3_1_SKAKAKU", kYen, "F_S3_1_KAKAKU", kYen, kakuchi);
-        pair(r, "F_S3_2_SKAKAKU", kYen, "F_S3_2_KAKAKU", kYen, zanchi);
-        pair(r, "F_S3_3_SKAKAKU", kAsComputed, "F_S3_3_KAKAKU", kAsComputed,
-             [](const Zanchi& z) { return z.num("F_S3_1_KAKAKU") - z.num("F_S3_2_KAKAKU"); });
-        pair(r, "F_S3_4_SKAKAKU", kYen, "F_S3_4_KAKAKU", kYen,
-             [](const Zanchi& z) { return z.num("F_S3_3_KAKAKU") * z.rateOrHundred("F_KENRI_WARI") / 100; });
-        pair(r, "F_S3_5_SKAKAKU", kYen, "F_S3_5_KAKAKU", kYen, [](const Zanchi& z) {
-            return z.num("F_S3_2_KAKAKU") * (z.num("F_S3_5_KENRI") / 100) * (z.num("F_S3_5_SIJO") / 100);
+        pair(r, QStringLiteral("F_S3_1_SKAKAKU"), kYen, QStringLiteral("F_S3_1_KAKAKU"), kYen, kakuchi);
+        pair(r, QStringLiteral("F_S3_2_SKAKAKU"), kYen, QStringLiteral("F_S3_2_KAKAKU"), kYen, zanchi);
+        pair(r, QStringLiteral("F_S3_3_SKAKAKU"), kAsComputed, QStringLiteral("F_S3_3_KAKAKU"), kAsComputed,
+             [](const Zanchi& z) {
+                 return z.num(QStringLiteral("F_S3_1_KAKAKU")) - z.num(QStringLiteral("F_S3_2_KAKAKU"));
+             });
+        pair(r, QStringLiteral("F_S3_4_SKAKAKU"), kYen, QStringLiteral("F_S3_4_KAKAKU"), kYen, [](const Zanchi& z) {
+            return z.num(QStringLiteral("F_S3_3_KAKAKU")) * z.rateOrHundred(QStringLiteral("F_KENRI_WARI")) / 100;
         });
-        pair(r, "F_S3_6_SKAKAKU", kAsComputed, "F_S3_6_KAKAKU", kHundreds,
-             [](const Zanchi& z) { return z.num("F_S3_4_KAKAKU") + z.num("F_S3_5_KAKAKU"); });
-        pair(r, "F_S3_62_SKAKAKU", kYen, "F_S3_62_KAKAKU", kYen,
-             [](const Zanchi& z) { return z.num("F_S3_6_KAKAKU") * z.num("F_ZANCHI_MENSEKI"); });
-        pair(r, "F_S3_7_SKAKAKU", kYen, "F_S3_7_KAKAKU", kHundreds,
-             [](const Zanchi& z) { return z.num("F_S3_3_KAKAKU") * (z.num("F_KENRI_WARI") / 100); });
-        pair(r, "F_S3_8_SKAKAKU", kYen, "F_S3_8_KAKAKU", kYen,
-             [](const Zanchi& z) { return z.num("F_S3_7_KAKAKU") * z.num("F_ZANCHI_MENSEKI"); });
+        pair(r, QStringLiteral("F_S3_5_SKAKAKU"), kYen, QStringLiteral("F_S3_5_KAKAKU"), kYen, [](const Zanchi& z) {
+            return z.num(QStringLiteral("F_S3_2_KAKAKU")) * (z.num(QStringLiteral("F_S3_5_KENRI")) / 100) *
+                   (z.num(QStringLiteral("F_S3_5_SIJO")) / 100);
+        });
+        pair(r, QStringLiteral("F_S3_6_SKAKAKU"), kAsComputed, QStringLiteral("F_S3_6_KAKAKU"), kHundreds,
+             [](const Zanchi& z) {
+                 return z.num(QStringLiteral("F_S3_4_KAKAKU")) + z.num(QStringLiteral("F_S3_5_KAKAKU"));
+             });
+        pair(r, QStringLiteral("F_S3_62_SKAKAKU"), kYen, QStringLiteral("F_S3_62_KAKAKU"), kYen, [](const Zanchi& z) {
+            return z.num(QStringLiteral("F_S3_6_KAKAKU")) * z.num(QStringLiteral("F_ZANCHI_MENSEKI"));
+        });
+        pair(r, QStringLiteral("F_S3_7_SKAKAKU"), kYen, QStringLiteral("F_S3_7_KAKAKU"), kHundreds,
+             [](const Zanchi& z) {
+                 return z.num(QStringLiteral("F_S3_3_KAKAKU")) * (z.num(QStringLiteral("F_KENRI_WARI")) / 100);
+             });
+        pair(r, QStringLiteral("F_S3_8_SKAKAKU"), kYen, QStringLiteral("F_S3_8_KAKAKU"), kYen, [](const Zanchi& z) {
+            return z.num(QStringLiteral("F_S3_7_KAKAKU")) * z.num(QStringLiteral("F_ZANCHI_MENSEKI"));
+        });
 
         std::vector<RuleGroup<Zanchi>> groups;
         groups.push_back({{}, std::move(r)});
@@ -243,9 +270,11 @@ void ClsTOMZanchi::recalculate() {
 }
 
 void ClsTOMZanchi::columnAssigned(qint32 lnIndex, const QVariant& vPrevious) {
+    if (!m_calcEnable)
+        return;
     const QVariant stored = COLDATA(lnIndex);
     // A comparison with Null has no answer: no change.
-    if (!m_calcEnable || IsNull(vPrevious) || IsNull(stored) || VarEqual(vPrevious, stored))
+    if (IsNull(vPrevious) || IsNull(stored) || VarEqual(vPrevious, stored))
         return;
     recalculate();
 }

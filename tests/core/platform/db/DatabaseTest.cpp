@@ -110,6 +110,22 @@ TEST_F(DatabaseTest, SecondaryIndexesAreListedAfterTheKeyAndAllowEqualValues) {
     EXPECT_EQ(db->indexNames(QStringLiteral("T_CASE")).size(), 2);
 }
 
+TEST_F(DatabaseTest, OnlyAKeyOfF_CodeAloneMakesOneCodeOneRow) {
+    EXPECT_TRUE(db->keyedOnCodeAlone(QStringLiteral("t_case")));
+    db->execute(QStringLiteral("CREATE TABLE T_PLAIN (F_CODE INTEGER, F_NAME TEXT)"));
+    db->execute(QStringLiteral("CREATE TABLE T_PAIR (F_CODE INTEGER, F_ROW INTEGER, PRIMARY KEY (F_CODE, F_ROW))"));
+    db->execute(QStringLiteral("CREATE TABLE T_OTHER (F_CODE INTEGER, F_ID INTEGER PRIMARY KEY)"));
+    db->execute(QStringLiteral("CREATE TABLE T_LONG (F_CODE LONG PRIMARY KEY, F_NAME TEXT)"));
+    EXPECT_FALSE(db->keyedOnCodeAlone(QStringLiteral("T_PLAIN")));
+    EXPECT_FALSE(db->keyedOnCodeAlone(QStringLiteral("T_PAIR")));
+    EXPECT_FALSE(db->keyedOnCodeAlone(QStringLiteral("T_OTHER")));
+    EXPECT_TRUE(db->keyedOnCodeAlone(QStringLiteral("T_LONG")));
+    // The key of (F_CODE, F_ROW) lets one F_CODE stand on two rows.
+    db->execute(QStringLiteral("INSERT INTO T_PAIR VALUES (1, 1), (1, 2)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_PAIR WHERE F_CODE = 1")), QVariant(2));
+    EXPECT_DB_ERROR(db->keyedOnCodeAlone(QStringLiteral("T_NONE")), dberr::NoSuchTable);
+}
+
 TEST_F(DatabaseTest, RefusesWhatTheFieldCannotHoldWhateverTheStatement) {
     struct Case {
         const char* field;

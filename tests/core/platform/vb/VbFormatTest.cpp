@@ -4,6 +4,9 @@
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
 
+#include <QRandomGenerator>
+#include <cmath>
+
 using namespace pel;
 
 namespace {
@@ -188,4 +191,67 @@ TEST(DecimalNumber, RoundsOnTheDecimalDigits) {
     EXPECT_EQ(DecimalNumber::fromDouble(1e-7).toPlainString(), QStringLiteral("0.0000001"));
     EXPECT_EQ(DecimalNumber::fromInteger(std::numeric_limits<qint64>::min()).toPlainString(),
               QStringLiteral("-9223372036854775808"));
+}
+
+// A pattern is laid out once and then remembered: its answers stay its own after many other
+// patterns (more than are remembered at once), and patterns differing in one character or in
+// their sections never answer for each other.
+TEST(VbFormat, APatternAnswersTheSameWhateverWasFormattedBefore) {
+    const Case cases[] = {
+        {-1234.565, "#,##0.00", "-1,234.57"},
+        {-1234.565, "#,##0.00;(#,##0.00)", "(1,234.57)"},
+        {0, "#,##0.00;(#,##0.00);\"zero\"", "zero"},
+        {0, "#,##0.00;;", "0.00"},
+        {97.5, "##0.0", "97.5"},
+        {97.55, "##0.00", "97.55"},
+        {1234567, "0,", "1235"},
+        {0.125, "0.0%", "12.5%"},
+    };
+    for (const Case& c : cases)
+        check(c);
+    for (int n = 0; n < 300; ++n)
+        EXPECT_EQ(
+            Format(n, QStringLiteral("0") + QString(n % 7, QLatin1Char('0')) + QStringLiteral("\"x") +
+                          QString::number(n) + QStringLiteral("\"")),
+            QString::number(n).rightJustified(1 + n % 7, QLatin1Char('0')) + QStringLiteral("x") + QString::number(n));
+    for (const Case& c : cases)
+        check(c);
+}
+
+// Format reads a whole double below 10^15 as the integer it is: that must be the very number the
+// language's 15-digit reading gives, sign of zero and all.
+TEST(VbFormat, AWholeDoubleReadsAsItsIntegerExactly) {
+    auto same = [](double d) {
+        const DecimalNumber printed = DecimalNumber::fromDouble(d);
+        const DecimalNumber whole = DecimalNumber::fromInteger(qint64(d));
+        EXPECT_EQ(printed.negative, whole.negative) << d;
+        EXPECT_EQ(printed.digits, whole.digits) << d;
+        EXPECT_EQ(printed.exponent, whole.exponent) << d;
+    };
+    for (const double d : {0.0, -0.0, 1.0, -1.0, 10.0, 100.0, -100.0, 999999999999999.0, -999999999999999.0,
+                           999999999999998.0, 123456789012345.0, 100000000000000.0, 2147483648.0, -2147483649.0})
+        same(d);
+    QRandomGenerator random(20261214);
+    for (int n = 0; n < 200000; ++n) {
+        const int digits = 1 + int(random.bounded(15));
+        const double limit = std::pow(10.0, digits);
+        const double d = std::trunc((random.generateDouble() * 2 - 1) * limit);
+        if (std::fabs(d) < 1e15)
+            same(d);
+    }
+    // And the patterns this program prints differentials, rates and prices with.
+    const Case cases[] = {
+        {100.0, "##0.0", "100.0"},
+        {-100.0, "##0.00", "-100.00"},
+        {95.0, "##0.000", "95.000"},
+        {0.0, "##0.0000", "0.0000"},
+        {-0.0, "0.00", "0.00"},
+        {1234567.0, "#,##0", "1,234,567"},
+        {-5.0, "##0", "-5"},
+        {999999999999999.0, "0", "999999999999999"},
+        // From 10^15 on a whole number has more digits than the language prints.
+        {1234567890123456.0, "0", "1234567890123460"},
+    };
+    for (const Case& c : cases)
+        check(c);
 }
