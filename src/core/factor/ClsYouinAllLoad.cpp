@@ -288,6 +288,7 @@ void ClsYouinAll::prepareItemTemplates(const QString& szYoutoName) {
     };
     m_kobetsuTemplate = build(kobetsuTemplate(), 1);
     m_chiikiTemplate = build(chiikiTemplate(), 2);
+    m_textPool = std::make_shared<TextPool>();
 }
 
 void ClsYouinAll::CreateRowSettei(YouinRow& row) const {
@@ -360,9 +361,11 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     // as one, anything else (which a Long field would read cut or converted) does not.
     if (!code.isEmpty())
         columns << QStringLiteral("+%1 AS %1").arg(code);
+    if (!m_textPool)
+        m_textPool = std::make_shared<TextPool>();
     RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT %1 FROM %2 WHERE F_PARENT_CODE = ?")
                                             .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), szTable),
-                                        {lnParentCode});
+                                        {lnParentCode}, *m_textPool);
     const int jyokenField = rs->fieldIndex(QStringLiteral("F_JYOKEN_NAME"));
     const int komokuField = rs->fieldIndex(QStringLiteral("F_KOMOKU_NAME"));
     const int dataField = rs->fieldIndex(QStringLiteral("F_DATA"));

@@ -12,6 +12,7 @@ namespace pel {
 
 class Database;
 class Recordset;
+class TextPool;
 struct DbConnection;
 struct ContentMark;
 using DatabasePtr = std::shared_ptr<Database>;
@@ -103,6 +104,10 @@ public:
     // Reading leaves it as it is.
     ContentMark contentMark();
     bool unchangedSince(const ContentMark& mark);
+
+    // The same snapshot, its texts decoded through the pool: for many queries whose rows repeat
+    // the same texts (the item names of every parcel's factor sheet).
+    RecordsetPtr openSnapshot(const QString& sql, const QVariantList& params, TextPool& pool);
 
 private:
     explicit Database(std::shared_ptr<DbConnection> conn);

@@ -32,7 +32,22 @@ DbConnection& Recordset::conn() const {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
+QString TextPool::text(const char* utf8, int size) {
+    constexpr int kLongest = 64;
+    constexpr size_t kMost = 4096;
+    // An empty text is left to the decoder, which tells it from a missing one.
+    if (size <= 0 || size > kLongest || !utf8)
+        return QString::fromUtf8(utf8, size);
+    const std::string_view bytes(utf8, size_t(size));
+    if (const auto it = m_texts.find(bytes); it != m_texts.end())
+        return it->second;
+    QString decoded = QString::fromUtf8(utf8, size);
+    if (m_texts.size() < kMost)
+        m_texts.emplace(bytes, decoded);
+    return decoded;
+}
+
+void Recordset::loadQuery(const QString& sql, const QVariantList& params, TextPool* pool) {
     DbConnection& c = conn();
     StatementUse q(c, sql, params);
     sqlite3_stmt* stmt = q.stmt();
@@ -54,7 +69,7 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
         Row row;
         row.values.reserve(size_t(columns));
         for (int i = 0; i < columns; ++i)
-            row.values.push_back(readColumn(stmt, i, info.fields[size_t(i)].type));
+            row.values.push_back(readValue(sqlite3_column_value(stmt, i), info.fields[size_t(i)].type, pool));
         if (info.keyField >= 0)
             row.key = sqlite3_column_int64(stmt, info.keyField);
         m_rows.push_back(std::move(row));

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -13,6 +16,21 @@ namespace pel {
 
 struct DbConnection;
 struct TableInfo;
+
+// Texts read again and again (the item names of every parcel's factor sheet) decoded once: the
+// same bytes answer the same text, shared. Short texts only, and a bounded number of them; any
+// other text is decoded as it comes.
+class TextPool {
+public:
+    QString text(const char* utf8, int size);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
 
 // A set of rows with a current row. A snapshot is a read-only copy; a dynaset and a table can
 // be edited: AddNew or Edit, assign fields, Update. Field names compare without regard to case.
@@ -79,7 +97,7 @@ private:
     enum class Position { Unresolved, OnRow, Deleted, None };  // tables; BOF and EOF are flags
 
     Recordset(std::shared_ptr<DbConnection> conn, Type type);
-    void loadQuery(const QString& sql, const QVariantList& params);
+    void loadQuery(const QString& sql, const QVariantList& params, TextPool* pool = nullptr);
     // What the columns of a query's result are, as this kind of recordset uses them.
     std::shared_ptr<TableInfo> describeResult(DbConnection& c, sqlite3_stmt* stmt) const;
     void openTableCursor(const QString& table);
