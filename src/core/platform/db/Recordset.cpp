@@ -304,6 +304,13 @@ const QVariant& Recordset::valueRef(int index) {
     return currentValues()[size_t(index)];
 }
 
+const std::vector<QVariant>& Recordset::rowValues() {
+    conn();
+    if (m_editMode != EditMode::None)
+        return m_buffer;
+    return currentValues();
+}
+
 void Recordset::setValue(const QString& name, const QVariant& v) {
     setValue(checkedIndex(name), v);
 }

@@ -68,6 +68,9 @@ public:
     QVariant value(int index);
     // The same value without a copy; it stays valid until the recordset moves, edits or changes.
     const QVariant& valueRef(int index);
+    // All of the current row's values in field order, without a copy: for reading many fields of
+    // each row; valid as long as valueRef's, and raising what valueRef raises without a row.
+    const std::vector<QVariant>& rowValues();
     // Assigns a field of the row being edited or added, converted to the field's type.
     void setValue(const QString& name, const QVariant& v);
     void setValue(int index, const QVariant& v);
