@@ -39,16 +39,26 @@ QString TextPool::text(const char* utf8, int size) {
     if (size <= 0 || size > kLongest || !utf8)
         return QString::fromUtf8(utf8, size);
     const std::string_view bytes(utf8, size_t(size));
+    const size_t place = m_place++;
+    if (place < m_byPlace.size() && m_byPlace[place] && m_byPlace[place]->first == bytes)
+        return m_byPlace[place]->second;
+    const Texts::value_type* met = nullptr;
     if (const auto it = m_texts.find(bytes); it != m_texts.end())
-        return it->second;
-    QString decoded = QString::fromUtf8(utf8, size);
-    if (m_texts.size() < kMost)
-        m_texts.emplace(bytes, decoded);
-    return decoded;
+        met = &*it;
+    else if (m_texts.size() < kMost)
+        met = &*m_texts.emplace(bytes, QString::fromUtf8(utf8, size)).first;
+    if (place < kMost) {
+        if (place >= m_byPlace.size())
+            m_byPlace.resize(place + 1, nullptr);
+        m_byPlace[place] = met;
+    }
+    return met ? met->second : QString::fromUtf8(utf8, size);
 }
 
 void Recordset::loadQuery(const QString& sql, const QVariantList& params, TextPool* pool) {
     DbConnection& c = conn();
+    if (pool)
+        pool->restart();
     StatementUse q(c, sql, params);
     sqlite3_stmt* stmt = q.stmt();
     const int n = sqlite3_column_count(stmt);

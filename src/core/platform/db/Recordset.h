@@ -23,13 +23,20 @@ struct TableInfo;
 class TextPool {
 public:
     QString text(const char* utf8, int size);
+    // A query begins: its texts mostly come in the order the last one's came (the same items of
+    // another parcel), so each is first compared with the text met at its place then.
+    void restart() { m_place = 0; }
 
 private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    using Texts = std::unordered_map<std::string, QString, Hash, std::equal_to<>>;
+    Texts m_texts;
+    // The text met at each place of the last query (elements of m_texts stay where they are).
+    std::vector<const Texts::value_type*> m_byPlace;
+    size_t m_place = 0;
 };
 
 // A set of rows with a current row. A snapshot is a read-only copy; a dynaset and a table can
