@@ -149,6 +149,13 @@ ClsYouinAll::YouinItem* ClsYouinAll::seekItemByCell(qint32 lnCol, qint32 lnRow, 
 qint32 ClsYouinAll::TBLIndexFromCol(qint32 lnCol) const {
     if (m_rows.empty() || lnCol < m_rows.front()->HojyoCol)
         return 0;
+    // Rows take six columns each, one after another (appendRow): the column names its row.
+    const qint64 guess = (qint64(lnCol) - m_rows.front()->HojyoCol) / 6;
+    if (guess < qint64(m_rows.size())) {
+        const YouinRow& row = *m_rows[size_t(guess)];
+        if (lnCol >= row.HojyoCol && lnCol <= row.CalcKakusaCol)
+            return qint32(guess + 1);
+    }
     for (qint32 i = 1; i <= TreeCnt(); ++i) {
         const YouinRow& row = *m_rows[size_t(i - 1)];
         if (lnCol >= row.HojyoCol && lnCol <= row.CalcKakusaCol)

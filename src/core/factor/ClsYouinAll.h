@@ -449,6 +449,8 @@ private:
     // The item lists of one load, captions, units and Enable flags set, copied into every row.
     std::unique_ptr<ItemList> m_kobetsuTemplate;
     std::unique_ptr<ItemList> m_chiikiTemplate;
+    // The texts of one load's factor rows, each decoded once however many sheets repeat it.
+    std::shared_ptr<TextPool> m_textPool;
 
     // ---- Grid layout: column groups and cell types (ClsYouinAllLayout.cpp) ----
 public:

@@ -14,6 +14,8 @@
 
 #include <QStringView>
 #include <span>
+#include <unordered_map>
+#include <vector>
 
 namespace pel {
 
@@ -227,24 +229,40 @@ bool zanchiMode() {
     return AppContext::hasCurrent() && AppContext::current().zanchiMode();
 }
 
+// The grid rows each rule reached, kept while only cells right of the item names change.
+using RuleRows = std::unordered_map<const LockRule*, std::vector<qint32>>;
+
 // Calls apply(grid row, rule) for every item row a rule reaches, rule by rule in table order.
+// With `known`, a rule's rows found once are taken again from there.
 template <typename Apply>
 void forEachRuleRow(std::span<const LockRule> rules, const ClaSpread& spd, qint32 chiikiKbn, qint32 santeiKbn,
-                    Apply apply) {
+                    Apply apply, RuleRows* known = nullptr) {
     const qint32 rows = spd.Spd().MaxRows();
     const bool zanchi = zanchiMode();
     for (const LockRule& rule : rules) {
         if (!youinInMask(rule.kinds, chiikiKbn) || !youinInMask(rule.modes, santeiKbn) ||
             (rule.zanchiOnly && !zanchi))
             continue;
+        if (known) {
+            if (const auto it = known->find(&rule); it != known->end()) {
+                for (const qint32 r : it->second)
+                    apply(r, rule);
+                continue;
+            }
+        }
+        std::vector<qint32> reached;
         const QString jyoken = rule.jyoken ? QString::fromUtf8(rule.jyoken) : QString();
         for (qint32 r = 1; r <= rows; ++r) {
             if (rule.jyoken ? spd.CellText(3, r).toString() != jyoken ||
                                   !youinListed(rule.keys, spd.CellText(4, r).toString())
                             : spd.CellText(2, r).toString() != kItemRowFlag)
                 continue;
+            if (known)
+                reached.push_back(r);
             apply(r, rule);
         }
+        if (known)
+            known->emplace(&rule, std::move(reached));
     }
 }
 
@@ -551,13 +569,19 @@ void ClsYouinAll::setSpdDataType(qint32 eSanteiKbn, qint32 lnCol, qint32 lnRow) 
 // ---- Locks of the factor kinds -----------------------------------------------------------------
 
 void ClsYouinAll::lockKobetsu() {
-    const auto apply = [this](qint32 lnTBLIndex, std::span<const LockRule> rules) {
+    // Treating a cell changes only the tree rows' columns, never the item names the rules match:
+    // each rule's rows are found once for all tree rows.
+    RuleRows known;
+    const auto apply = [&](qint32 lnTBLIndex, std::span<const LockRule> rules) {
         const YouinRow& row = rowAt(lnTBLIndex);
-        forEachRuleRow(rules, *m_spd, m_chiikiKbn, m_santeiKbn, [&](qint32 r, const LockRule& rule) {
-            treatCell(row.DataCol, r, int(rule.treat));
-            if (rule.cells == Cells::ContentAndRank)
-                treatCell(row.RankCol, r, int(rule.treat));
-        });
+        forEachRuleRow(
+            rules, *m_spd, m_chiikiKbn, m_santeiKbn,
+            [&](qint32 r, const LockRule& rule) {
+                treatCell(row.DataCol, r, int(rule.treat));
+                if (rule.cells == Cells::ContentAndRank)
+                    treatCell(row.RankCol, r, int(rule.treat));
+            },
+            &known);
     };
     apply(1, kKobetsuStandard);
     for (qint32 t = 2; t <= TreeCnt(); ++t) {

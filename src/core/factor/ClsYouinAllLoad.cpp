@@ -288,6 +288,7 @@ void ClsYouinAll::prepareItemTemplates(const QString& szYoutoName) {
     };
     m_kobetsuTemplate = build(kobetsuTemplate(), 1);
     m_chiikiTemplate = build(chiikiTemplate(), 2);
+    m_textPool = std::make_shared<TextPool>();
 }
 
 void ClsYouinAll::CreateRowSettei(YouinRow& row) const {
@@ -345,13 +346,17 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     const QList<FieldDef> fields = obDB.fields(szTable);
     QStringList columns;
     QString code;
+    // Names of another length never compare equal, whatever their letter case.
+    auto same = [](const QString& field, const QString& name) {
+        return field.size() == name.size() && field.compare(name, Qt::CaseInsensitive) == 0;
+    };
     for (const FieldDef& field : fields) {
         for (const QString& name : kRead)
-            if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+            if (same(field.name, name))
                 columns << field.name;
         if (keep)
             for (const QString& name : kKept)
-                if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+                if (same(field.name, name))
                     columns << field.name;
         if (keep && code.isEmpty() && field.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
             code = field.name;
@@ -360,9 +365,11 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     // as one, anything else (which a Long field would read cut or converted) does not.
     if (!code.isEmpty())
         columns << QStringLiteral("+%1 AS %1").arg(code);
+    if (!m_textPool)
+        m_textPool = std::make_shared<TextPool>();
     RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT %1 FROM %2 WHERE F_PARENT_CODE = ?")
                                             .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), szTable),
-                                        {lnParentCode});
+                                        {lnParentCode}, *m_textPool);
     const int jyokenField = rs->fieldIndex(QStringLiteral("F_JYOKEN_NAME"));
     const int komokuField = rs->fieldIndex(QStringLiteral("F_KOMOKU_NAME"));
     const int dataField = rs->fieldIndex(QStringLiteral("F_DATA"));
@@ -381,15 +388,18 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     const bool unique = eYouinKbn == 1 ? kKobetsuUnique : kChiikiUnique;
     auto next = list->begin();
     for (; !rs->eof(); rs->moveNext()) {
+        // The row's values at once; a field the query lacks raises as valueRef does.
+        const std::vector<QVariant>& values = rs->rowValues();
+        auto at = [&](int field) -> const QVariant& { return field >= 0 ? values[size_t(field)] : rs->valueRef(field); };
         if (kept) {
-            const QVariant& key = rs->valueRef(codeField);
+            const QVariant& key = at(codeField);
             if (key.typeId() != QMetaType::Int || (lastKey && *lastKey >= *static_cast<const int*>(key.constData())))
                 kept.reset();
             else
                 lastKey = *static_cast<const int*>(key.constData());
         }
-        const QString jyoken = fieldText(rs->valueRef(jyokenField));
-        const QString komoku = fieldText(rs->valueRef(komokuField));
+        const QString jyoken = fieldText(at(jyokenField));
+        const QString komoku = fieldText(at(komokuField));
         auto matches = [&](const YouinItem& item) { return item.KomokuName == komoku && item.JyokenName == jyoken; };
         auto found = list->end();
         if (unique) {
@@ -405,14 +415,14 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
         if (found == list->end())
             continue;
         next = found + 1;
-        found->Data = fieldText(rs->valueRef(dataField));
+        found->Data = fieldText(at(dataField));
         if (standard && komoku == QStringLiteral("方位-スギ"))
             found->Data = (*standard)[size_t(found - list->begin())].Data;
         if (flags & kDataOnly)
             continue;
-        const QString rank = fieldText(rs->valueRef(rankField));
+        const QString rank = fieldText(at(rankField));
         found->Rank = (flags & kMirror) && komoku == QStringLiteral("面大増価") ? mirroredRank(rank) : rank;
-        found->ShuseiKakusa = NzVal(rs->valueRef(shuseiField));
+        found->ShuseiKakusa = NzVal(at(shuseiField));
     }
     if (!kept)
         return;

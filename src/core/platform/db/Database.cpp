@@ -241,6 +241,12 @@ RecordsetPtr Database::openSnapshot(const QString& sql, const QVariantList& para
     return rs;
 }
 
+RecordsetPtr Database::openSnapshot(const QString& sql, const QVariantList& params, TextPool& pool) {
+    RecordsetPtr rs(new Recordset(m_conn, Recordset::Type::Snapshot));
+    rs->loadQuery(sql, params, &pool);
+    return rs;
+}
+
 RecordsetPtr Database::openDynaset(const QString& sql, const QVariantList& params) {
     RecordsetPtr rs(new Recordset(m_conn, Recordset::Type::Dynaset));
     rs->loadQuery(sql, params);

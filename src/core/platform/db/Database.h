@@ -12,6 +12,7 @@ namespace pel {
 
 class Database;
 class Recordset;
+class TextPool;
 struct DbConnection;
 struct ContentMark;
 using DatabasePtr = std::shared_ptr<Database>;
@@ -107,6 +108,10 @@ public:
     // True when F_CODE alone is the table's key, so that one F_CODE names at most one row;
     // raises for a missing table.
     bool keyedOnCodeAlone(const QString& table) const;
+
+    // The same snapshot, its texts decoded through the pool: for many queries whose rows repeat
+    // the same texts (the item names of every parcel's factor sheet).
+    RecordsetPtr openSnapshot(const QString& sql, const QVariantList& params, TextPool& pool);
 
 private:
     explicit Database(std::shared_ptr<DbConnection> conn);

@@ -2,6 +2,7 @@
 
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/Recordset.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -424,34 +425,39 @@ void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
 }
 
 QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type) {
-    const int storage = sqlite3_column_type(stmt, column);
+    return readValue(sqlite3_column_value(stmt, column), type);
+}
+
+QVariant readValue(sqlite3_value* value, FieldType type, TextPool* pool) {
+    const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL)
         return Null();
     auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int size = sqlite3_value_bytes(value);
+        return pool ? pool->text(bytes, size) : QString::fromUtf8(bytes, size);
     };
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo: return text();
-    case FieldType::Boolean: return sqlite3_column_int64(stmt, column) != 0;
+    case FieldType::Boolean: return sqlite3_value_int64(value) != 0;
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
         if (storage == SQLITE_INTEGER)
-            return int(sqlite3_column_int64(stmt, column));
+            return int(sqlite3_value_int64(value));
         break;
     case FieldType::Single:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
-            return float(sqlite3_column_double(stmt, column));
+            return float(sqlite3_value_double(value));
         break;
     case FieldType::Double:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
-            return sqlite3_column_double(stmt, column);
+            return sqlite3_value_double(value);
         break;
     case FieldType::Currency:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
-            return QVariant::fromValue(Currency::fromDouble(sqlite3_column_double(stmt, column)));
+            return QVariant::fromValue(Currency::fromDouble(sqlite3_value_double(value)));
         break;
     case FieldType::Date:
         if (storage == SQLITE_TEXT) {
@@ -465,15 +471,14 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type) {
     // What the file holds, for expressions and values a field did not convert.
     switch (storage) {
     case SQLITE_INTEGER: {
-        const qint64 i = sqlite3_column_int64(stmt, column);
+        const qint64 i = sqlite3_value_int64(value);
         if (i >= INT_MIN && i <= INT_MAX)
             return int(i);
         return i;
     }
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
+    case SQLITE_FLOAT: return sqlite3_value_double(value);
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                          sqlite3_column_bytes(stmt, column));
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
     default: return text();
     }
 }

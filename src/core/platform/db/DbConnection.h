@@ -15,8 +15,11 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace pel {
+
+class TextPool;
 
 // The fields of a table or of a query's result, with what the recordsets need to find and
 // write them. Shared by the recordsets of a table until its definition changes.
@@ -204,6 +207,8 @@ QString qualifySharedNames(const QString& sql, const QString& schema, const QSet
 void bindValue(sqlite3_stmt* stmt, int position, const QVariant& value);
 // A column of the current row, typed by the field's type (None: by what the file holds).
 QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type);
+// The same for a column's value; a text through the pool when one is given.
+QVariant readValue(sqlite3_value* value, FieldType type, TextPool* pool = nullptr);
 // The field's type as declared in the file ("VARCHAR(50)", "SMALLINT" …).
 FieldDef fieldFromDeclaration(const QString& name, const QString& declaration);
 // The column's declaration for CREATE TABLE / ADD COLUMN, with its checks.

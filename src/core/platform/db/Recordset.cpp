@@ -32,8 +32,33 @@ DbConnection& Recordset::conn() const {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
+QString TextPool::text(const char* utf8, int size) {
+    constexpr int kLongest = 64;
+    constexpr size_t kMost = 4096;
+    // An empty text is left to the decoder, which tells it from a missing one.
+    if (size <= 0 || size > kLongest || !utf8)
+        return QString::fromUtf8(utf8, size);
+    const std::string_view bytes(utf8, size_t(size));
+    const size_t place = m_place++;
+    if (place < m_byPlace.size() && m_byPlace[place] && m_byPlace[place]->first == bytes)
+        return m_byPlace[place]->second;
+    const Texts::value_type* met = nullptr;
+    if (const auto it = m_texts.find(bytes); it != m_texts.end())
+        met = &*it;
+    else if (m_texts.size() < kMost)
+        met = &*m_texts.emplace(bytes, QString::fromUtf8(utf8, size)).first;
+    if (place < kMost) {
+        if (place >= m_byPlace.size())
+            m_byPlace.resize(place + 1, nullptr);
+        m_byPlace[place] = met;
+    }
+    return met ? met->second : QString::fromUtf8(utf8, size);
+}
+
+void Recordset::loadQuery(const QString& sql, const QVariantList& params, TextPool* pool) {
     DbConnection& c = conn();
+    if (pool)
+        pool->restart();
     StatementUse q(c, sql, params);
     sqlite3_stmt* stmt = q.stmt();
     const int n = sqlite3_column_count(stmt);
@@ -54,7 +79,7 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params) {
         Row row;
         row.values.reserve(size_t(columns));
         for (int i = 0; i < columns; ++i)
-            row.values.push_back(readColumn(stmt, i, info.fields[size_t(i)].type));
+            row.values.push_back(readValue(sqlite3_column_value(stmt, i), info.fields[size_t(i)].type, pool));
         if (info.keyField >= 0)
             row.key = sqlite3_column_int64(stmt, info.keyField);
         m_rows.push_back(std::move(row));
@@ -287,6 +312,13 @@ const QVariant& Recordset::valueRef(int index) {
     if (m_editMode != EditMode::None)
         return m_buffer[size_t(index)];
     return currentValues()[size_t(index)];
+}
+
+const std::vector<QVariant>& Recordset::rowValues() {
+    conn();
+    if (m_editMode != EditMode::None)
+        return m_buffer;
+    return currentValues();
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v) {

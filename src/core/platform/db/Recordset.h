@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -13,6 +16,28 @@ namespace pel {
 
 struct DbConnection;
 struct TableInfo;
+
+// Texts read again and again (the item names of every parcel's factor sheet) decoded once: the
+// same bytes answer the same text, shared. Short texts only, and a bounded number of them; any
+// other text is decoded as it comes.
+class TextPool {
+public:
+    QString text(const char* utf8, int size);
+    // A query begins: its texts mostly come in the order the last one's came (the same items of
+    // another parcel), so each is first compared with the text met at its place then.
+    void restart() { m_place = 0; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+    };
+    using Texts = std::unordered_map<std::string, QString, Hash, std::equal_to<>>;
+    Texts m_texts;
+    // The text met at each place of the last query (elements of m_texts stay where they are).
+    std::vector<const Texts::value_type*> m_byPlace;
+    size_t m_place = 0;
+};
 
 // A set of rows with a current row. A snapshot is a read-only copy; a dynaset and a table can
 // be edited: AddNew or Edit, assign fields, Update. Field names compare without regard to case.
@@ -50,6 +75,9 @@ public:
     QVariant value(int index);
     // The same value without a copy; it stays valid until the recordset moves, edits or changes.
     const QVariant& valueRef(int index);
+    // All of the current row's values in field order, without a copy: for reading many fields of
+    // each row; valid as long as valueRef's, and raising what valueRef raises without a row.
+    const std::vector<QVariant>& rowValues();
     // Assigns a field of the row being edited or added, converted to the field's type.
     void setValue(const QString& name, const QVariant& v);
     void setValue(int index, const QVariant& v);
@@ -79,7 +107,7 @@ private:
     enum class Position { Unresolved, OnRow, Deleted, None };  // tables; BOF and EOF are flags
 
     Recordset(std::shared_ptr<DbConnection> conn, Type type);
-    void loadQuery(const QString& sql, const QVariantList& params);
+    void loadQuery(const QString& sql, const QVariantList& params, TextPool* pool = nullptr);
     // What the columns of a query's result are, as this kind of recordset uses them.
     std::shared_ptr<TableInfo> describeResult(DbConnection& c, sqlite3_stmt* stmt) const;
     void openTableCursor(const QString& table);

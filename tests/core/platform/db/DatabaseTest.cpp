@@ -603,3 +603,61 @@ TEST_F(DatabaseTest, AContentMarkStandsOnlyWhileTheFileIsMerelyRead) {
 }
 
 }  // namespace
+
+// Texts decoded through a pool read exactly as decoded one by one: the same bytes met again (in
+// the same query or a later one), long texts, empty and missing ones, numbers read as texts,
+// bytes that are no UTF-8, and more distinct texts than the pool keeps.
+TEST_F(DatabaseTest, ASnapshotReadThroughATextPoolReadsAsOneWithout) {
+    QRandomGenerator random(20261215);
+    const QStringList common{QStringLiteral("画地条件"), QStringLiteral("地積"), QStringLiteral("普通"),
+                             QStringLiteral("150.00"), QStringLiteral("ｳ"), QStringLiteral("a")};
+    Transaction rows(*db);
+    for (int code = 1; code <= 6000; ++code) {
+        QVariant name;
+        QVariant note;
+        switch (random.bounded(5)) {
+        case 0: name = common[random.bounded(common.size())]; break;
+        case 1: name = QString(); break;
+        case 2: name = Null(); break;
+        case 3: name = QStringLiteral("名%1").arg(code); break;  // distinct: more than the pool keeps
+        default: name = QString::number(random.bounded(100)); break;
+        }
+        switch (random.bounded(4)) {
+        case 0: note = QString(70, QChar(u'長')); break;  // longer than the pool holds
+        case 1: note = common[random.bounded(common.size())] + QString(20, QChar(u'x')); break;
+        default: note = common[random.bounded(common.size())]; break;
+        }
+        db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NAME, F_NOTE, F_GYO) VALUES (?, ?, ?, ?)"),
+                    {code, name, note, code % 7});
+    }
+    // Bytes that are no UTF-8, a number where a text stands, an empty text.
+    sqlite3* raw = nullptr;
+    rows.commit();
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "INSERT INTO T_CASE (F_CODE, F_NAME, F_NOTE) VALUES (6001, CAST(x'ff41' AS TEXT), "
+                           "CAST(x'e381' AS TEXT)), (6002, CAST(x'ff41' AS TEXT), ''), (6003, '', CAST(x'e381' AS TEXT))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    const QString sql = QStringLiteral("SELECT F_NAME, F_NOTE, F_CODE, F_GYO, F_GYO || '' AS F_TEXT FROM T_CASE "
+                                       "WHERE F_GYO = ? OR F_CODE > 6000 ORDER BY F_CODE");
+    TextPool pool;
+    for (int gyo = 0; gyo < 7; ++gyo) {
+        RecordsetPtr plain = db->openSnapshot(sql, {gyo});
+        RecordsetPtr pooled = db->openSnapshot(sql, {gyo}, pool);
+        ASSERT_EQ(pooled->recordCount(), plain->recordCount());
+        for (; !plain->eof(); plain->moveNext(), pooled->moveNext()) {
+            for (int i = 0; i < plain->fieldCount(); ++i) {
+                const QVariant& expected = plain->valueRef(i);
+                const QVariant& got = pooled->valueRef(i);
+                ASSERT_EQ(got.typeId(), expected.typeId()) << gyo << " " << i;
+                ASSERT_EQ(got.isNull(), expected.isNull()) << gyo << " " << i;
+                ASSERT_EQ(got, expected) << gyo << " " << i << ": " << expected.toString().toStdString();
+                if (expected.typeId() == QMetaType::QString) {
+                    ASSERT_EQ(got.toString().isNull(), expected.toString().isNull()) << gyo << " " << i;
+                }
+            }
+        }
+    }
+}
