@@ -691,17 +691,30 @@ bool ClsYouinAll::storedSheetMatches(Database& obDB, FactorRowRecord& rows, cons
 bool ClsYouinAll::rowsStoreItems(Recordset& rs, const FactorRowRecord& rows, const QVariant& owner,
                                  const ItemList& items) {
     const QVariant printKbn = rows.COLDATA(QStringLiteral("F_PRINT_KBN"));
-    auto field = [&](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
-    const int code = field("F_CODE"), parent = field("F_PARENT_CODE"), jyoken = field("F_JYOKEN_NAME"),
-              komoku = field("F_KOMOKU_NAME"), print = field("F_PRINT_KBN"), data = field("F_DATA"),
-              rank = field("F_RANK"), shusei = field("F_SHUSEI_KAKUSA"), calc = field("F_CALC_KAKUSA");
-    for (const int f : {code, parent, jyoken, komoku, print, data, rank, shusei, calc})
-        if (f < 0)
+    // Each field's place and description found once, each row's values read in place at once: a
+    // close compares every value of every sheet.
+    struct Column {
+        int index = -1;
+        const FieldDef* def = nullptr;
+    };
+    auto field = [&](const char* name) {
+        const int index = rs.fieldIndex(QLatin1String(name));
+        return Column{index, index < 0 ? nullptr : &rs.field(index)};
+    };
+    const Column code = field("F_CODE"), parent = field("F_PARENT_CODE"), jyoken = field("F_JYOKEN_NAME"),
+                 komoku = field("F_KOMOKU_NAME"), print = field("F_PRINT_KBN"), data = field("F_DATA"),
+                 rank = field("F_RANK"), shusei = field("F_SHUSEI_KAKUSA"), calc = field("F_CALC_KAKUSA");
+    for (const Column& c : {code, parent, jyoken, komoku, print, data, rank, shusei, calc})
+        if (c.index < 0)
             return false;
-    auto same = [&](int f, const auto& value) { return storesAs(rs.field(f), rs.valueRef(f), value); };
+    const std::vector<QVariant>* values = nullptr;
+    auto same = [&](const Column& c, const auto& value) {
+        return storesAs(*c.def, (*values)[size_t(c.index)], value);
+    };
     for (const YouinItem& item : items) {
         if (rs.eof())
             return false;
+        values = &rs.rowValues();
         if (!same(parent, owner) || !same(jyoken, item.JyokenName) || !same(komoku, item.KomokuName) ||
             !same(print, printKbn) || !same(data, item.Data) || !same(rank, item.Rank) ||
             !same(shusei, item.ShuseiKakusa) || !same(calc, item.CalcKakusa))
