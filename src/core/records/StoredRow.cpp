@@ -7,6 +7,7 @@
 #include "core/records/TableRecord.h"
 
 #include <cmath>
+#include <optional>
 
 namespace pel {
 
@@ -29,6 +30,31 @@ bool storesAs(const FieldDef& field, const QVariant& stored, double value) {
            *static_cast<const double*>(stored.constData()) == value;
 }
 
+namespace {
+
+// A number into a whole-number field as the conversion writes it: halves to the even neighbour,
+// refused (nullopt) out of the field's range.
+std::optional<int> wholeFor(FieldType type, double value) {
+    const double r = std::nearbyint(value);
+    const double lo = type == FieldType::Byte ? 0 : type == FieldType::Integer ? -32768 : -2147483648.0;
+    const double hi = type == FieldType::Byte ? 255 : type == FieldType::Integer ? 32767 : 2147483647.0;
+    if (!(r >= lo && r <= hi))
+        return std::nullopt;
+    return int(r);
+}
+
+// A number into a whole-number field, told without building the converted value.
+bool storesWhole(FieldType type, const QVariant& stored, double value) {
+    const std::optional<int> whole = wholeFor(type, value);
+    return whole && stored.typeId() == QMetaType::Int && *static_cast<const int*>(stored.constData()) == *whole;
+}
+
+bool isWholeNumberField(FieldType type) {
+    return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long;
+}
+
+}  // namespace
+
 bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QString:
@@ -38,11 +64,15 @@ bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& val
     case QMetaType::Double:
         if (field.type == FieldType::Double)
             return storesAs(field, stored, *static_cast<const double*>(value.constData()));
+        if (isWholeNumberField(field.type))
+            return storesWhole(field.type, stored, *static_cast<const double*>(value.constData()));
         break;
     case QMetaType::Int:
         if (field.type == FieldType::Long)
             return stored.typeId() == QMetaType::Int &&
                    *static_cast<const int*>(stored.constData()) == *static_cast<const int*>(value.constData());
+        if (isWholeNumberField(field.type))
+            return storesWhole(field.type, stored, *static_cast<const int*>(value.constData()));
         break;
     default: break;
     }
@@ -71,21 +101,27 @@ bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& val
 }
 
 bool rowHoldsRecord(const TableRecord& record, Recordset& rs) {
+    // A record's columns are its table's, in order: names and types read there in place, as a
+    // save compares every column of every row it would write.
+    static const QVariant emptyText = QVariant(QString(QLatin1String("")));
+    static const QVariant zero = QVariant(0);
+    const TableDef& def = record.tableDef();
     for (qint32 i = 1; i <= record.ItemCount(); ++i) {
-        const int field = rs.fieldIndex(record.ColName(i));
+        const ColumnSlot& column = def.column(i);
+        const int field = rs.fieldIndex(column.name);
         if (field < 0)
             continue;
-        QVariant value = record.COLDATA(i);
+        const QVariant value = record.COLDATA(i);
         // The Null rules of the record's writes.
-        const auto type = FieldType(record.ColTypeDB(i));
-        if (type == FieldType::Text || type == FieldType::Memo) {
+        const QVariant* written = &value;
+        if (column.fieldType == FieldType::Text || column.fieldType == FieldType::Memo) {
             if (IsNull(value))
-                value = QString(QLatin1String(""));
+                written = &emptyText;
         } else if (IsNull(value) || IsEmpty(value) ||
-                   (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
-            value = 0;
+                   (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())) {
+            written = &zero;
         }
-        if (!storesAs(rs.field(field), rs.valueRef(field), value))
+        if (!storesAs(rs.field(field), rs.valueRef(field), *written))
             return false;
     }
     return true;

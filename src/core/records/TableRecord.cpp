@@ -174,8 +174,15 @@ bool TableRecord::RsToObj(Recordset& obRs) {
     for (ColumnSlot& slot : m_slots) {
         try {
             const int field = obRs.fieldIndex(slot.name);
-            if (field >= 0)
-                slot.value = forDatabase(slot, obRs.value(field));
+            if (field < 0)
+                continue;
+            // Read in place and copied once, straight into the column, where the Null rules
+            // leave the value as it was read.
+            const QVariant& value = obRs.valueRef(field);
+            if (slot.isText() ? IsNull(value) : IsNull(value) || IsEmpty(value) || isEmptyText(value))
+                slot.value = forDatabase(slot, value);
+            else
+                slot.value = value;
         } catch (const std::exception&) {
             // A column that cannot be read keeps its value.
         }

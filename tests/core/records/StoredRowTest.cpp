@@ -36,17 +36,25 @@ TEST(StoredRowTest, AValueIsStoredAsItIsExactlyWhenWritingItStoresWhatIsThere) {
                                FieldDef::make(QStringLiteral("F_RATE"), FieldType::Single),
                                FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
                                FieldDef::make(QStringLiteral("F_GYO"), FieldType::Integer),
+                               FieldDef::make(QStringLiteral("F_KBN"), FieldType::Byte),
                                FieldDef::make(QStringLiteral("F_KINGAKU"), FieldType::Currency)};
     const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("abcde"),
                              QStringLiteral("abcdef"), QStringLiteral("12"), QStringLiteral("12.5"),
                              QStringLiteral("普通")};
     const double numbers[] = {0, -5, 12, 12.5, 97.85, 1e300, std::numeric_limits<double>::infinity(),
-                              std::numeric_limits<double>::quiet_NaN()};
+                              std::numeric_limits<double>::quiet_NaN(),
+                              // Halves go to the even neighbour; the edges of the whole-number fields.
+                              2.5, 3.5, -0.5, 255.5, 256, 32767.4, 32767.5, -32768.5, 40000, 2147483647.4,
+                              2147483647.5, -2147483648.5};
     const QVariant stored[] = {Null(),         QVariant(QString()), QVariant(QStringLiteral("abc")),
                                QVariant(QStringLiteral("abcdef")), QVariant(QStringLiteral("12")),
                                QVariant(12),   QVariant(12.0),      QVariant(12.5),
                                QVariant(0.0),  QVariant(-5.0),      QVariant(97.85),
-                               QVariant(12.5f), QVariant(QStringLiteral("普通"))};
+                               QVariant(12.5f), QVariant(QStringLiteral("普通")),
+                               QVariant(2),    QVariant(4),         QVariant(0),
+                               QVariant(255),  QVariant(256),       QVariant(32767),
+                               QVariant(-32768), QVariant(40000),   QVariant(2147483647),
+                               QVariant(-2147483647 - 1)};
     for (const FieldDef& field : fields) {
         for (const QVariant& there : stored) {
             for (const QString& text : texts) {
@@ -69,7 +77,8 @@ TEST(StoredRowTest, AValueIsStoredAsItIsExactlyWhenWritingItStoresWhatIsThere) {
                 EXPECT_EQ(storesAs(field, there, number), expected);
                 EXPECT_EQ(storesAs(field, there, QVariant(number)), expected);
             }
-            for (const int number : {0, 12, -5}) {
+            for (const int number : {0, 12, -5, 255, 256, -1, 32767, 32768, -32768, -32769, 2147483647,
+                                     -2147483647 - 1}) {
                 SCOPED_TRACE(QStringLiteral("%1 / whole number %2").arg(field.name).arg(number).toStdString());
                 EXPECT_EQ(storesAs(field, there, QVariant(number)), writtenEquals(field, there, QVariant(number)));
             }
