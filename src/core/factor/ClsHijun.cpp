@@ -10,6 +10,8 @@
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/records/reference/ClsTHijunMidashi.h"
 
+#include <optional>
+
 namespace pel {
 
 struct ClsHijun::Contents {
@@ -17,6 +19,15 @@ struct ClsHijun::Contents {
     std::vector<std::unique_ptr<ClsTHijunMidashi>> midashi;
     std::vector<std::unique_ptr<ClsTHijunKakusa>> kakusa;
     std::vector<std::unique_ptr<ClsTHijunJyoken>> jyoken;
+    // The key columns as their getters answer them, each converted when first asked: the engine
+    // compares every table it holds by them whenever it looks one up. A column whose conversion
+    // raises stays unconverted and raises again when asked again.
+    mutable std::optional<qint32> kbn;
+    mutable std::optional<qint32> chiikiKbn;
+    mutable std::optional<QString> youtoName;
+    mutable std::optional<QString> hijunName;
+    mutable std::optional<QString> jyokenName;
+    mutable std::optional<QString> komokuName;
 };
 
 namespace {
@@ -52,6 +63,13 @@ qint32 numberOf(const TableRecord& record, const char* column) {
 
 double doubleOf(const TableRecord& record, const char* column) {
     return CDbl(record.COLDATA(QLatin1String(column)));
+}
+
+template <typename T, typename Read>
+const T& converted(std::optional<T>& held, Read read) {
+    if (!held)
+        held = read();
+    return *held;
 }
 
 }  // namespace
@@ -114,10 +132,10 @@ void ClsHijun::DBObj(Database* obDB) {
 }
 
 qint32 ClsHijun::Kbn() const {
-    return numberOf(m_contents->main, "F_KBN");
+    return converted(m_contents->kbn, [&] { return numberOf(m_contents->main, "F_KBN"); });
 }
 qint32 ClsHijun::ChiikiKbn() const {
-    return numberOf(m_contents->main, "F_CHIIKI_KBN");
+    return converted(m_contents->chiikiKbn, [&] { return numberOf(m_contents->main, "F_CHIIKI_KBN"); });
 }
 qint32 ClsHijun::JRKbn() const {
     return numberOf(m_contents->main, "F_JR_KBN");
@@ -129,16 +147,16 @@ QString ClsHijun::RuijiFugou() const {
     return textOf(m_contents->main, "F_RUIJI_FUGOU");
 }
 QString ClsHijun::YoutoName() const {
-    return textOf(m_contents->main, "F_YOUTO_NAME");
+    return converted(m_contents->youtoName, [&] { return textOf(m_contents->main, "F_YOUTO_NAME"); });
 }
 QString ClsHijun::HijunName() const {
-    return textOf(m_contents->main, "F_HIJUN_NAME");
+    return converted(m_contents->hijunName, [&] { return textOf(m_contents->main, "F_HIJUN_NAME"); });
 }
 QString ClsHijun::JyokenName() const {
-    return textOf(m_contents->main, "F_JYOKEN_NAME");
+    return converted(m_contents->jyokenName, [&] { return textOf(m_contents->main, "F_JYOKEN_NAME"); });
 }
 QString ClsHijun::KomokuName() const {
-    return textOf(m_contents->main, "F_KOMOKU_NAME");
+    return converted(m_contents->komokuName, [&] { return textOf(m_contents->main, "F_KOMOKU_NAME"); });
 }
 
 QString ClsHijun::Midashi(qint32 lnRow) const {

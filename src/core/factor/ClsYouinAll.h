@@ -451,6 +451,15 @@ private:
     std::unique_ptr<ItemList> m_chiikiTemplate;
     // The texts of one load's factor rows, each decoded once however many sheets repeat it.
     std::shared_ptr<TextPool> m_textPool;
+    // The query of a factor table's rows, kept with the token of the fields it was made of: one
+    // without and one with the columns a kept sheet compares.
+    struct FactorQuery {
+        std::shared_ptr<const void> fieldsToken;
+        QString table;
+        QString sql;
+        qsizetype fieldCount = 0;
+    };
+    FactorQuery m_factorQueries[2];
 
     // ---- Grid layout: column groups and cell types (ClsYouinAllLayout.cpp) ----
 public:

@@ -343,33 +343,41 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
         kept = std::make_unique<StoredSheet>();
         kept->mark = obDB.contentMark();  // before the read: whatever changes after it shows
     }
-    const QList<FieldDef> fields = obDB.fields(szTable);
-    QStringList columns;
-    QString code;
-    // Names of another length never compare equal, whatever their letter case.
-    auto same = [](const QString& field, const QString& name) {
-        return field.size() == name.size() && field.compare(name, Qt::CaseInsensitive) == 0;
-    };
-    for (const FieldDef& field : fields) {
-        for (const QString& name : kRead)
-            if (same(field.name, name))
-                columns << field.name;
-        if (keep)
-            for (const QString& name : kKept)
+    // The select list depends on the table's fields only: made again when they may have changed.
+    FactorQuery& query = m_factorQueries[keep ? 1 : 0];
+    std::shared_ptr<const void> token = obDB.fieldsToken(szTable);
+    if (query.fieldsToken != token || query.table != szTable) {
+        const QList<FieldDef> fields = obDB.fields(szTable);
+        QStringList columns;
+        QString code;
+        // Names of another length never compare equal, whatever their letter case.
+        auto same = [](const QString& field, const QString& name) {
+            return field.size() == name.size() && field.compare(name, Qt::CaseInsensitive) == 0;
+        };
+        for (const FieldDef& field : fields) {
+            for (const QString& name : kRead)
                 if (same(field.name, name))
                     columns << field.name;
-        if (keep && code.isEmpty() && field.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
-            code = field.name;
+            if (keep)
+                for (const QString& name : kKept)
+                    if (same(field.name, name))
+                        columns << field.name;
+            if (keep && code.isEmpty() && field.name.compare(QLatin1String("F_CODE"), Qt::CaseInsensitive) == 0)
+                code = field.name;
+        }
+        // The key as the file holds it, untyped by its field: a whole number that fits 32 bits
+        // reads as one, anything else (which a Long field would read cut or converted) does not.
+        if (!code.isEmpty())
+            columns << QStringLiteral("+%1 AS %1").arg(code);
+        query.sql = QStringLiteral("SELECT %1 FROM %2 WHERE F_PARENT_CODE = ?")
+                        .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), szTable);
+        query.table = szTable;
+        query.fieldCount = fields.size();
+        query.fieldsToken = std::move(token);
     }
-    // The key as the file holds it, untyped by its field: a whole number that fits 32 bits reads
-    // as one, anything else (which a Long field would read cut or converted) does not.
-    if (!code.isEmpty())
-        columns << QStringLiteral("+%1 AS %1").arg(code);
     if (!m_textPool)
         m_textPool = std::make_shared<TextPool>();
-    RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT %1 FROM %2 WHERE F_PARENT_CODE = ?")
-                                            .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), szTable),
-                                        {lnParentCode}, *m_textPool);
+    RecordsetPtr rs = obDB.openSnapshot(query.sql, {lnParentCode}, *m_textPool);
     const int jyokenField = rs->fieldIndex(QStringLiteral("F_JYOKEN_NAME"));
     const int komokuField = rs->fieldIndex(QStringLiteral("F_KOMOKU_NAME"));
     const int dataField = rs->fieldIndex(QStringLiteral("F_DATA"));
@@ -429,7 +437,7 @@ void ClsYouinAll::loadFactorRows(YouinRow& row, Database& obDB, const QString& s
     kept->db = &obDB;
     kept->table = szTable;
     kept->owner = lnParentCode;
-    kept->fieldCount = fields.size();
+    kept->fieldCount = query.fieldCount;
     kept->rows = std::move(rs);
     row.Stored[size_t(eYouinKbn - 1)] = std::move(kept);
 }

@@ -500,4 +500,9 @@ bool Database::keyedOnCodeAlone(const QString& table) const {
     return codeFirst && keyColumns == 1;
 }
 
+std::shared_ptr<const void> Database::fieldsToken(const QString& table) const {
+    // The description the connection keeps of the table, built anew after any definition change.
+    return m_conn->tableInfo(table);
+}
+
 }  // namespace pel

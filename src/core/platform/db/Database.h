@@ -113,6 +113,11 @@ public:
     // the same texts (the item names of every parcel's factor sheet).
     RecordsetPtr openSnapshot(const QString& sql, const QVariantList& params, TextPool& pool);
 
+    // A token of the table's fields as fields() answers them: the same object while they stay
+    // as they are, another once a table definition may have changed. A caller keeps what it
+    // derived from the fields with the token and derives it again when the token differs.
+    std::shared_ptr<const void> fieldsToken(const QString& table) const;
+
 private:
     explicit Database(std::shared_ptr<DbConnection> conn);
     static DatabasePtr openFile(const QString& path, Access access, bool create);
