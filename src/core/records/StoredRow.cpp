@@ -103,8 +103,6 @@ bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& val
 bool rowHoldsRecord(const TableRecord& record, Recordset& rs) {
     // A record's columns are its table's, in order: names and types read there in place, as a
     // save compares every column of every row it would write.
-    static const QVariant emptyText = QVariant(QString(QLatin1String("")));
-    static const QVariant zero = QVariant(0);
     const TableDef& def = record.tableDef();
     for (qint32 i = 1; i <= record.ItemCount(); ++i) {
         const ColumnSlot& column = def.column(i);
@@ -113,14 +111,9 @@ bool rowHoldsRecord(const TableRecord& record, Recordset& rs) {
             continue;
         const QVariant value = record.COLDATA(i);
         // The Null rules of the record's writes.
-        const QVariant* written = &value;
-        if (column.fieldType == FieldType::Text || column.fieldType == FieldType::Memo) {
-            if (IsNull(value))
-                written = &emptyText;
-        } else if (IsNull(value) || IsEmpty(value) ||
-                   (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())) {
-            written = &zero;
-        }
+        const QVariant* written = TableRecord::nullRuleStandIn(column, value);
+        if (!written)
+            written = &value;
         if (!storesAs(rs.field(field), rs.valueRef(field), *written))
             return false;
     }

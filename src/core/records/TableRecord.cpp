@@ -161,13 +161,20 @@ void TableRecord::CopyDataETC(const TableRecord& obTFmt) {
 
 // ---- Recordset transfer -----------------------------------------------------------------------
 
-QVariant TableRecord::forDatabase(const ColumnSlot& slot, const QVariant& value) {
+const QVariant* TableRecord::nullRuleStandIn(const ColumnSlot& slot, const QVariant& value) {
+    static const QVariant emptyText = QVariant(QString(QLatin1String("")));
+    static const QVariant zero = QVariant(0);
     if (slot.isText())
-        return IsNull(value) ? QVariant(QString(QLatin1String(""))) : value;
+        return IsNull(value) ? &emptyText : nullptr;
     // A number that was never set (Empty) goes in as 0 too, as an empty text would.
     if (IsNull(value) || IsEmpty(value) || isEmptyText(value))
-        return 0;
-    return value;
+        return &zero;
+    return nullptr;
+}
+
+QVariant TableRecord::forDatabase(const ColumnSlot& slot, const QVariant& value) {
+    const QVariant* standIn = nullRuleStandIn(slot, value);
+    return standIn ? *standIn : value;
 }
 
 bool TableRecord::RsToObj(Recordset& obRs) {
@@ -176,13 +183,10 @@ bool TableRecord::RsToObj(Recordset& obRs) {
             const int field = obRs.fieldIndex(slot.name);
             if (field < 0)
                 continue;
-            // Read in place and copied once, straight into the column, where the Null rules
-            // leave the value as it was read.
+            // Read in place and copied once, straight into the column.
             const QVariant& value = obRs.valueRef(field);
-            if (slot.isText() ? IsNull(value) : IsNull(value) || IsEmpty(value) || isEmptyText(value))
-                slot.value = forDatabase(slot, value);
-            else
-                slot.value = value;
+            const QVariant* standIn = nullRuleStandIn(slot, value);
+            slot.value = standIn ? *standIn : value;
         } catch (const std::exception&) {
             // A column that cannot be read keeps its value.
         }

@@ -140,6 +140,11 @@ public:
     // The table this record belongs to; tableDef().createTable(db) creates it.
     const TableDef& tableDef() const { return m_def; }
 
+    // The Null rules on a value on its way into or out of the database, told without a copy: the
+    // value that stands for it (the empty text for a Null text; 0 for a Null, unset or empty
+    // number), or nullptr where the value stands as it is.
+    static const QVariant* nullRuleStandIn(const ColumnSlot& slot, const QVariant& value);
+
 protected:
     explicit TableRecord(const TableDef& def);
 
