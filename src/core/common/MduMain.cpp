@@ -35,7 +35,7 @@ double NzVal(const QVariant& value) {
         return double(*static_cast<const int*>(value.constData()));
     if (value.typeId() == QMetaType::Double) {
         const double number = *static_cast<const double*>(value.constData());
-        if (std::fabs(number) < 1e15 && number == std::trunc(number))
+        if (printsAsWhole(number))
             return number == 0 ? 0.0 : number;
     }
     if (IsNull(value) || IsEmpty(value))

@@ -595,6 +595,15 @@ QString GridModel::displayText(int col, int row) const {
     return text;
 }
 
+namespace {
+
+// A combo cell takes an empty text, any text where it is editable, else only a text of its list.
+bool comboTakes(const GridCellType& type, const QString& text) {
+    return type.editable || text.isEmpty() || type.items.contains(text);
+}
+
+}  // namespace
+
 bool GridModel::acceptText(const TypeEntry& entry, const QString& text, bool byUser, QString* out) const {
     const GridCellType& type = entry.type;
     switch (type.kind) {
@@ -633,7 +642,7 @@ bool GridModel::acceptText(const TypeEntry& entry, const QString& text, bool byU
         return acceptNumber(entry, value, out);
     }
     case GridCellKind::Combo:
-        if (!type.editable && !text.isEmpty() && !type.items.contains(text))
+        if (!comboTakes(type, text))
             return false;
         *out = text;
         return true;
@@ -794,12 +803,7 @@ void GridModel::setCellValue(int col, int row, const QVariant& value) {
         // A text from code goes in when the list holds it (acceptText's answer without its copies).
         if (typeId == QMetaType::QString) {
             const QString& text = *static_cast<const QString*>(value.constData());
-            const GridCellType& type = entry.type;
-            const bool listed = type.editable || text.isEmpty() ||
-                                std::any_of(type.items.cbegin(), type.items.cend(), [&text](const QString& item) {
-                                    return item.size() == text.size() && QStringView(item) == QStringView(text);
-                                });
-            storeText(col, row, listed ? text : QString());
+            storeText(col, row, comboTakes(entry.type, text) ? text : QString());
             return;
         }
         break;

@@ -252,7 +252,7 @@ std::optional<DecimalNumber> numberOf(const QVariant& value) {
         const double d = *static_cast<const double*>(value.constData());
         // A whole number below 10^15 has all its digits among the 15 the language prints: read
         // as the integer it is, without printing the double first.
-        if (std::fabs(d) < 1e15 && d == std::trunc(d))
+        if (printsAsWhole(d))
             return DecimalNumber::fromInteger(qint64(d));
         return DecimalNumber::fromDouble(d);
     }

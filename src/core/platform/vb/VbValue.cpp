@@ -451,7 +451,7 @@ QString CStr(const QVariant& v) {
     if (type == QMetaType::Double) {
         // A whole number below 10^15 prints as its digits alone (a negative zero as "0").
         const double number = *static_cast<const double*>(v.constData());
-        if (std::fabs(number) < 1e15 && number == std::trunc(number))
+        if (printsAsWhole(number))
             return QString::number(qint64(number));
         return doubleText(number, 15);
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cmath>
+
 namespace pel {
 
 // The value conversions every screen, record and report relies on, with the rules of the
@@ -46,6 +48,11 @@ bool CBool(const QVariant& v);
 // Numbers print in at most 15 significant digits, without a trailing ".0" ("0.1", "1E+16",
 // "-1.5"); True/False print "True"/"False"; Empty prints ""; Null raises 94.
 QString CStr(const QVariant& v);
+// A whole number below 10^15: all its digits are among the 15 that CStr prints, so it prints as
+// its integer and reads back as itself.
+inline bool printsAsWhole(double d) {
+    return std::fabs(d) < 1e15 && d == std::trunc(d);
+}
 
 // The language's "a = b" on two values, True only where it is True: Empty equals 0 and the empty
 // text; numbers (Booleans, fixed point) compare by value, texts exactly (letter case counts); a
