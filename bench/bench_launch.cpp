@@ -19,10 +19,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +64,16 @@ void BM_LaunchBareMainWindowPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchBareMainWindowPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The bare window draws no text; most of the program's own start-up is Qt finding fonts and
+// shaping Japanese text at all. This window shows a bare menu bar, tool bar, status bar and a
+// few labels with Japanese texts of the same kind, without the program's work behind them, so
+// that the two limits tell apart what text costs and what the program adds.
+void BM_LaunchBareMainWindowWithJapaneseTextPainted(benchmark::State& state) {
+    for (auto _ : state)
+        launch("text");
+}
+BENCHMARK(BM_LaunchBareMainWindowWithJapaneseTextPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The window drawn once, as the screen first shows it; then the process ends at once, as a user
 // measuring the launch stops the watch there.
 [[noreturn]] void paintedAndGone(QWidget& window) {
@@ -93,6 +108,29 @@ int runBare(int argc, char** argv) {
     paintedAndGone(window);
 }
 
+int runBareWithText(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("ﾌｧｲﾙ選択"));
+    for (const char* title : {"ﾌｧｲﾙ(&F)", "編集(&E)", "ﾂｰﾙ(&T)", "ｶｰﾄﾞ(&C)", "ﾍﾙﾌﾟ(&H)"})
+        window.menuBar()->addMenu(QString::fromUtf8(title));
+    QToolBar* tools = window.addToolBar(QStringLiteral("tools"));
+    for (const char* text : {"ﾒﾆｭｰへ戻る(H)", "保存(S)", "ｺﾋﾟｰ(C)", "貼り付け(V)"})
+        tools->addAction(QString::fromUtf8(text));
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    for (const char* text : {"ﾌｫﾙﾀﾞ処理", "ﾌｫﾙﾀﾞの作成", "ﾌｫﾙﾀﾞの検索", "ﾌｫﾙﾀﾞ選択(ﾂﾘｰ)"})
+        column->addWidget(new QLabel(QString::fromUtf8(text)));
+    auto* guide = new QLabel(QStringLiteral("ﾙｰﾄﾌｫﾙﾀﾞにはﾃﾞｰﾀを作成することはできません。"));
+    guide->setWordWrap(true);
+    column->addWidget(guide);
+    window.setCentralWidget(central);
+    for (const char* text : {"INS", "NUM", "2026/12/14", "20:11"})
+        window.statusBar()->addPermanentWidget(new QLabel(QString::fromUtf8(text)));
+    window.showMaximized();
+    paintedAndGone(window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +141,8 @@ int main(int argc, char** argv) {
         int childArgc = 1;
         if (std::strcmp(what, "bare") == 0)
             return runBare(childArgc, argv);
+        if (std::strcmp(what, "text") == 0)
+            return runBareWithText(childArgc, argv);
         return runProgram(childArgc, argv, QString::fromLocal8Bit(argv[2]));
     }
 
