@@ -74,12 +74,9 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params, TextPo
         q.keepResult(kind, m_info);
     }
     const TableInfo& info = *m_info;
-    const int columns = sqlite3_column_count(stmt);
     for (; hasRow; hasRow = q.step()) {
         Row row;
-        row.values.reserve(size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            row.values.push_back(readValue(sqlite3_column_value(stmt, i), info.fields[size_t(i)].type, pool));
+        appendRowValues(row.values, stmt, info.fields, pool);
         if (info.keyField >= 0)
             row.key = sqlite3_column_int64(stmt, info.keyField);
         m_rows.push_back(std::move(row));
