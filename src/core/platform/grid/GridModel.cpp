@@ -343,9 +343,12 @@ void GridModel::applyAttr(int col, int row, quint8 bit, F apply) {
 }
 
 quint32 GridModel::internType(const GridCellType& type) {
+    // Equal types hash alike, so the table holds one entry at most that equals it.
+    if (m_types[m_lastType]->type == type)
+        return m_lastType;
     const auto it = m_typeIndex.constFind(type);
     if (it != m_typeIndex.cend())
-        return *it;
+        return m_lastType = *it;
     TypeEntry entry;
     entry.type = type;
     if (type.kind == GridCellKind::Float) {
@@ -355,7 +358,7 @@ quint32 GridModel::internType(const GridCellType& type) {
     const quint32 index = quint32(m_types.size());
     m_types.push_back(std::make_unique<TypeEntry>(std::move(entry)));
     m_typeIndex.insert(type, index);
-    return index;
+    return m_lastType = index;
 }
 
 // Every value set goes through it: always inline, the compiler's guess left it a call.
