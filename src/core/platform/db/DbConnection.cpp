@@ -437,14 +437,14 @@ template <class Make>
     const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL)
         return make(Null());
-    auto text = [&] {
+    auto text = [&]() __attribute__((always_inline)) {
         const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
         const int size = sqlite3_value_bytes(value);
-        return pool ? pool->text(bytes, size) : QString::fromUtf8(bytes, size);
+        return pool ? make(pool->text(bytes, size)) : make(QString::fromUtf8(bytes, size));
     };
     switch (type) {
     case FieldType::Text:
-    case FieldType::Memo: return make(text());
+    case FieldType::Memo: return text();
     case FieldType::Boolean: return make(sqlite3_value_int64(value) != 0);
     case FieldType::Byte:
     case FieldType::Integer:
@@ -466,7 +466,9 @@ template <class Make>
         break;
     case FieldType::Date:
         if (storage == SQLITE_TEXT) {
-            QDateTime dt = QDateTime::fromString(text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QString written = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                                      sqlite3_value_bytes(value));
+            QDateTime dt = QDateTime::fromString(written, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             if (dt.isValid())
                 return make(std::move(dt));
         }
@@ -484,7 +486,7 @@ template <class Make>
     case SQLITE_FLOAT: return make(sqlite3_value_double(value));
     case SQLITE_BLOB:
         return make(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
-    default: return make(text());
+    default: return text();
     }
 }
 

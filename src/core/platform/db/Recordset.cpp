@@ -32,12 +32,14 @@ DbConnection& Recordset::conn() const {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-QString TextPool::text(const char* utf8, int size) {
+const QString& TextPool::text(const char* utf8, int size) {
     constexpr int kLongest = 64;
     constexpr size_t kMost = 4096;
-    // An empty text is left to the decoder, which tells it from a missing one.
+    // An empty text is not a missing one: the decoder tells them apart, and so does this.
+    if (size == 0 && utf8)
+        return m_empty;
     if (size <= 0 || size > kLongest || !utf8)
-        return QString::fromUtf8(utf8, size);
+        return m_decoded = QString::fromUtf8(utf8, size);
     const std::string_view bytes(utf8, size_t(size));
     const size_t place = m_place++;
     if (place < m_byPlace.size() && m_byPlace[place] && m_byPlace[place]->first == bytes)
@@ -52,7 +54,7 @@ QString TextPool::text(const char* utf8, int size) {
             m_byPlace.resize(place + 1, nullptr);
         m_byPlace[place] = met;
     }
-    return met ? met->second : QString::fromUtf8(utf8, size);
+    return met ? met->second : (m_decoded = QString::fromUtf8(utf8, size));
 }
 
 void Recordset::loadQuery(const QString& sql, const QVariantList& params, TextPool* pool) {
