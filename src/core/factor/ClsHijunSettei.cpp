@@ -276,6 +276,29 @@ void ClsHijunSettei::setCalcKakusa(const QString& szJyokenName, double dCalcKaku
     setField(seekJyoken(szJyokenName), &Jyoken::calcKakusa, dCalcKakusa);
 }
 
+void ClsHijunSettei::setCalcAndShuseiKakusa(const QString& szJyokenName, double dCalcKakusa, double dShuseiKakusa) {
+    Jyoken* jyoken = seekJyoken(szJyokenName);
+    if (!jyoken)
+        return;
+    const double calcTotal = m_totalCalcKakusa;
+    const double shuseiTotal = m_totalShuseiKakusa;
+    const double shusei = jyoken->shuseiKakusa;
+    jyoken->calcKakusa = dCalcKakusa;
+    jyoken->shuseiKakusa = dShuseiKakusa;
+    try {
+        CalcTotal();
+        return;
+    } catch (const std::exception&) {
+    }
+    // A total beyond range: the two writes one after the other, as their totals then stand.
+    m_totalCalcKakusa = calcTotal;
+    m_totalShuseiKakusa = shuseiTotal;
+    jyoken->shuseiKakusa = shusei;
+    recompute();
+    jyoken->shuseiKakusa = dShuseiKakusa;
+    recompute();
+}
+
 // ---- By position --------------------------------------------------------------------------------
 
 qint32 ClsHijunSettei::KetaFromIndex(qint32) const {

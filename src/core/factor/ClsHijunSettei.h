@@ -93,6 +93,9 @@ public:
     void setShuseiKakusa(const QString& szJyokenName, double dShuseiKakusa);
     double CalcKakusa(const QString& szJyokenName) const;
     void setCalcKakusa(const QString& szJyokenName, double dCalcKakusa);
+    // Both differentials of the condition, the totals left as setCalcKakusa then
+    // setShuseiKakusa leave them, combined once where that is the same.
+    void setCalcAndShuseiKakusa(const QString& szJyokenName, double dCalcKakusa, double dShuseiKakusa);
 
     // ---- By position ----
     // KetaFromIndex reads TotalKeta, whatever the position; the write sets it only when the

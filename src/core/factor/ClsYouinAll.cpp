@@ -115,7 +115,15 @@ qint32 ClsYouinAll::SeekKomokuIndex(qint32 lnTBLIndex, qint32 eYouinKbn, const Q
         static const QHash<std::pair<QString, QString>, qint32> kKobetsuPositions =
             templatePositions(kobetsuTemplate());
         static const QHash<std::pair<QString, QString>, qint32> kChiikiPositions = templatePositions(chiikiTemplate());
-        return (kind == 1 ? kKobetsuPositions : kChiikiPositions).value({szJyokenName, szKomokuName}, 0);
+        TemplatePositionSeen& seen = m_templatePositionSeen;
+        if (!seen.known || seen.kind != kind || seen.komoku != szKomokuName || seen.jyoken != szJyokenName) {
+            seen.position = (kind == 1 ? kKobetsuPositions : kChiikiPositions).value({szJyokenName, szKomokuName}, 0);
+            seen.known = true;
+            seen.kind = kind;
+            seen.jyoken = szJyokenName;
+            seen.komoku = szKomokuName;
+        }
+        return seen.position;
     }
     for (size_t i = 0; i < list->size(); ++i) {
         const YouinItem& item = (*list)[i];
@@ -995,8 +1003,7 @@ void ClsYouinAll::CalcJyokenKakusa(qint32 lnTBLIndex, QString& szJyokenName, qin
     const std::optional<double> calcResult = combineKakusa(calc, waSeki, base, keta, calcType);
     const std::optional<double> decidedResult = combineKakusa(decided, waSeki, base, keta, calcType);
     if (calcResult && decidedResult) {
-        s->setCalcKakusa(szJyokenName, *calcResult);
-        s->setShuseiKakusa(szJyokenName, *decidedResult);
+        s->setCalcAndShuseiKakusa(szJyokenName, *calcResult, *decidedResult);
     }
 
     if (m_youinKbn == 1 && m_santeiKbn == 1) {

@@ -302,6 +302,17 @@ protected:
     static QString DefaultHyojunRank(const QString& szKomokuName);
 
 private:
+    // The last item position found from the template's positions by kind and names: the same
+    // item is mostly sought for every row of the tree in turn.
+    struct TemplatePositionSeen {
+        bool known = false;
+        qint32 kind = 0;
+        QString jyoken;
+        QString komoku;
+        qint32 position = 0;
+    };
+    mutable TemplatePositionSeen m_templatePositionSeen;
+
     // The calculation always runs at the default settings; tests reach a row's settings object
     // through this to see how the screens follow another digit setting.
     friend struct YouinSetteiAccess;

@@ -243,6 +243,11 @@ TEST_F(ClaSpreadTest, CopyColDataCopiesTextsTypesWidthAndLooks) {
     EXPECT_EQ(spd.CellForeColor(5, 6), vbRed);
     spd.setCellValue(5, 1, QStringLiteral("5000"));  // the copied range holds: refused, emptied
     EXPECT_EQ(text(5, 1), QString());
+    spd.CopyColData(5, 5);  // onto itself: as it was
+    EXPECT_EQ(text(5, 0), QStringLiteral("2,0"));
+    EXPECT_EQ(text(5, 4), QStringLiteral("12.3"));
+    EXPECT_EQ(spd.CellType(5, 4), 2);
+    EXPECT_EQ(spd.CellValue(5, 7).toString(), QStringLiteral("複写"));
 }
 
 TEST_F(ClaSpreadTest, ComboSelectionRules) {

@@ -309,3 +309,54 @@ TEST(ClsHijunSettei, AFailingRecomputationKeepsTheValueWritten) {
     EXPECT_EQ(settei.TotalKeta(), 2);
     EXPECT_THROW(settei.GetKakusa(huge), std::exception) << "GetKakusa raises to its caller";
 }
+
+TEST(ClsHijunSettei, BothDifferentialsAtOnceLeaveWhatTheTwoWritesLeave) {
+    const double huge = std::numeric_limits<double>::max();
+    struct Case {
+        const char* what;
+        std::function<void(ClsHijunSettei&)> before;
+        const char* jyoken;
+        double calc;
+        double shusei;
+    };
+    const Case cases[] = {
+        {"ordinary values", [](ClsHijunSettei&) {}, "街路条件", -3.44, 5},
+        {"a product total", [](ClsHijunSettei& s) { s.setTotalWaSekiKbn(2); }, "環境条件", 4, -2.5},
+        {"a total on an unknown base",
+         [](ClsHijunSettei& s) {
+             s.setTotalWaSekiKbn(2);
+             s.setTotalCalcKijun(2);
+         },
+         "街路条件", -1, -2},
+        {"a table differential beyond range", [](ClsHijunSettei&) {}, "環境条件", huge, -2},
+        {"a decided differential beyond range", [](ClsHijunSettei&) {}, "環境条件", -2, huge},
+        {"both beyond range", [](ClsHijunSettei&) {}, "画地条件", huge, huge},
+        // The first write's recomputation then leaves a decided total the second cannot replace.
+        {"a decided total set aside, then beyond range",
+         [](ClsHijunSettei& s) { s.setTotalShuseiKakusa(42); }, "環境条件", -7, huge},
+        {"a condition the settings lack", [](ClsHijunSettei&) {}, "無い条件", -1, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto prepared = [&] {
+            auto settei = std::make_unique<ClsHijunSettei>();
+            fill(*settei, 1, 1);
+            settei->setShuseiKakusa(u("街路条件"), -2);
+            settei->setCalcKakusa(u("交通・接近条件"), 3);
+            c.before(*settei);
+            return settei;
+        };
+        const auto twice = prepared();
+        const auto once = prepared();
+        const QString jyoken = u(c.jyoken);
+        twice->setCalcKakusa(jyoken, c.calc);
+        twice->setShuseiKakusa(jyoken, c.shusei);
+        EXPECT_NO_THROW(once->setCalcAndShuseiKakusa(jyoken, c.calc, c.shusei));
+        EXPECT_EQ(once->TotalCalcKakusa(), twice->TotalCalcKakusa());
+        EXPECT_EQ(once->TotalShuseiKakusa(), twice->TotalShuseiKakusa());
+        for (qint32 i = 1; i <= twice->JyokenCnt(); ++i) {
+            EXPECT_EQ(once->CalcKakusaFromIndex(i), twice->CalcKakusaFromIndex(i)) << i;
+            EXPECT_EQ(once->ShuseiKakusaFromIndex(i), twice->ShuseiKakusaFromIndex(i)) << i;
+        }
+    }
+}

@@ -428,42 +428,49 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type) {
     return readValue(sqlite3_column_value(stmt, column), type);
 }
 
-QVariant readValue(sqlite3_value* value, FieldType type, TextPool* pool) {
+namespace {
+
+// What a value of the file reads as for its field, handed to `make` as what the QVariant is
+// built from: readValue builds one to answer, appendValue builds it in place at a row's end.
+template <class Make>
+[[gnu::always_inline]] inline auto convertValue(sqlite3_value* value, FieldType type, TextPool* pool, Make&& make) {
     const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL)
-        return Null();
-    auto text = [&] {
+        return make(Null());
+    auto text = [&]() __attribute__((always_inline)) {
         const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
         const int size = sqlite3_value_bytes(value);
-        return pool ? pool->text(bytes, size) : QString::fromUtf8(bytes, size);
+        return pool ? make(pool->text(bytes, size)) : make(QString::fromUtf8(bytes, size));
     };
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo: return text();
-    case FieldType::Boolean: return sqlite3_value_int64(value) != 0;
+    case FieldType::Boolean: return make(sqlite3_value_int64(value) != 0);
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
         if (storage == SQLITE_INTEGER)
-            return int(sqlite3_value_int64(value));
+            return make(int(sqlite3_value_int64(value)));
         break;
     case FieldType::Single:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
-            return float(sqlite3_value_double(value));
+            return make(float(sqlite3_value_double(value)));
         break;
     case FieldType::Double:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
-            return sqlite3_value_double(value);
+            return make(sqlite3_value_double(value));
         break;
     case FieldType::Currency:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
-            return QVariant::fromValue(Currency::fromDouble(sqlite3_value_double(value)));
+            return make(QVariant::fromValue(Currency::fromDouble(sqlite3_value_double(value))));
         break;
     case FieldType::Date:
         if (storage == SQLITE_TEXT) {
-            const QDateTime dt = QDateTime::fromString(text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QString written = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                                      sqlite3_value_bytes(value));
+            QDateTime dt = QDateTime::fromString(written, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             if (dt.isValid())
-                return dt;
+                return make(std::move(dt));
         }
         break;
     case FieldType::None: break;
@@ -473,14 +480,29 @@ QVariant readValue(sqlite3_value* value, FieldType type, TextPool* pool) {
     case SQLITE_INTEGER: {
         const qint64 i = sqlite3_value_int64(value);
         if (i >= INT_MIN && i <= INT_MAX)
-            return int(i);
-        return i;
+            return make(int(i));
+        return make(i);
     }
-    case SQLITE_FLOAT: return sqlite3_value_double(value);
+    case SQLITE_FLOAT: return make(sqlite3_value_double(value));
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
+        return make(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
     default: return text();
     }
+}
+
+}  // namespace
+
+QVariant readValue(sqlite3_value* value, FieldType type, TextPool* pool) {
+    return convertValue(value, type, pool, [](auto&& v) { return QVariant(std::forward<decltype(v)>(v)); });
+}
+
+void appendRowValues(std::vector<QVariant>& row, sqlite3_stmt* stmt, const std::vector<FieldDef>& fields,
+                     TextPool* pool) {
+    const int columns = sqlite3_column_count(stmt);
+    row.reserve(row.size() + size_t(columns));
+    for (int i = 0; i < columns; ++i)
+        convertValue(sqlite3_column_value(stmt, i), fields[size_t(i)].type, pool,
+                     [&row](auto&& v) { row.emplace_back(std::forward<decltype(v)>(v)); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -209,6 +209,9 @@ void bindValue(sqlite3_stmt* stmt, int position, const QVariant& value);
 QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type);
 // The same for a column's value; a text through the pool when one is given.
 QVariant readValue(sqlite3_value* value, FieldType type, TextPool* pool = nullptr);
+// The current row's values, each read as readValue reads it for its field, added to a row.
+void appendRowValues(std::vector<QVariant>& row, sqlite3_stmt* stmt, const std::vector<FieldDef>& fields,
+                     TextPool* pool);
 // The field's type as declared in the file ("VARCHAR(50)", "SMALLINT" …).
 FieldDef fieldFromDeclaration(const QString& name, const QString& declaration);
 // The column's declaration for CREATE TABLE / ADD COLUMN, with its checks.

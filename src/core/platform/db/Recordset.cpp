@@ -32,12 +32,14 @@ DbConnection& Recordset::conn() const {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-QString TextPool::text(const char* utf8, int size) {
+const QString& TextPool::text(const char* utf8, int size) {
     constexpr int kLongest = 64;
     constexpr size_t kMost = 4096;
-    // An empty text is left to the decoder, which tells it from a missing one.
+    // An empty text is not a missing one: the decoder tells them apart, and so does this.
+    if (size == 0 && utf8)
+        return m_empty;
     if (size <= 0 || size > kLongest || !utf8)
-        return QString::fromUtf8(utf8, size);
+        return m_decoded = QString::fromUtf8(utf8, size);
     const std::string_view bytes(utf8, size_t(size));
     const size_t place = m_place++;
     if (place < m_byPlace.size() && m_byPlace[place] && m_byPlace[place]->first == bytes)
@@ -52,7 +54,7 @@ QString TextPool::text(const char* utf8, int size) {
             m_byPlace.resize(place + 1, nullptr);
         m_byPlace[place] = met;
     }
-    return met ? met->second : QString::fromUtf8(utf8, size);
+    return met ? met->second : (m_decoded = QString::fromUtf8(utf8, size));
 }
 
 void Recordset::loadQuery(const QString& sql, const QVariantList& params, TextPool* pool) {
@@ -74,12 +76,9 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params, TextPo
         q.keepResult(kind, m_info);
     }
     const TableInfo& info = *m_info;
-    const int columns = sqlite3_column_count(stmt);
     for (; hasRow; hasRow = q.step()) {
         Row row;
-        row.values.reserve(size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            row.values.push_back(readValue(sqlite3_column_value(stmt, i), info.fields[size_t(i)].type, pool));
+        appendRowValues(row.values, stmt, info.fields, pool);
         if (info.keyField >= 0)
             row.key = sqlite3_column_int64(stmt, info.keyField);
         m_rows.push_back(std::move(row));

@@ -22,7 +22,8 @@ struct TableInfo;
 // other text is decoded as it comes.
 class TextPool {
 public:
-    QString text(const char* utf8, int size);
+    // The text of the bytes; it stays as it is until the pool is asked again.
+    const QString& text(const char* utf8, int size);
     // A query begins: its texts mostly come in the order the last one's came (the same items of
     // another parcel), so each is first compared with the text met at its place then.
     void restart() { m_place = 0; }
@@ -37,6 +38,10 @@ private:
     // The text met at each place of the last query (elements of m_texts stay where they are).
     std::vector<const Texts::value_type*> m_byPlace;
     size_t m_place = 0;
+    // The empty text as the decoder gives it for bytes that are there but none; a text the pool
+    // does not keep, as last decoded.
+    const QString m_empty = QString::fromUtf8("", 0);
+    QString m_decoded;
 };
 
 // A set of rows with a current row. A snapshot is a read-only copy; a dynaset and a table can

@@ -343,9 +343,12 @@ void GridModel::applyAttr(int col, int row, quint8 bit, F apply) {
 }
 
 quint32 GridModel::internType(const GridCellType& type) {
+    // Equal types hash alike, so the table holds one entry at most that equals it.
+    if (m_types[m_lastType]->type == type)
+        return m_lastType;
     const auto it = m_typeIndex.constFind(type);
     if (it != m_typeIndex.cend())
-        return *it;
+        return m_lastType = *it;
     TypeEntry entry;
     entry.type = type;
     if (type.kind == GridCellKind::Float) {
@@ -355,7 +358,7 @@ quint32 GridModel::internType(const GridCellType& type) {
     const quint32 index = quint32(m_types.size());
     m_types.push_back(std::make_unique<TypeEntry>(std::move(entry)));
     m_typeIndex.insert(type, index);
-    return index;
+    return m_lastType = index;
 }
 
 // Every value set goes through it: always inline, the compiler's guess left it a call.
@@ -1334,7 +1337,23 @@ void GridModel::copyRange(const GridBlock& from, int dstCol, int dstRow) {
     checkCell(from.col2, from.row2);
     checkCell(dstCol, dstRow);
     checkCell(dstCol + cols - 1, dstRow + rows - 1);
-    // Read the whole block first: source and destination may overlap.
+    // Blocks without a cell in common: each cell is copied as it is read (a cell written is
+    // never read, and the row, column and sheet levels a type may come from stay as they are).
+    if (dstCol > from.col2 || dstCol + cols - 1 < from.col1 || dstRow > from.row2 || dstRow + rows - 1 < from.row1) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const int sc = from.col1 + c, sr = from.row1 + r;
+                Cell& cell = cellAt(dstCol + c, dstRow + r);
+                cell.text = cellAt(sc, sr).text;
+                cell.attrs.type = source(sc, sr, AttrType).type;
+                cell.attrs.set |= AttrType;
+            }
+        }
+        m_cellBits |= AttrType;
+        cellsChanged(dstCol, dstRow, dstCol + cols - 1, dstRow + rows - 1);
+        return;
+    }
+    // Read the whole block first: source and destination overlap.
     std::vector<std::pair<QString, quint32>> block;
     block.reserve(size_t(cols) * size_t(rows));
     for (int r = 0; r < rows; ++r) {

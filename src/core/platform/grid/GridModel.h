@@ -437,6 +437,8 @@ private:
     // its number is one step (every value set looks its cell's type up).
     std::vector<std::unique_ptr<TypeEntry>> m_types;
     QHash<GridCellType, quint32> m_typeIndex;
+    // The type last interned: cells are mostly given the type of the cell before.
+    quint32 m_lastType = 0;
     std::vector<GridSpan> m_spans;
     int m_rowsFrozen = 0;
     int m_colsFrozen = 0;

@@ -729,6 +729,14 @@ TEST_F(GridModelTest, ValuesFromCodeGoInAsEachKindOfCellTakesThem) {
         for (int c = 1; c <= 5; ++c)
             EXPECT_EQ(grid.cellType(c, r).maxLength, r * 10 + c) << c << "," << r;
     }
+
+    // A type given again, right after itself and after another, and the default type.
+    const GridCellType given[] = {editType(7), editType(7), comboType({"A", "B"}, false), editType(7),
+                                  GridCellType{}};
+    for (int c = 1; c <= 5; ++c)
+        grid.setCellType(c, 6, given[c - 1]);
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_EQ(grid.cellType(c, 6), given[c - 1]) << c;
 }
 
 // A number from code is written with the cell's decimals: every digit of the rounded units, the
