@@ -120,6 +120,89 @@ bool rowHoldsRecord(const TableRecord& record, Recordset& rs) {
     return true;
 }
 
+void RowsByNumber::read(Database& db, const QString& table, const QString& column, const std::vector<qint32>& numbers,
+                        const QString& orderBy) {
+    m_rows.reset();
+    m_places.clear();
+    QHash<qint32, std::pair<int, int>> places;
+    QVariantList params;
+    for (const qint32 number : numbers)
+        if (!places.contains(number)) {
+            places.insert(number, {-1, 0});
+            params << number;
+        }
+    // Every SQLite takes this many parameters in one statement.
+    constexpr qsizetype kMostParams = 999;
+    if (params.size() < 2 || params.size() > kMostParams)
+        return;
+    // `column IN (?, …)` compares as `column = ?` does for each of them (a list of values, not a
+    // query, whose rows would be compared otherwise); the value as the file holds it, untyped by
+    // its field, tells which number a row was read for. Ordered by the column first, an index of
+    // it gives the rows in order without sorting them.
+    QString marks(params.size() * 2 - 1, u',');
+    for (qsizetype i = 0; i < params.size(); ++i)
+        marks[i * 2] = u'?';
+    const QString sql = QStringLiteral("SELECT *, +%2 AS PEL_NUMBER FROM %1 WHERE %2 IN (%3) ORDER BY %2%4")
+                            .arg(table, column, marks,
+                                 orderBy.isEmpty() ? QString() : QStringLiteral(", ") + orderBy);
+    ContentMark mark = db.contentMark();
+    RecordsetPtr rows;
+    try {
+        rows = db.openSnapshot(sql, params);
+    } catch (const std::exception&) {
+        return;
+    }
+    const int numberField = rows->fieldCount() - 1;
+    int at = 0;
+    for (; !rows->eof(); rows->moveNext(), ++at) {
+        const QVariant& value = rows->valueRef(numberField);
+        const auto place = value.typeId() == QMetaType::Int ? places.find(*static_cast<const int*>(value.constData()))
+                                                             : places.end();
+        if (place == places.end())
+            return;
+        if (place->second++ == 0)
+            place->first = at;
+    }
+    m_db = &db;
+    m_mark = std::move(mark);
+    m_rows = std::move(rows);
+    m_at = at;
+    m_places = std::move(places);
+}
+
+std::optional<RowsByNumber::Found> RowsByNumber::find(Database& db, qint32 number) {
+    if (!m_rows || m_db != &db)
+        return std::nullopt;
+    const auto place = m_places.constFind(number);
+    if (place == m_places.constEnd())
+        return std::nullopt;
+    if (!db.unchangedSince(m_mark)) {
+        m_rows.reset();  // never again: what was written since is not in it
+        m_places.clear();
+        return std::nullopt;
+    }
+    if (place->second == 0)
+        return Found{};
+    const int to = place->first;
+    if (to < m_at) {
+        m_rows->moveFirst();
+        m_at = 0;
+    }
+    for (; m_at < to; ++m_at)
+        m_rows->moveNext();
+    return Found{place->second, m_rows.get()};
+}
+
+bool storedRowMatches(const TableRecord& record, Database& obDB, RowsByNumber& rows) {
+    const QVariant code = record.COLDATA(QStringLiteral("F_CODE"));
+    if (code.typeId() == QMetaType::Int) {
+        if (const std::optional<RowsByNumber::Found> found = rows.find(obDB, *static_cast<const int*>(code.constData())))
+            if (found->count <= 1)
+                return found->first && rowHoldsRecord(record, *found->first);
+    }
+    return storedRowMatches(record, obDB);
+}
+
 bool storedRowMatches(const TableRecord& record, Database& obDB) {
     RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_CODE = ?").arg(record.TableName()),
                                         {record.COLDATA(QStringLiteral("F_CODE"))});
