@@ -328,7 +328,7 @@ void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
             if (!kept)
                 *pMark = obDB.contentMark();
         }
-        if (kept ? rowHoldsRecord(record, *row) : storedRowMatches(record, obDB))
+        if (kept ? (pRows ? pRows->holds(record, *row) : rowHoldsRecord(record, *row)) : storedRowMatches(record, obDB))
             return;
     }
     if (!record.UpdateRec(obDB))

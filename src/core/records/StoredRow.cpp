@@ -100,24 +100,43 @@ bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& val
     }
 }
 
-bool rowHoldsRecord(const TableRecord& record, Recordset& rs) {
+namespace {
+
+// The recordset's field of each of the record's columns, -1 where it has none.
+std::vector<int> fieldsOf(const TableRecord& record, const Recordset& rs) {
+    const TableDef& def = record.tableDef();
+    std::vector<int> fields(size_t(record.ItemCount()));
+    for (qint32 i = 1; i <= record.ItemCount(); ++i)
+        fields[size_t(i - 1)] = rs.fieldIndex(def.column(i).name);
+    return fields;
+}
+
+bool rowHoldsRecordAt(const TableRecord& record, Recordset& rs, const std::vector<int>& fields) {
     // A record's columns are its table's, in order: names and types read there in place, as a
     // save compares every column of every row it would write.
     const TableDef& def = record.tableDef();
+    const std::vector<QVariant>* values = nullptr;
     for (qint32 i = 1; i <= record.ItemCount(); ++i) {
-        const ColumnSlot& column = def.column(i);
-        const int field = rs.fieldIndex(column.name);
+        const int field = fields[size_t(i - 1)];
         if (field < 0)
             continue;
+        if (!values)
+            values = &rs.rowValues();
         const QVariant value = record.COLDATA(i);
         // The Null rules of the record's writes.
-        const QVariant* written = TableRecord::nullRuleStandIn(column, value);
+        const QVariant* written = TableRecord::nullRuleStandIn(def.column(i), value);
         if (!written)
             written = &value;
-        if (!storesAs(rs.field(field), rs.valueRef(field), *written))
+        if (!storesAs(rs.field(field), (*values)[size_t(field)], *written))
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool rowHoldsRecord(const TableRecord& record, Recordset& rs) {
+    return rowHoldsRecordAt(record, rs, fieldsOf(record, rs));
 }
 
 void RowsByNumber::read(Database& db, const QString& table, const QString& column, const std::vector<qint32>& numbers,
@@ -193,12 +212,23 @@ std::optional<RowsByNumber::Found> RowsByNumber::find(Database& db, qint32 numbe
     return Found{place->second, m_rows.get()};
 }
 
+bool RowsByNumber::holds(const TableRecord& record, Recordset& rs) {
+    if (&rs != m_rows.get())
+        return rowHoldsRecord(record, rs);
+    // Every record compared with the read is of the same table: its fields are found once.
+    if (m_fieldsFor != &record.tableDef()) {
+        m_fields = fieldsOf(record, rs);
+        m_fieldsFor = &record.tableDef();
+    }
+    return rowHoldsRecordAt(record, rs, m_fields);
+}
+
 bool storedRowMatches(const TableRecord& record, Database& obDB, RowsByNumber& rows) {
     const QVariant code = record.COLDATA(QStringLiteral("F_CODE"));
     if (code.typeId() == QMetaType::Int) {
         if (const std::optional<RowsByNumber::Found> found = rows.find(obDB, *static_cast<const int*>(code.constData())))
             if (found->count <= 1)
-                return found->first && rowHoldsRecord(record, *found->first);
+                return found->first && rows.holds(record, *found->first);
     }
     return storedRowMatches(record, obDB);
 }

@@ -11,6 +11,7 @@
 namespace pel {
 
 class Recordset;
+class TableDef;
 class TableRecord;
 struct FieldDef;
 
@@ -51,6 +52,8 @@ public:
     };
     // Nullopt unless the number was read from this file and nothing was written to it since.
     std::optional<Found> find(Database& db, qint32 number);
+    // rowHoldsRecord, the fields of the record's columns found once for the rows read.
+    bool holds(const TableRecord& record, Recordset& rs);
 
 private:
     Database* m_db = nullptr;
@@ -59,6 +62,8 @@ private:
     int m_at = 0;  // the row the recordset stands on
     // Each number read: its first row's place and its count of rows (0 for none).
     QHash<qint32, std::pair<int, int>> m_places;
+    const TableDef* m_fieldsFor = nullptr;
+    std::vector<int> m_fields;
 };
 
 // storedRowMatches, answered from the rows read at once where they tell the answer: one row of
