@@ -164,9 +164,10 @@ void RowsByNumber::read(Database& db, const QString& table, const QString& colum
     const QString sql = QStringLiteral("SELECT *, +%2 AS PEL_NUMBER FROM %1 WHERE %2 IN (%3) ORDER BY %2%4")
                             .arg(table, column, marks,
                                  orderBy.isEmpty() ? QString() : QStringLiteral(", ") + orderBy);
-    ContentMark mark = db.contentMark();
+    ContentMark mark;
     RecordsetPtr rows;
     try {
+        mark = db.contentMark();
         rows = db.openSnapshot(sql, params);
     } catch (const std::exception&) {
         return;
