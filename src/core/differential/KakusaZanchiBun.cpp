@@ -276,17 +276,38 @@ bool readOwnRow(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode, Recor
 // raises. With pMark (bChangedOnly, the table keyed on F_CODE alone, so that the row read is the
 // one a rewrite goes to) the row read is kept to compare with; pMark is the file's mark taken
 // before the read, and is taken anew after a write or when it no longer holds.
+// With pMark, pRows (when given) holds the records' rows read at once, ordered as readOwnRow
+// orders them: the parcel's first row is taken from there while the file is unchanged since and
+// that row's F_CODE is a whole number as stored (no other row then sorts alike).
 void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
-                 const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly, ContentMark* pMark) {
+                 const std::vector<std::pair<const char*, QVariant>>& columns, bool bChangedOnly, ContentMark* pMark,
+                 RowsByNumber* pRows = nullptr) {
     // What clearing and keying would recalculate the stored row replaces whole: only the
     // columns set after reading it are recalculated from.
     record.setCalcEnable(false);
     bool found = false;
-    RecordsetPtr row;
+    RecordsetPtr ownRow;
+    Recordset* row = nullptr;
     try {
         record.Clear();
         record.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), lnTaishoCode);
-        found = pMark ? readOwnRow(record, obDB, lnTaishoCode, row) : record.ReadOtherKey(obDB);
+        std::optional<RowsByNumber::Found> read;
+        if (pMark && pRows)
+            read = pRows->find(obDB, lnTaishoCode);
+        if (read && read->first &&
+            read->first->valueRef(read->first->fieldIndex(QStringLiteral("F_CODE"))).typeId() != QMetaType::Int)
+            read.reset();
+        if (read) {
+            found = read->first != nullptr;
+            row = read->first;
+            if (found)
+                record.RsToObj(*row);
+        } else if (pMark) {
+            found = readOwnRow(record, obDB, lnTaishoCode, ownRow);
+            row = ownRow.get();
+        } else {
+            found = record.ReadOtherKey(obDB);
+        }
     } catch (...) {
         record.setCalcEnable(true);
         throw;
@@ -307,7 +328,7 @@ void writeRecord(ClsTOMZanchi& record, Database& obDB, qint32 lnTaishoCode,
             if (!kept)
                 *pMark = obDB.contentMark();
         }
-        if (kept ? rowHoldsRecord(record, *row) : storedRowMatches(record, obDB))
+        if (kept ? (pRows ? pRows->holds(record, *row) : rowHoldsRecord(record, *row)) : storedRowMatches(record, obDB))
             return;
     }
     if (!record.UpdateRec(obDB))
@@ -339,6 +360,30 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
     }
     const std::optional<QHash<qint32, std::vector<qint32>>> remainingOf =
         bBaishu ? remainingParcels(obDB) : std::nullopt;
+    // The records of every parcel to come, read at once: a close compares each with its row.
+    RowsByNumber rows;
+    if (keptSince && (remainingOf || !bBaishu)) {
+        std::vector<qint32> codes;
+        bool known = true;
+        for (qint32 n = 2; n <= obYouin.TreeCnt() && known; ++n) {
+            if (obYouin.DataKbn(n) != 6)
+                continue;
+            const TableRecord* parcel = obYouin.DataObj(n);
+            const QVariant code = parcel ? parcel->COLDATA(QStringLiteral("F_CODE")) : QVariant();
+            // A code held otherwise (or a row without its record) leaves the records read one by one.
+            known = code.typeId() == QMetaType::Int;
+            if (!known)
+                break;
+            const qint32 own = *static_cast<const int*>(code.constData());
+            if (!bBaishu)
+                codes.push_back(own);
+            else
+                for (const qint32 zan : remainingOf->value(own))
+                    codes.push_back(zan);
+        }
+        if (known)
+            rows.read(obDB, record.TableName(), QStringLiteral("F_TAISHO_CODE"), codes, QStringLiteral("F_CODE"));
+    }
     for (qint32 n = 2; n <= obYouin.TreeCnt(); ++n) {
         if (obYouin.DataKbn(n) != 6)
             continue;
@@ -364,7 +409,7 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                              {"F_KAKUCHI_KAKUSA_BUN", bun.breakdown},
                              {"F_KAKUCHI_KAKUSA", bun.rate},
                              {"F_KAKUCHI_KAKAKU", bun.price}},
-                            bChangedOnly, keptSince);
+                            bChangedOnly, keptSince, &rows);
         } else {
             writeRecord(record, obDB, code,
                         {{"F_TEKIYO4", bun.list},
@@ -373,7 +418,7 @@ void SetZanchiBun(ClsYouinAll& obYouin, Database& obDB, const DatabasePtr& obZan
                          {"F_ZANCHI_KAKAKU", bun.price},
                          {"F_ZANCHI_HOSEI_KAKUTI", bun.kakuchiRate},
                          {"F_ZANCHI_BAIKYAKU_BUN", bun.kakuchiBreakdown}},
-                        bChangedOnly, keptSince);
+                        bChangedOnly, keptSince, &rows);
         }
     }
 }

@@ -757,6 +757,33 @@ void ClsYouinAll::saveData(bool bChangedOnly) {
     // The sheets of the case database and of the comparables database are one commit of both.
     TransactionAcross both(os, m_dbHikaku.get());
 
+    // The records' own rows, read at once per file and table for the records still to come when
+    // the first of them is compared.
+    struct RecordRows {
+        const Database* db;
+        QString table;
+        RowsByNumber rows;
+    };
+    std::vector<std::unique_ptr<RecordRows>> recordRows;
+    auto rowsFor = [&](qint32 from, Database& db, const QString& table) -> RowsByNumber& {
+        for (const std::unique_ptr<RecordRows>& read : recordRows)
+            if (read->db == &db && read->table == table)
+                return read->rows;
+        recordRows.push_back(std::make_unique<RecordRows>(RecordRows{&db, table, {}}));
+        std::vector<qint32> codes;
+        for (qint32 j = from; j <= TreeCnt(); ++j) {
+            const YouinRow& later = rowAt(j);
+            const Database* laterDb = inHikaku(later.DataKbn) ? m_dbHikaku.get() : &os;
+            if (!later.DataObj || laterDb != &db || later.DataObj->TableName() != table)
+                continue;
+            const QVariant code = later.DataObj->COLDATA(QStringLiteral("F_CODE"));
+            if (code.typeId() == QMetaType::Int)
+                codes.push_back(*static_cast<const int*>(code.constData()));
+        }
+        recordRows.back()->rows.read(db, table, QStringLiteral("F_CODE"), codes);
+        return recordRows.back()->rows;
+    };
+
     for (qint32 i = 1; i <= TreeCnt(); ++i) {
         YouinRow& row = rowAt(i);
         if (!row.DataObj)
@@ -778,7 +805,7 @@ void ClsYouinAll::saveData(bool bChangedOnly) {
             }));
         }
         writeSummary(i);
-        if (!(bChangedOnly && storedRowMatches(*row.DataObj, db)))
+        if (!(bChangedOnly && storedRowMatches(*row.DataObj, db, rowsFor(i, db, row.DataObj->TableName()))))
             updateRecord(row.DataKbn, *row.DataObj, db);
     }
 

@@ -1,9 +1,13 @@
 #include "core/records/StoredRow.h"
 
+#include "core/platform/db/Database.h"
 #include "core/platform/db/FieldDef.h"
+#include "core/platform/db/Recordset.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/TableRecord.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -84,6 +88,89 @@ TEST(StoredRowTest, AValueIsStoredAsItIsExactlyWhenWritingItStoresWhatIsThere) {
             }
         }
     }
+}
+
+// A record of the rows below: a code and a name.
+class ClsTRow : public TableRecord {
+public:
+    ClsTRow(qint32 code, const QString& name) : TableRecord(definition()) {
+        setCOLDATA(QStringLiteral("F_CODE"), code);
+        setCOLDATA(QStringLiteral("F_NAME"), name);
+    }
+    static const TableDef& definition() {
+        static const TableDef def("T_ROWS", {
+                                                {"F_CODE", "内部ｺｰﾄﾞ", "Long", 0, 0},
+                                                {"F_OWNER", "親ｺｰﾄﾞ", "Long", 0, 0},
+                                                {"F_NAME", "名称", "String", 50, 0},
+                                            });
+        return def;
+    }
+};
+
+// Rows read at once answer for each code what its own query answers: one row compared, none
+// answering False, two rows of a code or a code stored otherwise than as a whole number left to
+// the code's own query; and a write since the read is seen.
+TEST(StoredRowTest, RowsReadAtOnceAnswerAsEachCodesOwnQuery) {
+    // The code column as each kind of declaration stores a code: as a number, as a text, as it
+    // is given, as a real number.
+    const char* declarations[] = {"LONG", "TEXT", "", "REAL"};
+    const QString names[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                             QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")};
+    const std::vector<qint32> codes{1, 2, 3, 5, 6, 7};
+    int n = 0;
+    for (const char* declaration : declarations) {
+        SCOPED_TRACE(declaration);
+        QTemporaryDir dir;
+        DatabasePtr db = Database::create(dir.filePath(QStringLiteral("Rows%1.MDB").arg(++n)));
+        // No key: a code may repeat.
+        db->execute(QStringLiteral("CREATE TABLE T_ROWS (F_CODE %1, F_OWNER LONG, F_NAME TEXT)")
+                        .arg(QLatin1String(declaration)));
+        db->execute(QStringLiteral("INSERT INTO T_ROWS (F_CODE, F_OWNER, F_NAME) VALUES (1, 0, 'a'), (3, 0, 'b'), "
+                                   "(3, 0, 'c'), ('5', 0, 'd'), (6.0, 0, 'e'), (7, 0, 'f')"));
+        for (const bool written : {false, true}) {
+            SCOPED_TRACE(written ? "written since" : "as read");
+            RowsByNumber rows;
+            rows.read(*db, QStringLiteral("T_ROWS"), QStringLiteral("F_CODE"), codes);
+            if (written)
+                db->execute(QStringLiteral("UPDATE T_ROWS SET F_NAME = 'g' WHERE F_NAME IN ('a', 'f')"));
+            for (const qint32 code : codes) {
+                for (const QString& name : names) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2").arg(code).arg(name).toStdString());
+                    const ClsTRow record(code, name);
+                    EXPECT_EQ(storedRowMatches(record, *db, rows), storedRowMatches(record, *db));
+                }
+            }
+        }
+    }
+}
+
+// The rows of each number stand first to last as its own query orders them, whatever order
+// they were written in; a number without rows has none.
+TEST(StoredRowTest, RowsReadAtOnceStandInTheOrderOfEachNumbersOwnQuery) {
+    QTemporaryDir dir;
+    DatabasePtr db = Database::create(dir.filePath(QStringLiteral("Rows.MDB")));
+    db->execute(QStringLiteral("CREATE TABLE T_ROWS (F_CODE INTEGER PRIMARY KEY, F_OWNER LONG, F_NAME TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO T_ROWS (F_CODE, F_OWNER, F_NAME) VALUES (9, 1, 'a'), (4, 1, 'b'), "
+                               "(2, 3, 'c'), (8, 1, 'd'), (5, 4, 'e')"));
+    RowsByNumber rows;
+    const std::vector<qint32> owners{4, 1, 2, 3};
+    rows.read(*db, QStringLiteral("T_ROWS"), QStringLiteral("F_OWNER"), owners, QStringLiteral("F_CODE"));
+    // Asked in an order other than the read's, and again.
+    for (const qint32 owner : {3, 1, 2, 4, 1, 3}) {
+        SCOPED_TRACE(owner);
+        RecordsetPtr own = db->openSnapshot(QStringLiteral("SELECT * FROM T_ROWS WHERE F_OWNER = ? ORDER BY F_CODE"),
+                                            {owner});
+        const std::optional<RowsByNumber::Found> found = rows.find(*db, owner);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->count, own->recordCount());
+        ASSERT_EQ(found->first != nullptr, !own->eof());
+        if (found->first) {
+            EXPECT_EQ(found->first->value(QStringLiteral("F_CODE")), own->value(QStringLiteral("F_CODE")));
+        }
+    }
+    EXPECT_FALSE(rows.find(*db, 5).has_value()) << "a number not read";
+    db->execute(QStringLiteral("UPDATE T_ROWS SET F_NAME = 'x' WHERE F_CODE = 2"));
+    EXPECT_FALSE(rows.find(*db, 3).has_value()) << "the file written since";
 }
 
 }  // namespace

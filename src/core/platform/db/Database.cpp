@@ -424,17 +424,33 @@ namespace {
 
 // PRAGMA data_version as the file's own connection sees it. While a write across files routes the
 // file elsewhere, that write may hold it: then the version is not waited for but left unknown.
-std::optional<qint64> ownDataVersion(sqlite3* db, bool routed) {
-    if (routed)
-        sqlite3_busy_timeout(db, 0);
-    sqlite3_stmt* stmt = nullptr;
+std::optional<qint64> ownDataVersion(DbConnection& conn) {
+    sqlite3* db = conn.handle();
+    const bool routed = conn.route != nullptr;
     std::optional<qint64> version;
+    if (!routed) {
+        // Asked before and after every kept read: the statement is kept with the connection's
+        // others rather than prepared at each asking.
+        static const QString kDataVersion = QStringLiteral("PRAGMA data_version");
+        DbConnection::CachedStatement* slot = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        try {
+            stmt = conn.acquire(kDataVersion, &slot);
+        } catch (const VbError&) {
+            return version;
+        }
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            version = sqlite3_column_int64(stmt, 0);
+        conn.release(stmt, slot);
+        return version;
+    }
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
         version = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
-    if (routed)
-        sqlite3_busy_timeout(db, kBusyWaitMs);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     return version;
 }
 
@@ -443,7 +459,7 @@ std::optional<qint64> ownDataVersion(sqlite3* db, bool routed) {
 ContentMark Database::contentMark() {
     ContentMark mark;
     sqlite3* own = m_conn->handle();
-    const std::optional<qint64> version = ownDataVersion(own, m_conn->route != nullptr);
+    const std::optional<qint64> version = ownDataVersion(*m_conn);
     if (!version)
         return mark;
     mark.known = true;

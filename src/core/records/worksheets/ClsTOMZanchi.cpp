@@ -8,6 +8,8 @@
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/reference/ClsTZanchiRitu.h"
 
+#include <cstring>
+
 namespace pel {
 
 const TableDef& ClsTOMZanchi::definition() {
@@ -147,6 +149,22 @@ void pair(std::vector<Rule>& rules, const QString& trial, Rounding trialRounding
 
 }  // namespace
 
+double ClsTOMZanchi::saleLossRate(const QString& szRowTitle, double dRitu) const {
+    Database* db = m_dbZanchiRitu.get();
+    if (!db || !db->isOpen())
+        return ClsTZanchiRitu().GetKakusa(db, szRowTitle, dRitu, kBaikyakuSonRitu);
+    // The same rate to the bit: the lookup compares it as its decimal text.
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (m_keptRate && m_keptRate->db == db && m_keptRate->rowTitle == szRowTitle && same(m_keptRate->rate, dRitu) &&
+        db->unchangedSince(m_keptRate->mark))
+        return m_keptRate->kakusa;
+    m_keptRate.reset();
+    ContentMark mark = db->contentMark();
+    const double kakusa = ClsTZanchiRitu().GetKakusa(db, szRowTitle, dRitu, kBaikyakuSonRitu);
+    m_keptRate = KeptRate{db, szRowTitle, dRitu, kakusa, std::move(mark)};
+    return kakusa;
+}
+
 double ClsTOMZanchi::rateOrHundred(const QString& szColumn) const {
     const double rate = num(szColumn);
     return rate == 0 ? 100 : rate;
@@ -173,9 +191,8 @@ const RuleTable<ClsTOMZanchi>& ClsTOMZanchi::rules() {
         r.push_back(result(
             QStringLiteral("F_BAIKYAKU_HOSEI"),
             [](const Zanchi& z) {
-                return ClsTZanchiRitu().GetKakusa(z.m_dbZanchiRitu.get(),
-                                                  CStr(z.COLDATA(QStringLiteral("F_SOKYU_BUN"))),
-                                                  z.num(QStringLiteral("F_ZANCHI_HOSEI_T")), kBaikyakuSonRitu);
+                return z.saleLossRate(CStr(z.COLDATA(QStringLiteral("F_SOKYU_BUN"))),
+                                      z.num(QStringLiteral("F_ZANCHI_HOSEI_T")));
             },
             kAsComputed));
         r.push_back(result(QStringLiteral("F_KAKUCHI_SKAKAKU"), kakuchi, kYen));

@@ -3,6 +3,8 @@
 #include "core/platform/db/Database.h"
 #include "core/records/worksheets/RecalculatingWorksheet.h"
 
+#include <optional>
+
 namespace pel {
 
 // T_ZANCHIHOSHO of a case database (Osmira.MDB): the worksheet of the compensation for the loss in
@@ -74,6 +76,18 @@ private:
 
     DatabasePtr m_dbZanchiRitu;
     bool m_calcEnable = true;
+    // The sale-loss rate of the rate database: the last lookup is kept, with the database's mark
+    // taken before it, and answers the same row title and rate again while nothing is written to
+    // the database since (a save recalculates every remaining parcel at the same rates).
+    double saleLossRate(const QString& szRowTitle, double dRitu) const;
+    struct KeptRate {
+        const Database* db = nullptr;
+        QString rowTitle;
+        double rate = 0;
+        double kakusa = 0;
+        ContentMark mark;
+    };
+    mutable std::optional<KeptRate> m_keptRate;
 };
 
 }  // namespace pel

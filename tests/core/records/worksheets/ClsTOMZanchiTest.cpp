@@ -261,6 +261,36 @@ TEST_F(ClsTOMZanchiRateTest, TheSaleLossRateIsLookedUpAtTheRemainingLandsTotalRa
     }
 }
 
+// A rate looked up again at the same row title and total rate answers what the database holds
+// now, whichever connection changed it.
+TEST_F(ClsTOMZanchiRateTest, ARateChangedSinceTheLastLookupIsLookedUpAgain) {
+    ClsTOMZanchi r;
+    r.setDBZanchiRituObj(rates);
+    r.Clear();
+    storeAll(r, {{"F_HYOJUNCHI_KAKAKU", 50000},
+                 {"F_ZANCHI_MENSEKI", 10},
+                 {"F_SOKYU_BUN", QStringLiteral("急を要する")},
+                 {"F_ZANCHI_HOSEI_KAKUTI", 85.5}});
+    EXPECT_DOUBLE_EQ(val(r, "F_BAIKYAKU_HOSEI"), 7);
+    r.ReCalc();
+    EXPECT_DOUBLE_EQ(val(r, "F_BAIKYAKU_HOSEI"), 7) << "nothing changed";
+    const QString update = QStringLiteral("UPDATE T_ZANCHIRITUKAKUSA SET F_KAKUSA = ? WHERE F_COL_TITLE = '10'");
+    rates->execute(update, {9});
+    r.ReCalc();
+    EXPECT_DOUBLE_EQ(val(r, "F_BAIKYAKU_HOSEI"), 9) << "changed through the record's own database";
+    {
+        DatabasePtr other = Database::open(app.path(QStringLiteral("ZanchiRitu.MDB")));
+        other->execute(update, {11});
+    }
+    r.ReCalc();
+    EXPECT_DOUBLE_EQ(val(r, "F_BAIKYAKU_HOSEI"), 11) << "changed through another connection";
+    ClsTOMZanchi second;
+    second.setDBZanchiRituObj(rates);
+    second.Clear();
+    storeAll(second, {{"F_SOKYU_BUN", QStringLiteral("急を要する")}, {"F_ZANCHI_HOSEI_KAKUTI", 85.5}});
+    EXPECT_DOUBLE_EQ(val(second, "F_BAIKYAKU_HOSEI"), 11) << "another record";
+}
+
 // LoadData on the differential sheet's case: the first acquired parcel has two remaining parcels.
 class ClsTOMZanchiLoadTest : public test::AppTest {
 protected:
