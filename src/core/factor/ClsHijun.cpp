@@ -10,6 +10,7 @@
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/records/reference/ClsTHijunMidashi.h"
 
+#include <QStringView>
 #include <QVariantList>
 #include <optional>
 #include <unordered_map>
@@ -36,8 +37,17 @@ constexpr ChildQuery kJyokenQuery{"T_JYOKEN", "", "F_COL, F_ROW, F_CODE"};
 
 }  // namespace
 
+namespace {
+
+// The main row, with the key condition its lookup binds.
+struct MainRow : ClsTHijunMain {
+    using TableRecord::conditionOn;
+};
+
+}  // namespace
+
 struct ClsHijun::Contents {
-    ClsTHijunMain main;
+    MainRow main;
     Rows<ClsTHijunMidashi> midashi;
     Rows<ClsTHijunKakusa> kakusa;
     Rows<ClsTHijunJyoken> jyoken;
@@ -133,6 +143,22 @@ struct ClsHijunRows::Held {
     QVariantList group;  // F_KBN, F_CHIIKI_KBN, F_HIJUN_NAME, F_YOUTO_NAME of the main rows
     std::unordered_map<qint32, Children> byParent;
 
+    // The main rows of one kind, region kind, table name and use as the lookup binds them, by
+    // F_CODE, with their condition and item names.
+    struct Mains {
+        Database* db = nullptr;
+        ContentMark mark;
+        QString where;
+        QVariantList params;
+        RecordsetPtr rows;
+        std::vector<std::pair<QVariant, QVariant>> names;  // F_JYOKEN_NAME, F_KOMOKU_NAME
+        bool usable = false;
+    } mains;
+
+    // ReadOtherKey's answer for the record, the row read into it when found; nothing where the
+    // lookup is to ask the file itself.
+    std::optional<bool> readMain(Database& obDB, MainRow& main);
+
     // The children of the main row coded parentCode, its group's main values given; nullptr
     // where a load is to read its own.
     const Children* find(Database& obDB, const QVariantList& mainGroup, const QVariant& parentCode);
@@ -214,6 +240,84 @@ const ClsHijunRows::Held::Children* ClsHijunRows::Held::find(Database& obDB, con
     return found == byParent.end() ? nullptr : &found->second;
 }
 
+namespace {
+
+// A name the lookup compares as the file does whatever the column's collation: without Latin
+// letters, whose case alone a collation may ignore, without trailing blanks, which one may
+// ignore, and one that reads back as it is written.
+bool comparableName(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    const QString text = v.toString();
+    if (!QStringView(text).isValidUtf16() || text.contains(QChar::ReplacementCharacter) ||
+        text.endsWith(QLatin1Char(' ')))
+        return false;
+    for (QChar c : text)
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<bool> ClsHijunRows::Held::readMain(Database& obDB, MainRow& main) {
+    try {
+        const auto group = main.conditionOn({QStringLiteral("F_KBN"), QStringLiteral("F_CHIIKI_KBN"),
+                                             QStringLiteral("F_HIJUN_NAME"), QStringLiteral("F_YOUTO_NAME")});
+        const auto names = main.conditionOn({QStringLiteral("F_JYOKEN_NAME"), QStringLiteral("F_KOMOKU_NAME")});
+        if (!comparableName(names.params.value(0)) || !comparableName(names.params.value(1)))
+            return std::nullopt;
+        if (mains.db != &obDB || mains.where != group.sql || mains.params != group.params ||
+            !obDB.unchangedSince(mains.mark)) {
+            mains = Mains{};
+            mains.db = &obDB;
+            mains.where = group.sql;
+            mains.params = group.params;
+            mains.mark = obDB.contentMark();
+            mains.rows = obDB.openSnapshot(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY F_CODE").arg(main.TableName(), group.sql),
+                group.params);
+            // Equal or missing codes would leave the first row to the query's plan.
+            std::unordered_set<qint32> codes;
+            bool distinct = true;
+            for (mains.rows->moveFirst(); !mains.rows->eof(); mains.rows->moveNext()) {
+                const QVariant code = mains.rows->value(QStringLiteral("F_CODE"));
+                distinct = distinct && code.typeId() == QMetaType::Int && codes.insert(code.toInt()).second;
+                mains.names.emplace_back(mains.rows->value(QStringLiteral("F_JYOKEN_NAME")),
+                                         mains.rows->value(QStringLiteral("F_KOMOKU_NAME")));
+            }
+            mains.usable = distinct;
+        }
+        if (!mains.usable)
+            return std::nullopt;
+        for (size_t i = 0; i < mains.names.size(); ++i) {
+            const auto& [jyoken, komoku] = mains.names[i];
+            // A name read back other than written, or with trailing blanks, may equal the key in
+            // the file.
+            for (const QVariant* stored : {&jyoken, &komoku}) {
+                if (stored->typeId() != QMetaType::QString)
+                    continue;
+                const QString text = stored->toString();
+                if (text.contains(QChar::ReplacementCharacter) || text.endsWith(QLatin1Char(' ')))
+                    return std::nullopt;
+            }
+            if (jyoken.typeId() != QMetaType::QString || komoku.typeId() != QMetaType::QString ||
+                jyoken.toString() != names.params.value(0).toString() ||
+                komoku.toString() != names.params.value(1).toString())
+                continue;
+            mains.rows->moveFirst();
+            for (size_t k = 0; k < i; ++k)
+                mains.rows->moveNext();
+            main.RsToObj(*mains.rows);
+            return true;
+        }
+        return false;
+    } catch (const std::exception&) {
+        mains = Mains{};
+        return std::nullopt;
+    }
+}
+
 // ---- Loading ---------------------------------------------------------------------------------------
 
 bool ClsHijun::LoadData(const ClsTHijunMain& obTFmt) {
@@ -238,13 +342,15 @@ bool ClsHijun::load(const ClsTHijunMain& obTFmt, ClsHijunRows* obRows) {
     // cached table leaves it as it was.
     auto loaded = std::make_unique<Contents>();
     loaded->main.CopyData(obTFmt);
-    if (!loaded->main.ReadOtherKey(*m_db))
+    if (obRows && !obRows->m_held)
+        obRows->m_held = std::make_unique<ClsHijunRows::Held>();
+    const std::optional<bool> found =
+        obRows ? obRows->m_held->readMain(*m_db, loaded->main) : std::optional<bool>();
+    if (!(found ? *found : loaded->main.ReadOtherKey(*m_db)))
         return false;
     const QVariant parentCode = loaded->main.COLDATA(QStringLiteral("F_CODE"));
     const ClsHijunRows::Held::Children* shared = nullptr;
     if (obRows) {
-        if (!obRows->m_held)
-            obRows->m_held = std::make_unique<ClsHijunRows::Held>();
         QVariantList group;
         for (const char* column : kGroupColumns)
             group << loaded->main.COLDATA(QLatin1String(column));

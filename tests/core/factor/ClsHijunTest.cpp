@@ -345,25 +345,47 @@ TEST_F(ClsHijunTest, LoadsSharingTheRowsOfTheirTablesAnswerAsLoadsAlone) {
     addJyoken(90001, 1, 1, u("second"));
     addMain(90002, {1, 1, u("別の用途"), u("街路条件"), u("幅員")});
     addKakusa(90002, 1, 1, u("A"), u("B"), 8);
+    // The same key again (the lowest F_CODE is the table), names a collation may compare without
+    // their letter case or trailing blanks, and keys no row has.
+    addMain(90003, {1, 1, u("標準住宅地域"), u("街路条件"), u("私道")});
+    addMidashi(90003, 1, u("C"), 1);
+    addMain(90004, {1, 1, u("標準住宅地域"), u("街路条件"), u("R-1幅員")});
+    addMidashi(90004, 1, u("D"), 2);
+    addMain(90005, {1, 1, u("別の用途"), u("街路条件"), u("角地 ")});
+    addMidashi(90005, 1, u("E"), 3);
+    const HijunItem extraKeys[] = {
+        {1, 1, u("標準住宅地域"), u("街路条件"), u("r-1幅員")}, {1, 1, u("標準住宅地域"), u("街路条件"), u("R-1幅員")},
+        {1, 1, u("別の用途"), u("街路条件"), u("角地")},        {1, 1, u("別の用途"), u("街路条件"), u("角地 ")},
+        {1, 1, u("標準住宅地域"), u("街路条件"), u("無い項目")}, {1, 1, u("標準住宅地域"), u("無い条件"), u("幅員")},
+        {1, 1, u("標準住宅地域"), u("街路条件"), u("私道")},
+    };
 
     ClsHijunRows rows;
     ClsHijun shared;
     shared.DBObj(&hijun.db());
+    auto compareKey = [&](const ClsTHijunMain& key) {
+        SCOPED_TRACE(key.COLDATA(QStringLiteral("F_KOMOKU_NAME")).toString().toStdString());
+        const bool alone = table.LoadData(key);
+        EXPECT_EQ(shared.LoadData(key, rows), alone);
+        if (alone) {
+            EXPECT_EQ(contentsOf(shared), contentsOf(table));
+        }
+        return alone;
+    };
     auto compareAll = [&] {
         RecordsetPtr rs = hijun.db().openSnapshot(QStringLiteral("SELECT * FROM T_MAIN ORDER BY F_CODE"));
         int compared = 0;
         for (; !rs->eof(); rs->moveNext()) {
             ClsTHijunMain key;
             key.RsToObj(*rs);
-            SCOPED_TRACE(key.COLDATA(QStringLiteral("F_KOMOKU_NAME")).toString().toStdString());
-            const bool alone = table.LoadData(key);
-            ASSERT_EQ(shared.LoadData(key, rows), alone);
-            if (alone) {
-                EXPECT_EQ(contentsOf(shared), contentsOf(table));
-                ++compared;
-            }
+            compared += compareKey(key);
         }
         EXPECT_GT(compared, 50);
+        for (const HijunItem& item : extraKeys) {
+            ClsTHijunMain key;
+            hijun.fillKey(key, item);
+            compareKey(key);
+        }
     };
     compareAll();
 
