@@ -17,6 +17,8 @@
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 
+#include <QDir>
+
 namespace pel {
 
 namespace {
@@ -186,7 +188,13 @@ bool KakusaSheet::Open(const QString& szPath, qint32 eSanteiKbn, qint32 lnJyokyo
             m_comboFlag = CheckSaiyou(area);
         }
     }
-    m_defaultHijunName = GetFolderHijunName(szPath);
+    // The comparison-table file is opened once: the connection that reads the name is the one
+    // the factor model would open next, where it names the same file.
+    DatabasePtr hijun = OpenFolderHijun(szPath);
+    m_defaultHijunName = hijun ? HijunNameOf(*hijun) : QString();
+    if (hijun && hijun->name() == QDir(szPath).filePath(QStringLiteral("Hijun.MDB")))
+        pr_obYouin->setHijunDatabase(std::move(hijun));
+    CloseDatabase(hijun);
     const qint32 direction = CLng(Val(GetSpreadDirect(kFrmKakusa)));
     m_grid.setEditEnterAction(direction == 0 ? 2 : direction);
     SetYouinProperty(*pr_obYouin);

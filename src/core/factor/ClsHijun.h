@@ -7,6 +7,7 @@ namespace pel {
 
 class ClsTHijunMain;
 class Database;
+class ClsHijunRows;
 
 // One comparison table (比準表) of one factor item, read from a comparison-table database
 // (Hijun.MDB): the item's main row (T_MAIN, ClsTHijunMain), its rank headings (T_MIDASHI), its
@@ -47,6 +48,9 @@ public:
     // key; a database error while the main row is looked up counts as no row. A database error
     // while the children are read raises to the caller, and the object keeps what it held.
     bool LoadData(const ClsTHijunMain& obTFmt);
+    // The same load, the main row and its headings and cells taken from obRows where it holds
+    // them: for many tables of one kind, region kind, table name and use read in a row.
+    bool LoadData(const ClsTHijunMain& obTFmt, ClsHijunRows& obRows);
 
     // The differential, in ± percentage points, of a compared property rated szColTitle against
     // a base property rated szRowTitle. 0 for two equal titles (a rank against itself, whatever
@@ -82,8 +86,30 @@ public:
 
 private:
     struct Contents;
+    bool load(const ClsTHijunMain& obTFmt, ClsHijunRows* obRows);
     std::unique_ptr<Contents> m_contents;
     Database* m_db = nullptr;
+};
+
+// The main rows, headings, differential cells and criteria cells of every table whose main row
+// shares a kind, region kind, table name and use, read together once and handed to each load of
+// such a table (ClsHijun::LoadData) while the file stays as it was when they were read; read again
+// once anything may have been written. Where the rows cannot be told apart as the per-table
+// queries tell them (a code that is not a whole number of the Long range, a repeated F_CODE, a
+// name with Latin letters or trailing blanks, which the column's collation may compare loosely, a
+// name that does not read back as written), or the read fails, each load reads its own rows as it
+// would alone.
+class ClsHijunRows {
+public:
+    ClsHijunRows();
+    ~ClsHijunRows();
+    ClsHijunRows(const ClsHijunRows&) = delete;
+    ClsHijunRows& operator=(const ClsHijunRows&) = delete;
+
+private:
+    friend class ClsHijun;
+    struct Held;
+    std::unique_ptr<Held> m_held;
 };
 
 }  // namespace pel

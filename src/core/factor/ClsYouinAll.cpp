@@ -4,6 +4,7 @@
 #include "core/factor/ClsYouinAll.h"
 
 #include "core/common/ClaSpread.h"
+#include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/factor/ClsHijun.h"
 #include "core/factor/ClsHijunSettei.h"
@@ -226,6 +227,14 @@ QString ClsYouinAll::HijunName() const {
     if (!row.DataObj || (m_youinKbn != 1 && m_youinKbn != 2))
         return QString();
     return text(row.DataObj->COLDATA(hijunNameColumn()));
+}
+
+void ClsYouinAll::setHijunDatabase(DatabasePtr obHijun) {
+    if (m_dbHijun) {
+        CloseDatabase(obHijun);
+        return;
+    }
+    m_dbHijun = std::move(obHijun);
 }
 
 void ClsYouinAll::setHijunName(const QString& szHijunName) {
@@ -872,8 +881,10 @@ ClsHijun* ClsYouinAll::hijunFor(const ClsTHijunMain& obKey) {
         return cached;
     auto hijun = std::make_unique<ClsHijun>();
     hijun->DBObj(m_dbHijun.get());
+    if (!m_hijunRows)
+        m_hijunRows = std::make_unique<ClsHijunRows>();
     // A key that finds no table is not remembered: its next use reads the database again.
-    if (!hijun->LoadData(obKey))
+    if (!hijun->LoadData(obKey, *m_hijunRows))
         return nullptr;
     m_hijun.push_back(std::move(hijun));
     return m_hijun.back().get();

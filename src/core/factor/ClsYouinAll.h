@@ -13,6 +13,7 @@ namespace pel {
 
 class ClaSpread;
 class ClsHijun;
+class ClsHijunRows;
 class ClsHijunSettei;
 class ClsKomokuData;
 class ClsTHijunMain;
@@ -134,6 +135,15 @@ public:
     // ownership check and its message. A file that does not open, or belongs to another program,
     // is closed and left unset: the load then fails on its first query.
     void DBPath(const QString& szPath);
+    // Hands over the folder's Hijun.MDB already opened as DBPath opens it, so that DBPath leaves
+    // it as it is; while one is held the given one is closed, as DBPath would not open another.
+    void setHijunDatabase(DatabasePtr obHijun);
+
+private:
+    // The comparison tables' headings and cells, read once for the tables a load looks up.
+    std::unique_ptr<ClsHijunRows> m_hijunRows;
+
+public:
     // The comparison-table name of the standard row: F_HYOJUN_HIJUN_NAME of row 1's record for
     // factor kind 1, F_CHIIKI_HIJUN_NAME for kind 2 (empty, and no effect, for another kind).
     QString HijunName() const;

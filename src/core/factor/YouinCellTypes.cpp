@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace pel {
 
@@ -354,8 +355,17 @@ bool YouinContentType::isNumber() const {
 }
 
 bool applyYouinContentOverride(const YouinCellKey& key, YouinContentType& type) {
-    for (const Override& entry : kOverrides) {
-        if (key.jyoken != QString::fromUtf8(entry.jyoken) || !youinListed(entry.keys, key.komoku) || !holds(entry, key))
+    // Every cell of a sheet is held against the whole table: its condition names are decoded once.
+    static const std::vector<QString> jyokenNames = [] {
+        std::vector<QString> names;
+        names.reserve(std::size(kOverrides));
+        for (const Override& entry : kOverrides)
+            names.push_back(QString::fromUtf8(entry.jyoken));
+        return names;
+    }();
+    for (size_t i = 0; i < std::size(kOverrides); ++i) {
+        const Override& entry = kOverrides[i];
+        if (key.jyoken != jyokenNames[i] || !youinListed(entry.keys, key.komoku) || !holds(entry, key))
             continue;
         return applyTag(QString::fromLatin1(entry.tag), type);
     }

@@ -814,20 +814,26 @@ void LoadSpdColInfo(ClaSpread& obSpd, const QString& szSection, const QString& s
 
 namespace {
 
+// The folder's file, open shared: nullptr when the folder or file is missing, when the file
+// cannot be opened, or when it is not the program's (the ownership message shown).
+DatabasePtr openFolderFile(const QString& szPath, const QString& szFile) {
+    DatabasePtr db;
+    if (!FolderExists(szPath))
+        return db;
+    const QString path = AddBackslash(szPath) + szFile;
+    if (!FileExists(path))
+        return db;
+    if (!OpenCheckedDatabase(db, path, false, false, true))
+        CloseDatabase(db);
+    return db;
+}
+
 // The folder's database, open shared for a query; closed when it goes.
 class FolderDatabase {
 public:
     // Nothing open when the folder or file is missing, when the file cannot be opened, or when
     // it is not the program's (the ownership message shown).
-    FolderDatabase(const QString& szPath, const QString& szFile) {
-        if (!FolderExists(szPath))
-            return;
-        const QString path = AddBackslash(szPath) + szFile;
-        if (!FileExists(path))
-            return;
-        if (!OpenCheckedDatabase(m_db, path, false, false, true))
-            CloseDatabase(m_db);
-    }
+    FolderDatabase(const QString& szPath, const QString& szFile) : m_db(openFolderFile(szPath, szFile)) {}
     ~FolderDatabase() { CloseDatabase(m_db); }
     FolderDatabase(const FolderDatabase&) = delete;
     FolderDatabase& operator=(const FolderDatabase&) = delete;
@@ -862,13 +868,21 @@ qint32 GetJyokyoCnt(const QString& szPath) {
     return countRows(szPath, QStringLiteral("Osmira.MDB"), ClsTOMJyokyo::definition().name());
 }
 
+DatabasePtr OpenFolderHijun(const QString& szPath) {
+    return openFolderFile(szPath, QStringLiteral("Hijun.MDB"));
+}
+
+QString HijunNameOf(Database& obHijun) {
+    return NzStr(obHijun.scalar(QStringLiteral("SELECT F_HIJUN_NAME FROM %1 WHERE F_HIJUN_NAME <> '' ORDER BY F_CODE")
+                                    .arg(ClsTHijunMain::definition().name())))
+        .toString();
+}
+
 QString GetFolderHijunName(const QString& szPath) {
     FolderDatabase db(szPath, QStringLiteral("Hijun.MDB"));
     if (!db)
         return QString();
-    return NzStr(db->scalar(QStringLiteral("SELECT F_HIJUN_NAME FROM %1 WHERE F_HIJUN_NAME <> '' ORDER BY F_CODE")
-                                .arg(ClsTHijunMain::definition().name())))
-        .toString();
+    return HijunNameOf(*db);
 }
 
 bool CheckKakakuJiten(const QString& szPath) {

@@ -206,7 +206,9 @@ bool ShellCopyFile(const QString& szSource, const QString& szTarget);
 // give 0 or the empty text; a failing query on an open file (a missing table) raises to the caller.
 
 class ClsTOMTitle;
+class Database;
 class TableRecord;
+using DatabasePtr = std::shared_ptr<Database>;
 
 // The number of comparison tables (T_MAIN) in the folder's Hijun.MDB.
 qint32 GetHijunMainCnt(const QString& szPath);
@@ -215,6 +217,12 @@ qint32 GetJyokyoCnt(const QString& szPath);
 // The name of the comparison table in use: the first non-empty F_HIJUN_NAME of T_MAIN in the
 // folder's Hijun.MDB (by F_CODE).
 QString GetFolderHijunName(const QString& szPath);
+// The folder's Hijun.MDB as GetFolderHijunName opens it (shared, with the ownership check and
+// its message); nullptr where GetFolderHijunName would answer "" without a query. The caller
+// closes it.
+DatabasePtr OpenFolderHijun(const QString& szPath);
+// GetFolderHijunName's answer read from the open Hijun.MDB.
+QString HijunNameOf(Database& obHijun);
 
 // The case's valuation date is entered: the title page of the folder's Osmira.MDB exists and
 // has an era and a year, month and day that are not 0 (ClsTOMTitle::hasKakakuJiten).

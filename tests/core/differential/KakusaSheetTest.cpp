@@ -14,6 +14,7 @@
 #include "core/platform/db/TransactionAcross.h"
 #include "core/platform/grid/GridColor.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/case/ClsTOMTaishoHyojun.h"
@@ -447,6 +448,63 @@ TEST_F(KakusaSheetTest, ACaseDatabaseOfAnotherProgramClosesTheSheet) {
     app.prompter().answer(vbOK);
     EXPECT_FALSE(sheet.Open(kase.folder.path(), 1));
     EXPECT_EQ(sheet.db(), nullptr);
+}
+
+// The comparison-table file is read for its name and then used by the factor model: whatever
+// state it is in, the boxes shown and the name are those of reading the name on its own and then
+// letting the model open the folder's files.
+TEST_F(KakusaSheetTest, AComparisonTableFileInAnyStateShowsTheSameBoxesAsOpeningItTwice) {
+    const struct {
+        const char* state;
+        std::function<void(KakusaCase&)> make;
+        bool boxes;
+    } cases[] = {
+        {"in place", [](KakusaCase&) {}, false},
+        {"of another program",
+         [](KakusaCase& k) { k.folder.hijun().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'")); }, true},
+        {"missing", [](KakusaCase& k) { ASSERT_TRUE(QFile::remove(k.folder.file(QStringLiteral("Hijun.MDB")))); },
+         true},
+        {"not a database",
+         [](KakusaCase& k) {
+             QFile file(k.folder.file(QStringLiteral("Hijun.MDB")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(QByteArray(4096, 'x'));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        KakusaCase k(app.path(QStringLiteral("Hijun ") + QString::fromUtf8(c.state)));
+        c.make(k);
+        k.folder.close();
+        auto run = [&](const std::function<void()>& open) {
+            app.prompter().clear();
+            for (int i = 0; i < 4; ++i)
+                app.prompter().answer(vbOK);
+            open();
+            QStringList shown;
+            for (const auto& box : app.prompter().boxes())
+                shown << box.title + QLatin1Char('|') + box.text;
+            app.prompter().clear();
+            return shown;
+        };
+        QString separateName;
+        const QStringList separate = run([&] {
+            separateName = GetFolderHijunName(k.folder.path());
+            ClsYouinAll model;
+            model.DBPath(k.folder.path());
+        });
+        KakusaSheet sheet;
+        const QStringList once = run([&] { EXPECT_TRUE(sheet.Open(k.folder.path(), 1)); });
+        EXPECT_EQ(once, separate);
+        EXPECT_EQ(!once.isEmpty(), c.boxes);
+        EXPECT_EQ(sheet.defaultHijunName(), separateName);
+    }
+    const QString name = kase.hijun.hijunName();
+    KakusaSheet sheet;
+    ASSERT_TRUE(sheet.Open(kase.folder.path(), 1));
+    EXPECT_EQ(sheet.defaultHijunName(), name);
+    EXPECT_FALSE(name.isEmpty());
 }
 
 TEST_F(KakusaSheetTest, ColumnWidthsAreKeptPerModeAndUseInTheCaseFolder) {

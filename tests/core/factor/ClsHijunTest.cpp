@@ -297,3 +297,109 @@ TEST_F(ClsHijunTest, TheFullDatabaseIsTheSameMadeOrCopied) {
     EXPECT_GT(made.size(), 1000);
     EXPECT_EQ(rows(copied.db(), u("別名")), made);
 }
+
+namespace {
+
+// Everything a loaded table answers, in list order, for comparing two loads.
+QStringList contentsOf(const ClsHijun& t) {
+    QStringList out{QString::number(t.Kbn()), QString::number(t.ChiikiKbn()), t.HijunName(), t.YoutoName(),
+                    t.JyokenName(), t.KomokuName()};
+    QStringList titles{QString()};
+    for (qint32 i = 1;; ++i) {
+        QString title;
+        if (test::errorNumberOf([&] { title = t.Midashi(i); }) != 0)
+            break;
+        titles << title;
+        out << title + u':' + QString::number(t.Kakusa(i));
+    }
+    for (qint32 c = 0; c <= 6; ++c)
+        for (qint32 r = 0; r <= 6; ++r)
+            out << QString::number(t.HijunKakusa(c, r)) + u'/' + t.JyokenTitle(c, r);
+    titles << u("A") << u("B") << u("X") << u("Y");
+    for (const QString& row : titles)
+        for (const QString& col : titles)
+            out << QString::number(t.GetKakusa(row, col));
+    return out;
+}
+
+}  // namespace
+
+// Loads handed the rows read once for every table of a kind, region kind, name and use answer
+// as loads that read their own: cells of other tables and uses stay out, equal orders keep
+// F_CODE's order, and a write to the file between two loads is seen by the second.
+TEST_F(ClsHijunTest, LoadsSharingTheRowsOfTheirTablesAnswerAsLoadsAlone) {
+    hijun.addTables(1, u("標準住宅地域"));
+    hijun.addTables(1, u("中小工場地域"));
+    hijun.setKakusa(haba, u("普通"), u("優る"), 2.5);
+    hijun.setKakusa(habaChiiki, u("普通"), u("優る"), 7);
+    hijun.setJyoken(haba, 1, 1, u("6.0"));
+    const HijunItem hoso{1, 1, u("標準住宅地域"), u("街路条件"), u("舗装")};
+    // Rows of equal order under another table of the same group, and under a main of no group
+    // read (an item of its own kind).
+    addMain(90001, {1, 1, u("標準住宅地域"), u("街路条件"), u("私道")});
+    addMidashi(90001, 2, u("B"), -3);
+    addMidashi(90001, 1, u("A"), 5);
+    addKakusa(90001, 1, 2, u("A"), u("B"), 1);
+    addKakusa(90001, 1, 2, u("A"), u("B"), 2);
+    addJyoken(90001, 1, 1, u("first"));
+    addJyoken(90001, 1, 1, u("second"));
+    addMain(90002, {1, 1, u("別の用途"), u("街路条件"), u("幅員")});
+    addKakusa(90002, 1, 1, u("A"), u("B"), 8);
+    // The same key again (the lowest F_CODE is the table), names a collation may compare without
+    // their letter case or trailing blanks, and keys no row has.
+    addMain(90003, {1, 1, u("標準住宅地域"), u("街路条件"), u("私道")});
+    addMidashi(90003, 1, u("C"), 1);
+    addMain(90004, {1, 1, u("標準住宅地域"), u("街路条件"), u("R-1幅員")});
+    addMidashi(90004, 1, u("D"), 2);
+    addMain(90005, {1, 1, u("別の用途"), u("街路条件"), u("角地 ")});
+    addMidashi(90005, 1, u("E"), 3);
+    const HijunItem extraKeys[] = {
+        {1, 1, u("標準住宅地域"), u("街路条件"), u("r-1幅員")}, {1, 1, u("標準住宅地域"), u("街路条件"), u("R-1幅員")},
+        {1, 1, u("別の用途"), u("街路条件"), u("角地")},        {1, 1, u("別の用途"), u("街路条件"), u("角地 ")},
+        {1, 1, u("標準住宅地域"), u("街路条件"), u("無い項目")}, {1, 1, u("標準住宅地域"), u("無い条件"), u("幅員")},
+        {1, 1, u("標準住宅地域"), u("街路条件"), u("私道")},
+    };
+
+    ClsHijunRows rows;
+    ClsHijun shared;
+    shared.DBObj(&hijun.db());
+    auto compareKey = [&](const ClsTHijunMain& key) {
+        SCOPED_TRACE(key.COLDATA(QStringLiteral("F_KOMOKU_NAME")).toString().toStdString());
+        const bool alone = table.LoadData(key);
+        EXPECT_EQ(shared.LoadData(key, rows), alone);
+        if (alone) {
+            EXPECT_EQ(contentsOf(shared), contentsOf(table));
+        }
+        return alone;
+    };
+    auto compareAll = [&] {
+        RecordsetPtr rs = hijun.db().openSnapshot(QStringLiteral("SELECT * FROM T_MAIN ORDER BY F_CODE"));
+        int compared = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            ClsTHijunMain key;
+            key.RsToObj(*rs);
+            compared += compareKey(key);
+        }
+        EXPECT_GT(compared, 50);
+        for (const HijunItem& item : extraKeys) {
+            ClsTHijunMain key;
+            hijun.fillKey(key, item);
+            compareKey(key);
+        }
+    };
+    compareAll();
+
+    ASSERT_TRUE(load(haba));
+    const QStringList before = contentsOf(table);
+    hijun.setKakusa(haba, u("普通"), u("やや優る"), 1.5);
+    ClsTHijunMain key;
+    hijun.fillKey(key, haba);
+    ASSERT_TRUE(shared.LoadData(key, rows));
+    ASSERT_TRUE(load(haba));
+    EXPECT_EQ(contentsOf(shared), contentsOf(table));
+    EXPECT_NE(contentsOf(shared), before);
+    EXPECT_EQ(shared.GetKakusa(u("普通"), u("やや優る")), 1.5);
+
+    addKakusa(hijun.itemCode(hoso), 1, 1, u("優る"), u("普通"), -4);
+    compareAll();
+}
