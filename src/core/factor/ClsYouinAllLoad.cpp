@@ -715,21 +715,29 @@ bool ClsYouinAll::rowsStoreItems(Recordset& rs, const FactorRowRecord& rows, con
     for (const Column& c : {code, parent, jyoken, komoku, print, data, rank, shusei, calc})
         if (c.index < 0)
             return false;
+    // The owner and the print flag are the same in every row: converted once.
+    const StoredForm ownerForm(*parent.def, owner), printForm(*print.def, printKbn);
     const std::vector<QVariant>* values = nullptr;
     auto same = [&](const Column& c, const auto& value) {
         return storesAs(*c.def, (*values)[size_t(c.index)], value);
     };
+    auto holds = [&](const Column& c, const StoredForm& form) { return form.storedAs((*values)[size_t(c.index)]); };
+    // A snapshot's rows are read in place, one place ahead after another; others move row by row.
+    const bool inPlace = rs.rowAhead(0) != nullptr;
+    int ahead = 0;
     for (const YouinItem& item : items) {
-        if (rs.eof())
+        if (inPlace ? !(values = rs.rowAhead(ahead++)) : rs.eof())
             return false;
-        values = &rs.rowValues();
-        if (!same(parent, owner) || !same(jyoken, item.JyokenName) || !same(komoku, item.KomokuName) ||
-            !same(print, printKbn) || !same(data, item.Data) || !same(rank, item.Rank) ||
+        if (!inPlace)
+            values = &rs.rowValues();
+        if (!holds(parent, ownerForm) || !same(jyoken, item.JyokenName) || !same(komoku, item.KomokuName) ||
+            !holds(print, printForm) || !same(data, item.Data) || !same(rank, item.Rank) ||
             !same(shusei, item.ShuseiKakusa) || !same(calc, item.CalcKakusa))
             return false;
-        rs.moveNext();
+        if (!inPlace)
+            rs.moveNext();
     }
-    return rs.eof();
+    return inPlace ? !rs.rowAhead(ahead) : rs.eof();
 }
 
 bool ClsYouinAll::sheetUnchanged(YouinRow& row, Database& obDB, FactorRowRecord& rows, const QVariant& owner,

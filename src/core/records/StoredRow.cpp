@@ -11,25 +11,6 @@
 
 namespace pel {
 
-// The commonest pairs, which the conversion writes as they are unless it refuses them (a text too
-// long or empty where the field takes no empty text, a number not finite), told without copying
-// the value: a save compares every value of every row it would write.
-bool storesAs(const FieldDef& field, const QVariant& stored, const QString& value) {
-    if (!field.isText())
-        return storesAs(field, stored, QVariant(value));
-    if ((field.type == FieldType::Text && field.size > 0 && value.size() > field.size) ||
-        (!field.allowZeroLength && value.isEmpty()))
-        return false;
-    return stored.typeId() == QMetaType::QString && *static_cast<const QString*>(stored.constData()) == value;
-}
-
-bool storesAs(const FieldDef& field, const QVariant& stored, double value) {
-    if (field.type != FieldType::Double)
-        return storesAs(field, stored, QVariant(value));
-    return std::isfinite(value) && stored.typeId() == QMetaType::Double &&
-           *static_cast<const double*>(stored.constData()) == value;
-}
-
 namespace {
 
 // A number into a whole-number field as the conversion writes it: halves to the even neighbour,
@@ -76,28 +57,16 @@ bool storesAs(const FieldDef& field, const QVariant& stored, const QVariant& val
         break;
     default: break;
     }
-    QVariant written;
+    return StoredForm(field, value).storedAs(stored);
+}
+
+StoredForm::StoredForm(const FieldDef& field, const QVariant& value) {
     try {
-        written = coerceForField(field, value);
+        m_written = coerceForField(field, value);
     } catch (const std::exception&) {
-        return false;  // refused: the write raises, as it always has
+        m_refused = true;  // the write raises, as it always has
     }
-    const int type = written.typeId();
-    if (type != stored.typeId())
-        return false;
-    // Read in place: a save compares every value of every row it would write.
-    switch (type) {
-    case QMetaType::Nullptr: return true;
-    case QMetaType::Double:
-        return *static_cast<const double*>(written.constData()) == *static_cast<const double*>(stored.constData());
-    case QMetaType::Float:
-        return *static_cast<const float*>(written.constData()) == *static_cast<const float*>(stored.constData());
-    case QMetaType::Int:
-        return *static_cast<const int*>(written.constData()) == *static_cast<const int*>(stored.constData());
-    case QMetaType::QString:
-        return *static_cast<const QString*>(written.constData()) == *static_cast<const QString*>(stored.constData());
-    default: return written == stored;
-    }
+    m_type = m_written.typeId();
 }
 
 namespace {

@@ -845,6 +845,13 @@ TEST_F(KakusaSheetTest, ClosingAfterAChangeBehindTheSheetStoresWhatASaveStores) 
              c.folder.osmira().execute(update);
              both.commit();
          }},
+        // A stored sheet with a row beyond its items is written again whole.
+        {"a row added to a sheet",
+         [&](KakusaCase& c, KakusaSheet&) {
+             c.folder.osmira().execute(QStringLiteral(
+                 "INSERT INTO T_TAISHO_HYOJUN (F_CODE, F_PARENT_CODE, F_JYOKEN_NAME, F_KOMOKU_NAME) "
+                 "SELECT MAX(F_CODE) + 1, MIN(F_PARENT_CODE), 'extra', 'extra' FROM T_TAISHO_HYOJUN"));
+         }},
         {"a field added",
          [&](KakusaCase& c, KakusaSheet&) {
              c.folder.osmira().addField(QStringLiteral("T_TAISHO_HYOJUN"),

@@ -70,6 +70,7 @@ TEST(StoredRowTest, AValueIsStoredAsItIsExactlyWhenWritingItStoresWhatIsThere) {
                 const bool expected = writtenEquals(field, there, QVariant(text));
                 EXPECT_EQ(storesAs(field, there, text), expected);
                 EXPECT_EQ(storesAs(field, there, QVariant(text)), expected);
+                EXPECT_EQ(StoredForm(field, QVariant(text)).storedAs(there), expected);
             }
             for (const double number : numbers) {
                 SCOPED_TRACE(QStringLiteral("%1 / number %2 / stored %3")
@@ -80,12 +81,30 @@ TEST(StoredRowTest, AValueIsStoredAsItIsExactlyWhenWritingItStoresWhatIsThere) {
                 const bool expected = writtenEquals(field, there, QVariant(number));
                 EXPECT_EQ(storesAs(field, there, number), expected);
                 EXPECT_EQ(storesAs(field, there, QVariant(number)), expected);
+                EXPECT_EQ(StoredForm(field, QVariant(number)).storedAs(there), expected);
             }
             for (const int number : {0, 12, -5, 255, 256, -1, 32767, 32768, -32768, -32769, 2147483647,
                                      -2147483647 - 1}) {
                 SCOPED_TRACE(QStringLiteral("%1 / whole number %2").arg(field.name).arg(number).toStdString());
                 EXPECT_EQ(storesAs(field, there, QVariant(number)), writtenEquals(field, there, QVariant(number)));
+                EXPECT_EQ(StoredForm(field, QVariant(number)).storedAs(there),
+                          writtenEquals(field, there, QVariant(number)));
             }
+            for (const QVariant& value : {Null(), QVariant(), QVariant(true)}) {
+                SCOPED_TRACE(QStringLiteral("%1 / %2 / stored %3")
+                                 .arg(field.name, QString::fromLatin1(value.typeName()), there.toString())
+                                 .toStdString());
+                EXPECT_EQ(storesAs(field, there, value), writtenEquals(field, there, value));
+                EXPECT_EQ(StoredForm(field, value).storedAs(there), writtenEquals(field, there, value));
+            }
+        }
+        // A text stored as the very text compared (shared, as a row read and kept is): the field's
+        // rules still refuse a text too long or empty where it takes none.
+        for (const QString& text : texts) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 / shared text '%3'").arg(field.name).arg(field.allowZeroLength).arg(text)
+                             .toStdString());
+            const QVariant there(text);
+            EXPECT_EQ(storesAs(field, there, text), writtenEquals(field, there, QVariant(text)));
         }
     }
 }

@@ -510,4 +510,12 @@ bool Recordset::seek(const QString& comparison, const QVariant& key) {
     return found;
 }
 
+const std::vector<QVariant>* Recordset::rowAhead(int ahead) {
+    conn();
+    if (m_type == Type::Table || m_rowDeleted || m_editMode != EditMode::None || m_pos < 0 || ahead < 0 ||
+        ahead >= int(m_rows.size()) - m_pos)
+        return nullptr;
+    return &m_rows[size_t(m_pos + ahead)].values;
+}
+
 }  // namespace pel

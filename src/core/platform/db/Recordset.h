@@ -103,6 +103,12 @@ public:
     bool seek(const QString& comparison, const QVariant& key);
     bool noMatch() const { return m_noMatch; }
 
+    // The values of the row `ahead` places after the current one (0: the current one) of a
+    // snapshot or dynaset, read in place without moving: for comparing many rows at once. Null
+    // past the last row, before the first, and where only moving tells (a table, a row deleted or
+    // being edited); valid as long as rowValues'.
+    const std::vector<QVariant>* rowAhead(int ahead);
+
 private:
     friend class Database;
     struct Row {

@@ -24,7 +24,11 @@ void RecalculatingWorksheet::storeAndAnnounce(const QString& szColumn, const QVa
 }
 
 void RecalculatingWorksheet::storeQuietlyAndAnnounce(const QString& szColumn, const QVariant& vValue) {
-    storeValue(ColIndex(szColumn), vValue);
+    storeQuietlyAndAnnounce(ColIndex(szColumn), szColumn, vValue);
+}
+
+void RecalculatingWorksheet::storeQuietlyAndAnnounce(qint32 lnIndex, const QString& szColumn, const QVariant& vValue) {
+    storeValue(lnIndex, vValue);
     emit ChangeData(szColumn);
 }
 

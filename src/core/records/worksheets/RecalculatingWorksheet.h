@@ -68,11 +68,14 @@ template <class Record>
 class RuleTable {
 public:
     explicit RuleTable(std::vector<RuleGroup<Record>> groups) : m_groups(std::move(groups)) {
+        const TableDef& def = Record::definition();
         for (size_t g = 0; g < m_groups.size(); ++g) {
             for (const QString& name : m_groups[g].names) {
                 if (!m_groupOf.contains(name))
                     m_groupOf.insert(name, g);
             }
+            for (const WorksheetRule<Record>& rule : m_groups[g].rules)
+                m_targetPositions.push_back(rule.target.isEmpty() ? 0 : def.position(rule.target));
         }
     }
 
@@ -98,12 +101,16 @@ public:
     // announced once per pass. An error ends the pass and reaches the caller: the results stored
     // before it keep their new values, the later ones their previous values.
     void runPass(Record& record) const {
+        // A record of the worksheet's own table stores each result at the place found once.
+        const bool ownTable = &record.tableDef() == &Record::definition();
+        auto position = m_targetPositions.begin();
         for (const RuleGroup<Record>& group : m_groups) {
             for (const WorksheetRule<Record>& rule : group.rules) {
+                const qint32 at = *position++;
                 if (rule.target.isEmpty())
                     rule.action(record);
                 else
-                    record.storeQuietlyAndAnnounce(rule.target,
+                    record.storeQuietlyAndAnnounce(ownTable ? at : record.ColIndex(rule.target), rule.target,
                                                    rule.rounding.apply(finiteResult(rule.formula(record))));
             }
         }
@@ -112,6 +119,8 @@ public:
 private:
     std::vector<RuleGroup<Record>> m_groups;
     QHash<QString, size_t> m_groupOf;
+    // Each rule's target's position in the worksheet's own table, the rules in order.
+    std::vector<qint32> m_targetPositions;
 };
 
 // A worksheet record that recomputes the columns derived from an assigned one and announces each
@@ -133,6 +142,8 @@ protected:
     void storeAndAnnounce(const QString& szColumn, const QVariant& vValue);
     // Stores a value without recomputing anything, then announces it.
     void storeQuietlyAndAnnounce(const QString& szColumn, const QVariant& vValue);
+    // The same for the column at lnIndex, named szColumn.
+    void storeQuietlyAndAnnounce(qint32 lnIndex, const QString& szColumn, const QVariant& vValue);
 
     // A column read for a calculation: Empty counts as 0, a text that reads as a number as that
     // number; any other text raises 13, Null 94.

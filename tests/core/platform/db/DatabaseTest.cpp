@@ -661,3 +661,38 @@ TEST_F(DatabaseTest, ASnapshotReadThroughATextPoolReadsAsOneWithout) {
         }
     }
 }
+
+// The rows ahead of a snapshot's or dynaset's current one read, without moving, as moving to each
+// reads it; where only moving tells (a table, a deleted row, a row being edited) none is given.
+TEST_F(DatabaseTest, RowsAheadReadAsMovingToThemReads) {
+    insert(1, QStringLiteral("a"), 1);
+    insert(2, QStringLiteral("b"), 2);
+    insert(3, QStringLiteral("c"), 3);
+    const QString sql = QStringLiteral("SELECT * FROM T_CASE ORDER BY F_CODE");
+    for (const bool dynaset : {false, true}) {
+        SCOPED_TRACE(dynaset ? "dynaset" : "snapshot");
+        RecordsetPtr rs = dynaset ? db->openDynaset(sql) : db->openSnapshot(sql);
+        rs->moveNext();
+        const std::vector<QVariant>* second = rs->rowAhead(0);
+        const std::vector<QVariant>* third = rs->rowAhead(1);
+        ASSERT_TRUE(second && third);
+        EXPECT_EQ(rs->rowAhead(2), nullptr);
+        EXPECT_EQ(rs->rowAhead(-1), nullptr);
+        EXPECT_EQ(*second, rs->rowValues());
+        rs->moveNext();
+        EXPECT_EQ(*third, rs->rowValues());
+        rs->moveNext();
+        EXPECT_TRUE(rs->eof());
+        EXPECT_EQ(rs->rowAhead(0), nullptr);
+    }
+    RecordsetPtr dynaset = db->openDynaset(sql);
+    dynaset->edit();
+    EXPECT_EQ(dynaset->rowAhead(0), nullptr);
+    dynaset->cancelUpdate();
+    dynaset->deleteCurrent();
+    EXPECT_EQ(dynaset->rowAhead(0), nullptr);
+    dynaset->moveNext();
+    ASSERT_NE(dynaset->rowAhead(0), nullptr);
+    EXPECT_EQ(*dynaset->rowAhead(0), dynaset->rowValues());
+    EXPECT_EQ(db->openTable(QStringLiteral("T_CASE"))->rowAhead(0), nullptr);
+}
