@@ -35,10 +35,6 @@ constexpr ChildQuery kMidashiQuery{"T_MIDASHI", " AND F_ROW > 0", "F_ROW, F_CODE
 constexpr ChildQuery kKakusaQuery{"T_KAKUSA", " AND F_ROW > 0", "F_COL, F_ROW, F_CODE"};
 constexpr ChildQuery kJyokenQuery{"T_JYOKEN", "", "F_COL, F_ROW, F_CODE"};
 
-}  // namespace
-
-namespace {
-
 // The main row, with the key condition its lookup binds.
 struct MainRow : ClsTHijunMain {
     using TableRecord::conditionOn;
@@ -277,30 +273,29 @@ std::optional<bool> ClsHijunRows::Held::readMain(Database& obDB, MainRow& main) 
             mains.rows = obDB.openSnapshot(
                 QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY F_CODE").arg(main.TableName(), group.sql),
                 group.params);
-            // Equal or missing codes would leave the first row to the query's plan.
+            // Equal or missing codes would leave the first row to the query's plan; a name read
+            // back other than written, or with trailing blanks, may equal a key in the file that
+            // it does not equal here.
             std::unordered_set<qint32> codes;
-            bool distinct = true;
+            bool usable = true;
             for (mains.rows->moveFirst(); !mains.rows->eof(); mains.rows->moveNext()) {
                 const QVariant code = mains.rows->value(QStringLiteral("F_CODE"));
-                distinct = distinct && code.typeId() == QMetaType::Int && codes.insert(code.toInt()).second;
+                usable = usable && code.typeId() == QMetaType::Int && codes.insert(code.toInt()).second;
                 mains.names.emplace_back(mains.rows->value(QStringLiteral("F_JYOKEN_NAME")),
                                          mains.rows->value(QStringLiteral("F_KOMOKU_NAME")));
+                for (const QVariant* stored : {&mains.names.back().first, &mains.names.back().second}) {
+                    if (stored->typeId() != QMetaType::QString)
+                        continue;
+                    const QString text = stored->toString();
+                    usable = usable && !text.contains(QChar::ReplacementCharacter) && !text.endsWith(QLatin1Char(' '));
+                }
             }
-            mains.usable = distinct;
+            mains.usable = usable;
         }
         if (!mains.usable)
             return std::nullopt;
         for (size_t i = 0; i < mains.names.size(); ++i) {
             const auto& [jyoken, komoku] = mains.names[i];
-            // A name read back other than written, or with trailing blanks, may equal the key in
-            // the file.
-            for (const QVariant* stored : {&jyoken, &komoku}) {
-                if (stored->typeId() != QMetaType::QString)
-                    continue;
-                const QString text = stored->toString();
-                if (text.contains(QChar::ReplacementCharacter) || text.endsWith(QLatin1Char(' ')))
-                    return std::nullopt;
-            }
             if (jyoken.typeId() != QMetaType::QString || komoku.typeId() != QMetaType::QString ||
                 jyoken.toString() != names.params.value(0).toString() ||
                 komoku.toString() != names.params.value(1).toString())

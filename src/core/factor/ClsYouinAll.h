@@ -138,12 +138,6 @@ public:
     // Hands over the folder's Hijun.MDB already opened as DBPath opens it, so that DBPath leaves
     // it as it is; while one is held the given one is closed, as DBPath would not open another.
     void setHijunDatabase(DatabasePtr obHijun);
-
-private:
-    // The comparison tables' headings and cells, read once for the tables a load looks up.
-    std::unique_ptr<ClsHijunRows> m_hijunRows;
-
-public:
     // The comparison-table name of the standard row: F_HYOJUN_HIJUN_NAME of row 1's record for
     // factor kind 1, F_CHIIKI_HIJUN_NAME for kind 2 (empty, and no effect, for another kind).
     QString HijunName() const;
@@ -470,6 +464,8 @@ private:
     // The item lists of one load, captions, units and Enable flags set, copied into every row.
     std::unique_ptr<ItemList> m_kobetsuTemplate;
     std::unique_ptr<ItemList> m_chiikiTemplate;
+    // The comparison tables' main rows, headings and cells, read once for the tables a load looks up.
+    std::unique_ptr<ClsHijunRows> m_hijunRows;
     // The texts of one load's factor rows, each decoded once however many sheets repeat it.
     std::shared_ptr<TextPool> m_textPool;
     // The query of a factor table's rows, kept with the token of the fields it was made of: one
