@@ -5,7 +5,7 @@
 // names and 6-3 with the standard area beside its three similar areas.
 
 #include "core/reports/ClsRpt_CoRpt.h"
-#include "core/reports/Form6Report.h"
+#include "core/reports/form6/Form6Report.h"
 #include "support/Form6Fixtures.h"
 #include "support/HikakuCardCase.h"
 #include "support/TestApp.h"

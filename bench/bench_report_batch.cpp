@@ -5,7 +5,7 @@
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/records/worksheets/ClsTOMSekisan.h"
 #include "core/records/worksheets/ClsTOMShuekiChoku.h"
-#include "core/reports/Form6Report.h"
+#include "core/reports/form6/Form6Report.h"
 #include "core/reports/ProgramTemplates.h"
 #include "support/CaseReportJob.h"
 #include "support/KakusaCase.h"

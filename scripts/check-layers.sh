@@ -17,6 +17,12 @@ FLOORS=(
 )
 GUI_FLOOR=${#FLOORS[@]}   # src/gui stands above the whole core
 
+# Within the reports floor, the fillers and templates of the forms (forms/, form6/) stand on the report
+# object: they may include the files directly in core/reports, which include neither of them, except the
+# two files that gather every form: the list of the program's templates and the batch that runs them.
+REPORT_FORM_FOLDERS="core/reports/forms/ core/reports/form6/"
+REPORT_GATHERERS="core/reports/ProgramTemplates.cpp core/reports/ClsRpt_CoRpt_Drivers.cpp"
+
 declare -A floor_of
 for i in "${!FLOORS[@]}"; do
   for folder in ${FLOORS[$i]}; do floor_of[core/$folder]=$i; done
@@ -34,6 +40,21 @@ floor_of_path() {
       echo "${floor_of[$folder]:-}" ;;
     *) echo "" ;;
   esac
+}
+
+# True when a file directly in core/reports (not a gatherer) includes a file of a form folder.
+report_object_includes_form() {
+  local rel="$1" include="$2" folder
+  case "$rel" in
+    core/reports/*/*) return 1 ;;
+    core/reports/*) ;;
+    *) return 1 ;;
+  esac
+  case " $REPORT_GATHERERS " in *" $rel "*) return 1 ;; esac
+  for folder in $REPORT_FORM_FOLDERS; do
+    case "$include" in "$folder"*) return 0 ;; esac
+  done
+  return 1
 }
 
 status=0
@@ -55,6 +76,9 @@ while IFS= read -r -d '' file; do
     [ -n "$target" ] || continue
     if [ "$target" -gt "$own" ]; then
       echo "src/$rel:$line: includes \"$include\", a floor above its own"
+      status=1
+    elif report_object_includes_form "$rel" "$include"; then
+      echo "src/$rel:$line: includes \"$include\": the report object never includes a form's filler"
       status=1
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |

@@ -1,6 +1,6 @@
 #include "core/common/AppContext.h"
 #include "core/reports/ClsRpt_CoRpt.h"
-#include "core/reports/Form6Report.h"
+#include "core/reports/form6/Form6Report.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/reports/QtReportOutput.h"

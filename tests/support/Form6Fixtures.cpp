@@ -10,7 +10,7 @@
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTShueki.h"
 #include "core/records/reference/ClsTToriJirei.h"
-#include "core/reports/Form6Report.h"
+#include "core/reports/form6/Form6Report.h"
 #include "core/reports/ProgramTemplates.h"
 #include "core/reports/TemplateBuilder.h"
 

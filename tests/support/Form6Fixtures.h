@@ -2,7 +2,7 @@
 
 #include "core/platform/db/Database.h"
 #include "core/platform/workbook/Workbook.h"
-#include "core/reports/Form6Model.h"
+#include "core/reports/form6/Form6Model.h"
 #include "core/records/TableRecord.h"
 
 #include <QHash>

@@ -16,9 +16,9 @@
 #include "core/records/worksheets/ClsTOMSekisan.h"
 #include "core/records/worksheets/ClsTOMShuekiChoku.h"
 #include "core/records/worksheets/ClsTOMZanchi.h"
-#include "core/reports/Form5Cards.h"
-#include "core/reports/FormKitPages.h"
-#include "core/reports/HijunForms.h"
+#include "core/reports/forms/Form5Cards.h"
+#include "core/reports/forms/FormKitPages.h"
+#include "core/reports/forms/HijunForms.h"
 #include "core/reports/MduPrint.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 

@@ -1,12 +1,12 @@
 #include "core/reports/ProgramTemplates.h"
 
-#include "core/reports/CoverForms.h"
-#include "core/reports/Form5Cards.h"
-#include "core/reports/Form6Templates.h"
-#include "core/reports/Form9Kakusa.h"
-#include "core/reports/FormKitPages.h"
-#include "core/reports/FormUchiwake.h"
-#include "core/reports/HijunForms.h"
+#include "core/reports/forms/CoverForms.h"
+#include "core/reports/forms/Form5Cards.h"
+#include "core/reports/form6/Form6Templates.h"
+#include "core/reports/forms/Form9Kakusa.h"
+#include "core/reports/forms/FormKitPages.h"
+#include "core/reports/forms/FormUchiwake.h"
+#include "core/reports/forms/HijunForms.h"
 
 namespace pel {
 

@@ -4,7 +4,7 @@
 #include "core/records/worksheets/ClsTOMSekisan.h"
 #include "core/records/worksheets/ClsTOMShuekiChoku.h"
 #include "core/reports/ClsRpt_CoRpt.h"
-#include "core/reports/FormKitPages.h"
+#include "core/reports/forms/FormKitPages.h"
 #include "core/reports/MduPrint.h"
 #include "core/reports/ProgramTemplates.h"
 #include "support/CaseReportJob.h"
