@@ -216,6 +216,8 @@ TEST_F(MduBackupTest, ABackupPacksNoJournalAndTheFilesAsTheyAreOnceOpened) {
             break;
     }
     ASSERT_EQ(opened, "old");
+    // And a journal no opening removes: one whose header was never written.
+    writeFile(source + "/Hijun.MDB-journal", QByteArray(512, '\0'));
 
     const QString set = dir("journals/set");
     ASSERT_TRUE(BackupFolder(source, set, kBackupBaseName, 0, false));
