@@ -17,6 +17,8 @@ int main(int argc, char* argv[]) {
 
     pel::AppContext context(QApplication::applicationDirPath());
     context.install();
+    // The run's temporary folder is made at the start: making it removes what killed runs left.
+    context.tempFolder();
     context.setReportOutput(std::make_shared<pel::QtReportOutput>());
     context.setReportFactory([] { return std::make_unique<pel::ClsRpt_CoRpt>(pel::form6PagesFactory()); });
     pel::QtPrompter prompter;

@@ -68,7 +68,12 @@ public:
     void setReportOutput(std::shared_ptr<ReportOutput> output) { m_reportOutput = std::move(output); }
     ReportOutput* reportOutput() const { return m_reportOutput.get(); }
 
-    // A per-user temporary folder standing for the program folder's "Temp".
+    // This run's temporary folder, standing for the program folder's "Temp": a folder of its own
+    // inside the user's folder of the system's temporary folder, so that two running copies of
+    // the program never see each other's files, removed when the context ends (at the end of the
+    // run). A run holds a lock beside its folder for its life; making the folder first removes
+    // those of runs that ended without removing theirs (a killed process), and never one whose
+    // run still holds it. Made on first use, and again when the system's temporary folder moves.
     QString tempFolder() const;
 
     // The code lists of Code.Ini as loaded during this run.

@@ -46,7 +46,7 @@ public:
     // refused; pnRefusedLine then receives the refused line's number (from 1), else 0.
     static bool ReadList(const QString& szPath, QList<ShiListRow>& rows, qint32* pnRefusedLine = nullptr);
 
-    // Copies the archive to "SIKUCHOU.LZH" of the per-user work folder (AppContext::tempFolder,
+    // Copies the archive to "SIKUCHOU.LZH" of the run's temporary folder (AppContext::tempFolder,
     // replacing the copy of an earlier import) and unpacks it into its sub-folder "Temp" (made
     // when missing); both stay after the import.
     // The outcome, and in szListPath the path where the list is expected.

@@ -6,6 +6,7 @@
 #include "core/common/MduMain.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/Journals.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
@@ -133,6 +134,8 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
     // A restore into the folder cut off half way is undone before anything reads the folder.
     if (!RecoverInterruptedSwap(path))
         return false;
+    // Writes a kill cut off are played back, and the super-journals they no longer need go.
+    settleJournals(path);
     if (!bCardFolder && !CopyCardFiles(path))
         return false;
     show(QStringLiteral("只今ﾃﾞｰﾀのコンバート中・・・"));

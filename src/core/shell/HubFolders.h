@@ -45,7 +45,8 @@ HubPane hubPaneFor(const QString& path, const QString& root, const QString& card
 QString LoadHubRoot();
 
 // Readies a folder before the hub shows it. A restore into it that was cut off half way is
-// undone first (RecoverInterruptedSwap; when that fails the answer is False). An ordinary folder
+// undone first (RecoverInterruptedSwap; when that fails the answer is False), then what writes cut
+// off by a kill left beside its databases is settled (settleJournals). An ordinary folder
 // then receives the card folder's
 // Hijun.MDB, ZanchiRitu.MDB and Hikaku.MDB it lacks (CopyCardFiles, which shows its own failures);
 // when that fails nothing else happens and the answer is False. Then the folder's databases are

@@ -5,6 +5,7 @@
 #include "core/platform/VbError.h"
 #include "core/platform/archive/Archive.h"
 #include "core/platform/archive/FolderWalk.h"
+#include "core/platform/db/Journals.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/text/LineReader.h"
@@ -98,9 +99,12 @@ qint64 freeBytes(const QString& folder) {
 
 // What a backup archives: the source's files, with subDirs also its folders ("name/") and their
 // files; links are neither archived nor followed, and a set of the base name lying directly in
-// the source is left out.
+// the source is left out. So are the databases' journals: a write a kill cut off is played back
+// into its database first (settleJournals), and a journal restored beside its database would be
+// taken for a write cut off and played back into it.
 void collectEntries(const QString& folder, const QString& prefix, const QString& baseName, bool subDirs,
                     QStringList& entries) {
+    settleJournals(folder);
     const QFileInfoList infos = QDir(folder).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& info : infos) {
@@ -114,6 +118,8 @@ void collectEntries(const QString& folder, const QString& prefix, const QString&
             }
         } else if (info.isFile()) {
             if (prefix.isEmpty() && info.fileName().startsWith(baseName + QLatin1Char('.'), Qt::CaseInsensitive))
+                continue;
+            if (isJournalFileName(info.fileName()))
                 continue;
             entries << name;
         }

@@ -335,6 +335,104 @@ TEST_F(TableRecordTest, ObjToRsWritesByTheNullRulesAndSkipsARefusedValue) {
     EXPECT_TRUE(IsNull(field(*db, QStringLiteral("SELECT F_NAME FROM T_SAMPLE")))) << "refused: left out";
 }
 
+TEST_F(TableRecordTest, IntegersWiderThanTheirColumnAreReadAsTheyAreAndRefusedOnWrite) {
+    // A file written elsewhere, without the program's checks, may hold numbers no field of the
+    // column's type can: they must reach the program as they are, never wrapped into the field.
+    DatabasePtr source = Database::create(app.path(QStringLiteral("Source.MDB")));
+    source->execute(QStringLiteral("CREATE TABLE T_SAMPLE (F_CODE INTEGER PRIMARY KEY, F_PARENT_CODE INTEGER, "
+                                   "F_BYTE TINYINT, F_SHORT SMALLINT)"));
+    DatabasePtr target = sampleDatabase();
+    ClsTSample kept;
+    kept.Clear();
+    for (const char* column : {"F_PARENT_CODE", "F_BYTE", "F_SHORT"})
+        kept.setCOLDATA(QString::fromLatin1(column), 7);
+    ASSERT_TRUE(kept.InsertRec(*target));
+    const QVariant keptCode = kept.COLDATA(QStringLiteral("F_CODE"));
+
+    const qint64 beyond32Bits = qint64(1) << 32;
+    struct Case {
+        const char* column;
+        qint64 value;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"F_BYTE", 0, true},
+        {"F_BYTE", 255, true},
+        {"F_BYTE", -1, false},
+        {"F_BYTE", 256, false},
+        {"F_BYTE", beyond32Bits + 5, false},
+        {"F_SHORT", -32768, true},
+        {"F_SHORT", 32767, true},
+        {"F_SHORT", -32769, false},
+        {"F_SHORT", 32768, false},
+        {"F_SHORT", beyond32Bits + 12, false},
+        {"F_PARENT_CODE", -2147483648LL, true},
+        {"F_PARENT_CODE", 2147483647LL, true},
+        {"F_PARENT_CODE", -2147483649LL, false},
+        {"F_PARENT_CODE", 2147483648LL, false},
+        {"F_PARENT_CODE", -beyond32Bits - 3, false},
+    };
+    qint32 code = 0;
+    for (const Case& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(QStringLiteral("%1 = %2").arg(column).arg(c.value).toStdString());
+        source->execute(QStringLiteral("INSERT INTO T_SAMPLE (F_CODE, %1) VALUES (?, ?)").arg(column), {++code, c.value});
+        const QString select = QStringLiteral("SELECT * FROM T_SAMPLE WHERE F_CODE = ?");
+
+        // Reading: the recordset and the record see the number the file holds.
+        RecordsetPtr rs = source->openSnapshot(select, {code});
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->value(column).toLongLong(), c.value);
+        ClsTSample read;
+        read.setCOLDATA(QStringLiteral("F_CODE"), code);
+        ASSERT_TRUE(read.ReadPrimary(*source));
+        EXPECT_EQ(read.COLDATA(column).toLongLong(), c.value);
+
+        // Copying: the number goes over as it is.
+        ClsTSample copy;
+        copy.Clear();
+        copy.CopyData(read);
+        EXPECT_EQ(copy.COLDATA(column).toLongLong(), c.value);
+
+        // Writing: a number the column holds goes in; one it cannot hold is refused with the
+        // column named, and nothing is written.
+        const int rows = count(*target, QStringLiteral("T_SAMPLE"));
+        ClsTSample added;
+        added.CopyData(copy);
+        EXPECT_EQ(added.InsertRec(*target), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(target->scalar(QStringLiteral("SELECT %1 FROM T_SAMPLE WHERE F_CODE = ?").arg(column),
+                                     {added.COLDATA(QStringLiteral("F_CODE"))})
+                          .toLongLong(),
+                      c.value);
+        } else {
+            EXPECT_EQ(count(*target, QStringLiteral("T_SAMPLE")), rows);
+            RecordsetPtr table = target->openTable(QStringLiteral("T_SAMPLE"));
+            table->addNew();
+            try {
+                table->setValue(column, copy.COLDATA(column));
+                ADD_FAILURE() << "not refused";
+            } catch (const VbError& e) {
+                EXPECT_EQ(e.number(), dberr::NumericOverflow);
+                EXPECT_TRUE(e.description().contains(column)) << e.description().toStdString();
+            }
+            table->cancelUpdate();
+        }
+
+        // ObjToRs over a stored row: the row takes a number its column holds and keeps what it
+        // had for one it cannot.
+        const QString keptValue = QStringLiteral("SELECT %1 FROM T_SAMPLE WHERE F_CODE = ?").arg(column);
+        const qint64 had = target->scalar(keptValue, {keptCode}).toLongLong();
+        copy.setCOLDATA(QStringLiteral("F_CODE"), keptCode);
+        RecordsetPtr edited = target->openDynaset(select, {keptCode});
+        ASSERT_FALSE(edited->eof());
+        edited->edit();
+        copy.ObjToRs(*edited);
+        edited->update();
+        EXPECT_EQ(target->scalar(keptValue, {keptCode}).toLongLong(), c.fits ? c.value : had);
+    }
+}
+
 TEST_F(TableRecordTest, InsertRecTakesTheNextKeyAfterTheLargest) {
     DatabasePtr db = sampleDatabase();
     db->execute(QStringLiteral("INSERT INTO T_SAMPLE (F_CODE, F_NAME) VALUES (5, 'old')"));

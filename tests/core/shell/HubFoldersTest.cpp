@@ -472,6 +472,19 @@ TEST_F(HubFolders, PreparationGivesTheCardDatabasesUnlessTheCardFolderIsMissing)
     EXPECT_EQ(app.prompter().boxes().size(), 1);
 }
 
+// A super-journal left by a write across files that a kill cut off, listing journals that are
+// gone, is removed when the folder is opened.
+TEST_F(HubFolders, OpeningAFolderRemovesASuperJournalNoJournalNeeds) {
+    mkdirs({QStringLiteral("Case")});
+    const QString orphan = root(QStringLiteral("Case/Osmira.MDB-mj0123459AB"));
+    test::writeFile(orphan, QFile::encodeName(root(QStringLiteral("Case/Hikaku.MDB-journal"))) + '\0');
+    const QString memo = root(QStringLiteral("Case/memo-mj0123459AB.txt"));
+    test::writeFile(memo, "not a journal");
+    EXPECT_TRUE(PrepareHubFolder(root(QStringLiteral("Case")), true));
+    EXPECT_FALSE(QFileInfo::exists(orphan));
+    EXPECT_TRUE(QFileInfo::exists(memo));
+}
+
 TEST_F(HubFolders, AnEmptyRootSettingBecomesTheDatFolder) {
     SetRootPath(QString());
     const QString dat = app.context().writablePath(QStringLiteral("Dat"));

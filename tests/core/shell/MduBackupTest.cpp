@@ -1,9 +1,11 @@
 #include "core/shell/MduBackup.h"
 
 #include "core/common/MduMain.h"
+#include "core/platform/db/Journals.h"
 #include "core/platform/text/Cp932.h"
 #include "core/shell/HubFolders.h"
 #include "support/ArchiveFiles.h"
+#include "support/KilledWrites.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 
@@ -180,6 +182,49 @@ TEST_F(MduBackupTest, RoundTripsWithAndWithoutSubFolders) {
         EXPECT_EQ(snapshot(target), want);
     }
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// A backup packs no journal, and what it packs is what the folder holds once opened. The source is
+// the two files of a case as a write across them left them when it was killed after writing
+// their pages and before its commit point: the files alone hold the new rows, their journals and
+// the super-journal say the write never happened.
+TEST_F(MduBackupTest, ABackupPacksNoJournalAndTheFilesAsTheyAreOnceOpened) {
+    const QString original = dir("journals/original");
+    makeCasePair(original);
+    const QString source = app.path("journals/source");
+    const auto copyFiles = [&](const QString& from, const QString& to, bool journals) {
+        QDir(to).removeRecursively();
+        QDir().mkpath(to);
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            if (journals || name.endsWith(".MDB")) {
+                ASSERT_TRUE(QFile::copy(from + "/" + name, to + "/" + name));
+            }
+        }
+    };
+    QString opened;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 500) << "no kill left files that differ from what their journals say";
+        copyFiles(original, source, true);
+        ASSERT_TRUE(writeCasePairKilledAt(source, n));
+        if (QDir(source).entryList({"*-mj*"}, QDir::Files).isEmpty())
+            continue;
+        copyFiles(source, app.path("journals/probe"), true);
+        settleJournals(app.path("journals/probe"));
+        opened = casePairState(app.path("journals/probe"));
+        copyFiles(source, app.path("journals/filesAlone"), false);
+        if (casePairState(app.path("journals/filesAlone")) != opened)
+            break;
+    }
+    ASSERT_EQ(opened, "old");
+    // And a journal no opening removes: one whose header was never written.
+    writeFile(source + "/Hijun.MDB-journal", QByteArray(512, '\0'));
+
+    const QString set = dir("journals/set");
+    ASSERT_TRUE(BackupFolder(source, set, kBackupBaseName, 0, false));
+    const QString target = dir("journals/target");
+    ASSERT_TRUE(RestoreFolder(set, target, kBackupBaseName));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), (QStringList{"Hikaku.MDB", "Osmira.MDB"}));
+    EXPECT_EQ(casePairState(target), opened);
 }
 
 TEST_F(MduBackupTest, TheManifestNamesTheProgramAndTheVolumesWritten) {

@@ -12,6 +12,7 @@
 #include <archive_entry.h>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <locale.h>
 #include <memory>
@@ -253,7 +254,12 @@ bool extractFile(struct archive* a, archive_entry* entry, const QString& name, c
 
 }  // namespace
 
-bool writeZip(const QString& archivePath, const QString& rootFolder, const QStringList& entries, QString& message) {
+namespace {
+
+// Writes a ZIP archive at archivePath beside its place, with the entries addEntries adds, and puts
+// it there once complete.
+bool writeZipWith(const QString& archivePath, QString& message,
+                  const std::function<bool(struct archive*, QString&)>& addEntries) {
     message.clear();
     const Utf8Locale utf8;
     QSaveFile file(archivePath);
@@ -271,11 +277,9 @@ bool writeZip(const QString& archivePath, const QString& rootFolder, const QStri
         file.cancelWriting();
         return false;
     }
-    for (const QString& name : entries) {
-        if (!addEntry(zip.get(), rootFolder, name, message)) {
-            file.cancelWriting();
-            return false;
-        }
+    if (!addEntries(zip.get(), message)) {
+        file.cancelWriting();
+        return false;
     }
     if (archive_write_close(zip.get()) != ARCHIVE_OK) {
         message = libraryError(zip.get());
@@ -287,6 +291,42 @@ bool writeZip(const QString& archivePath, const QString& rootFolder, const QStri
         return false;
     }
     return true;
+}
+
+// Adds one file of the given contents to the archive being written.
+bool addDataEntry(struct archive* zip, const QString& name, const QByteArray& data, const QDateTime& modified,
+                  QString& message) {
+    std::unique_ptr<archive_entry, EntryDeleter> entry(archive_entry_new());
+    archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
+    archive_entry_set_mtime(entry.get(), modified.toSecsSinceEpoch(), 0);
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_size(entry.get(), data.size());
+    if (archive_write_header(zip, entry.get()) != ARCHIVE_OK ||
+        (!data.isEmpty() && archive_write_data(zip, data.constData(), size_t(data.size())) != la_ssize_t(data.size())) ||
+        archive_write_finish_entry(zip) != ARCHIVE_OK) {
+        message = libraryError(zip);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeZip(const QString& archivePath, const QString& rootFolder, const QStringList& entries, QString& message) {
+    return writeZipWith(archivePath, message, [&](struct archive* zip, QString& why) {
+        return std::all_of(entries.cbegin(), entries.cend(),
+                           [&](const QString& name) { return addEntry(zip, rootFolder, name, why); });
+    });
+}
+
+bool writeZipData(const QString& archivePath, const QList<std::pair<QString, QByteArray>>& files, QString& message) {
+    const QDateTime now = QDateTime::currentDateTime();
+    return writeZipWith(archivePath, message, [&](struct archive* zip, QString& why) {
+        return std::all_of(files.cbegin(), files.cend(), [&](const std::pair<QString, QByteArray>& file) {
+            return addDataEntry(zip, file.first, file.second, now, why);
+        });
+    });
 }
 
 bool extractAll(const QString& archivePath, const QString& folder, QString& message, const Limits& limits) {

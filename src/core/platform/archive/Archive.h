@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 namespace pel::archive {
 
@@ -26,6 +30,10 @@ namespace pel::archive {
 // compressed with its modification time. The archive is written beside its place and put there
 // only once complete, replacing an older file: a failure leaves no archive, or the older one.
 bool writeZip(const QString& archivePath, const QString& rootFolder, const QStringList& entries, QString& message);
+
+// Writes a ZIP archive at archivePath of files given by name and contents, stored as writeZip
+// stores them, straight from memory: no unpacked copy of them is ever on disk.
+bool writeZipData(const QString& archivePath, const QList<std::pair<QString, QByteArray>>& files, QString& message);
 
 // How much one extraction may write: a few kilobytes of archive can unpack to gigabytes, so
 // every extraction is capped. The defaults lie far above any case folder (whose databases are

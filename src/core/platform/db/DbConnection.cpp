@@ -449,8 +449,8 @@ template <class Make>
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
-        if (storage == SQLITE_INTEGER)
-            return make(int(sqlite3_value_int64(value)));
+        // Read as the file holds it, below: a number beyond the field's range (a file written
+        // elsewhere) is never narrowed into it, and a write of it is refused by the field.
         break;
     case FieldType::Single:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)

@@ -97,16 +97,6 @@ QString argb(const QString& rgb) {
     return QStringLiteral("FF") + rgb.toUpper();
 }
 
-bool writeFile(const QString& path, const QByteArray& data, QString& message) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size()) {
-        message = QStringLiteral("%1: %2").arg(path, f.errorString());
-        return false;
-    }
-    return true;
-}
-
 // ---- writing
 
 class Part {
@@ -595,11 +585,6 @@ QByteArray relationships(const QList<std::pair<QString, QString>>& typeAndTarget
 
 bool save(const Workbook& book, const QString& path, QString& message) {
     message.clear();
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        message = folder.errorString();
-        return false;
-    }
     QList<std::pair<QString, QByteArray>> parts;
     const QString officeRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
     const QString contentType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
@@ -743,13 +728,8 @@ bool save(const Workbook& book, const QString& path, QString& message) {
         parts.prepend({QStringLiteral("[Content_Types].xml"), p.finish()});
     }
 
-    QStringList entries;
-    for (const auto& [name, data] : parts) {
-        if (!writeFile(folder.filePath(name), data, message))
-            return false;
-        entries.append(name);
-    }
-    return archive::writeZip(path, folder.path(), entries, message);
+    // Straight from memory into the archive: a write cut off leaves no unpacked parts anywhere.
+    return archive::writeZipData(path, parts, message);
 }
 
 // ---- reading

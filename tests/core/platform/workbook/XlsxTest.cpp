@@ -2,12 +2,19 @@
 
 #include "core/platform/archive/Archive.h"
 #include "core/platform/workbook/Xlsx.h"
+#include "support/TempDirScope.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pel;
 
@@ -207,6 +214,38 @@ TEST(Xlsx, FailuresAreReportedAndLeaveTheOldFile) {
     EXPECT_FALSE(xlsx::save(samplePage(), unwritable, why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_TRUE(xlsx::load(old, why));
+}
+
+// A save killed at any point of its writing leaves nothing in the system's temporary folder and
+// the older workbook as it was. A child process saves with the size of the files it may write
+// capped, so that the system kills it at its first write past the cap.
+TEST(Xlsx, ASaveKilledWhileWritingLeavesNoPartsBehind) {
+    QTemporaryDir dir;
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    const test::TempDirScope scope(tmp);
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    QString why;
+    ASSERT_TRUE(xlsx::save(samplePage(), path, why)) << why.toStdString();
+    const QByteArray older = test::readFile(path);
+    for (const rlim_t cap : {rlim_t(1), rlim_t(1000), rlim_t(older.size() / 2)}) {
+        SCOPED_TRACE(cap);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit limit{cap, cap};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            QString message;
+            xlsx::save(samplePage(), path, message);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+        EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(test::readFile(path), older);
+    }
 }
 
 // A workbook is unpacked within limits of its own, well above any template or report; past them

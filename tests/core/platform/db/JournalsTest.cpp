@@ -1,0 +1,102 @@
+#include "core/platform/db/Database.h"
+#include "core/platform/db/Journals.h"
+#include "support/KilledWrites.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+namespace {
+
+QStringList journalsIn(const QString& folder) {
+    QStringList journals;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (isJournalFileName(name))
+            journals << name;
+    }
+    return journals;
+}
+
+TEST(Journals, TheNamesOfJournalsAreToldFromOtherFiles) {
+    for (const char* name : {"Osmira.MDB-journal", "Osmira.MDB-mj0A1B2C93F", "x-mj1234569AB"})
+        EXPECT_TRUE(isJournalFileName(QString::fromLatin1(name))) << name;
+    for (const char* name : {"Osmira.MDB", "-journal", "Osmira.MDB-journal.txt", "Osmira.MDB-mj0A1B2C83F",
+                             "Osmira.MDB-mj0A1B2C93", "memo-mj.txt", "Osmira.MDB-JOURNAL"})
+        EXPECT_FALSE(isJournalFileName(QString::fromLatin1(name))) << name;
+}
+
+// A write across the two files of a case, killed at its n-th file operation for n = 1, 2 … until
+// it finishes. Settling the folder afterwards leaves no super-journal and no journal SQLite would
+// play back, and the two files both as before or both as after: a super-journal a journal still
+// needed was not removed before that journal was played back.
+TEST(Journals, SettlingAFolderLeavesNoJournalAndThePairWhole) {
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    test::makeCasePair(original);
+    int superJournalsLeft = 0;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 500) << "the write never finished";
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
+            ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
+        const bool killed = test::writeCasePairKilledAt(work, n);
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        const QStringList left = journalsIn(work);
+        if (std::any_of(left.cbegin(), left.cend(), [](const QString& name) { return name.contains(QLatin1String("-mj")); }))
+            ++superJournalsLeft;
+
+        settleJournals(work);
+        for (const QString& name : journalsIn(work)) {
+            // A journal whose header was never written is no write to play back: SQLite leaves it.
+            EXPECT_FALSE(name.contains(QLatin1String("-mj"))) << name.toStdString();
+            const QByteArray head = test::readFile(work + QLatin1Char('/') + name).left(1);
+            EXPECT_TRUE(head.isEmpty() || head.at(0) == '\0') << name.toStdString();
+        }
+        const QString state = test::casePairState(work);
+        EXPECT_TRUE(state == QLatin1String("old") || state == QLatin1String("new")) << state.toStdString();
+        if (!killed)
+            break;
+    }
+    EXPECT_GT(superJournalsLeft, 0) << "no kill left a super-journal to settle";
+}
+
+// A write in progress in another connection is left alone: its journal and the super-journal
+// that names it stay, and the write still commits.
+TEST(Journals, AWriteInProgressKeepsItsJournals) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("case"));
+    test::makeCasePair(folder);
+    const QString journal = folder + QStringLiteral("/Osmira.MDB-journal");
+    // A super-journal cut off before it listed its journals, while a journal stands.
+    const QString cutOff = folder + QStringLiteral("/Osmira.MDB-mj0000009AB");
+    // One listing only journals that are gone.
+    const QString orphan = folder + QStringLiteral("/Osmira.MDB-mj1111119CD");
+    QFile(cutOff).open(QIODevice::WriteOnly);
+    {
+        QFile list(orphan);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(QFile::encodeName(folder + QStringLiteral("/Gone.MDB-journal")) + '\0');
+    }
+    DatabasePtr osmira = Database::open(folder + QStringLiteral("/Osmira.MDB"));
+    Transaction write(*osmira);
+    osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+    ASSERT_TRUE(QFile::exists(journal));
+    settleJournals(folder);
+    EXPECT_TRUE(QFile::exists(journal));
+    EXPECT_TRUE(QFile::exists(cutOff));
+    EXPECT_FALSE(QFile::exists(orphan));
+    write.commit();
+    osmira->close();
+    EXPECT_EQ(test::casePairState(folder), QStringLiteral("new/old"));
+    settleJournals(folder);
+    EXPECT_EQ(journalsIn(folder), QStringList());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace pel::test {
+
+// For a child process that stands for one killed while it writes: makes SQLite's default file
+// system one through which the process dies at its n-th write, sync, truncation or deletion (n
+// from 1), as a process killed at that moment would: nothing after it reaches the disk.
+void dieAtFileOperation(long n);
+
+// Two database files of a case in the folder (made when missing), each holding the row
+// (1, "old"): Osmira.MDB in T_RUIJI and Hikaku.MDB in T_KOUJI.
+void makeCasePair(const QString& folder);
+
+// A child process sets both rows of the pair to "new" in one write across the two files and
+// dies at its n-th file operation (dieAtFileOperation). True when it died before it finished.
+bool writeCasePairKilledAt(const QString& folder, long n);
+
+// The pair as another program reads it: "old" or "new" when both files agree, anything else
+// when they do not, or cannot be read.
+QString casePairState(const QString& folder);
+
+}  // namespace pel::test
