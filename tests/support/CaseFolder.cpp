@@ -2,6 +2,8 @@
 
 #include "support/RecordFixtures.h"
 
+#include "core/areas/HikakuCard.h"
+#include "core/areas/HikakuNumberEntry.h"
 #include "core/records/case/ClsTKijunNintei_Chiiki.h"
 #include "core/records/case/ClsTKijunNintei_Kakuchi.h"
 #include "core/records/case/ClsTKobetsuSettei.h"
@@ -203,6 +205,16 @@ qint32 CaseFolder::addParcel(qint32 area, const QString& fugou, qint32 zanKbn, q
     fukurochi.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), code);
     EXPECT_TRUE(fukurochi.InsertRec(osmira()));
     return code;
+}
+
+void CaseFolder::saveAsTheCard(qint32 kind, qint32 code) {
+    const std::unique_ptr<ComparableRecord> rec = NewHikakuRecord(kind);
+    ASSERT_TRUE(rec);
+    rec->setCOLDATA(QStringLiteral("F_CODE"), code);
+    ASSERT_TRUE(rec->ReadPrimary(hikaku()));
+    const HikakuNumberEntry entry(*rec, kind, QString());
+    entry.store(*rec);
+    ASSERT_TRUE(rec->UpdateRec(hikaku()));
 }
 
 qint32 CaseFolder::addComparable(qint32 kind, const QString& number1, qint32 number2, qint32 number3,

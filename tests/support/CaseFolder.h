@@ -91,6 +91,10 @@ public:
     // ("街路条件": "幅員" 6.0); answers its F_CODE.
     qint32 addComparable(qint32 kind, const QString& number1, qint32 number2, qint32 number3, const QString& jiten,
                          double price = 100000);
+    // Stores the comparable's numbers and date again as the comparison card saves them: a point's
+    // price date F_JITEN also as its era date (F_JIREI_JITEN_ERA, _YY, _MM, _DD), which addComparable
+    // leaves empty as the land-price import does.
+    void saveAsTheCard(qint32 kind, qint32 code);
     // A factor row of the owner in the table of FactorRows, in the database holding that table;
     // answers its F_CODE:  folder.addFactorRow<ClsTKoujiHyojun>(kouji, "画地条件", "地積", "150", "劣る", -5);
     template <class FactorRows>

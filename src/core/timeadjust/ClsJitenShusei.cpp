@@ -13,7 +13,6 @@
 #include "core/timeadjust/CountMonths.h"
 #include "core/timeadjust/TimeAdjustPeriods.h"
 
-#include <QDate>
 #include <algorithm>
 #include <optional>
 
@@ -52,8 +51,7 @@ void ClsJitenShusei::DBPath(const QString& szPath) {
 QString ClsJitenShusei::caseDate(const LinkedCase& obCase) {
     if (obCase.kind != casekind::kKouji && obCase.kind != casekind::kKijun)
         return EraCaseDate(*obCase.record);
-    const QString jiten = NzStr(obCase.record->COLDATA(QStringLiteral("F_JITEN"))).toString();
-    return QDate::fromString(jiten, QStringLiteral("yyyyMMdd")).isValid() ? jiten : QString();
+    return PointPriceDate(*obCase.record);
 }
 
 // ---- Loading ------------------------------------------------------------------------------------

@@ -61,12 +61,15 @@ void ClsJitenShuseiT::LoadData() {
         loadRates(area);
 }
 
-QString ClsJitenShuseiT::caseDate(const TableRecord& obCase) {
-    return EraCaseDate(obCase);
+QString ClsJitenShuseiT::caseDate(const LinkedCase& obCase) {
+    const QString date = EraCaseDate(*obCase.record);
+    if (!date.isEmpty() || (obCase.kind != casekind::kKouji && obCase.kind != casekind::kKijun))
+        return date;
+    return PointPriceDate(*obCase.record);
 }
 
 void ClsJitenShuseiT::takeEarliest(QString& szEarliest, const AreaEntry& area) {
-    TakeEarliestCaseDate(szEarliest, area, [](const LinkedCase& c) { return caseDate(*c.record); });
+    TakeEarliestCaseDate(szEarliest, area, &ClsJitenShuseiT::caseDate);
 }
 
 QString ClsJitenShuseiT::earliestCaseDate() const {
@@ -272,7 +275,7 @@ void ClsJitenShuseiT::SaveData(bool bUpdateFlg) {
         writing.emplace(osmira());
     for (AreaEntry& area : m_areas)
         StoreAreaIndexes(osmira(), m_hikaku.get(), area, bUpdateFlg, [&](const LinkedCase& c) {
-            const QString date = caseDate(*c.record);
+            const QString date = caseDate(c);
             return date.isEmpty() ? 0.0 : calcHendoTBL(date, area);
         });
     if (writing)

@@ -119,8 +119,10 @@ public:
     // KakakuJiten and the held area, similar-area and comparable records: CaseFolderCases.
 
     // The case date "yyyymmdd" of a comparable from its era date (F_JIREI_JITEN_ERA, _YY, _MM,
-    // _DD); "" when the era is empty, a part is 0 or the date is no calendar date.
-    static QString caseDate(const TableRecord& obCase);
+    // _DD); "" when the era is empty, a part is 0 or the date is no calendar date. A published or
+    // benchmark point without an era date is dated by its price date F_JITEN: the land-price
+    // import stores only that, where the comparison card stores both from one date.
+    static QString caseDate(const LinkedCase& obCase);
 
 signals:
     void ChangeKoujiHendo(const pel::ClsTOMJyokyo& obTFmt);

@@ -204,6 +204,11 @@ QString EraCaseDate(const TableRecord& obCase) {
     return QDate::fromString(date.SeirekiYMD, QStringLiteral("yyyyMMdd")).isValid() ? date.SeirekiYMD : QString();
 }
 
+QString PointPriceDate(const TableRecord& obPoint) {
+    const QString jiten = text(obPoint, "F_JITEN");
+    return QDate::fromString(jiten, QStringLiteral("yyyyMMdd")).isValid() ? jiten : QString();
+}
+
 void TakeEarliestCaseDate(QString& szEarliest, const AreaCases& area, const CaseDateOf& caseDate) {
     const auto consider = [&](const std::vector<LinkedCase>& cases) {
         for (const LinkedCase& c : cases) {

@@ -66,6 +66,9 @@ std::vector<AreaCases> LoadAreaCases(Database& obOsmira, Database& obHikaku);
 // The date "yyyymmdd" of a comparable's era date (F_JIREI_JITEN_ERA, _YY, _MM, _DD); "" when the
 // era is empty, a part is 0 or the date is no calendar date.
 QString EraCaseDate(const TableRecord& obCase);
+// The price date "yyyymmdd" of a published or benchmark point as its F_JITEN holds it; "" when
+// that is no calendar date.
+QString PointPriceDate(const TableRecord& obPoint);
 
 // The earliest date caseDate gives the area's comparables (its similar areas' first) into
 // szEarliest when earlier than it or it is ""; "" dates are skipped.

@@ -243,6 +243,48 @@ TEST_F(ClsJitenShuseiTTest, TheIndexCarriesTheCaseDateToTheValuationDate) {
     EXPECT_THROW(calc->GetHendoTBL(QStringLiteral("20230401"), areaRecord(code + 100)), VbError);
 }
 
+// The land-price import stores a point's price date in F_JITEN alone; the comparison card stores it
+// there and as the era date. Valuation date 1 April 2024; a benchmark point of 15 September 2021
+// left by the import is the folder's earliest comparable; areas B and C adopt a published point of
+// 1 January 2023 priced 300,000, B's saved by the card, C's left by the import.
+TEST_F(ClsJitenShuseiTTest, APointWithoutAnEraDateIsDatedByItsPriceDate) {
+    newFolder(QStringLiteral("20240401"));
+    const qint32 a = area();
+    const qint32 b = area();
+    const qint32 c = area();
+    const auto adopt = [&](qint32 areaCode, const char* prefix, const QString& number1, const QString& jiten) {
+        folder().osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET %1_NO1 = ?, %1_NO2 = 5, %1_NO3 = 3, "
+                                                 "%1_JITEN = ? WHERE F_CODE = ?")
+                                      .arg(QLatin1String(prefix)),
+                                  {number1, jiten, areaCode});
+    };
+    folder().addComparable(CaseFolder::kKijun, s("西"), 5, 3, QStringLiteral("20210915"));
+    adopt(a, "F_KIJUN", s("西"), QStringLiteral("20210915"));
+    const qint32 card = folder().addComparable(CaseFolder::kKouji, s("東"), 5, 3, QStringLiteral("20230101"), 300000);
+    folder().saveAsTheCard(CaseFolder::kKouji, card);
+    ASSERT_EQ(folder().hikaku().scalar(QStringLiteral("SELECT F_JIREI_JITEN_ERA FROM T_KOUJI WHERE F_CODE = ?"), {card}),
+              QVariant(s("令和")));
+    adopt(b, "F_KOUJI", s("東"), QStringLiteral("20230101"));
+    folder().addComparable(CaseFolder::kKouji, s("南"), 5, 3, QStringLiteral("20230101"), 300000);
+    adopt(c, "F_KOUJI", s("南"), QStringLiteral("20230101"));
+
+    auto calc = load();
+    // The earliest comparable is the imported benchmark point: three periods, the oldest from 2021.
+    EXPECT_EQ(periods(*calc, areaRecord(b)), QStringLiteral("20230401-20240401 20220401-20230401 20210401-20220401"));
+    for (const qint32 code : {b, c}) {
+        calc->setNinteiHendo(areaRecord(code), QStringLiteral("2023"), 2.3);
+        calc->setNinteiHendo(areaRecord(code), QStringLiteral("2022"), -1.5);
+    }
+    calc->SaveData(true);
+    // 1 January 2023: three months of 2022 at −1.5 and the year 2023 at 2.3.
+    for (const qint32 code : {b, c}) {
+        SCOPED_TRACE(code == b ? "saved by the card" : "imported");
+        EXPECT_DOUBLE_EQ(stored(QStringLiteral("T_JYOKYO"), QStringLiteral("F_KOUJI_JITENRITSU"), code).toDouble(), 101.91);
+        EXPECT_DOUBLE_EQ(stored(QStringLiteral("T_JYOKYO"), QStringLiteral("F_KOUJI_KAKAKU"), code).toDouble(), 305730);
+    }
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("T_JYOKYO"), QStringLiteral("F_KIJUN_JITENRITSU"), a).toDouble(), 100);
+}
+
 TEST_F(ClsJitenShuseiTTest, TheOwnPeriodsRateIsCurrencyRoundedAndProratedByItsDivisor) {
     // A rate of more decimals: its own period takes −0.0123, a newer full year the rate as it is.
     newFolder(QStringLiteral("20240401"));

@@ -1,6 +1,8 @@
 #include "core/reports/form6/Form6Model.h"
 
+#include "core/common/MduMain.h"
 #include "core/factor/ClsYouinAll.h"
+#include "core/platform/vb/VbString.h"
 
 namespace pel {
 
@@ -52,6 +54,23 @@ QString YouinForm6Model::TotalShuseiKakusaString(qint32 lnTreeIndex) {
 
 QString YouinForm6Model::PrintFugouFromIndex(qint32 lnTBLIndex) {
     return m_youin.PrintFugouFromIndex(lnTBLIndex);
+}
+
+namespace {
+
+bool rated(Form6Model& obYouin, qint32 lnTBLIndex, const QString& szJyokenName, const QString& szKomokuName) {
+    return !Trim(obYouin.RankValue(lnTBLIndex, szJyokenName, szKomokuName)).isEmpty() ||
+           NzVal(obYouin.ShuseiKakusaString(lnTBLIndex, szJyokenName, szKomokuName, 0, QString())) != 0;
+}
+
+}  // namespace
+
+QString RatedRoadItem(Form6Model& obYouin, qint32 lnTBLIndex, const QString& szJyokenName) {
+    const QString road = QStringLiteral("道路の位置・規模・系統等");
+    const QString fronting = QStringLiteral("道路の位置・規模・系統等-接面のとき");
+    if (!rated(obYouin, lnTBLIndex, szJyokenName, road) && rated(obYouin, lnTBLIndex, szJyokenName, fronting))
+        return fronting;
+    return road;
 }
 
 }  // namespace pel

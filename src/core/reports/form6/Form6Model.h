@@ -34,6 +34,13 @@ public:
     virtual QString PrintFugouFromIndex(qint32 lnTBLIndex) = 0;
 };
 
+// The road of prospective residential land (道路の位置・規模・系統等) is rated on its own row or, for
+// a land fronting the road, on the row 道路の位置・規模・系統等-接面のとき, and the condition's ratio
+// takes whichever of the two holds the rating. The item a page prints for the road of the tree
+// row under the condition: the fronting row when it is rated (a rank or a non-zero differential)
+// and the road row is not, else the road row. Errors of the model go to the caller.
+QString RatedRoadItem(Form6Model& obYouin, qint32 lnTBLIndex, const QString& szJyokenName);
+
 // The form-6 view of a ClsYouinAll, which stays the caller's.
 class YouinForm6Model : public Form6Model {
 public:

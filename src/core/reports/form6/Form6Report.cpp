@@ -580,6 +580,8 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
             break;
         }
     }
+    if (row.ratedRoad)
+        skip([&] { komoku = RatedRoadItem(obYouin, lnTreeIndex, row.jyoken); });
     if (!finished) {
         if (row.scale.isEmpty()) {
             rank = written;

@@ -157,6 +157,9 @@ struct SurveyRow {
     QList<SurveyMark> marks = {};
     // The differential cell gets "－  " before the differential.
     bool dashFirst = false;
+    // The road of prospective residential land: the rank and differential are those of the road
+    // row or of its fronting row, whichever is rated (RatedRoadItem).
+    bool ratedRoad = false;
 };
 // The rows of 6-1 of the region kind (with bSuburban, of the suburban commercial sheet), and the
 // row from which the second filler writes (0: one filler); whether that filler begins with the

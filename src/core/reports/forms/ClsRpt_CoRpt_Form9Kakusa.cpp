@@ -90,6 +90,9 @@ private:
             if (m_page.circles.contains(m_youto))
                 item(name, tree, jyoken.name, it.komoku, jyoken.factor);
             break;
+        case KakusaCell::Road:
+            item(name, tree, jyoken.name, RatedRoadItem(m_model, tree, jyoken.name), jyoken.factor);
+            break;
         case KakusaCell::Species: {
             item(name, tree, jyoken.name, it.komoku, jyoken.factor);
             // The species the standard land is rated on follows in the same cell.

@@ -29,6 +29,7 @@ enum class KakusaCell {
     MarkedUses,  // the item rule only for the use names with a circle mark (9-4's 舗装 and 歩道)
     Species,     // the item rule, then again for the tree-species item the standard land is rated on
     Combined,    // one cell for the sum of the five price-level and deduction items (田地, 畑地)
+    Road,        // the item rule for the road item or its fronting row, whichever is rated (宅地見込地)
 };
 
 struct KakusaItem {

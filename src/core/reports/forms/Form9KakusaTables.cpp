@@ -37,6 +37,8 @@ KakusaJyoken with(KakusaJyoken j, const QString& komoku, KakusaCell cell) {
 }
 
 const QString kCombined = QStringLiteral("管理の程度");
+// The road of prospective residential land: its cell prints the fronting row when that is rated.
+const QString kRoad = QStringLiteral("道路の位置・規模・系統等");
 
 QList<KakusaPage> makePages() {
     QList<KakusaPage> pages;
@@ -92,12 +94,12 @@ QList<KakusaPage> makePages() {
     pages.append(KakusaPage{
         QStringLiteral("9-7"), QStringLiteral("Rpt_09-07_Mikomi_09"), QStringLiteral("宅地見込地地域"),
         {"大中規模開発地域", "小規模開発地域"}, false,
-        {factor(kKakuchi, {"道路の位置・規模・系統等", "画地の形状・間口・奥行等", "高圧線下地-総面積に対し"}),
+        {with(factor(kKakuchi, {kRoad, "画地の形状・間口・奥行等", "高圧線下地-総面積に対し"}), kRoad, KakusaCell::Road),
          factor(kGyosei, {"用途地域等の地域・地区等"}), factor(kSonota, {"地盤の高低等", "その他"})}});
     pages.append(KakusaPage{
         QStringLiteral("9-8"), QStringLiteral("Rpt_09-08_MikomiShoukibo_09"), QStringLiteral("宅地見込地地域（小規模開発）"),
         {}, false,
-        {factor(kGairo, {"道路の位置・規模・系統等"}), plain(kKankyo, {"住宅地域等の性格規模等", "市街化進行の程度"}),
+        {with(factor(kGairo, {kRoad}), kRoad, KakusaCell::Road), plain(kKankyo, {"住宅地域等の性格規模等", "市街化進行の程度"}),
          factor(kKakuchi, {"地積", "間口狭小", "奥行逓減", "奥行短小", "奥行長大", "不整形地", "三角地", "角地",
                            "準角地", "二方路", "三方路", "袋地", "崖地等", "私道減価", "高圧線下地"}),
          factor(QStringLiteral("宅地造成条件"), {"難易及び必要の程度（価格水準低）", "宅地としての有効利用度"}),

@@ -326,6 +326,41 @@ TEST_F(Form6KobetsuTest, ProspectiveResidentialRows) {
     }
 }
 
+// The road of prospective residential land is rated on its own row or, for a site on the road, on
+// the fronting row: the sheet prints the rank and differential of the row rated, so that the
+// condition's cells multiply to its total (0.95 × 0.90 × 1.00 = 85.50).
+TEST_F(Form6KobetsuTest, TheProspectiveResidentialRoadPrintsTheRowItIsRatedOn) {
+    const QString road = QStringLiteral("道路の位置・規模・系統等");
+    struct Case {
+        const char* what;
+        const char* kubun;
+        QString ratedOn;
+    };
+    const Case cases[] = {
+        {"on the road, rated on the fronting row", "接面", road + QStringLiteral("-接面のとき")},
+        {"on the road, rated on the road row", "接面", road},
+        {"off the road", "非接面", road},
+    };
+    for (const Case& c : cases) {
+        FakeForm6Model m(5, QStringLiteral("大中規模開発地域"));
+        m.addRow(2, QStringLiteral("類似1"));
+        m.addRow(5, QStringLiteral("取－１"), 11);
+        m.setItem(2, kKakuchi, road + QStringLiteral("-区分"), QString::fromUtf8(c.kubun));
+        m.setItem(2, kKakuchi, c.ratedOn, QStringLiteral("5"), QStringLiteral("劣る"), QStringLiteral("0.95"));
+        m.setItem(2, kKakuchi, QStringLiteral("画地の形状・間口・奥行等"), QString(), QStringLiteral("劣る"),
+                  QStringLiteral("0.90"));
+        m.setItem(2, kKakuchi, QStringLiteral("高圧線下地-総面積に対し"), QString(), QString(), QStringLiteral("1.00"));
+        m.setJyokenTotal(2, kKakuchi, QStringLiteral("85.50"));
+        const PageRecord page = print(m);
+        EXPECT_EQ(page.values.value(QStringLiteral("F_KAKUSA1_1")), QStringLiteral("0.95")) << c.what;
+        EXPECT_TRUE(page.shown.contains(QStringLiteral("F_CIR1_3_1"))) << c.what;
+        double product = 100;
+        for (int n = 1; n <= 3; ++n)
+            product *= page.values.value(QStringLiteral("F_KAKUSA%1_1").arg(n)).toDouble();
+        EXPECT_NEAR(product, page.values.value(QStringLiteral("F_TOTALKAKUSA1_1")).toDouble(), 0.005) << c.what;
+    }
+}
+
 TEST_F(Form6KobetsuTest, EveryTemplateNameIsWrittenAndEveryNameWrittenIsOnTheTemplate) {
     struct Sheet6 {
         qint32 kind;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/common/MduMain.h"
 #include "core/factor/ClsKomokuData.h"
 #include "core/platform/workbook/Xlsx.h"
 #include "core/records/MduPelvaro.h"
@@ -312,6 +313,56 @@ TEST_F(Form9KakusaTest, TheUndevelopedLandPagePrintsEveryItemAsAFactor) {
         EXPECT_EQ(pages[0].values.value(QStringLiteral("F_DATA%1_1").arg(n)),
                   n == 4 ? QStringLiteral("0.98") : QStringLiteral("1.00"))
             << n;
+}
+
+// On every page each condition's printed cells give its printed ratio: factor cells multiply,
+// plain cells add. Both parcels rate every item cell of the page (−1.0, −2.0, −3.0 by turns; the
+// species and summed cells have their own tests), and the model's ratio of a condition is that of
+// all the items rated, as the engine's. On the prospective residential pages B1 fronts the road
+// and is rated on the fronting row 道路の位置・規模・系統等-接面のとき, B2 on the road row itself.
+TEST_F(Form9KakusaTest, EachConditionsPrintedCellsGiveItsPrintedRatio) {
+    const QString fronting = QStringLiteral("道路の位置・規模・系統等-接面のとき");
+    for (const KakusaPage& page : kakusaPages()) {
+        SCOPED_TRACE(page.page.toStdString());
+        Area area(page.circles.isEmpty() ? page.title : page.circles.first(), 2);
+        for (const qint32 tree : {2, 3}) {
+            int turn = 0;
+            for (const KakusaJyoken& jyoken : page.jyoken) {
+                double product = 1;
+                double sum = 0;
+                for (const KakusaItem& item : jyoken.items) {
+                    if (item.cell == KakusaCell::Species || item.cell == KakusaCell::Combined)
+                        continue;
+                    const double d = -double(turn++ % 3 + 1);
+                    const QString komoku = item.cell == KakusaCell::Road && tree == 2 ? fronting : item.komoku;
+                    area.model.setItem(tree, jyoken.name, komoku, QString(), QStringLiteral("劣る"),
+                                       QString::number(d, 'f', 1));
+                    product *= 1 + d / 100;
+                    sum += d;
+                }
+                area.model.setJyokenTotal(tree, jyoken.name,
+                                          QString::number(jyoken.factor ? product * 100 : 100 + sum, 'f', 2));
+            }
+        }
+        const QList<PageRecord> pages = print(page.page, area, true);
+        ASSERT_EQ(pages.size(), 1);
+        for (int i = 1; i <= 2; ++i) {
+            int n = 0;
+            int k = 0;
+            for (const KakusaJyoken& jyoken : page.jyoken) {
+                double product = 1;
+                double sum = 0;
+                for (qsizetype m = 0; m < jyoken.items.size(); ++m) {
+                    const double cell = NzVal(pages[0].values.value(QStringLiteral("F_DATA%1_%2").arg(++n).arg(i)));
+                    product *= cell;
+                    sum += cell;
+                }
+                const double ratio = pages[0].values.value(QStringLiteral("F_T%1_BUNSHI_%2").arg(++k).arg(i)).toDouble();
+                EXPECT_NEAR(jyoken.factor ? product * 100 : 100 + sum, ratio, 0.01)
+                    << "parcel " << i << " " << jyoken.name.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(Form9KakusaTest, EveryTemplateNameIsWrittenAndEveryNameWrittenIsOnTheTemplate) {

@@ -8,6 +8,7 @@
 #include "core/reports/forms/HijunForms.h"
 #include "core/reports/ProgramTemplates.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
+#include "core/timeadjust/HendoPeriodRows.h"
 #include "support/CaseFolder.h"
 #include "support/DbFixtures.h"
 #include "support/Form6Fixtures.h"
@@ -233,6 +234,87 @@ TEST_F(HijunFormsTest, Form3ColumnsComeInTheFormsOrderWithTheirCorrections) {
         {"F_HIJUN_RIYU_1", "取引事例を重視した。"},
         {"F_HYOJUN_FUGOU_2", nullptr},
     });
+}
+
+// The figures of a printed column: "321,657" → 321657; "/" (no regional correction) → 100.
+double printed(const PageRecord& page, const QString& stem, int c) {
+    const QString text = page.values.value(QStringLiteral("%1_1_%2").arg(stem).arg(c));
+    if (text == QStringLiteral("/"))
+        return 100;
+    bool ok = false;
+    const double value = QString(text).remove(QLatin1Char(',')).toDouble(&ok);
+    EXPECT_TRUE(ok) << stem.toStdString() << "_1_" << c << " = " << text.toStdString();
+    return value;
+}
+
+// The case of form 3 with the rates of two periods stored for every area (2023: 2.3, 2022: −1.5)
+// and every rate and price recalculated as the title page does; area `twin` adopts a published
+// point priced and dated as the area `points`' own (300,000, 1 January 2024), saved by the
+// comparison card where `points`' is left by the land-price import. Each column's trial price is
+// its price × 事情 × 時点 × 標準化 × 地域 as printed, truncated to the yen, and the two points print
+// alike.
+TEST_F(HijunFormsTest, Form3TrialPricesAgreeWithTheirPrintedFactors) {
+    Form3Case kase(app.path(QStringLiteral("Case")));
+    CaseFolder& folder = kase.folder;
+    const qint32 twin = folder.addArea(5);
+    setArea(folder, twin, QStringLiteral("7"), 0, s("カードの公示地"));
+    adoptPoint(folder, twin, CaseFolder::kKouji, s("北"), QStringLiteral("北-1"), 0);
+    folder.saveAsTheCard(CaseFolder::kKouji,
+                         folder.hikaku().scalar(QStringLiteral("SELECT F_CODE FROM T_KOUJI WHERE F_NUMBER1 = ?"), {s("北")}).toInt());
+    const QStringList starts = {QStringLiteral("20230701"), QStringLiteral("20220701")};
+    for (const qint32 area : {kase.mixed, kase.cases, kase.points, kase.bare, twin}) {
+        for (const auto& [from, nintei] : {std::pair{QStringLiteral("20230701"), 2.3}, {QStringLiteral("20220701"), -1.5}}) {
+            clsTOMHendo row;
+            row.Clear();
+            row.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), area);
+            row.setCOLDATA(QStringLiteral("F_NENDO"), from.left(4));
+            row.setCOLDATA(QStringLiteral("F_FROM"), from);
+            row.setCOLDATA(QStringLiteral("F_HENDO_NINTEI"), nintei);
+            ASSERT_TRUE(SaveHendoPeriod(folder.osmira(), row, starts));
+        }
+    }
+    {
+        ClsJitenShuseiT recalc;
+        recalc.DBPath(folder.path());
+        recalc.LoadData();
+        recalc.SaveData(true);
+    }
+
+    auto job = jobOn(folder);
+    for (const qint32 code : {kase.mixed, kase.cases, kase.points, twin}) {
+        auto area = areaRecord(folder, code);
+        qint32 panel = 1;
+        ASSERT_TRUE(job->Print03(*area, panel));
+    }
+    const QList<PageRecord> made = pages(*job);
+    ASSERT_EQ(made.size(), 4);
+    int columns = 0;
+    for (const PageRecord& page : made) {
+        for (int c = 1; c <= 4; ++c) {
+            if (!page.values.contains(QStringLiteral("F_SHISAN_KAKAKU_1_%1").arg(c)))
+                continue;
+            ++columns;
+            const auto ratio = [&](const char* stem) {
+                return printed(page, QStringLiteral("F_%1_BUNSHI").arg(QLatin1String(stem)), c) /
+                       printed(page, QStringLiteral("F_%1_BUNBO").arg(QLatin1String(stem)), c);
+            };
+            const double expected = printed(page, QStringLiteral("F_KAKAKU"), c) * ratio("JIJYO") * ratio("JITEN") *
+                                    ratio("HYOJUN") * ratio("CHIIKI");
+            const double shisan = printed(page, QStringLiteral("F_SHISAN_KAKAKU"), c);
+            EXPECT_LE(shisan, expected + 1e-6) << page.sheet.toStdString() << " column " << c;
+            EXPECT_GT(shisan + 1, expected) << page.sheet.toStdString() << " column " << c;
+        }
+    }
+    EXPECT_EQ(columns, 4 + 4 + 2 + 1);
+    // 1 January 2024: six months of 2023 at 2.3.
+    for (const PageRecord* page : {&made[2], &made[3]}) {
+        expectCells(*page, {
+            {"F_JITEN_MONTH_1_1", "( 6ヶ月修正 )"},
+            {"F_JITEN_BUNSHI_1_1", "101.15"},
+            {"F_KAKAKU_1_1", "300,000"},
+            {"F_SHISAN_KAKAKU_1_1", "303,450"},
+        });
+    }
 }
 
 TEST_F(HijunFormsTest, Form3SecondPanelsAndAreasWithoutCases) {
