@@ -56,8 +56,9 @@ struct DrawnText::Shaped {
 };
 
 const DrawnText::Shaped& DrawnText::shape(const QFont& font, const QString& text, const QTextOption& option,
-                                          double width, const QPaintDevice* device) {
+                                          double width, double height, const QPaintDevice* device) {
     const QString key = font.key() + QLatin1Char('|') + QString::number(width) + QLatin1Char('|') +
+                        QString::number(height) + QLatin1Char('|') + QString::number(int(option.alignment())) + QLatin1Char('|') +
                         QString::number(int(option.wrapMode())) + QLatin1Char('|') + text;
     if (const auto it = m_shaped.constFind(key); it != m_shaped.constEnd())
         return **it;
@@ -84,7 +85,27 @@ const DrawnText::Shaped& DrawnText::shape(const QFont& font, const QString& text
         shaped->raws.insert(*it, raw);
         return *it;
     };
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    // Lines wholly outside the rectangle are not drawn.
+    double total = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        total += layout.lineAt(i).height();
+    double top = 0;
+    if (option.alignment() & Qt::AlignVCenter)
+        top = (height - total) / 2;
+    else if (option.alignment() & Qt::AlignBottom)
+        top = height - total;
+    int firstLine = -1, lastLine = -1;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (height > 0 && (top + line.y() >= height || top + line.y() + line.height() <= 0))
+            continue;
+        if (firstLine < 0)
+            firstLine = i;
+        lastLine = i;
+    }
+    const int from = firstLine < 0 ? 0 : layout.lineAt(firstLine).textStart();
+    const int to = lastLine < 0 ? 0 : layout.lineAt(lastLine).textStart() + layout.lineAt(lastLine).textLength();
+    for (const QGlyphRun& run : layout.glyphRuns(from, to - from)) {
         const QString face = faceOf(run.rawFont());
         for (const quint32 g : run.glyphIndexes())
             if (g != 0)  // the missing glyph: the engine's code 0 of every font
@@ -119,7 +140,7 @@ const DrawnText::Shaped& DrawnText::shape(const QFont& font, const QString& text
     return **m_shaped.insert(key, std::move(shaped));
 }
 
-void DrawnText::add(const QFont& font, QStringView text, const QTextOption& option, double width,
+void DrawnText::add(const QFont& font, QStringView text, const QTextOption& option, double width, double height,
                     const QPaintDevice* device) {
     const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) + QLatin1Char('|') +
                         QString::number(int(font.style()));
@@ -129,7 +150,7 @@ void DrawnText::add(const QFont& font, QStringView text, const QTextOption& opti
     for (const char32_t c : text.toUcs4())
         face.characters.insert(c);
 
-    const Shaped& shaped = shape(font, text.toString(), option, width, device);
+    const Shaped& shaped = shape(font, text.toString(), option, width, height, device);
     for (const Shaped::Glyph& g : shaped.drawn) {
         Glyphs& glyphs = m_glyphs[g.face];
         if (!glyphs.raw.isValid())
@@ -229,6 +250,47 @@ bool numberedAsDrawn(const std::map<uint, QString>& map, const DrawnText::Glyphs
     return true;
 }
 
+// Where the engine drew glyphs that the record lacks (or the other way round), the numbering
+// still holds between them: a code the engine left without an entry takes the glyph the record
+// has at the same distance from the entries on both sides of it, when both agree on it.
+bool addMissing(std::map<uint, QString>& map, const DrawnText::Glyphs& glyphs) {
+    if (!glyphs.raw.isValid() || map.empty())
+        return false;
+    QHash<quint32, qsizetype> position;  // glyph → its number in the record
+    for (qsizetype i = 0; i < glyphs.order.size(); ++i)
+        position.insert(glyphs.order.at(i), i + 1);
+    // The shift between the engine's code and the record's number, at each entry written.
+    std::map<uint, qsizetype> shift;
+    for (const auto& [code, mapped] : map) {
+        const QList<quint32> own = glyphs.raw.glyphIndexesForString(mapped);
+        if (code > 0 && own.size() == 1 && position.contains(own.first()))
+            shift[code] = position.value(own.first()) - qsizetype(code);
+    }
+    if (shift.empty())
+        return false;
+    const uint last = shift.rbegin()->first;
+    bool added = false;
+    for (uint code = 1; code < last; ++code) {
+        if (map.count(code))
+            continue;
+        const auto after = shift.upper_bound(code);
+        if (after == shift.begin() || after == shift.end())
+            continue;
+        const auto before = std::prev(after);
+        if (before->second != after->second)
+            continue;
+        const qsizetype number = qsizetype(code) + before->second;
+        if (number < 1 || number > glyphs.order.size())
+            continue;
+        const QSet<QString> texts = glyphs.texts.value(glyphs.order.at(number - 1));
+        if (texts.size() != 1 || texts.cbegin()->isEmpty())
+            continue;
+        map[code] = *texts.cbegin();
+        added = true;
+    }
+    return added;
+}
+
 // The character map of a ToUnicode stream, mended; empty when nothing changes or the map is not
 // laid out as the engine writes it. `glyphs` are the glyphs drawn with the map's font, when known.
 QByteArray mendedMap(const QByteArray& stream, const QList<GlyphIndex>& faces, const DrawnText::Glyphs* glyphs) {
@@ -289,6 +351,8 @@ QByteArray mendedMap(const QByteArray& stream, const QList<GlyphIndex>& faces, c
         }
         return changed ? rewritten(text, first, last, map) : QByteArray();
     }
+    if (glyphs)
+        changed = addMissing(map, *glyphs);
     for (auto& [code, mapped] : map) {
         const QList<uint> points = mapped.toUcs4();
         if (points.size() != 1 || points.first() == 0)

@@ -18,9 +18,10 @@ namespace pel {
 // shaping chose for them.
 class DrawnText {
 public:
-    // Records a text drawn with QPainter::drawText(QRectF of `width`, text, option) in `font` on
-    // `device`.
-    void add(const QFont& font, QStringView text, const QTextOption& option, double width, const QPaintDevice* device);
+    // Records a text drawn with QPainter::drawText(QRectF of `width` by `height`, text, option) in
+    // `font` on `device`.
+    void add(const QFont& font, QStringView text, const QTextOption& option, double width, double height,
+             const QPaintDevice* device);
 
     struct Face {
         QFont font;
@@ -41,7 +42,7 @@ public:
 private:
     struct Shaped;
     const Shaped& shape(const QFont& font, const QString& text, const QTextOption& option, double width,
-                        const QPaintDevice* device);
+                        double height, const QPaintDevice* device);
     QHash<QString, Face> m_faces;  // keyed by family, weight and slant
     QHash<QString, Glyphs> m_glyphs;
     QHash<QString, std::shared_ptr<const Shaped>> m_shaped;  // by font, width, wrapping and text
@@ -59,8 +60,10 @@ private:
 // The engine numbers a font's glyphs in the order they were first drawn, so the glyphs recorded
 // while painting tell which glyph each code of the PDF stands for. Where that numbering agrees with
 // every entry the engine wrote, each code gets the text drawn with its glyph, when exactly one text
-// was. Where it does not, the entries written are still mended by character: each is set to the
-// character drawn with its glyph, when exactly one was.
+// was. Where it does not (the engine leaves out what the clip hides), a code left without an entry
+// takes the text of the glyph at the same distance from the entries on both sides of it, and the
+// entries written are mended by character: each is set to the character drawn with its glyph,
+// when exactly one was.
 //
 // True when the file was read and, where a map needed it, rewritten; false with the reason in
 // `message` when it could not be. A file whose layout is not the engine's is left as it is.

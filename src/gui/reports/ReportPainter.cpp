@@ -121,7 +121,7 @@ public:
 private:
     void put(const QRectF& rect, const QString& text, const QTextOption& option) {
         if (m_drawn)
-            m_drawn->add(m_p.font(), text, option, rect.width(), m_p.device());
+            m_drawn->add(m_p.font(), text, option, rect.width(), rect.height(), m_p.device());
         m_p.drawText(rect, text, option);
     }
 

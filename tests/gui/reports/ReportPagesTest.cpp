@@ -731,6 +731,12 @@ TEST(ReportPainterTest, APdfsTextIsTheTextPrinted) {
             s.setStyle(row, 1, style);
             s.setText(row++, 1, t);
         }
+    // A wrapped text whose lines reach past its short cell, drawn first.
+    CellStyle wrapped;
+    wrapped.wrap = true;
+    s.columnWidths.insert(3, 5);
+    s.setStyle(1, 3, book->addStyle(wrapped));
+    s.setText(1, 3, QStringLiteral("北 B8 上 C9-3 南 以 東"));
     const QString text = pdfText(ReportPages(only(book)), QStringLiteral("-raw"));
     ASSERT_FALSE(text.isEmpty());
     for (const QString& t : texts)
