@@ -22,9 +22,10 @@ namespace pel {
 //     ...                                      // more pages
 //     EndPrintJob(ePrintMode, 1);              // 1 previews, 2 writes szPdfPath, else prints
 //
-// How a page lies on paper comes from the form's page setup (paper, orientation) and from
-// KP_PRINT.Ini of the program folder, section "印刷設定": "倍率" the scale in percent (50 to 400,
-// else 100), "X座標" and "Y座標" the shift in millimetres (minus left and up).
+// How a page lies on paper comes from the form's page setup (paper, orientation, and its scale or
+// "fit to", margins and centring, as any sheet prints) and from KP_PRINT.Ini of the program folder,
+// section "印刷設定": "倍率" the scale in percent (50 to 400, else 100) applied on top of the page
+// setup's, "X座標" and "Y座標" the shift in millimetres (minus left and up).
 //
 // Errors go to the caller, whose handler abandons the job: a form file that is missing or cannot
 // be read, a job ended without a drawing layer or whose output failed.

@@ -67,6 +67,22 @@ QList<QPair<int, int>> cut(int first, int last, double room, double scale,
     return runs;
 }
 
+// The scale a sheet prints at by its page setup: its own percent, or, fitted to pages, the largest
+// whole percent (at most 100 %, at least 10 %) at which a range of `size` fills the pages asked for
+// in a room of roomW by roomH.
+double sheetScale(const PageSetup& setup, const QSizeF& size, double roomW, double roomH) {
+    if (!setup.fitToPage)
+        return std::clamp(setup.scale, 10, 400) / 100.0;
+    double scale = 1.0;
+    if (setup.fitWidth > 0 && size.width() > 0)
+        scale = std::min(scale, roomW * setup.fitWidth / size.width());
+    if (setup.fitHeight > 0 && size.height() > 0)
+        scale = std::min(scale, roomH * setup.fitHeight / size.height());
+    // A whole percent, rounded down as spreadsheets do; the small allowance keeps an exact
+    // percent that the division left a hair short of it.
+    return std::max(std::floor(scale * 100 + 1e-9), 10.0) / 100;
+}
+
 }  // namespace
 
 double SheetGeometry::columnX(int column) const {
@@ -117,29 +133,29 @@ void ReportPages::paginate(int sheetIndex) {
     const double roomH = std::max(1.0, base.paperSize.height() - margins.top() - margins.bottom());
     const QRectF whole = g.area(range.row1, range.col1, range.row2, range.col2);
 
+    // A form page is laid out by its sheet's page setup, like any sheet, and then enlarged or
+    // reduced by the form kit's scale; the paper is the form's.
+    const double scale = sheetScale(setup, whole.size(), roomW, roomH);
+    const auto centred = [&](const QRectF& area, double at) {
+        double x = margins.left(), y = margins.top();
+        if (setup.centerHorizontally)
+            x += (roomW - area.width() * at) / 2;
+        if (setup.centerVertically)
+            y += (roomH - area.height() * at) / 2;
+        return QPointF(x, y);
+    };
     if (form) {
         PrintedPage p = base;
-        p.scale = std::max(1, rs.placement->scalePercent) / 100.0;
+        p.scale = scale * std::max(1, rs.placement->scalePercent) / 100.0;
         p.row1 = range.row1, p.row2 = range.row2, p.col1 = range.col1, p.col2 = range.col2;
-        p.origin = QPointF(margins.left() + rs.placement->originX / 100.0 * kPointsPerMm,
-                           margins.top() + rs.placement->originY / 100.0 * kPointsPerMm);
+        p.origin = centred(whole, p.scale) + QPointF(rs.placement->originX / 100.0 * kPointsPerMm,
+                                                     rs.placement->originY / 100.0 * kPointsPerMm);
         m_pages.append(p);
         return;
     }
 
-    double scale = std::clamp(setup.scale, 10, 400) / 100.0;
-    QList<int> breaks = sheet.rowBreaks;
-    if (setup.fitToPage) {
-        scale = 1.0;
-        if (setup.fitWidth > 0 && whole.width() > 0)
-            scale = std::min(scale, roomW * setup.fitWidth / whole.width());
-        if (setup.fitHeight > 0 && whole.height() > 0)
-            scale = std::min(scale, roomH * setup.fitHeight / whole.height());
-        // A whole percent, rounded down as spreadsheets do; the small allowance keeps an exact
-        // percent that the division left a hair short of it.
-        scale = std::max(std::floor(scale * 100 + 1e-9), 10.0) / 100;
-        breaks.clear();
-    }
+    // "Fit to" pages ignore the row breaks.
+    const QList<int> breaks = setup.fitToPage ? QList<int>() : sheet.rowBreaks;
     base.scale = scale;
     const auto colRuns = cut(range.col1, range.col2, roomW, scale, [&g](int a, int b) { return g.columnX(b + 1) - g.columnX(a); }, {});
     const auto rowRuns = cut(range.row1, range.row2, roomH, scale, [&g](int a, int b) { return g.rowY(b + 1) - g.rowY(a); }, breaks);
@@ -147,13 +163,7 @@ void ReportPages::paginate(int sheetIndex) {
         for (const auto& [r1, r2] : rowRuns) {
             PrintedPage p = base;
             p.row1 = r1, p.row2 = r2, p.col1 = c1, p.col2 = c2;
-            const QRectF area = g.area(r1, c1, r2, c2);
-            double x = margins.left(), y = margins.top();
-            if (setup.centerHorizontally)
-                x += (roomW - area.width() * scale) / 2;
-            if (setup.centerVertically)
-                y += (roomH - area.height() * scale) / 2;
-            p.origin = QPointF(x, y);
+            p.origin = centred(g.area(r1, c1, r2, c2), scale);
             m_pages.append(p);
         }
     }

@@ -30,8 +30,10 @@ namespace pel {
 // most 100 %, at least 10 %) at which the range fills the pages asked for, and then ignore the row
 // breaks, as a spreadsheet does. A page centred on its paper is centred within the margins.
 //
-// A form page (a ReportSheet with a placement) is one page: the range printed at the form's scale
-// on the form's paper, at the sheet's margins moved by the form's origin.
+// A form page (a ReportSheet with a placement) is one page on the form's paper: the range laid out
+// as the sheet's page setup asks (its scale or "fit to", its margins and centring), then enlarged
+// or reduced by the form's scale and moved by the form's origin. A form fitted to one page at the
+// form kit's 100 % thus keeps every column inside the margins.
 //
 // Column widths are kept in the spreadsheet's character units: a width is a number of the digits
 // of the workbook's default font (the font of style 0) plus 5 pixels of padding, at 96 pixels to

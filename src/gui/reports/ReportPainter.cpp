@@ -56,6 +56,13 @@ Qt::Alignment verticalFlag(VAlign v) {
     }
 }
 
+// Whether a text is one figure: a sign, digits grouped by commas or not, a decimal part
+// ("1,999,999,923", "-12.5", "△1,000").
+bool isFigure(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+△▲]?(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d+)?\\s*$"));
+    return figure.match(text).hasMatch();
+}
+
 // Draws one page: holds what the page's cells share.
 class PageDrawer {
 public:
@@ -114,7 +121,7 @@ public:
 private:
     void put(const QRectF& rect, const QString& text, const QTextOption& option) {
         if (m_drawn)
-            m_drawn->add(m_p.font(), text);
+            m_drawn->add(m_p.font(), text, option, rect.width(), rect.height(), m_p.device());
         m_p.drawText(rect, text, option);
     }
 
@@ -209,10 +216,13 @@ private:
         QFont f = font(style, k);
         const QRectF inner = toDevice.mapRect(box.adjusted(kTextPadding, 0, -kTextPadding, 0));
         m_p.setPen(colourOf(style.fontColor, Qt::black));
-        // A number is never printed in part: too wide for its cell, it prints as a row of "#".
-        // On paper it keeps within the cell's margins, clear of the cell's lines.
-        const bool number = cell.isNumber() && !style.vertical && !style.shrinkToFit;
-        if (number) {
+        // A figure, a number or a text that is one figure, is never printed in part nor split
+        // across lines: too wide for its cell, it takes a smaller font where the style shrinks,
+        // else it prints as a row of "#". On paper it keeps within the cell's margins, clear of
+        // the cell's lines.
+        const bool figure = !style.vertical && (cell.isNumber() || (style.wrap && isFigure(shown)));
+        const bool shrink = style.shrinkToFit && (!style.wrap || figure);
+        if (figure && !shrink) {
             const QFontMetricsF metrics(f, m_p.device());
             if (numberFit(metrics.horizontalAdvance(shown), inner.width(), inner.width()) == NumberFit::Marks)
                 shown = numberMarks(inner.width(), metrics.horizontalAdvance(QLatin1Char('#')));
@@ -223,10 +233,16 @@ private:
             m_p.restore();
             return;
         }
-        if (style.shrinkToFit && !style.wrap) {
-            const double width = QFontMetricsF(f, m_p.device()).horizontalAdvance(shown);
-            if (width > inner.width() && width > 0)
-                f.setPointSizeF(std::max(0.5 * k * m_fontFactor, f.pointSizeF() * inner.width() / width));
+        if (shrink) {
+            // A font does not shrink in proportion at every size: measured again until the text
+            // fits whole, down to half a point.
+            const double smallest = 0.5 * k * m_fontFactor;
+            for (int tries = 0; tries < 8; ++tries) {
+                const double width = QFontMetricsF(f, m_p.device()).horizontalAdvance(shown);
+                if (width <= inner.width() || width <= 0 || f.pointSizeF() <= smallest)
+                    break;
+                f.setPointSizeF(std::max(smallest, f.pointSizeF() * inner.width() / width * (tries == 0 ? 1 : 0.97)));
+            }
         }
         m_p.setFont(f);
         Qt::Alignment h = Qt::AlignLeft;
@@ -236,7 +252,7 @@ private:
         case HAlign::CenterAcross: h = Qt::AlignHCenter; break;
         case HAlign::Right: h = Qt::AlignRight; break;
         case HAlign::Distributed:
-            if ((!style.wrap || number) && !shown.contains(QLatin1Char('\n'))) {
+            if ((!style.wrap || figure) && !shown.contains(QLatin1Char('\n'))) {
                 distributed(inner, f, shown, v);
                 m_p.restore();
                 return;
@@ -246,7 +262,7 @@ private:
         default: break;
         }
         QTextOption option(h | v);
-        option.setWrapMode(style.wrap && !number ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        option.setWrapMode(style.wrap && !figure ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         put(inner, shown, option);
         m_p.restore();
     }

@@ -19,8 +19,10 @@ namespace pel {
 // across" centres over the following empty cells of the same alignment; "distributed" spreads the
 // characters over the cell; wrapped texts break at the cell's edge, shrunk ones take a smaller font,
 // vertical ones stand one character under another. A text too wide for its cell runs on over empty
-// neighbours, as in the spreadsheet; a number never prints in part: too wide for its cell, it prints
-// as a row of "#" filling the cell. Shapes holding a text print it in their own font and alignment.
+// neighbours, as in the spreadsheet; a figure (a number, or a text that is one figure such as
+// "1,999,999,923") never prints in part nor breaks across lines: too wide for its cell, it takes a
+// smaller font where the style shrinks to fit, else it prints as a row of "#" filling the cell.
+// Shapes holding a text print it in their own font and alignment.
 // Hidden shapes are not drawn.
 
 // The text a cell shows.

@@ -2,7 +2,11 @@
 
 #include "core/platform/archive/Archive.h"
 #include "core/platform/workbook/Xlsx.h"
+#include "core/reports/MduPrint.h"
+#include "core/reports/ProgramTemplates.h"
+#include "core/reports/forms/FormKitPages.h"
 #include "gui/reports/ReportPainter.h"
+#include "support/TestApp.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -161,6 +165,90 @@ TEST(ReportPagesTest, FormPagesTakeThePlacementsPaperScaleAndOrigin) {
     EXPECT_DOUBLE_EQ(p.scale, 1.22);
     EXPECT_NEAR(p.origin.x(), 36 - 5 * 72 / 25.4, 1e-9);
     EXPECT_NEAR(p.origin.y(), 72 + 2.5 * 72 / 25.4, 1e-9);
+}
+
+TEST(ReportPagesTest, FormPagesFitTheirSheetsPageSetupBeforeTheFormKitsScale) {
+    // 30 columns fitted to one page across: far wider than A4 at 100 %.
+    auto book = rowsBook(10);
+    Sheet& s = book->sheet(0);
+    s.setText(1, 30, QStringLiteral("端"));
+    s.pageSetup.fitToPage = true;
+    s.pageSetup.fitHeight = 0;
+    s.pageSetup.centerHorizontally = true;
+    struct Case {
+        int scalePercent;
+        int originX;
+    } cases[] = {{100, 0}, {50, 0}, {100, 1000}};
+    for (const Case& c : cases) {
+        FormPlacement placement;
+        placement.scalePercent = c.scalePercent;
+        placement.originX = c.originX;
+        const ReportPages pages({ReportSheet{book, 0, placement}});
+        ASSERT_EQ(pages.pageCount(), 1);
+        const PrintedPage& p = pages.page(0);
+        const double width = pages.geometry(0).area(p.row1, p.col1, p.row2, p.col2).width();
+        const double room = p.paperSize.width() - 2 * 0.7 * 72;
+        // Fitted to the width between the margins, then taken at the form kit's percent.
+        const double fitted = width * p.scale * 100 / c.scalePercent;
+        EXPECT_LE(fitted, room + 1e-6) << c.scalePercent;
+        EXPECT_GT(fitted, room * 0.95) << c.scalePercent;
+        // Centred on the paper, then moved by the form's origin.
+        EXPECT_NEAR(p.origin.x() + width * p.scale / 2, p.paperSize.width() / 2 + c.originX / 100.0 * 72 / 25.4, 1e-6);
+    }
+}
+
+namespace {
+
+// The form kit's pages of the program's own form files, each printed alone as the worksheet
+// screens print them.
+class FormKitPagesTest : public pel::test::AppTest {
+protected:
+    void SetUp() override {
+        crfJobState() = CrfJobState{};
+        QString message;
+        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
+    }
+    void TearDown() override {
+        crfJobState() = CrfJobState{};
+        AppTest::TearDown();
+    }
+    // The page of a form with every field holding a wide figure.
+    ReportSheet page(const QString& stem) {
+        crfJobState() = CrfJobState{};
+        CrfFormPtr form;
+        PrintCrfPage(form, crfFormPath(stem), 1, 0, 0, 0, true, QString());
+        for (const DefinedName& name : form->book->names())
+            SetCrfField(form, name.name, QStringLiteral("1,999,999,923"));
+        FlushCrfPage(form, 1);
+        return crfJobState().pages.value(0);
+    }
+};
+
+}  // namespace
+
+TEST_F(FormKitPagesTest, EveryUsedColumnOfAFormKitPageLiesInsideThePrintableWidth) {
+    for (const QString& stem : {form72::page1Stem(), form72::page2Stem(), form81::stem()}) {
+        const ReportSheet sheet = page(stem);
+        ASSERT_TRUE(sheet.book) << stem.toStdString();
+        const ReportPages pages({sheet});
+        ASSERT_EQ(pages.pageCount(), 1) << stem.toStdString();
+        const PrintedPage& p = pages.page(0);
+        const Sheet& form = sheet.book->sheet(sheet.sheetIndex);
+        const PageSetup& setup = form.pageSetup;
+        const CellArea used = usedRange(form);
+        EXPECT_LE(p.col1, used.col1) << stem.toStdString();
+        EXPECT_GE(p.col2, used.col2) << stem.toStdString();
+        EXPECT_GE(p.row2, used.row2) << stem.toStdString();
+        const QRectF area = pages.geometry(0).area(p.row1, p.col1, p.row2, p.col2);
+        const QRectF onPaper(p.origin, area.size() * p.scale);
+        const QRectF printable = QRectF(QPointF(0, 0), p.paperSize)
+                                     .adjusted(setup.leftMargin * 72, setup.topMargin * 72, -setup.rightMargin * 72,
+                                               -setup.bottomMargin * 72);
+        EXPECT_GE(onPaper.left(), printable.left() - 1e-6) << stem.toStdString();
+        EXPECT_LE(onPaper.right(), printable.right() + 1e-6) << stem.toStdString();
+        EXPECT_LE(onPaper.bottom(), printable.bottom() + 1e-6) << stem.toStdString();
+        EXPECT_GT(onPaper.width(), printable.width() * 0.9) << stem.toStdString() << ": fills the width";
+    }
 }
 
 TEST(ReportPagesTest, CentredPagesLieInTheMiddleOfTheirMargins) {
@@ -633,13 +721,22 @@ TEST(ReportPainterTest, APdfsTextIsTheTextPrinted) {
     gothic.fontName = QStringLiteral("ＭＳ Ｐゴシック");
     CellStyle boldMincho;
     boldMincho.bold = true;
-    const QStringList texts = {QStringLiteral("土地"), QStringLiteral("一 二 大 日 月 目 行"), QStringLiteral("評価・比準")};
+    // Digits beside Latin letters and full-width signs take other glyphs than their own.
+    const QStringList texts = {QStringLiteral("土地"), QStringLiteral("一 二 大 日 月 目 行"), QStringLiteral("評価・比準"),
+                               QStringLiteral("R5.3.1～R5.7.1"), QStringLiteral("A1"), QStringLiteral("A-1"),
+                               QStringLiteral("7ｍ以上")};
     int row = 1;
     for (const int style : {0, book->addStyle(gothic), book->addStyle(boldMincho)})
         for (const QString& t : texts) {
             s.setStyle(row, 1, style);
             s.setText(row++, 1, t);
         }
+    // A wrapped text whose lines reach past its short cell, drawn first.
+    CellStyle wrapped;
+    wrapped.wrap = true;
+    s.columnWidths.insert(3, 5);
+    s.setStyle(1, 3, book->addStyle(wrapped));
+    s.setText(1, 3, QStringLiteral("北 B8 上 C9-3 南 以 東"));
     const QString text = pdfText(ReportPages(only(book)), QStringLiteral("-raw"));
     ASSERT_FALSE(text.isEmpty());
     for (const QString& t : texts)
@@ -647,6 +744,65 @@ TEST(ReportPainterTest, APdfsTextIsTheTextPrinted) {
     // No stand-in of the radical blocks, and no hyphenation point for the middle dot.
     static const QRegularExpression standIns(QStringLiteral("[\\x{2E80}-\\x{2FDF}\\x{2027}\\t]"));
     EXPECT_FALSE(text.contains(standIns)) << text.toStdString();
+}
+
+TEST(ReportPainterTest, AFigureWrittenAsTextNeverBreaksAcrossLines) {
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    s.columnWidths.insert(2, 7);   // narrower than the figure
+    s.columnWidths.insert(4, 30);  // wide enough for it
+    for (int r = 1; r <= 9; r += 2)
+        s.rowHeights.insert(r, 48);  // room for three lines
+    const QString figure = QStringLiteral("1,999,999,923");
+    struct Case {
+        int row;
+        bool wrap, shrink, number;
+        bool marks;
+    } cases[] = {
+        {1, true, true, false, false},  // shrunk to fit
+        {3, true, false, false, true},  // printed as marks, as a number would be
+        {5, true, true, true, false},   // a number in the same cell shrinks too
+        {7, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        CellStyle style;
+        style.wrap = c.wrap;
+        style.shrinkToFit = c.shrink;
+        style.hAlign = HAlign::Right;
+        style.numberFormat = QStringLiteral("#,##0");
+        s.setStyle(c.row, 2, book->addStyle(style));
+        if (c.number)
+            s.setNumber(c.row, 2, 1999999923);
+        else
+            s.setText(c.row, 2, figure);
+    }
+    s.setText(9, 4, figure);  // the figure on one line at its full size
+    const ReportPages pages(only(book));
+    const QImage image = reportPageImage(pages, 0, 2 * kDpi);
+    const SheetGeometry& g = pages.geometry(0);
+    auto px = [&](int row, int col) { return SamplePage::pixels(pages, g.area(row, col, row, col), 2); };
+    const QRect whole = inkIn(image, px(9, 4).adjusted(2, 2, -2, -2));
+    ASSERT_FALSE(whole.isNull());
+    for (const Case& c : cases) {
+        const QRect cell = px(c.row, 2);
+        const QRect ink = inkIn(image, cell.adjusted(-cell.width(), 2, cell.width(), -2));
+        ASSERT_FALSE(ink.isNull()) << c.row;
+        EXPECT_LE(ink.height(), whole.height() + 2) << c.row << ": on one line";
+        EXPECT_GE(ink.left(), cell.left()) << c.row << ": inside its cell";
+        EXPECT_LE(ink.right(), cell.right()) << c.row << ": inside its cell";
+    }
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QStringList lines = pdfText(pages, QStringLiteral("-raw")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.simplified();
+    lines.removeAll(QString());
+    ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[0], figure);
+    EXPECT_TRUE(lines[1].contains(QRegularExpression(QStringLiteral("^#{3,}$")))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], figure);
+    EXPECT_EQ(lines[3], figure);
+    EXPECT_EQ(lines[4], figure);
 }
 
 TEST(ReportPainterTest, HairLinesAreSolidAndDistributedFiguresStayWhole) {
