@@ -309,8 +309,12 @@ bool HikakuCard::Save(const HikakuCardValues& values) {
             youin().SaveData();
         if (read) {
             HikakuCardToRecord(values, chiikiKbn(), *rec);
-            if (!rec->UpdateRec(*m_hikaku))
+            if (!rec->UpdateRec(*m_hikaku)) {
+                // A full disk names itself in the box rather than as a failed row.
+                if (const std::exception_ptr cause = takeWriteFailure())
+                    std::rethrow_exception(cause);
                 throw VbError(dberr::Generic, rec->TableName());
+            }
         }
         ReCalcJitenShusei(m_args.szPath);
         both.commit();

@@ -21,18 +21,45 @@ Database& OpenedDatabase(const std::shared_ptr<Database>& obDB) {
 }
 
 UnitOutcome writeUnit(Database& obDB, const std::function<void()>& write) {
-    return inOneTransaction(obDB, write) ? UnitOutcome::Written : UnitOutcome::Failed;
+    if (inOneTransaction(obDB, write))
+        return UnitOutcome::Written;
+    // The units after it would only meet the same end: the run stops here.
+    obDB.throwIfTransactionLost();
+    return UnitOutcome::Failed;
 }
+
+namespace {
+
+// The run's transaction is gone with everything it held: the cause, and that nothing was written.
+[[noreturn]] void throwNothingImported(const std::exception& cause) {
+    const ErrorReport report = errorReport(cause);
+    throw VbError(report.number, report.description + QStringLiteral("\r\n") + kNothingImported);
+}
+
+void commitRun(Transaction& run) {
+    try {
+        run.commit();
+    } catch (const std::exception& e) {
+        throwNothingImported(e);
+    }
+}
+
+}  // namespace
 
 void runUnits(Database& obDB, const std::function<void()>& units) {
     Transaction run(obDB);
     try {
         units();
+    } catch (const std::exception& e) {
+        if (obDB.transactionLost())
+            throwNothingImported(e);
+        commitRun(run);
+        throw;
     } catch (...) {
-        run.commit();
+        commitRun(run);
         throw;
     }
-    run.commit();
+    commitRun(run);
 }
 
 void writeFactorRow(Database& obDB, FactorRowRecord& obRow, const QVariant& vOwner, const QString& szCondition,

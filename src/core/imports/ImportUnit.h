@@ -27,14 +27,19 @@ Database& OpenedDatabase(const std::shared_ptr<Database>& obDB);
 // Runs one unit in one transaction: write does the unit's writes, each answer of a member that
 // answers False instead of raising passed through requireSuccess. Any failure rolls the unit back
 // whole, so that a comparable never keeps half of an update, and no factor row lands under the key
-// another comparable's failed insert left in the record.
+// another comparable's failed insert left in the record. When the failure ended the enclosing
+// run's transaction as well (a full disk), the run is over: its error is raised.
 UnitOutcome writeUnit(Database& obDB, const std::function<void()>& write);
 
 // Runs the units of one import run (units calls writeUnit for each) in one enclosing transaction,
 // committed at the end, so that the database file is synchronised once per run instead of once
 // per unit; a unit failing inside is still rolled back alone. When the run stops on an
 // unexpected error, the units written so far are committed before the error goes on.
+// When the run's transaction itself is lost (SQLite ended it, or its commit failed), nothing of
+// the run is written: raises the cause's number with its description and, on a line of its own,
+// kNothingImported.
 void runUnits(Database& obDB, const std::function<void()>& units);
+inline const QString kNothingImported = QStringLiteral("この取込のﾃﾞｰﾀは1件も書き込まれていません。");
 
 // Writes one factor row of the owner: the row of the owner, condition and item when there is one
 // (its print flag, rank and differentials kept, only F_DATA new), otherwise a new row with print

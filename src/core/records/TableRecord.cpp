@@ -329,6 +329,7 @@ bool TableRecord::ReadPrimary(Database& obDB) {
 }
 
 bool TableRecord::InsertRec(Database& obDB) {
+    clearWriteFailure();
     try {
         RecordsetPtr rs = obDB.openTable(m_def.name());
         rs->addNew();
@@ -339,11 +340,13 @@ bool TableRecord::InsertRec(Database& obDB) {
         rs->update();
         return true;
     } catch (const std::exception&) {
+        noteWriteFailure(std::current_exception());
         return false;
     }
 }
 
 bool TableRecord::UpdateRec(Database& obDB) {
+    clearWriteFailure();
     try {
         const Condition where = conditionOn({QStringLiteral("F_CODE")});
         RecordsetPtr rs =
@@ -355,6 +358,7 @@ bool TableRecord::UpdateRec(Database& obDB) {
         rs->update();
         return true;
     } catch (const std::exception&) {
+        noteWriteFailure(std::current_exception());
         return false;
     }
 }
@@ -416,19 +420,26 @@ bool TableRecord::FileWrite() {
 // ---- Transactions -----------------------------------------------------------------------------
 
 bool inOneTransaction(Database& obDB, const std::function<void()>& work) {
+    clearWriteFailure();
     try {
         Transaction t(obDB);
         work();
         t.commit();
+        clearWriteFailure();
         return true;
     } catch (const std::exception&) {
+        noteWriteFailure(std::current_exception());
         return false;
     }
 }
 
 void requireSuccess(bool bSucceeded) {
-    if (!bSucceeded)
-        throwDbError(dberr::Generic, QStringLiteral("a dependent write failed"));
+    const std::exception_ptr cause = takeWriteFailure();
+    if (bSucceeded)
+        return;
+    if (cause)
+        std::rethrow_exception(cause);
+    throwDbError(dberr::Generic, QStringLiteral("a dependent write failed"));
 }
 
 QString TextTooLongRefusal(const TableRecord& obRec) {

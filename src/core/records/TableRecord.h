@@ -240,7 +240,9 @@ private:
 // not stop half way, such as a save that deletes an owner's rows and inserts them again.
 bool inOneTransaction(Database& obDB, const std::function<void()>& work);
 // Raises when a member that answers False instead of raising (InsertRec, a cascading delete)
-// failed inside inOneTransaction or deleteChildren, so that the whole write rolls back.
+// failed inside inOneTransaction or deleteChildren, so that the whole write rolls back. The error
+// raised is the one that made the member fail (a full disk names itself and its file) when the
+// member caught one; otherwise 3000 "a dependent write failed".
 void requireSuccess(bool bSucceeded);
 
 // Why the record cannot be written as it is, naming the first text column longer than its field

@@ -10,9 +10,11 @@
 #include "core/platform/workbook/Xlsx.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 
@@ -433,12 +435,29 @@ bool SaveExcelBook(const ExcelAppPtr&, const WorkbookPtr& obBook, const QString&
             return true;
         QString why;
         if (!xlsx::save(*obBook, szPath, why))
-            throw VbError(1004, QStringLiteral("%1 (%2)").arg(why, szPath));
+            throw VbError(1004, WorkbookSaveFailure(why, szPath));
         return true;
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
         return false;
     }
+}
+
+QString WorkbookSaveFailure(const QString& szWhy, const QString& szPath) {
+    // The writer reports the system's words for the error; the system's words for these errors
+    // are known, in whatever language the system speaks.
+    const auto says = [&](std::initializer_list<int> errors) {
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](int error) { return szWhy.contains(qt_error_string(error), Qt::CaseInsensitive); });
+    };
+    const QFileInfo folder(QFileInfo(szPath).absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("保存先のフォルダが見つからないため、'%1' を保存できません。").arg(szPath);
+    if (says({ENOSPC, EDQUOT}))
+        return QStringLiteral("ディスクの空き容量が不足しているため、'%1' を保存できません。").arg(szPath);
+    if (says({EROFS, EACCES, EPERM}) || !folder.isWritable())
+        return QStringLiteral("保存先が書き込みのできない場所のため、'%1' を保存できません。").arg(szPath);
+    return QStringLiteral("%1 (%2)").arg(szWhy, szPath);
 }
 
 // ---- Ranges ---------------------------------------------------------------------------------------

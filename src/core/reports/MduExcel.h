@@ -173,6 +173,10 @@ bool PrintExcelBook(const ExcelAppPtr& obExcel, const WorkbookPtr& obBook, qint3
 // failure shows the unexpected-error box and answers False.
 bool SaveExcelBook(const ExcelAppPtr& obExcel, const WorkbookPtr& obBook, const QString& szPath,
                    const QString& szPassword);
+// What the box of a failed save says (after "ｴﾗｰ原因："), from the writer's own words: a full disk,
+// a folder that is not there and a place that cannot be written are told in Japanese with the
+// file; anything else is the writer's words with the file: "<why> (<path>)".
+QString WorkbookSaveFailure(const QString& szWhy, const QString& szPath);
 
 // ---- Ranges -------------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "core/records/reference/ComparableRecord.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "support/DbFixtures.h"
+#include "support/FullDisk.h"
 #include "support/HikakuCardCase.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
@@ -178,6 +179,38 @@ TEST_F(HikakuCardTest, ASaveThatFailsAnywhereLeavesBothFilesAsTheyWere) {
     ASSERT_TRUE(card->Save(values));
     EXPECT_NE(databaseRows(osmira), os);
     EXPECT_NE(databaseRows(hikaku), hk);
+    EXPECT_EQ(kase.comparable(QStringLiteral("T_KOUJI"), kase.kouji, QStringLiteral("F_SHOZAI")).toString(),
+              QStringLiteral("千代田区一番町"));
+}
+
+// The disk is there before the case's files are opened, so that they all go through it.
+struct WithFullDisk {
+    FullDisk disk;
+};
+class HikakuCardFullDiskTest : public WithFullDisk, public HikakuCardTest {};
+
+// The disk fills up once the save has written Osmira.MDB and turns to Hikaku.MDB: SQLite ends the
+// save's transaction, which leaves both files as they were, and the box names the full disk and
+// the file; with room again the same save goes through.
+TEST_F(HikakuCardFullDiskTest, ASaveOnAFullDiskLeavesBothFilesAsTheyWereAndNamesTheDisk) {
+    Database& osmira = kase.folder.osmira();
+    Database& hikaku = kase.folder.hikaku();
+    const QString os = databaseRows(osmira);
+    const QString hk = databaseRows(hikaku);
+    auto card = open(1);
+    values.insert(QStringLiteral("F_SHOZAI"), QStringLiteral("千代田区一番町"));
+    disk.full(QStringLiteral("Hikaku"));
+    app.prompter().answer(vbOK);
+    EXPECT_FALSE(card->Save(values));
+    disk.room();
+    EXPECT_EQ(databaseRows(osmira), os);
+    EXPECT_EQ(databaseRows(hikaku), hk);
+    ASSERT_EQ(app.prompter().boxes().size(), 1u);
+    const QString box = app.prompter().boxes()[0].text;
+    EXPECT_TRUE(box.contains(QStringLiteral("ｴﾗｰ番号：3026")) && box.contains(QStringLiteral("ディスクの空き容量が不足")) &&
+                box.contains(QStringLiteral("Hikaku.MDB")))
+        << box.toStdString();
+    ASSERT_TRUE(card->Save(values));
     EXPECT_EQ(kase.comparable(QStringLiteral("T_KOUJI"), kase.kouji, QStringLiteral("F_SHOZAI")).toString(),
               QStringLiteral("千代田区一番町"));
 }

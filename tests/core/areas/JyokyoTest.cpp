@@ -7,6 +7,7 @@
 #include "core/records/case/ClsTOMJyokyoHyojun.h"
 #include "core/records/case/ClsTOMTaisho.h"
 #include "support/CaseFolder.h"
+#include "support/FullDisk.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -64,6 +65,45 @@ protected:
 
     std::unique_ptr<CaseFolder> folder;
 };
+
+// On a full disk the delete of an area fails whole, and the caller learns why: the full disk and
+// the file it concerns.
+class JyokyoFullDiskTest : public JyokyoTest {
+protected:
+    test::FullDisk disk;
+};
+
+TEST_F(JyokyoFullDiskTest, ADeleteOnAFullDiskKeepsTheAreaAndNamesTheDisk) {
+    const qint32 area = folder->addArea(1);
+    folder->addParcel(area, QStringLiteral("No.1"));
+    disk.full(QStringLiteral("Osmira"));
+    QString why = QStringLiteral("stale");
+    EXPECT_TRUE(DeleteJyokyoAreas(folder->osmira(), folder->path(), {area}, &why).isEmpty());
+    disk.room();
+    EXPECT_TRUE(why.contains(QStringLiteral("ディスクの空き容量が不足")) && why.contains(QStringLiteral("Osmira.MDB")))
+        << why.toStdString();
+    EXPECT_EQ(folder->count(QStringLiteral("T_JYOKYO")), 1);
+    EXPECT_EQ(folder->count(QStringLiteral("T_TAISHO")), 1);
+    EXPECT_EQ(DeleteJyokyoAreas(folder->osmira(), folder->path(), {area}, &why), QList<qint32>{area});
+    EXPECT_TRUE(why.isEmpty());
+}
+
+TEST(DeletedAreasMessage, AFailureIsToldAsAFailureWithItsCause) {
+    const QString cause = QStringLiteral("ディスクの空き容量が不足しているため、'Osmira.MDB' に書き込めません。");
+    struct Case {
+        qint32 deleted, failed;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {2, 0, u"2件のﾃﾞｰﾀを削除しました。"},
+        {0, 1, u"1件のﾃﾞｰﾀを削除できませんでした。\r\n"},
+        {2, 3, u"3件のﾃﾞｰﾀを削除できませんでした。\r\n2件のﾃﾞｰﾀは削除しました。\r\n"},
+    };
+    for (const Case& c : cases) {
+        const QString expected = QString::fromUtf16(c.text) + (c.failed > 0 ? cause : QString());
+        EXPECT_EQ(DeletedAreasMessage(c.deleted, c.failed, cause), expected);
+    }
+}
 
 }  // namespace
 

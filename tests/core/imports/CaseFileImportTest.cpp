@@ -2,13 +2,17 @@
 #include "core/exchange/clsUniFmt.h"
 #include "core/exchange/clsUniFmt2011.h"
 #include "core/imports/CaseFileImport.h"
+#include "core/imports/ImportUnit.h"
+#include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/records/reference/ClsTShueki.h"
 #include "core/records/reference/ClsTShuekiHyojun.h"
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 #include "support/ExchangeLines.h"
+#include "support/FullDisk.h"
 #include "support/MstFixtures.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
@@ -508,6 +512,57 @@ TEST_F(CaseFileImportTest, AFractionAWholeNumberColumnWouldCutFailsTheCase) {
         db->execute(QStringLiteral("DELETE FROM T_TORIJIREI_HYOJUN"));
         db->execute(QStringLiteral("DELETE FROM T_TORIJIREI"));
     }
+}
+
+// A run of cases under one transaction whose disk fills up after the first case: SQLite ends the
+// run's transaction, so the run writes nothing, never some cases without those before them, and
+// the error says that the disk is full, which file, and that nothing was written. With room again
+// the same run writes every case under the keys from 1.
+class CaseFileImportFullDiskTest : public CaseFileImportTest {
+protected:
+    test::FullDisk disk;
+};
+
+TEST_F(CaseFileImportFullDiskTest, ARunMeetingAFullDiskWritesNothingAndSaysWhy) {
+    const CaseFileKind kind = CaseFileKind::ToriJirei;
+    // Pages spill to the file while the run goes on, so the full disk is met in the middle of it.
+    db->execute(QStringLiteral("PRAGMA cache_size = 1"));
+    const auto runCases = [&](int fullAfter) {
+        CaseFileImport import(*db, kind);
+        QStringList lines;
+        for (int serial = 1; serial <= 6; ++serial)
+            lines << test::exchangeLine(import.record(), caseValues(kind, serial));
+        const QString path = test::writeExchangeFile(app.path(QStringLiteral("JIREI10.TXT")), lines);
+        EXPECT_TRUE(import.record().FileReadOpenText(path));
+        ImportTally tally;
+        int read = 0;
+        runUnits(*db, [&] {
+            while (import.record().FileReadEx() == 0) {
+                if (++read == fullAfter + 1)
+                    disk.full();
+                tally.add(import.importRecord(false));
+            }
+        });
+        import.record().FileCloseText();
+        return tally.failed();
+    };
+    try {
+        runCases(1);
+        ADD_FAILURE() << "the run went through";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), dberr::DiskFull);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Hikaku.MDB"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith(QStringLiteral("\r\n") + kNothingImported)) << e.description().toStdString();
+    }
+    disk.room();
+    EXPECT_EQ(db->transactionLevel(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_TORIJIREI")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_TORIJIREI_HYOJUN")).toInt(), 0);
+    EXPECT_EQ(runCases(-1), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_CODE || ':' || F_NUMBER3) FROM "
+                                    "(SELECT F_CODE, F_NUMBER3 FROM T_TORIJIREI ORDER BY F_CODE)"))
+                  .toString(),
+              QStringLiteral("1:1,2:2,3:3,4:4,5:5,6:6"));
 }
 
 }  // namespace

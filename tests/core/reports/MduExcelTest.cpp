@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "core/platform/VbError.h"
@@ -433,10 +434,36 @@ TEST_F(MduExcelTest, SavingWritesTheReportPagesOnly) {
     EXPECT_EQ(saved->sheet(1).cell(2, 2).value, QVariant(QStringLiteral("002")));
 
     app.prompter().answer(vbOK);
-    EXPECT_FALSE(
-        SaveExcelBook(out.excel, out.book, app.path(QStringLiteral("no/such/folder/a") + xlsx::kExtension), QString()));
+    const QString nowhere = app.path(QStringLiteral("no/such/folder/a") + xlsx::kExtension);
+    EXPECT_FALSE(SaveExcelBook(out.excel, out.book, nowhere, QString()));
     ASSERT_EQ(app.prompter().boxes().size(), 1);
     EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
+    EXPECT_TRUE(app.prompter().boxes()[0].text.endsWith(
+        QStringLiteral("ｴﾗｰ原因：保存先のフォルダが見つからないため、'%1' を保存できません。").arg(nowhere)))
+        << app.prompter().boxes()[0].text.toStdString();
+}
+
+// The writer reports what the system said, in the system's words; the box says it in ours.
+TEST_F(MduExcelTest, AFailedSaveIsToldInOurWordsWithTheFile) {
+    const QString path = app.path(QStringLiteral("a") + xlsx::kExtension);
+    const QString part = app.path(QStringLiteral("xl/worksheets/sheet1.xml: "));
+    struct Case {
+        QString why;
+        QString told;
+    };
+    const Case cases[] = {
+        {part + qt_error_string(ENOSPC), QStringLiteral("ディスクの空き容量が不足しているため、'%1' を保存できません。")},
+        {path + QStringLiteral(": ") + qt_error_string(EDQUOT),
+         QStringLiteral("ディスクの空き容量が不足しているため、'%1' を保存できません。")},
+        {path + QStringLiteral(": ") + qt_error_string(EROFS),
+         QStringLiteral("保存先が書き込みのできない場所のため、'%1' を保存できません。")},
+        {QStringLiteral("Write error"), QStringLiteral("Write error (%1)")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkbookSaveFailure(c.why, path), c.told.arg(path)) << c.why.toStdString();
+    EXPECT_EQ(WorkbookSaveFailure(part + qt_error_string(ENOSPC), app.path(QStringLiteral("gone/a.xlsx"))),
+              QStringLiteral("保存先のフォルダが見つからないため、'%1' を保存できません。")
+                  .arg(app.path(QStringLiteral("gone/a.xlsx"))));
 }
 
 TEST_F(MduExcelTest, APictureSitsAtTheRangeOnePointLowerThanIt) {

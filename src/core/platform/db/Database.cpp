@@ -347,7 +347,9 @@ void Database::addField(const QString& table, const FieldDef& field) {
 }
 
 // Levels are counted on the connection that runs the statements: inside a write across files
-// (TransactionAcross) every file's transactions nest in that one.
+// (TransactionAcross) every file's transactions nest in that one. Once SQLite has ended the
+// transaction itself, BEGIN, SAVEPOINT, RELEASE and COMMIT raise the cause (StatementUse refuses
+// them) and a rollback only counts its level off.
 void Database::beginTrans() {
     DbConnection& runner = m_conn->target();
     const int level = runner.transactionLevel;
@@ -379,6 +381,12 @@ void Database::rollback() {
     // Undone inserts are not reported: what was kept of the tables' keys is no longer known.
     runner.forgetLargestKeys();
     m_conn->forgetLargestKeys();
+    if (runner.transactionLostBy) {
+        // SQLite undid everything already and knows no save point of the nest.
+        if (level == 1)
+            runner.transactionLostBy.reset();
+        return;
+    }
     if (level == 1) {
         execute(QStringLiteral("ROLLBACK"));
     } else {
@@ -390,6 +398,16 @@ void Database::rollback() {
 
 int Database::transactionLevel() const {
     return m_conn->target().transactionLevel;
+}
+
+bool Database::transactionLost() const {
+    const DbConnection& runner = m_conn->target();
+    return runner.transactionLevel > 0 && runner.transactionLostBy.has_value();
+}
+
+void Database::throwIfTransactionLost() const {
+    if (transactionLost())
+        throw *m_conn->target().transactionLostBy;
 }
 
 QList<DatabasePtr> Database::openDatabases() {

@@ -89,6 +89,13 @@ public:
     void commitTrans();
     void rollback();
     int transactionLevel() const;
+    // True while SQLite has ended the transaction of its own accord (it does so on a full disk,
+    // an I/O error, lack of memory): the whole nest is over. Until its outermost level is rolled
+    // back, every statement, save point, release and commit of the nest raises the error that
+    // ended it, and none runs outside a transaction; rolling back a level runs nothing.
+    bool transactionLost() const;
+    // Raises the error that ended the transaction when transactionLost; else does nothing.
+    void throwIfTransactionLost() const;
 
     // Every database open in this process, in the order they were opened.
     static QList<DatabasePtr> openDatabases();

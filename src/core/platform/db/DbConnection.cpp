@@ -524,6 +524,14 @@ void DbConnection::schemaChanged() {
     ++g_schemaEpoch;
 }
 
+void DbConnection::transactionLost(const VbError& cause) {
+    if (!transactionLostBy)
+        transactionLostBy = cause;
+    // The rollback undid rows the change hook never heard of, and any table definition change.
+    forgetLargestKeys();
+    schemaChanged();
+}
+
 void DbConnection::close() {
     if (!db)
         return;
@@ -540,6 +548,7 @@ void DbConnection::close() {
     sqlite3_close_v2(db);
     db = nullptr;
     transactionLevel = 0;
+    transactionLostBy.reset();
     route.reset();
 }
 
@@ -586,7 +595,7 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
         expectedSchema = schemaFor.toUtf8();
     const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
     if (rc != SQLITE_OK)
-        throwSqliteError(h, rc, sql);
+        throwSqliteError(h, rc, this->name);
     if (!stmt)
         throwDbError(dberr::SyntaxError, QStringLiteral("empty statement"));
     for (const char* p = tail; p && *p; ++p) {
@@ -866,6 +875,10 @@ StatementUse::StatementUse(DbConnection& conn, const QString& sql, const std::ve
 }
 
 void StatementUse::begin(const QString& sql, int given) {
+    // Nothing of a nest SQLite has ended runs, least of all outside a transaction.
+    const DbConnection& runner = m_conn.target();
+    if (runner.transactionLevel > 0 && runner.transactionLostBy)
+        throw *runner.transactionLostBy;
     m_stmt = m_conn.acquire(sql, &m_slot);
     m_totalChangesBefore = sqlite3_total_changes64(m_conn.db);
     m_rowChangesSeenBefore = m_conn.rowChangesSeen();
@@ -945,7 +958,13 @@ bool StatementUse::step() {
     // connection that does this one's work.
     m_conn.forgetLargestKeys();
     runner.forgetLargestKeys();
-    throwSqliteError(sqlite3_db_handle(m_stmt), rc);
+    // The file the statement was meant for is the one a full disk or a missing folder concerns.
+    VbError error = sqliteError(sqlite3_db_handle(m_stmt), rc, m_conn.name);
+    // On a full disk, an I/O error, lack of memory and some busy cases SQLite rolls the whole
+    // transaction back by itself: then the nest is over, whatever levels it still counts.
+    if (runner.transactionLevel > 0 && sqlite3_get_autocommit(runner.db))
+        runner.transactionLost(error);
+    throw error;
 }
 
 QString qualifySharedNames(const QString& sql, const QString& schema, const QSet<QString>& sharedNames) {

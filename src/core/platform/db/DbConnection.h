@@ -2,6 +2,7 @@
 
 // Internal to the database layer: the SQLite connection that a Database and its recordsets share.
 
+#include "core/platform/VbError.h"
 #include "core/platform/db/FieldDef.h"
 
 #include <QByteArray>
@@ -59,6 +60,9 @@ struct DbConnection {
     QString canonical;
     bool exclusive = false;
     int transactionLevel = 0;
+    // Set when a statement failed and SQLite had ended the open transaction itself: the error
+    // that ended it, raised by everything the nest still tries until its levels are rolled back.
+    std::optional<VbError> transactionLostBy;
 
     // While a write across files is open (TransactionAcross): the connection that does this
     // one's work, and the name this file has there ("main" for the file it was opened on).
@@ -117,6 +121,9 @@ struct DbConnection {
     // Forgets every kept key: at the end of a transaction, a rollback of part of one, or any
     // change this connection could not follow.
     void forgetLargestKeys() { largestKeys.clear(); }
+    // Takes note that SQLite ended the open transaction of its own accord, with the error of the
+    // statement that met it; a later failure of the same nest keeps the first cause.
+    void transactionLost(const VbError& cause);
     // Takes the changes one statement made: sqlite3_total_changes64 and the count of row changes
     // seen, both as they were before it ran.
     void statementDone(qint64 totalChangesBefore, quint64 rowChangesSeenBefore);

@@ -1,6 +1,7 @@
 #include "core/platform/db/DbError.h"
 
 #include <sqlite3.h>
+#include <utility>
 
 namespace pel {
 
@@ -20,11 +21,19 @@ QString dbErrorText(long number, const QString& detail) {
         text = QStringLiteral("インデックスまたは主キーで重複する値が生成されるため、テーブルを変更できませんでした。");
         break;
     case dberr::FileNotFound: text = QStringLiteral("ファイル '%1' が見つかりませんでした。"); break;
-    case dberr::DiskFull: text = QStringLiteral("ディスクの空き容量が不足しています。"); break;
-    case dberr::ReadOnly:
-        text = QStringLiteral("データベースまたはオブジェクトが読み取り専用なので、更新できません。");
+    case dberr::DiskFull:
+        text = detail.isEmpty() ? QStringLiteral("ディスクの空き容量が不足しています。")
+                                : QStringLiteral("ディスクの空き容量が不足しているため、'%1' に書き込めません。");
         break;
-    case dberr::DiskIo: text = QStringLiteral("ディスクまたはネットワーク エラーです。"); break;
+    case dberr::ReadOnly:
+        text = detail.isEmpty()
+                   ? QStringLiteral("データベースまたはオブジェクトが読み取り専用なので、更新できません。")
+                   : QStringLiteral("'%1' は読み取り専用の場所にあるため、更新できません。");
+        break;
+    case dberr::DiskIo:
+        text = detail.isEmpty() ? QStringLiteral("ディスクまたはネットワーク エラーです。")
+                                : QStringLiteral("'%1' の読み書き中にディスクまたはネットワーク エラーが発生しました。");
+        break;
     case dberr::CannotOpen:
         text = QStringLiteral(
             "データベース '%1' を開けません。データベースとして認識できないか、ファイルが破損しています。");
@@ -55,8 +64,12 @@ QString dbErrorText(long number, const QString& detail) {
     return text;
 }
 
+VbError dbError(long number, const QString& detail) {
+    return VbError(number, dbErrorText(number, detail));
+}
+
 void throwDbError(long number, const QString& detail) {
-    throw VbError(number, dbErrorText(number, detail));
+    throw dbError(number, detail);
 }
 
 namespace {
@@ -75,43 +88,67 @@ long checkErrorNumber(const QString& message, QString* column) {
 
 }  // namespace
 
-void throwSqliteError(sqlite3* db, int rc, const QString& context) {
+VbError sqliteError(sqlite3* db, int rc, const QString& context) {
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int primary = rc & 0xFF;
     switch (primary) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: throwDbError(dberr::Locked, context);
-    case SQLITE_NOTADB: throwDbError(dberr::UnrecognisedFormat, context);
-    case SQLITE_CORRUPT: throwDbError(dberr::CannotOpen, context);
-    case SQLITE_READONLY: throwDbError(dberr::ReadOnly, context);
-    case SQLITE_FULL: throwDbError(dberr::DiskFull, context);
-    case SQLITE_IOERR: throwDbError(dberr::DiskIo, context);
-    case SQLITE_CANTOPEN: throwDbError(dberr::FileNotFound, context);
+    case SQLITE_LOCKED: return dbError(dberr::Locked, context);
+    case SQLITE_NOTADB: return dbError(dberr::UnrecognisedFormat, context);
+    case SQLITE_CORRUPT: return dbError(dberr::CannotOpen, context);
+    case SQLITE_READONLY:
+        // The file was moved or its folder removed while it was open: it is no longer there.
+        if (rc == SQLITE_READONLY_DBMOVED)
+            return dbError(dberr::FileNotFound, context);
+        return dbError(dberr::ReadOnly, context);
+    case SQLITE_FULL: return dbError(dberr::DiskFull, context);
+    case SQLITE_IOERR: return dbError(dberr::DiskIo, context);
+    case SQLITE_CANTOPEN: return dbError(dberr::FileNotFound, context);
     case SQLITE_CONSTRAINT: {
         if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
-            throwDbError(dberr::DuplicateKey);
+            return dbError(dberr::DuplicateKey);
         if (rc == SQLITE_CONSTRAINT_CHECK) {
             QString column;
             const long number = checkErrorNumber(message, &column);
-            throwDbError(number, column);
+            return dbError(number, column);
         }
-        throwDbError(dberr::Generic, message);
+        return dbError(dberr::Generic, message);
     }
     default: break;
     }
     if (message.startsWith(QLatin1String("CDbl:")))
-        throwDbError(dberr::CriteriaTypeMismatch);
+        return dbError(dberr::CriteriaTypeMismatch);
     if (message.startsWith(QLatin1String("no such table")))
-        throwDbError(dberr::NoSuchTable, message.section(QLatin1String(": "), 1));
+        return dbError(dberr::NoSuchTable, message.section(QLatin1String(": "), 1));
     if (message.startsWith(QLatin1String("no such column")))
-        throwDbError(dberr::UnknownColumn, message.section(QLatin1String(": "), 1));
+        return dbError(dberr::UnknownColumn, message.section(QLatin1String(": "), 1));
     if (message.contains(QLatin1String("already exists")))
-        throwDbError(dberr::TableExists, message.section(QLatin1Char(' '), 1, 1));
+        return dbError(dberr::TableExists, message.section(QLatin1Char(' '), 1, 1));
     if (message.startsWith(QLatin1String("duplicate column name")))
-        throwDbError(dberr::DuplicateField, message.section(QLatin1String(": "), 1));
+        return dbError(dberr::DuplicateField, message.section(QLatin1String(": "), 1));
     if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input")))
-        throwDbError(dberr::SyntaxError, message);
-    throwDbError(dberr::Generic, message);
+        return dbError(dberr::SyntaxError, message);
+    return dbError(dberr::Generic, message);
+}
+
+void throwSqliteError(sqlite3* db, int rc, const QString& context) {
+    throw sqliteError(db, rc, context);
+}
+
+namespace {
+thread_local std::exception_ptr t_writeFailure;
+}  // namespace
+
+void noteWriteFailure(std::exception_ptr error) {
+    t_writeFailure = std::move(error);
+}
+
+void clearWriteFailure() {
+    t_writeFailure = nullptr;
+}
+
+std::exception_ptr takeWriteFailure() {
+    return std::exchange(t_writeFailure, nullptr);
 }
 
 }  // namespace pel

@@ -3,6 +3,7 @@
 #include "core/platform/VbError.h"
 
 #include <QString>
+#include <exception>
 
 struct sqlite3;
 
@@ -42,8 +43,19 @@ constexpr long CriteriaTypeMismatch = 3464;
 
 // The description the layer gives an error number; %1 is filled with the detail.
 QString dbErrorText(long number, const QString& detail = QString());
+VbError dbError(long number, const QString& detail = QString());
 [[noreturn]] void throwDbError(long number, const QString& detail = QString());
-// Maps an SQLite result on the connection to the layer's error and throws it.
+// Maps an SQLite result on the connection to the layer's error; `context` names the file for
+// the errors of the file itself (full, read-only, missing, damaged).
+VbError sqliteError(sqlite3* db, int rc, const QString& context = QString());
 [[noreturn]] void throwSqliteError(sqlite3* db, int rc, const QString& context = QString());
+
+// Why the last write that answers False instead of raising failed. Such a write (a record's
+// InsertRec, inOneTransaction, inOneTransactionAcross) notes the error it caught, and clears the
+// note as it starts and when it succeeds, so that its caller can raise the real cause (a full
+// disk, with its file) rather than a bare failure. Per thread; taking it clears it.
+void noteWriteFailure(std::exception_ptr error);
+void clearWriteFailure();
+std::exception_ptr takeWriteFailure();
 
 }  // namespace pel

@@ -179,12 +179,15 @@ bool inOneTransactionAcross(Database& first, Database& second, const std::functi
 }
 
 bool inOneTransactionAcross(Database& first, Database* second, const std::function<void()>& work) {
+    clearWriteFailure();
     try {
         TransactionAcross t(first, second);
         work();
         t.commit();
+        clearWriteFailure();
         return true;
     } catch (const std::exception&) {
+        noteWriteFailure(std::current_exception());
         return false;
     }
 }

@@ -662,13 +662,19 @@ void FrmJyokyo::DeleteJyokyo() {
         return;
     statusBarClear();
     QList<qint32> deleted;
+    QString failure;
     for (int i = 0; i < codes.size(); ++i) {
-        deleted << DeleteJyokyoAreas(*database(), casePath(), {codes[i]});
+        QString why;
+        const QList<qint32> done = DeleteJyokyoAreas(*database(), casePath(), {codes[i]}, &why);
+        deleted << done;
+        if (done.isEmpty() && failure.isEmpty())
+            failure = why;
         statusBarMessage(QString::number(i + 1) + QLatin1Char('/') + QString::number(codes.size()));
     }
     pane().removeCodes(deleted);
     statusBarClear();
-    MsgBox(QString::number(deleted.size()) + QStringLiteral("件のﾃﾞｰﾀを削除しました。"), vbInformation);
+    const qint32 failed = qint32(codes.size() - deleted.size());
+    MsgBox(DeletedAreasMessage(qint32(deleted.size()), failed, failure), failed > 0 ? vbExclamation : vbInformation);
     m_parcels.clear();
     showNoArea();
 }

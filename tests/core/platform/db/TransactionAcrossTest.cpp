@@ -315,4 +315,150 @@ TEST_F(TransactionAcrossTest, AContentMarkSeesWritesThatAWriteAcrossRoutesElsewh
     EXPECT_FALSE(hikaku->unchangedSince(second)) << "a write across that was committed";
 }
 
+// ---- A transaction SQLite ends itself ------------------------------------------------------------
+
+// On a full disk SQLite rolls the whole transaction back by itself. The disk is filled on demand:
+// a file may grow no further than it is (PRAGMA max_page_count), and a row of many pages needs it
+// to grow.
+class TransactionLostTest : public TransactionAcrossTest {
+protected:
+    void SetUp() override {
+        TransactionAcrossTest::SetUp();
+        osmira->createTable(QStringLiteral("T_BIG"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                      FieldDef::make(QStringLiteral("F_MEMO"), FieldType::Memo)});
+    }
+    static void fillDisk(Database& db) {
+        const int pages = db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        db.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    }
+    static void freeDisk(Database& db) { db.scalar(QStringLiteral("PRAGMA max_page_count = 1073741823")); }
+    static void writeBig(Database& db) {
+        db.execute(QStringLiteral("INSERT INTO T_BIG (F_CODE, F_MEMO) VALUES (1, ?)"), {QString(40000, QLatin1Char('x'))});
+    }
+    static void addRuiji(Database& db, int code) {
+        db.execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
+                   {code, QStringLiteral("unit %1").arg(code)});
+    }
+    // The error a statement raises, or -1 when it raises none.
+    static long errorOf(const std::function<void()>& statement, QString* description = nullptr) {
+        try {
+            statement();
+        } catch (const VbError& e) {
+            if (description)
+                *description = e.description();
+            return e.number();
+        }
+        return -1;
+    }
+};
+
+// Units under one enclosing transaction, as an import runs them: once a unit meets the full disk
+// the run is over. No later unit writes (none commits on its own outside the run), the run's
+// commit raises the full disk, and the file holds nothing of the run; the enclosing transaction
+// ends cleanly and the file takes the next write as usual.
+TEST_F(TransactionLostTest, ARunOfUnitsEndsWholeWithoutAMixOnceTheDiskIsFull) {
+    QList<long> outcomes;
+    {
+        Transaction run(*osmira);
+        for (int unit = 2; unit <= 5; ++unit) {
+            outcomes << errorOf([&] {
+                Transaction t(*osmira);
+                addRuiji(*osmira, unit);
+                if (unit == 3)
+                    writeBig(*osmira);
+                t.commit();
+            });
+            if (unit == 2)
+                fillDisk(*osmira);
+        }
+        EXPECT_TRUE(osmira->transactionLost());
+        EXPECT_EQ(osmira->transactionLevel(), 1);
+        QString why;
+        EXPECT_EQ(errorOf([&] { run.commit(); }, &why), dberr::DiskFull);
+        EXPECT_TRUE(why.contains(osmiraPath)) << why.toStdString();
+    }
+    EXPECT_EQ(outcomes, (QList<long>{-1, dberr::DiskFull, dberr::DiskFull, dberr::DiskFull}));
+    EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:old")});
+    EXPECT_EQ(osmira->transactionLevel(), 0);
+    EXPECT_FALSE(osmira->transactionLost());
+    freeDisk(*osmira);
+    {
+        Transaction t(*osmira);
+        addRuiji(*osmira, 2);
+        t.commit();
+    }
+    EXPECT_EQ(ruiji(), (QStringList{QStringLiteral("1:old"), QStringLiteral("2:unit 2")}));
+}
+
+// A save nested in another: after the inner one meets the full disk, nothing the outer one still
+// tries runs, reads included (they would see the file without the outer one's writes), and the
+// outer one ends without an error of its own.
+TEST_F(TransactionLostTest, ANestedSaveOnAFullDiskEndsTheWholeNest) {
+    fillDisk(*osmira);
+    {
+        Transaction outer(*osmira);
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+        EXPECT_EQ(errorOf([&] {
+                      Transaction inner(*osmira);
+                      writeBig(*osmira);
+                      inner.commit();
+                  }),
+                  dberr::DiskFull);
+        EXPECT_EQ(errorOf([&] { addRuiji(*osmira, 2); }), dberr::DiskFull);
+        EXPECT_EQ(errorOf([&] { osmira->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")); }), dberr::DiskFull);
+        EXPECT_EQ(errorOf([&] { osmira->openSnapshot(QStringLiteral("SELECT * FROM T_RUIJI")); }), dberr::DiskFull);
+        EXPECT_EQ(errorOf([&] { osmira->beginTrans(); }), dberr::DiskFull);
+        EXPECT_EQ(osmira->transactionLevel(), 1);
+        EXPECT_EQ(errorOf([&] { outer.commit(); }), dberr::DiskFull);
+    }
+    EXPECT_EQ(osmira->transactionLevel(), 0);
+    EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:old")});
+    EXPECT_EQ(osmira->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")).toInt(), 1);
+}
+
+// A save across two files whose first file is full after the second was written: neither file
+// changes, the second file's later writes and save points raise the full disk, and both files
+// work on their own connections afterwards.
+TEST_F(TransactionLostTest, ASaveAcrossTwoFilesOnAFullDiskLeavesBothAsTheyWere) {
+    fillDisk(*osmira);
+    {
+        TransactionAcross both(*osmira, *hikaku);
+        hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+        EXPECT_EQ(errorOf([&] { writeBig(*osmira); }), dberr::DiskFull);
+        EXPECT_TRUE(hikaku->transactionLost());
+        EXPECT_EQ(errorOf([&] { hikaku->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE, F_NAME) VALUES (2, 'x')")); }),
+                  dberr::DiskFull);
+        EXPECT_EQ(errorOf([&] { Transaction t(*hikaku); }), dberr::DiskFull);
+        EXPECT_EQ(errorOf([&] { both.commit(); }), dberr::DiskFull);
+    }
+    EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:old")});
+    EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:old")});
+    EXPECT_EQ(osmira->transactionLevel(), 0);
+    EXPECT_EQ(hikaku->transactionLevel(), 0);
+    freeDisk(*osmira);
+    EXPECT_TRUE(inOneTransactionAcross(*osmira, *hikaku, [&] {
+        hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+        writeBig(*osmira);
+    }));
+    EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:new")});
+}
+
+// The errors of the file itself name the file: a full disk, and a folder moved away while it was open.
+TEST_F(TransactionLostTest, TheErrorsOfTheFileNameIt) {
+    fillDisk(*osmira);
+    QString why;
+    EXPECT_EQ(errorOf([&] { writeBig(*osmira); }, &why), dberr::DiskFull);
+    EXPECT_EQ(why, QStringLiteral("ディスクの空き容量が不足しているため、'%1' に書き込めません。").arg(osmiraPath));
+
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    const QString path = dir.filePath(QStringLiteral("sub/Gone.MDB"));
+    DatabasePtr gone = Database::create(path);
+    gone->createTable(QStringLiteral("T_A"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)});
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("sub"), QStringLiteral("moved")));
+    EXPECT_EQ(errorOf([&] { gone->execute(QStringLiteral("INSERT INTO T_A (F_CODE) VALUES (1)")); }, &why),
+              dberr::FileNotFound);
+    EXPECT_EQ(why, QStringLiteral("ファイル '%1' が見つかりませんでした。").arg(path));
+}
+
 }  // namespace

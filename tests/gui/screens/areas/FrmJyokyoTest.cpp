@@ -15,6 +15,7 @@
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/FullDisk.h"
 #include "support/HubRoot.h"
 #include "support/KindPicker.h"
 #include "support/MstFixtures.h"
@@ -388,6 +389,33 @@ TEST_F(FrmJyokyoTest, DeletesTheSelectedAreasAndClosesThePane) {
     EXPECT_EQ(screen->pane().count(), 1);
     EXPECT_TRUE(screen->openKey().isEmpty());
     EXPECT_FALSE(child<QPushButton>("CsCmdOpen")->isEnabled());
+}
+
+// The screen opens its files after the disk is there, and writes through them.
+class FrmJyokyoFullDiskTest : public FrmJyokyoTest {
+protected:
+    FullDisk disk;
+};
+
+// Areas that cannot be deleted on a full disk stay, and the box says so as a warning, with why.
+TEST_F(FrmJyokyoFullDiskTest, ADeleteThatFailsIsToldAsAFailure) {
+    ASSERT_TRUE(open());
+    openArea(a1);
+    select({a1, a2});
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    disk.full(QStringLiteral("Osmira"));
+    click("ID_EDIT_CUT");
+    disk.room();
+    ASSERT_EQ(app.prompter().boxes().size(), 2);
+    const auto& box = app.prompter().boxes()[1];
+    EXPECT_TRUE(box.text.startsWith(u("2件のﾃﾞｰﾀを削除できませんでした。\r\nディスクの空き容量が不足しているため、'")) &&
+                box.text.endsWith(u("Osmira.MDB' に書き込めません。")))
+        << box.text.toStdString();
+    EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(folder.count(QStringLiteral("T_JYOKYO")), 2);
+    EXPECT_EQ(screen->pane().count(), 2);
 }
 
 TEST_F(FrmJyokyoTest, AStockSentenceRegisteredTwiceIsStoredOnce) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+
+struct sqlite3_vfs;
+
+namespace pel::test {
+
+// A disk that fills up on demand, for the database files of this process: while the scope lives,
+// every database opened goes through a file layer that passes reads and writes on to the usual
+// one until full() is called; from then on every write (and every growth of a file) whose file
+// name contains the given part fails as a full disk fails (SQLITE_FULL), until room() is called.
+// Databases opened before the scope began are not affected.
+//
+//     FullDisk disk;
+//     DatabasePtr db = Database::open(path);
+//     disk.full();                       // any file; or disk.full("-journal")
+//     db->execute("DELETE FROM T");      // raises DiskFull (3026)
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    void full(const QString& fileNamePart = QString());
+    void room();
+
+private:
+    sqlite3_vfs* m_previous = nullptr;
+};
+
+}  // namespace pel::test
