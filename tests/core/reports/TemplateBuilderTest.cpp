@@ -169,11 +169,12 @@ TEST(TemplateSet, AFailingBuilderStopsWithItsFileAndReason) {
 TEST(TemplateSet, TheProgramsTemplatesAllBuildWithEachAreaMergedOnce) {
     pel::test::TestApp app;
     QString message;
-    EXPECT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
+    const TemplateSet templates = programTemplates();
+    EXPECT_TRUE(templates.writeAll(app.programFolder(), message)) << message.toStdString();
     EXPECT_TRUE(QFileInfo(app.programFolder() + templateWorkbookFolder()).isDir());
     EXPECT_TRUE(QFileInfo(app.programFolder() + templateFormKitFolder()).isDir());
     // As written: no two merged areas share a cell, so every spreadsheet program opens them.
-    for (const TemplateEntry& entry : programTemplates().entries()) {
+    for (const TemplateEntry& entry : templates.entries()) {
         const QString path = app.programFolder() + entry.folder + QLatin1Char('/') + entry.stem + xlsx::kExtension;
         QString why;
         const std::optional<Workbook> book = xlsx::load(path, why);
