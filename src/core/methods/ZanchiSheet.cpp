@@ -185,8 +185,12 @@ int ZanchiSheet::PlaceCount(const QString& szColumn) {
 }
 
 ZanchiSheet::Panel ZanchiSheet::SheetOf(const QVariant& vShakutiKbn) {
-    const qint32 kbn = IsNumeric(vShakutiKbn) ? CLng(vShakutiKbn) : 0;
-    return kbn == 1 ? kSheet2 : kbn == 2 ? kSheet3 : kSheet1;
+    switch (ClsTOMZanchi::SheetOf(vShakutiKbn)) {
+    case ClsTOMZanchi::CalcSheet::Leasehold: return kSheet2;
+    case ClsTOMZanchi::CalcSheet::LeaseholdNoRelocation: return kSheet3;
+    case ClsTOMZanchi::CalcSheet::NoLeasehold: break;
+    }
+    return kSheet1;
 }
 
 QVariant ZanchiSheet::Shown(const QVariant& vValue, ZanchiView eView) {

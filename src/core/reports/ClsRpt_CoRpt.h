@@ -371,15 +371,19 @@ private:
     // Form 9-1 of the area: 14 acquired parcels a page, from the factor object of the case folder.
     // In a batch (not singlePrint) the pages carry the area's suffix, further pages "(p)" before it.
     void PrintHijunUchiwake(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 ePrintMode);
-    // The landlocked-land sheet of a T_TAISHO or T_RUIJI record: one page when it has a landlocked
-    // record, its blocks of a non-zero differential written. An error (a total area of 0 under a
-    // non-zero differential) shows the unexpected-error box and ends the page as written so far.
+    // The landlocked-land sheet of a T_TAISHO or T_RUIJI record: one page when its landlocked
+    // record has a block of a non-zero differential and its area is found, those blocks written;
+    // no page otherwise. An error (a total area of 0 under a non-zero differential) shows the
+    // unexpected-error box and ends the page as written so far.
     void PrintFukurochi(TableRecord& obTFmt, qint32 ePrintMode);
     // Form 10-2-1 of a loaded compensation record: one page named by the area's suffix, "－k" added
-    // from 2 while the name is taken. Errors reach the caller.
+    // from 2 while the name is taken; no page for a record on form 10-2-2 or 10-2-3, which have
+    // none. Errors reach the caller.
     void PrintZanchiSantei(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
     // Form 10-1 of the area: its remaining parcels whose compensation record loads, 14 a page, the
-    // pages named by the area's suffix and, from the second, "(i)" before it.
+    // pages named by the area's suffix and, from the second, "(i)" before it; a page is added with
+    // its first row. A row's compensation and its figure per m² are those of the parcel's sheet
+    // (ClsTOMZanchi::Compensation).
     void PrintZanchiIchiran(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
     // Row n of form 10-1 on the current page; errors reach the caller.
     void PrintZanchiIchiranRow(ClsTOMZanchi& obTFmt, qint32 n, qint32 ePrintMode);

@@ -63,10 +63,6 @@ CellArea boundingArea(const CellArea& a, const CellArea& b) {
                     std::max(a.col2, b.col2)};
 }
 
-bool overlaps(const CellArea& a, const CellArea& b) {
-    return a.row1 <= b.row2 && b.row1 <= a.row2 && a.col1 <= b.col2 && b.col1 <= a.col2;
-}
-
 // Gives every cell of the area the look `change` makes of its present one.
 void restyle(const ExcelSheet& obSheet, const CellArea& area, const std::function<void(CellStyle&)>& change) {
     Workbook& book = *obSheet.workbook();
@@ -647,14 +643,14 @@ void MergeRange(const ExcelSheet& obSheet, const QString& szFirst, const QString
         for (bool grown = true; grown;) {
             grown = false;
             for (const CellArea& merge : std::as_const(sheet.merges)) {
-                if (overlaps(merge, area)) {
+                if (merge.overlaps(area)) {
                     const CellArea wider = boundingArea(area, merge);
                     grown = grown || !(wider == area);
                     area = wider;
                 }
             }
         }
-        sheet.merges.removeIf([&](const CellArea& merge) { return overlaps(merge, area); });
+        sheet.merges.removeIf([&](const CellArea& merge) { return merge.overlaps(area); });
         if (area.isSingleCell())
             return;
         std::vector<std::pair<int, int>> emptied;

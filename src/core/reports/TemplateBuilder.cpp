@@ -26,9 +26,20 @@ void TemplateBuilder::name(const QString& name, CellArea area, bool merge) {
         throw VbError(1004, QStringLiteral("name given twice: ") + name);
     if (area.row2 > kMaxRows || area.col2 > kMaxColumns || area.row1 < 1 || area.col1 < 1)
         throw VbError(1004, QStringLiteral("outside the sheet: ") + name);
+    if (merge)
+        this->merge(area.row1, area.col1, area.row2, area.col2);
     m_book.addName(name, area);
-    if (merge && !area.isSingleCell())
-        sheet().merges.append(CellArea{-1, area.row1, area.col1, area.row2, area.col2});
+}
+
+void TemplateBuilder::merge(int row1, int col1, int row2, int col2) {
+    const CellArea area{-1, row1, col1, row2, col2};
+    if (area.isSingleCell())
+        return;
+    for (const CellArea& merged : std::as_const(sheet().merges)) {
+        if (merged.overlaps(area))
+            throw VbError(1004, QStringLiteral("merged over %1: %2").arg(areaAddress(merged), areaAddress(area)));
+    }
+    sheet().merges.append(area);
 }
 
 void TemplateBuilder::defineName(const QString& name, const QString& a1, bool merge) {

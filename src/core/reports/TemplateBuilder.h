@@ -30,8 +30,8 @@ namespace pel {
 //     for (int c = 1; c <= 5; ++c)
 //         b.defineSlots(QStringLiteral("F_DATA%1_%2").arg(c), cellAddress(10, 3 + 4 * (c - 1)), 12, 1, 0);
 //
-// Errors of the build (an address that is not one, a name given twice) raise VbError 1004: a
-// template is either right or not written.
+// Errors of the build (an address that is not one, a name given twice, an area merged over
+// another) raise VbError 1004: a template is either right or not written.
 class TemplateBuilder {
 public:
     // A new workbook whose one sheet has that name.
@@ -44,6 +44,10 @@ public:
     // Names the cell or area `a1` ("B3", "B3:D3") of the sheet; with merge the area is merged
     // into one cell.
     void defineName(const QString& name, const QString& a1, bool merge = false);
+
+    // Merges the area into one cell (a single cell stays as it is). An area that shares a cell
+    // with one merged before raises VbError 1004: each area is merged once, by whoever frames it.
+    void merge(int row1, int col1, int row2, int col2);
 
     // Names `count` slots at equal steps. Slot i (from 1) is the area `first` ("B10" or
     // "B10:D10") moved down (i - 1) × rowStride rows and right (i - 1) × colStride columns; its

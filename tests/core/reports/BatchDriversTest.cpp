@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/VbError.h"
+#include "core/platform/workbook/Xlsx.h"
+#include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/worksheets/ClsTOMSekisan.h"
 #include "core/records/worksheets/ClsTOMShuekiChoku.h"
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/reports/forms/FormKitPages.h"
 #include "core/reports/MduPrint.h"
 #include "core/reports/ProgramTemplates.h"
+#include "core/reports/form6/Form6Report.h"
 #include "support/CaseReportJob.h"
 #include "support/Form6Fixtures.h"
 #include "support/KakusaCase.h"
 #include "support/TestApp.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <initializer_list>
 
@@ -145,6 +149,40 @@ TEST_F(BatchDriversTest, DrawnFormsOfABatchArePagesOfTheOutputWorkbook) {
     for (const PageRecord& page : pages)
         EXPECT_EQ(page.values.value(QStringLiteral("F_CHIIKI")), QStringLiteral("標-4")) << page.sheet.toStdString();
     EXPECT_TRUE(crfJobState().pages.isEmpty());
+}
+
+// Every form on: a spreadsheet program opens what a batch writes, so no page holds two merged
+// areas that share a cell.
+TEST_F(BatchDriversTest, EveryPageOfABatchHasEachAreaMergedOnceAndIsWritten) {
+    kase.folder.addCaseRow<ClsTOMRuiji>({{"F_JYOKYO_CODE", kase.area}, {"F_FUGOU", QStringLiteral("ア")}, {"F_GYO", 1}});
+    worksheet<ClsTOMShuekiChoku>(kase.area);
+    worksheet<ClsTOMSekisan>(kase.area);
+    kase.folder.osmira().execute(
+        QStringLiteral("UPDATE T_FUKUROCHI SET F_HIJUN_KAKUSA = 0.25, F_HIJUN_CHISEKI = 180 WHERE F_TAISHO_CODE = ?"),
+        {kase.acquired1});
+    QTemporaryDir dir;
+    for (const bool binding : {false, true}) {
+        SCOPED_TRACE(binding ? "binding order" : "by form");
+        crfJobState() = CrfJobState{};
+        ClsRpt_CoRpt run{form6PagesFactory()};
+        attachCase(run, kase.folder);
+        run.setDBZanchiRitu(kase.zanchiRitu);
+        for (qint32 i = 1; i <= ClsRpt_CoRpt::kSwitchCount; ++i)
+            run.setPrintEnable(i, true);
+        double code = kase.area;
+        EXPECT_TRUE(binding ? run.CreateRptObj_Jyunban(3, code) : run.CreateRptObj(3));
+        const Workbook& book = *run.excelJob().obOutBook;
+        ASSERT_GE(run.reportPageCount(), 10);
+        for (int i = 0; i < book.sheetCount(); ++i) {
+            const auto pair = book.sheet(i).overlappingMerges();
+            EXPECT_FALSE(pair) << book.sheet(i).name().toStdString() << ": "
+                               << (pair ? areaAddress(pair->first) + QLatin1Char(' ') + areaAddress(pair->second)
+                                        : QString())
+                                      .toStdString();
+        }
+        QString why;
+        EXPECT_TRUE(xlsx::save(book, dir.filePath(QStringLiteral("batch.xlsx")), why)) << why.toStdString();
+    }
 }
 
 TEST_F(BatchDriversTest, AFailingAreaIsPassedOverOrPassedUpAsItsDriverDoes) {

@@ -96,6 +96,15 @@ TEST(TemplateBuilder, AWrongLayoutIsRefused) {
         },
         [](TemplateBuilder& b) { b.defineSlots(QStringLiteral("F_NO"), QStringLiteral("B2"), 2, 1, 0); },
         [](TemplateBuilder& b) { b.defineSlots(QStringLiteral("F_NO_%1"), QStringLiteral("B2"), 3, -1, 0); },
+        // An area merged where a frame has merged it already, or over a part of another.
+        [](TemplateBuilder& b) {
+            b.merge(2, 2, 2, 4);
+            b.defineName(QStringLiteral("F_A"), QStringLiteral("B2:D2"), true);
+        },
+        [](TemplateBuilder& b) {
+            b.defineSlots(QStringLiteral("F_NO_%1"), QStringLiteral("B2:C3"), 2, 2, 0, true);
+            b.merge(3, 3, 4, 4);
+        },
     };
     int n = 0;
     for (const auto& build : wrong) {
@@ -157,10 +166,25 @@ TEST(TemplateSet, AFailingBuilderStopsWithItsFileAndReason) {
     EXPECT_FALSE(QFileInfo::exists(app.programFolder() + QStringLiteral("CorV8/Bad.xlsx")));
 }
 
-TEST(TemplateSet, TheProgramsTemplatesAllBuild) {
+TEST(TemplateSet, TheProgramsTemplatesAllBuildWithEachAreaMergedOnce) {
     pel::test::TestApp app;
     QString message;
-    EXPECT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
+    const TemplateSet templates = programTemplates();
+    EXPECT_TRUE(templates.writeAll(app.programFolder(), message)) << message.toStdString();
     EXPECT_TRUE(QFileInfo(app.programFolder() + templateWorkbookFolder()).isDir());
     EXPECT_TRUE(QFileInfo(app.programFolder() + templateFormKitFolder()).isDir());
+    // As written: no two merged areas share a cell, so every spreadsheet program opens them.
+    for (const TemplateEntry& entry : templates.entries()) {
+        const QString path = app.programFolder() + entry.folder + QLatin1Char('/') + entry.stem + xlsx::kExtension;
+        QString why;
+        const std::optional<Workbook> book = xlsx::load(path, why);
+        ASSERT_TRUE(book) << path.toStdString() << ": " << why.toStdString();
+        for (int i = 0; i < book->sheetCount(); ++i) {
+            const auto pair = book->sheet(i).overlappingMerges();
+            EXPECT_FALSE(pair) << entry.stem.toStdString() << ": "
+                               << (pair ? areaAddress(pair->first) + QLatin1Char(' ') + areaAddress(pair->second)
+                                        : QString())
+                                      .toStdString();
+        }
+    }
 }

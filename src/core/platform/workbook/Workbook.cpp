@@ -165,6 +165,14 @@ Shape* Sheet::shape(const QString& name) {
     return nullptr;
 }
 
+std::optional<std::pair<CellArea, CellArea>> Sheet::overlappingMerges() const {
+    for (qsizetype i = 0; i < merges.size(); ++i)
+        for (qsizetype j = i + 1; j < merges.size(); ++j)
+            if (merges[i].overlaps(merges[j]))
+                return std::pair{merges[i], merges[j]};
+    return std::nullopt;
+}
+
 // ---- Workbook
 
 Workbook::Workbook() {

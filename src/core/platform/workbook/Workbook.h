@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pel {
@@ -49,6 +50,10 @@ struct CellArea {
     bool operator==(const CellArea&) const = default;
     bool isSingleCell() const { return row1 == row2 && col1 == col2; }
     bool contains(int row, int column) const { return row >= row1 && row <= row2 && column >= col1 && column <= col2; }
+    // Whether the two share a cell; the sheets are not compared.
+    bool overlaps(const CellArea& other) const {
+        return row1 <= other.row2 && other.row1 <= row2 && col1 <= other.col2 && other.col1 <= col2;
+    }
 };
 
 // Parses "B3", "$B$3", "B3:D5" or "$B$3:$D$5" (ignoring case) into rows and columns; the
@@ -181,6 +186,8 @@ public:
     double defaultRowHeight = 15;
     QSet<int> hiddenRows;
     QSet<int> hiddenColumns;
+    // Merged areas; no two may share a cell (spreadsheet programs refuse or repair such a file,
+    // so xlsx::save refuses it).
     QList<CellArea> merges;  // sheetId unused
     QList<Shape> shapes;
     PageSetup pageSetup;
@@ -190,6 +197,8 @@ public:
 
     // The first shape of that name (ignoring case), or null.
     Shape* shape(const QString& name);
+    // The first two merged areas that share a cell, in the order of merges; nothing when no two do.
+    std::optional<std::pair<CellArea, CellArea>> overlappingMerges() const;
 
 private:
     friend class Workbook;

@@ -596,6 +596,12 @@ bool save(const Workbook& book, const QString& path, QString& message) {
         parts.append({QStringLiteral("xl/media/image%1.%2").arg(i + 1).arg(book.media(i).extension), book.media(i).data});
     for (int i = 0; i < book.sheetCount(); ++i) {
         const Sheet& sheet = book.sheet(i);
+        // Spreadsheet programs refuse, or repair, a sheet whose merged areas share a cell.
+        if (const auto pair = sheet.overlappingMerges()) {
+            message = QStringLiteral("sheet %1: the merged areas %2 and %3 overlap")
+                          .arg(sheet.name(), areaAddress(pair->first), areaAddress(pair->second));
+            return false;
+        }
         Part p;
         writeSheet(sheet, strings, p.w);
         parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), p.finish()});

@@ -8,6 +8,7 @@
 #include "core/records/case/ClsTOMTaisho.h"
 #include "core/records/reference/ClsTZanchiRitu.h"
 
+#include <array>
 #include <cstring>
 
 namespace pel {
@@ -163,6 +164,33 @@ double ClsTOMZanchi::saleLossRate(const QString& szRowTitle, double dRitu) const
     const double kakusa = ClsTZanchiRitu().GetKakusa(db, szRowTitle, dRitu, kBaikyakuSonRitu);
     m_keptRate = KeptRate{db, szRowTitle, dRitu, kakusa, std::move(mark)};
     return kakusa;
+}
+
+ClsTOMZanchi::CalcSheet ClsTOMZanchi::SheetOf(const QVariant& vShakutiKbn) {
+    const qint32 kbn = IsNumeric(vShakutiKbn) ? CLng(vShakutiKbn) : 0;
+    return kbn == 1 ? CalcSheet::Leasehold : kbn == 2 ? CalcSheet::LeaseholdNoRelocation : CalcSheet::NoLeasehold;
+}
+
+namespace {
+
+// The sum of the columns the sheet adds, by sheet in the order of CalcSheet; Null reads as 0.
+double sumOf(const ClsTOMZanchi& z, const std::array<QStringList, 3>& columnsBySheet) {
+    double sum = 0;
+    for (const QString& column : columnsBySheet[size_t(z.SheetInUse())])
+        sum += NzVal(z.COLDATA(column));
+    return sum;
+}
+
+}  // namespace
+
+double ClsTOMZanchi::Compensation() const {
+    return sumOf(*this, {QStringList{QStringLiteral("F_HOSHOGAKU")}, QStringList{QStringLiteral("F_S2_8_KAKAKU")},
+                         QStringList{QStringLiteral("F_S3_62_KAKAKU"), QStringLiteral("F_S3_8_KAKAKU")}});
+}
+
+double ClsTOMZanchi::CompensationPerSquareMetre() const {
+    return sumOf(*this, {QStringList{QStringLiteral("F_HOSHOGAKU_TANKA")}, QStringList{QStringLiteral("F_S2_7_KAKAKU")},
+                         QStringList{QStringLiteral("F_S3_6_KAKAKU"), QStringLiteral("F_S3_7_KAKAKU")}});
 }
 
 double ClsTOMZanchi::rateOrHundred(const QString& szColumn) const {

@@ -51,6 +51,19 @@ public:
     void ReCalc() { recalculate(); }
     void CalcKingaku() { recalculate(); }
 
+    // The calculation sheet an F_SHAKUTI_KBN value chooses: 1 form 10-2-2, 2 form 10-2-3, any
+    // other value (or none) form 10-2-1. The sheets are in the order of their F_SHAKUTI_KBN.
+    enum class CalcSheet { NoLeasehold, Leasehold, LeaseholdNoRelocation };
+    static CalcSheet SheetOf(const QVariant& vShakutiKbn);
+    CalcSheet SheetInUse() const { return SheetOf(COLDATA(QStringLiteral("F_SHAKUTI_KBN"))); }
+    // The compensation of the remaining land in yen, and its figure per m², as the sheet in use
+    // computes them: form 10-2-1's F_HOSHOGAKU and F_HOSHOGAKU_TANKA; form 10-2-2's ⑧ and ⑦
+    // (F_S2_8_KAKAKU, F_S2_7_KAKAKU); form 10-2-3's leasehold and ownership compensations together
+    // (F_S3_62_KAKAKU + F_S3_8_KAKAKU) and their figures ⑥ + ⑦ (F_S3_6_KAKAKU + F_S3_7_KAKAKU).
+    // Null reads as 0.
+    double Compensation() const;
+    double CompensationPerSquareMetre() const;
+
     // Whether a changing store recalculates; on after creation. Off where given values must be
     // stored as they are.
     bool CalcEnable() const { return m_calcEnable; }

@@ -117,7 +117,7 @@ void rowCells(TemplateBuilder& b, const Styles& st, int r, const ChiikiRow& row)
             int extra = names > 0 ? (kContent - shapes) % names : 0;
             int next = at;
             if (shapes + names == 0)
-                b.sheet().merges.append(CellArea{-1, r, at, r, at + kContent - 1});
+                b.merge(r, at, r, at + kContent - 1);
             for (int k = 0; k <= kContent; ++k) {
                 if (const auto shape = found.shapes.find(k); shape != found.shapes.end()) {
                     b.sheet().setText(r, next, shape->second.second);

@@ -43,7 +43,7 @@ void box(TemplateBuilder& b, int row, int col1, int col2, int style, const QStri
     if (!text.isEmpty())
         b.sheet().setText(row, col1, text);
     if (col2 > col1)
-        b.sheet().merges.append(CellArea{-1, row, col1, row, col2});
+        b.merge(row, col1, row, col2);
 }
 
 QString cells(int row, int col1, int col2) {

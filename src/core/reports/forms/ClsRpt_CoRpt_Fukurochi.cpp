@@ -82,24 +82,25 @@ void ClsRpt_CoRpt::PrintFukurochi(TableRecord& obTFmt, qint32) {
                                                                                                    : 0);
         if (!rec.ReadOtherKey(*m_dbOsmira))
             return;
+        QList<QString> printed;
+        for (const QString& block : fukurochiBlocks()) {
+            if (columnValue(rec, block + QStringLiteral("_KAKUSA")) != 0)
+                printed << block;
+        }
+        ClsTOMJyokyo area;
+        area.Clear();
+        area.setCOLDATA(QStringLiteral("F_CODE"), rec.COLDATA(QStringLiteral("F_JYOKYO_CODE")));
+        // A record without a block to print, or without its area, makes no page at all: a batch
+        // would otherwise carry a blank, unnamed sheet for every such parcel.
+        if (printed.isEmpty() || !area.ReadPrimary(*m_dbOsmira))
+            return;
         const FormSheet form = fukurochi();
         if (openTemplate(form.stem + reportFileExtension(), form.sheet) && addBarePage()) {
-            const QStringList blocks = fukurochiBlocks();
-            QList<QString> printed;
-            for (const QString& block : blocks) {
-                if (columnValue(rec, block + QStringLiteral("_KAKUSA")) != 0)
-                    printed << block;
-            }
-            ClsTOMJyokyo area;
-            area.Clear();
-            area.setCOLDATA(QStringLiteral("F_CODE"), rec.COLDATA(QStringLiteral("F_JYOKYO_CODE")));
-            if (!printed.isEmpty() && area.ReadPrimary(*m_dbOsmira)) {
-                SetRangeValue(m_job.obOutSheet, QStringLiteral("F_HYOJUN_NO"), area.COLDATA(QStringLiteral("F_FUGOU")));
-                SetRangeValue(m_job.obOutSheet, QStringLiteral("F_BAISHU_NO"), obTFmt.COLDATA(QStringLiteral("F_FUGOU")));
-                for (const QString& block : printed) {
-                    for (const FukurochiCell& cell : fukurochiCells())
-                        SetRangeValue(m_job.obOutSheet, block + cell.suffix, fukurochiText(rec, block, cell));
-                }
+            SetRangeValue(m_job.obOutSheet, QStringLiteral("F_HYOJUN_NO"), area.COLDATA(QStringLiteral("F_FUGOU")));
+            SetRangeValue(m_job.obOutSheet, QStringLiteral("F_BAISHU_NO"), obTFmt.COLDATA(QStringLiteral("F_FUGOU")));
+            for (const QString& block : printed) {
+                for (const FukurochiCell& cell : fukurochiCells())
+                    SetRangeValue(m_job.obOutSheet, block + cell.suffix, fukurochiText(rec, block, cell));
             }
         }
     } catch (const std::exception& e) {

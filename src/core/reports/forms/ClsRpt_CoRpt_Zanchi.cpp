@@ -75,7 +75,7 @@ const QList<IchiranCell>& zanchiIchiranCells() {
         {QStringLiteral("F_CHIBAN"), QStringLiteral("F_CHIBAN"), QString(), QString(), 16},
         {QStringLiteral("F_KAKUCHI_KAKAKU"), QStringLiteral("F_KAKUCHI_KAKAKU"), QStringLiteral("#,##0"),
          QStringLiteral(" 円／㎡"), 15},
-        {QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), QStringLiteral("F_ZANCHI_KAKAKU"), QStringLiteral("#,##0"),
+        {QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), QStringLiteral("#,##0"),
          QStringLiteral(" 円／㎡"), 15},
         {QStringLiteral("F_HOSHOGAKU_TANKA"), QStringLiteral("F_HOSHOGAKU_TANKA"), QStringLiteral("#,##0.##"),
          QStringLiteral(" 円／㎡"), 15},
@@ -95,6 +95,16 @@ QString textOf(const TableRecord& record, const QString& column) {
     return CStr(NzStr(record.COLDATA(column)));
 }
 
+// What a place of a form 10-1 row shows: the compensation and its figure per m² of the sheet the
+// parcel is on, the other places their column.
+QVariant ichiranValue(const ClsTOMZanchi& record, const QString& column) {
+    if (column == QLatin1String("F_HOSHOGAKU"))
+        return record.Compensation();
+    if (column == QLatin1String("F_HOSHOGAKU_TANKA"))
+        return record.CompensationPerSquareMetre();
+    return record.COLDATA(column);
+}
+
 }  // namespace
 
 void ClsRpt_CoRpt::PrintZanchiIchiranRow(ClsTOMZanchi& obTFmt, qint32 n, qint32) {
@@ -103,7 +113,7 @@ void ClsRpt_CoRpt::PrintZanchiIchiranRow(ClsTOMZanchi& obTFmt, qint32 n, qint32)
                       yenPerSquareMetre(NzVal(obTFmt.COLDATA(QStringLiteral("F_HYOJUNCHI_KAKAKU")))));
     for (const IchiranCell& cell : zanchiIchiranCells()) {
         const QString place = rowName(cell.stem, n);
-        const QVariant value = obTFmt.COLDATA(cell.column);
+        const QVariant value = ichiranValue(obTFmt, cell.column);
         if (cell.pattern.isEmpty()) {
             const QString text = CStr(NzStr(value));
             if (GetRowMaxLength(text) > kChibanBytes)
@@ -136,9 +146,10 @@ void ClsRpt_CoRpt::PrintZanchiIchiran(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) {
         return;
     }
     const FormSheet form = zanchiIchiran();
-    if (openTemplate(form.stem + reportFileExtension(), form.sheet) && addPage()) {
-        qint32 n = 0;
-        qint32 i = 0;
+    if (openTemplate(form.stem + reportFileExtension(), form.sheet)) {
+        // A page comes with its first row: parcels that do not load leave no empty page behind.
+        qint32 n = kIchiranRows;
+        qint32 i = -1;
         for (; !parcels->eof(); parcels->moveNext()) {
             ClsTOMZanchi record;
             QString symbol;
@@ -180,7 +191,9 @@ bool ClsRpt_CoRpt::Print16(ClsTOMZanchi& obTFmt, qint32 ePrintMode) {
 }
 
 void ClsRpt_CoRpt::PrintZanchiSantei(ClsTOMZanchi& obTFmt, qint32) {
-    if (!m_dbOsmira)
+    // Forms 10-2-2 and 10-2-3 have no page: a parcel on one of them is not printed on 10-2-1's,
+    // whose figures are not its compensation.
+    if (!m_dbOsmira || obTFmt.SheetInUse() != ClsTOMZanchi::CalcSheet::NoLeasehold)
         return;
     ClsTOMTaisho parcel;
     parcel.Clear();

@@ -117,7 +117,7 @@ void buildHyoshi(TemplateBuilder& b) {
     for (int i = 0; i < cover::hyoshiTitle().size(); ++i, ++row) {
         box(b, row, kFirstCol, kFirstCol + 1, head, titleHeads[i]);
         box(b, row, kFirstCol + 2, kLastCol, text);
-        b.defineName(cover::hyoshiTitle()[i].name, cells(row, kFirstCol + 2, kLastCol), true);
+        b.defineName(cover::hyoshiTitle()[i].name, cells(row, kFirstCol + 2, kLastCol));
         b.sheet().rowHeights.insert(row, 24);
     }
 
@@ -146,7 +146,7 @@ void buildHyoshi(TemplateBuilder& b) {
     }
     for (int f = 0; f < cover::hyoshiAreas().size(); ++f) {
         b.defineSlots(cover::hyoshiAreas()[f].name + QStringLiteral("_%1"),
-                      cells(firstArea, kFirstCol + 2 * f, kFirstCol + 2 * f + 1), cover::kHyoshiAreas, 1, 0, true);
+                      cells(firstArea, kFirstCol + 2 * f, kFirstCol + 2 * f + 1), cover::kHyoshiAreas, 1, 0);
     }
     const int lastRow = firstArea + cover::kHyoshiAreas - 1;
     pageSetup(b, lastRow, kLastCol);
@@ -211,8 +211,7 @@ void buildChosho(TemplateBuilder& b) {
                 box(b, row, first, first + 2, r.value == cover::ChoshoValue::Price ? price : text);
             }
             if (r.value == cover::ChoshoValue::Kijun) {
-                b.defineName(cover::kijunStem(l + 1) + QStringLiteral("_%1").arg(l + 1), cells(row, first, first + 1),
-                             true);
+                b.defineName(cover::kijunStem(l + 1) + QStringLiteral("_%1").arg(l + 1), cells(row, first, first + 1));
                 b.defineName(cover::kijunUnitStem(l + 1) + QStringLiteral("_%1").arg(l + 1),
                              cellAddress(row, first + 2));
             }
@@ -220,10 +219,10 @@ void buildChosho(TemplateBuilder& b) {
         if (r.value != cover::ChoshoValue::Kijun) {
             if (r.unit.isEmpty()) {
                 b.defineSlots(r.stem + QStringLiteral("_%1"), cells(row, kFirstBlock, kFirstBlock + 2),
-                              cover::kChoshoAreas, 0, kBlock, true);
+                              cover::kChoshoAreas, 0, kBlock);
             } else {
                 b.defineSlots(r.stem + QStringLiteral("_%1"), cells(row, kFirstBlock, kFirstBlock + 1),
-                              cover::kChoshoAreas, 0, kBlock, true);
+                              cover::kChoshoAreas, 0, kBlock);
                 b.defineSlots(r.unit + QStringLiteral("_%1"), cellAddress(row, kFirstBlock + 2), cover::kChoshoAreas,
                               0, kBlock);
             }
@@ -238,7 +237,7 @@ void buildChosho(TemplateBuilder& b) {
             b.sheet().setStyle(r, c, remark);
         b.sheet().rowHeights.insert(r, 22);
     }
-    b.sheet().merges.append(CellArea{-1, row, kHead, row + 2, kHead + 1});
+    b.merge(row, kHead, row + 2, kHead + 1);
     b.defineName(cover::kTekiyo, cellAddress(row, kFirstBlock) + QLatin1Char(':') + cellAddress(row + 2, lastCol), true);
     pageSetup(b, row + 2, lastCol);
 }

@@ -35,7 +35,7 @@ void slotRow(TemplateBuilder& b, const Styles& st, int r, const QString& stem) {
 int ratioRows(TemplateBuilder& b, const Styles& st, int r, int k, const QString& caption) {
     box(b, r, 2, 2, st.text, caption);
     box(b, r + 1, 2, 2, st.text);
-    b.sheet().merges.append(CellArea{-1, r, 2, r + 1, 2});
+    b.merge(r, 2, r + 1, 2);
     slotRow(b, st, r, QStringLiteral("F_T%1_BUNSHI_").arg(k));
     slotRow(b, st, r + 1, QStringLiteral("F_T%1_BUNBO_").arg(k));
     return r + 1;
@@ -91,13 +91,13 @@ void buildKakusa(TemplateBuilder& b, const KakusaPage& page) {
         box(b, top, 1, 1, st.text, jyoken.name);
         for (int row = top + 1; row <= r; ++row)
             b.sheet().setStyle(row, 1, st.text);
-        b.sheet().merges.append(CellArea{-1, top, 1, r, 1});
+        b.merge(top, 1, r, 1);
     }
     const int top = r + 1;
     r = ratioRows(b, st, top, ++k, QStringLiteral("格差率"));
     box(b, top, 1, 1, st.head, QStringLiteral("総合"));
     b.sheet().setStyle(r, 1, st.head);
-    b.sheet().merges.append(CellArea{-1, top, 1, r, 1});
+    b.merge(top, 1, r, 1);
     pageSetup(b, r, kLastCol);
     b.sheet().pageSetup.orientation = PageSetup::Orientation::Portrait;
 }

@@ -45,8 +45,7 @@ void block(TemplateBuilder& b, int r1, int r2, int c1, int c2, int style, const 
             b.sheet().setStyle(r, c, style);
     if (!text.isEmpty())
         b.sheet().setText(r1, c1, text);
-    if (r2 > r1 || c2 > c1)
-        b.sheet().merges.append(CellArea{-1, r1, c1, r2, c2});
+    b.merge(r1, c1, r2, c2);
 }
 
 QString areaOf(int r1, int c1, int r2, int c2) {
@@ -99,12 +98,12 @@ void buildHijunUchiwake(TemplateBuilder& b) {
         b.sheet().rowHeights[top] = 15;
         b.sheet().rowHeights[top + 1] = 15;
     }
-    b.defineName(rowName(QStringLiteral("F_HYOJUN_K"), 1), areaOf(kFirst, 3, kFirst + 1, 3), true);
+    b.defineName(rowName(QStringLiteral("F_HYOJUN_K"), 1), areaOf(kFirst, 3, kFirst + 1, 3));
     for (const UchiwakeCell& cell : uchiwakeRowCells()) {
         const int top = kFirst + (cell.part == 2 ? 1 : 0);
         const int bottom = kFirst + (cell.part == 1 ? 0 : 1);
         b.defineSlots(cell.stem + QStringLiteral("_%1"), areaOf(top, cell.column, bottom, cell.column), kUchiwakeRows,
-                      2, 0, top != bottom);
+                      2, 0);
     }
     const QStringList bars = b.defineShapeSlots(uchiwakeLineStem() + QStringLiteral("_%1"), cellAddress(kFirst + 1, 4),
                                                 kUchiwakeRows, 2, 0, Shape::Kind::Line);

@@ -248,6 +248,43 @@ TEST(Xlsx, ASaveKilledWhileWritingLeavesNoPartsBehind) {
     }
 }
 
+// Merged areas that share a cell make a file some spreadsheet programs refuse and others repair:
+// such a workbook is not written, and an older file stays. Areas that only touch are written.
+TEST(Xlsx, MergedAreasThatShareACellAreNotWritten) {
+    struct Case {
+        const char* what;
+        CellArea first, second;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same area twice", {-1, 2, 2, 2, 4}, {-1, 2, 2, 2, 4}, false},
+        {"a corner shared", {-1, 2, 2, 3, 4}, {-1, 3, 4, 5, 6}, false},
+        {"one inside the other", {-1, 2, 2, 6, 6}, {-1, 3, 3, 3, 4}, false},
+        {"side by side", {-1, 2, 2, 2, 4}, {-1, 2, 5, 2, 6}, true},
+        {"one above the other", {-1, 2, 2, 3, 4}, {-1, 4, 2, 5, 4}, true},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.xlsx"));
+    for (const Case& c : cases) {
+        QString why;
+        ASSERT_TRUE(xlsx::save(Workbook(), path, why)) << why.toStdString();
+        Workbook book = samplePage();
+        book.addSheet(QStringLiteral("two"));
+        Sheet& two = book.sheet(book.sheetCount() - 1);
+        two.merges = {c.first, c.second};
+        QString refused;
+        EXPECT_EQ(xlsx::save(book, path, refused), c.written) << c.what;
+        if (!c.written) {
+            EXPECT_TRUE(refused.contains(QStringLiteral("two")) && refused.contains(areaAddress(c.first)) &&
+                        refused.contains(areaAddress(c.second)))
+                << c.what << ": " << refused.toStdString();
+        }
+        const auto onDisk = xlsx::load(path, why);
+        ASSERT_TRUE(onDisk) << c.what;
+        EXPECT_EQ(onDisk->sheetCount(), c.written ? book.sheetCount() : 1) << c.what << ": the older file stays";
+    }
+}
+
 // A workbook is unpacked within limits of its own, well above any template or report; past them
 // it is refused with the reason (the limits here are shrunk to the sample's size).
 TEST(Xlsx, AWorkbookThatUnpacksPastItsLimitsIsRefused) {

@@ -23,6 +23,7 @@ namespace pel {
 struct ReportFillerAccess {
     static void zanchiIchiran(ClsRpt_CoRpt& job, ClsTOMJyokyo& area) { job.PrintZanchiIchiran(area, 3); }
     static void fukurochi(ClsRpt_CoRpt& job, TableRecord& parcel) { job.PrintFukurochi(parcel, 3); }
+    static void zanchiSanteiArea(ClsRpt_CoRpt& job, ClsTOMJyokyo& area) { job.Print19Area(area, 3); }
     static void hijunUchiwake(ClsRpt_CoRpt& job, ClsTOMJyokyo& area, const QString& path) {
         job.PrintHijunUchiwake(area, path, 3);
     }
@@ -51,6 +52,23 @@ protected:
     void setArea(qint32 code, const QString& column, const QVariant& value) {
         kase.folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET %1 = ? WHERE F_CODE = ?").arg(column),
                                      {value, code});
+    }
+    void setZanchi(qint32 code, const QString& column, const QVariant& value) {
+        kase.folder.osmira().execute(
+            QStringLiteral("UPDATE T_ZANCHIHOSHO SET %1 = ? WHERE F_TAISHO_CODE = ?").arg(column), {value, code});
+    }
+    // The remaining parcel as the remaining-land screen computes it: a sale loss of 12 % (the rate
+    // table's 急を要する at 12), the remaining land at 87.3 % of the standard land's 50,000, 123.45 m²,
+    // a leasehold of 40 % and, for form 10-2-3, 30 % of the leasehold losing 10 % in the market;
+    // on the sheet kbn (F_SHAKUTI_KBN).
+    void leaseholdCase(qint32 code, qint32 kbn) {
+        const std::pair<const char*, QVariant> columns[] = {
+            {"F_SOKYU_BUN", KakusaCase::urgent()}, {"F_ZANCHI_HOSEI_KAKUTI", 88}, {"F_ZANCHI_HOSEI", 87.3},
+            {"F_ZANCHI_MENSEKI", 123.45},           {"F_KENRI_WARI", 40},          {"F_S3_5_KENRI", 30},
+            {"F_S3_5_SIJO", 10},                    {"F_SHAKUTI_KBN", kbn},
+        };
+        for (const auto& [column, value] : columns)
+            setZanchi(code, QString::fromLatin1(column), value);
     }
     void setParcel(qint32 code, const QString& column, const QVariant& value) {
         kase.folder.osmira().execute(QStringLiteral("UPDATE T_TAISHO SET %1 = ? WHERE F_CODE = ?").arg(column),
@@ -222,7 +240,7 @@ TEST_F(FormUchiwakeTest, FukurochiWritesTheBlocksOfANonZeroDifferentialWithTheRa
         // F_HIJUN_… then F_CHOSEI_…: differential, building reduction and area, path reduction and
         // area, total area
         std::array<double, 6> hijun, chosei;
-        Values expected;     // the page's values; empty: a page as copied
+        Values expected;     // the page's values; empty: no page
         bool error = false;  // the unexpected-error box (division by zero)
     };
     const Values both{
@@ -246,7 +264,7 @@ TEST_F(FormUchiwakeTest, FukurochiWritesTheBlocksOfANonZeroDifferentialWithTheRa
         {"both blocks: 1 - 135 / 180 and 1 - 100 / 300 truncated",
          {0.25, 0.8, 150, 0.5, 30, 180}, {0.66, 0.5, 200, 0, 1000, 300}, both},
         {"an adjustment of 0 is not printed", {0.25, 0.8, 150, 0.5, 30, 180}, {0, 0.5, 200, 0, 0, 300}, hijunOnly},
-        {"both differentials 0: the page as copied", {0, 0.8, 150, 0.5, 30, 180}, {0, 0, 0, 0, 0, 0}, {}},
+        {"both differentials 0: nothing to print, no page", {0, 0.8, 150, 0.5, 30, 180}, {0, 0, 0, 0, 0, 0}, {}},
         {"a total area of 0 raises before its rate",
          {0.25, 0.8, 150, 0.5, 30, 0}, {0, 0, 0, 0, 0, 0},
          [&] {
@@ -277,12 +295,14 @@ TEST_F(FormUchiwakeTest, FukurochiWritesTheBlocksOfANonZeroDifferentialWithTheRa
             app.prompter().answer(vbOK);
         ClsRpt_CoRpt one;
         one.setDBOsmira(osmira);
-        ASSERT_TRUE(one.Print17(parcel, 3)) << c.name;
+        ASSERT_EQ(one.Print17(parcel, 3), !c.expected.isEmpty()) << c.name;
         const QList<PageRecord> written = recordPages(*one.excelJob().obOutBook);
-        ASSERT_EQ(written.size(), 1) << c.name;
-        EXPECT_EQ(written[0].sheet, QStringLiteral("袋地")) << c.name;
-        EXPECT_EQ(written[0].values, c.expected) << c.name;
-        EXPECT_TRUE(written[0].shown.isEmpty());
+        ASSERT_EQ(written.size(), c.expected.isEmpty() ? 0 : 1) << c.name;
+        if (!written.isEmpty()) {
+            EXPECT_EQ(written[0].sheet, QStringLiteral("袋地")) << c.name;
+            EXPECT_EQ(written[0].values, c.expected) << c.name;
+            EXPECT_TRUE(written[0].shown.isEmpty());
+        }
         ASSERT_EQ(app.prompter().boxes().size(), c.error ? 1 : 0) << c.name;
         if (c.error) {
             EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("ｴﾗｰ番号：11"))) << c.name;
@@ -296,9 +316,14 @@ TEST_F(FormUchiwakeTest, FukurochiWritesTheBlocksOfANonZeroDifferentialWithTheRa
     }
 }
 
-TEST_F(FormUchiwakeTest, FukurochiMakesNoPageForAParcelWithoutItsRecord) {
+TEST_F(FormUchiwakeTest, FukurochiMakesNoPageForAParcelWithoutARecordOrABlockToPrint) {
     useCase();
     osmira->execute(QStringLiteral("DELETE FROM T_FUKUROCHI WHERE F_TAISHO_CODE = ?"), {kase.acquired2});
+    // Every parcel has a landlocked record; only those with a differential have something to print.
+    for (const auto& [code, column] : {std::pair{kase.acquired1, "F_HIJUN"}, {kase.remaining2, "F_CHOSEI"}})
+        osmira->execute(QStringLiteral("UPDATE T_FUKUROCHI SET %1_KAKUSA = 0.5, %1_CHISEKI = 100 WHERE F_TAISHO_CODE = ?")
+                            .arg(QString::fromLatin1(column)),
+                        {code});
     ClsTOMTaisho parcel;
     parcel.Clear();
     parcel.setCOLDATA(QStringLiteral("F_CODE"), kase.acquired2);
@@ -306,8 +331,9 @@ TEST_F(FormUchiwakeTest, FukurochiMakesNoPageForAParcelWithoutItsRecord) {
     EXPECT_FALSE(job.Print17(parcel, 3));
     EXPECT_TRUE(pages().isEmpty());
     EXPECT_TRUE(job.singlePrint());
-    // In a batch, each parcel with a record adds a page named as the spreadsheet names copies.
-    for (qint32 code : {kase.acquired1, kase.acquired2, kase.remaining1}) {
+    // In a batch, each parcel with a block to print adds a page named as the spreadsheet names
+    // copies; one without a record (A2) or with an empty one (R1) adds none.
+    for (qint32 code : {kase.acquired1, kase.acquired2, kase.remaining1, kase.remaining2}) {
         parcel.Clear();
         parcel.setCOLDATA(QStringLiteral("F_CODE"), code);
         ASSERT_TRUE(parcel.ReadPrimary(*osmira));
@@ -385,6 +411,29 @@ TEST_F(FormUchiwakeTest, ZanchiSanteiNamesPagesByAreaAcrossCallsAndWritesTheReco
     crossCheck(uchiwake::zanchiSantei().stem, 38);
 }
 
+// Forms 10-2-2 and 10-2-3 have no page of their own: a parcel on one of them prints no 10-2-1 page,
+// alone or in a batch, whose figures would not be its compensation.
+TEST_F(FormUchiwakeTest, ZanchiSanteiMakesNoPageForAParcelOnALeaseholdSheet) {
+    useCase();
+    job.setDBZanchiRitu(kase.zanchiRitu);
+    const qint32 third = kase.folder.addParcel(kase.area, QStringLiteral("R3"), 2, kase.acquired1);
+    const qint32 parcels[] = {kase.remaining1, kase.remaining2, third};
+    for (qint32 kbn = 0; kbn < 3; ++kbn)
+        leaseholdCase(parcels[kbn], kbn);
+    for (qint32 kbn = 0; kbn < 3; ++kbn) {
+        ClsTOMZanchi record;
+        ASSERT_TRUE(record.LoadData(*osmira, kase.zanchiRitu, parcels[kbn]));
+        ClsRpt_CoRpt alone;
+        alone.setDBOsmira(osmira);
+        EXPECT_EQ(alone.Print19(record, 3), kbn == 0) << "sheet " << kbn;
+        EXPECT_EQ(alone.reportPageCount(), kbn == 0 ? 1 : 0) << "sheet " << kbn;
+    }
+    ReportFillerAccess::zanchiSanteiArea(job, *areaRecord(kase.area));
+    const QList<PageRecord> written = pages();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0].values.value("F_HOSHOGAKU"), QStringLiteral("1,435,970"));
+}
+
 // ---- Form 10-1 --------------------------------------------------------------------------------------
 
 TEST_F(FormUchiwakeTest, ZanchiIchiranListsTheRemainingParcelsFourteenAPageNamedByArea) {
@@ -422,6 +471,102 @@ TEST_F(FormUchiwakeTest, ZanchiIchiranListsTheRemainingParcelsFourteenAPageNamed
             EXPECT_NE(value, QStringLiteral("A1")) << "acquired parcels never appear";
     EXPECT_FALSE(job.singlePrint());
     crossCheck(uchiwake::zanchiIchiran().stem, 100);
+}
+
+// A row's figures agree: the parcel's price less the remaining land's sale price (after the sale
+// loss) is the compensation per m². The compensation and its figure per m² are those of the
+// parcel's sheet, as the remaining-land screen shows them.
+TEST_F(FormUchiwakeTest, ZanchiIchiranRowsAgreeAndListTheCompensationOfEachParcelsSheet) {
+    useCase();
+    job.setDBZanchiRitu(kase.zanchiRitu);
+    const qint32 third = kase.folder.addParcel(kase.area, QStringLiteral("R3"), 2, kase.acquired1);
+    struct Case {
+        qint32 parcel;
+        qint32 kbn;
+        QStringList amount, perSquareMetre;  // the screen's fields, added
+        const char* amountText;
+        const char* perSquareMetreText;
+    };
+    const Case cases[] = {
+        // 50,000 − 43,600 × 0.88 = 11,632 a m²; × 123.45 m²
+        {kase.remaining1, 0, {"F_HOSHOGAKU"}, {"F_HOSHOGAKU_TANKA"}, "1,435,970 円", "11,632 円／㎡"},
+        // ⑦ 50,000 − 43,650 × 0.88 = 11,588; ⑧ 11,588 × 123.45 to hundreds
+        {kase.remaining2, 1, {"F_S2_8_KAKAKU"}, {"F_S2_7_KAKAKU"}, "1,430,500 円", "11,588 円／㎡"},
+        // leasehold ⑥ 3,800 and ownership ⑦ 2,500 a m², × 123.45 m² each
+        {third, 2, {"F_S3_62_KAKAKU", "F_S3_8_KAKAKU"}, {"F_S3_6_KAKAKU", "F_S3_7_KAKAKU"}, "777,735 円",
+         "6,300 円／㎡"},
+    };
+    for (const Case& c : cases)
+        leaseholdCase(c.parcel, c.kbn);
+    ReportFillerAccess::zanchiIchiran(job, *areaRecord(kase.area));
+    const QList<PageRecord> written = pages();
+    ASSERT_EQ(written.size(), 1);
+    const Values& v = written[0].values;
+    const auto number = [&](const char* stem, int n) {
+        QString text = v.value(uchiwake::rowName(QString::fromLatin1(stem), n));
+        return text.remove(QLatin1Char(',')).section(QLatin1Char(' '), 0, 0).toDouble();
+    };
+    for (int n = 1; n <= 3; ++n) {
+        const Case& c = cases[n - 1];
+        SCOPED_TRACE(c.kbn);
+        ClsTOMZanchi screen;
+        ASSERT_TRUE(screen.LoadData(*osmira, kase.zanchiRitu, c.parcel));
+        const auto added = [&](const QStringList& columns) {
+            double sum = 0;
+            for (const QString& column : columns)
+                sum += screen.COLDATA(column).toDouble();
+            return sum;
+        };
+        EXPECT_EQ(v.value(uchiwake::rowName(QStringLiteral("F_HOSHOGAKU"), n)), QString::fromUtf8(c.amountText));
+        EXPECT_EQ(number("F_HOSHOGAKU", n), added(c.amount));
+        EXPECT_EQ(v.value(uchiwake::rowName(QStringLiteral("F_HOSHOGAKU_TANKA"), n)),
+                  QString::fromUtf8(c.perSquareMetreText));
+        EXPECT_EQ(number("F_HOSHOGAKU_TANKA", n), added(c.perSquareMetre));
+        // The three prices of form 10-2-1: 50,000, 38,368 (43,600 less 12 %), 11,632.
+        EXPECT_EQ(v.value(uchiwake::rowName(QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), n)),
+                  QStringLiteral("38,368 円／㎡"));
+        if (c.kbn == 0) {
+            EXPECT_NEAR(number("F_KAKUCHI_KAKAKU", n) - number("F_ZANCHI_BAIKYAKU_KAKAKU", n),
+                        number("F_HOSHOGAKU_TANKA", n), 0.5);
+        }
+    }
+}
+
+// A parcel whose record does not load (a compensation too large for its column, which the record's
+// box reports) takes no row; a page comes with its first row, so no page is left without rows and
+// without its area's label.
+TEST_F(FormUchiwakeTest, ZanchiIchiranAddsAPageWithItsFirstRow) {
+    useCase();
+    setArea(kase.area, QStringLiteral("F_HYOJUN_FUGOU"), 5);
+    const auto tooLarge = [&](qint32 code) {
+        setZanchi(code, QStringLiteral("F_ZANCHI_HOSEI"), 90);
+        setZanchi(code, QStringLiteral("F_ZANCHI_MENSEKI"), 1e13);
+    };
+    tooLarge(kase.remaining1);
+    setZanchi(kase.remaining2, QStringLiteral("F_CHIBAN"), QStringLiteral("2番"));
+    {
+        ClsRpt_CoRpt first;
+        first.setDBOsmira(osmira);
+        first.setDBZanchiRitu(kase.zanchiRitu);
+        app.prompter().answer(vbOK);
+        ReportFillerAccess::zanchiIchiran(first, *areaRecord(kase.area));
+        EXPECT_EQ(app.prompter().boxes().size(), 1);
+        const QList<PageRecord> written = recordPages(*first.excelJob().obOutBook);
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_EQ(written[0].sheet, QStringLiteral("10-1(標５)"));
+        EXPECT_EQ(written[0].values.value("F_CHIIKI"), QStringLiteral("（標－５）"));
+        EXPECT_EQ(written[0].values.value("F_CHIBAN_1"), QStringLiteral("2番"));
+        EXPECT_FALSE(written[0].values.contains("F_CHIBAN_2"));
+    }
+    app.prompter().clear();
+    tooLarge(kase.remaining2);
+    app.prompter().answer(vbOK);
+    app.prompter().answer(vbOK);
+    job.setDBZanchiRitu(kase.zanchiRitu);
+    ReportFillerAccess::zanchiIchiran(job, *areaRecord(kase.area));
+    EXPECT_EQ(app.prompter().boxes().size(), 2);
+    EXPECT_EQ(job.reportPageCount(), 0) << "no parcel loads: no page";
+    EXPECT_FALSE(job.excelJob().obTplBook);
 }
 
 TEST_F(FormUchiwakeTest, ZanchiIchiranRowTakesTheNinePointRuleAndDropsATrailingPoint) {
