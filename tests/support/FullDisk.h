@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <atomic>
+#include "support/SqliteFileLayer.h"
 
-struct sqlite3_vfs;
+#include <QByteArray>
+#include <QString>
+#include <mutex>
 
 namespace pel::test {
 
@@ -11,7 +12,8 @@ namespace pel::test {
 // every database opened goes through a file layer that passes reads and writes on to the usual
 // one until full() is called; from then on every write (and every growth of a file) whose file
 // name contains the given part fails as a full disk fails (SQLITE_FULL), until room() is called.
-// Databases opened before the scope began are not affected.
+// Databases opened before the scope began are not affected; the scope's end makes the file system
+// that was the default before it the default again. Syncs, truncations and deletions always go on.
 //
 //     FullDisk disk;
 //     DatabasePtr db = Database::open(path);
@@ -28,7 +30,13 @@ public:
     void room();
 
 private:
-    sqlite3_vfs* m_previous = nullptr;
+    int refuse(SqliteFileLayer::Operation operation, const QByteArray& fileName);
+
+    // full() and room() may be called from another thread than the one writing.
+    std::mutex m_mutex;
+    bool m_full = false;
+    QByteArray m_part;
+    SqliteFileLayer m_layer;  // last: gone before the state its hook reads
 };
 
 }  // namespace pel::test

@@ -2,6 +2,7 @@
 
 #include "core/platform/db/Database.h"
 #include "core/platform/db/TransactionAcross.h"
+#include "support/SqliteFileLayer.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -11,110 +12,17 @@
 
 namespace pel::test {
 
-namespace {
-
-sqlite3_vfs* g_real = nullptr;
-sqlite3_vfs g_vfs;
-long g_left = 0;
-
-void operation() {
-    if (--g_left == 0)
-        _exit(3);
-}
-
-struct File {
-    sqlite3_file base;
-    sqlite3_file* real;
-};
-sqlite3_file* real(sqlite3_file* f) {
-    return reinterpret_cast<File*>(f)->real;
-}
-
-int xClose(sqlite3_file* f) {
-    return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
-}
-int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
-    return real(f)->pMethods->xRead(real(f), p, n, o);
-}
-int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
-    operation();
-    return real(f)->pMethods->xWrite(real(f), p, n, o);
-}
-int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    operation();
-    return real(f)->pMethods->xTruncate(real(f), size);
-}
-int xSync(sqlite3_file* f, int flags) {
-    operation();
-    return real(f)->pMethods->xSync(real(f), flags);
-}
-int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return real(f)->pMethods->xFileSize(real(f), size);
-}
-int xLock(sqlite3_file* f, int lock) {
-    return real(f)->pMethods->xLock(real(f), lock);
-}
-int xUnlock(sqlite3_file* f, int lock) {
-    return real(f)->pMethods->xUnlock(real(f), lock);
-}
-int xCheckReservedLock(sqlite3_file* f, int* out) {
-    return real(f)->pMethods->xCheckReservedLock(real(f), out);
-}
-int xFileControl(sqlite3_file* f, int op, void* arg) {
-    return real(f)->pMethods->xFileControl(real(f), op, arg);
-}
-int xSectorSize(sqlite3_file* f) {
-    return real(f)->pMethods->xSectorSize(real(f));
-}
-int xDeviceCharacteristics(sqlite3_file* f) {
-    return real(f)->pMethods->xDeviceCharacteristics(real(f));
-}
-const sqlite3_io_methods* methods() {
-    static const sqlite3_io_methods m = [] {
-        sqlite3_io_methods m{};
-        m.iVersion = 1;
-        m.xClose = xClose;
-        m.xRead = xRead;
-        m.xWrite = xWrite;
-        m.xTruncate = xTruncate;
-        m.xSync = xSync;
-        m.xFileSize = xFileSize;
-        m.xLock = xLock;
-        m.xUnlock = xUnlock;
-        m.xCheckReservedLock = xCheckReservedLock;
-        m.xFileControl = xFileControl;
-        m.xSectorSize = xSectorSize;
-        m.xDeviceCharacteristics = xDeviceCharacteristics;
-        return m;
-    }();
-    return &m;
-}
-
-int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    auto* file = reinterpret_cast<File*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    const int rc = g_real->xOpen(g_real, name, file->real, flags, outFlags);
-    file->base.pMethods = rc == SQLITE_OK ? methods() : nullptr;
-    return rc;
-}
-int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    operation();
-    return g_real->xDelete(g_real, name, syncDir);
-}
-
-}  // namespace
-
 void dieAtFileOperation(long n) {
-    g_real = sqlite3_vfs_find(nullptr);
-    g_vfs = *g_real;
-    g_vfs.iVersion = 1;
-    g_vfs.szOsFile = int(sizeof(File)) + g_real->szOsFile;
-    g_vfs.zName = "killed-at";
-    g_vfs.pNext = nullptr;
-    g_vfs.xOpen = xOpen;
-    g_vfs.xDelete = xDelete;
-    g_left = n;
-    sqlite3_vfs_register(&g_vfs, 1);
+    // The count is process-wide, as is the dying; the layer stays the default until the process
+    // ends, which in a child standing for a killed one is at the n-th operation.
+    static long left = 0;
+    left = n;
+    static SqliteFileLayer layer("killed-at", [](SqliteFileLayer::Operation operation, const QByteArray&) {
+        // A size hint only tells the file what is coming; the writes that follow are what count.
+        if (operation != SqliteFileLayer::Operation::SizeHint && --left == 0)
+            _exit(3);
+        return SQLITE_OK;
+    });
 }
 
 void makeCasePair(const QString& folder) {
