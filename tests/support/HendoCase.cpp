@@ -1,6 +1,7 @@
 #include "support/HendoCase.h"
 
 #include "core/records/case/clsTOMHendo.h"
+#include "core/timeadjust/HendoPeriodRows.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,16 @@ QString HendoCase::stored() {
 QVariant HendoCase::jitenritsu(qint32 area) {
     return folder.osmira().scalar(QStringLiteral("SELECT F_TJ01_JITENRITSU FROM T_RUIJI WHERE F_JYOKYO_CODE = ?"),
                                   {area});
+}
+
+bool saveHendoPeriod(Database& db, qint32 area, const QString& from, double nintei, const QStringList& starts) {
+    clsTOMHendo row;
+    row.Clear();
+    row.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), area);
+    row.setCOLDATA(QStringLiteral("F_NENDO"), from.left(4));
+    row.setCOLDATA(QStringLiteral("F_FROM"), from);
+    row.setCOLDATA(QStringLiteral("F_HENDO_NINTEI"), nintei);
+    return SaveHendoPeriod(db, row, starts);
 }
 
 }  // namespace pel::test

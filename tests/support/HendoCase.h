@@ -3,9 +3,18 @@
 #include "support/CaseFolder.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+namespace pel {
+class Database;
+}
+
 namespace pel::test {
+
+// Saves the area's time-adjustment period starting on `from` ("YYYYMMDD") with that accepted rate
+// the way the rate sheet saves it (SaveHendoPeriod, with the starts of the periods now in force).
+bool saveHendoPeriod(Database& db, qint32 area, const QString& from, double nintei, const QStringList& starts);
 
 // The case the fluctuation-rate sheet is tried on, a CaseFolder of its own:
 //   valuation date 1 July 2024 (令和6年7月1日);

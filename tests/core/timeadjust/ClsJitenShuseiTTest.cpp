@@ -8,6 +8,7 @@
 #include "core/shell/TitlePage.h"
 #include "core/timeadjust/HendoPeriodRows.h"
 #include "support/CaseFolder.h"
+#include "support/HendoCase.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
 
@@ -84,13 +85,7 @@ protected:
                                        CaseFolder::kToriJirei, number1, 0, serial, QString());
     }
     void savePeriod(qint32 areaCode, const QString& from, double nintei, const QStringList& starts) {
-        clsTOMHendo row;
-        row.Clear();
-        row.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), areaCode);
-        row.setCOLDATA(QStringLiteral("F_NENDO"), from.left(4));
-        row.setCOLDATA(QStringLiteral("F_FROM"), from);
-        row.setCOLDATA(QStringLiteral("F_HENDO_NINTEI"), nintei);
-        ASSERT_TRUE(SaveHendoPeriod(folder().osmira(), row, starts));
+        ASSERT_TRUE(test::saveHendoPeriod(folder().osmira(), areaCode, from, nintei, starts));
     }
 
     std::unique_ptr<ClsJitenShuseiT> load() {

@@ -1,6 +1,7 @@
 #include "core/timeadjust/HendoPeriodRows.h"
 
 #include "core/records/case/clsTOMHendo.h"
+#include "support/HendoCase.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
 
@@ -16,13 +17,7 @@ protected:
     }
     bool save(const QString& from, double rate) { return save(from, rate, starts); }
     bool save(const QString& from, double rate, const QStringList& currentStarts) {
-        clsTOMHendo row;
-        row.Clear();
-        row.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), kArea);
-        row.setCOLDATA(QStringLiteral("F_NENDO"), from.left(4));
-        row.setCOLDATA(QStringLiteral("F_FROM"), from);
-        row.setCOLDATA(QStringLiteral("F_HENDO_NINTEI"), rate);
-        return SaveHendoPeriod(*db, row, currentStarts);
+        return test::saveHendoPeriod(*db, kArea, from, rate, currentStarts);
     }
     // The rate the period of that start reads; NaN when it reads no row.
     double read(const QString& from) {

@@ -264,13 +264,7 @@ TEST_F(HijunFormsTest, Form3TrialPricesAgreeWithTheirPrintedFactors) {
     const QStringList starts = {QStringLiteral("20230701"), QStringLiteral("20220701")};
     for (const qint32 area : {kase.mixed, kase.cases, kase.points, kase.bare, twin}) {
         for (const auto& [from, nintei] : {std::pair{QStringLiteral("20230701"), 2.3}, {QStringLiteral("20220701"), -1.5}}) {
-            clsTOMHendo row;
-            row.Clear();
-            row.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), area);
-            row.setCOLDATA(QStringLiteral("F_NENDO"), from.left(4));
-            row.setCOLDATA(QStringLiteral("F_FROM"), from);
-            row.setCOLDATA(QStringLiteral("F_HENDO_NINTEI"), nintei);
-            ASSERT_TRUE(SaveHendoPeriod(folder.osmira(), row, starts));
+            ASSERT_TRUE(saveHendoPeriod(folder.osmira(), area, from, nintei, starts));
         }
     }
     {
