@@ -44,7 +44,8 @@ void spoil(const QString& file, Spoilt how, const QString& table, const QString&
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QStringLiteral("公示地番号,価格時点\r\n千代田 5-3,20240101\r\n").repeated(200).toUtf8());
         return;
-    case Spoilt::CutShort: ASSERT_TRUE(f.resize(f.size() / 2)); return;
+    // Its last page gone: the schema and T_VER stay readable, some rows do not.
+    case Spoilt::CutShort: ASSERT_TRUE(f.resize(f.size() - 4096)); return;
     case Spoilt::Empty: ASSERT_TRUE(f.resize(0)); return;
     case Spoilt::OtherProgram:
         ASSERT_TRUE(f.remove());

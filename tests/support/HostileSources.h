@@ -10,7 +10,7 @@ namespace pel::test {
 // own, with the part of the one warning the import gives for it.
 enum class Spoilt {
     NotADatabase,    // a text file
-    CutShort,        // the first half of the file
+    CutShort,        // without its last page
     Empty,           // 0 bytes
     OtherProgram,    // a database of another program: no T_VER, other tables
     WithoutVersion,  // the program's tables without T_VER

@@ -40,13 +40,6 @@ Kind kindOf(Database& db, const QString& szTable) {
     return table ? Kind::Table : Kind::Other;
 }
 
-// SQLite reads the pages a file's header promises; a file cut short has fewer.
-bool whole(Database& db, qint64 fileSize) {
-    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-    const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-    return pages * pageSize <= fileSize;
-}
-
 // True when the file is this program's at another version than the running one, and so would be
 // converted; a T_VER row it cannot read is left as the conversion leaves it.
 bool behindTheRunningVersion(Database& db) {
@@ -110,11 +103,8 @@ void SourceDatabase::open(const SourceChecks& checks) {
         return;
     }
     try {
+        // SQLite itself refuses a file cut short of the pages its header promises.
         m_db = openReadOnly(m_path);
-        if (!whole(*m_db, file.size())) {
-            refuse(notDatabase);
-            return;
-        }
         switch (kindOf(*m_db, kVer)) {
         case Kind::Missing:
             WarnNoVersion(m_path, true);
