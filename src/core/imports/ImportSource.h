@@ -66,8 +66,6 @@ public:
     bool usable() const { return m_db != nullptr; }
     // The database; raises SourceRefused when it was refused.
     Database& db();
-    // True when the file passed the ownership check.
-    bool owned() const { return m_owned; }
 
 private:
     void open(const SourceChecks& checks);
