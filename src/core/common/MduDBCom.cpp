@@ -1,6 +1,6 @@
 #include "core/common/MduDBCom.h"
 
-#include "core/common/AppContext.h"
+#include "core/common/DatabaseOwner.h"
 #include "core/common/MduMain.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
@@ -11,41 +11,22 @@
 
 namespace pel {
 
-namespace {
-
-void showNotOurs(const QString& path, const QString& reason) {
-    MsgBox(path + QStringLiteral("\r\n\r\nこのﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。\r\n指定し直してください。") + reason,
-           vbExclamation);
-}
-
-}  // namespace
-
 bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool, bool bShowMsg) {
     try {
         obDB = Database::open(szPath, bExclusive ? Database::Access::Exclusive : Database::Access::Shared);
-        RecordsetPtr rs = obDB->openTable(QStringLiteral("T_VER"));
-        if (!rs->eof()) {
-            const QString appName = NzStr(rs->value(QStringLiteral("F_APPNAME"))).toString();
-            CloseRecordset(rs);
-            if (appName.toUpper() == AppContext::exeName().toUpper())
-                return true;
-            if (bShowMsg)
-                showNotOurs(szPath, QStringLiteral("(ｱﾌﾟﾘｹｰｼｮﾝが違います)"));
-            return false;
-        }
-        CloseRecordset(rs);
-        if (bShowMsg)
-            showNotOurs(szPath, QStringLiteral("(T_VERなし)"));
-        return false;
+        return CheckOwnership(*obDB, szPath, bShowMsg);
     } catch (const VbError& e) {
         // A file that is not a database, or a damaged one, is reported as a missing one is: the
-        // screen that needed it would otherwise just not open.
+        // screen that needed it would otherwise just not open. A caller that asked for no message
+        // gets none: it tells the user itself, or goes on without the file.
         if (e.number() == dberr::OpenedExclusively && bExclusive)
             return false;
-        ShowUnknownError(e, kContactText);
+        if (bShowMsg)
+            ShowUnknownError(e, kContactText);
         return false;
     } catch (const std::exception& e) {
-        ShowUnknownError(e, kContactText);
+        if (bShowMsg)
+            ShowUnknownError(e, kContactText);
         return false;
     }
 }

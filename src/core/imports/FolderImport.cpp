@@ -2,6 +2,7 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
+#include "core/imports/ImportSource.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/VbError.h"
@@ -17,7 +18,6 @@
 #include "core/records/reference/ClsTShuekiHyojun.h"
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
-#include "core/shell/MduUpgrade.h"
 
 namespace pel {
 
@@ -70,6 +70,11 @@ FolderImport::FolderImport(qint32 eHikakuKbn) : m_kind(eHikakuKbn) {
 
 FolderImport::~FolderImport() = default;
 
+SourceChecks FolderImport::sourceChecks(const QString& szTargetFile) const {
+    // An older source is listed and imported as the running version reads it.
+    return {{WholeTable(*m_source), WholeTable(*m_sourceRow)}, szTargetFile, true};
+}
+
 QStringList FolderImport::headers() const {
     QStringList out{QString::fromUtf8(kNumberHeaders[m_kind - 1])};
     if (isPoint(m_kind))
@@ -82,7 +87,7 @@ QList<int> FolderImport::widthsTwips() const {
     return isPoint(m_kind) ? QList<int>{2500, 1400, 2500} : QList<int>{2500, 2500};
 }
 
-bool FolderImport::ListFolderData(const QString& szSource, QList<Row>& rows) {
+bool FolderImport::ListFolderData(const QString& szSource, QList<Row>& rows, const QString& szTarget) {
     if (szSource.isEmpty() || !FolderExists(szSource))
         return false;
     const QString path = AddBackslash(szSource) + kHikaku;
@@ -92,15 +97,14 @@ bool FolderImport::ListFolderData(const QString& szSource, QList<Row>& rows) {
                vbOKOnly | vbExclamation);
         return false;
     }
-    UpgradeFolder(szSource);
+    SourceDatabase source(path, sourceChecks(FileInFolder(szTarget, kHikaku)));
+    if (!source.usable())
+        return false;
 
     rows.clear();
-    DatabasePtr db;
     RecordsetPtr rs;
     try {
-        // A source that is not this program's is read all the same, after the check's warning.
-        OpenCheckedDatabase(db, path, true, false, true);
-        rs = OpenedDatabase(db).openSnapshot(
+        rs = source.db().openSnapshot(
             QStringLiteral("SELECT * FROM %1 ORDER BY F_NUMBER1, F_NUMBER2, F_NUMBER3, F_JITEN").arg(m_source->TableName()));
         for (; !rs->eof(); rs->moveNext()) {
             m_source->Clear();
@@ -115,13 +119,11 @@ bool FolderImport::ListFolderData(const QString& szSource, QList<Row>& rows) {
         }
     } catch (const std::exception& e) {
         CloseRecordset(rs);
-        CloseDatabase(db);
         const ErrorReport report = errorReport(e);
         MsgBox(QStringLiteral("エラー番号：%1 ").arg(report.number) + report.description, vbOKOnly | vbCritical);
         return true;
     }
     CloseRecordset(rs);
-    CloseDatabase(db);
     return true;
 }
 
@@ -147,15 +149,15 @@ FolderImport::RunEnd FolderImport::ImportFromFolder(const QString& szSource, con
         return RunEnd::TargetMissing;
     }
 
-    DatabasePtr source;
+    SourceDatabase source(sourcePath, sourceChecks(targetPath));
+    if (!source.usable())
+        return RunEnd::SourceRefused;
     DatabasePtr target;
     RunEnd end = RunEnd::Finished;
     progress.begin(count);
     try {
-        OpenCheckedDatabase(source, sourcePath, true, false, true);
         if (!OpenCheckedDatabase(target, targetPath, false, false, true)) {
             // A target that is not this program's gets nothing.
-            CloseDatabase(source);
             CloseDatabase(target);
             progress.done();
             return RunEnd::TargetRefused;
@@ -163,8 +165,8 @@ FolderImport::RunEnd FolderImport::ImportFromFolder(const QString& szSource, con
         for (const qint32 code : codes) {
             m_source->Clear();
             m_source->setCOLDATA(QStringLiteral("F_CODE"), code);
-            if (m_source->ReadPrimary(OpenedDatabase(source)) &&
-                writeComparable(*source, OpenedDatabase(target), lnAnswer, ask) == Write::Stop) {
+            if (m_source->ReadPrimary(source.db()) &&
+                writeComparable(source.db(), OpenedDatabase(target), lnAnswer, ask) == Write::Stop) {
                 end = RunEnd::Stopped;
                 break;
             }
@@ -175,7 +177,6 @@ FolderImport::RunEnd FolderImport::ImportFromFolder(const QString& szSource, con
         ShowUnknownError(e, kContactText);
         end = RunEnd::Failed;
     }
-    CloseDatabase(source);
     CloseDatabase(target);
     progress.done();
     if (end == RunEnd::Finished)

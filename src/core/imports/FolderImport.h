@@ -12,6 +12,7 @@ namespace pel {
 class ComparableRecord;
 class Database;
 class FactorRowRecord;
+struct SourceChecks;
 
 // The overwrite question's mode for the comparables of a kind (1 published points … 4 income
 // cases): 3 to 6.
@@ -45,6 +46,7 @@ public:
         SourceMissing,   // warned; the caller shows the first step
         TargetMissing,   // warned
         TargetRefused,   // the target failed the ownership check: warned by the check, nothing written
+        SourceRefused,   // the source cannot be read (SourceDatabase): warned, nothing written
         Stopped,         // the user stopped it (or the question found no row): no end message
         Failed,          // an error: the error box was shown, earlier comparables stay
         Finished,        // every ticked row handled, "取り込み終了しました！" shown
@@ -65,10 +67,11 @@ public:
 
     // Lists the comparables of the source folder's Hikaku.MDB, ordered by number and price date.
     // False, the rows untouched, when the folder is empty or no folder, and after the warning when
-    // it holds no Hikaku.MDB. The folder's databases are brought to the running version first. The
-    // database is opened exclusively, so a source open elsewhere (the wizard's own target among
-    // them) ends with the error message; the rows are then those read before the error.
-    bool ListFolderData(const QString& szSource, QList<Row>& rows);
+    // it holds no Hikaku.MDB or the file is refused (SourceDatabase: the target folder szTarget's
+    // own file among the refused). The source is read, never written; an older one through a copy
+    // brought to the running version. An error while reading shows the error message; the rows
+    // are then those read before it.
+    bool ListFolderData(const QString& szSource, QList<Row>& rows, const QString& szTarget = QString());
 
     // Copies the comparables of the keys (in that order) from the source folder into the target
     // folder. lnAnswer is the remembered answer of the wizard window: consulted before asking,
@@ -77,6 +80,9 @@ public:
                             qint32& lnAnswer, const AskOverwrite& ask, const ImportProgress& progress);
 
 private:
+    // What the source must be: its comparables and factor rows whole, another file than the
+    // target's.
+    SourceChecks sourceChecks(const QString& szTargetFile) const;
     // Writes one comparable (the source record) into the target with its factor rows: Written,
     // Skipped by the answer, or Stop when the user stopped the run. Raises when a write fails,
     // everything of the comparable rolled back.

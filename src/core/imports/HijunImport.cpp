@@ -2,6 +2,7 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
+#include "core/imports/ImportSource.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
@@ -54,6 +55,27 @@ void copyChildRows(Database& obSrcDB, Database& obDstDB, const QVariant& vSrcOwn
 }
 
 }  // namespace
+
+SourceChecks HijunSourceChecks() {
+    return {{WholeTable(ClsTHijunMain()), WholeTable(ClsTHijunMidashi()), WholeTable(ClsTHijunKakusa()),
+             WholeTable(ClsTHijunJyoken())},
+            QString(),
+            false};
+}
+
+SourceChecks AreaSourceChecks() {
+    const auto columns = [](std::initializer_list<const char*> names) {
+        QStringList out{QStringLiteral("F_CODE"), QStringLiteral("F_FUGOU"), QStringLiteral("F_HYOJUN_HIJUN_NAME"),
+                        QStringLiteral("F_CHIIKI_HIJUN_NAME")};
+        for (const char* name : names)
+            out << QString::fromLatin1(name);
+        return out;
+    };
+    return {{{QStringLiteral("T_JYOKYO"), columns({"F_CHIIKI_KBN", "F_YOUTO_NAME"})},
+             {QStringLiteral("T_RUIJI"), columns({"F_HYOJUN_FUGOU", "F_JYOKYO_CODE", "F_GYO"})}},
+            QString(),
+            false};
+}
 
 bool ReadAreaTarget(Database& obOsmira, const QString& szAreaKind, qint32 lnAreaCode, HijunTarget& target) {
     target = HijunTarget();
@@ -174,16 +196,16 @@ HijunImport::End HijunImport::importSelectedTables(const Options& options, const
         return End::TargetMissing;
     }
 
-    DatabasePtr source;
+    SourceDatabase source(sourcePath, HijunSourceChecks());
+    if (!source.usable())
+        return End::SourceRefused;
     DatabasePtr dest;
     DatabasePtr osmira;
     const auto closeAll = [&] {
         CloseDatabase(osmira);
         CloseDatabase(dest);
-        CloseDatabase(source);
     };
     try {
-        OpenCheckedDatabase(source, sourcePath, false, false, true);
         if (!OpenCheckedDatabase(dest, targetPath, false, false, true)) {
             // A comparison-table database that is not this program's gets nothing.
             closeAll();
@@ -208,7 +230,7 @@ HijunImport::End HijunImport::importSelectedTables(const Options& options, const
         for (const qint32 code : codes) {
             src.Clear();
             src.setCOLDATA(QStringLiteral("F_CODE"), code);
-            if (src.ReadPrimary(OpenedDatabase(source))) {
+            if (src.ReadPrimary(source.db())) {
                 dst.CopyData(src);
                 if (options.rename)
                     dst.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), newName);
@@ -219,7 +241,7 @@ HijunImport::End HijunImport::importSelectedTables(const Options& options, const
                     (CLng(src.COLDATA(QStringLiteral("F_CHIIKI_KBN"))) == values.chiikiKbn &&
                      (!area || CStr(dst.COLDATA(QStringLiteral("F_YOUTO_NAME"))) ==
                                    CStr(src.COLDATA(QStringLiteral("F_YOUTO_NAME")))));
-                if (fits && writer.write(*source, *dest, src, dst) == HijunRowWriter::Write::Stop)
+                if (fits && writer.write(source.db(), *dest, src, dst) == HijunRowWriter::Write::Stop)
                     break;
             }
             m_progress.step();
@@ -324,16 +346,16 @@ HijunCopy::End HijunCopy::CopyTableInFolder(const Options& options, const Side& 
         return End::SourceMissing;
     }
     const QString osmiraPath = card ? QString() : FileInFolder(options.folder, kOsmira);
-    DatabasePtr reader;
+    SourceDatabase reader(hijunPath, HijunSourceChecks());
+    if (!reader.usable())
+        return End::Refused;
     DatabasePtr writer;
     DatabasePtr osmira;
     const auto closeAll = [&] {
         CloseDatabase(osmira);
         CloseDatabase(writer);
-        CloseDatabase(reader);
     };
     try {
-        OpenCheckedDatabase(reader, hijunPath, false, false, true);
         if (!OpenCheckedDatabase(writer, hijunPath, false, false, true)) {
             closeAll();
             return End::Refused;
@@ -397,7 +419,7 @@ HijunCopy::End HijunCopy::CopyTableInFolder(const Options& options, const Side& 
         status(QStringLiteral("コピー中です・・・"));
         std::vector<std::unique_ptr<ClsTHijunMain>> rows;
         {
-            RecordsetPtr rs = OpenedDatabase(reader).openSnapshot(
+            RecordsetPtr rs = reader.db().openSnapshot(
                 QStringLiteral("SELECT * FROM T_MAIN WHERE %1 ORDER BY F_CODE").arg(where), params);
             for (; !rs->eof(); rs->moveNext()) {
                 auto row = std::make_unique<ClsTHijunMain>();
@@ -414,7 +436,7 @@ HijunCopy::End HijunCopy::CopyTableInFolder(const Options& options, const Side& 
             dst.CopyData(*src);
             dst.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), targetName);
             ApplyHijunTarget(dst, values);
-            if (rowWriter.write(*reader, *writer, *src, dst) == HijunRowWriter::Write::Stop)
+            if (rowWriter.write(reader.db(), *writer, *src, dst) == HijunRowWriter::Write::Stop)
                 break;
             if (card)
                 m_progress.step();

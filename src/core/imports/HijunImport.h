@@ -11,6 +11,14 @@ namespace pel {
 
 class ClsTHijunMain;
 class Database;
+struct SourceChecks;
+
+// What the wizard needs of a comparison-table database it reads (SourceDatabase): the items and
+// their child rows whole. The folder it writes may be read as well.
+SourceChecks HijunSourceChecks();
+// What it needs of a case folder's Osmira.MDB whose areas it lists: their symbols, region kinds,
+// uses and the tables they use.
+SourceChecks AreaSourceChecks();
 
 // Which child rows follow a comparison-table item (T_MAIN) into the target: its rank headings
 // (T_MIDASHI) always, then its differentials (T_KAKUSA), its criteria cells (T_JYOKEN) or both.
@@ -95,6 +103,7 @@ public:
         SourceMissing,  // warned; the wizard shows the source step
         TargetMissing,  // warned
         Refused,        // the target is not this program's: warned by the check, nothing written
+        SourceRefused,  // the source cannot be read (SourceDatabase): warned, nothing written
         Failed,         // the error box; the items written before stay
     };
 
@@ -149,7 +158,7 @@ public:
         RegionMismatch,  // refused: nothing written
         SourceMissing,   // warned; the wizard shows the source step
         TargetMissing,
-        Refused,         // not this program's: nothing written
+        Refused,         // not this program's, or not to be read (SourceDatabase): nothing written
         Failed,          // the error box; the items written before stay
     };
     // The box a NotChosen refers to.

@@ -3,7 +3,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/imports/HijunImport.h"
-#include "core/imports/ImportUnit.h"
+#include "core/imports/ImportSource.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
@@ -31,17 +31,13 @@ void warnPath(const QString& szPath, const QString& szTail) {
     warn(QStringLiteral("指定したﾌｫﾙﾀﾞ\r\n") + szPath + QStringLiteral("\r\n") + szTail);
 }
 
-// A database of the folder, open shared for the scope (after the ownership warning, if any).
-class Reading {
+// A database of the folder, read for the scope (after the ownership warning, if any); db()
+// raises SourceRefused when the file was refused, after its warning.
+class Reading : public SourceDatabase {
 public:
-    explicit Reading(const QString& szPath) { OpenCheckedDatabase(m_db, szPath, false, false, true); }
-    ~Reading() { CloseDatabase(m_db); }
-    Reading(const Reading&) = delete;
-    Reading& operator=(const Reading&) = delete;
-    Database& db() { return OpenedDatabase(m_db); }
-
-private:
-    DatabasePtr m_db;
+    explicit Reading(const QString& szPath)
+        : SourceDatabase(szPath, szPath.endsWith(kOsmira, Qt::CaseInsensitive) ? AreaSourceChecks()
+                                                                               : HijunSourceChecks()) {}
 };
 
 // " AND F_KBN = ?" unless both factor kinds.
@@ -91,6 +87,8 @@ bool CheckHijunFolders(const QString& szSource, const QString& szTarget, HijunFo
     qint64 items = 0;
     {
         Reading hijun(sourceHijun);
+        if (!hijun.usable())
+            return false;
         RecordsetPtr rs = hijun.db().openSnapshot(QStringLiteral("SELECT COUNT(*) FROM T_MAIN"));
         items = rs->eof() ? 0 : rs->value(0).toLongLong();
     }
@@ -100,6 +98,9 @@ bool CheckHijunFolders(const QString& szSource, const QString& szTarget, HijunFo
         return false;
     }
     folders.motoCard = IsCardTypeFolder(source);
+    // A case folder's areas are listed from its Osmira.MDB: refused here, before any list is filled.
+    if (!folders.motoCard && !Reading(AddBackslash(source) + kOsmira).usable())
+        return false;
 
     const QString target = RTrim(szTarget);
     if (!target.isEmpty() && IsSamePath(AddBackslash(target), AddBackslash(source))) {
@@ -134,6 +135,8 @@ bool HijunNames(const QString& szFolder, QStringList& names) {
         return false;
     }
     Reading hijun(path);
+    if (!hijun.usable())
+        return false;
     RecordsetPtr rs = hijun.db().openSnapshot(
         QStringLiteral("SELECT F_HIJUN_NAME FROM T_MAIN GROUP BY F_HIJUN_NAME ORDER BY F_HIJUN_NAME"));
     for (; !rs->eof(); rs->moveNext())

@@ -12,24 +12,26 @@ namespace pel {
 // Hijun.MDB (and a case folder's Osmira.MDB). A card-type folder (no Osmira.MDB, the card folder
 // among them) keys its tables by region kind and use; in a case folder a table belongs to a
 // neighbourhood area (F_JR_KBN 1, its symbol in F_JYOKYO_FUGOU) or a similar area (2, its symbol
-// in F_RUIJI_FUGOU). Every reader opens what it reads shared, warns when a database is not this
-// program's and reads on, and closes it again.
+// in F_RUIJI_FUGOU). Every reader opens what it reads read-only (SourceDatabase), warns when a
+// database is not this program's and reads on, and closes it again; a file it refuses raises
+// SourceRefused after its warning.
 
 // The kinds of the source and the target folder, decided when the wizard leaves its first step.
 struct HijunFolders {
     bool motoCard = false;
     bool sakiCard = false;
 };
-// Checks the source (given, a folder, holding a Hijun.MDB with items) and the target (the same
-// folder, the card folder, or a folder holding a Hijun.MDB) and tells their kinds; False after
-// the warning of the first check that fails.
+// Checks the source (given, a folder, holding a Hijun.MDB with items that can be read, and for a
+// case folder an Osmira.MDB whose areas can be read) and the target (the same folder, the card
+// folder, or a folder holding a Hijun.MDB) and tells their kinds; False after the warning of the
+// first check that fails.
 bool CheckHijunFolders(const QString& szSource, const QString& szTarget, HijunFolders& folders);
 
 // True for a folder without Osmira.MDB.
 bool IsCardTypeFolder(const QString& szFolder);
 
 // The table names of the folder's Hijun.MDB in ascending order. False after the warning for a
-// folder that is not given, does not exist or holds no Hijun.MDB.
+// folder that is not given, does not exist or holds no Hijun.MDB, or whose file is refused.
 bool HijunNames(const QString& szFolder, QStringList& names);
 
 // The first entries of a card-type folder's region and use boxes.

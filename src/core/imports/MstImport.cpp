@@ -2,6 +2,7 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
+#include "core/imports/ImportSource.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
@@ -39,14 +40,19 @@ QString mstPath(const QString& szFolder) {
     return AddBackslash(szFolder) + kMst;
 }
 
-// A database opened for the scope, exclusively for a source, shared for a target.
+// What a source's masters must be: the tables read there, and another file than the target's.
+// An older source is read as the running version reads it.
+SourceChecks sourceChecks(const QList<SourceTable>& tables, const QString& szTarget) {
+    return {tables, szTarget.isEmpty() ? QString() : mstPath(szTarget), true};
+}
+QList<SourceTable> rowsOf(const TableRecord* record) {
+    return record ? QList<SourceTable>{WholeTable(*record)} : QList<SourceTable>{};
+}
+
+// The target's database opened shared for the scope; owned tells whether it is this program's.
 class Opened {
 public:
-    Opened(const QString& szPath, bool bExclusive, bool* pOwned = nullptr) {
-        const bool owned = OpenCheckedDatabase(m_db, szPath, bExclusive, false, true);
-        if (pOwned)
-            *pOwned = owned;
-    }
+    Opened(const QString& szPath, bool& owned) { owned = OpenCheckedDatabase(m_db, szPath, false, false, true); }
     ~Opened() { CloseDatabase(m_db); }
     Opened(const Opened&) = delete;
     Opened& operator=(const Opened&) = delete;
@@ -94,12 +100,15 @@ bool HoldsMstDatabase(const QString& szFolder) {
     return !FileInFolder(szFolder, kMst).isEmpty();
 }
 
-bool ReadSourcePrefectures(const QString& szFolder, QList<ListEntry>& entries) {
+bool ReadSourcePrefectures(const QString& szFolder, QList<ListEntry>& entries, const QString& szTarget) {
     entries.clear();
     if (!HoldsMstDatabase(szFolder))
         return false;
     try {
-        Opened mst(mstPath(szFolder), true);
+        SourceDatabase mst(mstPath(szFolder),
+                           sourceChecks({{kKen, {QStringLiteral("F_CODE"), QStringLiteral("F_DISPCODE"),
+                                                 QStringLiteral("F_NAME")}}},
+                                        szTarget));
         RecordsetPtr rs = mst.db().openSnapshot(QStringLiteral("SELECT * FROM T_KEN ORDER BY F_DISPCODE"));
         for (; !rs->eof(); rs->moveNext())
             entries << ListEntry{CStr(Nz(rs->value(QStringLiteral("F_NAME")), QString())),
@@ -125,11 +134,13 @@ QList<MstListColumn> MasterListColumns(const QString& szTable) {
 bool ListMasterRows(const QString& szSource, const QString& szTarget, const QString& szTable, qint32 lnKenCode,
                     QList<MstListRow>& rows) {
     rows.clear();
-    // The target's own masters are nothing to import.
-    if (!HoldsMstDatabase(szSource) || IsSamePath(AddBackslash(szSource), AddBackslash(szTarget)))
+    if (!HoldsMstDatabase(szSource))
         return false;
     const std::unique_ptr<TableRecord> record = CreateMasterRecord(szTable);
-    Opened mst(mstPath(szSource), true);
+    // The target's own masters are nothing to import: refused with the others.
+    SourceDatabase mst(mstPath(szSource), sourceChecks(rowsOf(record.get()), szTarget));
+    if (!mst.usable())
+        return false;
     if (!record)
         return true;
     try {
@@ -171,14 +182,16 @@ MstImportEnd ImportMasterRows(const QString& szSource, const QString& szTarget, 
         return MstImportEnd::TargetMissing;
     }
     try {
-        Opened source(mstPath(szSource), true);
+        std::unique_ptr<TableRecord> from = CreateMasterRecord(szTable);
+        std::unique_ptr<TableRecord> to = CreateMasterRecord(szTable);
+        SourceDatabase source(mstPath(szSource), sourceChecks(rowsOf(from.get()), szTarget));
+        if (!source.usable())
+            return MstImportEnd::SourceRefused;
         bool owned = false;
-        Opened target(mstPath(szTarget), false, &owned);
+        Opened target(mstPath(szTarget), owned);
         // Masters of another program get nothing.
         if (!owned)
             return MstImportEnd::Refused;
-        std::unique_ptr<TableRecord> from = CreateMasterRecord(szTable);
-        std::unique_ptr<TableRecord> to = CreateMasterRecord(szTable);
         if (!from)
             return MstImportEnd::Done;
         const bool shi = szTable == kKen;

@@ -34,8 +34,10 @@ std::unique_ptr<TableRecord> CreateMasterRecord(const QString& szTable);
 bool HoldsMstDatabase(const QString& szFolder);
 
 // The prefectures of the source's T_KEN by display code: F_NAME with F_CODE as entry data. False
-// when the folder holds no masters database or the read fails (entries then as far as read).
-bool ReadSourcePrefectures(const QString& szFolder, QList<ListEntry>& entries);
+// when the folder holds no masters database, the file is refused (SourceDatabase, after its
+// warning; the target folder szTarget's own file among the refused) or the read fails (entries
+// then as far as read).
+bool ReadSourcePrefectures(const QString& szFolder, QList<ListEntry>& entries, const QString& szTarget = QString());
 
 // A row of the list: the source row's F_CODE and its columns 2 onwards as texts.
 struct MstListRow {
@@ -51,15 +53,18 @@ struct MstListColumn {
 };
 QList<MstListColumn> MasterListColumns(const QString& szTable);
 // The source's rows of the key (municipalities of the prefecture lnKenCode) by display code.
-// False when the folder holds no masters database or is the target folder (nothing to import
-// from itself); a read error ends the rows where it happened.
+// False when the folder holds no masters database, or after the warning when its file is refused
+// (the target folder's own among them: nothing to import from itself); a read error ends the
+// rows where it happened. The source is read, never written; an older one through a copy brought
+// to the running version.
 bool ListMasterRows(const QString& szSource, const QString& szTarget, const QString& szTable, qint32 lnKenCode,
                     QList<MstListRow>& rows);
 
 // The run of Start over the ticked source rows (their F_CODE): warns when nothing is ticked or a
 // folder holds no masters database, when the target lacks the prefecture (municipalities, by
-// szKenName) and when the target is not this program's; ends with "取り込み終了しました！".
-enum class MstImportEnd { Done, NothingTicked, SourceMissing, TargetMissing, NoPrefecture, Refused, Failed };
+// szKenName) and when the target is not this program's (Refused) or the source is refused
+// (SourceRefused, SourceDatabase); ends with "取り込み終了しました！".
+enum class MstImportEnd { Done, NothingTicked, SourceMissing, TargetMissing, NoPrefecture, Refused, SourceRefused, Failed };
 MstImportEnd ImportMasterRows(const QString& szSource, const QString& szTarget, const QString& szTable,
                               const QString& szKenName, const QList<qint32>& codes, const ImportProgress& progress);
 

@@ -248,7 +248,7 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
     DatabasePtr sentinel = test::makeOwnedDatabase(file(QStringLiteral("sentinel.MDB")));
 
     // Missing file, not a database, damaged: the unexpected-error box with the open's number and
-    // message, whether or not the ownership warning is asked for.
+    // message; a caller that asks for no message gets none.
     const QString damaged = file(QStringLiteral("damaged.MDB"));
     {
         test::makeOwnedDatabase(damaged)->close();
@@ -277,11 +277,16 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app.prompter().clear();
-        app.prompter().answer(vbOK);
+        if (c.showMsg)
+            app.prompter().answer(vbOK);
         db = sentinel;
         EXPECT_FALSE(OpenCheckedDatabase(db, c.path, false, false, c.showMsg));
         if (db != sentinel)
             CloseDatabase(db);
+        if (!c.showMsg) {
+            EXPECT_TRUE(app.prompter().boxes().isEmpty());
+            continue;
+        }
         ASSERT_EQ(app.prompter().boxes().size(), 1);
         const auto box = app.prompter().boxes().first();
         EXPECT_EQ(box.title, QStringLiteral("原因不明ｴﾗｰ"));

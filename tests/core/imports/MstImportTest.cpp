@@ -90,14 +90,17 @@ TEST_F(MstImportTest, TheListsAndTheBuiltInPrefectures) {
 }
 
 // The edge cases of listing: municipalities of one prefecture by display code; a stock-sentence
-// entry lists nothing; the target's own folder lists nothing.
+// entry lists nothing; the target's own folder lists nothing, after its warning.
 TEST_F(MstImportTest, Listing) {
     EXPECT_EQ(listed(QStringLiteral("T_KEN"), 1), (QList<qint32>{1, 2, 9}));
     EXPECT_EQ(listed(QStringLiteral("T_KEN"), 13), QList<qint32>{4});
     EXPECT_EQ(listed(QStringLiteral("T_ERA")), (QList<qint32>{1, 2, 3, 9}));
     EXPECT_TRUE(listed(QString()).isEmpty());
     QList<MstListRow> rows;
+    app.prompter().answer(vbOK);
     EXPECT_FALSE(ListMasterRows(target, target + QStringLiteral("/"), QStringLiteral("T_ERA"), 0, rows));
+    ASSERT_EQ(app.prompter().boxTexts().size(), 1);
+    EXPECT_TRUE(app.prompter().boxTexts().at(0).contains(u("このﾌｧｲﾙは取込先のﾌｧｲﾙです。")));
     EXPECT_FALSE(ListMasterRows(app.path(QStringLiteral("Nowhere")), target, QStringLiteral("T_ERA"), 0, rows));
     EXPECT_TRUE(rows.isEmpty());
 }

@@ -405,14 +405,10 @@ TEST_F(UpgradeTest, LeavesAnotherProgramsFileAndAFileWithoutOwnershipUntouched) 
     for (const QString& file : kFiles.mid(0, 3))
         before << databaseContents(dir + file);
 
-    // The open routine's boxes: a file without T_VER, and a file that is not a database.
-    app.prompter().answer(vbOK);
-    app.prompter().answer(vbOK);
+    // A file without T_VER and a file that is not a database are passed over without a word: the
+    // conversion asks its open for no message, and the screen that opens such a file says why.
     UpgradeFolder(dir);
-    ASSERT_EQ(app.prompter().boxes().size(), 2);
-    EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
-    EXPECT_EQ(app.prompter().boxes()[1].title, QStringLiteral("原因不明ｴﾗｰ"));
-    EXPECT_TRUE(app.prompter().boxes()[1].text.contains(QStringLiteral("ZanchiRitu.MDB' を認識できません。")));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(QStringLiteral(" | ")).toStdString();
     for (qsizetype i = 0; i < 3; ++i)
         EXPECT_EQ(databaseContents(dir + kFiles[i]), before[i]) << kFiles[i].toStdString();
     EXPECT_EQ(stampOf(dir + QStringLiteral("Hikaku.MDB")), kRunning) << "the owner's name in other letter case";

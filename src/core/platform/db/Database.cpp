@@ -3,14 +3,17 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/TransactionAcross.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <utility>
 #include <sqlite3.h>
 
 namespace pel {
@@ -73,7 +76,16 @@ void runPragma(sqlite3* db, const char* sql) {
         throwSqliteError(db, rc);
 }
 
+// Set by openReadOnly for the one open it makes, taken by that open.
+thread_local bool t_openReadOnly = false;
+
 }  // namespace
+
+DatabasePtr openReadOnly(const QString& path) {
+    t_openReadOnly = true;
+    const auto taken = qScopeGuard([] { t_openReadOnly = false; });
+    return Database::open(path, Database::Access::Shared);
+}
 
 Database::Database(std::shared_ptr<DbConnection> conn) : m_conn(std::move(conn)) {}
 
@@ -109,10 +121,11 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     auto conn = std::make_shared<DbConnection>();
     const QByteArray utf8 = path.toUtf8();
     // A connection is used by one thread at a time, so SQLite need not lock it for each call.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    const bool readOnly = std::exchange(t_openReadOnly, false) && !create;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(utf8.constData(), &conn->db, flags, nullptr);
+    int rc = sqlite3_open_v2(utf8.constData(), &conn->db, flags, readOnly ? boundedFileLayerName() : nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(conn->db);
         conn->db = nullptr;
@@ -127,6 +140,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
         // Find out now whether the file is a database and whether someone holds it: a file
         // that is not one, or one held exclusively, must fail here and not at the first read.
         sqlite3_busy_timeout(db, 0);
+        if (readOnly)
+            boundReads(db);
         if (conn->exclusive) {
             runPragma(db, "PRAGMA locking_mode = EXCLUSIVE");
             runPragma(db, "BEGIN EXCLUSIVE; COMMIT");

@@ -1,5 +1,7 @@
 #include "core/platform/db/DbError.h"
 
+#include "core/platform/db/ReadBounds.h"
+
 #include <sqlite3.h>
 #include <utility>
 
@@ -37,6 +39,9 @@ QString dbErrorText(long number, const QString& detail) {
     case dberr::CannotOpen:
         text = QStringLiteral(
             "データベース '%1' を開けません。データベースとして認識できないか、ファイルが破損しています。");
+        break;
+    case dberr::ReadStopped:
+        text = QStringLiteral("データベース '%1' の読み取りが処理の上限を超えたため、中止しました。");
         break;
     case dberr::UnknownColumn: text = QStringLiteral("フィールドが見つかりません。(%1)"); break;
     case dberr::SyntaxError: text = QStringLiteral("クエリ式の構文エラーです。(%1)"); break;
@@ -102,6 +107,7 @@ VbError sqliteError(sqlite3* db, int rc, const QString& context) {
             return dbError(dberr::FileNotFound, context);
         return dbError(dberr::ReadOnly, context);
     case SQLITE_FULL: return dbError(dberr::DiskFull, context);
+    case SQLITE_INTERRUPT: return dbError(dberr::ReadStopped, context);
     case SQLITE_IOERR: return dbError(dberr::DiskIo, context);
     case SQLITE_CANTOPEN: return dbError(dberr::FileNotFound, context);
     case SQLITE_CONSTRAINT: {

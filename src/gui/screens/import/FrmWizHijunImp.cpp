@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -760,6 +761,12 @@ void FrmWizHijunImp::listHijunItems() {
     setEnabled(false);
     m_lblMsg->setText(QStringLiteral("読み込み中です・・・しばらくお待ち下さい。"));
     BusyPointer busy;
+    // However the display ends (a source refused or a read stopped among the ways), the wizard is
+    // given back to the user.
+    const auto restore = qScopeGuard([this] {
+        m_lblMsg->clear();
+        setEnabled(true);
+    });
     m_lvwList->clear();
     const QStringList headers = HijunListHeaders(card);
     const QList<int> widths = HijunListWidths(card);
@@ -783,8 +790,6 @@ void FrmWizHijunImp::listHijunItems() {
     const int kept = m_lvwList->columnWidth(0);
     m_lvwList->resizeColumnToContents(0);
     m_lvwList->setColumnWidth(0, qMax(kept, m_lvwList->columnWidth(0)));
-    m_lblMsg->clear();
-    setEnabled(true);
 }
 
 bool FrmWizHijunImp::checkHijunName() {

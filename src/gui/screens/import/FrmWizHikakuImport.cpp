@@ -356,7 +356,7 @@ void FrmWizHikakuImport::listSourceData() {
 void FrmWizHikakuImport::listFolderData() {
     FolderImport import(m_kind);
     QList<FolderImport::Row> rows;
-    if (!import.ListFolderData(m_imTxtMotoPath->text(), rows))
+    if (!import.ListFolderData(m_imTxtMotoPath->text(), rows, m_imTxtSakiPath->text()))
         return;
     m_lvwList->clear();
     const QStringList headers = import.headers();

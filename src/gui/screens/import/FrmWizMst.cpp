@@ -5,7 +5,6 @@
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/MduPelvaro.h"
 #include "core/shell/MduStartUp.h"
-#include "core/shell/MduUpgrade.h"
 #include "gui/common/ListFill.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
@@ -235,12 +234,10 @@ void FrmWizMst::nextClicked() {
     ShowStep(n + 1);
     if (n + 1 != 1 || IsSamePath(source, m_motoPath))
         return;
-    if (!source.isEmpty())
-        UpgradeFolder(source);
     if (HoldsMstDatabase(source)) {
         const QString chosen = m_cboKen->currentIndex() >= 0 ? m_cboKen->currentText() : QString();
         QList<ListEntry> kens;
-        const bool read = ReadSourcePrefectures(source, kens);
+        const bool read = ReadSourcePrefectures(source, kens, m_imTxtSakiPath->text());
         {
             const QSignalBlocker quiet(m_cboKen);
             fillList(m_cboKen, kens, true);

@@ -9,6 +9,7 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/HijunFixture.h"
+#include "support/HostileSources.h"
 #include "support/NamedModal.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
@@ -266,6 +267,27 @@ TEST_F(FrmWizHijunImpTest, FolderWarningsKeepTheFirstStepAndTheCloseBoxHides) {
         EXPECT_EQ(w.currentStep(), 0);
         EXPECT_FALSE(test::closeAsTheUser(w));
         EXPECT_TRUE(w.isHidden());
+    });
+}
+
+// A display that meets a source no longer fit to read gives its one warning, and the wizard is the
+// user's again.
+TEST_F(FrmWizHijunImpTest, ADisplayMeetingARefusedSourceGivesTheWizardBack) {
+    open({0, QString()}, [&](FrmWizHijunImp& w) {
+        w.show();
+        click(w, QStringLiteral("CmdNext"));
+        ASSERT_EQ(w.currentStep(), 1);
+        box(w, "CboHijun")->setCurrentIndex(0);
+        test::spoil(card + QStringLiteral("Hijun.MDB"), test::Spoilt::NoColumn, QStringLiteral("T_MAIN"),
+                    QStringLiteral("F_HIJUN_NAME"));
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        click(w, QStringLiteral("CsCmdDisp"));
+        ASSERT_EQ(app.prompter().boxTexts().size(), 1);
+        EXPECT_TRUE(app.prompter().boxTexts().at(0).contains(u("ﾃｰﾌﾞﾙT_MAINにはﾌｨｰﾙﾄﾞF_HIJUN_NAMEがありません。")));
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_TRUE(child<QLabel>(w, QStringLiteral("LblMsg"))->text().isEmpty());
+        EXPECT_FALSE(test::closeAsTheUser(w));
     });
 }
 

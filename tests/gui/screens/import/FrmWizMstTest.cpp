@@ -107,7 +107,7 @@ TEST_F(FrmWizMstTest, ImportsTheMunicipalitiesOfThePrefectureAskedFor) {
 }
 
 // A stock-sentence entry lists nothing and hides the prefectures, so Start finds nothing ticked;
-// the target folder as the source lists nothing either.
+// the target folder as the source lists nothing either, and says so at each read.
 TEST_F(FrmWizMstTest, EntriesAndSourcesThatListNothing) {
     open({QStringLiteral("T_ERA"), QString()}, [&](FrmWizMst& w) {
         w.show();
@@ -126,9 +126,16 @@ TEST_F(FrmWizMstTest, EntriesAndSourcesThatListNothing) {
 
         click(w, "CmdBack");
         child<QLineEdit>(w, "ImTxtMotoPath")->setText(target);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
         click(w, "CmdNext");
+        app.prompter().answer(vbOK);
         child<QComboBox>(w, "CboMst")->setCurrentIndex(3);
         EXPECT_EQ(list->topLevelItemCount(), 0) << "the target's own masters";
+        const QString own = target + QStringLiteral("/Mst.MDB\r\n\r\nこのﾌｧｲﾙは取込先のﾌｧｲﾙです。");
+        ASSERT_EQ(app.prompter().boxTexts().size(), 2);
+        EXPECT_TRUE(app.prompter().boxTexts().at(0).startsWith(own));
+        EXPECT_TRUE(app.prompter().boxTexts().at(1).startsWith(own));
         EXPECT_FALSE(test::closeAsTheUser(w));
         EXPECT_TRUE(w.isHidden());
     });

@@ -1,0 +1,138 @@
+#include "core/platform/db/FileLayer.h"
+
+#include <cstring>
+
+namespace pel {
+
+namespace {
+
+sqlite3_file* below(sqlite3_file* f) {
+    return reinterpret_cast<LayeredFile*>(f)->below;
+}
+sqlite3_vfs* below(sqlite3_vfs* vfs) {
+    return static_cast<LayerBelow*>(vfs->pAppData)->below;
+}
+
+int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    return below(f)->pMethods->xRead(below(f), buf, n, at);
+}
+int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    return below(f)->pMethods->xWrite(below(f), buf, n, at);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return below(f)->pMethods->xTruncate(below(f), size);
+}
+int xSync(sqlite3_file* f, int flags) {
+    return below(f)->pMethods->xSync(below(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return below(f)->pMethods->xFileSize(below(f), size);
+}
+int xLock(sqlite3_file* f, int level) {
+    return below(f)->pMethods->xLock(below(f), level);
+}
+int xUnlock(sqlite3_file* f, int level) {
+    return below(f)->pMethods->xUnlock(below(f), level);
+}
+int xCheckReservedLock(sqlite3_file* f, int* out) {
+    return below(f)->pMethods->xCheckReservedLock(below(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg) {
+    return below(f)->pMethods->xFileControl(below(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f) {
+    return below(f)->pMethods->xSectorSize(below(f));
+}
+int xDeviceCharacteristics(sqlite3_file* f) {
+    return below(f)->pMethods->xDeviceCharacteristics(below(f));
+}
+
+int xDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    return below(vfs)->xDelete(below(vfs), name, syncDir);
+}
+int xAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+    return below(vfs)->xAccess(below(vfs), name, flags, out);
+}
+int xFullPathname(sqlite3_vfs* vfs, const char* name, int n, char* out) {
+    return below(vfs)->xFullPathname(below(vfs), name, n, out);
+}
+void* xDlOpen(sqlite3_vfs* vfs, const char* name) {
+    return below(vfs)->xDlOpen(below(vfs), name);
+}
+void xDlError(sqlite3_vfs* vfs, int n, char* out) {
+    below(vfs)->xDlError(below(vfs), n, out);
+}
+void (*xDlSym(sqlite3_vfs* vfs, void* handle, const char* symbol))(void) {
+    return below(vfs)->xDlSym(below(vfs), handle, symbol);
+}
+void xDlClose(sqlite3_vfs* vfs, void* handle) {
+    below(vfs)->xDlClose(below(vfs), handle);
+}
+int xRandomness(sqlite3_vfs* vfs, int n, char* out) {
+    return below(vfs)->xRandomness(below(vfs), n, out);
+}
+int xSleep(sqlite3_vfs* vfs, int microseconds) {
+    return below(vfs)->xSleep(below(vfs), microseconds);
+}
+int xCurrentTime(sqlite3_vfs* vfs, double* out) {
+    return below(vfs)->xCurrentTime(below(vfs), out);
+}
+int xGetLastError(sqlite3_vfs* vfs, int n, char* out) {
+    sqlite3_vfs* b = below(vfs);
+    return b->xGetLastError ? b->xGetLastError(b, n, out) : 0;
+}
+
+}  // namespace
+
+void passThroughFileSystem(sqlite3_vfs& vfs, const char* name, LayerBelow* appData, int fileSize) {
+    sqlite3_vfs* lower = appData->below;
+    vfs.iVersion = 1;
+    vfs.szOsFile = fileSize + lower->szOsFile;
+    vfs.mxPathname = lower->mxPathname;
+    vfs.zName = name;
+    vfs.pAppData = appData;
+    vfs.xDelete = xDelete;
+    vfs.xAccess = xAccess;
+    vfs.xFullPathname = xFullPathname;
+    vfs.xDlOpen = lower->xDlOpen ? xDlOpen : nullptr;
+    vfs.xDlError = lower->xDlError ? xDlError : nullptr;
+    vfs.xDlSym = lower->xDlSym ? xDlSym : nullptr;
+    vfs.xDlClose = lower->xDlClose ? xDlClose : nullptr;
+    vfs.xRandomness = xRandomness;
+    vfs.xSleep = xSleep;
+    vfs.xCurrentTime = xCurrentTime;
+    vfs.xGetLastError = xGetLastError;
+}
+
+sqlite3_io_methods passThroughFileMethods() {
+    sqlite3_io_methods methods{};
+    methods.iVersion = 1;
+    methods.xClose = closeBelow;
+    methods.xRead = xRead;
+    methods.xWrite = xWrite;
+    methods.xTruncate = xTruncate;
+    methods.xSync = xSync;
+    methods.xFileSize = xFileSize;
+    methods.xLock = xLock;
+    methods.xUnlock = xUnlock;
+    methods.xCheckReservedLock = xCheckReservedLock;
+    methods.xFileControl = xFileControl;
+    methods.xSectorSize = xSectorSize;
+    methods.xDeviceCharacteristics = xDeviceCharacteristics;
+    return methods;
+}
+
+int openBelow(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int fileSize, int flags, int* outFlags) {
+    sqlite3_vfs* lower = below(vfs);
+    auto* layered = reinterpret_cast<LayeredFile*>(f);
+    layered->base.pMethods = nullptr;
+    layered->below = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + fileSize);
+    std::memset(layered->below, 0, size_t(lower->szOsFile));
+    return lower->xOpen(lower, name, layered->below, flags, outFlags);
+}
+
+int closeBelow(sqlite3_file* f) {
+    return below(f)->pMethods ? below(f)->pMethods->xClose(below(f)) : SQLITE_OK;
+}
+
+}  // namespace pel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sqlite3.h>
+
+namespace pel {
+
+// The pieces of a file layer under SQLite: a file system over another whose every call passes
+// on, and files whose every call passes to the file below. A layer takes them and replaces the
+// calls it watches.
+//
+// A layer's file begins with LayeredFile and is followed, in the same allocation, by the file
+// below (openBelow puts it there). The pAppData of the layer's file system points to a struct
+// that begins with LayerBelow.
+struct LayeredFile {
+    sqlite3_file base;
+    sqlite3_file* below;
+};
+struct LayerBelow {
+    sqlite3_vfs* below = nullptr;
+};
+
+// Fills vfs as a file system named name over the one in appData, whose every call passes on; a
+// layer's file takes fileSize bytes (its struct, LayeredFile first). xOpen is the layer's own.
+void passThroughFileSystem(sqlite3_vfs& vfs, const char* name, LayerBelow* appData, int fileSize);
+// File methods (version 1: no shared memory, no mapping, so every byte written passes xWrite)
+// that pass every call to the file below.
+sqlite3_io_methods passThroughFileMethods();
+// Opens the file below into the room after the layer's file of fileSize bytes and points the
+// layer's file at it; the layer's methods are not set yet (SQLite then closes nothing of it).
+int openBelow(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int fileSize, int flags, int* outFlags);
+// Closes the file below, when it was opened.
+int closeBelow(sqlite3_file* f);
+
+}  // namespace pel
