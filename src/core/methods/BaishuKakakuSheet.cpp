@@ -19,6 +19,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace pel {
 
 namespace {
@@ -118,6 +120,7 @@ double BaishuKakakuSheet::ShisanKakaku(double dHyoka, double dHikaku) {
 
 void BaishuKakakuSheet::Fill(Database& obDB, ClsYouinAll& obModel, const ClsTOMJyokyo& obArea) {
     LayOut();
+    m_added.clear();
     const auto marks = qScopeGuard([this] { MarkPageRows(); });
     const double hyoka = number(obArea, "F_HYOKA_KAKAKU");
     RecordsetPtr rs = obDB.openSnapshot(QStringLiteral("SELECT * FROM T_TAISHO WHERE ((F_JYOKYO_CODE = ?) AND "
@@ -129,19 +132,35 @@ void BaishuKakakuSheet::Fill(Database& obDB, ClsYouinAll& obModel, const ClsTOMJ
         const qint32 code = CLng(rs->value(QStringLiteral("F_CODE")));
         m_grid.setCellText(ColCode, row, QString::number(code));
         m_grid.setCellText(ColFugou, row, text(*rs, "F_FUGOU"));
-        m_grid.setCellNumber(ColHyoka, row, hyoka);
-        m_grid.setCellNumber(ColBaishu, row, NzVal(rs->value(QStringLiteral("F_BAISHU_KAKAKU"))));
         m_grid.setCellText(ColBikou, row, text(*rs, "F_BIKOU"));
-
-        const qint32 index = obModel.TreeIndex(code);
-        const qint32 keta = qint32(obModel.TotalKetaFromTreeIndex(index));
-        // The column takes the digit setting of the parcel loaded last.
-        m_spd.SetupCellTypeFloat(ColHikaku, -1, 1, GetKetaMax(keta), GetKetaMin(keta), qint16(GetKetaPlaces(keta)),
-                                 false, true);
-        const double hikaku = 100 + obModel.TotalShuseiKakusaFromTreeIndex(index);
-        m_grid.setCellNumber(ColHikaku, row, hikaku);
-        m_grid.setCellNumber(ColShisan, row, ShisanKakaku(hyoka, hikaku));
+        showFigures(row, code, hyoka, NzVal(rs->value(QStringLiteral("F_BAISHU_KAKAKU"))), obModel);
     }
+}
+
+void BaishuKakakuSheet::showFigures(int row, qint32 code, double hyoka, double baishu, ClsYouinAll& obModel) {
+    m_grid.setCellNumber(ColHyoka, row, hyoka);
+    m_grid.setCellNumber(ColBaishu, row, baishu);
+    const qint32 index = obModel.TreeIndex(code);
+    const qint32 keta = qint32(obModel.TotalKetaFromTreeIndex(index));
+    // The column takes the digit setting of the parcel shown last.
+    m_spd.SetupCellTypeFloat(ColHikaku, -1, 1, GetKetaMax(keta), GetKetaMin(keta), qint16(GetKetaPlaces(keta)), false,
+                             true);
+    const double hikaku = 100 + obModel.TotalShuseiKakusaFromTreeIndex(index);
+    m_grid.setCellNumber(ColHikaku, row, hikaku);
+    m_grid.setCellNumber(ColShisan, row, ShisanKakaku(hyoka, hikaku));
+}
+
+void BaishuKakakuSheet::ShowAddedParcels(const QString& szPath, Database& obDB, qint32 lnJyokyoCode) {
+    const QList<std::pair<int, qint32>> added = std::exchange(m_added, {});
+    ClsTOMJyokyo area;
+    if (added.isEmpty() || !ReadHijunKakakuArea(obDB, lnJyokyoCode, area))
+        return;
+    const std::unique_ptr<ClsYouinAll> model = LoadModel(szPath, obDB, area);
+    const double hyoka = number(area, "F_HYOKA_KAKAKU");
+    for (const auto& [row, code] : added)
+        if (row <= m_grid.MaxRows() && rowCode(row) == code)
+            // A new parcel has no acquisition price yet: 0, as it is stored.
+            showFigures(row, code, hyoka, 0, *model);
 }
 
 qint32 BaishuKakakuSheet::rowCode(int row) const {
@@ -189,6 +208,7 @@ bool BaishuKakakuSheet::Save(Database& obDB, qint32 lnJyokyoCode) {
     // Only a committed save gives the rows their keys: after a failure they still add their parcels.
     for (const auto& [row, code] : added)
         m_grid.setCellText(ColCode, row, QString::number(code));
+    m_added += added;
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace pel {
 
@@ -76,6 +77,10 @@ public:
     // and the grid unchanged. An area that has gone meanwhile has nothing to save onto: True,
     // nothing written.
     bool Save(Database& obDB, qint32 lnJyokyoCode);
+    // The rows that saves gave their parcels since this was last called show what opening the
+    // area shows for them (columns 8 to 11, from the area's factor model as stored). Raises what
+    // reading the area or its model raises, the rows then without their figures.
+    void ShowAddedParcels(const QString& szPath, Database& obDB, qint32 lnJyokyoCode);
 
     // "追加(&D)": an empty row after the last.
     void AppendRow();
@@ -100,8 +105,13 @@ public:
     qint32 rowCode(int row) const;
 
 private:
+    // Columns 8 to 11 of a row of the parcel code.
+    void showFigures(int row, qint32 code, double hyoka, double baishu, ClsYouinAll& obModel);
+
     GridModel m_grid;
     ClaSpread m_spd;
+    // Rows and keys of the parcels saves added, whose figures are not shown yet.
+    QList<std::pair<int, qint32>> m_added;
 };
 
 // ---- Printing -----------------------------------------------------------------------------------

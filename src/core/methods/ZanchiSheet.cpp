@@ -3,6 +3,7 @@
 #include "core/common/MduMain.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/reports/forms/FormUchiwake.h"
 #include "core/records/case/ClsTOMTaisho.h"
 
 namespace pel {
@@ -164,15 +165,16 @@ ZanchiFieldFormat ZanchiSheet::FieldFormat(const QString& szColumn) {
     if (type == QLatin1String("String"))
         return {memos.contains(szColumn) ? Kind::Memo : Kind::Text, 0, 0, {}};
     if (areas.contains(szColumn))
-        return {Kind::Number, 2, kAreaMax, QStringLiteral("#,##0.00")};
+        return {Kind::Number, 2, kAreaMax, QStringLiteral("#,##0.00"), 0};
     if (type == QLatin1String("Double") || type == QLatin1String("Integer"))
-        return {Kind::Number, 2, kRateMax, QStringLiteral("#,##0.00")};
-    // The sale price keeps two places and the compensation per m² four.
+        return {Kind::Number, 2, kRateMax, QStringLiteral("#,##0.00"), -kRateMax};
+    // The sale price keeps two places; the compensation per m² keeps four and shows as form 10-1
+    // prints it.
     if (szColumn == QLatin1String("F_ZANCHI_BAIKYAKU_KAKAKU"))
-        return {Kind::Number, 2, kPriceMax, QStringLiteral("#,##0.00")};
+        return {Kind::Number, 2, kPriceMax, QStringLiteral("#,##0.00"), -kPriceMax};
     if (szColumn == QLatin1String("F_HOSHOGAKU_TANKA"))
-        return {Kind::Number, 4, kPriceMax, QStringLiteral("#,##0.0000")};
-    return {Kind::Number, 0, kPriceMax, QStringLiteral("#,##0")};
+        return {Kind::Number, 4, kPriceMax, uchiwake::ichiranCell(szColumn).pattern, -kPriceMax};
+    return {Kind::Number, 0, kPriceMax, QStringLiteral("#,##0"), -kPriceMax};
 }
 
 int ZanchiSheet::PlaceCount(const QString& szColumn) {
@@ -204,6 +206,10 @@ QVariant ZanchiSheet::Shown(const QVariant& vValue, ZanchiView eView) {
         break;
     }
     return value;
+}
+
+QString ZanchiSheet::NumberText(double dValue, const QString& szPattern) {
+    return uchiwake::ichiranFigure(dValue, szPattern);
 }
 
 double ZanchiSheet::TypedNumber(const QString& szText) {

@@ -36,6 +36,9 @@ struct ZanchiFieldFormat {
     int decimals = 0;
     double maximum = 0;  // the smallest is its negative
     QString pattern;     // the display format of a number
+    // The least number the user may type: an area is never negative; any other figure down to
+    // the negative of its maximum.
+    double typedMinimum = 0;
 };
 
 // The remaining-land screen (残地補償額算定表, forms 10-2-1 to 10-2-3) without its widgets: the
@@ -64,6 +67,9 @@ public:
     static Panel SheetOf(const QVariant& vShakutiKbn);
     // A column's value as a field of the view shows it (a number, or a text for ZanchiView::Text).
     static QVariant Shown(const QVariant& vValue, ZanchiView eView);
+    // A number as a field of the pattern shows it: the compensation per m² as form 10-1 prints it
+    // (up to two decimals, no trailing point), every other pattern through Format.
+    static QString NumberText(double dValue, const QString& szPattern);
     // What a number field stores when the user has typed text: the number, an emptied field 0.
     static double TypedNumber(const QString& szText);
 

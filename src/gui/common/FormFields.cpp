@@ -87,17 +87,25 @@ void NumberBox::setFieldName(const QString& name) {
     m_fieldName = name;
 }
 
+void NumberBox::setTypedMinimum(double least) {
+    m_typedMinimum = least;
+}
+
 double NumberBox::valueFromText(const QString& text) const {
     return Val(plainNumberText(text));
 }
 
 QValidator::State NumberBox::validate(QString& input, int&) const {
-    return typedNumberState(input, minimum(), maximum(), false);
+    // A value set below what the user may type, shown as it is, is kept: only a typed number is
+    // refused.
+    if (value() < typedMinimum() && input == textFromValue(value()))
+        return QValidator::Acceptable;
+    return typedNumberState(input, typedMinimum(), maximum(), false);
 }
 
 void NumberBox::fixup(QString& input) const {
-    refuseOutOfRange(this, input, minimum(), maximum(), m_refusing, [this] {
-        return numberRangeRefusal(m_fieldName, textFromValue(minimum()), textFromValue(maximum()));
+    refuseOutOfRange(this, input, typedMinimum(), maximum(), m_refusing, [this] {
+        return numberRangeRefusal(m_fieldName, textFromValue(typedMinimum()), textFromValue(maximum()));
     });
 }
 

@@ -4,7 +4,9 @@
 #include <QSpinBox>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 class QComboBox;
 class QFont;
@@ -33,6 +35,9 @@ public:
     void setShow(std::function<QString(double)> show);
     // The field's name in the refusal of a number out of range.
     void setFieldName(const QString& name);
+    // The least number the user may type, above the least the box shows: a value set below it
+    // (a figure stored before) still shows as it stands, and is kept while the user leaves it.
+    void setTypedMinimum(double least);
 
 protected:
     QString textFromValue(double v) const override;
@@ -41,8 +46,11 @@ protected:
     void fixup(QString& input) const override;
 
 private:
+    double typedMinimum() const { return std::max(minimum(), m_typedMinimum); }
+
     std::function<QString(double)> m_show;
     QString m_fieldName;
+    double m_typedMinimum = -std::numeric_limits<double>::infinity();
     mutable bool m_refusing = false;  // a refusal is on its way: one message per commit
 };
 

@@ -132,6 +132,42 @@ TEST_F(BaishuKakakuSheetTest, ASaveWritesEveryNumberedRowAndGivesNewRowsTheirKey
     EXPECT_EQ(count("SELECT COUNT(*) FROM T_TAISHO"), parcels + 1);
 }
 
+// A row that a save gives its parcel shows its figures as soon as it has it, as opening the area
+// again shows them; a row without a parcel shows none.
+TEST_F(BaishuKakakuSheetTest, ARowThatGetsItsParcelShowsWhatOpeningTheAreaShows) {
+    const qint32 area = areaWithDifferential(100000, -12.5);
+    fill(area);
+    sheet.AppendRow();
+    sheet.AppendRow();
+    grid().setCellText(BaishuKakakuSheet::ColFugou, 3, QStringLiteral("N1"));
+    ASSERT_TRUE(sheet.Save(db(), area));
+    sheet.ShowAddedParcels(kase.folder.path(), db(), area);
+    const auto figures = [this](int row) {
+        QStringList shown;
+        for (int col : {BaishuKakakuSheet::ColHyoka, BaishuKakakuSheet::ColBaishu, BaishuKakakuSheet::ColHikaku,
+                        BaishuKakakuSheet::ColShisan})
+            shown << grid().displayText(col, row);
+        return shown;
+    };
+    const QStringList added = figures(3);
+    EXPECT_EQ(added.value(0), QStringLiteral("100,000"));
+    EXPECT_EQ(added.value(1), QStringLiteral("0"));
+    EXPECT_EQ(grid().cellText(BaishuKakakuSheet::ColHikaku, 3).toDouble(), 100);
+    EXPECT_EQ(added.value(3), QStringLiteral("100,000"));
+    EXPECT_EQ(figures(2), QStringList(4, QString())) << "no parcel, no figures";
+    EXPECT_EQ(grid().displayText(BaishuKakakuSheet::ColShisan, 1), QStringLiteral("87,500"));
+
+    // Shown once: a second call without another added parcel changes nothing.
+    grid().setCellText(BaishuKakakuSheet::ColHyoka, 3, QString());
+    sheet.ShowAddedParcels(kase.folder.path(), db(), area);
+    EXPECT_TRUE(grid().displayText(BaishuKakakuSheet::ColHyoka, 3).isEmpty());
+
+    const qint32 code = sheet.rowCode(3);
+    fill(area);
+    ASSERT_EQ(sheet.rowCode(2), code);
+    EXPECT_EQ(figures(2), added);
+}
+
 TEST_F(BaishuKakakuSheetTest, AFailedSaveLeavesTheDatabaseAndTheKeysAsTheyWere) {
     const struct {
         const char* what;

@@ -5,6 +5,7 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
+#include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/reports/MduExcel.h"
 #include "core/platform/text/StrConv.h"
@@ -87,6 +88,19 @@ const QList<IchiranCell>& zanchiIchiranCells() {
     return cells;
 }
 
+const IchiranCell& ichiranCell(const QString& column) {
+    for (const IchiranCell& cell : zanchiIchiranCells())
+        if (cell.column == column)
+            return cell;
+    raiseVbError(vberr::SubscriptOutOfRange);
+}
+
+QString ichiranFigure(double value, const QString& pattern) {
+    if (pattern.endsWith(QStringLiteral(".##")))
+        return FormatNumberEx(value, pattern, 0);
+    return Format(value, pattern);
+}
+
 }  // namespace uchiwake
 
 namespace {
@@ -119,11 +133,8 @@ void ClsRpt_CoRpt::PrintZanchiIchiranRow(ClsTOMZanchi& obTFmt, qint32 n, qint32)
             if (GetRowMaxLength(text) > kChibanBytes)
                 SetRangeFontSize(m_job.obOutSheet, place, kChibanSmallSize);
             SetRangeValue(m_job.obOutSheet, place, text);
-        } else if (cell.pattern.endsWith(QStringLiteral(".##"))) {
-            // Up to two decimals, a trailing point dropped: 1234.5 -> 1,234.5, 1234 -> 1,234.
-            SetRangeValue(m_job.obOutSheet, place, FormatNumberEx(NzVal(value), cell.pattern, 0) + cell.unit);
         } else {
-            SetRangeValue(m_job.obOutSheet, place, Format(NzVal(value), cell.pattern) + cell.unit);
+            SetRangeValue(m_job.obOutSheet, place, ichiranFigure(NzVal(value), cell.pattern) + cell.unit);
         }
     }
 }

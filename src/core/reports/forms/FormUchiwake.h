@@ -70,6 +70,12 @@ struct IchiranCell {
     double width;
 };
 const QList<IchiranCell>& zanchiIchiranCells();
+// The cell of a row that prints the column; raises error 9 for a column the row does not print.
+const IchiranCell& ichiranCell(const QString& column);
+// A figure of a row as its cell's pattern prints it, without the unit: "#,##0.##" through
+// FormatNumberEx (up to two decimals, a trailing point dropped: 1234.5 -> 1,234.5, 1234 -> 1,234),
+// any other pattern through Format.
+QString ichiranFigure(double value, const QString& pattern);
 // The lot number prints in 9-point type when its widest line is over 12 Shift_JIS bytes.
 constexpr int kChibanBytes = 12;
 constexpr double kChibanSmallSize = 9;

@@ -169,10 +169,17 @@ bool FrmBaishuKakaku::loadArea(qint32 code) {
 
 bool FrmBaishuKakaku::saveArea() {
     const BusyPointer busy;
-    if (m_sheet.Save(*database(), openCode()))
-        return true;
-    MsgBox(kWriteFailed, vbExclamation);
-    return false;
+    if (!m_sheet.Save(*database(), openCode())) {
+        MsgBox(kWriteFailed, vbExclamation);
+        return false;
+    }
+    // A row that has just got its parcel shows its standard-land price and comparison at once.
+    try {
+        m_sheet.ShowAddedParcels(casePath(), *database(), openCode());
+    } catch (const std::exception& e) {
+        MsgBox(ErrorNumberText(e), vbCritical);
+    }
+    return true;
 }
 
 void FrmBaishuKakaku::deleteMarked() {

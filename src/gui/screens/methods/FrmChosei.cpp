@@ -206,8 +206,12 @@ QWidget* FrmChosei::buildTotals() {
     totals->setObjectName(QStringLiteral("PanGokei"));
     auto* row = new QHBoxLayout(totals);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(fraTanka);
-    row->addWidget(fraSanko);
+    // The uniform price above the reference prices, so that the totals keep the width their
+    // figures and units need on a screen of 1024 dots.
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraTanka);
+    left->addWidget(fraSanko);
+    row->addLayout(left);
     row->addWidget(fraGokei);
     row->addStretch(1);
     m_entries << fraTanka;

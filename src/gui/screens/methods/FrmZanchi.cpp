@@ -127,9 +127,11 @@ QWidget* FrmZanchi::makeField(const ZanchiItem& item) {
         field = label;
     } else if (format.kind == ZanchiFieldFormat::Kind::Number) {
         const bool hundredth = item.view == ZanchiView::Hundredth;
-        const auto show = formatted(hundredth ? QStringLiteral("0.0000") : format.pattern);
+        const QString pattern = hundredth ? QStringLiteral("0.0000") : format.pattern;
+        const auto show = [pattern](double v) { return ZanchiSheet::NumberText(v, pattern); };
         auto* box = new ZeroWhenEmptyBox(show, hundredth ? 4 : format.decimals, format.maximum);
         box->setMinimum(-format.maximum);
+        box->setTypedMinimum(format.typedMinimum);
         box->setFieldName(m_sheet.record().ColTitle(column));
         box->setAlignment(Qt::AlignRight);
         // As wide as the widest value the field takes.
@@ -277,11 +279,13 @@ void FrmZanchi::buildBody() {
     const QList<ZanchiPanel>& panels = ZanchiSheet::Panels();
     for (const ZanchiPanel& p : panels)
         m_panels << buildPanel(p);
-    auto* head = new QHBoxLayout;
-    head->addWidget(m_panels[ZanchiSheet::kHeader], 1);
+    // The frame of the options below the parcel, its options side by side: beside the parcel its
+    // longest option would widen the screen past 1024 dots.
+    auto* head = new QVBoxLayout;
+    head->addWidget(m_panels[ZanchiSheet::kHeader]);
     auto* frame = new QGroupBox(QStringLiteral("借地権の有無"));
     frame->setObjectName(QStringLiteral("FraShakuti"));
-    auto* frameLayout = new QVBoxLayout(frame);
+    auto* frameLayout = new QHBoxLayout(frame);
     const QStringList captions{QStringLiteral("(10-2-1)借地権なし"),
                                QStringLiteral("(10-2-2)借地権設定あり　10-2-3以外の場合"),
                                QStringLiteral("(10-2-3)残地が通常妥当と認められる移転先とならない場合")};

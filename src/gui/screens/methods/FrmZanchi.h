@@ -31,7 +31,8 @@ class ToolBarSet;
 // The screen edits the parcel's compensation record (ClsTOMZanchi, pr_obTOMZanchi of its sheet),
 // which recomputes on every changed input; each recomputed column reaches every field that shows
 // it (pr_obTOMZanchi_ChangeData). A value typed into a result field is at once replaced by the
-// computed one; an emptied number field stores 0.
+// computed one; an emptied number field stores 0. An area typed below 0 is refused with the
+// field's range, the field and the record keeping what they held.
 //
 // Both databases of the case folder, Osmira.MDB and ZanchiRitu.MDB, must open and be the
 // program's: otherwise the screen closes at once after the open's message, the caller shown

@@ -17,6 +17,7 @@
 #include "gui/shell/MDIFormMain.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,7 +30,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pel {
 
@@ -41,6 +46,29 @@ const QString kWriteFailed = QStringLiteral("ﾃﾞｰﾀの書き込みに失�
 constexpr int kVisibleMargin = 23;  // 340 twips kept clear of the panel's edges
 // The grid's body keeps room for this many rows; a lower one squeezes the header's lines.
 constexpr int kLeastRows = 4;
+
+// A heading written as one formula ("算定価格(e)÷(f)÷(g)×(h)×…") offers no place to break a line and
+// would be cut on both sides of its column: it may break after each operator (a break that shows
+// nothing), and the heading row takes the lines the tallest heading needs.
+void fitHeadings(GridView* view, GridModel& grid) {
+    const QFontMetrics metrics(view->font());
+    const int margin = view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view);
+    int lines = 0;
+    for (int col = 1; col <= grid.MaxCols(); ++col) {
+        QString heading = grid.cellText(col, 0);
+        for (const QChar op : {QChar(0x00F7), QChar(0x00D7)})
+            heading.replace(op, QString(op) + QChar(0x200B));
+        if (heading != grid.cellText(col, 0))
+            grid.setCellText(col, 0, heading);
+        const int width = std::max(view->colPixels(grid.colWidth(col)) - 2 * margin, 1);
+        const QRect bounds =
+            metrics.boundingRect(QRect(0, 0, width, 100000), Qt::AlignCenter | Qt::TextWordWrap, grid.displayText(col, 0));
+        lines = std::max(lines, int(std::ceil(double(bounds.height()) / metrics.lineSpacing())));
+    }
+    const int needed = lines * japaneseLineHeight(view->font()) + 2 * margin + 2;
+    if (needed > view->rowPixels(grid.rowHeight(0)))
+        grid.setRowHeight(0, std::ceil(needed * 72.0 / view->logicalDpiY()));
+}
 
 QScrollArea* scrollPanel(const QString& name) {
     auto* panel = new QScrollArea;
@@ -79,6 +107,7 @@ void WorksheetScreen::buildBody() {
         view->setObjectName(QStringLiteral("Spd_%1").arg(g));
         const WorksheetGridDef& def = m_sheet->gridDef(g);
         GridModel& grid = m_sheet->grid(g);
+        fitHeadings(view, grid);
         // The frame's border on either side, so that no column needs the bar.
         int width = (grid.colHidden(0) ? 0 : view->colPixels(4)) + view->verticalBar()->sizeHint().width() + 4;
         for (const WorksheetColumn& c : def.columns)
@@ -223,7 +252,8 @@ QWidget* WorksheetScreen::makeDecisionPanel(const QString& caption, const QStrin
     auto* reason = new QHBoxLayout;
     reason->addWidget(new QLabel(QStringLiteral("採用理由")), 0, Qt::AlignTop);
     QPlainTextEdit* box = makeSentenceBox(QStringLiteral("ImTxt_1"), QStringLiteral("F_RIYU"));
-    box->setMinimumSize(292, 86);
+    // Narrower than designed where the screen is: the buttons beside it stay whole at 1024 dots.
+    box->setMinimumSize(200, 86);
     reason->addWidget(box, 1);
     reason->addWidget(makeSentenceButtons());
     layout->addLayout(reason, 1, 1);

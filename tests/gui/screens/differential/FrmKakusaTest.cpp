@@ -561,8 +561,6 @@ TEST_F(FrmKakusaKijunTest, TheEditorsAreOfferedOnlyWhenTheyArePartOfTheProgram) 
 }
 
 TEST_F(FrmKakusaKijunTest, TheProgramsEditorsOpenForTheAreaOnShow) {
-    if (!isFormRegistered(kChiikiForm) || !isFormRegistered(kKakuchiForm))
-        GTEST_SKIP() << "the criteria editors are not part of the program";
     struct Case {
         qint32 mode;
         const char* name;

@@ -132,6 +132,12 @@ TEST_F(FrmBaishuKakakuTest, AnAddedRowIsSavedUnderANewKeyWhichItKeeps) {
     EXPECT_EQ(stored(added, "F_BIKOU").toString(), u("　補正内容は別紙のとおり"));
     EXPECT_EQ(stored(added, "F_JYOKYO_CODE").toInt(), kase.area);
     EXPECT_EQ(stored(added, "F_GYO").toInt(), 4);
+    // The row shows at once what opening the area shows for its new parcel.
+    EXPECT_EQ(grid().displayText(Col::ColHyoka, 4), QStringLiteral("50,000"));
+    EXPECT_EQ(grid().displayText(Col::ColBaishu, 4), QStringLiteral("0"));
+    EXPECT_EQ(grid().cellText(Col::ColHikaku, 4).toDouble(), 100);
+    EXPECT_EQ(grid().displayText(Col::ColShisan, 4), QStringLiteral("50,000"));
+    EXPECT_TRUE(grid().displayText(Col::ColHyoka, 3).isEmpty()) << "a row without a parcel shows none";
 
     click("ID_FILE_SAVE");
     EXPECT_EQ(screen->sheet().rowCode(4), added);

@@ -189,6 +189,74 @@ TEST_F(FrmZanchiTest, TypedResultsAreReplacedAndAnEmptiedNumberStoresZero) {
     EXPECT_EQ(stored("F_HOSHOGAKU").toInt(), 0);
 }
 
+// An area is never negative: typed below 0 it is refused with the range, as a negative price on
+// the comparison card is, and every figure stays as it was; full-width signs alike.
+TEST_F(FrmZanchiTest, ANegativeAreaIsRefusedWithItsRangeAndEveryFigureStaysAsItWas) {
+    kase.folder.osmira().execute(QStringLiteral("UPDATE T_ZANCHIHOSHO SET F_SHUTOKUMAE_CHISEKI = 100, "
+                                                "F_SHUTOKU_MENSEKI = 90 WHERE F_TAISHO_CODE = ?"),
+                                 {kase.remaining1});
+    ASSERT_TRUE(open(kase.remaining1));
+    const struct {
+        const char* column;
+        const char* title;
+        const char16_t* typed;
+        double kept;
+    } cases[] = {
+        {"F_ZANCHI_MENSEKI", "残地面積", u"-50", 10},
+        {"F_ZANCHI_MENSEKI", "残地面積", u"－５０", 10},
+        {"F_SHUTOKUMAE_CHISEKI", "取得前の地積", u"-50", 100},
+        {"F_SHUTOKU_MENSEKI", "取得面積", u"-0.01", 90},
+        {"F_TAIHO_MENSEKI", "対象面積", u"-50", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        typeIntoBox(number(c.column), QString::fromUtf16(c.typed));
+        EXPECT_EQ(app.prompter().boxTexts(),
+                  QStringList{u("「%1」は0.00～999,999,999.99の範囲で入力してください。").arg(u(c.title))});
+        EXPECT_EQ(shown(c.column), c.kept);
+        EXPECT_EQ(held(c.column), c.kept);
+    }
+    EXPECT_EQ(shown("F_ZANCHI_MENSEKI", 3), 10) << "the sheet's places too";
+    EXPECT_EQ(shown("F_HOSHOGAKU"), 104000);
+    app.prompter().clear();
+    typeIntoBox(number("F_ZANCHI_MENSEKI"), u("0"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << "0 is an area";
+    EXPECT_EQ(held("F_ZANCHI_MENSEKI"), 0);
+    EXPECT_TRUE(closeAsTheUser(*screen));
+    EXPECT_EQ(stored("F_SHUTOKUMAE_CHISEKI").toDouble(), 100);
+}
+
+// A negative area stored before shows as it stands, and passing through its field keeps it.
+TEST_F(FrmZanchiTest, ANegativeAreaStoredBeforeShowsAsItStands) {
+    kase.folder.osmira().execute(QStringLiteral("UPDATE T_ZANCHIHOSHO SET F_ZANCHI_MENSEKI = -50 WHERE F_TAISHO_CODE = ?"),
+                                 {kase.remaining1});
+    ASSERT_TRUE(open(kase.remaining1));
+    EXPECT_EQ(shown("F_ZANCHI_MENSEKI"), -50);
+    EXPECT_EQ(number("F_ZANCHI_MENSEKI")->text(), QStringLiteral("-50.00"));
+    NumberBox* area = number("F_ZANCHI_MENSEKI");
+    area->setFocus();
+    area->interpretText();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    EXPECT_EQ(held("F_ZANCHI_MENSEKI"), -50);
+    app.prompter().answer(vbOK);
+    typeIntoBox(area, u("-10"));
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("「残地面積」は0.00～999,999,999.99の範囲で入力してください。")});
+    EXPECT_EQ(held("F_ZANCHI_MENSEKI"), -50);
+}
+
+// The compensation per m² shows as form 10-1 prints it: up to two decimals, no trailing zeros.
+TEST_F(FrmZanchiTest, TheCompensationPerSquareMetreShowsAsForm101PrintsIt) {
+    ASSERT_TRUE(open(kase.remaining1));
+    EXPECT_EQ(number("F_HOSHOGAKU_TANKA")->text(), QStringLiteral("10,400"));
+    // A sale price above the parcel's: a negative compensation per m².
+    typeIntoBox(number("F_ZANCHI_HOSEI"), u("120"));
+    EXPECT_EQ(number("F_HOSHOGAKU_TANKA")->text(), QStringLiteral("-2,800"));
+    EXPECT_EQ(held("F_HOSHOGAKU_TANKA"), -2800);
+}
+
 TEST_F(FrmZanchiTest, TheRateTableEditorsChangesTakeEffectAtOnce) {
     ASSERT_TRUE(open(kase.remaining1));
     auto* urgency = qobject_cast<QComboBox*>(screen->fieldsOf(QStringLiteral("F_SOKYU_BUN")).value(0));
