@@ -2,6 +2,7 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
+#include "core/common/SharedDatabaseScope.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/prompt/Prompter.h"
@@ -22,7 +23,9 @@ void showNotOurs(const QString& path, const QString& reason) {
 
 bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool, bool bShowMsg) {
     try {
-        obDB = Database::open(szPath, bExclusive ? Database::Access::Exclusive : Database::Access::Shared);
+        DatabasePtr shared = bExclusive ? nullptr : SharedDatabaseScope::lend(szPath);
+        obDB = shared ? std::move(shared)
+                      : Database::open(szPath, bExclusive ? Database::Access::Exclusive : Database::Access::Shared);
         RecordsetPtr rs = obDB->openTable(QStringLiteral("T_VER"));
         if (!rs->eof()) {
             const QString appName = NzStr(rs->value(QStringLiteral("F_APPNAME"))).toString();
@@ -51,7 +54,8 @@ bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusi
 }
 
 void CloseDatabase(DatabasePtr& obDB, bool) {
-    if (obDB)
+    // A database lent by a scope stays open for its owner.
+    if (obDB && !SharedDatabaseScope::isLent(obDB))
         obDB->close();
     obDB.reset();
 }

@@ -11,6 +11,8 @@
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/reports/forms/FormUchiwake.h"
 #include "core/reports/ProgramTemplates.h"
+#include "core/timeadjust/ClsJitenShuseiT.h"
+#include "support/CaseReportJob.h"
 #include "support/Form6Fixtures.h"
 #include "support/KakusaCase.h"
 #include "support/TestApp.h"
@@ -27,6 +29,7 @@ struct ReportFillerAccess {
     static void hijunUchiwake(ClsRpt_CoRpt& job, ClsTOMJyokyo& area, const QString& path) {
         job.PrintHijunUchiwake(area, path, 3);
     }
+    static ClsJitenShuseiT* storedRates(ClsRpt_CoRpt& job) { return job.storedRates(); }
 };
 
 }  // namespace pel
@@ -149,6 +152,37 @@ protected:
 };
 
 }  // namespace
+
+// ---- The stored rates of forms 3, 4-1 and 5 -----------------------------------------------------------
+
+TEST_F(FormUchiwakeTest, StoredRatesAreReadAgainOnceACaseFileChanges) {
+    kase.folder.addTitle(QStringLiteral("令和"), 8, 4, 1);
+    ClsRpt_CoRpt batch;
+    attachCase(batch, kase.folder);
+    const auto kept = [&] {
+        ClsJitenShuseiT* calc = ReportFillerAccess::storedRates(batch);
+        return calc ? calc->KakakuJiten() : QStringLiteral("none");
+    };
+    const auto fresh = [&] {
+        ClsJitenShuseiT calc;
+        calc.DBPath(kase.folder.path());
+        calc.LoadData();
+        return calc.KakakuJiten();
+    };
+    const QString first = kept();
+    EXPECT_EQ(first, fresh());
+    EXPECT_EQ(kept(), first);
+    const QString earlier = QStringLiteral("UPDATE T_TITLE SET F_JITEN_YEAR = F_JITEN_YEAR - 1 WHERE F_CODE = 1");
+    // A write through the job's own connection, then one of another connection.
+    kase.folder.osmira().execute(earlier);
+    const QString second = kept();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, fresh());
+    Database::open(kase.folder.file(QStringLiteral("Osmira.MDB")))->execute(earlier);
+    const QString third = kept();
+    EXPECT_NE(third, second);
+    EXPECT_EQ(third, fresh());
+}
 
 // ---- Form 9-1 ---------------------------------------------------------------------------------------
 
