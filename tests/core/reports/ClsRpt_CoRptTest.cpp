@@ -185,18 +185,16 @@ TEST_F(ClsRpt_CoRptTest, EachOpeningGetsTheTemplateAsReadAndTheNextJobReadsItAga
     const QString path = ClsRpt_CoRpt::templatePath(kTemplate);
     const auto pageText = [](ClsRpt_CoRpt& job) { return job.excelJob().obOutSheet.sheet().cell(2, 2).value.toString(); };
     ClsRpt_CoRpt first;
-    ASSERT_TRUE(first.openTemplate(kTemplate, QStringLiteral("3")));
-    ASSERT_TRUE(first.addPage());
-    EXPECT_EQ(pageText(first), QStringLiteral("符号"));
-    // What a page or its template takes on stays with that opening.
-    first.excelJob().obTplSheet.sheet().setText(2, 2, QStringLiteral("書換"));
-    SetShapeVisible(first.excelJob().obTplSheet, QString(), false);
-    first.closeTemplate();
-    ASSERT_TRUE(first.openTemplate(kTemplate, QStringLiteral("3")));
-    ASSERT_TRUE(first.addPage());
-    EXPECT_EQ(pageText(first), QStringLiteral("符号"));
-    EXPECT_FALSE(first.excelJob().obOutSheet.sheet().shape(QStringLiteral("Maru_1"))->hidden);
-    first.closeTemplate();
+    for (int opening = 1; opening <= 3; ++opening) {
+        ASSERT_TRUE(first.openTemplate(kTemplate, QStringLiteral("3")));
+        ASSERT_TRUE(first.addPage());
+        EXPECT_EQ(pageText(first), QStringLiteral("符号")) << opening;
+        EXPECT_FALSE(first.excelJob().obOutSheet.sheet().shape(QStringLiteral("Maru_1"))->hidden) << opening;
+        // What the template takes on stays with this opening.
+        first.excelJob().obTplSheet.sheet().setText(2, 2, QStringLiteral("書換"));
+        SetShapeVisible(first.excelJob().obTplSheet, QString(), false);
+        first.closeTemplate();
+    }
 
     // The template changes on disk between two jobs: the second job's pages are the new one's.
     Workbook edited = sampleTemplate();

@@ -156,32 +156,29 @@ protected:
 // ---- The stored rates of forms 3, 4-1 and 5 -----------------------------------------------------------
 
 TEST_F(FormUchiwakeTest, StoredRatesAreReadAgainOnceACaseFileChanges) {
-    kase.folder.addTitle(QStringLiteral("令和"), 8, 4, 1);
     ClsRpt_CoRpt batch;
     attachCase(batch, kase.folder);
-    const auto kept = [&] {
+    // Whether the stored rates know the area: a calculator asked for an area it did not load fails.
+    const auto knows = [&](qint32 code) {
         ClsJitenShuseiT* calc = ReportFillerAccess::storedRates(batch);
-        return calc ? calc->KakakuJiten() : QStringLiteral("none");
+        ClsTOMJyokyo area;
+        area.Clear();
+        area.setCOLDATA(QStringLiteral("F_CODE"), code);
+        try {
+            return calc && calc->GetHendoTBL(QStringLiteral("20240101"), area) >= 0;
+        } catch (const std::exception&) {
+            return false;
+        }
     };
-    const auto fresh = [&] {
-        ClsJitenShuseiT calc;
-        calc.DBPath(kase.folder.path());
-        calc.LoadData();
-        return calc.KakakuJiten();
-    };
-    const QString first = kept();
-    EXPECT_EQ(first, fresh());
-    EXPECT_EQ(kept(), first);
-    const QString earlier = QStringLiteral("UPDATE T_TITLE SET F_JITEN_YEAR = F_JITEN_YEAR - 1 WHERE F_CODE = 1");
-    // A write through the job's own connection, then one of another connection.
-    kase.folder.osmira().execute(earlier);
-    const QString second = kept();
-    EXPECT_NE(second, first);
-    EXPECT_EQ(second, fresh());
-    Database::open(kase.folder.file(QStringLiteral("Osmira.MDB")))->execute(earlier);
-    const QString third = kept();
-    EXPECT_NE(third, second);
-    EXPECT_EQ(third, fresh());
+    EXPECT_TRUE(knows(kase.area));
+    EXPECT_FALSE(knows(kase.area + 100));
+    // An area added through the job's own connection, then renumbered by another connection.
+    const qint32 added = kase.folder.addArea(2);
+    EXPECT_TRUE(knows(added));
+    Database::open(kase.folder.file(QStringLiteral("Osmira.MDB")))
+        ->execute(QStringLiteral("UPDATE T_JYOKYO SET F_CODE = F_CODE + 100 WHERE F_CODE = ?"), {added});
+    EXPECT_TRUE(knows(added + 100));
+    EXPECT_FALSE(knows(added));
 }
 
 // ---- Form 9-1 ---------------------------------------------------------------------------------------
