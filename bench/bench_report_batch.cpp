@@ -1,6 +1,8 @@
 // The by-form batch as the batch print screen runs it: every form a by-form run makes (switches 1
 // to 6, 8 to 15 and 17), for 10 residential neighbourhood areas of 14 acquired parcels each, each
 // area with its direct income and cost worksheets, into one workbook that is then saved (goal 5 s).
+// The same batch over 2 and 40 areas shows how its time grows with the areas (it should grow as
+// they do): BM_ReportBatchByForm/areas:10 is the case of the goal.
 
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/records/worksheets/ClsTOMSekisan.h"
@@ -20,7 +22,6 @@ using namespace pel::test;
 
 namespace {
 
-constexpr int kAreas = 10;
 constexpr int kParcels = 14;
 
 void require(bool done, const char* what) {
@@ -31,11 +32,11 @@ void require(bool done, const char* what) {
 struct BatchCase {
     TestApp app;
     KakusaCase kase{app.path(QStringLiteral("Case"))};
-    BatchCase() {
+    explicit BatchCase(int areaCount) {
         QString message;
         require(programTemplates().writeAll(app.programFolder(), message), "templates");
         QList<qint32> areas{kase.area};
-        for (int a = 2; a <= kAreas; ++a)
+        for (int a = 2; a <= areaCount; ++a)
             areas << kase.addArea(1, KakusaCase::youto());
         for (int i = 0; i < areas.size(); ++i) {
             const qint32 area = areas[i];
@@ -52,7 +53,7 @@ struct BatchCase {
 };
 
 void BM_ReportBatchByForm(benchmark::State& state) {
-    BatchCase c;
+    BatchCase c(int(state.range(0)));
     const QString out = c.app.path(QStringLiteral("様式一括.xlsx"));
     qint32 pages = 0;
     for (auto _ : state) {
@@ -69,7 +70,7 @@ void BM_ReportBatchByForm(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ReportBatchByForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportBatchByForm)->ArgName("areas")->Arg(10)->Arg(2)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

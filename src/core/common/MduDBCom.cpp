@@ -2,6 +2,7 @@
 
 #include "core/common/DatabaseOwner.h"
 #include "core/common/MduMain.h"
+#include "core/common/SharedDatabaseScope.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/prompt/Prompter.h"
@@ -13,7 +14,9 @@ namespace pel {
 
 bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool, bool bShowMsg) {
     try {
-        obDB = Database::open(szPath, bExclusive ? Database::Access::Exclusive : Database::Access::Shared);
+        DatabasePtr shared = bExclusive ? nullptr : SharedDatabaseScope::lend(szPath);
+        obDB = shared ? std::move(shared)
+                      : Database::open(szPath, bExclusive ? Database::Access::Exclusive : Database::Access::Shared);
         return CheckOwnership(*obDB, szPath, bShowMsg);
     } catch (const VbError& e) {
         // A file that is not a database, or a damaged one, is reported as a missing one is: the
@@ -32,7 +35,8 @@ bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusi
 }
 
 void CloseDatabase(DatabasePtr& obDB, bool) {
-    if (obDB)
+    // A database lent by a scope stays open for its owner.
+    if (obDB && !SharedDatabaseScope::isLent(obDB))
         obDB->close();
     obDB.reset();
 }

@@ -20,6 +20,7 @@
 #include "core/reports/MduPrint.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -161,6 +162,37 @@ void ClsRpt_CoRpt::feedKanteishiRates() {
     CloseRecordset(areas);
 }
 
+ClsJitenShuseiT* ClsRpt_CoRpt::storedRates() {
+    DatabasePtr* const files[] = {&m_dbOsmira, &m_dbHikaku};
+    const QString names[] = {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")};
+    bool held = true;
+    for (int i = 0; i < 2; ++i) {
+        const DatabasePtr& db = *files[i];
+        held = held && db && db->isOpen() &&
+               db->canonicalPath() == QFileInfo(AddBackslash(m_path) + names[i]).canonicalFilePath();
+    }
+    if (m_storedRates && held && m_storedRatesPath == m_path && m_dbOsmira->unchangedSince(m_storedRatesMarks[0]) &&
+        m_dbHikaku->unchangedSince(m_storedRatesMarks[1]))
+        return m_storedRates.get();
+    m_storedRates.reset();
+    ContentMark marks[2];
+    if (held)
+        for (int i = 0; i < 2; ++i)
+            marks[i] = (*files[i])->contentMark();
+    auto calc = std::make_unique<ClsJitenShuseiT>();
+    try {
+        calc->DBPath(m_path);
+        calc->LoadData();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    m_storedRates = std::move(calc);
+    m_storedRatesPath = m_path;
+    for (int i = 0; i < 2; ++i)
+        m_storedRatesMarks[i] = marks[i];
+    return m_storedRates.get();
+}
+
 // ---- Texts ------------------------------------------------------------------------------------------
 
 qint32 ClsRpt_CoRpt::GetRowMaxLength(const QString& stText) {
@@ -181,7 +213,13 @@ QString ClsRpt_CoRpt::templatePath(const QString& szFileName) {
 bool ClsRpt_CoRpt::openTemplate(const QString& szFileName, const QString& szSheetName) {
     const QString path = templatePath(szFileName);
     try {
-        OpenExcelBookRaising(m_job.obExcel, m_job.obTplBook, path, QString());
+        const auto read = m_templates.constFind(path);
+        if (read == m_templates.constEnd()) {
+            OpenExcelBookRaising(m_job.obExcel, m_job.obTplBook, path, QString());
+            m_templates.insert(path, std::make_shared<const Workbook>(*m_job.obTplBook));
+        } else {
+            OpenExcelBookCopy(m_job.obExcel, m_job.obTplBook, **read);
+        }
     } catch (const std::exception& e) {
         m_job.obTplBook.reset();
         m_job.obTplSheet.reset();

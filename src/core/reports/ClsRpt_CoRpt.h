@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/common/CoRpt.h"
+#include "core/common/SharedDatabaseScope.h"
 #include "core/platform/db/Database.h"
 #include "core/reports/MduExcel.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -227,7 +229,8 @@ public:
     // Opens the template into obTplBook and fetches its sheet into obTplSheet; True when both
     // succeed. A template that fails to open leaves the job as it was (its output workbook keeps
     // its pages) and shows the unexpected-error box with the failure (53 and the path for a
-    // missing file), once per file in a job.
+    // missing file), once per file in a job. A job reads each template file once: later openings
+    // in the job get a fresh copy of the workbook as it was read (see m_templates).
     bool openTemplate(const QString& szFileName, const QString& szSheetName);
     // Appends a copy of the template sheet to the output workbook and makes it obOutSheet; False
     // when either step fails, and at once when no template sheet is open.
@@ -275,6 +278,14 @@ private:
     void PrintHendoRitsuHikaku(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmt, qint32 lnIndex);
     // Form 4-2's pages of one area on the open template; False once a page cannot be copied.
     bool hendoPages(ClsJitenShuseiT& obJitenShusei, ClsTOMJyokyo& obTFmt);
+    // The second calculator of forms 3, 4-1 and 5: the case folder's periods and rates as stored
+    // (DBPath and LoadData on the case folder); null when loading it fails. Every area of a batch
+    // asks for it, and each load reads every area: it is kept and handed out again while the job
+    // holds the case folder's Osmira.MDB and Hikaku.MDB and neither has changed since it was
+    // loaded (Database::unchangedSince, which sees any write of this program and any commit of
+    // another); otherwise it is loaded afresh. Its readers only ask it for tables
+    // (GetHendoTBL), each of which it works out anew.
+    ClsJitenShuseiT* storedRates();
     friend struct HijunFormsAccess;
 
     // ---- Forms 9-2 to 9-11 ----------------------------------------------------------------------
@@ -464,6 +475,9 @@ private:
     bool m_ownsZanchiRitu = false;
     bool m_ownsMst = false;
     bool m_ownsHijun = false;
+    // The job's databases, offered to what the job opens again (calculators, factor models): they
+    // read through the job's connections instead of opening the files for every area.
+    SharedDatabaseScope m_sharedDatabases{&m_dbOsmira, &m_dbHikaku, &m_dbZanchiRitu, &m_dbMst, &m_dbHijun};
     std::array<bool, kSwitchCount> m_printEnable{};
     bool m_singlePrint = false;
     std::unique_ptr<ClsTOMTitle> m_title;
@@ -472,7 +486,18 @@ private:
     ExcelJob m_job;
     // Templates that failed to open in this job, reported once each.
     QSet<QString> m_failedTemplates;
+    // The templates this job has read, by path, as read: a batch opens the same template for
+    // every area and parcel, and parsing its file again each time would cost more than the pages.
+    // Each opening gets its own copy, so nothing a page does to its template reaches the next
+    // one. Kept for the job's life and never compared with the file again; the next job reads
+    // the files anew, so a template changed between two jobs is seen by the second.
+    QHash<QString, std::shared_ptr<const Workbook>> m_templates;
     std::unique_ptr<Form6Pages> m_form6;
+    // What storedRates keeps: the calculator, the case folder it was loaded for and the marks of
+    // the job's two files taken before loading it.
+    std::unique_ptr<ClsJitenShuseiT> m_storedRates;
+    QString m_storedRatesPath;
+    ContentMark m_storedRatesMarks[2];
 };
 
 }  // namespace pel

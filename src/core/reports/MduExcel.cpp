@@ -291,6 +291,18 @@ std::optional<CellArea> ExcelSheet::range(const QString& szRange) const {
 
 // ---- Workbooks ------------------------------------------------------------------------------------
 
+namespace {
+
+// The opened workbook into the application (made when obExcel is empty) and into obBook.
+void joinApplication(ExcelAppPtr& obExcel, WorkbookPtr& obBook, WorkbookPtr book) {
+    if (!obExcel)
+        obExcel = std::make_shared<ExcelApp>();
+    obExcel->add(book);
+    obBook = std::move(book);
+}
+
+}  // namespace
+
 void OpenExcelBookRaising(ExcelAppPtr& obExcel, WorkbookPtr& obBook, const QString& szFile, const QString&) {
     WorkbookPtr book;
     if (isBlank(szFile)) {
@@ -304,10 +316,11 @@ void OpenExcelBookRaising(ExcelAppPtr& obExcel, WorkbookPtr& obBook, const QStri
             throw VbError(1004, QStringLiteral("%1 (%2)").arg(why, szFile));
         book = std::make_shared<Workbook>(std::move(*loaded));
     }
-    if (!obExcel)
-        obExcel = std::make_shared<ExcelApp>();
-    obExcel->add(book);
-    obBook = std::move(book);
+    joinApplication(obExcel, obBook, std::move(book));
+}
+
+void OpenExcelBookCopy(ExcelAppPtr& obExcel, WorkbookPtr& obBook, const Workbook& obSource) {
+    joinApplication(obExcel, obBook, std::make_shared<Workbook>(obSource));
 }
 
 bool OpenExcelBook(ExcelAppPtr& obExcel, WorkbookPtr& obBook, const QString& szFile, const QString& szPassword) {
@@ -360,10 +373,9 @@ bool GetExcelSheet(const WorkbookPtr& obBook, ExcelSheet& obSheet, const QString
 bool SheetExists(const WorkbookPtr& obBook, const QString& szSheet) {
     if (!obBook)
         return false;
-    for (int i = 0; i < obBook->sheetCount(); ++i)
-        if (obBook->sheet(i).name() == szSheet)
-            return true;
-    return false;
+    // Names are unique ignoring case: a sheet of exactly that name is the one found so.
+    const int index = obBook->sheetIndex(szSheet);
+    return index >= 0 && obBook->sheet(index).name() == szSheet;
 }
 
 qint32 CountReportSheets(const ExcelAppPtr& obExcel, const WorkbookPtr& obBook) {

@@ -136,6 +136,9 @@ bool OpenExcelBook(ExcelAppPtr& obExcel, WorkbookPtr& obBook, const QString& szF
 // The same, raising the failure instead: VbError 53 for a missing file ("ファイルが見つかりません。"
 // and the path), 1004 for a file that is no workbook we can read. Nothing changes on failure.
 void OpenExcelBookRaising(ExcelAppPtr& obExcel, WorkbookPtr& obBook, const QString& szFile, const QString& szPassword);
+// Makes the application when obExcel is empty and opens a copy of obSource into obBook, as
+// OpenExcelBook opens a file that holds that workbook.
+void OpenExcelBookCopy(ExcelAppPtr& obExcel, WorkbookPtr& obBook, const Workbook& obSource);
 
 // Closes obBook without saving when it is set (it leaves its application's list); when obExcel is
 // set, the application ends and lets go of every workbook it still holds. All three references are

@@ -1,4 +1,5 @@
 #include "core/common/MduDBCom.h"
+#include "core/common/SharedDatabaseScope.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/vb/VbValue.h"
 #include "support/DbFixtures.h"
@@ -187,6 +188,64 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseAcceptsOwnFilesInAnyLetterCase) {
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
     CloseDatabase(db);
     EXPECT_FALSE(db);
+}
+
+TEST_F(MduDBComTest, AnOfferedConnectionIsReusedOnlyWhileItSeesWhatANewOneWould) {
+    const QString path = file(QStringLiteral("Osmira.MDB"));
+    DatabasePtr jobs = test::makeOwnedDatabase(path);
+    jobs->execute(QStringLiteral("CREATE TABLE T_ROWS (F_CODE INTEGER PRIMARY KEY)"));
+    DatabasePtr other = Database::open(path);
+    const auto rows = [](Database& db) { return CLng(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T_ROWS"))); };
+    const auto reopen = [&] {
+        DatabasePtr db;
+        // The same file under another spelling.
+        EXPECT_TRUE(OpenCheckedDatabase(db, QFileInfo(path).path() + QStringLiteral("/./Osmira.MDB"), false, false, true));
+        return db;
+    };
+    const auto sharesJobs = [&](const DatabasePtr& db) { return db.get() == jobs.get(); };
+
+    {
+        SharedDatabaseScope scope{&jobs};
+        // The job's connection, with what another connection committed since.
+        other->execute(QStringLiteral("INSERT INTO T_ROWS (F_CODE) VALUES (1)"));
+        DatabasePtr calculator = reopen();
+        EXPECT_TRUE(sharesJobs(calculator));
+        EXPECT_EQ(rows(*calculator), 1);
+        other->execute(QStringLiteral("INSERT INTO T_ROWS (F_CODE) VALUES (2)"));
+        EXPECT_EQ(rows(*calculator), 2);
+        CloseDatabase(calculator);
+        EXPECT_TRUE(jobs->isOpen()) << "closing the second handle leaves the job's database open";
+        EXPECT_EQ(rows(*jobs), 2);
+
+        // While the job's connection is in a transaction, a new connection would not see its rows.
+        jobs->beginTrans();
+        jobs->execute(QStringLiteral("INSERT INTO T_ROWS (F_CODE) VALUES (3)"));
+        DatabasePtr during = reopen();
+        EXPECT_FALSE(sharesJobs(during));
+        EXPECT_EQ(rows(*during), 2);
+        jobs->rollback();
+        CloseDatabase(during);
+    }
+    // Without the scope the file is opened anew.
+    DatabasePtr outside = reopen();
+    EXPECT_FALSE(sharesJobs(outside));
+    CloseDatabase(outside);
+
+    // The file replaced by another: the job's connection still has the old one, so a new one is
+    // opened on the new one.
+    other->close();
+    const QString replacement = file(QStringLiteral("replacement.MDB"));
+    DatabasePtr made = test::makeOwnedDatabase(replacement);
+    made->execute(QStringLiteral("CREATE TABLE T_ROWS (F_CODE INTEGER PRIMARY KEY)"));
+    made->close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(replacement, path));
+    SharedDatabaseScope scope{&jobs};
+    DatabasePtr after = reopen();
+    EXPECT_FALSE(sharesJobs(after));
+    EXPECT_EQ(rows(*after), 0);
+    EXPECT_EQ(rows(*jobs), 2);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
 TEST_F(MduDBComTest, OpenCheckedDatabaseRefusesForeignAndUnstampedFilesButLeavesThemOpen) {

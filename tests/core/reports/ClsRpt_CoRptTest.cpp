@@ -181,6 +181,34 @@ TEST_F(ClsRpt_CoRptTest, TemplatesOpenFromTheProgramFolderAndCloseOnce) {
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
+TEST_F(ClsRpt_CoRptTest, EachOpeningGetsTheTemplateAsReadAndTheNextJobReadsItAgain) {
+    const QString path = ClsRpt_CoRpt::templatePath(kTemplate);
+    const auto pageText = [](ClsRpt_CoRpt& job) { return job.excelJob().obOutSheet.sheet().cell(2, 2).value.toString(); };
+    ClsRpt_CoRpt first;
+    for (int opening = 1; opening <= 3; ++opening) {
+        ASSERT_TRUE(first.openTemplate(kTemplate, QStringLiteral("3")));
+        ASSERT_TRUE(first.addPage());
+        EXPECT_EQ(pageText(first), QStringLiteral("符号")) << opening;
+        EXPECT_FALSE(first.excelJob().obOutSheet.sheet().shape(QStringLiteral("Maru_1"))->hidden) << opening;
+        // What the template takes on stays with this opening.
+        first.excelJob().obTplSheet.sheet().setText(2, 2, QStringLiteral("書換"));
+        SetShapeVisible(first.excelJob().obTplSheet, QString(), false);
+        first.closeTemplate();
+    }
+
+    // The template changes on disk between two jobs: the second job's pages are the new one's.
+    Workbook edited = sampleTemplate();
+    edited.sheet(0).setText(2, 2, QStringLiteral("新様式"));
+    QString why;
+    ASSERT_TRUE(xlsx::save(edited, path, why)) << why.toStdString();
+    ClsRpt_CoRpt second;
+    ASSERT_TRUE(second.openTemplate(kTemplate, QStringLiteral("3")));
+    ASSERT_TRUE(second.addPage());
+    EXPECT_EQ(pageText(second), QStringLiteral("新様式"));
+    second.closeTemplate();
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
 TEST_F(ClsRpt_CoRptTest, PrintSwitchesAreOneToTwenty) {
     ClsRpt_CoRpt job;
     constexpr long kOut = vberr::SubscriptOutOfRange;

@@ -190,6 +190,7 @@ Workbook& Workbook::operator=(const Workbook& other) {
     m_sheets.clear();
     for (const auto& s : other.m_sheets)
         m_sheets.push_back(std::make_unique<Sheet>(*s));
+    m_sheetIds = other.m_sheetIds;
     m_nextSheetId = other.m_nextSheetId;
     m_styles = other.m_styles;
     m_styleIndex = other.m_styleIndex;
@@ -201,11 +202,27 @@ Workbook& Workbook::operator=(const Workbook& other) {
 
 Workbook::~Workbook() = default;
 
+QByteArray Workbook::sheetNameKey(const QString& name) {
+    // Each UTF-16 unit as QString::compare takes it: a low surrogate after a high one as the
+    // pair's code point, every unit case-folded on its own.
+    QByteArray key;
+    key.reserve(name.size() * qsizetype(sizeof(char32_t)));
+    char32_t last = 0;
+    for (const QChar c : name) {
+        char32_t unit = c.unicode();
+        const char32_t point = QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last)
+                                   ? QChar::surrogateToUcs4(char16_t(last), char16_t(unit))
+                                   : unit;
+        last = unit;
+        unit = QChar::toCaseFolded(point);
+        key.append(reinterpret_cast<const char*>(&unit), sizeof(unit));
+    }
+    return key;
+}
+
 int Workbook::sheetIndex(const QString& name) const {
-    for (size_t i = 0; i < m_sheets.size(); ++i)
-        if (m_sheets[i]->m_name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    const auto it = m_sheetIds.constFind(sheetNameKey(name));
+    return it == m_sheetIds.constEnd() ? -1 : sheetIndexOfId(it.value());
 }
 
 int Workbook::sheetIndexOfId(int sheetId) const {
@@ -237,6 +254,7 @@ Sheet& Workbook::addSheet(const QString& name, int index) {
     auto sheet = std::make_unique<Sheet>();
     sheet->m_id = m_nextSheetId++;
     sheet->m_name = name;
+    m_sheetIds.insert(sheetNameKey(name), sheet->m_id);
     Sheet& added = *sheet;
     if (index < 0 || index >= sheetCount())
         m_sheets.push_back(std::move(sheet));
@@ -250,6 +268,8 @@ void Workbook::renameSheet(int index, const QString& name) {
     const int other = sheetIndex(name);
     if (!isValidSheetName(name) || (other >= 0 && other != index))
         throw VbError(1004, QStringLiteral("シート名が正しくありません: %1").arg(name));
+    m_sheetIds.remove(sheetNameKey(s.m_name));
+    m_sheetIds.insert(sheetNameKey(name), s.m_id);
     s.m_name = name;
 }
 
@@ -262,6 +282,7 @@ void Workbook::moveSheet(int from, int to) {
 
 void Workbook::removeSheet(int index) {
     const int id = sheet(index).m_id;
+    m_sheetIds.remove(sheetNameKey(sheet(index).m_name));
     m_sheets.erase(m_sheets.begin() + index);
     m_names.removeIf([id](const DefinedName& n) { return n.scopeSheetId == id || n.area.sheetId == id; });
     rebuildNameIndex();
@@ -273,7 +294,7 @@ QString Workbook::freeSheetName(const QString& base) const {
     for (int n = 2;; ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
         const QString candidate = base.left(kMaxSheetNameLength - suffix.size()) + suffix;
-        if (sheetIndex(candidate) < 0)
+        if (!m_sheetIds.contains(sheetNameKey(candidate)))
             return candidate;
     }
 }

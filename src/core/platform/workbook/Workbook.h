@@ -226,7 +226,9 @@ public:
     int sheetCount() const { return int(m_sheets.size()); }
     Sheet& sheet(int index) { return *m_sheets.at(size_t(index)); }
     const Sheet& sheet(int index) const { return *m_sheets.at(size_t(index)); }
-    // The sheet's position, ignoring case of the name; -1 when there is none.
+    // The sheet's position, ignoring case of the name (as QString::compare ignores it); -1 when
+    // there is none. Found through an index of the names, so a workbook of many pages does not
+    // compare every name.
     int sheetIndex(const QString& name) const;
     int sheetIndexOfId(int sheetId) const;
     Sheet* sheetById(int sheetId);
@@ -239,7 +241,8 @@ public:
     // Removes the sheet, its scoped names and the names pointing into it.
     void removeSheet(int index);
     // The name a spreadsheet gives a copy of a sheet called `base` here: `base` itself while it is
-    // free, then "base (2)", "base (3)" … with `base` shortened to keep 31 characters at most.
+    // free, then the first free of "base (2)", "base (3)" … with `base` shortened to keep 31
+    // characters at most.
     QString freeSheetName(const QString& base) const;
     static bool isValidSheetName(const QString& name);
 
@@ -275,7 +278,14 @@ public:
 private:
     static QString nameKey(int scopeSheetId, const QString& name);
     void rebuildNameIndex();
+    // A sheet name's key in m_sheetIds: its characters folded as QString::compare folds them when
+    // it ignores case, so two names have one key exactly when they compare equal so.
+    static QByteArray sheetNameKey(const QString& name);
     std::vector<std::unique_ptr<Sheet>> m_sheets;
+    // The id of the sheet of each name, by sheetNameKey. Sheet names are unique ignoring case, and
+    // only addSheet, renameSheet and removeSheet change them (copySheet and the loader go through
+    // addSheet), which keep it, as the copy and assignment do.
+    QHash<QByteArray, int> m_sheetIds;
     int m_nextSheetId = 0;
     QList<CellStyle> m_styles;
     QHash<CellStyle, int> m_styleIndex;

@@ -2,6 +2,7 @@
 
 #include "core/platform/archive/Archive.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -480,80 +481,129 @@ void writeShapeText(QXmlStreamWriter& w, const Shape& s) {
     w.writeEndElement();
 }
 
-// The drawing part of a sheet's shapes; `pictureRel` gives a picture's relationship id.
-QByteArray drawingPart(const Sheet& sheet, const QHash<int, QString>& pictureRel) {
-    Part p;
-    QXmlStreamWriter& w = p.w;
+// One shape's anchor in a drawing part, the shape numbered `id`; `pictureRelId` is a picture's
+// relationship id.
+void writeAnchor(QXmlStreamWriter& w, const Shape& s, int id, const QString& pictureRelId) {
+    const ShapeAnchor& a = s.anchor;
+    w.writeStartElement(kDrawingNs, QStringLiteral("twoCellAnchor"));
+    w.writeAttribute(QStringLiteral("editAs"), QStringLiteral("oneCell"));
+    writeAnchorCorner(w, "from", a.fromRow, a.fromCol, a.fromRowOffset, a.fromColOffset);
+    writeAnchorCorner(w, "to", a.toRow, a.toCol, a.toRowOffset, a.toColOffset);
+    const bool picture = s.kind == Shape::Kind::Picture;
+    const bool line = s.kind == Shape::Kind::Line;
+    const QString element = picture ? QStringLiteral("pic") : line ? QStringLiteral("cxnSp") : QStringLiteral("sp");
+    const QString nv = picture ? QStringLiteral("nvPicPr") : line ? QStringLiteral("nvCxnSpPr") : QStringLiteral("nvSpPr");
+    w.writeStartElement(kDrawingNs, element);
+    if (!picture) {
+        w.writeAttribute(QStringLiteral("macro"), QString());
+        if (!line)
+            w.writeAttribute(QStringLiteral("textlink"), QString());
+    }
+    w.writeStartElement(kDrawingNs, nv);
+    w.writeEmptyElement(kDrawingNs, QStringLiteral("cNvPr"));
+    w.writeAttribute(QStringLiteral("id"), QString::number(id));
+    w.writeAttribute(QStringLiteral("name"), s.name);
+    if (s.hidden)
+        w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+    w.writeEmptyElement(kDrawingNs, picture ? QStringLiteral("cNvPicPr") : line ? QStringLiteral("cNvCxnSpPr") : QStringLiteral("cNvSpPr"));
+    if (s.kind == Shape::Kind::TextBox)
+        w.writeAttribute(QStringLiteral("txBox"), QStringLiteral("1"));
+    w.writeEndElement();
+    if (picture) {
+        w.writeStartElement(kDrawingNs, QStringLiteral("blipFill"));
+        w.writeEmptyElement(kDrawingMainNs, QStringLiteral("blip"));
+        w.writeAttribute(kRelNs, QStringLiteral("embed"), pictureRelId);
+        w.writeStartElement(kDrawingMainNs, QStringLiteral("stretch"));
+        w.writeEmptyElement(kDrawingMainNs, QStringLiteral("fillRect"));
+        w.writeEndElement();
+        w.writeEndElement();
+    }
+    w.writeStartElement(kDrawingNs, QStringLiteral("spPr"));
+    w.writeStartElement(kDrawingMainNs, QStringLiteral("prstGeom"));
+    w.writeAttribute(QStringLiteral("prst"), s.kind == Shape::Kind::Ellipse ? QStringLiteral("ellipse")
+                                             : line                         ? QStringLiteral("line")
+                                                                            : QStringLiteral("rect"));
+    w.writeEmptyElement(kDrawingMainNs, QStringLiteral("avLst"));
+    w.writeEndElement();
+    if (!line && !picture) {
+        if (s.fillVisible)
+            writeColor(w, s.fillColor);
+        else
+            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("noFill"));
+    }
+    w.writeStartElement(kDrawingMainNs, QStringLiteral("ln"));
+    if (s.lineVisible) {
+        w.writeAttribute(QStringLiteral("w"), emu(s.lineWidth));
+        writeColor(w, s.lineColor);
+    } else {
+        w.writeEmptyElement(kDrawingMainNs, QStringLiteral("noFill"));
+    }
+    w.writeEndElement();
+    w.writeEndElement();  // spPr
+    if (!line && !picture)
+        writeShapeText(w, s);
+    w.writeEndElement();  // sp, cxnSp or pic
+    w.writeEmptyElement(kDrawingNs, QStringLiteral("clientData"));
+    w.writeEndElement();  // twoCellAnchor
+}
+
+// What an anchor's XML is made of: two anchors of equal keys are written alike.
+struct AnchorKey {
+    Shape shape;
+    int id = 0;
+    QString pictureRelId;
+    bool operator==(const AnchorKey&) const = default;
+};
+
+size_t qHash(const AnchorKey& k, size_t seed = 0) {
+    const Shape& s = k.shape;
+    const ShapeAnchor& a = s.anchor;
+    seed = qHashMulti(seed, int(s.kind), s.name, a.fromRow, a.fromCol, a.fromRowOffset, a.fromColOffset, a.toRow,
+                      a.toCol, a.toRowOffset, a.toColOffset, s.lineVisible, s.lineColor, s.lineWidth);
+    return qHashMulti(seed, s.fillVisible, s.fillColor, s.hidden, s.text, s.fontName, s.fontSize, s.bold, s.italic,
+                      s.fontColor, int(s.textHAlign), int(s.textVAlign), s.media, k.id, k.pictureRelId);
+}
+
+// The XML of the anchors written so far in one save, by their keys: the pages of one template
+// repeat the same shapes at the same places, and copying their bytes costs far less than
+// writing them again.
+using WrittenAnchors = QHash<AnchorKey, QByteArray>;
+
+// The drawing part of a sheet's shapes; `pictureRel` gives a picture's relationship id. An anchor
+// written before in this save (`written`) is copied as it was written; every other is written and
+// kept there.
+QByteArray drawingPart(const Sheet& sheet, const QHash<int, QString>& pictureRel, WrittenAnchors& written) {
+    QByteArray data;
+    QBuffer out(&data);
+    out.open(QIODevice::WriteOnly);
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument(QStringLiteral("1.0"), true);
     w.writeNamespace(kDrawingNs, QStringLiteral("xdr"));
     w.writeNamespace(kDrawingMainNs, QStringLiteral("a"));
     w.writeNamespace(kRelNs, QStringLiteral("r"));
     w.writeStartElement(kDrawingNs, QStringLiteral("wsDr"));
     int id = 2;
     for (const Shape& s : sheet.shapes) {
-        const ShapeAnchor& a = s.anchor;
-        w.writeStartElement(kDrawingNs, QStringLiteral("twoCellAnchor"));
-        w.writeAttribute(QStringLiteral("editAs"), QStringLiteral("oneCell"));
-        writeAnchorCorner(w, "from", a.fromRow, a.fromCol, a.fromRowOffset, a.fromColOffset);
-        writeAnchorCorner(w, "to", a.toRow, a.toCol, a.toRowOffset, a.toColOffset);
-        const bool picture = s.kind == Shape::Kind::Picture;
-        const bool line = s.kind == Shape::Kind::Line;
-        const QString element = picture ? QStringLiteral("pic") : line ? QStringLiteral("cxnSp") : QStringLiteral("sp");
-        const QString nv = picture ? QStringLiteral("nvPicPr") : line ? QStringLiteral("nvCxnSpPr") : QStringLiteral("nvSpPr");
-        w.writeStartElement(kDrawingNs, element);
-        if (!picture) {
-            w.writeAttribute(QStringLiteral("macro"), QString());
-            if (!line)
-                w.writeAttribute(QStringLiteral("textlink"), QString());
+        const QString relId = s.kind == Shape::Kind::Picture ? pictureRel.value(s.media) : QString();
+        // The first anchor's bytes begin with the end of the part's opening tag; after it, the
+        // writer holds nothing back, so each anchor's bytes are its own and copy alike.
+        if (id == 2) {
+            writeAnchor(w, s, id++, relId);
+            continue;
         }
-        w.writeStartElement(kDrawingNs, nv);
-        w.writeEmptyElement(kDrawingNs, QStringLiteral("cNvPr"));
-        w.writeAttribute(QStringLiteral("id"), QString::number(id++));
-        w.writeAttribute(QStringLiteral("name"), s.name);
-        if (s.hidden)
-            w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-        w.writeEmptyElement(kDrawingNs, picture ? QStringLiteral("cNvPicPr") : line ? QStringLiteral("cNvCxnSpPr") : QStringLiteral("cNvSpPr"));
-        if (s.kind == Shape::Kind::TextBox)
-            w.writeAttribute(QStringLiteral("txBox"), QStringLiteral("1"));
-        w.writeEndElement();
-        if (picture) {
-            w.writeStartElement(kDrawingNs, QStringLiteral("blipFill"));
-            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("blip"));
-            w.writeAttribute(kRelNs, QStringLiteral("embed"), pictureRel.value(s.media));
-            w.writeStartElement(kDrawingMainNs, QStringLiteral("stretch"));
-            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("fillRect"));
-            w.writeEndElement();
-            w.writeEndElement();
+        AnchorKey key{s, id++, relId};
+        const auto known = written.constFind(key);
+        if (known != written.constEnd()) {
+            out.write(known.value());
+            continue;
         }
-        w.writeStartElement(kDrawingNs, QStringLiteral("spPr"));
-        w.writeStartElement(kDrawingMainNs, QStringLiteral("prstGeom"));
-        w.writeAttribute(QStringLiteral("prst"), s.kind == Shape::Kind::Ellipse ? QStringLiteral("ellipse")
-                                                 : line                         ? QStringLiteral("line")
-                                                                                : QStringLiteral("rect"));
-        w.writeEmptyElement(kDrawingMainNs, QStringLiteral("avLst"));
-        w.writeEndElement();
-        if (!line && !picture) {
-            if (s.fillVisible)
-                writeColor(w, s.fillColor);
-            else
-                w.writeEmptyElement(kDrawingMainNs, QStringLiteral("noFill"));
-        }
-        w.writeStartElement(kDrawingMainNs, QStringLiteral("ln"));
-        if (s.lineVisible) {
-            w.writeAttribute(QStringLiteral("w"), emu(s.lineWidth));
-            writeColor(w, s.lineColor);
-        } else {
-            w.writeEmptyElement(kDrawingMainNs, QStringLiteral("noFill"));
-        }
-        w.writeEndElement();
-        w.writeEndElement();  // spPr
-        if (!line && !picture)
-            writeShapeText(w, s);
-        w.writeEndElement();  // sp, cxnSp or pic
-        w.writeEmptyElement(kDrawingNs, QStringLiteral("clientData"));
-        w.writeEndElement();  // twoCellAnchor
+        const qsizetype before = data.size();
+        writeAnchor(w, s, key.id, relId);
+        written.insert(std::move(key), data.sliced(before));
     }
     w.writeEndElement();
-    return p.finish();
+    w.writeEndDocument();
+    return data;
 }
 
 QString imageContentType(const QString& extension) {
@@ -592,6 +642,7 @@ bool save(const Workbook& book, const QString& path, QString& message) {
     StringTable strings;
     QList<std::pair<QString, QString>> bookRels;
     QStringList drawings;
+    WrittenAnchors anchors;
     for (int i = 0; i < book.mediaCount(); ++i)
         parts.append({QStringLiteral("xl/media/image%1.%2").arg(i + 1).arg(book.media(i).extension), book.media(i).data});
     for (int i = 0; i < book.sheetCount(); ++i) {
@@ -615,7 +666,7 @@ bool save(const Workbook& book, const QString& path, QString& message) {
                                         QStringLiteral("../media/image%1.%2").arg(s.media + 1).arg(book.media(s.media).extension)});
                     pictureRel.insert(s.media, QStringLiteral("rId%1").arg(pictureRels.size()));
                 }
-            parts.append({QStringLiteral("xl/drawings/") + drawing, drawingPart(sheet, pictureRel)});
+            parts.append({QStringLiteral("xl/drawings/") + drawing, drawingPart(sheet, pictureRel, anchors)});
             if (!pictureRels.isEmpty())
                 parts.append({QStringLiteral("xl/drawings/_rels/") + drawing + QStringLiteral(".rels"), relationships(pictureRels)});
             parts.append({QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i + 1),

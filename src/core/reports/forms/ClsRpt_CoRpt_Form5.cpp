@@ -81,6 +81,16 @@ QString transactionDateText(const TableRecord& rec) {
     return text(rec, "F_JIREI_JITEN_ERA") + FormatNengappi(digits, false, false);
 }
 
+// The job's stored-rates calculator (ClsRpt_CoRpt::storedRates) when it loads; otherwise `fresh`
+// loaded, raising what fails.
+ClsJitenShuseiT& storedRatesOr(ClsJitenShuseiT* stored, ClsJitenShuseiT& fresh, const QString& szPath) {
+    if (stored)
+        return *stored;
+    fresh.DBPath(szPath);
+    fresh.LoadData();
+    return fresh;
+}
+
 // The months from a date ("YYYYMMDD") to the valuation date over the area's fluctuation periods.
 QString monthCount(ClsJitenShuseiT& obJiten, const QString& szDate, const ClsTOMJyokyo& obTFmt) {
     obJiten.GetHendoTBL(szDate, obTFmt);
@@ -171,9 +181,8 @@ void ClsRpt_CoRpt::PrintChosaCard(ClsTOMJyokyo& obTFmt, ClsTOMTitle& obTitle) {
 }
 
 void ClsRpt_CoRpt::PrintChosaCardRuiji(ClsTOMJyokyo& obTFmt, qint32& lnPageLine) {
-    ClsJitenShuseiT obJiten;
-    obJiten.DBPath(m_path);
-    obJiten.LoadData();
+    ClsJitenShuseiT fresh;
+    ClsJitenShuseiT& obJiten = storedRatesOr(storedRates(), fresh, m_path);
     if (!m_dbOsmira)
         throw VbError(vberr::ObjectNotSet, QStringLiteral("オブジェクト変数が設定されていません。"));
     RecordsetPtr rows = m_dbOsmira->openSnapshot(
@@ -188,9 +197,8 @@ void ClsRpt_CoRpt::PrintChosaCardRuiji(ClsTOMJyokyo& obTFmt, qint32& lnPageLine)
 }
 
 void ClsRpt_CoRpt::PrintChosaCardKinrin(ClsTOMJyokyo& obTFmt, qint32& lnPageLine) {
-    ClsJitenShuseiT obJiten;
-    obJiten.DBPath(m_path);
-    obJiten.LoadData();
+    ClsJitenShuseiT fresh;
+    ClsJitenShuseiT& obJiten = storedRatesOr(storedRates(), fresh, m_path);
     printCaseCards(obTFmt, obTFmt, obJiten, QStringLiteral("近隣地域"), lnPageLine);
 }
 

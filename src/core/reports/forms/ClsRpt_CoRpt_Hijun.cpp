@@ -55,6 +55,15 @@ void loadStoredRates(ClsJitenShuseiT& calc, const QString& szPath) {
     });
 }
 
+// The job's stored-rates calculator (ClsRpt_CoRpt::storedRates) when it loads; otherwise
+// `fresh`, loaded as far as it goes.
+ClsJitenShuseiT& storedRatesOr(ClsJitenShuseiT* stored, ClsJitenShuseiT& fresh, const QString& szPath) {
+    if (stored)
+        return *stored;
+    loadStoredRates(fresh, szPath);
+    return fresh;
+}
+
 // The circumstances note of a case: its content and the correction's distance from 100 in
 // brackets, "(売急ぎ5%)"; "" when the correction is 100 or not entered.
 QString jijyoNaiyo(const ComparableRecord& record) {
@@ -94,8 +103,8 @@ void ClsRpt_CoRpt::PrintHijunKakaku(ClsTOMJyokyo& obTFmt, ClsTOMTitle&, qint32 l
     eachStep([&] { m_jiten->SaveData(false); });
     QList<HikakuItem> items;
     eachStep([&] { items = GatherHikakuItems(*m_jiten, obTFmt, true); });
-    ClsJitenShuseiT calc;
-    loadStoredRates(calc, m_path);
+    ClsJitenShuseiT fresh;
+    ClsJitenShuseiT& calc = storedRatesOr(storedRates(), fresh, m_path);
 
     bool anyTransaction = false;
     for (int c = 1; c <= std::min<int>(kColumns, int(items.size())); ++c) {
@@ -192,8 +201,8 @@ void ClsRpt_CoRpt::PrintJitenShuseiRitsu(ClsTOMJyokyo& obTFmt, ClsTOMTitle&) {
     using namespace form41;
     QList<HikakuItem> items;
     eachStep([&] { items = GatherHikakuItems(*m_jiten, obTFmt, false); });
-    ClsJitenShuseiT calc;
-    loadStoredRates(calc, m_path);
+    ClsJitenShuseiT fresh;
+    ClsJitenShuseiT& calc = storedRatesOr(storedRates(), fresh, m_path);
 
     qint32 r = m_job.lnPageLine;
     for (const HikakuItem& item : items) {

@@ -173,6 +173,62 @@ TEST(Workbook, CopiesAreNamedAsTheSpreadsheetNamesThem) {
     EXPECT_EQ(book.sheet(book.sheetCount() - 1).name(), QString(26, QLatin1Char('x')) + QStringLiteral(" (13)"));
 }
 
+TEST(Workbook, CopyNamesStayFirstFreeThroughThousandsOfCopiesRenamesAndRemovals) {
+    Workbook book;
+    book.renameSheet(0, QStringLiteral("9-1"));
+    for (int i = 0; i < 1000; ++i)
+        book.copySheet(book, 0);
+    ASSERT_EQ(book.sheetCount(), 1001);
+    EXPECT_EQ(book.sheet(1000).name(), QStringLiteral("9-1 (1001)"));
+    for (int i = 1; i < book.sheetCount(); ++i)
+        ASSERT_EQ(book.sheetIndex(QStringLiteral("9-1 (%1)").arg(i + 1)), i);
+
+    // A name a rename or a removal frees is the next copy's again; the new name is taken.
+    const int renamed = book.sheetIndex(QStringLiteral("9-1 (500)"));
+    book.renameSheet(renamed, QStringLiteral("9-1(標1)"));
+    book.removeSheet(book.sheetIndex(QStringLiteral("9-1 (7)")));
+    EXPECT_EQ(book.sheetIndex(QStringLiteral("9-1 (500)")), -1);
+    EXPECT_EQ(book.sheetIndex(QStringLiteral("9-1 (7)")), -1);
+    EXPECT_EQ(book.sheetIndex(QStringLiteral("9-1(標1)")), renamed - 1);
+    EXPECT_THROW(book.addSheet(QStringLiteral("9-1(標1)")), VbError);
+    EXPECT_EQ(book.copySheet(book, 0).name(), QStringLiteral("9-1 (7)"));
+    EXPECT_EQ(book.copySheet(book, 0).name(), QStringLiteral("9-1 (500)"));
+    EXPECT_EQ(book.copySheet(book, 0).name(), QStringLiteral("9-1 (1002)"));
+    // A sheet may take its own name in another case; no other sheet may take it then.
+    book.renameSheet(0, QStringLiteral("SHEET-A"));
+    book.renameSheet(0, QStringLiteral("sheet-a"));
+    EXPECT_EQ(book.sheetIndex(QStringLiteral("Sheet-A")), 0);
+    EXPECT_EQ(book.freeSheetName(QStringLiteral("SHEET-a")), QStringLiteral("SHEET-a (2)"));
+    EXPECT_EQ(book.freeSheetName(QStringLiteral("9-1")), QStringLiteral("9-1"));
+
+    // A copy of the workbook finds its names, and goes on apart from the original.
+    Workbook copy = book;
+    copy.removeSheet(copy.sheetIndex(QStringLiteral("9-1 (2)")));
+    EXPECT_EQ(copy.freeSheetName(QStringLiteral("9-1 (2)")), QStringLiteral("9-1 (2)"));
+    EXPECT_EQ(book.freeSheetName(QStringLiteral("9-1 (2)")), QStringLiteral("9-1 (2) (2)"));
+    EXPECT_EQ(copy.sheetIndex(QStringLiteral("9-1 (1002)")), copy.sheetCount() - 1);
+}
+
+TEST(Workbook, SheetNamesMatchExactlyWhenTheyCompareEqualIgnoringCase) {
+    // Letters beyond ASCII, a letter with two lower forms, letters outside the basic plane and
+    // full-width letters: a name is found in another spelling exactly when QString::compare
+    // ignoring case finds the two equal.
+    const char16_t* pairs[][2] = {
+        {u"Äb", u"äB"},           {u"Σ", u"ς"},          {u"Σ", u"σ"},         {u"ß", u"SS"},
+        {u"\U00010400", u"\U00010428"}, {u"\U00010400", u"\U00010401"}, {u"Ａｂ", u"ａＢ"},
+        {u"İ", u"i"},             {u"K", u"\u212A"},     {u"様式", u"様式"},    {u"9-1", u"9-1 "},
+    };
+    for (const auto& [a, b] : pairs) {
+        const QString first = QString::fromUtf16(a);
+        const QString second = QString::fromUtf16(b);
+        Workbook book;
+        book.addSheet(first);
+        const bool equal = first.compare(second, Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(book.sheetIndex(second), equal ? 1 : -1) << first.toStdString() << " " << second.toStdString();
+        EXPECT_EQ(book.freeSheetName(second) == second, !equal) << first.toStdString() << " " << second.toStdString();
+    }
+}
+
 TEST(Workbook, CopiedPageBringsCellsStylesShapesAndItsOwnNames) {
     Workbook templ;
     Sheet& form = templ.sheet(0);

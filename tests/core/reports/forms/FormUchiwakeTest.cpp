@@ -11,6 +11,8 @@
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/reports/forms/FormUchiwake.h"
 #include "core/reports/ProgramTemplates.h"
+#include "core/timeadjust/ClsJitenShuseiT.h"
+#include "support/CaseReportJob.h"
 #include "support/Form6Fixtures.h"
 #include "support/KakusaCase.h"
 #include "support/TestApp.h"
@@ -27,6 +29,7 @@ struct ReportFillerAccess {
     static void hijunUchiwake(ClsRpt_CoRpt& job, ClsTOMJyokyo& area, const QString& path) {
         job.PrintHijunUchiwake(area, path, 3);
     }
+    static ClsJitenShuseiT* storedRates(ClsRpt_CoRpt& job) { return job.storedRates(); }
 };
 
 }  // namespace pel
@@ -149,6 +152,34 @@ protected:
 };
 
 }  // namespace
+
+// ---- The stored rates of forms 3, 4-1 and 5 -----------------------------------------------------------
+
+TEST_F(FormUchiwakeTest, StoredRatesAreReadAgainOnceACaseFileChanges) {
+    ClsRpt_CoRpt batch;
+    attachCase(batch, kase.folder);
+    // Whether the stored rates know the area: a calculator asked for an area it did not load fails.
+    const auto knows = [&](qint32 code) {
+        ClsJitenShuseiT* calc = ReportFillerAccess::storedRates(batch);
+        ClsTOMJyokyo area;
+        area.Clear();
+        area.setCOLDATA(QStringLiteral("F_CODE"), code);
+        try {
+            return calc && calc->GetHendoTBL(QStringLiteral("20240101"), area) >= 0;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    EXPECT_TRUE(knows(kase.area));
+    EXPECT_FALSE(knows(kase.area + 100));
+    // An area added through the job's own connection, then renumbered by another connection.
+    const qint32 added = kase.folder.addArea(2);
+    EXPECT_TRUE(knows(added));
+    Database::open(kase.folder.file(QStringLiteral("Osmira.MDB")))
+        ->execute(QStringLiteral("UPDATE T_JYOKYO SET F_CODE = F_CODE + 100 WHERE F_CODE = ?"), {added});
+    EXPECT_TRUE(knows(added + 100));
+    EXPECT_FALSE(knows(added));
+}
 
 // ---- Form 9-1 ---------------------------------------------------------------------------------------
 
