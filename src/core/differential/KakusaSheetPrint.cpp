@@ -4,6 +4,7 @@
 #include "core/common/AppContext.h"
 #include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
+#include "core/common/PrintFileProposal.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
@@ -96,7 +97,9 @@ QString KakusaSheet::printJob(const QList<qint32>& codes, qint32 ePrintMode, boo
         QString prefix;
         for (const qint32 code : codes)
             addPages(*obRpt, code, prefix);
-        const QString szSavePath = AddBackslash(m_szPath) + reportOutputFileName(prefix, QDateTime::currentDateTime());
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString szSavePath = AddBackslash(m_szPath) + reportOutputFileName(prefix, now);
+        const PrintFileProposal pdfProposal(m_szPath, prefix, now);
         obRpt->Print_exec(ePrintMode, szSavePath);
         obRpt.reset();
         setStatus(QStringLiteral("印刷処理が終了しました。"));

@@ -442,8 +442,14 @@ bool SaveExcelBook(const ExcelAppPtr&, const WorkbookPtr& obBook, const QString&
         if (isBlank(szPath))
             return true;
         QString why;
-        if (!xlsx::save(*obBook, szPath, why))
-            throw VbError(1004, WorkbookSaveFailure(why, szPath));
+        if (!xlsx::save(*obBook, szPath, why)) {
+            // A cause the user can mend is no unexpected error: the box names it, and only it.
+            const QString cause = WorkbookSaveCause(why, szPath);
+            if (cause.isEmpty())
+                throw VbError(1004, WorkbookSaveFailure(why, szPath));
+            MsgBox(cause, vbExclamation);
+            return false;
+        }
         return true;
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
@@ -451,21 +457,28 @@ bool SaveExcelBook(const ExcelAppPtr&, const WorkbookPtr& obBook, const QString&
     }
 }
 
-QString WorkbookSaveFailure(const QString& szWhy, const QString& szPath) {
+QString WorkbookSaveCause(const QString& szWhy, const QString& szPath) {
     // The writer reports the system's words for the error; the system's words for these errors
     // are known, in whatever language the system speaks.
     const auto says = [&](std::initializer_list<int> errors) {
         return std::any_of(errors.begin(), errors.end(),
                            [&](int error) { return szWhy.contains(qt_error_string(error), Qt::CaseInsensitive); });
     };
-    const QFileInfo folder(QFileInfo(szPath).absolutePath());
+    const QFileInfo file(szPath);
+    const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("保存先のフォルダが見つからないため、'%1' を保存できません。").arg(szPath);
     if (says({ENOSPC, EDQUOT}))
         return QStringLiteral("ディスクの空き容量が不足しているため、'%1' を保存できません。").arg(szPath);
     if (says({EROFS, EACCES, EPERM}) || !folder.isWritable())
-        return QStringLiteral("保存先が書き込みのできない場所のため、'%1' を保存できません。").arg(szPath);
-    return QStringLiteral("%1 (%2)").arg(szWhy, szPath);
+        return QStringLiteral("保存先のフォルダ '%1' には書き込みができないため、'%2' を保存できません。")
+            .arg(folder.filePath(), file.fileName());
+    return QString();
+}
+
+QString WorkbookSaveFailure(const QString& szWhy, const QString& szPath) {
+    const QString cause = WorkbookSaveCause(szWhy, szPath);
+    return cause.isEmpty() ? QStringLiteral("%1 (%2)").arg(szWhy, szPath) : cause;
 }
 
 // ---- Ranges ---------------------------------------------------------------------------------------

@@ -39,7 +39,8 @@ namespace pel {
 //
 // Each routine belongs to one of three groups, and callers rely on the group:
 // - reporting: a failure shows the unexpected-error box and answers False (or what it has):
-//   CopySheetToEnd, CountReportSheets, PrintExcelBook, SaveExcelBook, DeleteDefaultSheets;
+//   CopySheetToEnd, CountReportSheets, PrintExcelBook, SaveExcelBook (a save whose cause the user
+//   can mend names it in a box of its own), DeleteDefaultSheets;
 // - quiet: a failure ends the routine without a message, answering False where it answers:
 //   OpenExcelBook, GetExcelSheet, SetRangeValue, RangeExists, SetShapeVisible, MergeRange,
 //   SheetExists, InsertPicture, SetRangeBorders, SetInsideBorders;
@@ -173,12 +174,16 @@ bool PrintExcelBook(const ExcelAppPtr& obExcel, const WorkbookPtr& obBook, qint3
 
 // Removes the default sheets and writes the workbook to szPath, replacing an existing file (a
 // failed write leaves an older file as it was). A blank path saves nothing and answers True. A
-// failure shows the unexpected-error box and answers False.
+// failure answers False: one whose cause the user can mend (WorkbookSaveCause) is told in a box
+// (exclamation icon) that names it, any other failure shows the unexpected-error box.
 bool SaveExcelBook(const ExcelAppPtr& obExcel, const WorkbookPtr& obBook, const QString& szPath,
                    const QString& szPassword);
-// What the box of a failed save says (after "ｴﾗｰ原因："), from the writer's own words: a full disk,
-// a folder that is not there and a place that cannot be written are told in Japanese with the
-// file; anything else is the writer's words with the file: "<why> (<path>)".
+// Why a workbook could not be saved, from the writer's own words, when it is a cause the user can
+// mend: a folder that is not there and a full disk are told with the file, a folder that cannot
+// be written with the folder and the file's name. Empty for any other cause.
+QString WorkbookSaveCause(const QString& szWhy, const QString& szPath);
+// What the unexpected-error box of a failed save says (after "ｴﾗｰ原因："): the cause above, else
+// the writer's words with the file: "<why> (<path>)".
 QString WorkbookSaveFailure(const QString& szWhy, const QString& szPath);
 
 // ---- Ranges -------------------------------------------------------------------------------------

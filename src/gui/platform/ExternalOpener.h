@@ -15,6 +15,10 @@ namespace pel {
 // nothing could be opened.
 bool openExternal(const QUrl& url);
 
+// Opens a file the program has just saved (a workbook of a print job) with the desktop's program
+// for it; where nothing opens it, tells the user in a box where the file is.
+void openSavedFile(const QString& path);
+
 // Puts the desktop's handler into the core library's seat; the program does this once at start-up.
 void installDesktopOpener();
 

@@ -329,8 +329,7 @@ void KP_PREV::printPages(bool all) {
         std::unique_ptr<BusyPointer> busy;
         if (all)
             busy = std::make_unique<BusyPointer>();
-        for (int copy = 0; copy < copies; ++copy)
-            printReportPages(*m_pages, first, last);
+        printReportPages(*m_pages, first, last, copies);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }

@@ -10,8 +10,7 @@ namespace pel {
 
 void QtReportOutput::print(const QList<ReportSheet>& sheets, int nCopies) {
     const ReportPages pages(sheets);
-    for (int copy = 0; copy < std::max(nCopies, 1); ++copy)
-        printReportPages(pages, 1, pages.pageCount());
+    printReportPages(pages, 1, pages.pageCount(), nCopies);
 }
 
 void QtReportOutput::preview(const QList<ReportSheet>& sheets, int nCopies) {

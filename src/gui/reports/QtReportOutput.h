@@ -4,8 +4,9 @@
 
 namespace pel {
 
-// The report layer's output on this desktop: the default printer without a dialog, the preview
-// window KP_PREV, PDF files. main() registers one in the AppContext.
+// The report layer's output on this desktop: the default printer without a dialog (a PDF file the
+// user names on a machine without one, printReportPages), the preview window KP_PREV, PDF files.
+// main() registers one in the AppContext.
 class QtReportOutput : public ReportOutput {
 public:
     void print(const QList<ReportSheet>& sheets, int nCopies) override;

@@ -511,7 +511,13 @@ bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, int f
 }
 
 bool writeReportPdf(const ReportPages& pages, const QString& path, QString& message) {
-    if (pages.pageCount() == 0) {
+    return writeReportPdf(pages, 0, pages.pageCount() - 1, path, message);
+}
+
+bool writeReportPdf(const ReportPages& pages, int first, int last, const QString& path, QString& message) {
+    first = std::max(first, 0);
+    last = std::min(last, pages.pageCount() - 1);
+    if (first > last) {
         message = QStringLiteral("印刷データが存在しませんでした。");
         return false;
     }
@@ -519,7 +525,7 @@ bool writeReportPdf(const ReportPages& pages, const QString& path, QString& mess
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Pelvaro"));
     DrawnText drawn;
-    if (!paintPages(writer, pages, 0, pages.pageCount() - 1, &drawn)) {
+    if (!paintPages(writer, pages, first, last, &drawn)) {
         message = QStringLiteral("ファイルを作成できませんでした。\r\n") + path;
         return false;
     }

@@ -42,5 +42,7 @@ bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, int f
 // Writes every page into one PDF file; false with the reason in `message` when the file cannot be
 // written.
 bool writeReportPdf(const ReportPages& pages, const QString& path, QString& message);
+// The same for pages first to last (0-based).
+bool writeReportPdf(const ReportPages& pages, int first, int last, const QString& path, QString& message);
 
 }  // namespace pel

@@ -3,6 +3,7 @@
 #include "core/common/AppContext.h"
 #include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
+#include "core/common/PrintFileProposal.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
 #include "gui/platform/ExternalOpener.h"
@@ -10,7 +11,6 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
-#include <QUrl>
 #include <QWidget>
 
 #include <memory>
@@ -50,6 +50,10 @@ bool RunPrintJob(const PrintJob& job) {
             statusBarClear();
             return false;
         }
+        const QString szStem = job.stemAfterPages ? job.stemAfterPages() : job.szStem;
+        const QDateTime at = job.now ? job.now() : QDateTime::currentDateTime();
+        // Printed on a machine without a printer, the pages go to a PDF file named as the workbook.
+        const PrintFileProposal pdfProposal(job.szPath, szStem, at);
         if (job.formKitEnding) {
             obRpt->EndPrintJob(job.ePrintMode, 1);
             obRpt.reset();
@@ -57,13 +61,11 @@ bool RunPrintJob(const PrintJob& job) {
             statusBarClear();
             return true;
         }
-        const QString szStem = job.stemAfterPages ? job.stemAfterPages() : job.szStem;
-        const QDateTime at = job.now ? job.now() : QDateTime::currentDateTime();
         const QString szSavePath = AddBackslash(job.szPath) + reportOutputFileName(szStem, at);
         obRpt->Print_exec(job.ePrintMode, szSavePath);
         obRpt.reset();
         if (FileExists(szSavePath))
-            openExternal(QUrl::fromLocalFile(szSavePath));
+            openSavedFile(szSavePath);
         statusBarMessage(QStringLiteral("印刷処理が終了しました。"));
         statusBarClear();
         return true;

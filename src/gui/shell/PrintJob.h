@@ -29,9 +29,11 @@ class CoRpt;
 // open record is saved first; a failed save ends the job (the save has said why). Then the status
 // bar shows "只今印刷データを作成中です・・・", a report object gets the case database (DBOsmira)
 // and the case folder (DBPath), addPages adds the pages, and Print_exec ends the job with the
-// output workbook "<case folder>\<stem>_yyyymmdd_hhmmss.xlsx" (saved in print mode 3). The report
-// object is released, a saved workbook is opened for the user, and the status bar shows
-// "印刷処理が終了しました。" and is cleared. Any error (no report layer included) releases the
+// output workbook "<case folder>\<stem>_yyyymmdd_hhmmss.xlsx" (saved in print mode 3; printed on
+// a machine without a printer, the pages go to a PDF file the user names, proposed under the same
+// name with ".pdf"). The report object is released, a saved workbook is opened for the user (where
+// nothing opens it, a box says where it is), and the status bar shows "印刷処理が終了しました。"
+// and is cleared. Any error (no report layer included) releases the
 // report object, clears the status bar and shows "印刷中にエラーが発生しました。処理を中断します。".
 //
 // A job may also hand the report object the comparables database it holds open (DBHikaku, set

@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+
+#include <functional>
 
 using namespace pel;
 using namespace pel::test;
@@ -432,15 +435,53 @@ TEST_F(MduExcelTest, SavingWritesTheReportPagesOnly) {
     EXPECT_EQ(saved->sheet(0).name(), QStringLiteral("3"));
     EXPECT_EQ(saved->sheet(1).name(), QStringLiteral("3 (2)"));
     EXPECT_EQ(saved->sheet(1).cell(2, 2).value, QVariant(QStringLiteral("002")));
+}
 
-    app.prompter().answer(vbOK);
+// A save whose cause the user can mend says that cause in a box of its own; only a cause nobody
+// foresaw is an unexpected error.
+// The system's own folder /sys takes no file from anyone, the system's administrator included.
+TEST_F(MduExcelTest, AFailedSaveNamesTheCauseTheUserCanMend) {
+    if (!QFileInfo(QStringLiteral("/sys")).isDir())
+        GTEST_SKIP() << "no /sys: no folder that cannot be written, whoever runs the test";
+    struct Case {
+        QString path;
+        std::function<void(Workbook&)> spoil;
+        QString title;
+        MsgIcon icon;
+        QString text;  // the box's text; the end of the unexpected-error box's
+    };
     const QString nowhere = app.path(QStringLiteral("no/such/folder/a") + xlsx::kExtension);
-    EXPECT_FALSE(SaveExcelBook(out.excel, out.book, nowhere, QString()));
-    ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
-    EXPECT_TRUE(app.prompter().boxes()[0].text.endsWith(
-        QStringLiteral("ｴﾗｰ原因：保存先のフォルダが見つからないため、'%1' を保存できません。").arg(nowhere)))
-        << app.prompter().boxes()[0].text.toStdString();
+    const QString shut = QStringLiteral("/sys/様式一括製本順_20260401_101500") + xlsx::kExtension;
+    const QString here = app.path(QStringLiteral("a") + xlsx::kExtension);
+    const Case cases[] = {
+        {nowhere, {}, AppContext::appTitle(), MsgIcon::Exclamation,
+         QStringLiteral("保存先のフォルダが見つからないため、'%1' を保存できません。").arg(nowhere)},
+        {shut, {}, AppContext::appTitle(), MsgIcon::Exclamation,
+         QStringLiteral("保存先のフォルダ '/sys' には書き込みができないため、'様式一括製本順_20260401_101500%1' を保存できません。")
+             .arg(xlsx::kExtension)},
+        {here,
+         [](Workbook& book) {
+             Sheet& sheet = book.sheet(book.sheetCount() - 1);
+             sheet.merges.append(CellArea{0, 1, 1, 2, 2});
+             sheet.merges.append(CellArea{0, 2, 2, 3, 3});
+         },
+         QStringLiteral("原因不明ｴﾗｰ"), MsgIcon::Exclamation, QStringLiteral("overlap (%1)").arg(here)},
+    };
+    for (const Case& c : cases) {
+        OutputBook out;
+        if (c.spoil)
+            c.spoil(*out.book);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_FALSE(SaveExcelBook(out.excel, out.book, c.path, QString()));
+        ASSERT_EQ(app.prompter().boxes().size(), 1) << c.path.toStdString();
+        const ScriptedPrompter::Box& box = app.prompter().boxes().first();
+        EXPECT_EQ(box.title, c.title) << c.path.toStdString();
+        EXPECT_EQ(box.icon, c.icon) << c.path.toStdString();
+        EXPECT_TRUE(c.title == AppContext::appTitle() ? box.text == c.text : box.text.endsWith(c.text))
+            << box.text.toStdString();
+        EXPECT_FALSE(QFile::exists(c.path)) << c.path.toStdString();
+    }
 }
 
 // The writer reports what the system said, in the system's words; the box says it in ours.
@@ -456,11 +497,20 @@ TEST_F(MduExcelTest, AFailedSaveIsToldInOurWordsWithTheFile) {
         {path + QStringLiteral(": ") + qt_error_string(EDQUOT),
          QStringLiteral("ディスクの空き容量が不足しているため、'%1' を保存できません。")},
         {path + QStringLiteral(": ") + qt_error_string(EROFS),
-         QStringLiteral("保存先が書き込みのできない場所のため、'%1' を保存できません。")},
+         QStringLiteral("保存先のフォルダ '%1' には書き込みができないため、'a.xlsx' を保存できません。")},
+        {path + QStringLiteral(": ") + qt_error_string(EPERM),
+         QStringLiteral("保存先のフォルダ '%1' には書き込みができないため、'a.xlsx' を保存できません。")},
+        {path + QStringLiteral(": ") + qt_error_string(EACCES),
+         QStringLiteral("保存先のフォルダ '%1' には書き込みができないため、'a.xlsx' を保存できません。")},
         {QStringLiteral("Write error"), QStringLiteral("Write error (%1)")},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(WorkbookSaveFailure(c.why, path), c.told.arg(path)) << c.why.toStdString();
+    const QString folder = QFileInfo(path).absolutePath();
+    for (const Case& c : cases) {
+        const QString told = c.told.arg(c.told.contains(QStringLiteral("フォルダ '")) ? folder : path);
+        EXPECT_EQ(WorkbookSaveFailure(c.why, path), told) << c.why.toStdString();
+        EXPECT_EQ(WorkbookSaveCause(c.why, path), c.why == QStringLiteral("Write error") ? QString() : told)
+            << c.why.toStdString();
+    }
     EXPECT_EQ(WorkbookSaveFailure(part + qt_error_string(ENOSPC), app.path(QStringLiteral("gone/a.xlsx"))),
               QStringLiteral("保存先のフォルダが見つからないため、'%1' を保存できません。")
                   .arg(app.path(QStringLiteral("gone/a.xlsx"))));

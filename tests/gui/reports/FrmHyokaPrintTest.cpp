@@ -182,6 +182,28 @@ TEST_F(FrmHyokaPrintTest, TheExcelButtonAsksThenSavesTheBindingOrderWorkbookAndO
     EXPECT_EQ(opened.size(), 2);
 }
 
+TEST_F(FrmHyokaPrintTest, AWorkbookThatNothingOpensIsToldWithItsPath) {
+    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
+    QList<QUrl> tried;
+    ExternalOpenerScope opener([&](const QUrl& url) {
+        tried << url;
+        return false;
+    });
+    open();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    press("CsCmdPrintXls");
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Print_exec 3 (.*\\.xlsx)$")).match(calls.value(calls.size() - 1));
+    ASSERT_TRUE(m.hasMatch()) << calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tried, QList<QUrl>{QUrl::fromLocalFile(m.captured(1))});
+    ASSERT_EQ(app.prompter().boxes().size(), 2);
+    EXPECT_EQ(app.prompter().boxes().at(1).text,
+              crlf({QStringLiteral("次のファイルを保存しました。"), QString(), m.captured(1), QString(),
+                    QStringLiteral("このファイルを開くプログラムが見つからないため、ファイルを開けませんでした。")}));
+    EXPECT_EQ(app.prompter().boxes().at(1).icon, MsgIcon::Information);
+}
+
 TEST_F(FrmHyokaPrintTest, AFailingRunSaysSoAndLeavesTheScreenUsable) {
     app.context().setReportFactory([&] { return std::make_unique<FailingReport>(calls); });
     open();

@@ -4,6 +4,7 @@
 #include "core/common/CoRpt.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
+#include "core/common/PrintFileProposal.h"
 #include "core/differential/FukuroKakusaCalc.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace pel {
@@ -304,12 +304,14 @@ void FrmFukuroKakusa::PrintData(qint32 ePrintMode) {
         if (!found)
             return fail();
         obRpt->Print17(m_kbn == 1 ? static_cast<TableRecord&>(taisho) : static_cast<TableRecord&>(ruiji), ePrintMode);
-        const QString szSavePath =
-            AddBackslash(m_szPath) + reportOutputFileName(u("袋地格差率計算表"), QDateTime::currentDateTime());
+        const QString szStem = u("袋地格差率計算表");
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString szSavePath = AddBackslash(m_szPath) + reportOutputFileName(szStem, now);
+        const PrintFileProposal pdfProposal(m_szPath, szStem, now);
         obRpt->Print_exec(ePrintMode, szSavePath);
         obRpt.reset();
         if (FileExists(szSavePath))
-            openExternal(QUrl::fromLocalFile(szSavePath));
+            openSavedFile(szSavePath);
         statusBarMessage(u("印刷処理が終了しました。"));
         statusBarClear();
     } catch (const std::exception&) {

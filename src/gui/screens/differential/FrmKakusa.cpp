@@ -33,7 +33,6 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace pel {
@@ -592,7 +591,7 @@ void FrmKakusa::printWith(const std::function<QString(const QList<qint32>&, qint
         saved = routine(selectedCodes(), ePrintMode);
     }
     if (!saved.isEmpty())
-        openExternal(QUrl::fromLocalFile(saved));
+        openSavedFile(saved);
 }
 
 QList<qint32> FrmKakusa::selectedCodes() const {

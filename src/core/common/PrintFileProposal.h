@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace pel {
+
+// The PDF file that a print job's pages are proposed to go to on a machine without a printer, as
+// they would go through a PDF printer: the save dialog opens on this file. A print job holds a
+// proposal for the time it prints, naming the file in its case folder as its output workbook is
+// named:
+//
+//     const PrintFileProposal proposal(szPath, QStringLiteral("様式一括"), now);
+//     obRpt->Print_exec(0, szSavePath);   // no printer: "<szPath>/様式一括_yyyymmdd_hhmmss.pdf" proposed
+//
+// A job without a stem (the form kit's) proposes "Book.pdf" in its folder, a job without a folder
+// the program folder; outside every proposal the dialog proposes "Book.pdf" in the program folder,
+// as the save of a workbook without a path proposes "Book" there.
+class PrintFileProposal {
+public:
+    PrintFileProposal(const QString& szFolder, const QString& szStem, const QDateTime& at);
+    ~PrintFileProposal();
+    PrintFileProposal(const PrintFileProposal&) = delete;
+    PrintFileProposal& operator=(const PrintFileProposal&) = delete;
+
+    // The file proposed now (a full path).
+    static QString current();
+
+private:
+    QString m_previous;
+};
+
+}  // namespace pel
