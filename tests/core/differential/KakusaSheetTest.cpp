@@ -819,9 +819,6 @@ TEST_F(KakusaSheetTest, ClosingStoresWhatASaveStoresAndNothingWhenNothingChanged
     }
 }
 
-// A close compares with what it read at opening only while the file provably is as it was then:
-// whatever changed the stored factor rows behind the open sheet, the close stores what a save
-// stores.
 // The parcels' sheet holds the standard land and its parcels, all in the case database: its save
 // and its close write that file alone, so a write of the comparables file under way elsewhere
 // does not hold them up.
@@ -848,6 +845,9 @@ TEST_F(KakusaSheetTest, TheParcelsSheetSavesAndClosesWhileTheComparablesFileIsBe
     }
 }
 
+// A close compares with what it read at opening only while the file provably is as it was then:
+// whatever changed the stored factor rows behind the open sheet, the close stores what a save
+// stores.
 TEST_F(KakusaSheetTest, ClosingAfterAChangeBehindTheSheetStoresWhatASaveStores) {
     const QString update = QStringLiteral("UPDATE T_TAISHO_HYOJUN SET F_DATA = 'behind', F_CALC_KAKUSA = 7");
     struct Case {
