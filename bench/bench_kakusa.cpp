@@ -18,8 +18,8 @@
 //     opening it on the area (the screen built, the databases opened, the list read, the sheet
 //     loaded into the grid view and the screen shown and drawn; goal 60 ms at 100 parcels), and
 //     closing it with nothing changed (the check, the save that writes nothing, the pane width,
-//     the screen and its sheet destroyed; goal 20 ms at 100 parcels). Both grow in step with the
-//     parcels.
+//     the screen and its sheet destroyed; goal 20 ms at 100 parcels); both should grow no faster
+//     than the parcels.
 
 #include "OffscreenBenchMain.h"
 #include "core/common/AppContext.h"
