@@ -13,15 +13,26 @@
 //   - opening the sheet in mode 1 on 100 acquired parcels saved before: the databases opened, the
 //     record read, the model loaded and the grid laid out (goal 60 ms);
 //   - closing that sheet with nothing changed: the check of the differentials, the save that
-//     finds nothing to write, the column widths (goal 20 ms).
+//     finds nothing to write, the column widths (goal 20 ms);
+//   - the screen itself as the user meets it, on 25, 100 and 400 acquired parcels saved before:
+//     opening it on the area (the screen built, the databases opened, the list read, the sheet
+//     loaded into the grid view and the screen shown and drawn; goal 60 ms at 100 parcels), and
+//     closing it with nothing changed (the check, the save that writes nothing, the pane width,
+//     the screen and its sheet destroyed; goal 20 ms at 100 parcels); both should grow no faster
+//     than the parcels.
 
+#include "OffscreenBenchMain.h"
 #include "core/common/AppContext.h"
 #include "core/differential/KakusaSheet.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/db/Database.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/screens/differential/FrmKakusa.h"
 #include "support/KakusaCase.h"
 #include "support/KijunFixture.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
@@ -103,14 +114,19 @@ void BM_KakusaStandardRankChange(benchmark::State& state) {
 }
 BENCHMARK(BM_KakusaStandardRankChange)->Unit(benchmark::kMillisecond);
 
-// 98 acquired parcels more, each with a remaining parcel: 100 acquired parcels in all.
-void addHundredParcels(test::KakusaCase& kase) {
+// Acquired parcels more, each with a remaining parcel, up to `parcels` acquired parcels in all
+// (the fixture has two).
+void addParcels(test::KakusaCase& kase, int parcels) {
     Transaction rows(kase.folder.osmira());
-    for (int i = 1; i <= 98; ++i) {
+    for (int i = 1; i <= parcels - 2; ++i) {
         const qint32 acquired = kase.folder.addParcel(kase.area, QStringLiteral("A%1").arg(i + 2));
         kase.folder.addParcel(kase.area, QStringLiteral("R%1").arg(i + 2), 2, acquired);
     }
     rows.commit();
+}
+
+void addHundredParcels(test::KakusaCase& kase) {
+    addParcels(kase, 100);
 }
 
 void BM_KakusaSaveModeOneHundredParcels(benchmark::State& state) {
@@ -127,15 +143,19 @@ void BM_KakusaSaveModeOneHundredParcels(benchmark::State& state) {
 }
 BENCHMARK(BM_KakusaSaveModeOneHundredParcels)->Unit(benchmark::kMillisecond);
 
-// The mode-1 sheet of the hundred parcels, saved once as the sheet saves it, so that opening
-// and closing it meet what the program stores.
-void saveHundredParcelsOnce(test::KakusaCase& kase) {
-    addHundredParcels(kase);
+// The mode-1 sheet of the parcels, saved once as the sheet saves it, so that opening and closing
+// it meet what the program stores.
+void saveParcelsOnce(test::KakusaCase& kase, int parcels) {
+    addParcels(kase, parcels);
     KakusaSheet sheet;
     require(sheet.Open(kase.folder.path(), 1), "open");
     require(sheet.LoadKakusa(kase.area), "load");
     require(sheet.QueryUnload(), "first close");
     sheet.Close();
+}
+
+void saveHundredParcelsOnce(test::KakusaCase& kase) {
+    saveParcelsOnce(kase, 100);
 }
 
 void BM_KakusaOpenModeOneHundredParcels(benchmark::State& state) {
@@ -173,6 +193,64 @@ void BM_KakusaCloseUnchangedModeOneHundredParcels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KakusaCloseUnchangedModeOneHundredParcels)->Unit(benchmark::kMillisecond);
+
+// The screen on the area, as a caller opens it with the area's code (the list read, the area
+// opened), shown and drawn. Opening and closing stay functions of their own, so that a profile of
+// the benchmark can count them apart from the set-up.
+[[gnu::noinline]] FrmKakusa* openScreen(test::KakusaCase& kase) {
+    auto* screen = new FrmKakusa;
+    screen->Disp(nullptr, kase.folder.path(), 1, kase.area);
+    QCoreApplication::processEvents();
+    return screen;
+}
+
+// Closing the screen as the user does, the screen and its sheet destroyed.
+[[gnu::noinline]] void closeScreen(FrmKakusa* screen) {
+    UnloadFormEx(screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The program has shown screens before the user opens this one (its fonts and styles are
+// loaded): the sheet once, shown and closed.
+void warmUp(test::KakusaCase& kase) {
+    auto* screen = new FrmKakusa;
+    screen->Disp(nullptr, kase.folder.path(), 1, kase.area);
+    QCoreApplication::processEvents();
+    UnloadFormEx(screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_KakusaScreenOpenModeOne(benchmark::State& state) {
+    Bench b;
+    saveParcelsOnce(*b.kase, int(state.range(0)));
+    warmUp(*b.kase);
+    qint32 parcels = 0;
+    for (auto _ : state) {
+        FrmKakusa* screen = openScreen(*b.kase);
+        state.PauseTiming();
+        parcels = screen->sheet().youin().TreeCnt() - 1;
+        closeScreen(screen);
+        state.ResumeTiming();
+    }
+    require(parcels == state.range(0), "every parcel on the sheet");
+    state.counters["parcels"] = parcels;
+}
+BENCHMARK(BM_KakusaScreenOpenModeOne)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+void BM_KakusaScreenCloseUnchangedModeOne(benchmark::State& state) {
+    Bench b;
+    saveParcelsOnce(*b.kase, int(state.range(0)));
+    warmUp(*b.kase);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FrmKakusa* screen = openScreen(*b.kase);
+        require(screen->sheet().youin().TreeCnt() == state.range(0) + 1, "every parcel on the sheet");
+        state.ResumeTiming();
+        closeScreen(screen);
+    }
+    state.counters["parcels"] = double(state.range(0));
+}
+BENCHMARK(BM_KakusaScreenCloseUnchangedModeOne)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // Types a content of tree row n's item into the grid, as the user left it.
 void content(KakusaSheet& sheet, qint32 n, const char* jyoken, const char* komoku, const QString& text) {
@@ -255,4 +333,7 @@ BENCHMARK(BM_KakusaRankAllModeThreeTenSimilarAreas)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The screen benchmarks need the widgets' application; no display.
+int main(int argc, char** argv) {
+    return pel::bench::offscreenBenchMain<QApplication>(argc, argv);
+}

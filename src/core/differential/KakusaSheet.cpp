@@ -571,8 +571,10 @@ bool KakusaSheet::saveKakusa(bool bChangedOnly) {
     setStatus(QStringLiteral("保存中です・・・"));
     try {
         // The model's own transaction nests in this one, so a failing summary undoes the factor
-        // rows too; the comparables' sheets it writes commit with the case database.
-        TransactionAcross transaction(*m_db, pr_obYouin->comparablesDatabase());
+        // rows too; the comparables' sheets it writes commit with the case database. Mode 1
+        // shows the standard land and its parcels, which live in the case database alone, and
+        // writes no other file.
+        TransactionAcross transaction(*m_db, m_santeiKbn == 1 ? nullptr : pr_obYouin->comparablesDatabase());
         if (bChangedOnly)
             pr_obYouin->SaveChangedData();
         else

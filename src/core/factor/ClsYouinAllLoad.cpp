@@ -32,6 +32,7 @@
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 
 #include <QDir>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -763,7 +764,13 @@ void ClsYouinAll::SaveChangedData() {
 void ClsYouinAll::saveData(bool bChangedOnly) {
     Database& os = osmira();
     // The sheets of the case database and of the comparables database are one commit of both.
-    TransactionAcross both(os, m_dbHikaku.get());
+    // A model whose rows all live in the case database (the standard land and its parcels)
+    // writes that file alone: attaching the other for a write that never reaches it costs the
+    // reading of its table definitions.
+    const bool reachesComparables = std::any_of(m_rows.begin(), m_rows.end(), [](const auto& row) {
+        return inHikaku(row->DataKbn) || row->DataKbn == kRuiji;
+    });
+    TransactionAcross both(os, reachesComparables ? m_dbHikaku.get() : nullptr);
 
     // The records' own rows, read at once per file and table for the records still to come when
     // the first of them is compared.

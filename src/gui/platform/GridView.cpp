@@ -136,6 +136,33 @@ bool onResizeHandle(const QHeaderView* header, const QPoint& at) {
     return false;
 }
 
+// A header that sizes or hides a section while it may repaint finds where the section starts
+// on screen, a walk over every section before it: a grid laid out column after column would cost
+// the square of its columns. While its updates are off a header only takes the sizes; it is drawn
+// once, whole, when they come back on.
+class QuietHeaders {
+public:
+    QuietHeaders(const std::array<GridPane*, 4>& panes, Qt::Orientation orientation) {
+        for (size_t i = 0; i < panes.size(); ++i) {
+            QHeaderView* h = orientation == Qt::Horizontal ? panes[i]->horizontalHeader() : panes[i]->verticalHeader();
+            if (h->updatesEnabled()) {
+                h->setUpdatesEnabled(false);
+                m_headers[i] = h;
+            }
+        }
+    }
+    ~QuietHeaders() {
+        for (QHeaderView* h : m_headers)
+            if (h)
+                h->setUpdatesEnabled(true);
+    }
+    QuietHeaders(const QuietHeaders&) = delete;
+    QuietHeaders& operator=(const QuietHeaders&) = delete;
+
+private:
+    std::array<QHeaderView*, 4> m_headers{};
+};
+
 }  // namespace
 
 GridView::GridView(QWidget* parent) : GridView(*new GridModel, parent) {
@@ -346,6 +373,7 @@ void GridView::applyCols(int first, int last) {
     m_applying = true;
     first = std::max(first, 0);
     last = std::min(last, m_grid->MaxCols());
+    const QuietHeaders quiet(m_panes, Qt::Horizontal);
     for (int c = first; c <= last; ++c) {
         if (c == 0)
             continue;  // the row headers: applyGeometry
@@ -367,6 +395,7 @@ void GridView::applyRows(int first, int last) {
     m_applying = true;
     first = std::max(first, 0);
     last = std::min(last, m_grid->MaxRows());
+    const QuietHeaders quiet(m_panes, Qt::Vertical);
     for (int r = first; r <= last; ++r) {
         if (r == 0)
             continue;  // the column headers: applyGeometry

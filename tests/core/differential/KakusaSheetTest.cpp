@@ -819,6 +819,32 @@ TEST_F(KakusaSheetTest, ClosingStoresWhatASaveStoresAndNothingWhenNothingChanged
     }
 }
 
+// The parcels' sheet holds the standard land and its parcels, all in the case database: its save
+// and its close write that file alone, so a write of the comparables file under way elsewhere
+// does not hold them up.
+TEST_F(KakusaSheetTest, TheParcelsSheetSavesAndClosesWhileTheComparablesFileIsBeingWritten) {
+    const DatabasePtr other = Database::open(kase.folder.file(QStringLiteral("Hikaku.MDB")));
+    ASSERT_TRUE(other);
+    Transaction writing(*other);
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "close" : "save");
+        auto sheet = opened(1);
+        sheet->youin().setShuseiKakusa(2, kGairo, QStringLiteral("幅員"), closing ? -6 : -5);
+        if (closing) {
+            app.prompter().answer(vbOK);  // decided and table differentials now differ
+            EXPECT_TRUE(sheet->QueryUnload());
+        } else {
+            EXPECT_TRUE(sheet->SaveKakusa());
+        }
+        sheet->Close();
+        EXPECT_EQ(kase.folder.osmira()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM T_TAISHO WHERE F_HYOJUN_SHUSEI_KAKUSA = ?"),
+                              {closing ? -6 : -5})
+                      .toInt(),
+                  1);
+    }
+}
+
 // A close compares with what it read at opening only while the file provably is as it was then:
 // whatever changed the stored factor rows behind the open sheet, the close stores what a save
 // stores.
