@@ -52,13 +52,17 @@ struct MstListColumn {
 QList<MstListColumn> MasterListColumns(const QString& szTable);
 // The source's rows of the key (municipalities of the prefecture lnKenCode) by display code.
 // False when the folder holds no masters database or is the target folder (nothing to import
-// from itself); a read error ends the rows where it happened.
+// from itself); a read error ends the rows where it happened, with the error shown.
 bool ListMasterRows(const QString& szSource, const QString& szTarget, const QString& szTable, qint32 lnKenCode,
                     QList<MstListRow>& rows);
 
 // The run of Start over the ticked source rows (their F_CODE): warns when nothing is ticked or a
 // folder holds no masters database, when the target lacks the prefecture (municipalities, by
-// szKenName) and when the target is not this program's; ends with "取り込み終了しました！".
+// szKenName) and when the target is not this program's. A row with a value the target cannot
+// hold as it stands (a text or a number beyond its column, a fraction in a whole number, a text
+// longer than its field, a Null display code or name), or whose key a second source row has too,
+// is not written. Ends with "取り込み終了しました！" and the rows written, or that none was, and
+// the rows not written or not read.
 enum class MstImportEnd { Done, NothingTicked, SourceMissing, TargetMissing, NoPrefecture, Refused, Failed };
 MstImportEnd ImportMasterRows(const QString& szSource, const QString& szTarget, const QString& szTable,
                               const QString& szKenName, const QList<qint32>& codes, const ImportProgress& progress);
