@@ -46,6 +46,15 @@ protected:
             codes << row.code;
         return codes;
     }
+    // The source's eras as a file made elsewhere may hold them, without the unique key, and one
+    // more era of the start date 20400101 under the key given.
+    void addSourceEraWithoutUniqueKey(const QVariant& code, const QString& name) {
+        const QString mst = source + QStringLiteral("/Mst.MDB");
+        test::ExecuteRaw(mst, QStringLiteral("ALTER TABLE T_ERA RENAME TO T_ERA_OLD"));
+        test::ExecuteRaw(mst, QStringLiteral("CREATE TABLE T_ERA (F_CODE INTEGER, F_DISPCODE INTEGER, F_NAME VARCHAR(255))"));
+        test::ExecuteRaw(mst, QStringLiteral("INSERT INTO T_ERA SELECT F_CODE, F_DISPCODE, F_NAME FROM T_ERA_OLD"));
+        test::ExecuteRaw(mst, QStringLiteral("INSERT INTO T_ERA VALUES (?, 20400101, ?)"), {code, name});
+    }
     MstImportEnd run(const QString& table, const QList<qint32>& codes, const QString& ken = QString()) {
         return ImportMasterRows(source, target, table, ken, codes, {[](int) {}, [&] { ++steps; }, [] {}});
     }
@@ -187,14 +196,7 @@ TEST_F(MstImportTest, RefusesAndCountsValuesTheTargetCannotHold) {
 // a source that lacks the table are not written and are counted; a run that wrote nothing does not
 // say it is done.
 TEST_F(MstImportTest, RowsNotReadAreCountedAndARunThatWroteNothingIsNotDone) {
-    {
-        // A source made elsewhere, its eras without the unique key.
-        DatabasePtr s = Database::open(source + QStringLiteral("/Mst.MDB"));
-        s->execute(QStringLiteral("ALTER TABLE T_ERA RENAME TO T_ERA_OLD"));
-        s->execute(QStringLiteral("CREATE TABLE T_ERA (F_CODE INTEGER, F_DISPCODE INTEGER, F_NAME VARCHAR(255))"));
-        s->execute(QStringLiteral("INSERT INTO T_ERA SELECT F_CODE, F_DISPCODE, F_NAME FROM T_ERA_OLD"));
-        s->execute(QStringLiteral("INSERT INTO T_ERA VALUES (9, 20400101, ?)"), {u("二重")});
-    }
+    addSourceEraWithoutUniqueKey(9, u("二重"));
     const QString all = QStringLiteral("SELECT F_CODE || ' ' || F_DISPCODE || ' ' || F_NAME FROM T_ERA ORDER BY F_CODE");
     const QStringList before = targetRows(all);
     app.prompter().answer(vbOK);
@@ -239,13 +241,7 @@ TEST_F(MstImportTest, ATargetColumnThatRefusesTheValueCountsTheRow) {
 // A row that cannot be listed (its key no number) ends the listing with the error shown, the rows
 // before it listed.
 TEST_F(MstImportTest, AListingThatFailsSaysSo) {
-    {
-        DatabasePtr s = Database::open(source + QStringLiteral("/Mst.MDB"));
-        s->execute(QStringLiteral("ALTER TABLE T_ERA RENAME TO T_ERA_OLD"));
-        s->execute(QStringLiteral("CREATE TABLE T_ERA (F_CODE INTEGER, F_DISPCODE INTEGER, F_NAME VARCHAR(255))"));
-        s->execute(QStringLiteral("INSERT INTO T_ERA SELECT F_CODE, F_DISPCODE, F_NAME FROM T_ERA_OLD"));
-        s->execute(QStringLiteral("INSERT INTO T_ERA VALUES ('abc', 20400101, ?)"), {u("鍵なし")});
-    }
+    addSourceEraWithoutUniqueKey(QStringLiteral("abc"), u("鍵なし"));
     app.prompter().answer(vbOK);
     QList<MstListRow> rows;
     EXPECT_TRUE(ListMasterRows(source, target, QStringLiteral("T_ERA"), 0, rows));
