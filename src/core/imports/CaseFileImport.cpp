@@ -3,6 +3,7 @@
 #include "core/common/ClaSpread.h"
 #include "core/exchange/UniFmtBase.h"
 #include "core/imports/ImportFiles.h"
+#include "core/platform/db/FieldHolds.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/MduTBL.h"
@@ -12,7 +13,6 @@
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 
-#include <cmath>
 #include <span>
 
 namespace pel {
@@ -240,6 +240,15 @@ const KindDef& kindDef(CaseFileKind eKind) {
     return shueki;
 }
 
+// A prefecture or municipality code as the Long it is looked up by. Raises, so that the case is
+// not written, for a code no Long holds as it stands ("1e308", "13.5"): it would name another
+// place, or none.
+qint32 placeCode(const QString& szCode) {
+    const double code = Val(szCode);
+    requireSuccess(fieldHoldsAsIs(FieldDef::make(QString(), FieldType::Long), code));
+    return qint32(code);
+}
+
 // A number as the factor data holds it: "120.5", "2.5", "0".
 QString numberText(double value) {
     return CStr(QVariant(value));
@@ -326,10 +335,10 @@ void CaseFileImport::fillCase() {
             break;
         }
         case CaseValue::KenName:
-            m_case->setCOLDATA(column, GetKenName(qint32(Val(source))));
+            m_case->setCOLDATA(column, GetKenName(placeCode(source)));
             break;
         case CaseValue::ShiName:
-            m_case->setCOLDATA(column, GetShiName(qint32(Val(source)), qint32(Val(source2))));
+            m_case->setCOLDATA(column, GetShiName(placeCode(source), placeCode(source2)));
             break;
         case CaseValue::EraName:
         case CaseValue::EraYear:
@@ -354,12 +363,11 @@ void CaseFileImport::fillCase() {
 
 void CaseFileImport::setAsRead(const QString& szColumn, const QVariant& vValue) {
     // A whole-number column would cut a fraction the file allows (a building unit price with a
-    // decimal): the case is not written rather than written with another figure.
-    const QString type = m_case->ColType(szColumn);
-    if ((type == QLatin1String("Long") || type == QLatin1String("Integer")) && IsNumeric(vValue)) {
-        const double number = Val(CStr(vValue));
-        requireSuccess(number == std::trunc(number));
-    }
+    // decimal): the case is not written rather than written with another figure. An empty cell
+    // stays what the record makes of it.
+    const qint32 column = m_case->ColIndex(szColumn);
+    if (column <= m_case->ItemCount() && !CStr(vValue).isEmpty())
+        requireSuccess(fieldHoldsAsIs(m_case->tableDef().fieldDef(column), vValue));
     m_case->setCOLDATA(szColumn, vValue);
 }
 

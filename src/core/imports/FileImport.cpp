@@ -170,7 +170,7 @@ void ImportTickedRows(ClaSpread& obSpd, Database& obDB, qint32 eHikakuKbn, bool 
         return;
     }
     progress.done();
-    MsgBox(tally.endMessage(), vbOKOnly | (tally.endsWithWarning() ? vbExclamation : vbInformation));
+    ShowEndMessage(tally, QStringLiteral("取込が完了しました！"));
 }
 
 }  // namespace pel

@@ -31,7 +31,8 @@ qint32 CountTickedRows(ClaSpread& obSpd);
 
 // Imports the ticked rows of a listing into the comparables database, each point or case with
 // its factor rows in one transaction: warns when nothing is ticked, asks first, and ends with
-// "取込が完了しました！" (a warning counting the rows that could not be written, when any).
+// "取込が完了しました！" and the rows written, or that none was (a warning then, and when rows
+// could not be written), and the rows passed over or not written.
 // bHeisei23 as the listing was made. An unexpected error ends the run with the error box, the
 // rows written before it kept.
 void ImportTickedRows(ClaSpread& obSpd, Database& obDB, qint32 eHikakuKbn, bool bHeisei23,

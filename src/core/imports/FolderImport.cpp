@@ -28,6 +28,12 @@ const QString kHikaku = QStringLiteral("Hikaku.MDB");
 // The number column's header of each kind (1 to 4).
 constexpr const char* kNumberHeaders[] = {"公示地番号", "基準地番号", "取引事例番号", "収益事例番号"};
 
+// What makes a comparable and a factor row what they are; the keys and owners the copy gives.
+const QStringList kComparableKeys{QStringLiteral("F_NUMBER1"), QStringLiteral("F_NUMBER2"), QStringLiteral("F_NUMBER3"),
+                                  QStringLiteral("F_JITEN")};
+const QStringList kFactorKeys{QStringLiteral("F_JYOKEN_NAME"), QStringLiteral("F_KOMOKU_NAME")};
+const QStringList kSetByImport{QStringLiteral("F_CODE"), QStringLiteral("F_PARENT_CODE")};
+
 bool isPoint(qint32 eHikakuKbn) {
     return eHikakuKbn == 1 || eHikakuKbn == 2;
 }
@@ -119,8 +125,7 @@ bool FolderImport::ListFolderData(const QString& szSource, QList<Row>& rows, con
         }
     } catch (const std::exception& e) {
         CloseRecordset(rs);
-        const ErrorReport report = errorReport(e);
-        MsgBox(QStringLiteral("エラー番号：%1 ").arg(report.number) + report.description, vbOKOnly | vbCritical);
+        ShowListingError(e);
         return true;
     }
     CloseRecordset(rs);
@@ -154,6 +159,7 @@ FolderImport::RunEnd FolderImport::ImportFromFolder(const QString& szSource, con
         return RunEnd::SourceRefused;
     DatabasePtr target;
     RunEnd end = RunEnd::Finished;
+    ImportTally tally;
     progress.begin(count);
     try {
         if (!OpenCheckedDatabase(target, targetPath, false, false, true)) {
@@ -163,13 +169,20 @@ FolderImport::RunEnd FolderImport::ImportFromFolder(const QString& szSource, con
             return RunEnd::TargetRefused;
         }
         for (const qint32 code : codes) {
-            m_source->Clear();
-            m_source->setCOLDATA(QStringLiteral("F_CODE"), code);
-            if (m_source->ReadPrimary(source.db()) &&
-                writeComparable(source.db(), OpenedDatabase(target), lnAnswer, ask) == Write::Stop) {
-                end = RunEnd::Stopped;
+            switch (ReadSourceRow(source.db(), *m_source, code, kComparableKeys, kSetByImport)) {
+            case SourceRow::Unread: tally.addUnread(); break;
+            case SourceRow::Refused: tally.add(UnitOutcome::Failed); break;
+            case SourceRow::Read: {
+                UnitOutcome outcome = UnitOutcome::Written;
+                if (writeComparable(source.db(), OpenedDatabase(target), lnAnswer, ask, outcome) == Write::Stop)
+                    end = RunEnd::Stopped;
+                else
+                    tally.add(outcome);
                 break;
             }
+            }
+            if (end == RunEnd::Stopped)
+                break;
             progress.step();
         }
     } catch (const std::exception& e) {
@@ -180,12 +193,12 @@ FolderImport::RunEnd FolderImport::ImportFromFolder(const QString& szSource, con
     CloseDatabase(target);
     progress.done();
     if (end == RunEnd::Finished)
-        MsgBox(QStringLiteral("取り込み終了しました！"), vbOKOnly | vbInformation);
+        ShowEndMessage(tally, QStringLiteral("取り込み終了しました！"));
     return end;
 }
 
 FolderImport::Write FolderImport::writeComparable(Database& obSource, Database& obTarget, qint32& lnAnswer,
-                                                  const AskOverwrite& ask) {
+                                                  const AskOverwrite& ask, UnitOutcome& outcome) {
     m_target->CopyData(*m_source);
     const bool found = m_target->ReadNo(obTarget);
     if (found) {
@@ -193,6 +206,7 @@ FolderImport::Write FolderImport::writeComparable(Database& obSource, Database& 
         m_target->CopyData(*m_source);
         m_target->setCOLDATA(QStringLiteral("F_CODE"), kept);
         if (lnAnswer != kOverwriteAll) {
+            outcome = UnitOutcome::Skipped;
             if (lnAnswer == kSkipAll)
                 return Write::Skipped;
             lnAnswer = ask(obTarget, CLng(kept));
@@ -202,11 +216,12 @@ FolderImport::Write FolderImport::writeComparable(Database& obSource, Database& 
                 return Write::Skipped;
         }
     }
-    Transaction unit(obTarget);
-    requireSuccess(found ? m_target->UpdateRec(obTarget) : m_target->InsertRec(obTarget));
-    copyFactorRows(obSource, obTarget);
-    unit.commit();
-    return Write::Written;
+    // A comparable whose factor rows cannot all be written as they stand is not written at all.
+    outcome = writeUnit(obTarget, [&] {
+        requireSuccess(found ? m_target->UpdateRec(obTarget) : m_target->InsertRec(obTarget));
+        copyFactorRows(obSource, obTarget);
+    });
+    return outcome == UnitOutcome::Written ? Write::Written : Write::Skipped;
 }
 
 void FolderImport::copyFactorRows(Database& obSource, Database& obTarget) {
@@ -219,7 +234,7 @@ void FolderImport::copyFactorRows(Database& obSource, Database& obTarget) {
         {m_source->COLDATA(QStringLiteral("F_CODE"))});
     for (; !rs->eof(); rs->moveNext()) {
         m_sourceRow->Clear();
-        m_sourceRow->RsToObj(*rs);
+        requireSuccess(ReadSourceValues(*rs, *m_sourceRow, kFactorKeys, kSetByImport));
         m_targetRow->CopyData(*m_sourceRow);
         m_targetRow->setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
         requireSuccess(m_targetRow->InsertRec(obTarget));

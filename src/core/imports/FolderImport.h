@@ -23,7 +23,10 @@ qint32 CopyDlgModeFor(qint32 eHikakuKbn);
 // rows, into the target folder's. A comparable is the same in both when F_NUMBER1, F_NUMBER2,
 // F_NUMBER3 and F_JITEN agree; F_CODE is local to one database, so a copy gets a new one and an
 // overwritten row keeps its own. Each comparable with its factor rows is written in one
-// transaction: a failure leaves it as it was.
+// transaction: a failure leaves it as it was. A comparable with a value the target cannot hold
+// as it stands, in its row or a factor row (a text or a number beyond its column, a fraction in
+// a whole number, a text longer than its field, a Null in its numbers, price date, condition or
+// item), or whose key a second source row has too, is not written; the end message counts it.
 //
 //     FolderImport import(kind);
 //     QList<FolderImport::Row> rows;
@@ -49,7 +52,7 @@ public:
         SourceRefused,   // the source cannot be read (SourceDatabase): warned, nothing written
         Stopped,         // the user stopped it (or the question found no row): no end message
         Failed,          // an error: the error box was shown, earlier comparables stay
-        Finished,        // every ticked row handled, "取り込み終了しました！" shown
+        Finished,        // every ticked row handled, the end message counting them shown
     };
     // Asks the overwrite question about the target row with the key (FrmCopyDlg, made with the
     // target database) and answers the button pressed.
@@ -84,11 +87,14 @@ private:
     // target's.
     SourceChecks sourceChecks(const QString& szTargetFile) const;
     // Writes one comparable (the source record) into the target with its factor rows: Written,
-    // Skipped by the answer, or Stop when the user stopped the run. Raises when a write fails,
-    // everything of the comparable rolled back.
+    // Skipped (by the answer, or not written: outcome says which), or Stop when the user stopped
+    // the run. A write that fails, or a factor row with a value that cannot be held as it stands,
+    // leaves everything of the comparable as it was (outcome Failed).
     enum class Write { Written, Skipped, Stop };
-    Write writeComparable(Database& obSource, Database& obTarget, qint32& lnAnswer, const AskOverwrite& ask);
-    // Replaces the target comparable's factor rows by copies of the source comparable's.
+    Write writeComparable(Database& obSource, Database& obTarget, qint32& lnAnswer, const AskOverwrite& ask,
+                          UnitOutcome& outcome);
+    // Replaces the target comparable's factor rows by copies of the source comparable's; raises
+    // for a source row with a value that cannot be held as it stands.
     void copyFactorRows(Database& obSource, Database& obTarget);
 
     qint32 m_kind;

@@ -27,6 +27,15 @@ const QString kOsmira = QStringLiteral("Osmira.MDB");
 const QString kKinrin = QStringLiteral("近隣地域");
 const QString kRuiji = QStringLiteral("類似地域");
 
+// What makes an item what it is, and the values every item takes from its target.
+const QStringList kItemKeys{QStringLiteral("F_KBN"),         QStringLiteral("F_CHIIKI_KBN"),
+                            QStringLiteral("F_HIJUN_NAME"),  QStringLiteral("F_YOUTO_NAME"),
+                            QStringLiteral("F_JYOKEN_NAME"), QStringLiteral("F_KOMOKU_NAME")};
+const QStringList kItemSetByImport{QStringLiteral("F_CODE"), QStringLiteral("F_JR_KBN"),
+                                   QStringLiteral("F_JYOKYO_FUGOU"), QStringLiteral("F_RUIJI_FUGOU")};
+const QStringList kChildKeys{QStringLiteral("F_ROW"), QStringLiteral("F_COL")};
+const QStringList kChildSetByImport{QStringLiteral("F_CODE"), QStringLiteral("F_PARENT_CODE")};
+
 // Replaces the target item's child rows of one table by the source item's. The source rows are
 // read whole first: the source item may be the target item itself.
 template <class Rows>
@@ -40,7 +49,8 @@ void copyChildRows(Database& obSrcDB, Database& obDstDB, const QVariant& vSrcOwn
         for (; !rs->eof(); rs->moveNext()) {
             auto row = std::make_unique<Rows>();
             row->Clear();
-            row->RsToObj(*rs);
+            // An item whose rows cannot all be written as they stand is not written at all.
+            requireSuccess(ReadSourceValues(*rs, *row, kChildKeys, kChildSetByImport));
             rows.push_back(std::move(row));
         }
     }
@@ -117,6 +127,18 @@ void ApplyHijunTarget(ClsTHijunMain& obRow, const HijunTarget& target) {
     obRow.setCOLDATA(QStringLiteral("F_RUIJI_FUGOU"), target.ruijiFugou);
 }
 
+namespace {
+
+UnitOutcome outcomeOf(HijunRowWriter::Write written) {
+    switch (written) {
+    case HijunRowWriter::Write::Written: return UnitOutcome::Written;
+    case HijunRowWriter::Write::Failed: return UnitOutcome::Failed;
+    default: return UnitOutcome::Skipped;
+    }
+}
+
+}  // namespace
+
 HijunRowWriter::HijunRowWriter(qint32& lnAnswer, AskOverwrite ask, HijunDataKbn eData)
     : m_answer(lnAnswer), m_ask(std::move(ask)), m_data(eData) {}
 
@@ -137,17 +159,17 @@ HijunRowWriter::Write HijunRowWriter::write(Database& obSrcDB, Database& obDstDB
                 return Write::Skipped;
         }
     }
-    Transaction unit(obDstDB);
-    requireSuccess(duplicate ? obDst.UpdateRec(obDstDB) : obDst.InsertRec(obDstDB));
-    const QVariant src = obSrc.COLDATA(QStringLiteral("F_CODE"));
-    const QVariant dst = obDst.COLDATA(QStringLiteral("F_CODE"));
-    copyChildRows<ClsTHijunMidashi>(obSrcDB, obDstDB, src, dst);
-    if (m_data != HijunDataKbn::JyokenOnly)
-        copyChildRows<ClsTHijunKakusa>(obSrcDB, obDstDB, src, dst);
-    if (m_data != HijunDataKbn::KakusaOnly)
-        copyChildRows<ClsTHijunJyoken>(obSrcDB, obDstDB, src, dst);
-    unit.commit();
-    return Write::Written;
+    const UnitOutcome outcome = writeUnit(obDstDB, [&] {
+        requireSuccess(duplicate ? obDst.UpdateRec(obDstDB) : obDst.InsertRec(obDstDB));
+        const QVariant src = obSrc.COLDATA(QStringLiteral("F_CODE"));
+        const QVariant dst = obDst.COLDATA(QStringLiteral("F_CODE"));
+        copyChildRows<ClsTHijunMidashi>(obSrcDB, obDstDB, src, dst);
+        if (m_data != HijunDataKbn::JyokenOnly)
+            copyChildRows<ClsTHijunKakusa>(obSrcDB, obDstDB, src, dst);
+        if (m_data != HijunDataKbn::KakusaOnly)
+            copyChildRows<ClsTHijunJyoken>(obSrcDB, obDstDB, src, dst);
+    });
+    return outcome == UnitOutcome::Written ? Write::Written : Write::Failed;
 }
 
 HijunImport::HijunImport(qint32& lnAnswer, HijunRowWriter::AskOverwrite ask, ImportProgress progress)
@@ -156,6 +178,7 @@ HijunImport::HijunImport(qint32& lnAnswer, HijunRowWriter::AskOverwrite ask, Imp
 HijunImport::End HijunImport::ImportTables(const Options& options, const QList<qint32>& codes,
                                            const QList<Target>& targets) {
     m_asked = false;
+    m_tally = ImportTally();
     for (const Target& target : targets) {
         const End end = importSelectedTables(options, codes, target);
         if (end != End::Done) {
@@ -164,7 +187,7 @@ HijunImport::End HijunImport::ImportTables(const Options& options, const QList<q
         }
     }
     m_asked = false;
-    MsgBox(QStringLiteral("取り込み終了しました！"), vbOKOnly | vbInformation);
+    ShowEndMessage(m_tally, QStringLiteral("取り込み終了しました！"));
     return End::Done;
 }
 
@@ -227,10 +250,16 @@ HijunImport::End HijunImport::importSelectedTables(const Options& options, const
         ClsTHijunMain src;
         ClsTHijunMain dst;
         m_progress.begin(count);
+        QStringList setByImport = kItemSetByImport;
+        if (options.rename)
+            setByImport << QStringLiteral("F_HIJUN_NAME");
         for (const qint32 code : codes) {
-            src.Clear();
-            src.setCOLDATA(QStringLiteral("F_CODE"), code);
-            if (src.ReadPrimary(source.db())) {
+            const SourceRow read = ReadSourceRow(source.db(), src, code, kItemKeys, setByImport);
+            if (read == SourceRow::Unread)
+                m_tally.addUnread();
+            else if (read == SourceRow::Refused)
+                m_tally.add(UnitOutcome::Failed);
+            if (read == SourceRow::Read) {
                 dst.CopyData(src);
                 if (options.rename)
                     dst.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), newName);
@@ -241,8 +270,11 @@ HijunImport::End HijunImport::importSelectedTables(const Options& options, const
                     (CLng(src.COLDATA(QStringLiteral("F_CHIIKI_KBN"))) == values.chiikiKbn &&
                      (!area || CStr(dst.COLDATA(QStringLiteral("F_YOUTO_NAME"))) ==
                                    CStr(src.COLDATA(QStringLiteral("F_YOUTO_NAME")))));
-                if (fits && writer.write(source.db(), *dest, src, dst) == HijunRowWriter::Write::Stop)
+                const HijunRowWriter::Write written =
+                    fits ? writer.write(source.db(), *dest, src, dst) : HijunRowWriter::Write::Skipped;
+                if (written == HijunRowWriter::Write::Stop)
                     break;
+                m_tally.add(outcomeOf(written));
             }
             m_progress.step();
         }
@@ -282,6 +314,7 @@ bool HijunCopy::CopyTables(const Options& options, const Side& source, const Sid
                            const QList<qint32>& areaCodes) {
     if (MsgBox(question(options, source, target), vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
         return false;
+    m_notCopied = ImportTally();
     status(QStringLiteral("コピー準備中です・・・"));
     struct Cleared {
         const HijunCopy& copy;
@@ -303,8 +336,15 @@ bool HijunCopy::CopyTables(const Options& options, const Side& source, const Sid
         m_progress.step();
     }
     m_progress.done();
-    MsgBox(QStringLiteral("完了しました。"), vbOKOnly | vbInformation);
+    showCopied();
     return true;
+}
+
+void HijunCopy::showCopied() {
+    // The copy's end says no more than that it is done, unless items could not be copied.
+    const QString notWritten = m_notCopied.notWrittenLines();
+    MsgBox(QStringLiteral("完了しました。") + notWritten, vbOKOnly | (notWritten.isEmpty() ? vbInformation : vbExclamation));
+    m_notCopied = ImportTally();
 }
 
 HijunCopy::End HijunCopy::CopyTableInFolder(const Options& options, const Side& source, const Side& target,
@@ -424,8 +464,11 @@ HijunCopy::End HijunCopy::CopyTableInFolder(const Options& options, const Side& 
             for (; !rs->eof(); rs->moveNext()) {
                 auto row = std::make_unique<ClsTHijunMain>();
                 row->Clear();
-                row->RsToObj(*rs);
-                rows.push_back(std::move(row));
+                // An item the copy could not write as it stands is counted and not copied.
+                if (ReadSourceValues(*rs, *row, kItemKeys, kItemSetByImport + QStringList{QStringLiteral("F_HIJUN_NAME")}))
+                    rows.push_back(std::move(row));
+                else
+                    m_notCopied.add(UnitOutcome::Failed);
             }
         }
         HijunRowWriter rowWriter(m_answer, m_ask, options.data);
@@ -436,8 +479,10 @@ HijunCopy::End HijunCopy::CopyTableInFolder(const Options& options, const Side& 
             dst.CopyData(*src);
             dst.setCOLDATA(QStringLiteral("F_HIJUN_NAME"), targetName);
             ApplyHijunTarget(dst, values);
-            if (rowWriter.write(reader.db(), *writer, *src, dst) == HijunRowWriter::Write::Stop)
+            const HijunRowWriter::Write written = rowWriter.write(reader.db(), *writer, *src, dst);
+            if (written == HijunRowWriter::Write::Stop)
                 break;
+            m_notCopied.add(outcomeOf(written));
             if (card)
                 m_progress.step();
         }
@@ -451,7 +496,7 @@ HijunCopy::End HijunCopy::CopyTableInFolder(const Options& options, const Side& 
     closeAll();
     if (card) {
         m_progress.done();
-        MsgBox(QStringLiteral("完了しました。"), vbOKOnly | vbInformation);
+        showCopied();
     }
     return End::Done;
 }

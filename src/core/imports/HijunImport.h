@@ -58,13 +58,14 @@ class HijunRowWriter {
 public:
     // Asks the overwrite question about the target item with the key (FrmCopyDlg, mode 1).
     using AskOverwrite = std::function<int(Database& obTarget, qint32 lnCode)>;
-    enum class Write { Written, Skipped, Stop };
+    // Failed: the item, or one of its child rows, could not be written as it stands; the item
+    // and its children are left as they were.
+    enum class Write { Written, Skipped, Stop, Failed };
 
     HijunRowWriter(qint32& lnAnswer, AskOverwrite ask, HijunDataKbn eData);
 
     // Writes obDst (the source item obSrc with the target's values) into obDstDB. Stop when the
-    // user stopped the run. Raises, with the item and its children as they were, when a write
-    // fails.
+    // user stopped the run. Raises when the run cannot go on (its transaction lost).
     Write write(Database& obSrcDB, Database& obDstDB, const ClsTHijunMain& obSrc, ClsTHijunMain& obDst);
 
 private:
@@ -109,8 +110,11 @@ public:
 
     HijunImport(qint32& lnAnswer, HijunRowWriter::AskOverwrite ask, ImportProgress progress);
 
-    // Imports into every target in turn, asking once, and ends with "取り込み終了しました！" when
-    // each reached its end; the first target that does not ends the run.
+    // Imports into every target in turn, asking once, and ends with "取り込み終了しました！" and
+    // the items written (or that none was) when each target reached its end, counting the items
+    // not written: left out, refused (a value the target cannot hold as it stands, a Null in what
+    // makes the item, a key a second source item has too) or no longer in the source. The first
+    // target that does not reach its end ends the run.
     End ImportTables(const Options& options, const QList<qint32>& codes, const QList<Target>& targets);
 
 private:
@@ -120,6 +124,7 @@ private:
     HijunRowWriter::AskOverwrite m_ask;
     ImportProgress m_progress;
     bool m_asked = false;
+    ImportTally m_tally;
 };
 
 // The copy of one comparison table within a folder's Hijun.MDB, under the name typed or chosen:
@@ -170,8 +175,9 @@ public:
     void setStatus(std::function<void(const QString&)> status) { m_status = std::move(status); }
 
     // The copy branch of Start: asks, then copies to the card-type target (areaCodes unused) or
-    // to each ticked area, and ends with "完了しました。". False when the user said No, no area
-    // was ticked or a copy failed.
+    // to each ticked area, and ends with "完了しました。", followed by the number of items that
+    // could not be copied as they stand, when any. False when the user said No, no area was
+    // ticked or a copy failed.
     bool CopyTables(const Options& options, const Side& source, const Side& target, const QList<qint32>& areaCodes);
     // One target: lnAreaCode the target area's F_CODE, 0 for a card-type folder.
     End CopyTableInFolder(const Options& options, const Side& source, const Side& target, qint32 lnAreaCode);
@@ -185,11 +191,14 @@ private:
             m_status(text);
     }
     QString question(const Options& options, const Side& source, const Side& target) const;
+    // The end of a copy: "完了しました。" and the items not copied.
+    void showCopied();
 
     qint32& m_answer;
     HijunRowWriter::AskOverwrite m_ask;
     ImportProgress m_progress;
     Box m_missing = Box::None;
+    ImportTally m_notCopied;
 };
 
 }  // namespace pel

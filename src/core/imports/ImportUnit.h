@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -10,6 +11,8 @@ namespace pel {
 
 class Database;
 class FactorRowRecord;
+class Recordset;
+class TableRecord;
 
 // What became of one written unit of an import (a comparable with its factor rows).
 enum class UnitOutcome {
@@ -78,21 +81,65 @@ struct ImportProgress {
     std::function<void()> done;
 };
 
-// The units of one run that could not be written; the end message of the run tells the user.
+// What became of the rows of one run; the end message of the run tells the user.
 class ImportTally {
 public:
     void add(UnitOutcome outcome) {
-        if (outcome == UnitOutcome::Failed)
-            ++m_failed;
+        switch (outcome) {
+        case UnitOutcome::Written: ++m_written; break;
+        case UnitOutcome::Skipped: ++m_skipped; break;
+        case UnitOutcome::Failed: ++m_failed; break;
+        }
     }
+    // A ticked row the source no longer has, or that could not be read from it.
+    void addUnread() { ++m_unread; }
+    int written() const { return m_written; }
     int failed() const { return m_failed; }
-    // True when the end message is a warning (some unit failed) rather than an information.
-    bool endsWithWarning() const { return m_failed > 0; }
-    // "取込が完了しました！", and when units failed, on a second line how many.
-    QString endMessage() const;
+    // True when the end message is a warning (nothing written, or a row failed or went unread)
+    // rather than an information.
+    bool endsWithWarning() const { return m_written == 0 || m_failed > 0 || m_unread > 0; }
+    // szDone ("取込が完了しました！" by default) with the number of rows written, or
+    // "取り込んだﾃﾞｰﾀはありません。" when none was; then a line for each kind of row not written.
+    QString endMessage(const QString& szDone = QStringLiteral("取込が完了しました！")) const;
+    // The lines of endMessage for the rows that could not be written or read ("" when none), for
+    // a run whose end says no more.
+    QString notWrittenLines() const;
 
 private:
+    int m_written = 0;
+    int m_skipped = 0;
     int m_failed = 0;
+    int m_unread = 0;
 };
+
+// Shows the end message of the run, a warning when the tally says so.
+void ShowEndMessage(const ImportTally& tally, const QString& szDone);
+
+// How the source row of a ticked key was read.
+enum class SourceRow {
+    Read,     // into the record, every value the import takes over as it stands
+    Unread,   // no row has the key (any more), or it could not be read
+    Refused,  // a second row has the key too, so which was listed is not known, or a value the
+              // import takes over cannot be held as it stands: nothing of it is to be written
+};
+// Reads the row of the source table whose F_CODE is lnCode into obRecord (ReadSourceValues);
+// Refused also when a second row has the key.
+SourceRow ReadSourceRow(Database& obSource, TableRecord& obRecord, qint32 lnCode, const QStringList& keyColumns,
+                        const QStringList& setByImport);
+// The current row of a source recordset into obRecord (RsToObj). True when every value the import
+// takes over is one the record's table holds as it stands (fieldHoldsAsIs by the table's
+// definition: no text in a number column, no number beyond its column, no fraction in a whole
+// number, no text longer than its field, every field readable) and no column of keyColumns is
+// Null, which the Null rules would turn into 0 or the empty text. The columns of setByImport are
+// the import's own (F_CODE, the owner's key) and are not looked at.
+bool ReadSourceValues(Recordset& obRs, TableRecord& obRecord, const QStringList& keyColumns,
+                      const QStringList& setByImport);
+// True when the row being edited or added stores every column of the record as it stands (by
+// its own fields and the Null rules), so that ObjToRs leaves nothing out.
+bool RowHoldsRecord(const TableRecord& obRecord, Recordset& obRs);
+
+// Shows an error that ended the listing of a source: "エラー番号：", the number, a blank and
+// the description.
+void ShowListingError(const std::exception& e);
 
 }  // namespace pel

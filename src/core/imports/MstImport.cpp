@@ -161,8 +161,9 @@ bool ListMasterRows(const QString& szSource, const QString& szTarget, const QStr
                 row.cells << CStr(record->COLDATA(k));
             rows << row;
         }
-    } catch (const std::exception&) {
-        // The list shows what was read.
+    } catch (const std::exception& e) {
+        // The list shows what was read, and the user why it ends there.
+        ShowListingError(e);
     }
     return true;
 }
@@ -181,6 +182,7 @@ MstImportEnd ImportMasterRows(const QString& szSource, const QString& szTarget, 
         MsgBox(QStringLiteral("指定した取込先にﾌｧｲﾙが存在しません。閉じて下さい。"), vbOKOnly | vbExclamation);
         return MstImportEnd::TargetMissing;
     }
+    ImportTally tally;
     try {
         std::unique_ptr<TableRecord> from = CreateMasterRecord(szTable);
         std::unique_ptr<TableRecord> to = CreateMasterRecord(szTable);
@@ -207,43 +209,49 @@ MstImportEnd ImportMasterRows(const QString& szSource, const QString& szTarget, 
             parent = ken->value(QStringLiteral("F_CODE"));
         }
         const QString table = from->TableName();
+        // What a master row is; its key and, for municipalities, its prefecture are the target's.
+        const QStringList keys{QStringLiteral("F_DISPCODE"), QStringLiteral("F_NAME")};
+        QStringList setByImport{QStringLiteral("F_CODE")};
+        if (shi)
+            setByImport << QStringLiteral("F_PARENT_CODE");
         progress.begin(int(codes.size()));
         for (const qint32 code : codes) {
-            RecordsetPtr rs =
-                source.db().openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_CODE = ?").arg(table), {code});
-            if (!rs->eof()) {
-                from->Clear();
-                from->RsToObj(*rs);
-                Transaction unit(target.db());
-                QString where = QStringLiteral("F_DISPCODE = ?");
-                QVariantList params{from->COLDATA(QStringLiteral("F_DISPCODE"))};
-                if (shi) {
-                    where += QStringLiteral(" AND F_PARENT_CODE = ?");
-                    params << parent;
-                }
-                RecordsetPtr found = target.db().openSnapshot(
-                    QStringLiteral("SELECT F_CODE FROM %1 WHERE %2 ORDER BY F_CODE").arg(table, where), params);
-                const bool match = !found->eof();
-                const QVariant key = match ? found->value(0) : QVariant(NextFreeCode(target.db(), table));
-                found.reset();
-                to->Clear();
-                to->CopyData(*from);
-                to->setCOLDATA(QStringLiteral("F_CODE"), key);
-                if (shi)
-                    to->setCOLDATA(QStringLiteral("F_PARENT_CODE"), parent);
-                RecordsetPtr row = target.db().openTable(table);
-                if (match) {
-                    row->setIndex(QStringLiteral("PrimaryKey"));
-                    if (!row->seek(QStringLiteral("="), key))
-                        throwDbError(dberr::Generic, QStringLiteral("the row to overwrite has gone"));
-                    row->edit();
-                } else {
-                    row->addNew();
-                }
-                to->ObjToRs(*row);
-                row->update();
-                row.reset();
-                unit.commit();
+            switch (ReadSourceRow(source.db(), *from, code, keys, setByImport)) {
+            case SourceRow::Unread: tally.addUnread(); break;
+            case SourceRow::Refused: tally.add(UnitOutcome::Failed); break;
+            case SourceRow::Read:
+                tally.add(writeUnit(target.db(), [&] {
+                    QString where = QStringLiteral("F_DISPCODE = ?");
+                    QVariantList params{from->COLDATA(QStringLiteral("F_DISPCODE"))};
+                    if (shi) {
+                        where += QStringLiteral(" AND F_PARENT_CODE = ?");
+                        params << parent;
+                    }
+                    RecordsetPtr found = target.db().openSnapshot(
+                        QStringLiteral("SELECT F_CODE FROM %1 WHERE %2 ORDER BY F_CODE").arg(table, where), params);
+                    const bool match = !found->eof();
+                    const QVariant key = match ? found->value(0) : QVariant(NextFreeCode(target.db(), table));
+                    found.reset();
+                    to->Clear();
+                    to->CopyData(*from);
+                    to->setCOLDATA(QStringLiteral("F_CODE"), key);
+                    if (shi)
+                        to->setCOLDATA(QStringLiteral("F_PARENT_CODE"), parent);
+                    RecordsetPtr row = target.db().openTable(table);
+                    if (match) {
+                        row->setIndex(QStringLiteral("PrimaryKey"));
+                        if (!row->seek(QStringLiteral("="), key))
+                            throwDbError(dberr::Generic, QStringLiteral("the row to overwrite has gone"));
+                        row->edit();
+                    } else {
+                        row->addNew();
+                    }
+                    // Every value as it stands, or the row is not written.
+                    requireSuccess(RowHoldsRecord(*to, *row));
+                    to->ObjToRs(*row);
+                    row->update();
+                }));
+                break;
             }
             progress.step();
         }
@@ -253,7 +261,7 @@ MstImportEnd ImportMasterRows(const QString& szSource, const QString& szTarget, 
         return MstImportEnd::Failed;
     }
     progress.done();
-    MsgBox(QStringLiteral("取り込み終了しました！"), vbOKOnly | vbInformation);
+    ShowEndMessage(tally, QStringLiteral("取り込み終了しました！"));
     return MstImportEnd::Done;
 }
 

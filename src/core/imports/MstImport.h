@@ -55,15 +55,19 @@ QList<MstListColumn> MasterListColumns(const QString& szTable);
 // The source's rows of the key (municipalities of the prefecture lnKenCode) by display code.
 // False when the folder holds no masters database, or after the warning when its file is refused
 // (the target folder's own among them: nothing to import from itself); a read error ends the
-// rows where it happened. The source is read, never written; an older one through a copy brought
-// to the running version.
+// rows where it happened, with the error shown. The source is read, never written; an older one
+// through a copy brought to the running version.
 bool ListMasterRows(const QString& szSource, const QString& szTarget, const QString& szTable, qint32 lnKenCode,
                     QList<MstListRow>& rows);
 
 // The run of Start over the ticked source rows (their F_CODE): warns when nothing is ticked or a
 // folder holds no masters database, when the target lacks the prefecture (municipalities, by
 // szKenName) and when the target is not this program's (Refused) or the source is refused
-// (SourceRefused, SourceDatabase); ends with "取り込み終了しました！".
+// (SourceRefused, SourceDatabase). A row with a value the target cannot hold as it stands (a text
+// or a number beyond its column, a fraction in a whole number, a text longer than its field, a
+// Null display code or name), or whose key a second source row has too, is not written. Ends with
+// "取り込み終了しました！" and the rows written, or that none was, and the rows not written or
+// not read.
 enum class MstImportEnd { Done, NothingTicked, SourceMissing, TargetMissing, NoPrefecture, Refused, SourceRefused, Failed };
 MstImportEnd ImportMasterRows(const QString& szSource, const QString& szTarget, const QString& szTable,
                               const QString& szKenName, const QList<qint32>& codes, const ImportProgress& progress);

@@ -429,7 +429,8 @@ TEST_F(CaseFileImportTest, FailingUnitsAreRolledBackAndCounted) {
             run(kind, {caseValues(kind, 1), noNumber, tooLong, caseValues(kind, 4), caseValues(kind, 5)},
                 [](int n) { return n == 3; });
         EXPECT_EQ(tally.failed(), 2);
-        EXPECT_EQ(tally.endMessage(), QStringLiteral("取込が完了しました！\r\n書き込めなかったﾃﾞｰﾀが2件あります。"));
+        EXPECT_EQ(tally.endMessage(), QStringLiteral("取込が完了しました！\r\n2件のﾃﾞｰﾀを取り込みました。\r\n"
+                                                     "取り込まなかったﾃﾞｰﾀが1件あります。\r\n書き込めなかったﾃﾞｰﾀが2件あります。"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_NUMBER3) FROM (SELECT F_NUMBER3 FROM %1 ORDER BY 1)")
                              .arg(table(kind)))
                       .toString(),
@@ -438,6 +439,37 @@ TEST_F(CaseFileImportTest, FailingUnitsAreRolledBackAndCounted) {
                              .arg(table(kind)))
                       .toInt(),
                   0);
+    }
+}
+
+// A prefecture or municipality code that no Long holds as it stands is refused as out of range
+// and counted, never looked up as some other code; the case beside it goes in.
+TEST_F(CaseFileImportTest, PlaceCodesBeyondALongAreRefused) {
+    struct Case {
+        const char* what;
+        const char* column;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"1e308 as the prefecture", "[市区町村コード][県コード]", "1e308"},
+        {"1e308 as the municipality", "[市区町村コード][市区町村コード]", "1e308"},
+        {"2^31 as the prefecture", "[市区町村コード][県コード]", "2147483648"},
+        {"-2^31-1 as the municipality", "[市区町村コード][市区町村コード]", "-2147483649"},
+    };
+    int serial = 0;
+    for (CaseFileKind kind : kKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(index(kind)) + " " + c.what);
+            const int bad = ++serial;
+            const int good = ++serial;
+            Values refused = caseValues(kind, bad);
+            refused.insert(QString::fromUtf8(c.column), QString::fromUtf8(c.code));
+            const ImportTally tally = run(kind, {refused, caseValues(kind, good)});
+            EXPECT_EQ(tally.endMessage(),
+                      QStringLiteral("取込が完了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが1件あります。"));
+            EXPECT_FALSE(caseColumn(kind, bad, QStringLiteral("F_KEN")).isValid());
+            EXPECT_EQ(caseColumn(kind, good, QStringLiteral("F_SHI")).toString(), QStringLiteral("千代田区"));
+        }
     }
 }
 

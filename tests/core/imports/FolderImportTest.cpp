@@ -2,11 +2,14 @@
 #include "core/imports/FolderImport.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/records/reference/ClsTKoujiHyojun.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 #include "support/CaseFolder.h"
+#include "support/RawSql.h"
 #include "support/TestApp.h"
 
+#include <QFile>
 #include <QStringList>
 #include <deque>
 
@@ -135,7 +138,8 @@ TEST_F(FolderImportTest, OverwritesByFourColumnsKeepingTheKeyAndReplacingTheFact
     EXPECT_EQ(begun, QList<int>{2});
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(app.prompter().boxTexts(),
-              (QStringList{u("選択された2件のﾃﾞｰﾀを取り込みます。\r\nよろしいですか？"), u("取り込み終了しました！")}));
+              (QStringList{u("選択された2件のﾃﾞｰﾀを取り込みます。\r\nよろしいですか？"),
+                           u("取り込み終了しました！\r\n2件のﾃﾞｰﾀを取り込みました。")}));
 }
 
 // Answers 2 and 4 hold for every later duplicate of the run and of later runs on the same
@@ -206,8 +210,97 @@ TEST_F(FolderImportTest, CancelStopsTheRunKeepingWhatWasWritten) {
     EXPECT_EQ(remembered, int(kStopCopy));
 }
 
-// A comparable whose factor rows cannot all be written stays as it was, and the run ends there
-// with the error box; the comparable written before it stays.
+// A comparable with a value the target cannot hold as it stands, in its own row or in one of its
+// factor rows, is not written (never with 0, an empty or a cut value in its place) and is counted;
+// the comparable ticked beside it still goes in, and a stored comparable it would overwrite keeps
+// its columns and factor rows.
+TEST_F(FolderImportTest, RefusesAndCountsValuesTheTargetCannotHold) {
+    const QString hikaku = QStringLiteral("Hikaku.MDB");
+    const QString pristineSource = app.path(QStringLiteral("pristine-source.mdb"));
+    const QString pristineTarget = app.path(QStringLiteral("pristine-target.mdb"));
+    ASSERT_TRUE(QFile::copy(source.file(hikaku), pristineSource));
+    ASSERT_TRUE(QFile::copy(target.file(hikaku), pristineTarget));
+    const QString huge(10 * 1024 * 1024, QLatin1Char('x'));
+    const QStringList stays{u("1 予備-9-9 20200101 100000"), u("3 千代田-5-3 20230101 2")};
+    const QStringList withMinato = QStringList{stays.at(0), u("2 千代田-5-3 20240101 500000"), stays.at(1),
+                                               u("4 港-1-1 20240101 900000")};
+    struct Case {
+        const char* what;
+        const char* sql;  // on the source, ? the bad value, ?2 the comparable
+        QVariant value;
+        bool overStored;  // the bad one is 千代田, stored in the target; else 港, new to it
+    };
+    const Case cases[] = {
+        {"a text as number 2", "UPDATE T_KOUJI SET F_NUMBER2 = ? WHERE F_CODE = ?2", u("一"), false},
+        {"Null as the price date", "UPDATE T_KOUJI SET F_JITEN = ? WHERE F_CODE = ?2", Null(), false},
+        {"Null as number 3", "UPDATE T_KOUJI SET F_NUMBER3 = ? WHERE F_CODE = ?2", Null(), false},
+        {"1e308 as the region kind", "UPDATE T_KOUJI SET F_CHIIKI_KBN = ? WHERE F_CODE = ?2", 1e308, false},
+        {"2^31 as number 3", "UPDATE T_KOUJI SET F_NUMBER3 = ? WHERE F_CODE = ?2", qint64(2147483648LL), false},
+        {"a fraction as the region kind", "UPDATE T_KOUJI SET F_CHIIKI_KBN = ? WHERE F_CODE = ?2", 1.5, false},
+        {"a text as the price", "UPDATE T_KOUJI SET F_KOUKI_KAKAKU = ? WHERE F_CODE = ?2", u("高い"), false},
+        {"a location of 10 MB", "UPDATE T_KOUJI SET F_SHOZAI = ? WHERE F_CODE = ?2", huge, false},
+        {"a factor datum of 10 MB", "UPDATE T_KOUJI_HYOJUN SET F_DATA = ? WHERE F_PARENT_CODE = ?2", huge, false},
+        {"Null as a factor's item", "UPDATE T_KOUJI_HYOJUN SET F_KOMOKU_NAME = ? WHERE F_PARENT_CODE = ?2", Null(),
+         false},
+        {"a text as a factor's differential", "UPDATE T_KOUJI_HYOJUN SET F_SHUSEI_KAKUSA = ? WHERE F_PARENT_CODE = ?2",
+         u("大"), false},
+        {"a location of 10 MB over a stored point", "UPDATE T_KOUJI SET F_SHOZAI = ? WHERE F_CODE = ?2", huge, true},
+        {"a factor datum of 10 MB over a stored point",
+         "UPDATE T_KOUJI_HYOJUN SET F_DATA = ? WHERE F_PARENT_CODE = ?2", huge, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(source.file(hikaku));
+        QFile::remove(target.file(hikaku));
+        ASSERT_TRUE(QFile::copy(pristineSource, source.file(hikaku)));
+        ASSERT_TRUE(QFile::copy(pristineTarget, target.file(hikaku)));
+        test::ExecuteRaw(source.file(hikaku), QString::fromUtf8(c.sql), {c.value, c.overStored ? chiyoda : minato});
+        app.prompter().clear();
+        app.prompter().answer(vbYes);
+        app.prompter().answer(vbOK);
+        remembered = kOverwriteAll;
+        EXPECT_EQ(run({chiyoda, minato}), FolderImport::RunEnd::Finished);
+        EXPECT_EQ(app.prompter().boxes().last().text,
+                  u("取り込み終了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが1件あります。"));
+        EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+        if (c.overStored) {
+            EXPECT_EQ(targetPoints(), (QStringList{stays.at(0), u("2 千代田-5-3 20240101 1"), stays.at(1),
+                                                   u("4 港-1-1 20240101 900000")}));
+            EXPECT_EQ(targetFactors(stored), (QStringList{u("街路条件/幅員 6.0 "), u("環境条件/上水道 有 ")}));
+        } else {
+            EXPECT_EQ(targetPoints(), (QStringList{stays.at(0), u("2 千代田-5-3 20240101 500000"), stays.at(1)}));
+            EXPECT_EQ(targetFactors(stored).size(), 2);
+        }
+    }
+}
+
+// Ticked rows the source no longer has, or over a source that lacks the table, are counted; a
+// run that wrote nothing does not say it is done.
+TEST_F(FolderImportTest, RowsNotReadAreCountedAndARunThatWroteNothingIsNotDone) {
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    remembered = kSkipAll;
+    EXPECT_EQ(run({chiyoda, minato, 999}), FolderImport::RunEnd::Finished);
+    EXPECT_EQ(app.prompter().boxes().last().text,
+              u("取り込み終了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n取り込まなかったﾃﾞｰﾀが1件あります。"
+                "\r\n取込元から読み込めなかったﾃﾞｰﾀが1件あります。"));
+    const QStringList before = targetPoints();
+    {
+        DatabasePtr db = Database::open(source.file(QStringLiteral("Hikaku.MDB")));
+        db->execute(QStringLiteral("DROP TABLE T_KOUJI"));
+    }
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run({chiyoda, minato}), FolderImport::RunEnd::Finished);
+    EXPECT_EQ(app.prompter().boxes().last().text,
+              u("取り込んだﾃﾞｰﾀはありません。\r\n取込元から読み込めなかったﾃﾞｰﾀが2件あります。"));
+    EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(targetPoints(), before);
+}
+
+// A comparable whose factor rows cannot all be written stays as it was and is counted; the run
+// goes on, and the comparable written before it stays.
 TEST_F(FolderImportTest, AFailureHalfWayLeavesThatComparableAsItWas) {
     {
         DatabasePtr db = Database::open(target.file(QStringLiteral("Hikaku.MDB")));
@@ -216,13 +309,14 @@ TEST_F(FolderImportTest, AFailureHalfWayLeavesThatComparableAsItWas) {
     }
     app.prompter().answer(vbYes);
     app.prompter().answer(vbOK);
-    EXPECT_EQ(run({minato, chiyoda}, {kOverwrite}), FolderImport::RunEnd::Failed);
+    EXPECT_EQ(run({minato, chiyoda}, {kOverwrite}), FolderImport::RunEnd::Finished);
     EXPECT_TRUE(targetPoints().contains(u("4 港-1-1 20240101 900000")));
     EXPECT_TRUE(targetPoints().contains(u("2 千代田-5-3 20240101 1"))) << "its columns as they were";
     EXPECT_EQ(targetFactors(stored), (QStringList{u("街路条件/幅員 6.0 "), u("環境条件/上水道 有 ")}))
         << "its factor rows as they were";
     ASSERT_EQ(app.prompter().boxes().size(), 2);
-    EXPECT_EQ(app.prompter().boxes().at(1).title, u("原因不明ｴﾗｰ"));
+    EXPECT_EQ(app.prompter().boxes().at(1).text,
+              u("取り込み終了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが1件あります。"));
 }
 
 TEST_F(FolderImportTest, WarningsBeforeARun) {

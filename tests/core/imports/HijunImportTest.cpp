@@ -2,14 +2,17 @@
 #include "core/imports/HijunSelection.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "support/CaseFolder.h"
 #include "support/HijunFixture.h"
 #include "support/KihonFolder.h"
+#include "support/RawSql.h"
 #include "support/TestApp.h"
 
 #include <QDir>
+#include <QFile>
 #include <deque>
 
 using namespace pel;
@@ -112,7 +115,7 @@ TEST_F(HijunImportTest, IntoACardTypeFolderItemsKeepTheirRegionAndUseWithTheirCh
               (QStringList{u("選択された%1件のﾃﾞｰﾀを取り込みます。\r\nよろしいですか？\r\n\r\n"
                              "（※地域・用途が違うところに関しては取り込みをしません。）")
                                .arg(codes.size()),
-                           u("取り込み終了しました！")}));
+                           u("取り込み終了しました！\r\n%1件のﾃﾞｰﾀを取り込みました。").arg(codes.size())}));
     EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toInt(), codes.size());
     EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(DISTINCT F_CHIIKI_KBN || F_YOUTO_NAME) FROM T_MAIN")).toInt(), 2);
     EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE F_JR_KBN <> 0 OR F_JYOKYO_FUGOU <> 0 "
@@ -252,24 +255,135 @@ TEST_F(HijunImportTest, AnItemThatIsItsOwnDuplicateKeepsItsChildren) {
               sourceItems(QStringLiteral("1 = 1")).size());
 }
 
-// An item whose children cannot all be written stays as it was; the run ends with the error box,
-// the items before it written.
-TEST_F(HijunImportTest, AFailingItemIsRolledBackAndEndsTheRun) {
+// An item whose children cannot all be written stays as it was and is counted; the run goes on
+// with the items after it.
+TEST_F(HijunImportTest, AFailingItemIsRolledBackAndCounted) {
     {
         DatabasePtr db = Database::open(cardTarget + QStringLiteral("/Hijun.MDB"));
         db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_JYOKEN BEGIN SELECT RAISE(ABORT, 'no'); END"));
     }
     const QList<qint32> codes = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 1"));
+    const int withCriteria = scalar(sourceFolder, QStringLiteral("SELECT COUNT(DISTINCT h.F_CODE) FROM T_MAIN h JOIN T_JYOKEN j "
+                                                                 "ON j.F_PARENT_CODE = h.F_CODE WHERE h.F_KBN = 1 AND "
+                                                                 "h.F_CHIIKI_KBN = 1"))
+                                 .toInt();
+    ASSERT_GT(withCriteria, 0);
     app.prompter().answer(vbYes);
     app.prompter().answer(vbOK);
-    EXPECT_EQ(run(into(cardTarget), codes, {HijunImport::Target()}), HijunImport::End::Failed);
-    EXPECT_EQ(app.prompter().boxes().last().title, u("原因不明ｴﾗｰ"));
-    // The items before 幅員 went in whole; 幅員 and the rest did not.
+    EXPECT_EQ(run(into(cardTarget), codes, {HijunImport::Target()}), HijunImport::End::Done);
+    EXPECT_EQ(app.prompter().boxes().last().text,
+              u("取り込み終了しました！\r\n%1件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが%2件あります。")
+                  .arg(codes.size() - withCriteria)
+                  .arg(withCriteria));
+    // 幅員 did not go in, nor any of its children; the items without criteria cells did.
     EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN WHERE F_KOMOKU_NAME = ?"), {u("幅員")}).toInt(), 0);
+    EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toInt(), codes.size() - withCriteria);
     EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MIDASHI WHERE F_PARENT_CODE NOT IN "
                                                 "(SELECT F_CODE FROM T_MAIN)"))
                   .toInt(),
               0);
+}
+
+// An item with a value the target cannot hold as it stands, in its own row or in one of its
+// child rows, is not written (never with 0, an empty or a cut value in its place) and is
+// counted; the item ticked beside it still goes in, and a stored item it would overwrite keeps
+// its columns and children.
+TEST_F(HijunImportTest, RefusesAndCountsValuesTheTargetCannotHold) {
+    const QString hijun = QStringLiteral("/Hijun.MDB");
+    const QString pristine = app.path(QStringLiteral("pristine.mdb"));
+    ASSERT_TRUE(QFile::copy(sourceFolder + hijun, pristine));
+    const QString habaWhere = QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 1 AND F_KOMOKU_NAME = '幅員'");
+    const qint32 habaCode = sourceItems(habaWhere).value(0);
+    const qint32 other = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 1 AND F_KOMOKU_NAME <> '幅員'")).value(0);
+    ASSERT_NE(habaCode, 0);
+    ASSERT_NE(other, 0);
+    const QString huge(10 * 1024 * 1024, QLatin1Char('x'));
+    struct Case {
+        const char* what;
+        const char* sql;  // on the source, ? the bad value, ?2 the item
+        QVariant value;
+        bool overStored;  // the target holds the source's items already
+    };
+    const Case cases[] = {
+        {"a text as the factor kind", "UPDATE T_MAIN SET F_KBN = ? WHERE F_CODE = ?2", u("個別"), false},
+        {"Null as the use", "UPDATE T_MAIN SET F_YOUTO_NAME = ? WHERE F_CODE = ?2", Null(), false},
+        {"Null as the table's name", "UPDATE T_MAIN SET F_HIJUN_NAME = ? WHERE F_CODE = ?2", Null(), false},
+        {"1e308 as the order", "UPDATE T_MAIN SET F_SEQ = ? WHERE F_CODE = ?2", 1e308, false},
+        {"2^31 as the digits", "UPDATE T_MAIN SET F_KETA = ? WHERE F_CODE = ?2", qint64(2147483648LL), false},
+        {"a fraction as the rounding", "UPDATE T_MAIN SET F_HASU = ? WHERE F_CODE = ?2", 1.5, false},
+        {"an item name of 10 MB", "UPDATE T_MAIN SET F_KOMOKU_NAME = ? WHERE F_CODE = ?2", huge, false},
+        {"a text as a differential", "UPDATE T_KAKUSA SET F_KAKUSA = ? WHERE F_PARENT_CODE = ?2", u("大"), false},
+        {"a criteria cell of 10 MB", "UPDATE T_JYOKEN SET F_VALUE = ? WHERE F_PARENT_CODE = ?2", huge, false},
+        {"Null as a heading's row", "UPDATE T_MIDASHI SET F_ROW = ? WHERE F_PARENT_CODE = ?2", Null(), false},
+        {"a text as a differential over a stored item", "UPDATE T_KAKUSA SET F_KAKUSA = ? WHERE F_PARENT_CODE = ?2",
+         u("大"), true},
+        {"1e308 as the order over a stored item", "UPDATE T_MAIN SET F_SEQ = ? WHERE F_CODE = ?2", 1e308, true},
+    };
+    const QString habaCell = QStringLiteral(
+        "SELECT k.F_KAKUSA FROM T_KAKUSA k JOIN T_MAIN h ON k.F_PARENT_CODE = h.F_CODE WHERE h.F_KOMOKU_NAME = ? "
+        "AND h.F_CHIIKI_KBN = 1 AND h.F_KBN = 1");
+    const QString habaSeq = QStringLiteral("SELECT F_SEQ FROM T_MAIN WHERE %1").arg(habaWhere);
+    const QVariant seq = scalar(sourceFolder, habaSeq);
+    const QVariant otherName = scalar(sourceFolder, QStringLiteral("SELECT F_KOMOKU_NAME FROM T_MAIN WHERE F_CODE = ?"), {other});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(sourceFolder + hijun);
+        QFile::remove(cardTarget + hijun);
+        ASSERT_TRUE(QFile::copy(pristine, sourceFolder + hijun));
+        if (c.overStored)
+            ASSERT_TRUE(QFile::copy(pristine, cardTarget + hijun));
+        else
+            test::HijunFixture(cardTarget + hijun, u("七次改訂"));
+        const qint64 stored = scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toLongLong();
+        test::ExecuteRaw(sourceFolder + hijun, QString::fromUtf8(c.sql), {c.value, habaCode});
+        app.prompter().clear();
+        app.prompter().answer(vbYes);
+        app.prompter().answer(vbOK);
+        remembered = kOverwriteAll;
+        EXPECT_EQ(run(into(cardTarget), {habaCode, other}, {HijunImport::Target()}), HijunImport::End::Done);
+        EXPECT_EQ(app.prompter().boxes().last().text,
+                  u("取り込み終了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが1件あります。"));
+        EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+        if (c.overStored) {
+            EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toLongLong(), stored);
+            EXPECT_EQ(scalar(cardTarget, habaCell, {u("幅員")}).toDouble(), 2.5);
+            EXPECT_EQ(scalar(cardTarget, habaSeq), seq);
+        } else {
+            EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toLongLong(), 1);
+            EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT F_KOMOKU_NAME FROM T_MAIN")), otherName);
+            EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_KAKUSA WHERE F_PARENT_CODE NOT IN "
+                                                        "(SELECT F_CODE FROM T_MAIN)"))
+                          .toLongLong(),
+                      0);
+        }
+    }
+}
+
+// Ticked items the source no longer has, or over a source that lacks the table, are counted with
+// the items of another region kind left out; a run that wrote nothing does not say it is done.
+TEST_F(HijunImportTest, ItemsNotReadAreCountedAndARunThatWroteNothingIsNotDone) {
+    const qint32 region1 = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 1")).value(0);
+    const qint32 region3 = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 3")).value(0);
+    HijunImport::Target onlyRegion1;
+    onlyRegion1.chiikiKbn = 1;
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(into(cardTarget), {region1, region3, 99999}, {onlyRegion1}), HijunImport::End::Done);
+    EXPECT_EQ(app.prompter().boxes().last().text,
+              u("取り込み終了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n取り込まなかったﾃﾞｰﾀが1件あります。"
+                "\r\n取込元から読み込めなかったﾃﾞｰﾀが1件あります。"));
+    {
+        DatabasePtr db = Database::open(sourceFolder + QStringLiteral("/Hijun.MDB"));
+        db->execute(QStringLiteral("DROP TABLE T_MAIN"));
+    }
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(into(cardTarget), {region1, region3}, {HijunImport::Target()}), HijunImport::End::Done);
+    EXPECT_EQ(app.prompter().boxes().last().text,
+              u("取り込んだﾃﾞｰﾀはありません。\r\n取込元から読み込めなかったﾃﾞｰﾀが2件あります。"));
+    EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toInt(), 1);
 }
 
 TEST_F(HijunImportTest, WarningsAndRefusals) {

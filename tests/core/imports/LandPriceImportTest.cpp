@@ -98,7 +98,7 @@ TEST_F(LandPriceImportTest, ASecondRunUpdatesEveryPointAndKeepsTheUsersRanks) {
     first[QStringLiteral("F_KAKAKU")] = QStringLiteral("1600000");
     const ImportTally second = importLines({first, point(QStringLiteral("2"))});
     EXPECT_FALSE(second.endsWithWarning());
-    EXPECT_EQ(second.endMessage(), QStringLiteral("取込が完了しました！"));
+    EXPECT_EQ(second.endMessage(), QStringLiteral("取込が完了しました！\r\n2件のﾃﾞｰﾀを取り込みました。"));
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI_HYOJUN")).toInt(), 2 * 22);
@@ -210,7 +210,7 @@ TEST_F(LandPriceImportTest, AFailingPointIsRolledBackSkippedAndCounted) {
                                          1, [](int n) { return n == 3; });
     EXPECT_EQ(tally.failed(), 2);
     EXPECT_TRUE(tally.endsWithWarning());
-    EXPECT_EQ(tally.endMessage(), QStringLiteral("取込が完了しました！\r\n書き込めなかったﾃﾞｰﾀが2件あります。"));
+    EXPECT_EQ(tally.endMessage(), QStringLiteral("取込が完了しました！\r\n2件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが2件あります。"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(F_NUMBER3) FROM (SELECT F_NUMBER3 FROM T_KOUJI ORDER BY F_NUMBER3)"))
                   .toString(),
               QStringLiteral("1,3"));

@@ -2,8 +2,10 @@
 #include "core/imports/MstImport.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
 #include "core/shell/MduStartUp.h"
 #include "support/MstFixtures.h"
+#include "support/RawSql.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -43,6 +45,15 @@ protected:
         for (const MstListRow& row : rows)
             codes << row.code;
         return codes;
+    }
+    // The source's eras as a file made elsewhere may hold them, without the unique key, and one
+    // more era of the start date 20400101 under the key given.
+    void addSourceEraWithoutUniqueKey(const QVariant& code, const QString& name) {
+        const QString mst = source + QStringLiteral("/Mst.MDB");
+        test::ExecuteRaw(mst, QStringLiteral("ALTER TABLE T_ERA RENAME TO T_ERA_OLD"));
+        test::ExecuteRaw(mst, QStringLiteral("CREATE TABLE T_ERA (F_CODE INTEGER, F_DISPCODE INTEGER, F_NAME VARCHAR(255))"));
+        test::ExecuteRaw(mst, QStringLiteral("INSERT INTO T_ERA SELECT F_CODE, F_DISPCODE, F_NAME FROM T_ERA_OLD"));
+        test::ExecuteRaw(mst, QStringLiteral("INSERT INTO T_ERA VALUES (?, 20400101, ?)"), {code, name});
     }
     MstImportEnd run(const QString& table, const QList<qint32>& codes, const QString& ken = QString()) {
         return ImportMasterRows(source, target, table, ken, codes, {[](int) {}, [&] { ++steps; }, [] {}});
@@ -110,7 +121,8 @@ TEST_F(MstImportTest, Listing) {
 TEST_F(MstImportTest, ErasByDisplayCode) {
     app.prompter().answer(vbOK);
     EXPECT_EQ(run(QStringLiteral("T_ERA"), {3, 9, 77}), MstImportEnd::Done);
-    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("取り込み終了しました！")})
+    EXPECT_EQ(app.prompter().boxTexts(),
+              QStringList{u("取り込み終了しました！\r\n2件のﾃﾞｰﾀを取り込みました。\r\n取込元から読み込めなかったﾃﾞｰﾀが1件あります。")})
         << app.prompter().boxTexts().join(QStringLiteral("|")).toStdString();
     EXPECT_EQ(steps, 3);
     const QString all = QStringLiteral("SELECT F_CODE || ' ' || F_DISPCODE || ' ' || F_NAME FROM T_ERA ORDER BY F_CODE");
@@ -143,6 +155,103 @@ TEST_F(MstImportTest, MunicipalitiesUnderTheTargetsPrefecture) {
     EXPECT_EQ(run(QStringLiteral("T_KEN"), {1}, u("東京都")), MstImportEnd::NoPrefecture);
     EXPECT_EQ(app.prompter().boxTexts(),
               QStringList{u("取り込み先に『東京都』\r\nが存在しません。このｳｨﾝﾄﾞｳを閉じて都道府県の\r\n設定をまず行ってください。\r\n")});
+}
+
+// A value the target cannot hold as it stands keeps its era out of the target, never written as
+// 0, empty or cut; the good era ticked beside it still goes in, and the stored era of the same
+// start date keeps its name. The end counts both.
+TEST_F(MstImportTest, RefusesAndCountsValuesTheTargetCannotHold) {
+    const QString huge(10 * 1024 * 1024, QLatin1Char('x'));
+    struct Case {
+        const char* what;
+        QVariant dispCode;  // the era's start date
+        QVariant name;
+    };
+    const Case cases[] = {
+        {"a text as the start date", u("平成元年"), u("文字")},
+        {"Null as the start date", Null(), u("空")},
+        {"1e308 as the start date", 1e308, u("巨大")},
+        {"2^31 as the start date", qint64(2147483648LL), u("範囲外")},
+        {"a fraction as the start date", 20400101.5, u("端数")},
+        {"a Null name", 20400101, Null()},
+        {"a name of 10 MB", 20400101, huge},
+        {"a name of 10 MB over a stored era", 20190430, huge},
+    };
+    const QString all = QStringLiteral("SELECT F_CODE || ' ' || F_DISPCODE || ' ' || F_NAME FROM T_ERA ORDER BY F_CODE");
+    const QStringList after = targetRows(all) << u("4 20300101 新元号");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString mst = source + QStringLiteral("/Mst.MDB");
+        test::ExecuteRaw(mst, QStringLiteral("DELETE FROM T_ERA WHERE F_CODE = 20"));
+        test::ExecuteRaw(mst, QStringLiteral("INSERT INTO T_ERA (F_CODE, F_DISPCODE, F_NAME) VALUES (20, ?, ?)"),
+                         {c.dispCode, c.name});
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_EQ(run(QStringLiteral("T_ERA"), {20, 9}), MstImportEnd::Done);
+        EXPECT_EQ(app.prompter().boxTexts(),
+                  QStringList{u("取り込み終了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが1件あります。")});
+        EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(targetRows(all), after);
+    }
+}
+
+// A key two source rows share (which one was listed is not known), a row gone from the source and
+// a source that lacks the table are not written and are counted; a run that wrote nothing does not
+// say it is done.
+TEST_F(MstImportTest, RowsNotReadAreCountedAndARunThatWroteNothingIsNotDone) {
+    addSourceEraWithoutUniqueKey(9, u("二重"));
+    const QString all = QStringLiteral("SELECT F_CODE || ' ' || F_DISPCODE || ' ' || F_NAME FROM T_ERA ORDER BY F_CODE");
+    const QStringList before = targetRows(all);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(QStringLiteral("T_ERA"), {9, 3, 77}), MstImportEnd::Done);
+    EXPECT_EQ(app.prompter().boxTexts(),
+              QStringList{u("取り込み終了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが1件あります。"
+                            "\r\n取込元から読み込めなかったﾃﾞｰﾀが1件あります。")});
+    EXPECT_EQ(steps, 3);
+    QStringList after = before;
+    after[2] = u("3 20190430 令和X");
+    EXPECT_EQ(targetRows(all), after);
+
+    {
+        DatabasePtr s = Database::open(source + QStringLiteral("/Mst.MDB"));
+        s->execute(QStringLiteral("DROP TABLE T_ERA"));
+    }
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(QStringLiteral("T_ERA"), {3, 9}), MstImportEnd::Done);
+    EXPECT_EQ(app.prompter().boxTexts(),
+              QStringList{u("取り込んだﾃﾞｰﾀはありません。\r\n取込元から読み込めなかったﾃﾞｰﾀが2件あります。")});
+    EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(targetRows(all), after);
+}
+
+// A target whose column is narrower than the program makes it refuses a name that would fit the
+// program's: the era is counted as not written, never written without its name.
+TEST_F(MstImportTest, ATargetColumnThatRefusesTheValueCountsTheRow) {
+    {
+        DatabasePtr db = Database::open(target + QStringLiteral("/Mst.MDB"));
+        db->execute(QStringLiteral("DROP TABLE T_ERA"));
+        db->execute(QStringLiteral("CREATE TABLE T_ERA (F_CODE INTEGER CONSTRAINT PrimaryKey PRIMARY KEY, "
+                                   "F_DISPCODE INTEGER DEFAULT 0, F_NAME VARCHAR(2))"));
+    }
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(run(QStringLiteral("T_ERA"), {1, 9}), MstImportEnd::Done);
+    EXPECT_EQ(app.prompter().boxTexts(),
+              QStringList{u("取り込み終了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが1件あります。")});
+    EXPECT_EQ(targetRows(QStringLiteral("SELECT F_DISPCODE || ' ' || F_NAME FROM T_ERA")), QStringList{u("19261224 昭和")});
+}
+
+// A row that cannot be listed (its key no number) ends the listing with the error shown, the rows
+// before it listed.
+TEST_F(MstImportTest, AListingThatFailsSaysSo) {
+    addSourceEraWithoutUniqueKey(QStringLiteral("abc"), u("鍵なし"));
+    app.prompter().answer(vbOK);
+    QList<MstListRow> rows;
+    EXPECT_TRUE(ListMasterRows(source, target, QStringLiteral("T_ERA"), 0, rows));
+    EXPECT_EQ(rows.size(), 4);
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_TRUE(app.prompter().boxes().at(0).text.startsWith(u("エラー番号：")));
+    EXPECT_EQ(app.prompter().boxes().at(0).icon, MsgIcon::Critical);
 }
 
 TEST_F(MstImportTest, WarningsAndARefusedTarget) {

@@ -1,4 +1,5 @@
 #include "core/platform/db/DbConnection.h"
+#include "core/platform/db/FieldHolds.h"
 
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
@@ -373,6 +374,25 @@ QVariant coerceForField(const FieldDef& f, const QVariant& v) {
     case FieldType::None: break;
     }
     return v;
+}
+
+bool fieldHoldsAsIs(const FieldDef& f, const QVariant& v) {
+    if (isNullValue(v))
+        return true;
+    QVariant stored;
+    try {
+        stored = coerceForField(f, v);
+    } catch (const std::exception&) {
+        return false;
+    }
+    switch (f.type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return double(stored.toInt()) == numberFor(f, v);
+    case FieldType::Currency:
+        return v.userType() == qMetaTypeId<Currency>() || stored.value<Currency>().toDouble() == numberFor(f, v);
+    default: return true;
+    }
 }
 
 void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {

@@ -1,12 +1,14 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/FieldHolds.h"
 #include "core/platform/db/Recordset.h"
 #include "support/DbFixtures.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <functional>
+#include <limits>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -177,6 +179,47 @@ TEST_F(DatabaseTest, ConvertsAssignedValuesToTheFieldType) {
     // A Memo never set reads as Null; the layer does not invent values.
     EXPECT_TRUE(IsNull(back->value(QStringLiteral("F_NOTE"))));
     EXPECT_DB_ERROR(back->value(QStringLiteral("F_MISSING")), dberr::ItemNotFound);
+}
+
+// What a field holds as it stands, as an import asks before it writes a row: a value the field
+// refuses, or one its conversion would change (a fraction rounded into a whole number, decimals
+// cut from a Currency), does not hold. Null is left to the records' Null rule.
+TEST(FieldHoldsAsIs, TellsTheValuesAFieldStoresUnchanged) {
+    const auto field = [](FieldType type, int size = 0) { return FieldDef::make(QStringLiteral("F"), type, size); };
+    const QString huge(10 * 1024 * 1024, QLatin1Char('x'));
+    struct Case {
+        const char* what;
+        FieldDef field;
+        QVariant value;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"a whole number in a Long", field(FieldType::Long), 7, true},
+        {"a whole number's text in a Long", field(FieldType::Long), QStringLiteral("7"), true},
+        {"the largest Long", field(FieldType::Long), qint64(2147483647), true},
+        {"2^31 in a Long", field(FieldType::Long), qint64(2147483648LL), false},
+        {"1e308 in a Long", field(FieldType::Long), 1e308, false},
+        {"a fraction in a Long", field(FieldType::Long), 2.5, false},
+        {"a fraction's text in a Long", field(FieldType::Long), QStringLiteral("20400101.5"), false},
+        {"a text in a Long", field(FieldType::Long), QStringLiteral("平成元年"), false},
+        {"an empty text in a Long", field(FieldType::Long), QString(), false},
+        {"Null in a Long", field(FieldType::Long), Null(), true},
+        {"32768 in an Integer", field(FieldType::Integer), 32768, false},
+        {"256 in a Byte", field(FieldType::Byte), 256, false},
+        {"1e308 in a Double", field(FieldType::Double), 1e308, true},
+        {"infinity in a Double", field(FieldType::Double), std::numeric_limits<double>::infinity(), false},
+        {"a text in a Double", field(FieldType::Double), QStringLiteral("高い"), false},
+        {"four decimals in a Currency", field(FieldType::Currency), 1.2345, true},
+        {"five decimals in a Currency", field(FieldType::Currency), 1.23456, false},
+        {"1e308 in a Currency", field(FieldType::Currency), 1e308, false},
+        {"a text that fits its field", field(FieldType::Text, 5), QStringLiteral("abcde"), true},
+        {"a text longer than its field", field(FieldType::Text, 5), QStringLiteral("abcdef"), false},
+        {"a number in a text field", field(FieldType::Text, 5), 12.5, true},
+        {"10 MB in a Memo", field(FieldType::Memo), huge, true},
+        {"10 MB in a text field", field(FieldType::Text, 255), huge, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fieldHoldsAsIs(c.field, c.value), c.holds) << c.what;
 }
 
 TEST_F(DatabaseTest, TextsAreBoundNeverPastedAndCompareWithoutCase) {

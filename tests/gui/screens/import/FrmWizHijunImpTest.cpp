@@ -142,7 +142,8 @@ TEST_F(FrmWizHijunImpTest, FromTheCardFolderIntoAnArea) {
         app.prompter().answer(vbYes);
         app.prompter().answer(vbOK);
         click(w, QStringLiteral("CmdOK"));
-        EXPECT_EQ(app.prompter().boxTexts().last(), u("取り込み終了しました！"));
+        EXPECT_TRUE(app.prompter().boxTexts().last().startsWith(u("取り込み終了しました！\r\n")));
+        EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Information);
         EXPECT_TRUE(w.isEnabled());
     });
     EXPECT_GT(count(QStringLiteral("F_JR_KBN = 1 AND F_JYOKYO_FUGOU = 3 AND F_CHIIKI_KBN = 3")), 0);

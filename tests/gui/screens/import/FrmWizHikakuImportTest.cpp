@@ -275,7 +275,10 @@ TEST_F(FrmWizHikakuImportTest, ImportsFromAnotherFolderAskingOncePerOpening) {
         if (expectedQuestions > 0) {
             EXPECT_TRUE(answers.texts.at(0).startsWith(u("公示地番号[千代田－5－3]\n")));
         }
-        EXPECT_EQ(app.prompter().boxTexts().last(), u("取り込み終了しました！"));
+        // The end counts the run: done with what was written, or that nothing was (all skipped).
+        const QString end = app.prompter().boxTexts().last();
+        EXPECT_TRUE(end.startsWith(u("取り込み終了しました！\r\n")) || end.startsWith(u("取り込んだﾃﾞｰﾀはありません。")))
+            << end.toStdString();
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(child<QProgressBar>(w, QStringLiteral("PBar"))->value(), 0);
     };
@@ -377,7 +380,7 @@ TEST_F(FrmWizHikakuImportTest, ImportsTheTickedRowsOfALandPriceFile) {
         click(w, QStringLiteral("CmdOK"));
         EXPECT_EQ(app.prompter().boxes().at(app.prompter().boxes().size() - 2).text,
                   u("印にﾁｪｯｸを入れた1件のﾃﾞｰﾀを取り込みます。\r\nよろしいですか？"));
-        EXPECT_EQ(app.prompter().boxes().last().text, u("取込が完了しました！"));
+        EXPECT_EQ(app.prompter().boxes().last().text, u("取込が完了しました！\r\n1件のﾃﾞｰﾀを取り込みました。"));
         EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Information);
     });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI WHERE F_JITEN = '20240101'")), 2);
@@ -399,7 +402,8 @@ TEST_F(FrmWizHikakuImportTest, ARowTheGridRefusedIsCountedInTheEndWarning) {
         app.prompter().answer(vbYes);
         app.prompter().answer(vbOK);
         click(w, QStringLiteral("CmdOK"));
-        EXPECT_EQ(app.prompter().boxes().last().text, u("取込が完了しました！\r\n書き込めなかったﾃﾞｰﾀが1件あります。"));
+        EXPECT_EQ(app.prompter().boxes().last().text,
+                  u("取込が完了しました！\r\n1件のﾃﾞｰﾀを取り込みました。\r\n書き込めなかったﾃﾞｰﾀが1件あります。"));
         EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
     });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI WHERE F_JITEN = '20240101'")), 2);

@@ -100,7 +100,7 @@ TEST_F(FrmWizMstTest, ImportsTheMunicipalitiesOfThePrefectureAskedFor) {
         EXPECT_EQ(list->topLevelItem(2)->checkState(0), Qt::Checked);
         app.prompter().answer(vbOK);
         click(w, "CmdOK");
-        EXPECT_EQ(app.prompter().boxTexts().last(), u("取り込み終了しました！"));
+        EXPECT_EQ(app.prompter().boxTexts().last(), u("取り込み終了しました！\r\n3件のﾃﾞｰﾀを取り込みました。"));
         EXPECT_TRUE(w.isEnabled());
     });
     EXPECT_EQ(targetShi(), (QStringList{u("千代田区"), u("中央区"), u("横浜市鶴見区"), u("大阪市都島区"), u("港区")}));

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace pel::test {
+
+// Runs one statement on the database file straight through SQLite, past the program's database
+// layer and the checks of the tables it makes (both refuse what a field cannot hold), so that a
+// test can make a source written elsewhere: a text in a number column, a Null key, a number
+// beyond its column, a text longer than its field. Parameters bind as they are: Null, texts,
+// doubles and whole numbers.
+void ExecuteRaw(const QString& path, const QString& sql, const QVariantList& params = {});
+
+}  // namespace pel::test
