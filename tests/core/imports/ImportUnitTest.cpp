@@ -112,6 +112,6 @@ TEST_F(FactorRowWriterTest, FindsEachRowAsTheTableLooksItUp) {
                                     writer.write(w.condition, w.item, w.data, QStringLiteral("普通"));
                             }),
                   UnitOutcome::Written);
-        EXPECT_EQ(rows(), c.after);
+        EXPECT_EQ(rows().join(QLatin1Char('\n')).toStdString(), c.after.join(QLatin1Char('\n')).toStdString());
     }
 }
