@@ -2,7 +2,8 @@
 // factor sheet of 20 rows each, loaded through the record classes (InsertRec and the factor
 // sheet's save by replacement) and read back as the area records and the factor engine do: each
 // point by its number and date (ReadNo), then its sheet by owner. Beside the load, the same rows
-// by prepared inserts through the SQLite C API.
+// by prepared inserts through the SQLite C API (the limit). Goal: the load within 1.5 times the
+// prepared inserts in CPU time.
 
 #include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
@@ -116,6 +117,8 @@ public:
     }
     void set(int column, double value) { m_values[size_t(column)].real = value; }
     void set(int column, const QString& value) { m_values[size_t(column)].text = value.toUtf8(); }
+    // A text already in UTF-8, shared without a copy.
+    void set(int column, const QByteArray& utf8) { m_values[size_t(column)].text = utf8; }
     bool insert() {
         for (size_t i = 0; i < m_values.size(); ++i) {
             const Value& v = m_values[i];
@@ -171,28 +174,33 @@ void BM_LoadComparablesByPreparedInserts(benchmark::State& state) {
                       jyoken = rows.column("F_JYOKEN_NAME"), komoku = rows.column("F_KOMOKU_NAME"),
                       data = rows.column("F_DATA"), rank = rows.column("F_RANK"),
                       kakusa = rows.column("F_SHUSEI_KAKUSA");
+            // The texts that are the same on every row are bound once, as a program writing
+            // them would; those built per row are converted per row.
+            const QByteArray jiten2024 = QStringLiteral("20240101").toUtf8(),
+                             jiten2025 = QStringLiteral("20250101").toUtf8(),
+                             street = QStringLiteral("街路条件").toUtf8(), lot = QStringLiteral("画地条件").toUtf8();
+            points.set(ken, QStringLiteral("ミルダ県"));
+            points.set(chiiki, 1);
+            points.set(chiseki, 165.25);
+            rows.set(data, QStringLiteral("12.5"));
+            rows.set(rank, QStringLiteral("普通"));
+            rows.set(kakusa, -2.5);
             qint32 rowKey = 0;
             for (int i = 1; i <= kComparables; ++i) {
                 points.set(code, i);
                 points.set(number1, QStringLiteral("市町村%1").arg(i % 60));
                 points.set(number2, 1 + i % 5);
                 points.set(number3, i);
-                points.set(jiten, i % 2 ? QStringLiteral("20240101") : QStringLiteral("20250101"));
-                points.set(ken, QStringLiteral("ミルダ県"));
+                points.set(jiten, i % 2 ? jiten2024 : jiten2025);
                 points.set(shozai, QStringLiteral("中央町%1番地").arg(i));
-                points.set(chiiki, 1);
                 points.set(kakaku, 85000 + i);
-                points.set(chiseki, 165.25);
                 if (!points.insert())
                     state.SkipWithError("comparable refused");
                 for (qint32 row = 0; row < kRowsPerSheet; ++row) {
                     rows.set(rowCode, ++rowKey);
                     rows.set(parent, i);
-                    rows.set(jyoken, row < 8 ? QStringLiteral("街路条件") : QStringLiteral("画地条件"));
+                    rows.set(jyoken, row < 8 ? street : lot);
                     rows.set(komoku, QStringLiteral("項目%1").arg(row));
-                    rows.set(data, QStringLiteral("12.5"));
-                    rows.set(rank, QStringLiteral("普通"));
-                    rows.set(kakusa, -2.5);
                     if (!rows.insert())
                         state.SkipWithError("factor row refused");
                 }

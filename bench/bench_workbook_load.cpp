@@ -1,8 +1,11 @@
 // Loading a workbook of 50 sheets, as the reports' templates and the exchange files come in:
 // each sheet 200 rows of 20 columns of texts and numbers, a bordered style on the heading row,
 // merged headings, a print area and defined names. Goal: within 0.4 times what openpyxl takes for
-// the same file (measured beside it by hand: `python3 -c "import openpyxl; openpyxl.load_workbook(path)"`;
-// pass --workbook_path=FILE to keep the file for that).
+// the same file. openpyxl 3.0.9 (/usr/bin/python3) took 2.95 s of CPU for it (9.7 s wall on a
+// machine at load average 22 on 8 cores): the least of 7 runs of load_workbook alone, timed with
+// time.process_time() and time.perf_counter() around it, the interpreter's start and the import
+// left out. The goal is then 1.2 s of CPU. Pass --workbook_path=FILE to keep the file for such a
+// measurement.
 
 #include "core/platform/workbook/Workbook.h"
 #include "core/platform/workbook/Xlsx.h"

@@ -374,6 +374,7 @@ void CaseFileImport::setAsRead(const QString& szColumn, const QVariant& vValue) 
 void CaseFileImport::writeFactorRows(const QVariant& vOwner) {
     const KindDef& def = kindDef(m_kind);
     const bool flat = text(def.slopeFlag) == QLatin1String("0");
+    FactorRowWriter writer(m_db, *m_factor, vOwner);
     for (const FactorRow& row : kFactorRows) {
         if (row.secondGenerationOnly && !def.secondGeneration)
             continue;
@@ -417,8 +418,8 @@ void CaseFileImport::writeFactorRows(const QVariant& vOwner) {
                 row.table->lookUp(source, data);
             break;
         }
-        writeFactorRow(m_db, *m_factor, vOwner, QString::fromUtf8(row.condition), QString::fromUtf8(row.item), data,
-                       row.emptyNewRank ? QString() : QStringLiteral("普通"));
+        writer.write(QString::fromUtf8(row.condition), QString::fromUtf8(row.item), data,
+                     row.emptyNewRank ? QString() : QStringLiteral("普通"));
     }
 }
 

@@ -10,6 +10,9 @@
 #include "core/records/FactorRowRecord.h"
 #include "core/records/TableRecord.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace pel {
 
 QString FileInFolder(const QString& szFolder, const QString& szFile) {
@@ -67,15 +70,73 @@ void runUnits(Database& obDB, const std::function<void()>& units) {
     commitRun(run);
 }
 
-void writeFactorRow(Database& obDB, FactorRowRecord& obRow, const QVariant& vOwner, const QString& szCondition,
-                    const QString& szItem, const QVariant& vData, const QString& szNewRank) {
+namespace {
+
+// A condition and item as the factor-row tables compare them (their text columns collate NOCASE:
+// ASCII letters without case, every other character as it is).
+QString nocaseKey(const QString& szCondition, const QString& szItem) {
+    QString key = szCondition + QChar(0) + szItem;
+    for (QChar& c : key)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
+}  // namespace
+
+// The owner's rows as read when the writer was made, the first (lowest F_CODE) of each condition
+// and item with its columns. A row the writer has written since is found again in the database,
+// as it now stands; so is every row when the sheet could not be read at once.
+struct FactorRowWriter::Stored {
+    bool read = false;
+    QHash<QString, QVariantList> rows;
+    QSet<QString> written;
+};
+
+FactorRowWriter::FactorRowWriter(Database& obDB, FactorRowRecord& obRow, const QVariant& vOwner)
+    : m_db(obDB), m_row(obRow), m_owner(vOwner), m_stored(std::make_unique<Stored>()) {
+    try {
+        m_row.Clear();
+        m_row.setCOLDATA(QStringLiteral("F_PARENT_CODE"), vOwner);
+        m_row.readParentRows(m_db, [&](const QVariant& vCondition, const QVariant& vItem) {
+            // A Null condition or item equals no text.
+            if (IsNull(vCondition) || IsNull(vItem))
+                return;
+            const QString key = nocaseKey(vCondition.toString(), vItem.toString());
+            if (m_stored->rows.contains(key))
+                return;
+            QVariantList& columns = m_stored->rows[key];
+            for (qint32 i = 1; i <= m_row.ItemCount(); ++i)
+                columns << m_row.COLDATA(i);
+        });
+        m_stored->read = true;
+    } catch (const std::exception&) {
+        m_stored->rows.clear();
+    }
+}
+
+FactorRowWriter::~FactorRowWriter() = default;
+
+void FactorRowWriter::write(const QString& szCondition, const QString& szItem, const QVariant& vData,
+                            const QString& szNewRank) {
+    FactorRowRecord& obRow = m_row;
     // Cleared first: a miss leaves the record as it was, and a new row must not take over the
     // rank or differentials of the row handled before it.
     obRow.Clear();
-    obRow.setCOLDATA(QStringLiteral("F_PARENT_CODE"), vOwner);
+    obRow.setCOLDATA(QStringLiteral("F_PARENT_CODE"), m_owner);
     obRow.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), szCondition);
     obRow.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), szItem);
-    const bool found = obRow.ReadOtherKey(obDB);
+    const QString key = nocaseKey(szCondition, szItem);
+    bool found;
+    if (m_stored->read && !m_stored->written.contains(key)) {
+        const auto stored = m_stored->rows.constFind(key);
+        found = stored != m_stored->rows.cend();
+        if (found)
+            for (qint32 i = 1; i <= obRow.ItemCount(); ++i)
+                obRow.setCOLDATA(i, stored->at(i - 1));
+    } else {
+        found = obRow.ReadOtherKey(m_db);
+    }
     if (!found) {
         obRow.setCOLDATA(QStringLiteral("F_PRINT_KBN"), 1);
         obRow.setCOLDATA(QStringLiteral("F_RANK"), szNewRank);
@@ -83,7 +144,8 @@ void writeFactorRow(Database& obDB, FactorRowRecord& obRow, const QVariant& vOwn
         obRow.setCOLDATA(QStringLiteral("F_CALC_KAKUSA"), 0);
     }
     obRow.setCOLDATA(QStringLiteral("F_DATA"), vData);
-    requireSuccess(found ? obRow.UpdateRec(obDB) : obRow.InsertRec(obDB));
+    m_stored->written.insert(key);
+    requireSuccess(found ? obRow.UpdateRec(m_db) : obRow.InsertRec(m_db));
 }
 
 bool CodeTable::lookUp(const QString& szCode, QString& szWord) const {

@@ -44,11 +44,28 @@ UnitOutcome writeUnit(Database& obDB, const std::function<void()>& write);
 void runUnits(Database& obDB, const std::function<void()>& units);
 inline const QString kNothingImported = QStringLiteral("この取込のﾃﾞｰﾀは1件も書き込まれていません。");
 
-// Writes one factor row of the owner: the row of the owner, condition and item when there is one
-// (its print flag, rank and differentials kept, only F_DATA new), otherwise a new row with print
-// flag 1, szNewRank and differentials 0. Raises when the database refuses the row, for writeUnit.
-void writeFactorRow(Database& obDB, FactorRowRecord& obRow, const QVariant& vOwner, const QString& szCondition,
-                    const QString& szItem, const QVariant& vData, const QString& szNewRank);
+// Writes the factor rows of one owner within a unit, through obRow. The owner's stored rows are
+// read once, when it is made, so that finding each row costs no read of the sheet of its own.
+class FactorRowWriter {
+public:
+    FactorRowWriter(Database& obDB, FactorRowRecord& obRow, const QVariant& vOwner);
+    ~FactorRowWriter();
+    FactorRowWriter(const FactorRowWriter&) = delete;
+    FactorRowWriter& operator=(const FactorRowWriter&) = delete;
+
+    // Writes one factor row of the owner: the row of the owner, condition and item when there is
+    // one (the lowest F_CODE when several; its print flag, rank and differentials kept, only
+    // F_DATA new), otherwise a new row with print flag 1, szNewRank and differentials 0. Raises
+    // when the database refuses the row, for writeUnit.
+    void write(const QString& szCondition, const QString& szItem, const QVariant& vData, const QString& szNewRank);
+
+private:
+    struct Stored;
+    Database& m_db;
+    FactorRowRecord& m_row;
+    QVariant m_owner;
+    std::unique_ptr<Stored> m_stored;
+};
 
 // A code table of an import: the word for each code, compared as text. other is the word for
 // every other code (also the empty one); nullptr when such a code gives no word at all.

@@ -126,13 +126,13 @@ UnitOutcome LandPriceImport::importRecord(bool bRefused) {
         m_point->setCOLDATA(QStringLiteral("F_SHOZAI"), text("F_SHOZAI1") + text("F_SHOZAI2"));
         requireSuccess(found ? m_point->UpdateRec(m_db) : m_point->InsertRec(m_db));
 
-        const QVariant owner = m_point->COLDATA(QStringLiteral("F_CODE"));
+        FactorRowWriter writer(m_db, *m_factor, m_point->COLDATA(QStringLiteral("F_CODE")));
         for (const FactorRow& row : kFactorRows) {
             QString data = text(row.source);
             if (row.table)
                 row.table->lookUp(data, data);
-            writeFactorRow(m_db, *m_factor, owner, QString::fromUtf8(row.condition), QString::fromUtf8(row.item),
-                           data, row.emptyNewRank ? QString() : QStringLiteral("普通"));
+            writer.write(QString::fromUtf8(row.condition), QString::fromUtf8(row.item), data,
+                         row.emptyNewRank ? QString() : QStringLiteral("普通"));
         }
     });
 }

@@ -1,5 +1,8 @@
 #include "core/records/FactorRowRecord.h"
 
+#include "core/platform/db/Database.h"
+#include "core/platform/db/Recordset.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -43,6 +46,22 @@ TableDef FactorRowRecord::caseTable(const char* tableName) {
 
 void FactorRowRecord::setDefaults() {
     setCOLDATA(QStringLiteral("F_PRINT_KBN"), m_printKbn);
+}
+
+void FactorRowRecord::readParentRows(Database& obDB,
+                                     const std::function<void(const QVariant&, const QVariant&)>& eachRow) {
+    const QVariant owner = COLDATA(QStringLiteral("F_PARENT_CODE"));
+    const Condition where = conditionOn({QStringLiteral("F_PARENT_CODE")});
+    RecordsetPtr rs = obDB.openSnapshot(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY F_CODE").arg(TableName(), where.sql), where.params);
+    const int condition = rs->fieldIndex(QStringLiteral("F_JYOKEN_NAME"));
+    const int item = rs->fieldIndex(QStringLiteral("F_KOMOKU_NAME"));
+    for (; !rs->eof(); rs->moveNext()) {
+        Clear();
+        setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
+        RsToObj(*rs);
+        eachRow(rs->valueRef(condition), rs->valueRef(item));
+    }
 }
 
 bool FactorRowRecord::replaceParentRows(Database& obDB, qint32 lnCount,

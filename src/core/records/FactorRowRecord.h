@@ -40,6 +40,13 @@ public:
         return readFirst(obDB, {QStringLiteral("F_PARENT_CODE"), QStringLiteral("F_JYOKEN_NAME"),
                                 QStringLiteral("F_KOMOKU_NAME")});
     }
+    // Reads the rows of this record's owner (F_PARENT_CODE), lowest F_CODE first, each in turn
+    // into this record cleared and given the owner, as ReadOtherKey leaves it when it finds that
+    // row, and hands it to eachRow with its condition and item as stored (Null where the field
+    // holds none). For a writer that looks up many rows of one owner: one read of the sheet
+    // instead of one per row. Raises any error (an unset owner included).
+    void readParentRows(Database& obDB,
+                        const std::function<void(const QVariant& vCondition, const QVariant& vItem)>& eachRow);
     using TableRecord::InsertRec;
     using TableRecord::UpdateRec;
     // Deletes the owner's whole sheet (only F_PARENT_CODE need be set); raises any error.
