@@ -274,8 +274,8 @@ TEST_F(FolderImportTest, RefusesAndCountsValuesTheTargetCannotHold) {
     }
 }
 
-// Ticked rows the source no longer has, or over a source that lacks the table, are counted; a
-// run that wrote nothing does not say it is done.
+// Ticked rows the source no longer has are counted; a run over a source that has lost the table
+// since the listing is refused whole, naming the file and the table, and does not say it is done.
 TEST_F(FolderImportTest, RowsNotReadAreCountedAndARunThatWroteNothingIsNotDone) {
     app.prompter().answer(vbYes);
     app.prompter().answer(vbOK);
@@ -292,9 +292,10 @@ TEST_F(FolderImportTest, RowsNotReadAreCountedAndARunThatWroteNothingIsNotDone) 
     app.prompter().clear();
     app.prompter().answer(vbYes);
     app.prompter().answer(vbOK);
-    EXPECT_EQ(run({chiyoda, minato}), FolderImport::RunEnd::Finished);
+    EXPECT_EQ(run({chiyoda, minato}), FolderImport::RunEnd::SourceRefused);
+    ASSERT_EQ(app.prompter().boxes().size(), 2);  // the question whether to import, then the refusal
     EXPECT_EQ(app.prompter().boxes().last().text,
-              u("取り込んだﾃﾞｰﾀはありません。\r\n取込元から読み込めなかったﾃﾞｰﾀが2件あります。"));
+              source.file(QStringLiteral("Hikaku.MDB")) + u("\r\n\r\nこのﾌｧｲﾙにはﾃｰﾌﾞﾙT_KOUJIがありません。\r\n取り込むことはできません。指定し直してください。"));
     EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
     EXPECT_EQ(targetPoints(), before);
 }

@@ -359,8 +359,9 @@ TEST_F(HijunImportTest, RefusesAndCountsValuesTheTargetCannotHold) {
     }
 }
 
-// Ticked items the source no longer has, or over a source that lacks the table, are counted with
-// the items of another region kind left out; a run that wrote nothing does not say it is done.
+// Ticked items the source no longer has are counted with the items of another region kind left
+// out; a run over a source that has lost the table since the listing is refused whole, naming the
+// file and the table, and does not say it is done.
 TEST_F(HijunImportTest, ItemsNotReadAreCountedAndARunThatWroteNothingIsNotDone) {
     const qint32 region1 = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 1")).value(0);
     const qint32 region3 = sourceItems(QStringLiteral("F_KBN = 1 AND F_CHIIKI_KBN = 3")).value(0);
@@ -379,9 +380,10 @@ TEST_F(HijunImportTest, ItemsNotReadAreCountedAndARunThatWroteNothingIsNotDone) 
     app.prompter().clear();
     app.prompter().answer(vbYes);
     app.prompter().answer(vbOK);
-    EXPECT_EQ(run(into(cardTarget), {region1, region3}, {HijunImport::Target()}), HijunImport::End::Done);
+    EXPECT_EQ(run(into(cardTarget), {region1, region3}, {HijunImport::Target()}), HijunImport::End::SourceRefused);
+    ASSERT_EQ(app.prompter().boxes().size(), 2);  // the question whether to import, then the refusal
     EXPECT_EQ(app.prompter().boxes().last().text,
-              u("取り込んだﾃﾞｰﾀはありません。\r\n取込元から読み込めなかったﾃﾞｰﾀが2件あります。"));
+              sourceFolder + QStringLiteral("/Hijun.MDB") + u("\r\n\r\nこのﾌｧｲﾙにはﾃｰﾌﾞﾙT_MAINがありません。\r\n取り込むことはできません。指定し直してください。"));
     EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
     EXPECT_EQ(scalar(cardTarget, QStringLiteral("SELECT COUNT(*) FROM T_MAIN")).toInt(), 1);
 }

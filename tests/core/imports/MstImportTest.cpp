@@ -195,9 +195,9 @@ TEST_F(MstImportTest, RefusesAndCountsValuesTheTargetCannotHold) {
     }
 }
 
-// A key two source rows share (which one was listed is not known), a row gone from the source and
-// a source that lacks the table are not written and are counted; a run that wrote nothing does not
-// say it is done.
+// A key two source rows share (which one was listed is not known) and a row gone from the source
+// are not written and are counted; a run over a source that has lost the table since the listing
+// is refused whole, naming the file and the table, and does not say it is done.
 TEST_F(MstImportTest, RowsNotReadAreCountedAndARunThatWroteNothingIsNotDone) {
     addSourceEraWithoutUniqueKey(9, u("二重"));
     const QString all = QStringLiteral("SELECT F_CODE || ' ' || F_DISPCODE || ' ' || F_NAME FROM T_ERA ORDER BY F_CODE");
@@ -218,9 +218,9 @@ TEST_F(MstImportTest, RowsNotReadAreCountedAndARunThatWroteNothingIsNotDone) {
     }
     app.prompter().clear();
     app.prompter().answer(vbOK);
-    EXPECT_EQ(run(QStringLiteral("T_ERA"), {3, 9}), MstImportEnd::Done);
+    EXPECT_EQ(run(QStringLiteral("T_ERA"), {3, 9}), MstImportEnd::SourceRefused);
     EXPECT_EQ(app.prompter().boxTexts(),
-              QStringList{u("取り込んだﾃﾞｰﾀはありません。\r\n取込元から読み込めなかったﾃﾞｰﾀが2件あります。")});
+              QStringList{source + QStringLiteral("/Mst.MDB") + u("\r\n\r\nこのﾌｧｲﾙにはﾃｰﾌﾞﾙT_ERAがありません。\r\n取り込むことはできません。指定し直してください。")});
     EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
     EXPECT_EQ(targetRows(all), after);
 }
