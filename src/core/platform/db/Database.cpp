@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <algorithm>
 #include <climits>
 #include <mutex>
@@ -76,15 +75,10 @@ void runPragma(sqlite3* db, const char* sql) {
         throwSqliteError(db, rc);
 }
 
-// Set by openReadOnly for the one open it makes, taken by that open.
-thread_local bool t_openReadOnly = false;
-
 }  // namespace
 
 DatabasePtr openReadOnly(const QString& path) {
-    t_openReadOnly = true;
-    const auto taken = qScopeGuard([] { t_openReadOnly = false; });
-    return Database::open(path, Database::Access::Shared);
+    return Database::open(path, Database::Access::ReadOnly);
 }
 
 Database::Database(std::shared_ptr<DbConnection> conn) : m_conn(std::move(conn)) {}
@@ -121,7 +115,7 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     auto conn = std::make_shared<DbConnection>();
     const QByteArray utf8 = path.toUtf8();
     // A connection is used by one thread at a time, so SQLite need not lock it for each call.
-    const bool readOnly = std::exchange(t_openReadOnly, false) && !create;
+    const bool readOnly = access == Access::ReadOnly && !create;
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;

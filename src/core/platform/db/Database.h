@@ -27,10 +27,12 @@ using RecordsetPtr = std::unique_ptr<Recordset>;
 // not a number in a numeric field and a number outside its field's range, whatever the statement.
 //
 // Access: a database opened exclusively cannot be opened again, in this process or another,
-// until it is closed; one opened shared cannot be opened exclusively in this process.
+// until it is closed; one opened shared cannot be opened exclusively in this process. A database
+// opened ReadOnly is never written, and each of its statements is bounded (ReadBounds.h): the way
+// a file from elsewhere is read.
 class Database {
 public:
-    enum class Access { Shared, Exclusive };
+    enum class Access { Shared, Exclusive, ReadOnly };
 
     static DatabasePtr open(const QString& path, Access access = Access::Shared);
     // Creates a new empty database file; fails (DatabaseExists) when the file exists.
