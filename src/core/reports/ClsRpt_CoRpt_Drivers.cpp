@@ -300,7 +300,15 @@ void ClsRpt_CoRpt::Print06All() {
 void ClsRpt_CoRpt::appendCrfPage(const QString& szStem, const QString& szName,
                                  const std::function<void(const std::shared_ptr<CrfForm>&)>& fill) {
     const QString path = crfFormPath(szStem);
-    const CrfFormPtr obCrForm = LoadCrfForm(path);
+    CrfFormPtr obCrForm;
+    // A batch fills the same forms for every area: the job reads each file once and keeps it
+    // with its templates (m_templates, for the job's life; a file it could not read is not kept),
+    // and each page starts from its own copy of the form as read.
+    if (const auto read = m_templates.constFind(path); read != m_templates.constEnd()) {
+        obCrForm = CrfFormOfBook(path, **read);
+    } else if ((obCrForm = LoadCrfForm(path))) {
+        m_templates.insert(path, std::make_shared<const Workbook>(*obCrForm->book));
+    }
     if (!obCrForm)
         throw VbError(53, path);
     fill(obCrForm);

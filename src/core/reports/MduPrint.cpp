@@ -107,9 +107,13 @@ CrfFormPtr LoadCrfForm(const QString& szCrfPath) {
     std::optional<Workbook> book = xlsx::load(szCrfPath, message);
     if (!book)
         throw VbError(75, szCrfPath + QStringLiteral(" : ") + message);
+    return CrfFormOfBook(szCrfPath, std::move(*book));
+}
+
+CrfFormPtr CrfFormOfBook(const QString& szCrfPath, Workbook obBook) {
     auto form = std::make_shared<CrfForm>();
     form->path = szCrfPath;
-    form->book = std::make_shared<Workbook>(std::move(*book));
+    form->book = std::make_shared<Workbook>(std::move(obBook));
     const PageSetup& setup = form->book->sheet(0).pageSetup;
     form->placement.paperCode = setup.paperSize;
     form->placement.orientation = setup.orientation;

@@ -91,6 +91,8 @@ void EndPrintJob(qint32 nMode, qint32 nCopies);
 
 // The form of the file: empty when the path is blank or no file is there.
 CrfFormPtr LoadCrfForm(const QString& szCrfPath);
+// The form of the file at szCrfPath as LoadCrfForm makes it, from the file's workbook as read.
+CrfFormPtr CrfFormOfBook(const QString& szCrfPath, Workbook obBook);
 
 // A key of KP_PRINT.Ini ("" when absent) and writing one.
 QString ReadPrintIni(const QString& szSection, const QString& szKey);

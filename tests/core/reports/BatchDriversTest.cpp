@@ -16,6 +16,7 @@
 #include "support/TestApp.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <initializer_list>
@@ -149,6 +150,40 @@ TEST_F(BatchDriversTest, DrawnFormsOfABatchArePagesOfTheOutputWorkbook) {
     for (const PageRecord& page : pages)
         EXPECT_EQ(page.values.value(QStringLiteral("F_CHIIKI")), QStringLiteral("標-4")) << page.sheet.toStdString();
     EXPECT_TRUE(crfJobState().pages.isEmpty());
+}
+
+TEST_F(BatchDriversTest, EachDrawnPageStartsFromTheFormAsReadAndTheNextJobReadsItAgain) {
+    worksheet<ClsTOMSekisan>(kase.area);
+    worksheet<ClsTOMSekisan>(second);
+    switches({13});
+    const QString path = crfFormPath(form81::stem());
+    const auto pages = [](ClsRpt_CoRpt& run) {
+        QMap<QString, QString> marks;
+        const Workbook& book = *run.excelJob().obOutBook;
+        for (const QString& name : {QStringLiteral("8-1(標３)"), QStringLiteral("8-1(標４)")}) {
+            const int i = book.sheetIndex(name);
+            marks.insert(name, i < 0 ? QStringLiteral("no page") : book.sheet(i).cell(200, 30).value.toString());
+        }
+        return marks;
+    };
+    QString why;
+    std::optional<Workbook> form = xlsx::load(path, why);
+    ASSERT_TRUE(form) << why.toStdString();
+    form->sheet(0).setText(200, 30, QStringLiteral("初版"));
+    ASSERT_TRUE(xlsx::save(*form, path, why)) << why.toStdString();
+    EXPECT_TRUE(job.CreateRptObj(3));
+    EXPECT_EQ(pages(job), (QMap<QString, QString>{{QStringLiteral("8-1(標３)"), QStringLiteral("初版")},
+                                                   {QStringLiteral("8-1(標４)"), QStringLiteral("初版")}}));
+
+    // The form changes on disk between two jobs: the second job's pages are the new form's.
+    form->sheet(0).setText(200, 30, QStringLiteral("改訂"));
+    ASSERT_TRUE(xlsx::save(*form, path, why)) << why.toStdString();
+    ClsRpt_CoRpt next;
+    attachCase(next, kase.folder);
+    next.setPrintEnable(13, true);
+    EXPECT_TRUE(next.CreateRptObj(3));
+    EXPECT_EQ(pages(next), (QMap<QString, QString>{{QStringLiteral("8-1(標３)"), QStringLiteral("改訂")},
+                                                    {QStringLiteral("8-1(標４)"), QStringLiteral("改訂")}}));
 }
 
 // Every form on: a spreadsheet program opens what a batch writes, so no page holds two merged

@@ -2,14 +2,18 @@
 
 #include "core/platform/archive/Archive.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace pel::xlsx {
 
@@ -100,7 +104,312 @@ QString argb(const QString& rgb) {
 
 // ---- writing
 
-class Part {
+// What XmlOut cannot write as QXmlStreamWriter would: a text holding half of a surrogate pair,
+// a namespace used before it is declared.
+struct Unencodable {};
+
+// Writes a part's XML byte for byte as QXmlStreamWriter writes it to a device (UTF-8, no
+// indentation, an empty element closed as "<x/>", the same escapes, a character XML cannot hold
+// left out), straight into the part's bytes. A workbook of many pages is mostly such markup, and
+// QXmlStreamWriter encodes and writes every piece of it through a device on its own, which costs
+// many times the bytes. The few writes the parts use, with QXmlStreamWriter's names. A text
+// holding half of a surrogate pair throws Unencodable: QXmlStreamWriter's output of such a text
+// follows an encoding error, and save writes those parts with it instead.
+class XmlOut {
+public:
+    XmlOut() { m_out.reserve(1 << 14); }
+    void writeStartDocument(const QString& version, bool standalone) {
+        finishStartElement();
+        put("<?xml version=\"");
+        putName(version);
+        put("\" encoding=\"UTF-8");
+        put(standalone ? std::string_view("\" standalone=\"yes\"?>") : std::string_view("\"?>"));
+    }
+    void writeEndDocument() {
+        while (!m_tags.empty())
+            writeEndElement();
+        put("\n");
+    }
+    void writeNamespace(const QString& uri, const QString& prefix) {
+        m_namespaces.push_back({uri, prefix});
+        if (m_inStart)
+            declare(m_namespaces.back());
+    }
+    void writeDefaultNamespace(const QString& uri) { writeNamespace(uri, QString()); }
+    void writeStartElement(const QString& name) { start(nullptr, name); }
+    void writeStartElement(const QString& uri, const QString& name) { start(&prefixOf(uri), name); }
+    void writeEmptyElement(const QString& name) {
+        start(nullptr, name);
+        m_inEmpty = true;
+    }
+    void writeEmptyElement(const QString& uri, const QString& name) {
+        start(&prefixOf(uri), name);
+        m_inEmpty = true;
+    }
+    void writeAttribute(const QString& name, const QString& value) {
+        put(" ");
+        putName(name);
+        put("=\"");
+        putEscaped(value, true);
+        put("\"");
+    }
+    void writeAttribute(const QString& uri, const QString& name, const QString& value) {
+        put(" ");
+        putPrefix(prefixOf(uri));
+        putName(name);
+        put("=\"");
+        putEscaped(value, true);
+        put("\"");
+    }
+    // A value of letters and digits only, which no escape changes.
+    void writeAttribute(const QString& name, std::string_view plain) {
+        put(" ");
+        putName(name);
+        put("=\"");
+        put(plain);
+        put("\"");
+    }
+    void writeCharacters(const QString& text) {
+        finishStartElement();
+        putEscaped(text, false);
+    }
+    void writeTextElement(const QString& name, const QString& text) {
+        writeStartElement(name);
+        writeCharacters(text);
+        writeEndElement();
+    }
+    void writeTextElement(const QString& uri, const QString& name, const QString& text) {
+        writeStartElement(uri, name);
+        writeCharacters(text);
+        writeEndElement();
+    }
+    void writeTextElement(const QString& uri, const QString& name, std::string_view plain) {
+        writeStartElement(uri, name);
+        finishStartElement();
+        put(plain);
+        writeEndElement();
+    }
+    void writeTextElement(const QString& name, std::string_view plain) {
+        writeStartElement(name);
+        finishStartElement();
+        put(plain);
+        writeEndElement();
+    }
+    void writeEndElement() {
+        if (m_tags.empty())
+            return;
+        if (m_inStart && !m_inEmpty) {
+            put("/>");
+            m_inStart = false;
+            popTag();
+            return;
+        }
+        finishStartElement();
+        if (m_tags.empty())
+            return;
+        put("</");
+        putPrefix(m_tags.back().prefix);
+        putName(m_tags.back().name);
+        put(">");
+        popTag();
+    }
+    // The bytes written so far, and room to add bytes written before (a copy of an earlier
+    // element's). Nothing is held back once an element has ended.
+    std::string& bytes() { return m_out; }
+
+private:
+    struct Namespace {
+        QString uri;
+        QString prefix;
+    };
+    struct Tag {
+        QString prefix;
+        QString name;
+        size_t namespaces = 0;  // the declarations in force outside the element
+    };
+
+    const QString& prefixOf(const QString& uri) const {
+        // The parts name their namespaces by the same few strings: the same data is the same URI.
+        for (auto it = m_namespaces.rbegin(); it != m_namespaces.rend(); ++it)
+            if (it->uri.constData() == uri.constData() && it->uri.size() == uri.size())
+                return it->prefix;
+        for (auto it = m_namespaces.rbegin(); it != m_namespaces.rend(); ++it)
+            if (it->uri == uri)
+                return it->prefix;
+        // Every namespace the parts use is declared before its first use.
+        throw Unencodable{};
+    }
+    void start(const QString* prefix, const QString& name) {
+        finishStartElement();
+        m_tags.push_back({prefix ? *prefix : QString(), name, m_declared});
+        put("<");
+        if (prefix)
+            putPrefix(*prefix);
+        putName(name);
+        m_inStart = true;
+        for (size_t i = m_declared; i < m_namespaces.size(); ++i)
+            declare(m_namespaces[i]);
+    }
+    void declare(const Namespace& ns) {
+        if (ns.prefix.isEmpty()) {
+            put(" xmlns=\"");
+        } else {
+            put(" xmlns:");
+            putName(ns.prefix);
+            put("=\"");
+        }
+        putName(ns.uri);
+        put("\"");
+        m_declared = m_namespaces.size();
+    }
+    void finishStartElement() {
+        if (!m_inStart)
+            return;
+        m_inStart = false;
+        if (m_inEmpty) {
+            m_inEmpty = false;
+            put("/>");
+            popTag();
+        } else {
+            put(">");
+        }
+    }
+    void popTag() {
+        m_declared = m_tags.back().namespaces;
+        if (m_namespaces.size() > m_declared)
+            m_namespaces.resize(m_declared);
+        m_tags.pop_back();
+    }
+    void put(std::string_view ascii) { m_out.append(ascii); }
+    void putPrefix(const QString& prefix) {
+        if (prefix.isEmpty())
+            return;
+        putName(prefix);
+        m_out.push_back(':');
+    }
+    // A name or a version, as written: without escapes.
+    void putName(const QString& name) { putUtf8(name, false, false); }
+    void putEscaped(const QString& text, bool attribute) { putUtf8(text, true, attribute); }
+    void putUtf8(const QString& text, bool escape, bool attribute) {
+        const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = u[i];
+            if (c < 0x80) {
+                if (!escape) {
+                    m_out.push_back(char(c));
+                    continue;
+                }
+                switch (c) {
+                case u'<': put("&lt;"); break;
+                case u'>': put("&gt;"); break;
+                case u'&': put("&amp;"); break;
+                case u'"': put("&quot;"); break;
+                case u'\t': put(attribute ? std::string_view("&#9;") : std::string_view("\t")); break;
+                case u'\n': put(attribute ? std::string_view("&#10;") : std::string_view("\n")); break;
+                case u'\r': put(attribute ? std::string_view("&#13;") : std::string_view("\r")); break;
+                default:
+                    if (c > 0x1f)
+                        m_out.push_back(char(c));
+                }
+            } else if (c < 0x800) {
+                m_out.push_back(char(0xC0 | (c >> 6)));
+                m_out.push_back(char(0x80 | (c & 0x3F)));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+                const char32_t point = QChar::surrogateToUcs4(c, u[++i]);
+                m_out.push_back(char(0xF0 | (point >> 18)));
+                m_out.push_back(char(0x80 | ((point >> 12) & 0x3F)));
+                m_out.push_back(char(0x80 | ((point >> 6) & 0x3F)));
+                m_out.push_back(char(0x80 | (point & 0x3F)));
+            } else if (QChar::isSurrogate(c)) {
+                throw Unencodable{};
+            } else if (!escape || c < 0xFFFE) {
+                m_out.push_back(char(0xE0 | (c >> 12)));
+                m_out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+                m_out.push_back(char(0x80 | (c & 0x3F)));
+            }
+        }
+    }
+
+    std::string m_out;
+    std::vector<Namespace> m_namespaces;
+    std::vector<Tag> m_tags;
+    size_t m_declared = 0;  // the declarations written into a start tag so far
+    bool m_inStart = false;
+    bool m_inEmpty = false;
+};
+
+// A value or an element's text of letters and digits only: XmlOut writes it as it is,
+// QXmlStreamWriter as the same text.
+void writePlainAttribute(XmlOut& w, const QString& name, std::string_view plain) {
+    w.writeAttribute(name, plain);
+}
+void writePlainAttribute(QXmlStreamWriter& w, const QString& name, std::string_view plain) {
+    w.writeAttribute(name, QString::fromLatin1(plain.data(), qsizetype(plain.size())));
+}
+void writePlainText(XmlOut& w, const QString& uri, const QString& name, std::string_view plain) {
+    w.writeTextElement(uri, name, plain);
+}
+void writePlainText(QXmlStreamWriter& w, const QString& uri, const QString& name, std::string_view plain) {
+    w.writeTextElement(uri, name, QString::fromLatin1(plain.data(), qsizetype(plain.size())));
+}
+void writePlainText(XmlOut& w, const QString& name, std::string_view plain) {
+    w.writeTextElement(name, plain);
+}
+void writePlainText(QXmlStreamWriter& w, const QString& name, std::string_view plain) {
+    w.writeTextElement(name, QString::fromLatin1(plain.data(), qsizetype(plain.size())));
+}
+
+// A whole number as QString::number writes it, kept on the stack.
+class Digits {
+public:
+    explicit Digits(qint64 n) { m_size = size_t(std::to_chars(m_text, m_text + sizeof m_text, n).ptr - m_text); }
+    operator std::string_view() const { return {m_text, m_size}; }
+
+private:
+    char m_text[24];
+    size_t m_size;
+};
+
+// A cell's address as cellAddress writes it ("B3"), kept on the stack.
+class CellRef {
+public:
+    CellRef(int row, int column) {
+        char letters[8];
+        int count = 0;
+        while (column > 0 && count < 8) {
+            letters[count++] = char('A' + (column - 1) % 26);
+            column = (column - 1) / 26;
+        }
+        while (count > 0)
+            m_text[m_size++] = letters[--count];
+        m_size = size_t(std::to_chars(m_text + m_size, m_text + sizeof m_text, row).ptr - m_text);
+    }
+    operator std::string_view() const { return {m_text, m_size}; }
+
+private:
+    char m_text[24];
+    size_t m_size = 0;
+};
+
+// One part's XML from its declaration on, by XmlOut or, for a workbook XmlOut cannot write, by
+// QXmlStreamWriter.
+template <typename W>
+class Part;
+
+template <>
+class Part<XmlOut> {
+public:
+    Part() { w.writeStartDocument(QStringLiteral("1.0"), true); }
+    QByteArray finish() {
+        w.writeEndDocument();
+        return QByteArray(w.bytes().data(), qsizetype(w.bytes().size()));
+    }
+    XmlOut w;
+};
+
+template <>
+class Part<QXmlStreamWriter> {
 public:
     Part() : w(&data) { w.writeStartDocument(QStringLiteral("1.0"), true); }
     QByteArray finish() {
@@ -111,7 +420,8 @@ public:
     QXmlStreamWriter w;
 };
 
-void writeStyles(const Workbook& book, QXmlStreamWriter& w) {
+template <typename W>
+void writeStyles(const Workbook& book, W& w) {
     w.writeStartElement(QStringLiteral("styleSheet"));
     w.writeDefaultNamespace(kMainNs);
     QStringList customCodes;
@@ -262,7 +572,8 @@ struct StringTable {
     }
 };
 
-void writeSheet(const Sheet& sheet, StringTable& strings, QXmlStreamWriter& w) {
+template <typename W>
+void writeSheet(const Sheet& sheet, StringTable& strings, W& w) {
     const PageSetup& page = sheet.pageSetup;
     w.writeStartElement(QStringLiteral("worksheet"));
     w.writeDefaultNamespace(kMainNs);
@@ -311,7 +622,7 @@ void writeSheet(const Sheet& sheet, StringTable& strings, QXmlStreamWriter& w) {
     auto cellIt = sheet.cells().begin();
     for (int r : rows) {
         w.writeStartElement(QStringLiteral("row"));
-        w.writeAttribute(QStringLiteral("r"), QString::number(r));
+        writePlainAttribute(w, QStringLiteral("r"), Digits(r));
         if (sheet.rowHeights.contains(r)) {
             w.writeAttribute(QStringLiteral("ht"), number(sheet.rowHeights.value(r)));
             w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
@@ -321,12 +632,12 @@ void writeSheet(const Sheet& sheet, StringTable& strings, QXmlStreamWriter& w) {
         for (; cellIt != sheet.cells().end() && Sheet::keyRow(cellIt->first) == r; ++cellIt) {
             const Cell& c = cellIt->second;
             w.writeStartElement(QStringLiteral("c"));
-            w.writeAttribute(QStringLiteral("r"), cellAddress(r, Sheet::keyColumn(cellIt->first)));
+            writePlainAttribute(w, QStringLiteral("r"), CellRef(r, Sheet::keyColumn(cellIt->first)));
             if (c.style != 0)
-                w.writeAttribute(QStringLiteral("s"), QString::number(c.style));
+                writePlainAttribute(w, QStringLiteral("s"), Digits(c.style));
             if (c.isText()) {
                 w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                w.writeTextElement(QStringLiteral("v"), QString::number(strings.add(c.value.toString())));
+                writePlainText(w, QStringLiteral("v"), Digits(strings.add(c.value.toString())));
             } else if (c.isNumber()) {
                 w.writeTextElement(QStringLiteral("v"), number(c.value.toDouble()));
             }
@@ -341,7 +652,10 @@ void writeSheet(const Sheet& sheet, StringTable& strings, QXmlStreamWriter& w) {
         w.writeAttribute(QStringLiteral("count"), QString::number(sheet.merges.size()));
         for (const CellArea& m : sheet.merges) {
             w.writeEmptyElement(QStringLiteral("mergeCell"));
-            w.writeAttribute(QStringLiteral("ref"), areaAddress(m).remove(QLatin1Char('$')));
+            std::string ref(CellRef(m.row1, m.col1));
+            if (!m.isSingleCell())
+                ref.append(":").append(CellRef(m.row2, m.col2));
+            writePlainAttribute(w, QStringLiteral("ref"), ref);
         }
         w.writeEndElement();
     }
@@ -390,20 +704,22 @@ const QString kDrawingNs = QStringLiteral("http://schemas.openxmlformats.org/dra
 const QString kDrawingMainNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
 constexpr double kEmuPerPoint = 12700;
 
-QString emu(double points) {
-    return QString::number(qint64(std::llround(points * kEmuPerPoint)));
+Digits emuDigits(double points) {
+    return Digits(qint64(std::llround(points * kEmuPerPoint)));
 }
 
-void writeAnchorCorner(QXmlStreamWriter& w, const char* corner, int row, int col, double rowOffset, double colOffset) {
+template <typename W>
+void writeAnchorCorner(W& w, const char* corner, int row, int col, double rowOffset, double colOffset) {
     w.writeStartElement(kDrawingNs, QString::fromLatin1(corner));
-    w.writeTextElement(kDrawingNs, QStringLiteral("col"), QString::number(col - 1));
-    w.writeTextElement(kDrawingNs, QStringLiteral("colOff"), emu(colOffset));
-    w.writeTextElement(kDrawingNs, QStringLiteral("row"), QString::number(row - 1));
-    w.writeTextElement(kDrawingNs, QStringLiteral("rowOff"), emu(rowOffset));
+    writePlainText(w, kDrawingNs, QStringLiteral("col"), Digits(col - 1));
+    writePlainText(w, kDrawingNs, QStringLiteral("colOff"), emuDigits(colOffset));
+    writePlainText(w, kDrawingNs, QStringLiteral("row"), Digits(row - 1));
+    writePlainText(w, kDrawingNs, QStringLiteral("rowOff"), emuDigits(rowOffset));
     w.writeEndElement();
 }
 
-void writeColor(QXmlStreamWriter& w, const QString& rgb) {
+template <typename W>
+void writeColor(W& w, const QString& rgb) {
     w.writeStartElement(kDrawingMainNs, QStringLiteral("solidFill"));
     w.writeEmptyElement(kDrawingMainNs, QStringLiteral("srgbClr"));
     w.writeAttribute(QStringLiteral("val"), rgb.toUpper());
@@ -435,7 +751,8 @@ HAlign shapeHAlignOf(QStringView name) {
 }
 
 // A shape's text with its look: one paragraph a line, each run in the shape's font.
-void writeShapeText(QXmlStreamWriter& w, const Shape& s) {
+template <typename W>
+void writeShapeText(W& w, const Shape& s) {
     w.writeStartElement(kDrawingNs, QStringLiteral("txBody"));
     w.writeEmptyElement(kDrawingMainNs, QStringLiteral("bodyPr"));
     if (s.textVAlign == VAlign::Center)
@@ -483,7 +800,8 @@ void writeShapeText(QXmlStreamWriter& w, const Shape& s) {
 
 // One shape's anchor in a drawing part, the shape numbered `id`; `pictureRelId` is a picture's
 // relationship id.
-void writeAnchor(QXmlStreamWriter& w, const Shape& s, int id, const QString& pictureRelId) {
+template <typename W>
+void writeAnchor(W& w, const Shape& s, int id, const QString& pictureRelId) {
     const ShapeAnchor& a = s.anchor;
     w.writeStartElement(kDrawingNs, QStringLiteral("twoCellAnchor"));
     w.writeAttribute(QStringLiteral("editAs"), QStringLiteral("oneCell"));
@@ -501,7 +819,7 @@ void writeAnchor(QXmlStreamWriter& w, const Shape& s, int id, const QString& pic
     }
     w.writeStartElement(kDrawingNs, nv);
     w.writeEmptyElement(kDrawingNs, QStringLiteral("cNvPr"));
-    w.writeAttribute(QStringLiteral("id"), QString::number(id));
+    writePlainAttribute(w, QStringLiteral("id"), Digits(id));
     w.writeAttribute(QStringLiteral("name"), s.name);
     if (s.hidden)
         w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
@@ -533,7 +851,7 @@ void writeAnchor(QXmlStreamWriter& w, const Shape& s, int id, const QString& pic
     }
     w.writeStartElement(kDrawingMainNs, QStringLiteral("ln"));
     if (s.lineVisible) {
-        w.writeAttribute(QStringLiteral("w"), emu(s.lineWidth));
+        writePlainAttribute(w, QStringLiteral("w"), emuDigits(s.lineWidth));
         writeColor(w, s.lineColor);
     } else {
         w.writeEmptyElement(kDrawingMainNs, QStringLiteral("noFill"));
@@ -573,10 +891,7 @@ using WrittenAnchors = QHash<AnchorKey, QByteArray>;
 // written before in this save (`written`) is copied as it was written; every other is written and
 // kept there.
 QByteArray drawingPart(const Sheet& sheet, const QHash<int, QString>& pictureRel, WrittenAnchors& written) {
-    QByteArray data;
-    QBuffer out(&data);
-    out.open(QIODevice::WriteOnly);
-    QXmlStreamWriter w(&out);
+    XmlOut w;
     w.writeStartDocument(QStringLiteral("1.0"), true);
     w.writeNamespace(kDrawingNs, QStringLiteral("xdr"));
     w.writeNamespace(kDrawingMainNs, QStringLiteral("a"));
@@ -594,16 +909,30 @@ QByteArray drawingPart(const Sheet& sheet, const QHash<int, QString>& pictureRel
         AnchorKey key{s, id++, relId};
         const auto known = written.constFind(key);
         if (known != written.constEnd()) {
-            out.write(known.value());
+            w.bytes().append(known->constData(), size_t(known->size()));
             continue;
         }
-        const qsizetype before = data.size();
+        const size_t before = w.bytes().size();
         writeAnchor(w, s, key.id, relId);
-        written.insert(std::move(key), data.sliced(before));
+        written.insert(std::move(key), QByteArray(w.bytes().data() + before, qsizetype(w.bytes().size() - before)));
     }
     w.writeEndElement();
     w.writeEndDocument();
-    return data;
+    return QByteArray(w.bytes().data(), qsizetype(w.bytes().size()));
+}
+
+// The same part written by QXmlStreamWriter, anchor by anchor.
+QByteArray drawingPartByQt(const Sheet& sheet, const QHash<int, QString>& pictureRel) {
+    Part<QXmlStreamWriter> p;
+    p.w.writeNamespace(kDrawingNs, QStringLiteral("xdr"));
+    p.w.writeNamespace(kDrawingMainNs, QStringLiteral("a"));
+    p.w.writeNamespace(kRelNs, QStringLiteral("r"));
+    p.w.writeStartElement(kDrawingNs, QStringLiteral("wsDr"));
+    int id = 2;
+    for (const Shape& s : sheet.shapes)
+        writeAnchor(p.w, s, id++, s.kind == Shape::Kind::Picture ? pictureRel.value(s.media) : QString());
+    p.w.writeEndElement();
+    return p.finish();
 }
 
 QString imageContentType(const QString& extension) {
@@ -617,8 +946,9 @@ QString imageContentType(const QString& extension) {
     return QStringLiteral("image/") + e;
 }
 
+template <typename W>
 QByteArray relationships(const QList<std::pair<QString, QString>>& typeAndTarget) {
-    Part p;
+    Part<W> p;
     p.w.writeStartElement(QStringLiteral("Relationships"));
     p.w.writeDefaultNamespace(kPackageRelNs);
     for (int i = 0; i < typeAndTarget.size(); ++i) {
@@ -631,11 +961,10 @@ QByteArray relationships(const QList<std::pair<QString, QString>>& typeAndTarget
     return p.finish();
 }
 
-}  // namespace
-
-bool save(const Workbook& book, const QString& path, QString& message) {
-    message.clear();
-    QList<std::pair<QString, QByteArray>> parts;
+// The parts of the workbook's file, written by W, into `parts`; false when the workbook cannot
+// be written (`message` says why).
+template <typename W>
+bool writeParts(const Workbook& book, QList<std::pair<QString, QByteArray>>& parts, QString& message) {
     const QString officeRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
     const QString contentType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
 
@@ -653,7 +982,7 @@ bool save(const Workbook& book, const QString& path, QString& message) {
                           .arg(sheet.name(), areaAddress(pair->first), areaAddress(pair->second));
             return false;
         }
-        Part p;
+        Part<W> p;
         writeSheet(sheet, strings, p.w);
         parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), p.finish()});
         if (!sheet.shapes.isEmpty()) {
@@ -666,11 +995,15 @@ bool save(const Workbook& book, const QString& path, QString& message) {
                                         QStringLiteral("../media/image%1.%2").arg(s.media + 1).arg(book.media(s.media).extension)});
                     pictureRel.insert(s.media, QStringLiteral("rId%1").arg(pictureRels.size()));
                 }
-            parts.append({QStringLiteral("xl/drawings/") + drawing, drawingPart(sheet, pictureRel, anchors)});
+            if constexpr (std::is_same_v<W, XmlOut>)
+                parts.append({QStringLiteral("xl/drawings/") + drawing, drawingPart(sheet, pictureRel, anchors)});
+            else
+                parts.append({QStringLiteral("xl/drawings/") + drawing, drawingPartByQt(sheet, pictureRel)});
             if (!pictureRels.isEmpty())
-                parts.append({QStringLiteral("xl/drawings/_rels/") + drawing + QStringLiteral(".rels"), relationships(pictureRels)});
+                parts.append({QStringLiteral("xl/drawings/_rels/") + drawing + QStringLiteral(".rels"),
+                              relationships<W>(pictureRels)});
             parts.append({QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i + 1),
-                          relationships({{officeRel + QStringLiteral("drawing"), QStringLiteral("../drawings/") + drawing}})});
+                          relationships<W>({{officeRel + QStringLiteral("drawing"), QStringLiteral("../drawings/") + drawing}})});
             drawings.append(drawing);
         }
         bookRels.append({officeRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet%1.xml").arg(i + 1)});
@@ -678,12 +1011,12 @@ bool save(const Workbook& book, const QString& path, QString& message) {
     bookRels.append({officeRel + QStringLiteral("styles"), QStringLiteral("styles.xml")});
     bookRels.append({officeRel + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")});
     {
-        Part p;
+        Part<W> p;
         writeStyles(book, p.w);
         parts.append({QStringLiteral("xl/styles.xml"), p.finish()});
     }
     {
-        Part p;
+        Part<W> p;
         p.w.writeStartElement(QStringLiteral("sst"));
         p.w.writeDefaultNamespace(kMainNs);
         p.w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(strings.texts.size()));
@@ -700,8 +1033,8 @@ bool save(const Workbook& book, const QString& path, QString& message) {
         parts.append({QStringLiteral("xl/sharedStrings.xml"), p.finish()});
     }
     {
-        Part p;
-        QXmlStreamWriter& w = p.w;
+        Part<W> p;
+        W& w = p.w;
         w.writeStartElement(QStringLiteral("workbook"));
         w.writeDefaultNamespace(kMainNs);
         w.writeNamespace(kRelNs, QStringLiteral("r"));
@@ -744,12 +1077,12 @@ bool save(const Workbook& book, const QString& path, QString& message) {
         w.writeEndElement();
         parts.append({QStringLiteral("xl/workbook.xml"), p.finish()});
     }
-    parts.append({QStringLiteral("xl/_rels/workbook.xml.rels"), relationships(bookRels)});
+    parts.append({QStringLiteral("xl/_rels/workbook.xml.rels"), relationships<W>(bookRels)});
     parts.append({QStringLiteral("_rels/.rels"),
-                  relationships({{officeRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}})});
+                  relationships<W>({{officeRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}})});
     {
-        Part p;
-        QXmlStreamWriter& w = p.w;
+        Part<W> p;
+        W& w = p.w;
         w.writeStartElement(QStringLiteral("Types"));
         w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
         const std::pair<const char*, QString> defaults[] = {
@@ -784,7 +1117,22 @@ bool save(const Workbook& book, const QString& path, QString& message) {
         w.writeEndElement();
         parts.prepend({QStringLiteral("[Content_Types].xml"), p.finish()});
     }
+    return true;
+}
 
+}  // namespace
+
+bool save(const Workbook& book, const QString& path, QString& message) {
+    message.clear();
+    QList<std::pair<QString, QByteArray>> parts;
+    try {
+        if (!writeParts<XmlOut>(book, parts, message))
+            return false;
+    } catch (const Unencodable&) {
+        parts.clear();
+        if (!writeParts<QXmlStreamWriter>(book, parts, message))
+            return false;
+    }
     // Straight from memory into the archive: a write cut off leaves no unpacked parts anywhere.
     return archive::writeZipData(path, parts, message);
 }

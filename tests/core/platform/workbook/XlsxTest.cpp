@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -214,6 +215,56 @@ TEST(Xlsx, FailuresAreReportedAndLeaveTheOldFile) {
     EXPECT_FALSE(xlsx::save(samplePage(), unwritable, why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_TRUE(xlsx::load(old, why));
+}
+
+// A text is written into a cell's shared string and a shape's name with the bytes an XML stream
+// writer gives it: the same escapes, UTF-8, the characters XML cannot hold left out.
+TEST(Xlsx, TextsAreWrittenAsAStreamWriterWritesThem) {
+    const auto streamed = [](const QString& text) {
+        QByteArray data;
+        QXmlStreamWriter w(&data);
+        w.writeStartElement(QStringLiteral("t"));
+        w.writeAttribute(QStringLiteral("name"), text);
+        w.writeCharacters(text);
+        w.writeEndElement();
+        return data;
+    };
+    struct Case {
+        const char* what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"markup characters", QStringLiteral("a<b>c&d\"e'f")},
+        {"line ends and tabs", QStringLiteral("1\t2\n3\r\n4")},
+        {"controls XML cannot hold", QStringLiteral("x") + QChar(1) + QChar(0x1F) + QChar(0x0B) + QStringLiteral("y")},
+        {"delete and latin", QStringLiteral("\x7f\u00e9\u00ff")},
+        {"Japanese and half-width kana", QStringLiteral("比準表〜① ｶﾅ")},
+        {"a character beyond the basic plane", QStringLiteral("𠮷野家")},
+        {"non-characters and private use", QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xE000) + QStringLiteral("b")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workbook book;
+        book.sheet(0).setText(1, 1, QStringLiteral("x") + c.text);
+        Shape shape;
+        shape.name = QStringLiteral("x") + c.text;
+        book.sheet(0).shapes.append(shape);
+        const QString path = dir.filePath(QStringLiteral("texts.xlsx"));
+        const QString parts = dir.filePath(QStringLiteral("parts"));
+        QString why;
+        ASSERT_TRUE(xlsx::save(book, path, why)) << why.toStdString();
+        QDir(parts).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(parts));
+        ASSERT_TRUE(archive::extractAll(path, parts, why)) << why.toStdString();
+        const QByteArray expected = streamed(QStringLiteral("x") + c.text);
+        const QByteArray attribute = expected.mid(expected.indexOf(" name="), expected.indexOf('>') - expected.indexOf(" name="));
+        const QByteArray characters = expected.mid(expected.indexOf('>') + 1, expected.lastIndexOf("</t>") - expected.indexOf('>') - 1);
+        EXPECT_TRUE(test::readFile(parts + QStringLiteral("/xl/sharedStrings.xml")).contains("<t>" + characters + "</t>"))
+            << characters.toStdString();
+        EXPECT_TRUE(test::readFile(parts + QStringLiteral("/xl/drawings/drawing1.xml")).contains(attribute))
+            << attribute.toStdString();
+    }
 }
 
 // A save killed at any point of its writing leaves nothing in the system's temporary folder and
