@@ -13,6 +13,7 @@
 #include "core/records/reference/ClsTToriJirei.h"
 #include "core/records/reference/ClsTToriJireiHyojun.h"
 
+#include <iterator>
 #include <span>
 
 namespace pel {
@@ -206,6 +207,21 @@ constexpr FactorRow kFactorRows[] = {
     {"行政的条件", "用途地域等の地域・地区等-容積率", FactorValue::AsRead, "[行政的条件][容積率][基準]"},
 };
 
+// The condition and item of each factor row as texts, made once: every case writes them all.
+struct FactorRowNames {
+    QString condition;
+    QString item;
+};
+const std::vector<FactorRowNames>& factorRowNames() {
+    static const std::vector<FactorRowNames> names = [] {
+        std::vector<FactorRowNames> list;
+        for (const FactorRow& row : kFactorRows)
+            list.push_back({QString::fromUtf8(row.condition), QString::fromUtf8(row.item)});
+        return list;
+    }();
+    return names;
+}
+
 // What tells the kinds apart.
 struct KindDef {
     const char* fileName;
@@ -270,8 +286,22 @@ CaseFileImport::CaseFileImport(Database& obDB, CaseFileKind eKind) : m_db(obDB),
 CaseFileImport::~CaseFileImport() = default;
 
 void CaseFileImport::setRecordCells(const std::function<QString(qint32 k)>& cell) {
-    for (qint32 k = 1; k <= m_record->DataCnt(); ++k)
-        m_record->setCOLDATA(k, cell(k));
+    const qint32 count = m_record->DataCnt();
+    if (m_cellKeys.size() != size_t(count)) {
+        // A long name finds the first column carrying it by one hash look-up; a number goes
+        // through the numeric conversions of a key first.
+        m_cellKeys.clear();
+        QHash<QString, qint32> first;
+        for (qint32 k = count; k >= 1; --k)
+            first.insert(m_record->columnDef(k).LongName, k);
+        for (qint32 k = 1; k <= count; ++k) {
+            const QString& name = m_record->columnDef(k).LongName;
+            const bool byName = name.startsWith(QLatin1Char('[')) && first.value(name) == k;
+            m_cellKeys.push_back(byName ? QVariant(name) : QVariant(k));
+        }
+    }
+    for (qint32 k = 1; k <= count; ++k)
+        m_record->setCOLDATA(m_cellKeys[size_t(k - 1)], cell(k));
 }
 
 bool CaseFileImport::setRecordFromGrid(ClaSpread& obSpd, qint32 lnRow) {
@@ -285,8 +315,26 @@ bool CaseFileImport::setRecordFromGrid(ClaSpread& obSpd, qint32 lnRow) {
     return whole;
 }
 
+QVariant CaseFileImport::value(const char* szLongName) const {
+    auto column = m_columns.constFind(szLongName);
+    if (column == m_columns.constEnd()) {
+        // The first column carrying the name as written, as the layout finds it; a name it finds
+        // otherwise is left to it.
+        const QString name = QString::fromUtf8(szLongName);
+        qint32 found = 0;
+        for (qint32 k = 1; k <= m_record->DataCnt() && !found; ++k)
+            if (m_record->columnDef(k).LongName == name)
+                found = k;
+        column = m_columns.insert(szLongName, found);
+    }
+    const qint32 k = *column;
+    if (k == 0 || k > m_record->DataCnt())
+        return m_record->COLDATA(QString::fromUtf8(szLongName));
+    return m_record->columnDef(k).Value;
+}
+
 QString CaseFileImport::text(const char* szLongName) const {
-    return CStr(m_record->COLDATA(QString::fromUtf8(szLongName)));
+    return CStr(value(szLongName));
 }
 
 UnitOutcome CaseFileImport::importRecord(bool bRefused) {
@@ -323,7 +371,7 @@ void CaseFileImport::fillCase() {
         EraDate era;
         switch (col->value) {
         case CaseValue::AsRead:
-            setAsRead(column, m_record->COLDATA(QString::fromUtf8(col->source)));
+            setAsRead(column, value(col->source));
             break;
         case CaseValue::Joined:
             m_case->setCOLDATA(column, source + source2);
@@ -355,7 +403,7 @@ void CaseFileImport::fillCase() {
             break;
         }
         case CaseValue::PriceOrUnit:
-            setAsRead(column, m_record->COLDATA(QString::fromUtf8(Val(source) == 0 ? col->source2 : col->source)));
+            setAsRead(column, value(Val(source) == 0 ? col->source2 : col->source));
             break;
         }
     }
@@ -375,7 +423,10 @@ void CaseFileImport::writeFactorRows(const QVariant& vOwner) {
     const KindDef& def = kindDef(m_kind);
     const bool flat = text(def.slopeFlag) == QLatin1String("0");
     FactorRowWriter writer(m_db, *m_factor, vOwner);
-    for (const FactorRow& row : kFactorRows) {
+    const std::vector<FactorRowNames>& names = factorRowNames();
+    const QString usual = QStringLiteral("普通");
+    for (size_t at = 0; at < std::size(kFactorRows); ++at) {
+        const FactorRow& row = kFactorRows[at];
         if (row.secondGenerationOnly && !def.secondGeneration)
             continue;
         const QString source = row.source ? text(row.source) : QString();
@@ -418,8 +469,7 @@ void CaseFileImport::writeFactorRows(const QVariant& vOwner) {
                 row.table->lookUp(source, data);
             break;
         }
-        writer.write(QString::fromUtf8(row.condition), QString::fromUtf8(row.item), data,
-                     row.emptyNewRank ? QString() : QStringLiteral("普通"));
+        writer.write(names[at].condition, names[at].item, data, row.emptyNewRank ? QString() : usual);
     }
 }
 

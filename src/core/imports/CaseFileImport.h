@@ -2,9 +2,12 @@
 
 #include "core/imports/ImportUnit.h"
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pel {
 
@@ -62,6 +65,8 @@ public:
     const ComparableRecord& caseRecord() const { return *m_case; }
 
 private:
+    // The value of the column the long name finds, as COLDATA answers it, and its text.
+    QVariant value(const char* szLongName) const;
     QString text(const char* szLongName) const;
     void fillCase();
     // Sets a column as read; raises when a whole-number column would cut the value.
@@ -73,6 +78,12 @@ private:
     std::unique_ptr<UniFmtBase> m_record;
     std::unique_ptr<ComparableRecord> m_case;
     std::unique_ptr<FactorRowRecord> m_factor;
+    // The layout column each long name of the import's tables finds (0: none, looked up by name
+    // each time), by where the name lies: every case reads the same few dozen names.
+    mutable QHash<const char*, qint32> m_columns;
+    // For each layout column, the key setCOLDATA finds it by with the least work: its long name
+    // where that finds it, else its number.
+    std::vector<QVariant> m_cellKeys;
 };
 
 }  // namespace pel

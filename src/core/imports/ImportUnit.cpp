@@ -10,6 +10,7 @@
 #include "core/records/FactorRowRecord.h"
 #include "core/records/TableRecord.h"
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QSet>
 
@@ -150,7 +151,8 @@ void FactorRowWriter::write(const QString& szCondition, const QString& szItem, c
 
 bool CodeTable::lookUp(const QString& szCode, QString& szWord) const {
     for (const CodeWord& row : rows) {
-        if (szCode == QString::fromUtf8(row.code)) {
+        // Compared with the code's bytes where they lie: only the word found is made a text.
+        if (QAnyStringView::equal(szCode, QUtf8StringView(row.code))) {
             szWord = QString::fromUtf8(row.word);
             return true;
         }

@@ -6,6 +6,7 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/RowWrite.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/ClsTextFile.h"
 
@@ -14,14 +15,6 @@
 #include <utility>
 
 namespace pel {
-
-namespace {
-
-bool isEmptyText(const QVariant& v) {
-    return v.typeId() == QMetaType::QString && v.toString().isEmpty();
-}
-
-}  // namespace
 
 TableRecord::TableRecord(const TableDef& def) : m_def(def), m_slots(def.emptySlots()) {}
 
@@ -164,10 +157,13 @@ void TableRecord::CopyDataETC(const TableRecord& obTFmt) {
 const QVariant* TableRecord::nullRuleStandIn(const ColumnSlot& slot, const QVariant& value) {
     static const QVariant emptyText = QVariant(QString(QLatin1String("")));
     static const QVariant zero = QVariant(0);
+    // The type asked once: every value of every row written passes here.
+    const int type = value.typeId();
     if (slot.isText())
-        return IsNull(value) ? &emptyText : nullptr;
+        return type == QMetaType::Nullptr ? &emptyText : nullptr;
     // A number that was never set (Empty) goes in as 0 too, as an empty text would.
-    if (IsNull(value) || IsEmpty(value) || isEmptyText(value))
+    if (type == QMetaType::Nullptr || type == QMetaType::UnknownType ||
+        (type == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty()))
         return &zero;
     return nullptr;
 }
@@ -212,6 +208,24 @@ void TableRecord::writeColumns(Recordset& obRs) const {
         const int field = obRs.fieldIndex(slot.name);
         if (field >= 0)
             obRs.setValue(field, forDatabase(slot, slot.value));
+    }
+}
+
+void TableRecord::writeColumns(RowWrite& row) const {
+    const std::shared_ptr<const void> token = row.fieldsToken();
+    if (m_writeToken != token) {
+        m_writeFields.resize(m_slots.size());
+        for (size_t i = 0; i < m_slots.size(); ++i)
+            m_writeFields[i] = row.fieldIndex(m_slots[i].name);
+        m_writeToken = token;
+    }
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const int field = m_writeFields[i];
+        if (field < 0)
+            continue;
+        const ColumnSlot& slot = m_slots[i];
+        const QVariant* standIn = nullRuleStandIn(slot, slot.value);
+        row.setValue(field, standIn ? *standIn : slot.value);
     }
 }
 
@@ -331,13 +345,18 @@ bool TableRecord::ReadPrimary(Database& obDB) {
 bool TableRecord::InsertRec(Database& obDB) {
     clearWriteFailure();
     try {
-        RecordsetPtr rs = obDB.openTable(m_def.name());
-        rs->addNew();
-        writeColumns(*rs);
+        // The row goes in by an INSERT of its own: a recordset of the table would only add a
+        // cursor and a copy of the table's blank row.
+        RowWrite row(obDB, m_def.name());
+        writeColumns(row);
         const qint32 key = NextFreeCode(obDB, m_def.name());
         setCOLDATA(QStringLiteral("F_CODE"), key);
-        rs->setValue(QStringLiteral("F_CODE"), key);
-        rs->update();
+        const QString code = QStringLiteral("F_CODE");
+        const int field = row.fieldIndex(code);
+        if (field < 0)
+            throwDbError(dberr::ItemNotFound, code);
+        row.setValue(field, key);
+        row.insert();
         return true;
     } catch (const std::exception&) {
         noteWriteFailure(std::current_exception());
@@ -345,10 +364,31 @@ bool TableRecord::InsertRec(Database& obDB) {
     }
 }
 
+std::optional<bool> TableRecord::updateWithoutRead(Database& obDB, qint64 key) {
+    // Where F_CODE is the row id the key names one row at most, and the UPDATE a dynaset of it
+    // runs tells by its count whether the row was there. Anything amiss before the write
+    // (a value refused) is left to the recordset, which reads the row first and answers as it
+    // always has.
+    std::optional<RowWrite> row;
+    try {
+        row.emplace(obDB, m_def.name());
+        if (!row->keyedOnRowid() || row->fieldIndex(QStringLiteral("F_CODE")) < 0)
+            return std::nullopt;
+        writeColumns(*row);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return row->updateByKey(key) > 0;
+}
+
 bool TableRecord::UpdateRec(Database& obDB) {
     clearWriteFailure();
     try {
         const Condition where = conditionOn({QStringLiteral("F_CODE")});
+        if (where.params.at(0).typeId() == QMetaType::LongLong) {
+            if (const std::optional<bool> written = updateWithoutRead(obDB, where.params.at(0).toLongLong()))
+                return *written;
+        }
         RecordsetPtr rs =
             obDB.openDynaset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_def.name(), where.sql), where.params);
         if (rs->eof())

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pel {
@@ -15,6 +16,7 @@ namespace pel {
 class ClsTextFile;
 class Database;
 class Recordset;
+class RowWrite;
 
 // One row of one table: the record behind every record class (ClsTKen for T_KEN, ClsTKouji for
 // T_KOUJI …). A record holds its row as 1-based column slots laid out by its table's TableDef and
@@ -228,10 +230,19 @@ private:
     // Writes every column into the row being edited or added; a missing field is passed over,
     // a refused value raises.
     void writeColumns(Recordset& obRs) const;
+    // The same into a row written by a statement of its own.
+    void writeColumns(RowWrite& row) const;
+    // UpdateRec of the row whose F_CODE is key, without reading it first; nullopt where only
+    // the recordset tells the answer (a table whose F_CODE is no row id, a value refused).
+    std::optional<bool> updateWithoutRead(Database& obDB, qint64 key);
     const TableDef& m_def;
     std::vector<ColumnSlot> m_slots;
     bool m_dirtyEvent = true;
     std::unique_ptr<ClsTextFile> m_textFile;
+    // The field of each column in the table last written (-1 where it has none), found once
+    // for that table's fields (their token): a writer of many rows names no field per row.
+    mutable std::shared_ptr<const void> m_writeToken;
+    mutable std::vector<int> m_writeFields;
 };
 
 // Runs work in one transaction of the database: True when it ran to its end and was committed;

@@ -495,6 +495,47 @@ TEST_F(TableRecordTest, UpdateRecOfAMissingRowAnswersFalse) {
     EXPECT_EQ(count(*db, QStringLiteral("T_SAMPLE")), 0);
 }
 
+TEST_F(TableRecordTest, UpdateRecWritesTheRowsOfItsKeyAndTellsWhyItFailed) {
+    // Keyed on F_CODE as the program creates its tables, and a table from elsewhere whose
+    // F_CODE is no key and names two rows.
+    DatabasePtr keyed = sampleDatabase();
+    keyed->execute(QStringLiteral("INSERT INTO T_SAMPLE (F_CODE, F_NAME) VALUES (5, 'old')"));
+    DatabasePtr unkeyed = Database::create(app.path(QStringLiteral("Unkeyed.MDB")));
+    unkeyed->execute(QStringLiteral("CREATE TABLE T_SAMPLE (F_CODE INTEGER, F_NAME VARCHAR(10))"));
+    unkeyed->execute(QStringLiteral("INSERT INTO T_SAMPLE (F_CODE, F_NAME) VALUES (5, 'old'), (5, 'old'), (6, 'old')"));
+
+    struct Case {
+        const char* name;
+        Database* db;
+        QVariant key;
+        QString text;
+        long error;          // what requireSuccess raises for the answer; 0 when it was True
+        int rowsWithText;    // rows holding the text afterwards
+    };
+    const QString tooLong = QStringLiteral("12345678901");
+    const Case cases[] = {
+        {"a key given as text", keyed.get(), QStringLiteral("5"), QStringLiteral("text"), 0, 1},
+        {"a key given as a whole double", keyed.get(), 5.0, QStringLiteral("double"), 0, 1},
+        {"a missing row, before a refused value", keyed.get(), 9, tooLong, dberr::Generic, 0},
+        {"a refused value of a stored row", keyed.get(), 5, tooLong, dberr::FieldTooSmall, 0},
+        {"every row of a key that is no row id", unkeyed.get(), 5, QStringLiteral("both"), 0, 2},
+        {"a missing row of such a table", unkeyed.get(), 7, QStringLiteral("none"), dberr::Generic, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClsTSample r;
+        r.Clear();
+        r.setCOLDATA(QStringLiteral("F_CODE"), c.key);
+        r.setCOLDATA(QStringLiteral("F_NAME"), c.text);
+        EXPECT_EQ(errorNumberOf([&] { requireSuccess(r.UpdateRec(*c.db)); }), c.error);
+        EXPECT_EQ(c.db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_SAMPLE WHERE F_NAME = ?"), {c.text}).toInt(),
+                  c.rowsWithText);
+    }
+    EXPECT_EQ(count(*keyed, QStringLiteral("T_SAMPLE")), 1);
+    EXPECT_EQ(field(*unkeyed, QStringLiteral("SELECT F_NAME FROM T_SAMPLE WHERE F_CODE = 6")),
+              QVariant(QStringLiteral("old")));
+}
+
 TEST_F(TableRecordTest, KeysAreBoundSoAnyTextMatchesAndAnUnsetNumberNeverDoes) {
     DatabasePtr db = sampleDatabase();
     for (const char* name : {"O'Neil", "a\"b", "x) OR (1=1"}) {

@@ -108,6 +108,43 @@ int TableInfo::indexOf(const QString& fieldName, int likely) const {
     return upperPositions.value(fieldName.toUpper(), -1);
 }
 
+const QString& TableInfo::insertStatement(const QByteArray& mask) {
+    // Rows of a bulk insert assign the same fields one after the other: the text last answered
+    // is answered again, the very same string, which the statement cache knows without hashing.
+    if (!lastInsertSql.isEmpty() && lastInsertMask == mask)
+        return lastInsertSql;
+    QString& sql = insertSql[mask];
+    if (sql.isEmpty()) {
+        QStringList columns, marks;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (mask[qsizetype(i)] == '1') {
+                columns << writeNames[i];
+                marks << QStringLiteral("?");
+            }
+        }
+        sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(quotedName, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+    lastInsertMask = mask;
+    lastInsertSql = sql;
+    return lastInsertSql;
+}
+
+const QString& TableInfo::updateStatement(const QByteArray& mask, bool byKey) {
+    QString& sql = (byKey ? updateByKeySql : updateSql)[mask];
+    if (sql.isEmpty()) {
+        QStringList sets;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (mask[qsizetype(i)] == '1')
+                sets << writeNames[i] + QStringLiteral(" = ?");
+        }
+        const QString where = byKey ? writeNames[size_t(keyField)] : QStringLiteral("rowid");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(quotedName, sets.join(QLatin1Char(',')), where);
+    }
+    return sql;
+}
+
 QString quoteIdentifier(const QString& name) {
     if (!name.contains(QLatin1Char('"')))
         return QLatin1Char('"') + name + QLatin1Char('"');
@@ -257,10 +294,6 @@ double numberFor(const FieldDef& f, const QVariant& v) {
 
 }  // namespace
 
-namespace {
-
-// A text into a text field, a whole number into a Long, a double into a Double: stored as they
-// are given, which is what the conversions give them (or refused as the conversions refuse them).
 bool storedAsGiven(const FieldDef& f, const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QString:
@@ -284,8 +317,6 @@ bool storedAsGiven(const FieldDef& f, const QVariant& v) {
     default: return false;
     }
 }
-
-}  // namespace
 
 QVariant coerceForField(const FieldDef& f, QVariant&& v) {
     if (!isNullValue(v) && storedAsGiven(f, v))
@@ -921,9 +952,13 @@ void StatementUse::makeTextRoom(qsizetype units) {
 }
 
 void StatementUse::bind(int position, const QVariant& v) {
-    if (v.typeId() != QMetaType::QString) {
-        bindValue(m_stmt, position, v);
-        return;
+    // The type asked once: whole numbers and doubles, most of a row's values besides its texts,
+    // are bound here as bindValue binds them.
+    switch (v.typeId()) {
+    case QMetaType::QString: break;
+    case QMetaType::Int: sqlite3_bind_int(m_stmt, position, *static_cast<const int*>(v.constData())); return;
+    case QMetaType::Double: sqlite3_bind_double(m_stmt, position, *static_cast<const double*>(v.constData())); return;
+    default: bindValue(m_stmt, position, v); return;
     }
     const QString& text = *static_cast<const QString*>(v.constData());
     if (text.isEmpty()) {

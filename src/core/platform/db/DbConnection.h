@@ -40,14 +40,20 @@ struct TableInfo {
     // F_CODE is the table's row id (its only key column, declared INTEGER), so a row's change
     // reported by the row id is a change of that key.
     bool keyIsRowid = false;
-    // Statements built for writing, by the set of fields they assign; the insert last built or
-    // found, as rows of a bulk insert assign the same fields.
+    // Statements built for writing, by the set of fields they assign ('1' at an assigned field's
+    // position); the insert last built or found, as rows of a bulk insert assign the same fields.
     QHash<QByteArray, QString> insertSql;
     QHash<QByteArray, QString> updateSql;
+    QHash<QByteArray, QString> updateByKeySql;
     QByteArray lastInsertMask;
     QString lastInsertSql;
 
     void addField(const FieldDef& f, const QString& writeName);
+    // INSERT of the assigned fields (DEFAULT VALUES when none).
+    const QString& insertStatement(const QByteArray& mask);
+    // UPDATE of the assigned fields of the rows whose row id (a table's rows) or, byKey, whose
+    // key field (a dynaset's rows, a row written by its key) equals the parameter after them.
+    const QString& updateStatement(const QByteArray& mask, bool byKey);
     // The first field of the name, spelt exactly, else compared without regard to case; -1 when
     // none. A caller going through the fields in order passes the position after the last one it
     // found: when that field has the name, and no other field is spelt alike, it is the answer.
@@ -131,6 +137,11 @@ struct DbConnection {
     // Follows the rows this connection changes (installed when the file opens).
     void watchChanges();
 
+    // The buffers of the last row written without a recordset (RowWrite), handed to the next
+    // one: a writer of many rows allocates them once.
+    std::vector<QVariant> spareRowValues;
+    QByteArray spareRowMask;
+
     // While routed: the route's sqlite3_total_changes64 when the write across files took this
     // file, so that its changes since can be told.
     qint64 routeChangesBase = 0;
@@ -210,6 +221,11 @@ private:
 // or the schema table) that is not already qualified written as schema.name, so that it reaches
 // the table of the file it is meant for. Texts in quotes and comments are left alone.
 QString qualifySharedNames(const QString& sql, const QString& schema, const QSet<QString>& sharedNames);
+
+// A text into a text field, a whole number into a Long, a double into a Double: stored as they
+// are given, which is what coerceForField gives them; raises as it refuses them. False for every
+// other value (Null included), which only the conversion tells.
+bool storedAsGiven(const FieldDef& field, const QVariant& value);
 
 void bindValue(sqlite3_stmt* stmt, int position, const QVariant& value);
 // A column of the current row, typed by the field's type (None: by what the file holds).

@@ -387,27 +387,8 @@ void Recordset::update() {
     // over when the dynaset was opened. The values are bound where they stand in the buffer.
     if (m_editMode == EditMode::AddNew) {
         TableInfo& info = *m_info;
-        // Rows of a bulk insert assign the same fields one after the other.
-        if (info.lastInsertSql.isEmpty() || info.lastInsertMask != mask) {
-            QString& sql = info.insertSql[mask];
-            if (sql.isEmpty()) {
-                QStringList columns, marks;
-                for (size_t i = 0; i < info.fields.size(); ++i) {
-                    if (assigned(i)) {
-                        columns << info.writeNames[i];
-                        marks << QStringLiteral("?");
-                    }
-                }
-                sql = columns.isEmpty()
-                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(info.quotedName)
-                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(info.quotedName, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-            }
-            info.lastInsertMask = mask;
-            info.lastInsertSql = sql;
-        }
         {
-            StatementUse q(c, info.lastInsertSql, m_buffer, mask);
+            StatementUse q(c, info.insertStatement(mask), m_buffer, mask);
             q.step();
         }
         if (m_type == Type::Dynaset) {
@@ -428,18 +409,7 @@ void Recordset::update() {
     // Edit: write the assigned fields over the row, found by its row id (tables) or key (dynasets).
     qint64 key = m_type == Type::Table ? m_current.key : m_rows[size_t(m_pos)].key;
     if (anyAssigned) {
-        QString& sql = m_info->updateSql[mask];
-        if (sql.isEmpty()) {
-            QStringList sets;
-            for (size_t i = 0; i < m_info->fields.size(); ++i) {
-                if (assigned(i))
-                    sets << m_info->writeNames[i] + QStringLiteral(" = ?");
-            }
-            const QString where =
-                m_type == Type::Table ? QStringLiteral("rowid") : m_info->writeNames[size_t(m_info->keyField)];
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(m_info->quotedName, sets.join(QLatin1Char(',')), where);
-        }
+        const QString& sql = m_info->updateStatement(mask, m_type != Type::Table);
         const QVariant rowKey(key);
         StatementUse q(c, sql, m_buffer, mask, &rowKey);
         q.step();
