@@ -75,6 +75,17 @@ public:
     GridHeader(Qt::Orientation orientation, GridView* owner, QWidget* parent)
         : QHeaderView(orientation, parent), m_owner(owner) {}
 
+    // A shown header has the breadth applyGeometry fixes, which is all its table view takes from
+    // the hint. Measured, the hint is the texts of up to two hundred sections laid out again
+    // after every change to the sections, at each layout of the pane.
+    QSize sizeHint() const override {
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return QSize(defaultSectionSize(), maximumHeight());
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+            return QSize(maximumWidth(), defaultSectionSize());
+        return QHeaderView::sizeHint();
+    }
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         // The style leaves the painter in a state of its own after drawing the section.

@@ -87,14 +87,19 @@ public:
 
     LoadResult load(const QString& path) {
         m_lines.clear();
+        m_loadedPath.clear();
+        m_loadedBytes.clear();
         QFile file(path);
         if (!file.exists())
             return LoadResult::Missing;
         if (!file.open(QIODevice::ReadOnly))
             return LoadResult::Unreadable;
-        const QString text = cp932::decode(file.readAll());
+        QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return LoadResult::Unreadable;
+        const QString text = cp932::decode(bytes);
+        m_loadedPath = path;
+        m_loadedBytes = std::move(bytes);
         // CR LF, LF and a lone CR each end a line; a line break at the very end adds no line.
         qsizetype start = 0;
         const qsizetype size = text.size();
@@ -124,6 +129,10 @@ public:
         if (!file.open(QIODevice::WriteOnly))
             return false;
         const QByteArray bytes = cp932::encode(text);
+        // A file that already holds these bytes is left as it is: rewriting it would only sync
+        // the disk for nothing.
+        if (path == m_loadedPath && bytes == m_loadedBytes)
+            return true;
         if (file.write(bytes) != bytes.size()) {
             file.cancelWriting();
             return false;
@@ -189,6 +198,9 @@ private:
     }
 
     std::vector<Line> m_lines;
+    // The file as load read it.
+    QString m_loadedPath;
+    QByteArray m_loadedBytes;
 };
 
 bool validSectionName(const QString& section) {

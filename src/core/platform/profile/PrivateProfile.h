@@ -20,7 +20,8 @@ namespace pel::profile {
 // - Keep every line they do not change (comments, bare lines, blank lines, order) and end every
 //   line with CR LF.
 // - Go to a temporary file beside the target that then replaces it, so a failed write leaves
-//   the old file whole. A missing folder is not created.
+//   the old file whole. A missing folder is not created. A file that would get the bytes it
+//   holds already is left as it is.
 // - Answer false when the file cannot be written (missing folder, read-only file, a file that
 //   exists but cannot be read) or when a name or text would break the file's structure (a line
 //   break anywhere, an empty name, "=" in a key, "]" in a section name, a section line starting

@@ -155,6 +155,25 @@ TEST_F(PrivateProfile, WritesOnlyTheFirstOfDuplicateSectionsAndKeys) {
     EXPECT_EQ(readText(), QStringLiteral("[S]\r\nK=9\r\nK=2\r\n[S]\r\nK=3\r\n"));
 }
 
+// A write of the value a key holds already leaves the file as a write leaves it: what differs in
+// its bytes (line ends, blanks around the names) is written as ever, the rest stays.
+TEST_F(PrivateProfile, WritingTheValueAKeyHoldsGivesTheBytesOfAnyWrite) {
+    const struct {
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"[S]\r\nK=1\r\n", "[S]\r\nK=1\r\n"},
+        {"[S]\nK=1\n", "[S]\r\nK=1\r\n"},
+        {"[S]\r\n  K = 1 \r\n", "[S]\r\nK=1\r\n"},
+        {"[S]\r\nK=1", "[S]\r\nK=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        writeRaw(c.before);
+        EXPECT_TRUE(profile::writeString(path(), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1")));
+        EXPECT_EQ(readRaw(), c.after) << c.before.toStdString();
+    }
+}
+
 TEST_F(PrivateProfile, CreatesTheFileButNotItsFolder) {
     const QString missing = path(QStringLiteral("NoSuchFolder/Test.ini"));
     EXPECT_FALSE(profile::writeString(missing, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
