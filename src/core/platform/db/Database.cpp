@@ -3,6 +3,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/IdleConnections.h"
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/TransactionAcross.h"
@@ -110,6 +111,11 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
             if (other->canonicalPath() == canonical && (other->isExclusive() || access == Access::Exclusive))
                 throwDbError(dberr::OpenedExclusively, path);
         }
+        if (access == Access::Exclusive)
+            closeIdleConnections(canonical);
+        else if (access == Access::Shared)
+            if (DatabasePtr kept = reopenKept(path, canonical))
+                return kept;
     }
 
     auto conn = std::make_shared<DbConnection>();
@@ -129,6 +135,7 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     sqlite3_extended_result_codes(db, 1);
     conn->name = path;
     conn->exclusive = access == Access::Exclusive;
+    conn->keepable = access == Access::Shared && !create;
 
     try {
         // Find out now whether the file is a database and whether someone holds it: a file
@@ -160,8 +167,11 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr, nullptr,
                                nullptr);
     conn->canonical = QFileInfo(path).canonicalFilePath();
+    return registered(std::move(conn));
+}
 
-    DatabasePtr database(new Database(conn));
+DatabasePtr Database::registered(std::shared_ptr<DbConnection> conn) {
+    DatabasePtr database(new Database(std::move(conn)));
     {
         std::lock_guard lock(g_registryMutex);
         registry().push_back(database);
@@ -171,9 +181,37 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     return database;
 }
 
+DatabasePtr Database::reopenKept(const QString& path, const QString& canonical) {
+    sqlite3* db = takeIdleConnection(canonical);
+    if (!db)
+        return nullptr;
+    // The same check as a new connection's: the file may have been written since, or held.
+    sqlite3_busy_timeout(db, 0);
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Opened anew, the file gives the cause as it does to any new connection.
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyWaitMs);
+    auto conn = std::make_shared<DbConnection>();
+    conn->db = db;
+    conn->name = path;
+    conn->canonical = canonical;
+    conn->keepable = true;
+    conn->watchChanges();
+    return registered(std::move(conn));
+}
+
+void Database::closeKeptConnections() {
+    closeIdleConnections();
+}
+
 void Database::close() {
-    if (m_conn)
-        m_conn->close();
+    if (!m_conn || !m_conn->db)
+        return;
+    const QString canonical = m_conn->canonical;
+    if (sqlite3* kept = m_conn->detachHandle())
+        keepIdleConnection(kept, canonical);
 }
 
 bool Database::isOpen() const {

@@ -43,7 +43,11 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Closes the file; recordsets still open on it fail from then on. Closing twice does nothing.
+    // A connection closed as it was opened (shared, nothing left open on it) stays open behind the
+    // scenes for the next opening of the file, holding no lock (IdleConnections.h).
     void close();
+    // Closes the connections kept so of every file: before the files of a folder go or move.
+    static void closeKeptConnections();
     bool isOpen() const;
     // The path as it was opened, and the file's canonical path.
     QString name() const;
@@ -130,6 +134,10 @@ public:
 private:
     explicit Database(std::shared_ptr<DbConnection> conn);
     static DatabasePtr openFile(const QString& path, Access access, bool create);
+    // The connection kept since the file was last closed (IdleConnections.h), opened as the path;
+    // null when none is kept or it no longer opens.
+    static DatabasePtr reopenKept(const QString& path, const QString& canonical);
+    static DatabasePtr registered(std::shared_ptr<DbConnection> conn);
     std::shared_ptr<DbConnection> m_conn;
 };
 

@@ -591,16 +591,85 @@ void DbConnection::close() {
         delete cached;
     }
     statements.clear();
+    sqlite3_close_v2(db);
+    db = nullptr;
+    forgetState();
+}
+
+void DbConnection::forgetState() {
     forgetLastStatement();
     tables.clear();
     lastTable.reset();
     lastTableAsked.clear();
     largestKeys.clear();
-    sqlite3_close_v2(db);
-    db = nullptr;
     transactionLevel = 0;
     transactionLostBy.reset();
     route.reset();
+}
+
+namespace {
+
+qint64 pragmaValue(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// The page cache size and page count limit a connection starts with.
+struct Limits {
+    qint64 cacheSize = -1;
+    qint64 maxPageCount = -1;
+    bool operator==(const Limits&) const = default;
+};
+
+Limits limitsOf(sqlite3* db) {
+    return {pragmaValue(db, "PRAGMA cache_size"), pragmaValue(db, "PRAGMA max_page_count")};
+}
+
+const Limits& startingLimits() {
+    static const Limits limits = [] {
+        sqlite3* db = nullptr;
+        Limits l;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            l = limitsOf(db);
+        sqlite3_close_v2(db);
+        return l;
+    }();
+    return limits;
+}
+
+}  // namespace
+
+sqlite3* DbConnection::detachHandle() {
+    if (!db)
+        return nullptr;
+    bool keep = keepable && !exclusive && !route && transactionLevel == 0 && !transactionLostBy &&
+                sqlite3_get_autocommit(db);
+    for (CachedStatement* cached : std::as_const(statements)) {
+        keep = keep && !cached->busy;
+        sqlite3_finalize(cached->stmt);
+        delete cached;
+    }
+    statements.clear();
+    // A statement still prepared elsewhere (a recordset left open), a file attached or a limit set
+    // on this connection would reach whoever opens the file next.
+    keep = keep && !sqlite3_next_stmt(db, nullptr) && !sqlite3_db_name(db, 2) && startingLimits().cacheSize != -1 &&
+           limitsOf(db) == startingLimits();
+    if (!keep) {
+        close();
+        return nullptr;
+    }
+    sqlite3_update_hook(db, nullptr, nullptr);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    sqlite3_rollback_hook(db, nullptr, nullptr);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    sqlite3* handle = db;
+    db = nullptr;
+    forgetState();
+    return handle;
 }
 
 sqlite3* DbConnection::handle() const {

@@ -65,6 +65,9 @@ struct DbConnection {
     QString name;
     QString canonical;
     bool exclusive = false;
+    // Opened shared for reading and writing: its handle may be kept for the next opening when
+    // the database is closed (IdleConnections.h).
+    bool keepable = false;
     int transactionLevel = 0;
     // Set when a statement failed and SQLite had ended the open transaction itself: the error
     // that ended it, raised by everything the nest still tries until its levels are rolled back.
@@ -83,6 +86,11 @@ struct DbConnection {
 
     ~DbConnection();
     void close();
+    // Closes this connection as close() does but hands the open handle to the caller when it
+    // stands as a newly opened one would: no transaction, no statement left unfinished, no file
+    // attached, no limit changed. Its statements are finalized and its hooks removed. Null (and
+    // the handle closed) otherwise.
+    sqlite3* detachHandle();
     // Throws ObjectInvalid when the database was closed.
     sqlite3* handle() const;
     // The connection that runs this one's statements and transactions, and its open handle.
@@ -173,6 +181,8 @@ private:
     CachedStatement* lastStatement = nullptr;
     QString lastTableAsked;
     std::shared_ptr<TableInfo> lastTable;
+    // Everything kept of the open file besides its statements, forgotten as it closes.
+    void forgetState();
     void forgetLastStatement() {
         lastStatementKey.clear();
         lastStatement = nullptr;

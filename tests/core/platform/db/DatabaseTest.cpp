@@ -1,5 +1,6 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/FieldHolds.h"
 #include "core/platform/db/Recordset.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <functional>
 #include <limits>
 #include <QTemporaryDir>
@@ -572,6 +574,119 @@ TEST_F(DatabaseTest, OpenTellsMissingForeignAndClosedApart) {
     EXPECT_FALSE(db->isOpen());
     EXPECT_DB_ERROR(rs->eof(), dberr::ObjectInvalid);
     EXPECT_DB_ERROR(db->execute(QStringLiteral("DELETE FROM T_CASE")), dberr::ObjectInvalid);
+}
+
+// A file closed and opened again may be opened on the connection kept since its close; it reads
+// what the file holds now, whatever happened to it meanwhile.
+class ReopenTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        insert(1, QStringLiteral("one"));
+        db.reset();  // a created file's connection is not kept
+        db = Database::open(path);
+    }
+    static sqlite3* handleOf(const DatabasePtr& d) { return d->connection()->db; }
+    // Closes the file and opens it again: on the connection kept since, when it was.
+    void reopen() {
+        db->close();
+        db = Database::open(path);
+    }
+    // Runs SQL on a connection of its own, as another program would.
+    void elsewhere(const char* sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close_v2(other);
+    }
+    // Another database with the table's rows named so, put in the file's place as a copy is.
+    void replaceWith(const QString& name) {
+        const QString other = dir.filePath(QStringLiteral("Other.MDB"));
+        QFile::remove(other);
+        {
+            DatabasePtr o = Database::create(other);
+            o->createTable(QStringLiteral("T_CASE"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                      FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 10)});
+            o->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NAME) VALUES (1, ?)"), {name});
+        }
+        QFile in(other);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QSaveFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.readAll());
+        ASSERT_TRUE(out.commit());
+    }
+};
+
+TEST_F(ReopenTest, ReadsWhatTheFileHoldsNowWhateverHappenedSinceItsClose) {
+    sqlite3* first = handleOf(db);
+    reopen();
+    EXPECT_EQ(handleOf(db), first) << "the connection kept since the close";
+    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE")), QStringList{QStringLiteral("one")});
+
+    // Rows and table definitions another program writes meanwhile.
+    db->close();
+    elsewhere("INSERT INTO T_CASE (F_CODE, F_NAME) VALUES (2, 'two');"
+              "ALTER TABLE T_CASE ADD COLUMN F_MORE INTEGER; CREATE TABLE T_NEW (F_CODE INTEGER)");
+    db = Database::open(path);
+    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE ORDER BY F_CODE")),
+              (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_TRUE(db->tableExists(QStringLiteral("T_NEW")));
+    EXPECT_EQ(db->fields(QStringLiteral("T_CASE")).back().name, QStringLiteral("F_MORE"));
+
+    // Another file put in its place, and then a file removed and made again.
+    db->close();
+    replaceWith(QStringLiteral("copied"));
+    db = Database::open(path);
+    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE")), QStringList{QStringLiteral("copied")});
+    db->close();
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_DB_ERROR(Database::open(path), dberr::FileNotFound);
+    replaceWith(QStringLiteral("new"));
+    db = Database::open(path);
+    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE")), QStringList{QStringLiteral("new")});
+
+    // Overwritten where it stands with what is no database.
+    db->close();
+    {
+        QFile junk(path);
+        ASSERT_TRUE(junk.open(QIODevice::ReadWrite));
+        junk.write(QByteArray(int(junk.size()), 'x'));
+    }
+    EXPECT_DB_ERROR(Database::open(path), dberr::UnrecognisedFormat);
+}
+
+TEST_F(ReopenTest, AConnectionLeftOtherThanOpenedIsNotKept) {
+    const QString note(20000, QLatin1Char('x'));
+    // A limit set on the connection (a full disk as the tests make one) ends with it.
+    reopen();
+    const qint64 pages = db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    EXPECT_DB_ERROR(db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NOTE) VALUES (2, ?)"), {note}),
+                    dberr::DiskFull);
+    reopen();
+    db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NOTE) VALUES (2, ?)"), {note});
+
+    // An open transaction is undone as the file closes.
+    db->beginTrans();
+    insert(3, QStringLiteral("three"));
+    reopen();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CASE")), QVariant(2));
+
+    // A table recordset still open fails once its file is closed.
+    RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
+    reopen();
+    EXPECT_DB_ERROR(rs->eof(), dberr::ObjectInvalid);
+
+    // Exclusive use still shuts out every other opening.
+    db->close();
+    DatabasePtr exclusive = Database::open(path, Database::Access::Exclusive);
+    EXPECT_DB_ERROR(Database::open(path), dberr::OpenedExclusively);
+    exclusive->close();
+    db = Database::open(path);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CASE")), QVariant(2));
 }
 
 // A mark of the file stands while nothing but reading happened: every write of any connection,
