@@ -182,23 +182,18 @@ DatabasePtr Database::registered(std::shared_ptr<DbConnection> conn) {
 }
 
 DatabasePtr Database::reopenKept(const QString& path, const QString& canonical) {
-    sqlite3* db = takeIdleConnection(canonical);
-    if (!db)
+    std::unique_ptr<DbConnection> kept = takeIdleConnection(canonical);
+    if (!kept)
         return nullptr;
     // The same check as a new connection's: the file may have been written since, or held.
+    sqlite3* db = kept->db;
     sqlite3_busy_timeout(db, 0);
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // Opened anew, the file gives the cause as it does to any new connection.
-        sqlite3_close_v2(db);
+    // Opened anew, a file that fails it gives the cause as it does to any new connection.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         return nullptr;
-    }
     sqlite3_busy_timeout(db, kBusyWaitMs);
-    auto conn = std::make_shared<DbConnection>();
-    conn->db = db;
-    conn->name = path;
-    conn->canonical = canonical;
-    conn->keepable = true;
-    conn->watchChanges();
+    std::shared_ptr<DbConnection> conn(std::move(kept));
+    conn->resume(path);
     return registered(std::move(conn));
 }
 
@@ -209,9 +204,7 @@ void Database::closeKeptConnections() {
 void Database::close() {
     if (!m_conn || !m_conn->db)
         return;
-    const QString canonical = m_conn->canonical;
-    if (sqlite3* kept = m_conn->detachHandle())
-        keepIdleConnection(kept, canonical);
+    keepIdleConnection(m_conn->detachForKeeping());
 }
 
 bool Database::isOpen() const {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
+#include <utility>
 
 namespace pel {
 
@@ -643,21 +644,20 @@ const Limits& startingLimits() {
 
 }  // namespace
 
-sqlite3* DbConnection::detachHandle() {
+std::unique_ptr<DbConnection> DbConnection::detachForKeeping() {
     if (!db)
         return nullptr;
     bool keep = keepable && !exclusive && !route && transactionLevel == 0 && !transactionLostBy &&
                 sqlite3_get_autocommit(db);
-    for (CachedStatement* cached : std::as_const(statements)) {
+    // Every statement prepared on the connection is one of its kept ones, and idle: one still
+    // prepared elsewhere (a recordset left open) would reach whoever opens the file next.
+    qsizetype prepared = 0;
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr); stmt && keep; stmt = sqlite3_next_stmt(db, stmt))
+        keep = ++prepared <= statements.size() && !sqlite3_stmt_busy(stmt);
+    for (const CachedStatement* cached : std::as_const(statements))
         keep = keep && !cached->busy;
-        sqlite3_finalize(cached->stmt);
-        delete cached;
-    }
-    statements.clear();
-    // A statement still prepared elsewhere (a recordset left open), a file attached or a limit set
-    // on this connection would reach whoever opens the file next.
-    keep = keep && !sqlite3_next_stmt(db, nullptr) && !sqlite3_db_name(db, 2) && startingLimits().cacheSize != -1 &&
-           limitsOf(db) == startingLimits();
+    // Nor may a file attached or a limit set on this connection.
+    keep = keep && !sqlite3_db_name(db, 2) && startingLimits().cacheSize != -1 && limitsOf(db) == startingLimits();
     if (!keep) {
         close();
         return nullptr;
@@ -666,10 +666,19 @@ sqlite3* DbConnection::detachHandle() {
     sqlite3_commit_hook(db, nullptr, nullptr);
     sqlite3_rollback_hook(db, nullptr, nullptr);
     sqlite3_set_authorizer(db, nullptr, nullptr);
-    sqlite3* handle = db;
-    db = nullptr;
+    auto kept = std::make_unique<DbConnection>();
+    kept->db = std::exchange(db, nullptr);
+    kept->canonical = canonical;
+    kept->keepable = true;
+    kept->statements = std::move(statements);
+    statements.clear();
     forgetState();
-    return handle;
+    return kept;
+}
+
+void DbConnection::resume(const QString& path) {
+    name = path;
+    watchChanges();
 }
 
 sqlite3* DbConnection::handle() const {

@@ -86,11 +86,13 @@ struct DbConnection {
 
     ~DbConnection();
     void close();
-    // Closes this connection as close() does but hands the open handle to the caller when it
-    // stands as a newly opened one would: no transaction, no statement left unfinished, no file
-    // attached, no limit changed. Its statements are finalized and its hooks removed. Null (and
-    // the handle closed) otherwise.
-    sqlite3* detachHandle();
+    // Closes this connection as close() does, but when it stands as a newly opened one would (no
+    // transaction, no statement but its idle kept ones, no file attached, no limit changed) hands
+    // its open handle and prepared statements to a new connection for the next opening of the
+    // file (IdleConnections.h), its hooks removed. Null (and the handle closed) otherwise.
+    std::unique_ptr<DbConnection> detachForKeeping();
+    // Takes up a connection kept so, opened as the path.
+    void resume(const QString& path);
     // Throws ObjectInvalid when the database was closed.
     sqlite3* handle() const;
     // The connection that runs this one's statements and transactions, and its open handle.

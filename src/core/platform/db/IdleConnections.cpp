@@ -1,5 +1,7 @@
 #include "core/platform/db/IdleConnections.h"
 
+#include "core/platform/db/DbConnection.h"
+
 #include <mutex>
 #include <sqlite3.h>
 #include <vector>
@@ -11,19 +13,9 @@ namespace {
 // A screen opens the case folder's four files; a fifth is the master or another case's.
 constexpr size_t kMostKept = 6;
 
-struct Kept {
-    sqlite3* db = nullptr;
-    QString canonical;
-};
-
 struct Keeper {
     std::mutex mutex;
-    std::vector<Kept> kept;  // oldest first
-    // The program ending closes what is still kept.
-    ~Keeper() {
-        for (const Kept& k : kept)
-            sqlite3_close_v2(k.db);
-    }
+    std::vector<std::unique_ptr<DbConnection>> kept;  // oldest first; the program ending closes them
 };
 
 Keeper& keeper() {
@@ -32,74 +24,59 @@ Keeper& keeper() {
 }
 
 // Whether the path still names the file the connection has open.
-bool stillThere(sqlite3* db) {
+bool stillThere(DbConnection& conn) {
     int moved = 1;
-    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved;
+    return sqlite3_file_control(conn.db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved;
+}
+
+// Takes out the kept connections of the file (of every file for an empty path); the caller
+// closes them, outside the lock.
+std::vector<std::unique_ptr<DbConnection>> takeOut(Keeper& k, const QString& canonical) {
+    std::vector<std::unique_ptr<DbConnection>> out;
+    for (auto it = k.kept.begin(); it != k.kept.end();) {
+        if (canonical.isEmpty() || (*it)->canonical == canonical) {
+            out.push_back(std::move(*it));
+            it = k.kept.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return out;
 }
 
 }  // namespace
 
-void keepIdleConnection(sqlite3* db, const QString& canonical) {
-    if (!db)
+void keepIdleConnection(std::unique_ptr<DbConnection> conn) {
+    if (!conn || !conn->db)
         return;
-    std::vector<sqlite3*> closing;
-    {
-        Keeper& k = keeper();
-        std::lock_guard lock(k.mutex);
-        for (auto it = k.kept.begin(); it != k.kept.end();) {
-            if (it->canonical == canonical) {
-                closing.push_back(it->db);
-                it = k.kept.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        k.kept.push_back({db, canonical});
-        while (k.kept.size() > kMostKept) {
-            closing.push_back(k.kept.front().db);
-            k.kept.erase(k.kept.begin());
-        }
+    std::vector<std::unique_ptr<DbConnection>> closing;
+    Keeper& k = keeper();
+    std::lock_guard lock(k.mutex);
+    closing = takeOut(k, conn->canonical);
+    k.kept.push_back(std::move(conn));
+    while (k.kept.size() > kMostKept) {
+        closing.push_back(std::move(k.kept.front()));
+        k.kept.erase(k.kept.begin());
     }
-    for (sqlite3* old : closing)
-        sqlite3_close_v2(old);
 }
 
-sqlite3* takeIdleConnection(const QString& canonical) {
-    sqlite3* taken = nullptr;
+std::unique_ptr<DbConnection> takeIdleConnection(const QString& canonical) {
+    std::vector<std::unique_ptr<DbConnection>> found;
     {
         Keeper& k = keeper();
         std::lock_guard lock(k.mutex);
-        for (auto it = k.kept.begin(); it != k.kept.end(); ++it) {
-            if (it->canonical == canonical) {
-                taken = it->db;
-                k.kept.erase(it);
-                break;
-            }
-        }
+        found = takeOut(k, canonical);
     }
-    if (taken && !stillThere(taken)) {
-        sqlite3_close_v2(taken);
-        taken = nullptr;
-    }
-    return taken;
+    if (found.empty() || !stillThere(*found.front()))
+        return nullptr;
+    return std::move(found.front());
 }
 
 void closeIdleConnections(const QString& canonical) {
-    std::vector<sqlite3*> closing;
-    {
-        Keeper& k = keeper();
-        std::lock_guard lock(k.mutex);
-        for (auto it = k.kept.begin(); it != k.kept.end();) {
-            if (canonical.isEmpty() || it->canonical == canonical) {
-                closing.push_back(it->db);
-                it = k.kept.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (sqlite3* db : closing)
-        sqlite3_close_v2(db);
+    std::vector<std::unique_ptr<DbConnection>> closing;
+    Keeper& k = keeper();
+    std::lock_guard lock(k.mutex);
+    closing = takeOut(k, canonical);
 }
 
 }  // namespace pel

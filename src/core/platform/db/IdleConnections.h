@@ -19,16 +19,18 @@
 
 #include <QString>
 
-struct sqlite3;
+#include <memory>
 
 namespace pel {
 
-// Keeps the open connection of the file (its canonical path) for the next opening; the oldest
-// kept beyond the bound is closed. The caller gives up the handle.
-void keepIdleConnection(sqlite3* db, const QString& canonical);
-// The kept connection of the file, now the caller's; null when none is kept, or the one kept no
-// longer has the file at the path (it is closed then).
-sqlite3* takeIdleConnection(const QString& canonical);
+struct DbConnection;
+
+// Keeps the open connection (DbConnection::detachForKeeping) for the next opening of its file;
+// the oldest kept beyond the bound is closed.
+void keepIdleConnection(std::unique_ptr<DbConnection> conn);
+// The kept connection of the file (its canonical path), now the caller's; null when none is
+// kept, or the one kept no longer has the file at the path (it is closed then).
+std::unique_ptr<DbConnection> takeIdleConnection(const QString& canonical);
 // Closes the kept connection of the file; of every file when canonical is empty.
 void closeIdleConnections(const QString& canonical = QString());
 

@@ -626,13 +626,19 @@ TEST_F(ReopenTest, ReadsWhatTheFileHoldsNowWhateverHappenedSinceItsClose) {
     EXPECT_EQ(handleOf(db), first) << "the connection kept since the close";
     EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE")), QStringList{QStringLiteral("one")});
 
-    // Rows and table definitions another program writes meanwhile.
+    // Rows and table definitions another program writes meanwhile, read again by the very
+    // statements asked for before.
+    const QString all = QStringLiteral("SELECT * FROM T_CASE ORDER BY F_CODE");
+    EXPECT_FALSE(db->openSnapshot(all)->hasField(QStringLiteral("F_MORE")));
+    EXPECT_EQ(db->fields(QStringLiteral("T_CASE")).size(), 7);
     db->close();
     elsewhere("INSERT INTO T_CASE (F_CODE, F_NAME) VALUES (2, 'two');"
-              "ALTER TABLE T_CASE ADD COLUMN F_MORE INTEGER; CREATE TABLE T_NEW (F_CODE INTEGER)");
+              "ALTER TABLE T_CASE ADD COLUMN F_MORE INTEGER DEFAULT 5; CREATE TABLE T_NEW (F_CODE INTEGER)");
     db = Database::open(path);
-    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE ORDER BY F_CODE")),
-              (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(handleOf(db), first);
+    RecordsetPtr rows = db->openSnapshot(all);
+    ASSERT_EQ(rows->recordCount(), 2);
+    EXPECT_EQ(rows->value(QStringLiteral("F_MORE")), QVariant(5));
     EXPECT_TRUE(db->tableExists(QStringLiteral("T_NEW")));
     EXPECT_EQ(db->fields(QStringLiteral("T_CASE")).back().name, QStringLiteral("F_MORE"));
 
