@@ -15,12 +15,15 @@ constexpr size_t kMostKept = 6;
 
 struct Keeper {
     std::mutex mutex;
-    std::vector<std::unique_ptr<DbConnection>> kept;  // oldest first; the program ending closes them
+    std::vector<std::unique_ptr<DbConnection>> kept;  // oldest first
 };
 
+// Never destroyed: a database closed by another object's destructor as the program ends may still
+// ask for it. What is kept then holds no lock, no transaction and no unwritten page, so the
+// program's end leaves the files as they are.
 Keeper& keeper() {
-    static Keeper k;
-    return k;
+    static Keeper* k = new Keeper;
+    return *k;
 }
 
 // Whether the path still names the file the connection has open.
