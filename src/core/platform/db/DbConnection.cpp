@@ -681,6 +681,11 @@ void DbConnection::resume(const QString& path) {
     watchChanges();
 }
 
+bool DbConnection::pathNamesItsFile() const {
+    int moved = 1;
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved;
+}
+
 sqlite3* DbConnection::handle() const {
     if (!db)
         throwDbError(dberr::ObjectInvalid);

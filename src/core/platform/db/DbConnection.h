@@ -93,6 +93,9 @@ struct DbConnection {
     std::unique_ptr<DbConnection> detachForKeeping();
     // Takes up a connection kept so, opened as the path.
     void resume(const QString& path);
+    // Whether the path the file was opened by still names that file (not one put in its place
+    // since, nor none); SQLite compares the two.
+    bool pathNamesItsFile() const;
     // Throws ObjectInvalid when the database was closed.
     sqlite3* handle() const;
     // The connection that runs this one's statements and transactions, and its open handle.

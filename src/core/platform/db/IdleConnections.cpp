@@ -3,7 +3,6 @@
 #include "core/platform/db/DbConnection.h"
 
 #include <mutex>
-#include <sqlite3.h>
 #include <vector>
 
 namespace pel {
@@ -24,12 +23,6 @@ struct Keeper {
 Keeper& keeper() {
     static Keeper* k = new Keeper;
     return *k;
-}
-
-// Whether the path still names the file the connection has open.
-bool stillThere(DbConnection& conn) {
-    int moved = 1;
-    return sqlite3_file_control(conn.db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved;
 }
 
 // Takes out the kept connections of the file (of every file for an empty path); the caller
@@ -70,7 +63,7 @@ std::unique_ptr<DbConnection> takeIdleConnection(const QString& canonical) {
         std::lock_guard lock(k.mutex);
         found = takeOut(k, canonical);
     }
-    if (found.empty() || !stillThere(*found.front()))
+    if (found.empty() || !found.front()->pathNamesItsFile())
         return nullptr;
     return std::move(found.front());
 }
