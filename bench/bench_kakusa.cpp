@@ -211,8 +211,7 @@ BENCHMARK(BM_KakusaCloseUnchangedModeOneHundredParcels)->Unit(benchmark::kMillis
 }
 
 // The program has shown screens before the user opens this one (its fonts and styles are
-// loaded, and the case files' connections are kept since those screens closed them): the sheet
-// once, shown and closed.
+// loaded): the sheet once, shown and closed.
 void warmUp(test::KakusaCase& kase) {
     auto* screen = new FrmKakusa;
     screen->Disp(nullptr, kase.folder.path(), 1, kase.area);

@@ -98,7 +98,6 @@ void CloseFolderDatabases(const QString& szFolder) {
             if (entries.contains(db->canonicalPath()))
                 db->close();
         }
-        Database::closeKeptConnections();
     } catch (...) {
         // Closing is best effort: a database that cannot be closed stays open.
     }

@@ -177,8 +177,8 @@ void YouinSheet::pr_obYouin_ChangeRank(qint32 lnTBLIndex, const QString& szJyoke
 // ---- Header rows ---------------------------------------------------------------------------------
 
 void YouinSheet::InsertTitleRows() {
-    for (int i = 0; i < 3; ++i)
-        m_spd.InsertRow(1, 1);
+    // In one step: each insertion moves every cell of the sheet, a hundred parcels' columns wide.
+    m_grid.insertRowsAt(1, 3);
     for (qint32 r = 1; r <= 3; ++r)
         for (qint32 c = 1; c <= m_grid.MaxCols(); ++c)
             m_spd.SetupCellTypeEdit(c, r, 0, 255, 6, 1, false);

@@ -366,9 +366,9 @@ bool TableRecord::InsertRec(Database& obDB) {
 
 std::optional<bool> TableRecord::updateWithoutRead(Database& obDB, qint64 key) {
     // Where F_CODE is the row id the key names one row at most, and the UPDATE a dynaset of it
-    // runs tells by its count whether the row was there. Anything amiss before the write
-    // (a value refused) is left to the recordset, which reads the row first and answers as it
-    // always has.
+    // runs tells whether the row was there (a row gone raises RecordDeleted). Anything amiss
+    // before the write (a value refused) is left to the recordset, which reads the row first and
+    // answers as it always has.
     std::optional<RowWrite> row;
     try {
         row.emplace(obDB, m_def.name());
@@ -378,7 +378,14 @@ std::optional<bool> TableRecord::updateWithoutRead(Database& obDB, qint64 key) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    return row->updateByKey(key) > 0;
+    try {
+        row->updateByKey(key);
+    } catch (const VbError& e) {
+        if (e.number() != dberr::RecordDeleted)
+            throw;
+        return false;
+    }
+    return true;
 }
 
 bool TableRecord::UpdateRec(Database& obDB) {

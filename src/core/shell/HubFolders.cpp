@@ -300,6 +300,8 @@ HubRename RenameFolder(const QString& path, const QString& parentPath, const QSt
         warn(newText + QStringLiteral(" は既に存在しますので指定できません。"));
         return result;
     }
+    // What a kill left is settled where its journals say the files are, before they move.
+    settleJournalsBeneath(path);
     if (!QDir().rename(path, newPath))
         raisePathFileAccess();
     result.outcome = HubRename::Renamed;
@@ -339,6 +341,8 @@ bool DeleteFolder(const QString& selected, const QString& root, const QString& c
     case HubFolderKind::Other:
         break;
     }
+    // A folder in the trash may be put back: whole, wherever it goes.
+    settleJournalsBeneath(selected);
     const qint32 result = ShellDelete(selected, kShellAllowUndo);
     if (result != 0 && result != kShellCancelled && entryExists(selected))
         warn(QStringLiteral("ﾌｫﾙﾀﾞをごみ箱に移動できませんでした。") + QStringLiteral("\r\n") + selected);
@@ -383,6 +387,8 @@ QString PasteFolder(bool clipboardHasText, const QString& clipboardText, const Q
         return QString();
     }
     const QString target = pasteTargetPath(selected, QDir(QDir::cleanPath(clipboardText)).dirName());
+    // The copy takes the files as they are once opened, with no journal to play back.
+    settleJournalsBeneath(clipboardText);
     const qint32 result = ShellCopy(clipboardText, target, kShellMultiDestFiles | kShellNoConfirmation | kShellNoConfirmMkdir);
     if (result != 0 || !QFileInfo(target).isDir()) {
         // The target name was free: whatever lies there now is this copy's unfinished part.

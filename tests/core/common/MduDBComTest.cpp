@@ -1,5 +1,6 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/SharedDatabaseScope.h"
+#include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/vb/VbValue.h"
 #include "support/DbFixtures.h"
@@ -225,6 +226,14 @@ TEST_F(MduDBComTest, AnOfferedConnectionIsReusedOnlyWhileItSeesWhatANewOneWould)
         EXPECT_EQ(rows(*during), 2);
         jobs->rollback();
         CloseDatabase(during);
+    }
+    {
+        // A file opened read-only is bounded and never written: it is no connection to lend.
+        DatabasePtr readOnly = openReadOnly(path);
+        SharedDatabaseScope scope{&readOnly};
+        DatabasePtr opened = reopen();
+        EXPECT_NE(opened.get(), readOnly.get());
+        CloseDatabase(opened);
     }
     // Without the scope the file is opened anew.
     DatabasePtr outside = reopen();

@@ -2,6 +2,7 @@
 #include "core/shell/HubFolders.h"
 #include "core/shell/MduStartUp.h"
 #include "support/CaseFolder.h"
+#include "support/KilledWrites.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
@@ -483,6 +484,54 @@ TEST_F(HubFolders, OpeningAFolderRemovesASuperJournalNoJournalNeeds) {
     EXPECT_TRUE(PrepareHubFolder(root(QStringLiteral("Case")), true));
     EXPECT_FALSE(QFileInfo::exists(orphan));
     EXPECT_TRUE(QFileInfo::exists(memo));
+}
+
+// A write across a case's two files that a kill cut off mid-commit, in a case folder beneath the
+// one the hub renames, deletes or copies: each settles everything beneath it first, so that what
+// goes elsewhere holds no journal and the pair whole.
+TEST_F(HubFolders, RenameDeleteAndPasteSettleEveryFolderBeneathFirst) {
+    const pel::test::TrashInTestFolder trash(app.path(QStringLiteral("home")));
+    const QString untouched = app.path(QStringLiteral("untouched"));
+    test::makeCasePair(untouched);
+    const QString kase = root(QStringLiteral("Parent/Case"));
+    // The pair in the case folder as a write killed at its n-th file operation left it.
+    const auto lay = [&](long n) {
+        QDir(root(QStringLiteral("Parent"))).removeRecursively();
+        EXPECT_TRUE(test::copyFolder(untouched, kase));
+        EXPECT_TRUE(test::writeCasePairKilledAt(kase, n));
+        return !QDir(kase).entryList({QStringLiteral("*-mj*")}, QDir::Files).isEmpty();
+    };
+    // A kill that left the super-journal and the journals to play back.
+    long n = 1;
+    while (!lay(n))
+        ASSERT_LT(++n, 500) << "no kill left a super-journal";
+    // No super-journal, and no journal to play back (one whose header was never written is none).
+    const auto expectSettled = [](const QString& folder) {
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*-mj*")}, QDir::Files), QStringList()) << folder.toStdString();
+        for (const QString& journal : QDir(folder).entryList({QStringLiteral("*-journal")}, QDir::Files)) {
+            const QByteArray head = test::readFile(folder + QLatin1Char('/') + journal).left(1);
+            EXPECT_TRUE(head.isEmpty() || head.at(0) == '\0') << journal.toStdString();
+        }
+        EXPECT_EQ(test::casePairState(folder), QStringLiteral("old")) << folder.toStdString();
+        EXPECT_EQ(test::filesHeldOpenUnder(folder), QStringList()) << "nothing stays open behind the hub";
+    };
+
+    ASSERT_EQ(RenameFolder(root(QStringLiteral("Parent")), root(), QStringLiteral("Parent"), QStringLiteral("Renamed"))
+                  .outcome,
+              HubRename::Renamed);
+    expectSettled(root(QStringLiteral("Renamed/Case")));
+
+    ASSERT_TRUE(lay(n));
+    app.prompter().answer(vbYes);
+    EXPECT_TRUE(DeleteFolder(root(QStringLiteral("Parent")), root(), root(QStringLiteral("Card"))));
+    expectSettled(app.path(QStringLiteral("home/share/Trash/files/Parent/Case")));
+
+    ASSERT_TRUE(lay(n));
+    mkdirs({QStringLiteral("Target")});
+    EXPECT_EQ(PasteFolder(true, root(QStringLiteral("Parent")), root(QStringLiteral("Target")), QString()),
+              root(QStringLiteral("Target/Parent")));
+    expectSettled(root(QStringLiteral("Target/Parent/Case")));
+    expectSettled(root(QStringLiteral("Parent/Case")));
 }
 
 TEST_F(HubFolders, AnEmptyRootSettingBecomesTheDatFolder) {

@@ -7,7 +7,7 @@
 namespace pel {
 
 bool connectionReusable(Database& db) {
-    if (!db.isOpen() || db.isExclusive() || db.transactionLevel() > 0)
+    if (!db.isOpen() || db.isExclusive() || db.isReadOnly() || db.transactionLevel() > 0)
         return false;
     DbConnection& c = *db.connection();
     return !c.route && sqlite3_get_autocommit(c.db) && c.pathNamesItsFile();

@@ -3,7 +3,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/IdleConnections.h"
+#include "core/platform/db/Journals.h"
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/TransactionAcross.h"
@@ -20,7 +20,8 @@ namespace pel {
 
 namespace {
 
-// How long a connection waits for another connection of this process that is writing for a moment.
+// How long a connection waits for another connection, of this process or another, that is writing
+// for a moment.
 constexpr int kBusyWaitMs = 5000;
 
 // Every database open in this process, so that exclusive use can be enforced here (SQLite's
@@ -78,10 +79,6 @@ void runPragma(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-DatabasePtr openReadOnly(const QString& path) {
-    return Database::open(path, Database::Access::ReadOnly);
-}
-
 Database::Database(std::shared_ptr<DbConnection> conn) : m_conn(std::move(conn)) {}
 
 Database::~Database() {
@@ -111,11 +108,6 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
             if (other->canonicalPath() == canonical && (other->isExclusive() || access == Access::Exclusive))
                 throwDbError(dberr::OpenedExclusively, path);
         }
-        if (access == Access::Exclusive)
-            closeIdleConnections(canonical);
-        else if (access == Access::Shared)
-            if (DatabasePtr kept = reopenKept(path, canonical))
-                return kept;
     }
 
     auto conn = std::make_shared<DbConnection>();
@@ -125,7 +117,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(utf8.constData(), &conn->db, flags, readOnly ? boundedFileLayerName() : nullptr);
+    const char* fileSystem = readOnly ? boundedFileLayerName() : create ? nullptr : journalFileSystemFor(path);
+    int rc = sqlite3_open_v2(utf8.constData(), &conn->db, flags, fileSystem);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(conn->db);
         conn->db = nullptr;
@@ -135,12 +128,15 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     sqlite3_extended_result_codes(db, 1);
     conn->name = path;
     conn->exclusive = access == Access::Exclusive;
-    conn->keepable = access == Access::Shared && !create;
+    conn->readOnly = readOnly;
 
     try {
         // Find out now whether the file is a database and whether someone holds it: a file
         // that is not one, or one held exclusively, must fail here and not at the first read.
-        sqlite3_busy_timeout(db, 0);
+        // Another program committing a write holds the file for a moment, as one holding it
+        // exclusively holds it for good: the opening waits as any statement waits, and only a
+        // file still held after that is taken for one held exclusively.
+        sqlite3_busy_timeout(db, kBusyWaitMs);
         if (readOnly)
             boundReads(db);
         if (conn->exclusive) {
@@ -161,12 +157,11 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
             throwDbError(e.number(), path);
         throw;
     }
-    // Another connection of this process may be writing for a moment; wait rather than fail.
-    sqlite3_busy_timeout(db, kBusyWaitMs);
     conn->watchChanges();
     sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr, nullptr,
                                nullptr);
     conn->canonical = QFileInfo(path).canonicalFilePath();
+    conn->noteFileIdentity();
     return registered(std::move(conn));
 }
 
@@ -181,30 +176,9 @@ DatabasePtr Database::registered(std::shared_ptr<DbConnection> conn) {
     return database;
 }
 
-DatabasePtr Database::reopenKept(const QString& path, const QString& canonical) {
-    std::unique_ptr<DbConnection> kept = takeIdleConnection(canonical);
-    if (!kept)
-        return nullptr;
-    // The same check as a new connection's: the file may have been written since, or held.
-    sqlite3* db = kept->db;
-    sqlite3_busy_timeout(db, 0);
-    // Opened anew, a file that fails it gives the cause as it does to any new connection.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return nullptr;
-    sqlite3_busy_timeout(db, kBusyWaitMs);
-    std::shared_ptr<DbConnection> conn(std::move(kept));
-    conn->resume(path);
-    return registered(std::move(conn));
-}
-
-void Database::closeKeptConnections() {
-    closeIdleConnections();
-}
-
 void Database::close() {
-    if (!m_conn || !m_conn->db)
-        return;
-    keepIdleConnection(m_conn->detachForKeeping());
+    if (m_conn)
+        m_conn->close();
 }
 
 bool Database::isOpen() const {
@@ -218,6 +192,9 @@ QString Database::canonicalPath() const {
 }
 bool Database::isExclusive() const {
     return m_conn->exclusive;
+}
+bool Database::isReadOnly() const {
+    return m_conn->readOnly;
 }
 
 namespace {
@@ -471,11 +448,6 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     m_db.commitTrans();
     m_done = true;
-}
-
-bool removeStaleJournal(const QString& databasePath) {
-    const QString journal = databasePath + QStringLiteral("-journal");
-    return !QFile::exists(journal) || QFile::remove(journal);
 }
 
 namespace {

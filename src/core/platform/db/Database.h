@@ -43,16 +43,16 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Closes the file; recordsets still open on it fail from then on. Closing twice does nothing.
-    // A connection closed as it was opened (shared, nothing left open on it) stays open behind the
-    // scenes for the next opening of the file, holding no lock (IdleConnections.h).
+    // The file is released at once: nothing of it stays open behind the database, so that it can
+    // be removed, moved, replaced or made read-only, and the next opening sees it as it then is.
     void close();
-    // Closes the connections kept so of every file: before the files of a folder go or move.
-    static void closeKeptConnections();
     bool isOpen() const;
     // The path as it was opened, and the file's canonical path.
     QString name() const;
     QString canonicalPath() const;
     bool isExclusive() const;
+    // Opened with Access::ReadOnly.
+    bool isReadOnly() const;
 
     // Runs one statement; answers the number of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
@@ -134,9 +134,6 @@ public:
 private:
     explicit Database(std::shared_ptr<DbConnection> conn);
     static DatabasePtr openFile(const QString& path, Access access, bool create);
-    // The connection kept since the file was last closed (IdleConnections.h), opened as the path;
-    // null when none is kept or it no longer opens.
-    static DatabasePtr reopenKept(const QString& path, const QString& canonical);
     static DatabasePtr registered(std::shared_ptr<DbConnection> conn);
     std::shared_ptr<DbConnection> m_conn;
 };
@@ -169,10 +166,5 @@ private:
     Database& m_db;
     bool m_done = false;
 };
-
-// A database file replaced by a copy must not meet the rollback journal its predecessor left
-// behind after an interrupted write: the next open would play the old pages back into the new
-// file. Removes that journal; true when none is left. Only for a file no connection has open.
-bool removeStaleJournal(const QString& databasePath);
 
 }  // namespace pel

@@ -1,11 +1,11 @@
 #include "core/platform/db/DbConnection.h"
-#include "core/platform/db/FieldHolds.h"
 
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <utility>
+#include <sys/stat.h>
 
 namespace pel {
 
@@ -107,6 +108,19 @@ int TableInfo::indexOf(const QString& fieldName, int likely) const {
     if (exact != positions.constEnd())
         return *exact;
     return upperPositions.value(fieldName.toUpper(), -1);
+}
+
+const FieldDef& TableInfo::writableField(int index) const {
+    if (index < 0 || size_t(index) >= fields.size())
+        throwDbError(dberr::ItemNotFound, QString::number(index));
+    if (writeNames[size_t(index)].isEmpty())
+        throwDbError(dberr::ReadOnly);
+    return fields[size_t(index)];
+}
+
+void requireRowWritten(DbConnection& conn) {
+    if (sqlite3_changes(conn.activeHandle()) == 0)
+        throwDbError(dberr::RecordDeleted);
 }
 
 const QString& TableInfo::insertStatement(const QByteArray& mask) {
@@ -273,6 +287,8 @@ bool isNullValue(const QVariant& v) {
     throwDbError(number, f.name);
 }
 
+}  // namespace
+
 double numberFor(const FieldDef& f, const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int: return v.toInt();
@@ -292,8 +308,6 @@ double numberFor(const FieldDef& f, const QVariant& v) {
         refuse(dberr::ConversionError, f);
     }
 }
-
-}  // namespace
 
 bool storedAsGiven(const FieldDef& f, const QVariant& v) {
     switch (v.typeId()) {
@@ -406,25 +420,6 @@ QVariant coerceForField(const FieldDef& f, const QVariant& v) {
     case FieldType::None: break;
     }
     return v;
-}
-
-bool fieldHoldsAsIs(const FieldDef& f, const QVariant& v) {
-    if (isNullValue(v))
-        return true;
-    QVariant stored;
-    try {
-        stored = coerceForField(f, v);
-    } catch (const std::exception&) {
-        return false;
-    }
-    switch (f.type) {
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long: return double(stored.toInt()) == numberFor(f, v);
-    case FieldType::Currency:
-        return v.userType() == qMetaTypeId<Currency>() || stored.value<Currency>().toDouble() == numberFor(f, v);
-    default: return true;
-    }
 }
 
 void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
@@ -609,81 +604,24 @@ void DbConnection::forgetState() {
 }
 
 namespace {
-
-qint64 pragmaValue(sqlite3* db, const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    qint64 value = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-        value = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return value;
+std::optional<FileIdentity> identityAt(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
-
-// The page cache size and page count limit a connection starts with.
-struct Limits {
-    qint64 cacheSize = -1;
-    qint64 maxPageCount = -1;
-    bool operator==(const Limits&) const = default;
-};
-
-Limits limitsOf(sqlite3* db) {
-    return {pragmaValue(db, "PRAGMA cache_size"), pragmaValue(db, "PRAGMA max_page_count")};
-}
-
-const Limits& startingLimits() {
-    static const Limits limits = [] {
-        sqlite3* db = nullptr;
-        Limits l;
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            l = limitsOf(db);
-        sqlite3_close_v2(db);
-        return l;
-    }();
-    return limits;
-}
-
 }  // namespace
 
-std::unique_ptr<DbConnection> DbConnection::detachForKeeping() {
-    if (!db)
-        return nullptr;
-    bool keep = keepable && !exclusive && !route && transactionLevel == 0 && !transactionLostBy &&
-                sqlite3_get_autocommit(db);
-    // Every statement prepared on the connection is one of its kept ones, and idle: one still
-    // prepared elsewhere (a recordset left open) would reach whoever opens the file next.
-    qsizetype prepared = 0;
-    for (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr); stmt && keep; stmt = sqlite3_next_stmt(db, stmt))
-        keep = ++prepared <= statements.size() && !sqlite3_stmt_busy(stmt);
-    for (const CachedStatement* cached : std::as_const(statements))
-        keep = keep && !cached->busy;
-    // Nor may a file attached or a limit set on this connection.
-    keep = keep && !sqlite3_db_name(db, 2) && startingLimits().cacheSize != -1 && limitsOf(db) == startingLimits();
-    if (!keep) {
-        close();
-        return nullptr;
-    }
-    sqlite3_update_hook(db, nullptr, nullptr);
-    sqlite3_commit_hook(db, nullptr, nullptr);
-    sqlite3_rollback_hook(db, nullptr, nullptr);
-    sqlite3_set_authorizer(db, nullptr, nullptr);
-    auto kept = std::make_unique<DbConnection>();
-    kept->db = std::exchange(db, nullptr);
-    kept->canonical = canonical;
-    kept->keepable = true;
-    kept->statements = std::move(statements);
-    statements.clear();
-    forgetState();
-    return kept;
-}
-
-void DbConnection::resume(const QString& path) {
-    name = path;
-    watchChanges();
+void DbConnection::noteFileIdentity() {
+    identity = identityAt(name);
 }
 
 bool DbConnection::pathNamesItsFile() const {
+    // SQLite compares the open file's inode with the path's, but not the device: another stick
+    // at the same mount point may hold a file of the same inode number.
     int moved = 1;
-    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved;
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved &&
+           identity && identityAt(name) == identity;
 }
 
 sqlite3* DbConnection::handle() const {

@@ -21,6 +21,7 @@ struct sqlite3_value;
 namespace pel {
 
 class TextPool;
+struct DbConnection;
 
 // The fields of a table or of a query's result, with what the recordsets need to find and
 // write them. Shared by the recordsets of a table until its definition changes.
@@ -58,6 +59,20 @@ struct TableInfo {
     // none. A caller going through the fields in order passes the position after the last one it
     // found: when that field has the name, and no other field is spelt alike, it is the answer.
     int indexOf(const QString& fieldName, int likely = -1) const;
+    // The field at the position, refused as a recordset and a row write refuse it: ItemNotFound
+    // for no such position, ReadOnly for a column no write reaches (computed, or another table's).
+    const FieldDef& writableField(int index) const;
+};
+
+// Raises RecordDeleted when the update just run on the connection wrote no row: the row it was
+// to write is gone.
+void requireRowWritten(DbConnection& conn);
+
+// Which file a path named when it was opened: its device and inode.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
 
 struct DbConnection {
@@ -65,9 +80,9 @@ struct DbConnection {
     QString name;
     QString canonical;
     bool exclusive = false;
-    // Opened shared for reading and writing: its handle may be kept for the next opening when
-    // the database is closed (IdleConnections.h).
-    bool keepable = false;
+    // Opened read-only and bounded (ReadBounds.h): a file from elsewhere.
+    bool readOnly = false;
+    std::optional<FileIdentity> identity;
     int transactionLevel = 0;
     // Set when a statement failed and SQLite had ended the open transaction itself: the error
     // that ended it, raised by everything the nest still tries until its levels are rolled back.
@@ -86,15 +101,10 @@ struct DbConnection {
 
     ~DbConnection();
     void close();
-    // Closes this connection as close() does, but when it stands as a newly opened one would (no
-    // transaction, no statement but its idle kept ones, no file attached, no limit changed) hands
-    // its open handle and prepared statements to a new connection for the next opening of the
-    // file (IdleConnections.h), its hooks removed. Null (and the handle closed) otherwise.
-    std::unique_ptr<DbConnection> detachForKeeping();
-    // Takes up a connection kept so, opened as the path.
-    void resume(const QString& path);
+    // Takes note of the file the path names, once the connection has it open.
+    void noteFileIdentity();
     // Whether the path the file was opened by still names that file (not one put in its place
-    // since, nor none); SQLite compares the two.
+    // since, nor none, nor a file of another device at the same place).
     bool pathNamesItsFile() const;
     // Throws ObjectInvalid when the database was closed.
     sqlite3* handle() const;
@@ -241,6 +251,9 @@ QString qualifySharedNames(const QString& sql, const QString& schema, const QSet
 // are given, which is what coerceForField gives them; raises as it refuses them. False for every
 // other value (Null included), which only the conversion tells.
 bool storedAsGiven(const FieldDef& field, const QVariant& value);
+
+// The figure a value stands for in a numeric field; raises ConversionError for one that is none.
+double numberFor(const FieldDef& field, const QVariant& value);
 
 void bindValue(sqlite3_stmt* stmt, int position, const QVariant& value);
 // A column of the current row, typed by the field's type (None: by what the file holds).

@@ -1,7 +1,5 @@
 #include "core/platform/db/DbError.h"
 
-#include "core/platform/db/ReadBounds.h"
-
 #include <sqlite3.h>
 #include <utility>
 

@@ -24,6 +24,7 @@ constexpr long DiskFull = 3026;
 constexpr long ReadOnly = 3027;
 constexpr long DiskIo = 3043;
 constexpr long CannotOpen = 3049;  // not a database, or damaged
+constexpr long ReadStopped = 3059;  // a statement on a file opened read-only went past its bounds
 constexpr long UnknownColumn = 3061;
 constexpr long SyntaxError = 3075;
 constexpr long NoSuchTable = 3078;

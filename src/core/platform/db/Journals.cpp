@@ -1,5 +1,7 @@
 #include "core/platform/db/Journals.h"
 
+#include "core/platform/db/FileLayer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <list>
+#include <mutex>
 #include <sqlite3.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace pel {
 
@@ -26,12 +33,90 @@ bool isSuperJournalName(const QString& fileName) {
     return name.match(fileName).hasMatch();
 }
 
+// ---- Journals of a folder that has moved -------------------------------------------------------
+
+// Folders whose journals name super-journals where the folder was when they were written (as SQLite
+// spells the path), each with where the folder is now.
+struct MovedFolders {
+    std::mutex mutex;
+    std::vector<std::pair<QByteArray, QByteArray>> moves;  // then, now
+    std::list<QByteArray> names;  // every path handed to SQLite in place of another, for good
+};
+
+MovedFolders& movedFolders() {
+    static MovedFolders* folders = new MovedFolders;  // a connection may use it as the program ends
+    return *folders;
+}
+
+bool fileExists(const QByteArray& path) {
+    return ::access(path.constData(), F_OK) == 0;
+}
+
+// The file a path names where its folder is now: a path in a folder that has moved, of a file that
+// is no longer there but stands under its own name in the folder's present place; else the path.
+const char* whereNow(const char* name) {
+    if (!name)
+        return name;
+    const QByteArray path(name);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return name;
+    const QByteArray folder = path.left(slash);
+    MovedFolders& m = movedFolders();
+    std::lock_guard lock(m.mutex);
+    for (const auto& [then, now] : m.moves) {
+        if (folder != then)
+            continue;
+        const QByteArray there = now + path.mid(slash);
+        if (!fileExists(path) && fileExists(there)) {
+            const auto kept = std::find(m.names.begin(), m.names.end(), there);
+            return (kept != m.names.end() ? *kept : m.names.emplace_back(there)).constData();
+        }
+    }
+    return name;
+}
+
+LayerBelow g_movedBelow;
+
+int movedOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
+    // Only a super-journal and the journals it lists are opened by the paths a journal recorded; a
+    // database and its own journal are opened where they are.
+    if (flags & SQLITE_OPEN_SUPER_JOURNAL)
+        name = whereNow(name);
+    return lower->xOpen(lower, name, f, flags, outFlags);
+}
+int movedAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+    sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
+    return lower->xAccess(lower, whereNow(name), flags, out);
+}
+int movedDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
+    return lower->xDelete(lower, whereNow(name), syncDir);
+}
+
+constexpr const char* kMovedLayerName = "pel-moved-journals";
+
+const char* movedFolderLayerName() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        g_movedBelow.below = sqlite3_vfs_find(nullptr);
+        static sqlite3_vfs layer{};
+        passThroughFileSystem(layer, kMovedLayerName, &g_movedBelow, 0);
+        layer.xOpen = movedOpen;
+        layer.xAccess = movedAccess;
+        layer.xDelete = movedDelete;
+        sqlite3_vfs_register(&layer, 0);
+    });
+    return kMovedLayerName;
+}
+
 // Opens the database and reads its schema: SQLite plays back a journal a dead writer left (and
 // leaves alone one whose writer still holds the file, or a file that is no database).
 void playBackJournal(const QString& databasePath) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-        SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE,
+                        journalFileSystemFor(databasePath)) == SQLITE_OK)
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
@@ -50,39 +135,45 @@ bool listedJournals(const QString& superJournal, QStringList& journals) {
     return true;
 }
 
-// Whether the journal would be played back and names the super-journal (by its file name) at its
-// end, as SQLite writes it there: the name, its length, a checksum and the journal's magic. A
+// The super-journal a journal names at its end, as SQLite writes it there (the name, its length, a
+// checksum and the journal's magic), when the journal would be played back; empty otherwise. A
 // journal whose header is still zero is never played back, whatever it names.
-bool playableAndNames(const QString& journal, const QString& superJournalName) {
+QByteArray superJournalNamed(const QString& journal) {
     static const QByteArray kMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
-        return false;
+        return {};
     const QByteArray head = file.read(1);
     if (head.isEmpty() || head.at(0) == '\0')
-        return false;
+        return {};
     const qint64 size = file.size();
     if (!file.seek(size - 16))
-        return false;
+        return {};
     const QByteArray tail = file.read(16);
     if (tail.size() != 16 || tail.mid(8) != kMagic)
-        return false;
+        return {};
     const quint32 length = qFromBigEndian<quint32>(tail.constData());
     if (length == 0 || length > 65536 || qint64(length) > size - 16 || !file.seek(size - 16 - length))
-        return false;
+        return {};
     const QByteArray name = file.read(length);
     quint32 checksum = qFromBigEndian<quint32>(tail.constData() + 4);
     for (const char c : name)
         checksum -= quint32(qint32(static_cast<signed char>(c)));
-    return checksum == 0 && QFileInfo(QFile::decodeName(name)).fileName() == superJournalName;
+    return checksum == 0 && !name.contains('\0') ? name : QByteArray();
+}
+
+// Whether the journal would be played back and names the super-journal (by its file name).
+bool playableAndNames(const QString& journal, const QString& superJournalName) {
+    const QByteArray named = superJournalNamed(journal);
+    return !named.isEmpty() && QFileInfo(QFile::decodeName(named)).fileName() == superJournalName;
 }
 
 // Whether a connection holds the database for writing now (its write may be committing).
 bool beingWritten(const QString& databasePath) {
     sqlite3* db = nullptr;
     bool busy = false;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-        SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE,
+                        journalFileSystemFor(databasePath)) == SQLITE_OK) {
         const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
         if (rc == SQLITE_OK)
@@ -93,6 +184,29 @@ bool beingWritten(const QString& databasePath) {
 }
 
 }  // namespace
+
+const char* journalFileSystemFor(const QString& databasePath) {
+    const QByteArray named = superJournalNamed(databasePath + kJournalSuffix);
+    if (named.isEmpty() || fileExists(named))
+        return nullptr;
+    const QFileInfo database(databasePath);
+    const QString superJournal = QFile::decodeName(named);
+    const QString here = database.absolutePath();
+    if (!QFileInfo::exists(here + QLatin1Char('/') + QFileInfo(superJournal).fileName()))
+        return nullptr;
+    const QByteArray then = named.left(named.lastIndexOf('/'));
+    const QByteArray now = QFile::encodeName(here);
+    if (then.isEmpty() || then == now)
+        return nullptr;
+    MovedFolders& m = movedFolders();
+    {
+        std::lock_guard lock(m.mutex);
+        const std::pair<QByteArray, QByteArray> move(then, now);
+        if (std::find(m.moves.begin(), m.moves.end(), move) == m.moves.end())
+            m.moves.push_back(move);
+    }
+    return movedFolderLayerName();
+}
 
 bool isJournalFileName(const QString& fileName) {
     return isRollbackJournalName(fileName) || isSuperJournalName(fileName);
@@ -125,6 +239,12 @@ void settleJournals(const QString& folder) {
         if (!listedJournals(superJournal, journals))
             journals = standing;
         const QString name = QFileInfo(superJournal).fileName();
+        // A journal listed where the folder was before it moved stands here under its own name.
+        for (QString& journal : journals) {
+            const QString here = QDir(folder).filePath(QFileInfo(journal).fileName());
+            if (!QFileInfo::exists(journal) && QFileInfo::exists(here))
+                journal = here;
+        }
         const bool needed = std::any_of(journals.cbegin(), journals.cend(), [&](const QString& journal) {
             return QFileInfo::exists(journal) &&
                    (playableAndNames(journal, name) || beingWritten(journal.chopped(kJournalSuffix.size())));
@@ -132,6 +252,18 @@ void settleJournals(const QString& folder) {
         if (!needed)
             QFile::remove(superJournal);
     }
+}
+
+void settleJournalsBeneath(const QString& folder) {
+    settleJournals(folder);
+    for (const QFileInfo& sub :
+         QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        settleJournalsBeneath(sub.filePath());
+}
+
+bool removeStaleJournal(const QString& databasePath) {
+    const QString journal = databasePath + kJournalSuffix;
+    return !QFile::exists(journal) || QFile::remove(journal);
 }
 
 }  // namespace pel

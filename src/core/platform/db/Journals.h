@@ -12,6 +12,14 @@ namespace pel {
 //
 // A kill while a write across files commits may leave a super-journal that no journal needs any
 // more; nothing in SQLite removes it. settleJournals does, when a folder is opened.
+//
+// A journal names its super-journal by the full path the folder had when the write ran. SQLite
+// takes a journal whose super-journal is missing for one whose write was committed, and deletes it
+// without playing it back; so once the folder is renamed, moved or opened at another path (a stick
+// on another machine), each half of a pair cut off mid-commit would stand as the kill left it.
+// journalFileSystemFor tells the connection to open such a database on instead: one that finds the
+// super-journal, and the journals it lists, under their own names where the folder is now, so
+// that the pair is rolled back whole whichever file is opened first.
 
 // True for the name of a rollback journal or a super-journal, spelt as SQLite spells them.
 bool isJournalFileName(const QString& fileName);
@@ -25,5 +33,19 @@ bool isJournalFileName(const QString& fileName);
 // its list was whole counts every journal of the folder as its own. A journal never played back
 // (its header still zero) stays: SQLite leaves it, and it does no harm. Never raises.
 void settleJournals(const QString& folder);
+// The same for the folder and every folder beneath it (links are not followed): before the folder
+// is renamed, moved, deleted, copied or packed, so that what it holds is settled where its
+// journals say it is.
+void settleJournalsBeneath(const QString& folder);
+
+// The file system (sqlite3_open_v2's zVfs) a connection that may play back the database's journal
+// is to be opened on: null for SQLite's own, unless the journal names a super-journal that is
+// missing at its recorded path but stands under its own name in the database's folder.
+const char* journalFileSystemFor(const QString& databasePath);
+
+// A database file replaced by a copy must not meet the rollback journal its predecessor left
+// behind after an interrupted write: the next open would play the old pages back into the new
+// file. Removes that journal; true when none is left. Only for a file no connection has open.
+bool removeStaleJournal(const QString& databasePath);
 
 }  // namespace pel

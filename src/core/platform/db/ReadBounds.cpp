@@ -134,6 +134,10 @@ void dropWatch(void* context) {
 
 }  // namespace
 
+DatabasePtr openReadOnly(const QString& path) {
+    return Database::open(path, Database::Access::ReadOnly);
+}
+
 ReadBounds readBounds() {
     return currentBounds();
 }

@@ -9,11 +9,6 @@ struct sqlite3;
 
 namespace pel {
 
-namespace dberr {
-// A statement on a file opened read-only went past its bounds.
-constexpr long ReadStopped = 3059;
-}  // namespace dberr
-
 // Opens a database file from elsewhere read-only: it is never written (not even to roll back a
 // journal another program left), and its statements are bounded. Fails as Database::open fails.
 DatabasePtr openReadOnly(const QString& path);

@@ -330,9 +330,7 @@ const FieldDef& Recordset::writableField(int index) {
         throwDbError(dberr::ItemNotFound, QString::number(index));
     if (m_editMode == EditMode::None)
         throwDbError(dberr::UpdateWithoutEdit);
-    if (m_info->writeNames[size_t(index)].isEmpty())
-        throwDbError(dberr::ReadOnly);  // a computed column, or one of another table
-    return m_info->fields[size_t(index)];
+    return m_info->writableField(index);
 }
 
 void Recordset::setValue(int index, const QVariant& v) {
@@ -413,8 +411,7 @@ void Recordset::update() {
         const QVariant rowKey(key);
         StatementUse q(c, sql, m_buffer, mask, &rowKey);
         q.step();
-        if (sqlite3_changes(c.activeHandle()) == 0)
-            throwDbError(dberr::RecordDeleted);
+        requireRowWritten(c);
     }
     if (m_info->keyField >= 0 && assigned(size_t(m_info->keyField)))
         key = m_buffer[size_t(m_info->keyField)].toLongLong();

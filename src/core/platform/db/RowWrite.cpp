@@ -4,7 +4,6 @@
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
 
-#include <sqlite3.h>
 
 namespace pel {
 
@@ -37,9 +36,7 @@ bool RowWrite::keyedOnRowid() const {
 }
 
 void RowWrite::setValue(int field, const QVariant& value) {
-    if (field < 0 || size_t(field) >= m_info->fields.size())
-        throwDbError(dberr::ItemNotFound, QString::number(field));
-    const FieldDef& f = m_info->fields[size_t(field)];
+    const FieldDef& f = m_info->writableField(field);
     QVariant& slot = m_values[size_t(field)];
     // Most values are of their field's own type: taken over as they are, without a copy made
     // to be moved.
@@ -55,7 +52,7 @@ void RowWrite::insert() {
     q.step();
 }
 
-int RowWrite::updateByKey(qint64 key) {
+void RowWrite::updateByKey(qint64 key) {
     if (!keyedOnRowid())
         throwDbError(dberr::ReadOnly);
     if (!m_assigned.contains('1'))
@@ -63,7 +60,7 @@ int RowWrite::updateByKey(qint64 key) {
     const QVariant rowKey(key);
     StatementUse q(*m_conn, m_info->updateStatement(m_assigned, true), m_values, m_assigned, &rowKey);
     q.step();
-    return sqlite3_changes(m_conn->activeHandle());
+    requireRowWritten(*m_conn);
 }
 
 }  // namespace pel

@@ -16,7 +16,8 @@ struct TableInfo;
 // needs neither the row read first nor a cursor. Fields are assigned by position, each value
 // converted and checked as Recordset::setValue converts it (raising what it raises), and the row
 // is added or written over by the very statements a table or dynaset recordset runs for the same
-// fields. Fields not assigned keep the table's defaults (a new row) or their values.
+// fields. Fields not assigned keep the table's defaults (a new row) or their values. A field no
+// write reaches is refused as a recordset refuses it.
 class RowWrite {
 public:
     // A row of the table, no field assigned; raises NoSuchTable.
@@ -37,9 +38,10 @@ public:
 
     // Adds the row.
     void insert();
-    // Writes the assigned fields over the row whose F_CODE is key (keyedOnRowid tables only);
-    // answers the rows written, 0 when none has the key. At least one field must be assigned.
-    int updateByKey(qint64 key);
+    // Writes the assigned fields over the row whose F_CODE is key (keyedOnRowid tables only); raises
+    // RecordDeleted when no row has the key, as a recordset's update of a row gone does. At least
+    // one field must be assigned.
+    void updateByKey(qint64 key);
 
 private:
     std::shared_ptr<DbConnection> m_conn;

@@ -4,7 +4,9 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/FieldHolds.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/RowWrite.h"
 #include "support/DbFixtures.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -14,6 +16,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pel;
 
@@ -576,19 +581,101 @@ TEST_F(DatabaseTest, OpenTellsMissingForeignAndClosedApart) {
     EXPECT_DB_ERROR(db->execute(QStringLiteral("DELETE FROM T_CASE")), dberr::ObjectInvalid);
 }
 
-// A file closed and opened again may be opened on the connection kept since its close; it reads
-// what the file holds now, whatever happened to it meanwhile.
+// A row written without a recordset is refused as a recordset refuses it: each value, and an
+// update of a row that is gone.
+TEST_F(DatabaseTest, ARowWriteRefusesWhatARecordsetRefuses) {
+    insert(1, QStringLiteral("one"));
+    const auto errorOf = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const VbError& e) {
+            return e.number();
+        }
+        return 0L;
+    };
+    struct Case {
+        int field;
+        QVariant value;
+    };
+    const Case cases[] = {{1, QString(11, QLatin1Char('x'))}, {2, QStringLiteral("abc")}, {3, 300},
+                          {2, 40000},  {-1, 1},       {7, 1}, {1, QStringLiteral("ok")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
+        rs->edit();
+        const long byRecordset = errorOf([&] { rs->setValue(c.field, c.value); });
+        RowWrite row(*db, QStringLiteral("T_CASE"));
+        EXPECT_EQ(errorOf([&] { row.setValue(c.field, c.value); }), byRecordset);
+    }
+    // The row gone since it was read.
+    RecordsetPtr rs = db->openDynaset(QStringLiteral("SELECT * FROM T_CASE"));
+    rs->edit();
+    rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("two"));
+    db->execute(QStringLiteral("DELETE FROM T_CASE"));
+    EXPECT_DB_ERROR(rs->update(), dberr::RecordDeleted);
+    RowWrite row(*db, QStringLiteral("T_CASE"));
+    ASSERT_TRUE(row.keyedOnRowid());
+    row.setValue(row.fieldIndex(QStringLiteral("F_NAME")), QStringLiteral("two"));
+    EXPECT_DB_ERROR(row.updateByKey(1), dberr::RecordDeleted);
+}
+
+// Another copy of the program: one committing a write holds the file for a moment, and an opening
+// meanwhile waits for it; one holding the file exclusively shuts every opening out.
+TEST_F(DatabaseTest, AnOpeningWaitsForAnotherProgramsCommitButNotForAFileHeldExclusively) {
+    insert(1, QStringLiteral("one"));
+    db->close();
+    // The child takes the file as told and says so on the pipe, then lets go of it after holdMs.
+    const auto holdInChild = [&](const char* sql, int holdMs) {
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            sqlite3* other = nullptr;
+            if (sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+                sqlite3_exec(other, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+                _exit(2);
+            if (write(ready[1], "x", 1) != 1)
+                _exit(3);
+            usleep(useconds_t(holdMs) * 1000);
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(other);
+            _exit(0);
+        }
+        close(ready[1]);
+        char c = 0;
+        EXPECT_EQ(read(ready[0], &c, 1), 1) << "the other program took the file";
+        close(ready[0]);
+        return child;
+    };
+    const auto finished = [](pid_t child) {
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+
+    // A write being committed: its exclusive lock, held for less than the wait.
+    pid_t child = holdInChild("BEGIN EXCLUSIVE; UPDATE T_CASE SET F_NAME = 'two'", 300);
+    db = Database::open(path);
+    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE")), QStringList{QStringLiteral("two")});
+    db->close();
+    EXPECT_TRUE(finished(child));
+
+    // The file held exclusively for longer than any commit takes.
+    child = holdInChild("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT; SELECT 1 FROM T_CASE", 60000);
+    EXPECT_DB_ERROR(Database::open(path), dberr::OpenedExclusively);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    db = Database::open(path);
+    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE")), QStringList{QStringLiteral("two")});
+}
+
+// A closed database leaves nothing of its file open: the file can be removed (its space freed) or
+// replaced, and the next opening reads what the file holds then, whatever happened to it meanwhile.
 class ReopenTest : public DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         insert(1, QStringLiteral("one"));
-        db.reset();  // a created file's connection is not kept
-        db = Database::open(path);
-    }
-    static sqlite3* handleOf(const DatabasePtr& d) { return d->connection()->db; }
-    // Closes the file and opens it again: on the connection kept since, when it was.
-    void reopen() {
         db->close();
         db = Database::open(path);
     }
@@ -601,8 +688,8 @@ protected:
         sqlite3_free(err);
         sqlite3_close_v2(other);
     }
-    // Another database with the table's rows named so, put in the file's place as a copy is.
-    void replaceWith(const QString& name) {
+    // The bytes of another database whose table's row is named so.
+    QByteArray otherDatabase(const QString& name) {
         const QString other = dir.filePath(QStringLiteral("Other.MDB"));
         QFile::remove(other);
         {
@@ -611,23 +698,31 @@ protected:
                                                       FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 10)});
             o->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NAME) VALUES (1, ?)"), {name});
         }
-        QFile in(other);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        return test::readFile(other);
+    }
+    // Another database put in the file's place as a copy is: written to a new file renamed over it.
+    void replaceWith(const QString& name) {
         QSaveFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(in.readAll());
+        out.write(otherDatabase(name));
         ASSERT_TRUE(out.commit());
     }
 };
 
-TEST_F(ReopenTest, ReadsWhatTheFileHoldsNowWhateverHappenedSinceItsClose) {
-    sqlite3* first = handleOf(db);
-    reopen();
-    EXPECT_EQ(handleOf(db), first) << "the connection kept since the close";
+TEST_F(ReopenTest, AClosedDatabaseHoldsNoFileOpen) {
     EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE")), QStringList{QStringLiteral("one")});
+    RecordsetPtr rows = db->openTable(QStringLiteral("T_CASE"));
+    EXPECT_FALSE(test::filesHeldOpenUnder(dir.path()).isEmpty()) << "the check sees an open file";
+    db->close();
+    EXPECT_EQ(test::filesHeldOpenUnder(dir.path()), QStringList());
+    EXPECT_DB_ERROR(rows->eof(), dberr::ObjectInvalid);
+    // Removed, it is gone for good: nothing of this process keeps its pages.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(test::filesHeldOpenUnder(dir.path()), QStringList());
+}
 
-    // Rows and table definitions another program writes meanwhile, read again by the very
-    // statements asked for before.
+TEST_F(ReopenTest, ReadsWhatTheFileHoldsNowWhateverHappenedSinceItsClose) {
+    // Rows and table definitions another program writes meanwhile.
     const QString all = QStringLiteral("SELECT * FROM T_CASE ORDER BY F_CODE");
     EXPECT_FALSE(db->openSnapshot(all)->hasField(QStringLiteral("F_MORE")));
     EXPECT_EQ(db->fields(QStringLiteral("T_CASE")).size(), 7);
@@ -635,7 +730,6 @@ TEST_F(ReopenTest, ReadsWhatTheFileHoldsNowWhateverHappenedSinceItsClose) {
     elsewhere("INSERT INTO T_CASE (F_CODE, F_NAME) VALUES (2, 'two');"
               "ALTER TABLE T_CASE ADD COLUMN F_MORE INTEGER DEFAULT 5; CREATE TABLE T_NEW (F_CODE INTEGER)");
     db = Database::open(path);
-    EXPECT_EQ(handleOf(db), first);
     RecordsetPtr rows = db->openSnapshot(all);
     ASSERT_EQ(rows->recordCount(), 2);
     EXPECT_EQ(rows->value(QStringLiteral("F_MORE")), QVariant(5));
@@ -664,35 +758,32 @@ TEST_F(ReopenTest, ReadsWhatTheFileHoldsNowWhateverHappenedSinceItsClose) {
     EXPECT_DB_ERROR(Database::open(path), dberr::UnrecognisedFormat);
 }
 
-TEST_F(ReopenTest, AConnectionLeftOtherThanOpenedIsNotKept) {
-    const QString note(20000, QLatin1Char('x'));
-    // A limit set on the connection (a full disk as the tests make one) ends with it.
-    reopen();
-    const qint64 pages = db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-    db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
-    EXPECT_DB_ERROR(db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NOTE) VALUES (2, ?)"), {note}),
-                    dberr::DiskFull);
-    reopen();
-    db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NOTE) VALUES (2, ?)"), {note});
-
-    // An open transaction is undone as the file closes.
-    db->beginTrans();
-    insert(3, QStringLiteral("three"));
-    reopen();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CASE")), QVariant(2));
-
-    // A table recordset still open fails once its file is closed.
-    RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
-    reopen();
-    EXPECT_DB_ERROR(rs->eof(), dberr::ObjectInvalid);
-
-    // Exclusive use still shuts out every other opening.
+// A copy written over the file where it stands (as cp or a copy onto a network share writes it)
+// whose header counts happen to equal the old file's: SQLite could not tell the two apart by the
+// header, so only a connection opened anew reads the new file's pages, and a write then keeps
+// them.
+TEST_F(ReopenTest, AFileOverwrittenInPlaceWithTheSameHeaderCountsIsReadAsItNowIs) {
+    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE")), QStringList{QStringLiteral("one")});
     db->close();
-    DatabasePtr exclusive = Database::open(path, Database::Access::Exclusive);
-    EXPECT_DB_ERROR(Database::open(path), dberr::OpenedExclusively);
-    exclusive->close();
+    const QByteArray before = test::readFile(path);
+    QByteArray copy = otherDatabase(QStringLiteral("copied"));
+    ASSERT_GE(copy.size(), 40);
+    // The change counter, the page count and the free list, bytes 24 to 39 of the header.
+    copy.replace(24, 16, before.mid(24, 16));
+    copy.resize(before.size());
+    {
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadWrite));
+        in.write(copy);
+    }
     db = Database::open(path);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CASE")), QVariant(2));
+    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE")), QStringList{QStringLiteral("copied")});
+    db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NAME) VALUES (2, 'two')"));
+    db->close();
+    db = Database::open(path);
+    EXPECT_EQ(names(QStringLiteral("SELECT F_NAME FROM T_CASE ORDER BY F_CODE")),
+              (QStringList{QStringLiteral("copied"), QStringLiteral("two")}));
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
 }
 
 // A mark of the file stands while nothing but reading happened: every write of any connection,

@@ -67,6 +67,68 @@ TEST(Journals, SettlingAFolderLeavesNoJournalAndThePairWhole) {
     EXPECT_GT(superJournalsLeft, 0) << "no kill left a super-journal to settle";
 }
 
+// The same kills, then the folder renamed before anything opens it again (the hub renames a parent
+// folder, the folder goes to the trash and back, a stick is read on another machine): the journals
+// name their super-journal where the folder was. Whichever file is opened first, through the
+// layer or by settling the folder, finds the pair rolled back whole.
+TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolderMoved) {
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString moved = dir.filePath(QStringLiteral("moved"));
+    test::makeCasePair(original);
+    const QString osmira = moved + QStringLiteral("/Osmira.MDB");
+    const QString hikaku = moved + QStringLiteral("/Hikaku.MDB");
+    const auto rowOf = [](const QString& file, const char* table) {
+        DatabasePtr db = Database::open(file);
+        return db->scalar(QStringLiteral("SELECT F_NAME FROM %1").arg(QLatin1String(table))).toString();
+    };
+    int superJournalsMoved = 0;
+    bool finished = false;
+    for (long n = 1; !finished; ++n) {
+        ASSERT_LT(n, 500) << "the write never finished";
+        // Three ways in: the case file first, the comparables file first, the folder settled.
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(QStringLiteral("killed at operation %1, opened by way %2").arg(n).arg(way).toStdString());
+            QDir(work).removeRecursively();
+            QDir(moved).removeRecursively();
+            QDir().mkpath(work);
+            for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
+                ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
+            const bool killed = test::writeCasePairKilledAt(work, n);
+            if (way == 0 && !journalsIn(work).filter(QStringLiteral("-mj")).isEmpty())
+                ++superJournalsMoved;
+            ASSERT_TRUE(QDir().rename(work, moved));
+            QString first, second;
+            if (way == 0) {
+                first = rowOf(osmira, "T_RUIJI");
+                second = rowOf(hikaku, "T_KOUJI");
+            } else if (way == 1) {
+                second = rowOf(hikaku, "T_KOUJI");
+                first = rowOf(osmira, "T_RUIJI");
+            } else {
+                settleJournals(moved);
+                first = rowOf(osmira, "T_RUIJI");
+                second = rowOf(hikaku, "T_KOUJI");
+            }
+            EXPECT_EQ(first, second);
+            EXPECT_TRUE(first == QLatin1String("old") || first == QLatin1String("new")) << first.toStdString();
+            if (!killed)
+                EXPECT_EQ(first, QStringLiteral("new"));
+            // Nothing is left to play back, and no super-journal once both are whole.
+            settleJournals(moved);
+            for (const QString& name : journalsIn(moved)) {
+                EXPECT_FALSE(name.contains(QLatin1String("-mj"))) << name.toStdString();
+                const QByteArray head = test::readFile(moved + QLatin1Char('/') + name).left(1);
+                EXPECT_TRUE(head.isEmpty() || head.at(0) == '\0') << name.toStdString();
+            }
+            EXPECT_EQ(test::casePairState(moved), first);
+            finished = !killed;
+        }
+    }
+    EXPECT_GT(superJournalsMoved, 0) << "no kill left a super-journal to move";
+}
+
 // A write in progress in another connection is left alone: its journal and the super-journal
 // that names it stay, and the write still commits.
 TEST(Journals, AWriteInProgressKeepsItsJournals) {
