@@ -25,6 +25,8 @@ QList<ZanchiPanel> buildPanels() {
     const ZanchiItem yen = t("円/㎡");
     const ZanchiItem cut = t("(円未満切捨て)");
     const ZanchiItem cut100 = t("(百円未満切捨て)");
+    using Calc = ClsTOMZanchi::CalcSheet;
+    const auto title = [](Calc sheet) { return ClsTOMZanchi::SheetTitle(sheet); };
     QList<ZanchiPanel> panels;
     panels << ZanchiPanel{QStringLiteral("PanHeader"),
                           {QStringLiteral("対象土地   (画地)    の表示")},
@@ -46,7 +48,7 @@ QList<ZanchiPanel> buildPanels() {
                           }};
     panels << ZanchiPanel{
         QStringLiteral("PanSheet_0"),
-        {QStringLiteral("様式第10号－２－１"), QStringLiteral("（借地権等の権利のない残地）")},
+        {title(Calc::NoLeasehold), QStringLiteral("（借地権等の権利のない残地）")},
         {
             {t("用途的分類"), f("F_CHIIKI_KBN"), f("F_YOUTO_NAME")},
             {t("標準地価格"), f("F_HYOJUNCHI_KAKAKU"), yen, t("×  取得に係る画地の格差率"), f("F_KAKUCHI_KAKUSA"),
@@ -71,7 +73,7 @@ QList<ZanchiPanel> buildPanels() {
         }};
     panels << ZanchiPanel{
         QStringLiteral("PanSheet_1"),
-        {QStringLiteral("様式第10号－２－２"), QStringLiteral("（借地権が設定されている残地）"),
+        {title(Calc::Leasehold), QStringLiteral("（借地権が設定されている残地）"),
          QStringLiteral("様式第10-2-3以外の場合")},
         {
             {t("① 取得に係る画地の評価格"), f("F_HYOJUNCHI_KAKAKU"), t("×"), f("F_KAKUCHI_KAKUSA"), t("/100 ＝"),
@@ -97,7 +99,7 @@ QList<ZanchiPanel> buildPanels() {
         }};
     panels << ZanchiPanel{
         QStringLiteral("PanSheet_2"),
-        {QStringLiteral("様式第10号－２－３"), QStringLiteral("（借地権が設定されている残地）"),
+        {title(Calc::LeaseholdNoRelocation), QStringLiteral("（借地権が設定されている残地）"),
          QStringLiteral("残地が通常妥当と認められる移転先とならない場合")},
         {
             {t("① 取得に係る画地の評価格"), f("F_HYOJUNCHI_KAKAKU"), t("×"), f("F_KAKUCHI_KAKUSA"), t("/100 ＝"),

@@ -394,7 +394,9 @@ private:
     // Form 10-1 of the area: its remaining parcels whose compensation record loads, 14 a page, the
     // pages named by the area's suffix and, from the second, "(i)" before it; a page is added with
     // its first row. A row's compensation and its figure per m² are those of the parcel's sheet
-    // (ClsTOMZanchi::Compensation).
+    // (ClsTOMZanchi::Compensation). A parcel on form 10-2-1 shows the acquired parcel's price and
+    // the remaining land's sale price, whose difference is its figure per m²; one on a leasehold
+    // sheet (10-2-2, 10-2-3) shows no prices but, over both places, the sheet its figures come from.
     void PrintZanchiIchiran(ClsTOMJyokyo& obTFmt, qint32 ePrintMode);
     // Row n of form 10-1 on the current page; errors reach the caller.
     void PrintZanchiIchiranRow(ClsTOMZanchi& obTFmt, qint32 n, qint32 ePrintMode);

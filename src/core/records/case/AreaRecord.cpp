@@ -255,6 +255,16 @@ std::optional<AdoptedComparable> adoptedBy(const TableRecord& record, const Case
     return AdoptedComparable{slot.kind, number1, 0, number(record, slot.number2), date};
 }
 
+double caseCircumstancesFactor(const TableRecord& comparable) {
+    return hundredWhenZero(CDbl(comparable.COLDATA(QStringLiteral("F_JIREI_JIJYO_HOSEI"))));
+}
+
+double caseBuiltOnFactor(const TableRecord& comparable) {
+    if (CDbl(comparable.COLDATA(QStringLiteral("F_JIREI_TATE_KBN"))) == 1.0)
+        return 100.0;
+    return hundredWhenZero(CDbl(comparable.COLDATA(QStringLiteral("F_JIREI_TATE_HOSEI"))));
+}
+
 bool slotIsEmpty(const TableRecord& record, const CaseSlot& slot) {
     return slotHasNoNumber(record, slot) && text(record.COLDATA(QLatin1String(slot.date))).isEmpty();
 }
@@ -362,10 +372,8 @@ void AreaRecord::priceSlot(int k) {
         v = v * r / 100.0;
         v = v * t / 100.0;
     } else {
-        const double j = hundredWhenZero(CDbl(comparable->COLDATA(QStringLiteral("F_JIREI_JIJYO_HOSEI"))));
-        const double b = CDbl(comparable->COLDATA(QStringLiteral("F_JIREI_TATE_KBN"))) == 1.0
-                             ? 100.0
-                             : hundredWhenZero(CDbl(comparable->COLDATA(QStringLiteral("F_JIREI_TATE_HOSEI"))));
+        const double j = caseCircumstancesFactor(*comparable);
+        const double b = caseBuiltOnFactor(*comparable);
         const double r = m_regionalOnCases ? 100.0 + CDbl(COLDATA(m_regionalColumn)) : 100.0;
         v = CDbl(comparable->COLDATA(QStringLiteral("F_JIREI_KAKAKU")));
         v = v / j * 100.0;

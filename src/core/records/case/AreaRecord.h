@@ -66,6 +66,13 @@ struct AdoptedComparable {
 // its date (a date alone names no comparable).
 std::optional<AdoptedComparable> adoptedBy(const TableRecord& record, const CaseSlot& slot);
 
+// The 100-based factors a transaction or income case's price is divided by when its slot prices
+// it (each on the 100 scale: the price × 100 ÷ the factor): its circumstances correction
+// F_JIREI_JIJYO_HOSEI, and its built-on reduction, 100 when F_JIREI_TATE_KBN is 1 (struck out),
+// else F_JIREI_TATE_HOSEI. A factor of 0 is one not entered and counts as 100.
+double caseCircumstancesFactor(const TableRecord& comparable);
+double caseBuiltOnFactor(const TableRecord& comparable);
+
 // An area record: the neighbourhood area (ClsTOMJyokyo) or a similar area (ClsTOMRuiji). Both
 // keep the standardised prices of their twelve comparables up to date inside the record.
 //
@@ -83,11 +90,11 @@ std::optional<AdoptedComparable> adoptedBy(const TableRecord& record, const Case
 //   cases:   v = P; v = v ÷ J × 100; v = v × T ÷ 100; v = v ÷ B × 100;
 //            v = v ÷ D × 100 (0 when D = 0); v = v × R ÷ 100
 // with P the comparable's price (F_KOUKI_KAKAKU of a point, F_JIREI_KAKAKU of a case), D = 100 +
-// the slot's differential, R = 100 + F_CHIIKI_SHUSEI_KAKUSA, T the slot's rate, J the case's
-// circumstances correction F_JIREI_JIJYO_HOSEI, B its built-on reduction (100 when
-// F_JIREI_TATE_KBN is 1, else F_JIREI_TATE_HOSEI). T, J and B count as 100 when they are 0; D and
-// R do not (a differential of −100 prices at 0). Points always take R; cases take it only in a
-// similar-area record (the neighbourhood area's own cases are not corrected regionally).
+// the slot's differential, R = 100 + F_CHIIKI_SHUSEI_KAKUSA, T the slot's rate, J and B the case's
+// circumstances correction and built-on reduction (caseCircumstancesFactor, caseBuiltOnFactor).
+// T, J and B count as 100 when they are 0; D and R do not (a differential of −100 prices at 0).
+// Points always take R; cases take it only in a similar-area record (the neighbourhood area's own
+// cases are not corrected regionally).
 //
 // The comparable of each slot is cached: while the slot's identity equals the cached one's (a
 // Null operand counts as equal) and the cache holds a row, no database read happens. Otherwise the

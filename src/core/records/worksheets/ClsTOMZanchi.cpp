@@ -171,6 +171,15 @@ ClsTOMZanchi::CalcSheet ClsTOMZanchi::SheetOf(const QVariant& vShakutiKbn) {
     return kbn == 1 ? CalcSheet::Leasehold : kbn == 2 ? CalcSheet::LeaseholdNoRelocation : CalcSheet::NoLeasehold;
 }
 
+QString ClsTOMZanchi::SheetTitle(CalcSheet eSheet) {
+    switch (eSheet) {
+    case CalcSheet::Leasehold: return QStringLiteral("様式第10号－２－２");
+    case CalcSheet::LeaseholdNoRelocation: return QStringLiteral("様式第10号－２－３");
+    case CalcSheet::NoLeasehold: break;
+    }
+    return QStringLiteral("様式第10号－２－１");
+}
+
 namespace {
 
 // The sum of the columns the sheet adds, by sheet in the order of CalcSheet; Null reads as 0.
@@ -230,12 +239,14 @@ const RuleTable<ClsTOMZanchi>& ClsTOMZanchi::rules() {
         r.push_back(result(
             QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"),
             [keep](const Zanchi& z) { return z.num(QStringLiteral("F_ZANCHI_KAKAKU")) * keep(z); }, kHundredths));
-        // With nothing left of the remaining land's price there is nothing to compensate.
+        // A remaining land without a price (none worked out yet) has nothing to compensate; one
+        // whose sale loses all of it (a loss of 100 %) is compensated with the whole price of the
+        // acquired parcel.
         r.push_back(result(
             QStringLiteral("F_HOSHOGAKU_TANKA"),
             [keep](const Zanchi& z) {
-                const double sold = z.num(QStringLiteral("F_ZANCHI_KAKAKU")) * keep(z);
-                return sold != 0 ? z.num(QStringLiteral("F_KAKUCHI_KAKAKU")) - sold : 0.0;
+                const double zanchi = z.num(QStringLiteral("F_ZANCHI_KAKAKU"));
+                return zanchi != 0 ? z.num(QStringLiteral("F_KAKUCHI_KAKAKU")) - zanchi * keep(z) : 0.0;
             },
             kFourDecimals));
         r.push_back(result(

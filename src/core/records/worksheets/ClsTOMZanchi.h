@@ -20,11 +20,13 @@ namespace pel {
 // column's (Empty equals 0 and the empty text; Null on either side counts as no change) runs one
 // pass over every result, in this order: the remaining land's total rate F_ZANCHI_HOSEI_T, the
 // sale-loss rate F_BAIKYAKU_HOSEI from the rate database (kind 1, 0 without one), the prices of the
-// acquired parcel and of the remaining land, the sale price, the compensation per m² and in all,
-// then forms 10-2-2 and 10-2-3. Each result is stored and then announced by ChangeData, once per
-// pass. A rate of 0 counts as 100 where a price is worked out from the standard land's; the roundings
-// are RoundCurrency's cut to the yen, MarumeKakakuCur's price cut, RoundValue's cut to hundreds and
-// RoundCurrency's half-up to 0.01. An error (Null or a text in a column the pass reads, a failing
+// acquired parcel and of the remaining land, the sale price, the compensation per m² (the acquired
+// parcel's price less the sale price; 0 while the remaining land's price is 0, the acquired
+// parcel's whole price at a sale loss of 100 %) and in all, then forms 10-2-2 and 10-2-3. Each
+// result is stored and then announced by ChangeData, once per pass. A rate of 0 counts as 100
+// where a price is worked out from the standard land's; the roundings are RoundCurrency's cut to
+// the yen, MarumeKakakuCur's price cut, RoundValue's cut to hundreds and RoundCurrency's half-up
+// to 0.01. An error (Null or a text in a column the pass reads, a failing
 // rate lookup) ends the pass: results stored before it stay, the later ones keep their values. A
 // store into a name no column has stores nothing and runs nothing, as for every record.
 class ClsTOMZanchi : public RecalculatingWorksheet {
@@ -56,6 +58,8 @@ public:
     enum class CalcSheet { NoLeasehold, Leasehold, LeaseholdNoRelocation };
     static CalcSheet SheetOf(const QVariant& vShakutiKbn);
     CalcSheet SheetInUse() const { return SheetOf(COLDATA(QStringLiteral("F_SHAKUTI_KBN"))); }
+    // The sheet's title as the remaining-land screen heads it: "様式第10号－２－１" and so on.
+    static QString SheetTitle(CalcSheet eSheet);
     // The compensation of the remaining land in yen, and its figure per m², as the sheet in use
     // computes them: form 10-2-1's F_HOSHOGAKU and F_HOSHOGAKU_TANKA; form 10-2-2's ⑧ and ⑦
     // (F_S2_8_KAKAKU, F_S2_7_KAKAKU); form 10-2-3's leasehold and ownership compensations together

@@ -134,9 +134,10 @@ void ClsRpt_CoRpt::PrintHijunKakaku(ClsTOMJyokyo& obTFmt, ClsTOMTitle&, qint32 l
         eachStep([&] { put(QStringLiteral("F_KAKAKU"), Format(HikakuPrice(item), QStringLiteral("###,##0"))); });
         eachStep([&] {
             put(QStringLiteral("F_JIJYO_BUNSHI"), QStringLiteral("100"));
-            put(QStringLiteral("F_JIJYO_BUNBO"), item.isPoint() ? QStringLiteral("100")
-                                                                : Format(number(*item.record, "F_JIREI_JIJYO_HOSEI"),
-                                                                         QStringLiteral("##0.00")));
+            // The correction the price was divided by: one not entered (0) counts as 100.
+            put(QStringLiteral("F_JIJYO_BUNBO"),
+                item.isPoint() ? QStringLiteral("100")
+                               : Format(caseCircumstancesFactor(*item.record), QStringLiteral("##0.00")));
             if (item.isPoint())
                 return;
             const QString naiyo = jijyoNaiyo(*item.record);
@@ -145,6 +146,14 @@ void ClsRpt_CoRpt::PrintHijunKakaku(ClsTOMJyokyo& obTFmt, ClsTOMTitle&, qint32 l
             // A text such as (5%) would otherwise be read as a number.
             SetRangeNumberFormat(sheet, columnName(QStringLiteral("F_JIJYO_NAIYO"), p, c), QStringLiteral("@"));
             put(QStringLiteral("F_JIJYO_NAIYO"), naiyo);
+        });
+        // The built-on reduction stands on every column, 100 where the price has none (a point,
+        // a case with none entered or struck out).
+        eachStep([&] {
+            put(QStringLiteral("F_TATE_BUNSHI"), QStringLiteral("100"));
+            put(QStringLiteral("F_TATE_BUNBO"),
+                item.isPoint() ? QStringLiteral("100")
+                               : Format(caseBuiltOnFactor(*item.record), QStringLiteral("##0.00")));
         });
         eachStep([&] {
             put(QStringLiteral("F_HYOJUN_BUNSHI"), QStringLiteral("100"));

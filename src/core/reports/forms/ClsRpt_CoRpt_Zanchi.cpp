@@ -76,8 +76,8 @@ const QList<IchiranCell>& zanchiIchiranCells() {
         {QStringLiteral("F_CHIBAN"), QStringLiteral("F_CHIBAN"), QString(), QString(), 16},
         {QStringLiteral("F_KAKUCHI_KAKAKU"), QStringLiteral("F_KAKUCHI_KAKAKU"), QStringLiteral("#,##0"),
          QStringLiteral(" 円／㎡"), 15},
-        {QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), QStringLiteral("#,##0"),
-         QStringLiteral(" 円／㎡"), 15},
+        {QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"),
+         QStringLiteral("#,##0.##"), QStringLiteral(" 円／㎡"), 15},
         {QStringLiteral("F_HOSHOGAKU_TANKA"), QStringLiteral("F_HOSHOGAKU_TANKA"), QStringLiteral("#,##0.##"),
          QStringLiteral(" 円／㎡"), 15},
         {QStringLiteral("F_ZANCHI_MENSEKI"), QStringLiteral("F_ZANCHI_MENSEKI"), QStringLiteral("#,##0.00"),
@@ -119,14 +119,46 @@ QVariant ichiranValue(const ClsTOMZanchi& record, const QString& column) {
     return record.COLDATA(column);
 }
 
+// The two prices of a row, the acquired parcel's and the remaining land's sale price, whose
+// difference is the compensation per m² of form 10-2-1.
+const QString kParcelPrice = QStringLiteral("F_KAKUCHI_KAKAKU");
+const QString kSalePrice = QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU");
+
+// What a row shows in place of the two prices for a parcel on a leasehold sheet, whose
+// compensation per m² is no difference of two prices the row could show: the sheet whose
+// figures the row carries and, for form 10-2-2, that its amount is cut to hundreds (form 10-2-3's
+// amounts are its figures per m², cut to hundreds, times the area). "" for form 10-2-1.
+QString leaseholdNote(ClsTOMZanchi::CalcSheet sheet) {
+    switch (sheet) {
+    case ClsTOMZanchi::CalcSheet::Leasehold:
+        return ClsTOMZanchi::SheetTitle(sheet) + QStringLiteral("による\n（補償額は百円未満切捨て）");
+    case ClsTOMZanchi::CalcSheet::LeaseholdNoRelocation:
+        return ClsTOMZanchi::SheetTitle(sheet) + QStringLiteral("による");
+    case ClsTOMZanchi::CalcSheet::NoLeasehold: break;
+    }
+    return QString();
+}
+
 }  // namespace
 
 void ClsRpt_CoRpt::PrintZanchiIchiranRow(ClsTOMZanchi& obTFmt, qint32 n, qint32) {
     if (n == 1)
         SetRangeValue(m_job.obOutSheet, rowName(QStringLiteral("F_HYOJUNCHI_KAKAKU"), 1),
                       yenPerSquareMetre(NzVal(obTFmt.COLDATA(QStringLiteral("F_HYOJUNCHI_KAKAKU")))));
+    const QString note = leaseholdNote(obTFmt.SheetInUse());
     for (const IchiranCell& cell : zanchiIchiranCells()) {
         const QString place = rowName(cell.stem, n);
+        if (!note.isEmpty() && (cell.column == kParcelPrice || cell.column == kSalePrice)) {
+            // The two places become one, which names the sheet in the lot number's smaller type, so
+            // that two lines fit the row.
+            if (cell.column == kParcelPrice) {
+                MergeRange(m_job.obOutSheet, place, rowName(ichiranCell(kSalePrice).stem, n));
+                SetRangeHAlign(m_job.obOutSheet, place, xl::kHAlignCenter);
+                SetRangeFontSize(m_job.obOutSheet, place, kChibanSmallSize);
+                SetRangeValue(m_job.obOutSheet, place, note);
+            }
+            continue;
+        }
         const QVariant value = ichiranValue(obTFmt, cell.column);
         if (cell.pattern.isEmpty()) {
             const QString text = CStr(NzStr(value));

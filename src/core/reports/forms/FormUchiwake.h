@@ -61,7 +61,8 @@ inline FormSheet zanchiIchiran() {
 }
 constexpr int kIchiranRows = 14;
 // The cells of a row in the order they are written: the place's stem, the record's column, the
-// format and the unit that follows (FormatNumberEx's "#,##0.##" for the unit price).
+// format and the unit that follows (FormatNumberEx's "#,##0.##" for the sale price and the
+// compensation per m², which keep their fractions, so that a row's figures add up as printed).
 struct IchiranCell {
     QString stem;
     QString column;

@@ -76,7 +76,9 @@ inline const QString kSheet = QStringLiteral("3");
 constexpr int kPanels = 2;
 constexpr int kColumns = 4;
 // The rows of a panel, top to bottom: the caption, the per-column name stem_p_c of the cell and,
-// for a fraction, the stem of its denominator (the first stem its numerator).
+// for a fraction, the stem of its denominator (the first stem its numerator). The fractions stand
+// in the order the price of a column is worked out, so that the price times each printed fraction
+// gives the column's trial price.
 struct Line {
     QString caption;
     QString stem;
@@ -89,6 +91,7 @@ inline const QList<Line> kLines{
     {QStringLiteral("事情の内容"), QStringLiteral("F_JIJYO_NAIYO"), QString()},
     {QStringLiteral("時点修正"), QStringLiteral("F_JITEN_BUNSHI"), QStringLiteral("F_JITEN_BUNBO")},
     {QStringLiteral("修正月数"), QStringLiteral("F_JITEN_MONTH"), QString()},
+    {QStringLiteral("建付減価"), QStringLiteral("F_TATE_BUNSHI"), QStringLiteral("F_TATE_BUNBO")},
     {QStringLiteral("標準化補正"), QStringLiteral("F_HYOJUN_BUNSHI"), QStringLiteral("F_HYOJUN_BUNBO")},
     {QStringLiteral("地域格差"), QStringLiteral("F_CHIIKI_BUNSHI"), QStringLiteral("F_CHIIKI_BUNBO")},
     {QStringLiteral("試算価格(円／㎡)"), QStringLiteral("F_SHISAN_KAKAKU"), QString()},

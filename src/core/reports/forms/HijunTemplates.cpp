@@ -26,7 +26,8 @@ QString slotPattern(const QString& prefix) {
 constexpr int kForm3Label = 1;
 constexpr int kForm3First = 2;
 constexpr int kForm3Width = 3;
-constexpr int kForm3PanelRows = 12;
+// The standard land's row, the rows of the lines and the reason's row.
+const int kForm3PanelRows = int(form3::kLines.size()) + 2;
 
 int form3Column(int c) {
     return kForm3First + kForm3Width * (c - 1);

@@ -238,8 +238,9 @@ TEST_F(ClsTOMZanchiRateTest, TheSaleLossRateIsLookedUpAtTheRemainingLandsTotalRa
         bool withRates;
         double baikyaku, baikyakuKakaku, tanka, hoshogaku;
     } cases[] = {
-        {"15 lies in the range from 15, not in the one up to 15; a loss of 100 % is no compensation", "急を要する", 85,
-         true, 100, 0, 0, 0},
+        {"15 lies in the range from 15, not in the one up to 15; a loss of 100 % compensates the acquired parcel's "
+         "whole price",
+         "急を要する", 85, true, 100, 0, 50000, 500000},
         {"just below 15", "急を要する", 85.5, true, 7, 46500, 3500, 35000},
         {"an urgency with an apostrophe", "相当'急を要する", 80, true, 12.5, 43750, 6250, 62500},
         {"no range holds the rate", "急を要する", 95, true, 0, 50000, 0, 0},

@@ -19,6 +19,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+
 namespace pel {
 
 // The fillers the batch drivers call, reached from the tests as a batch would reach them.
@@ -504,42 +507,64 @@ TEST_F(FormUchiwakeTest, ZanchiIchiranListsTheRemainingParcelsFourteenAPageNamed
     crossCheck(uchiwake::zanchiIchiran().stem, 100);
 }
 
-// A row's figures agree: the parcel's price less the remaining land's sale price (after the sale
-// loss) is the compensation per m². The compensation and its figure per m² are those of the
-// parcel's sheet, as the remaining-land screen shows them.
-TEST_F(FormUchiwakeTest, ZanchiIchiranRowsAgreeAndListTheCompensationOfEachParcelsSheet) {
+// Every row adds up as printed, with the figures the remaining-land screen shows. A parcel on form
+// 10-2-1 shows the acquired parcel's price and the remaining land's sale price with its fraction,
+// whose difference is the compensation per m², which times the area, cut to the yen, is the
+// compensation. A parcel on a leasehold sheet has no two prices whose difference is its figure per
+// m²: over both places the row names the sheet its figures come from, and that form 10-2-2 cuts
+// its amount to hundreds.
+TEST_F(FormUchiwakeTest, ZanchiIchiranRowsAddUpAndListTheCompensationOfEachParcelsSheet) {
     useCase();
     job.setDBZanchiRitu(kase.zanchiRitu);
     const qint32 third = kase.folder.addParcel(kase.area, QStringLiteral("R3"), 2, kase.acquired1);
+    const qint32 cheap = kase.folder.addParcel(kase.area, QStringLiteral("R4"), 2, kase.acquired1);
+    const qint32 lost = kase.folder.addParcel(kase.area, QStringLiteral("R5"), 2, kase.acquired1);
     struct Case {
         qint32 parcel;
         qint32 kbn;
         QStringList amount, perSquareMetre;  // the screen's fields, added
         const char* amountText;
         const char* perSquareMetreText;
+        const char* parcelPriceText;  // or the sheet's name over both places
+        const char* salePriceText;    // nullptr: none
     };
     const Case cases[] = {
         // 50,000 − 43,600 × 0.88 = 11,632 a m²; × 123.45 m²
-        {kase.remaining1, 0, {"F_HOSHOGAKU"}, {"F_HOSHOGAKU_TANKA"}, "1,435,970 円", "11,632 円／㎡"},
-        // ⑦ 50,000 − 43,650 × 0.88 = 11,588; ⑧ 11,588 × 123.45 to hundreds
-        {kase.remaining2, 1, {"F_S2_8_KAKAKU"}, {"F_S2_7_KAKAKU"}, "1,430,500 円", "11,588 円／㎡"},
+        {kase.remaining1, 0, {"F_HOSHOGAKU"}, {"F_HOSHOGAKU_TANKA"}, "1,435,970 円", "11,632 円／㎡", "50,000 円／㎡",
+         "38,368 円／㎡"},
+        // ⑦ 50,000 − 43,650 × 0.88 = 11,588; ⑧ 11,588 × 123.45 = 1,430,538.6 to hundreds
+        {kase.remaining2, 1, {"F_S2_8_KAKAKU"}, {"F_S2_7_KAKAKU"}, "1,430,500 円", "11,588 円／㎡",
+         "様式第10号－２－２による\n（補償額は百円未満切捨て）", nullptr},
         // leasehold ⑥ 3,800 and ownership ⑦ 2,500 a m², × 123.45 m² each
         {third, 2, {"F_S3_62_KAKAKU", "F_S3_8_KAKAKU"}, {"F_S3_6_KAKAKU", "F_S3_7_KAKAKU"}, "777,735 円",
-         "6,300 円／㎡"},
+         "6,300 円／㎡", "様式第10号－２－３による", nullptr},
+        // a remaining land priced below 10,000, to tens: 4,360 × 0.88 = 3,836.8
+        {cheap, 0, {"F_HOSHOGAKU"}, {"F_HOSHOGAKU_TANKA"}, "5,698,847 円", "46,163.2 円／㎡", "50,000 円／㎡",
+         "3,836.8 円／㎡"},
+        // a sale loss of 100 %: the remaining land sells for nothing, the whole price is compensated
+        {lost, 0, {"F_HOSHOGAKU"}, {"F_HOSHOGAKU_TANKA"}, "6,172,500 円", "50,000 円／㎡", "50,000 円／㎡",
+         "0 円／㎡"},
     };
     for (const Case& c : cases)
         leaseholdCase(c.parcel, c.kbn);
+    setZanchi(cheap, QStringLiteral("F_ZANCHI_HOSEI"), 8.73);
+    setZanchi(lost, QStringLiteral("F_SOKYU_BUN"), KakusaCase::quotedUrgent());
+    kase.zanchiRitu->execute(QStringLiteral("UPDATE T_ZANCHIRITUKAKUSA SET F_KAKUSA = 100 WHERE F_ROW_TITLE = ? AND "
+                                            "F_COL_TITLE = '10'"),
+                             {KakusaCase::quotedUrgent()});
     ReportFillerAccess::zanchiIchiran(job, *areaRecord(kase.area));
     const QList<PageRecord> written = pages();
     ASSERT_EQ(written.size(), 1);
     const Values& v = written[0].values;
+    const auto place = [](const char* stem, int n) { return uchiwake::rowName(QString::fromLatin1(stem), n); };
     const auto number = [&](const char* stem, int n) {
-        QString text = v.value(uchiwake::rowName(QString::fromLatin1(stem), n));
+        QString text = v.value(place(stem, n));
         return text.remove(QLatin1Char(',')).section(QLatin1Char(' '), 0, 0).toDouble();
     };
-    for (int n = 1; n <= 3; ++n) {
+    const ExcelSheet page = job.excelJob().obOutSheet;
+    for (int n = 1; n <= int(std::size(cases)); ++n) {
         const Case& c = cases[n - 1];
-        SCOPED_TRACE(c.kbn);
+        SCOPED_TRACE(n);
         ClsTOMZanchi screen;
         ASSERT_TRUE(screen.LoadData(*osmira, kase.zanchiRitu, c.parcel));
         const auto added = [&](const QStringList& columns) {
@@ -548,17 +573,35 @@ TEST_F(FormUchiwakeTest, ZanchiIchiranRowsAgreeAndListTheCompensationOfEachParce
                 sum += screen.COLDATA(column).toDouble();
             return sum;
         };
-        EXPECT_EQ(v.value(uchiwake::rowName(QStringLiteral("F_HOSHOGAKU"), n)), QString::fromUtf8(c.amountText));
+        EXPECT_EQ(v.value(place("F_HOSHOGAKU", n)), QString::fromUtf8(c.amountText));
         EXPECT_EQ(number("F_HOSHOGAKU", n), added(c.amount));
-        EXPECT_EQ(v.value(uchiwake::rowName(QStringLiteral("F_HOSHOGAKU_TANKA"), n)),
-                  QString::fromUtf8(c.perSquareMetreText));
+        EXPECT_EQ(v.value(place("F_HOSHOGAKU_TANKA", n)), QString::fromUtf8(c.perSquareMetreText));
         EXPECT_EQ(number("F_HOSHOGAKU_TANKA", n), added(c.perSquareMetre));
-        // The three prices of form 10-2-1: 50,000, 38,368 (43,600 less 12 %), 11,632.
-        EXPECT_EQ(v.value(uchiwake::rowName(QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), n)),
-                  QStringLiteral("38,368 円／㎡"));
-        if (c.kbn == 0) {
-            EXPECT_NEAR(number("F_KAKUCHI_KAKAKU", n) - number("F_ZANCHI_BAIKYAKU_KAKAKU", n),
-                        number("F_HOSHOGAKU_TANKA", n), 0.5);
+        EXPECT_EQ(v.value(place("F_KAKUCHI_KAKAKU", n)), QString::fromUtf8(c.parcelPriceText));
+        EXPECT_EQ(v.value(place("F_ZANCHI_BAIKYAKU_KAKAKU", n)), c.salePriceText ? QString::fromUtf8(c.salePriceText)
+                                                                                  : QString());
+        // As a reader checks the row: the prices' difference is the figure per m², which times the
+        // area, cut as the row says, is the amount.
+        const double perSquareMetre = number("F_HOSHOGAKU_TANKA", n);
+        const double product = perSquareMetre * number("F_ZANCHI_MENSEKI", n);
+        if (c.salePriceText) {
+            EXPECT_NEAR(number("F_KAKUCHI_KAKAKU", n) - number("F_ZANCHI_BAIKYAKU_KAKAKU", n), perSquareMetre, 1e-6);
+            EXPECT_EQ(number("F_HOSHOGAKU", n), std::floor(product + 1e-6));
+        } else {
+            const bool hundreds = v.value(place("F_KAKUCHI_KAKAKU", n)).contains(QStringLiteral("百円未満切捨て"));
+            EXPECT_EQ(number("F_HOSHOGAKU", n),
+                      hundreds ? std::floor(product / 100 + 1e-6) * 100 : std::floor(product + 1e-6));
+            // One place over both prices.
+            const auto first = page.range(place("F_KAKUCHI_KAKAKU", n));
+            const auto second = page.range(place("F_ZANCHI_BAIKYAKU_KAKAKU", n));
+            ASSERT_TRUE(first && second);
+            const Sheet& sheet = page.sheet();
+            EXPECT_EQ(job.excelJob().obOutBook->style(sheet.cell(first->row1, first->col1).style).fontSize, 9);
+            const QList<CellArea>& merges = sheet.merges;
+            EXPECT_TRUE(std::any_of(merges.cbegin(), merges.cend(), [&](const CellArea& merge) {
+                return merge.row1 == first->row1 && merge.col1 == first->col1 && merge.row2 == second->row2 &&
+                       merge.col2 == second->col2;
+            }));
         }
     }
 }

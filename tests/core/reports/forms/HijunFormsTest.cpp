@@ -250,12 +250,22 @@ double printed(const PageRecord& page, const QString& stem, int c) {
 // The case of form 3 with the rates of two periods stored for every area (2023: 2.3, 2022: −1.5)
 // and every rate and price recalculated as the title page does; area `twin` adopts a published
 // point priced and dated as the area `points`' own (300,000, 1 January 2024), saved by the
-// comparison card where `points`' is left by the land-price import. Each column's trial price is
-// its price × 事情 × 時点 × 標準化 × 地域 as printed, truncated to the yen, and the two points print
-// alike.
+// comparison card where `points`' is left by the land-price import. Of the area `cases`, case 21
+// is reduced for a building on it (90), case 22's reduction of 90 is struck out, and case 23 has
+// neither a reduction nor a circumstances correction entered (both 0). Each column's trial price
+// is its price × 事情 × 時点 × 建付減価 × 標準化 × 地域 as printed, truncated to the yen, and the two
+// points print alike.
 TEST_F(HijunFormsTest, Form3TrialPricesAgreeWithTheirPrintedFactors) {
     Form3Case kase(app.path(QStringLiteral("Case")));
     CaseFolder& folder = kase.folder;
+    const auto setCase = [&](const char* number1, double tateKbn, double tateHosei, double jijyoHosei) {
+        folder.hikaku().execute(QStringLiteral("UPDATE T_TORIJIREI SET F_JIREI_TATE_KBN = ?, F_JIREI_TATE_HOSEI = ?, "
+                                               "F_JIREI_JIJYO_HOSEI = ? WHERE F_NUMBER1 = ?"),
+                                {tateKbn, tateHosei, jijyoHosei, QString::fromLatin1(number1)});
+    };
+    setCase("21", 0, 90, 90);
+    setCase("22", 1, 90, 90);
+    setCase("23", 0, 0, 0);
     const qint32 twin = folder.addArea(5);
     setArea(folder, twin, QStringLiteral("7"), 0, s("カードの公示地"));
     adoptPoint(folder, twin, CaseFolder::kKouji, s("北"), QStringLiteral("北-1"), 0);
@@ -293,13 +303,23 @@ TEST_F(HijunFormsTest, Form3TrialPricesAgreeWithTheirPrintedFactors) {
                        printed(page, QStringLiteral("F_%1_BUNBO").arg(QLatin1String(stem)), c);
             };
             const double expected = printed(page, QStringLiteral("F_KAKAKU"), c) * ratio("JIJYO") * ratio("JITEN") *
-                                    ratio("HYOJUN") * ratio("CHIIKI");
+                                    ratio("TATE") * ratio("HYOJUN") * ratio("CHIIKI");
             const double shisan = printed(page, QStringLiteral("F_SHISAN_KAKAKU"), c);
             EXPECT_LE(shisan, expected + 1e-6) << page.sheet.toStdString() << " column " << c;
             EXPECT_GT(shisan + 1, expected) << page.sheet.toStdString() << " column " << c;
         }
     }
     EXPECT_EQ(columns, 4 + 4 + 2 + 1);
+    // The reduction stands on every column: the case's own, else 100.
+    expectCells(made[1], {
+        {"F_TATE_BUNSHI_1_1", "100"},
+        {"F_TATE_BUNBO_1_1", "90.00"},
+        {"F_TATE_BUNBO_1_2", "100.00"},
+        {"F_TATE_BUNBO_1_3", "100.00"},
+        {"F_JIJYO_BUNBO_1_3", "100.00"},
+        {"F_TATE_BUNBO_1_4", "100.00"},
+    });
+    expectCells(made[0], {{"F_TATE_BUNBO_1_1", "100.00"}, {"F_TATE_BUNSHI_1_3", "100"}, {"F_TATE_BUNBO_1_3", "100"}});
     // 1 January 2024: six months of 2023 at 2.3.
     for (const PageRecord* page : {&made[2], &made[3]}) {
         expectCells(*page, {
@@ -373,7 +393,7 @@ TEST_F(HijunFormsTest, Form3WritesEveryNameOfItsTemplateAndNoOther) {
         }
     }
     const QSet<QString> onTemplate = templateNamesOf(form3::kFile);
-    EXPECT_EQ(onTemplate.size(), 116);
+    EXPECT_EQ(onTemplate.size(), 132);
     const QSet<QString> made = written(pages(*job));
     EXPECT_EQ(listed(onTemplate - made), QString()) << "never written";
     EXPECT_EQ(listed(made - onTemplate), QString()) << "not on the template";
