@@ -1,5 +1,7 @@
 #include "core/platform/vb/VbString.h"
 
+#include <QTextBoundaryFinder>
+
 namespace pel {
 
 QString Trim(const QString& text) {
@@ -17,6 +19,12 @@ QString RTrim(const QString& text) {
     while (last > 0 && text.at(last - 1) == QLatin1Char(' '))
         --last;
     return text.left(last);
+}
+
+QString firstCharacter(const QString& text) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = graphemes.toNextBoundary();
+    return end > 0 ? text.left(end) : QString();
 }
 
 }  // namespace pel

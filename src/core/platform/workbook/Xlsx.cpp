@@ -7,12 +7,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace pel::xlsx {
@@ -104,17 +103,13 @@ QString argb(const QString& rgb) {
 
 // ---- writing
 
-// What XmlOut cannot write as QXmlStreamWriter would: a text holding half of a surrogate pair,
-// a namespace used before it is declared.
-struct Unencodable {};
-
-// Writes a part's XML byte for byte as QXmlStreamWriter writes it to a device (UTF-8, no
+// Writes a part's XML as QXmlStreamWriter writes a well-formed text to a device (UTF-8, no
 // indentation, an empty element closed as "<x/>", the same escapes, a character XML cannot hold
 // left out), straight into the part's bytes. A workbook of many pages is mostly such markup, and
 // QXmlStreamWriter encodes and writes every piece of it through a device on its own, which costs
-// many times the bytes. The few writes the parts use, with QXmlStreamWriter's names. A text
-// holding half of a surrogate pair throws Unencodable: QXmlStreamWriter's output of such a text
-// follows an encoding error, and save writes those parts with it instead.
+// many times the bytes. The few writes the parts use, with QXmlStreamWriter's names. Half of a
+// surrogate pair, which no UTF-8 can hold (QXmlStreamWriter writes broken markup after it), is
+// written as the replacement character U+FFFD, so every part stays XML any reader takes.
 class XmlOut {
 public:
     XmlOut() { m_out.reserve(1 << 14); }
@@ -237,7 +232,7 @@ private:
             if (it->uri == uri)
                 return it->prefix;
         // Every namespace the parts use is declared before its first use.
-        throw Unencodable{};
+        throw std::logic_error("a namespace used before it is declared");
     }
     void start(const QString* prefix, const QString& name) {
         finishStartElement();
@@ -322,7 +317,7 @@ private:
                 m_out.push_back(char(0x80 | ((point >> 6) & 0x3F)));
                 m_out.push_back(char(0x80 | (point & 0x3F)));
             } else if (QChar::isSurrogate(c)) {
-                throw Unencodable{};
+                put("\xEF\xBF\xBD");  // U+FFFD
             } else if (!escape || c < 0xFFFE) {
                 m_out.push_back(char(0xE0 | (c >> 12)));
                 m_out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
@@ -338,27 +333,6 @@ private:
     bool m_inStart = false;
     bool m_inEmpty = false;
 };
-
-// A value or an element's text of letters and digits only: XmlOut writes it as it is,
-// QXmlStreamWriter as the same text.
-void writePlainAttribute(XmlOut& w, const QString& name, std::string_view plain) {
-    w.writeAttribute(name, plain);
-}
-void writePlainAttribute(QXmlStreamWriter& w, const QString& name, std::string_view plain) {
-    w.writeAttribute(name, QString::fromLatin1(plain.data(), qsizetype(plain.size())));
-}
-void writePlainText(XmlOut& w, const QString& uri, const QString& name, std::string_view plain) {
-    w.writeTextElement(uri, name, plain);
-}
-void writePlainText(QXmlStreamWriter& w, const QString& uri, const QString& name, std::string_view plain) {
-    w.writeTextElement(uri, name, QString::fromLatin1(plain.data(), qsizetype(plain.size())));
-}
-void writePlainText(XmlOut& w, const QString& name, std::string_view plain) {
-    w.writeTextElement(name, plain);
-}
-void writePlainText(QXmlStreamWriter& w, const QString& name, std::string_view plain) {
-    w.writeTextElement(name, QString::fromLatin1(plain.data(), qsizetype(plain.size())));
-}
 
 // A whole number as QString::number writes it, kept on the stack.
 class Digits {
@@ -392,14 +366,8 @@ private:
     size_t m_size = 0;
 };
 
-// One part's XML from its declaration on, by XmlOut or, for a workbook XmlOut cannot write, by
-// QXmlStreamWriter.
-template <typename W>
-class Part;
-
-template <>
-class Part<XmlOut> {
-public:
+// One part's XML from its declaration on.
+struct Part {
     Part() { w.writeStartDocument(QStringLiteral("1.0"), true); }
     QByteArray finish() {
         w.writeEndDocument();
@@ -408,20 +376,7 @@ public:
     XmlOut w;
 };
 
-template <>
-class Part<QXmlStreamWriter> {
-public:
-    Part() : w(&data) { w.writeStartDocument(QStringLiteral("1.0"), true); }
-    QByteArray finish() {
-        w.writeEndDocument();
-        return data;
-    }
-    QByteArray data;
-    QXmlStreamWriter w;
-};
-
-template <typename W>
-void writeStyles(const Workbook& book, W& w) {
+void writeStyles(const Workbook& book, XmlOut& w) {
     w.writeStartElement(QStringLiteral("styleSheet"));
     w.writeDefaultNamespace(kMainNs);
     QStringList customCodes;
@@ -572,8 +527,7 @@ struct StringTable {
     }
 };
 
-template <typename W>
-void writeSheet(const Sheet& sheet, StringTable& strings, W& w) {
+void writeSheet(const Sheet& sheet, StringTable& strings, XmlOut& w) {
     const PageSetup& page = sheet.pageSetup;
     w.writeStartElement(QStringLiteral("worksheet"));
     w.writeDefaultNamespace(kMainNs);
@@ -622,7 +576,7 @@ void writeSheet(const Sheet& sheet, StringTable& strings, W& w) {
     auto cellIt = sheet.cells().begin();
     for (int r : rows) {
         w.writeStartElement(QStringLiteral("row"));
-        writePlainAttribute(w, QStringLiteral("r"), Digits(r));
+        w.writeAttribute(QStringLiteral("r"), Digits(r));
         if (sheet.rowHeights.contains(r)) {
             w.writeAttribute(QStringLiteral("ht"), number(sheet.rowHeights.value(r)));
             w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
@@ -632,12 +586,12 @@ void writeSheet(const Sheet& sheet, StringTable& strings, W& w) {
         for (; cellIt != sheet.cells().end() && Sheet::keyRow(cellIt->first) == r; ++cellIt) {
             const Cell& c = cellIt->second;
             w.writeStartElement(QStringLiteral("c"));
-            writePlainAttribute(w, QStringLiteral("r"), CellRef(r, Sheet::keyColumn(cellIt->first)));
+            w.writeAttribute(QStringLiteral("r"), CellRef(r, Sheet::keyColumn(cellIt->first)));
             if (c.style != 0)
-                writePlainAttribute(w, QStringLiteral("s"), Digits(c.style));
+                w.writeAttribute(QStringLiteral("s"), Digits(c.style));
             if (c.isText()) {
                 w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                writePlainText(w, QStringLiteral("v"), Digits(strings.add(c.value.toString())));
+                w.writeTextElement(QStringLiteral("v"), Digits(strings.add(c.value.toString())));
             } else if (c.isNumber()) {
                 w.writeTextElement(QStringLiteral("v"), number(c.value.toDouble()));
             }
@@ -655,7 +609,7 @@ void writeSheet(const Sheet& sheet, StringTable& strings, W& w) {
             std::string ref(CellRef(m.row1, m.col1));
             if (!m.isSingleCell())
                 ref.append(":").append(CellRef(m.row2, m.col2));
-            writePlainAttribute(w, QStringLiteral("ref"), ref);
+            w.writeAttribute(QStringLiteral("ref"), ref);
         }
         w.writeEndElement();
     }
@@ -708,18 +662,16 @@ Digits emuDigits(double points) {
     return Digits(qint64(std::llround(points * kEmuPerPoint)));
 }
 
-template <typename W>
-void writeAnchorCorner(W& w, const char* corner, int row, int col, double rowOffset, double colOffset) {
+void writeAnchorCorner(XmlOut& w, const char* corner, int row, int col, double rowOffset, double colOffset) {
     w.writeStartElement(kDrawingNs, QString::fromLatin1(corner));
-    writePlainText(w, kDrawingNs, QStringLiteral("col"), Digits(col - 1));
-    writePlainText(w, kDrawingNs, QStringLiteral("colOff"), emuDigits(colOffset));
-    writePlainText(w, kDrawingNs, QStringLiteral("row"), Digits(row - 1));
-    writePlainText(w, kDrawingNs, QStringLiteral("rowOff"), emuDigits(rowOffset));
+    w.writeTextElement(kDrawingNs, QStringLiteral("col"), Digits(col - 1));
+    w.writeTextElement(kDrawingNs, QStringLiteral("colOff"), emuDigits(colOffset));
+    w.writeTextElement(kDrawingNs, QStringLiteral("row"), Digits(row - 1));
+    w.writeTextElement(kDrawingNs, QStringLiteral("rowOff"), emuDigits(rowOffset));
     w.writeEndElement();
 }
 
-template <typename W>
-void writeColor(W& w, const QString& rgb) {
+void writeColor(XmlOut& w, const QString& rgb) {
     w.writeStartElement(kDrawingMainNs, QStringLiteral("solidFill"));
     w.writeEmptyElement(kDrawingMainNs, QStringLiteral("srgbClr"));
     w.writeAttribute(QStringLiteral("val"), rgb.toUpper());
@@ -751,8 +703,7 @@ HAlign shapeHAlignOf(QStringView name) {
 }
 
 // A shape's text with its look: one paragraph a line, each run in the shape's font.
-template <typename W>
-void writeShapeText(W& w, const Shape& s) {
+void writeShapeText(XmlOut& w, const Shape& s) {
     w.writeStartElement(kDrawingNs, QStringLiteral("txBody"));
     w.writeEmptyElement(kDrawingMainNs, QStringLiteral("bodyPr"));
     if (s.textVAlign == VAlign::Center)
@@ -800,8 +751,7 @@ void writeShapeText(W& w, const Shape& s) {
 
 // One shape's anchor in a drawing part, the shape numbered `id`; `pictureRelId` is a picture's
 // relationship id.
-template <typename W>
-void writeAnchor(W& w, const Shape& s, int id, const QString& pictureRelId) {
+void writeAnchor(XmlOut& w, const Shape& s, int id, const QString& pictureRelId) {
     const ShapeAnchor& a = s.anchor;
     w.writeStartElement(kDrawingNs, QStringLiteral("twoCellAnchor"));
     w.writeAttribute(QStringLiteral("editAs"), QStringLiteral("oneCell"));
@@ -819,7 +769,7 @@ void writeAnchor(W& w, const Shape& s, int id, const QString& pictureRelId) {
     }
     w.writeStartElement(kDrawingNs, nv);
     w.writeEmptyElement(kDrawingNs, QStringLiteral("cNvPr"));
-    writePlainAttribute(w, QStringLiteral("id"), Digits(id));
+    w.writeAttribute(QStringLiteral("id"), Digits(id));
     w.writeAttribute(QStringLiteral("name"), s.name);
     if (s.hidden)
         w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
@@ -851,7 +801,7 @@ void writeAnchor(W& w, const Shape& s, int id, const QString& pictureRelId) {
     }
     w.writeStartElement(kDrawingMainNs, QStringLiteral("ln"));
     if (s.lineVisible) {
-        writePlainAttribute(w, QStringLiteral("w"), emuDigits(s.lineWidth));
+        w.writeAttribute(QStringLiteral("w"), emuDigits(s.lineWidth));
         writeColor(w, s.lineColor);
     } else {
         w.writeEmptyElement(kDrawingMainNs, QStringLiteral("noFill"));
@@ -921,20 +871,6 @@ QByteArray drawingPart(const Sheet& sheet, const QHash<int, QString>& pictureRel
     return QByteArray(w.bytes().data(), qsizetype(w.bytes().size()));
 }
 
-// The same part written by QXmlStreamWriter, anchor by anchor.
-QByteArray drawingPartByQt(const Sheet& sheet, const QHash<int, QString>& pictureRel) {
-    Part<QXmlStreamWriter> p;
-    p.w.writeNamespace(kDrawingNs, QStringLiteral("xdr"));
-    p.w.writeNamespace(kDrawingMainNs, QStringLiteral("a"));
-    p.w.writeNamespace(kRelNs, QStringLiteral("r"));
-    p.w.writeStartElement(kDrawingNs, QStringLiteral("wsDr"));
-    int id = 2;
-    for (const Shape& s : sheet.shapes)
-        writeAnchor(p.w, s, id++, s.kind == Shape::Kind::Picture ? pictureRel.value(s.media) : QString());
-    p.w.writeEndElement();
-    return p.finish();
-}
-
 QString imageContentType(const QString& extension) {
     const QString e = extension.toLower();
     if (e == u"jpg" || e == u"jpeg")
@@ -946,9 +882,8 @@ QString imageContentType(const QString& extension) {
     return QStringLiteral("image/") + e;
 }
 
-template <typename W>
 QByteArray relationships(const QList<std::pair<QString, QString>>& typeAndTarget) {
-    Part<W> p;
+    Part p;
     p.w.writeStartElement(QStringLiteral("Relationships"));
     p.w.writeDefaultNamespace(kPackageRelNs);
     for (int i = 0; i < typeAndTarget.size(); ++i) {
@@ -961,9 +896,8 @@ QByteArray relationships(const QList<std::pair<QString, QString>>& typeAndTarget
     return p.finish();
 }
 
-// The parts of the workbook's file, written by W, into `parts`; false when the workbook cannot
+// The parts of the workbook's file into `parts`; false when the workbook cannot
 // be written (`message` says why).
-template <typename W>
 bool writeParts(const Workbook& book, QList<std::pair<QString, QByteArray>>& parts, QString& message) {
     const QString officeRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
     const QString contentType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
@@ -982,7 +916,7 @@ bool writeParts(const Workbook& book, QList<std::pair<QString, QByteArray>>& par
                           .arg(sheet.name(), areaAddress(pair->first), areaAddress(pair->second));
             return false;
         }
-        Part<W> p;
+        Part p;
         writeSheet(sheet, strings, p.w);
         parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), p.finish()});
         if (!sheet.shapes.isEmpty()) {
@@ -995,15 +929,12 @@ bool writeParts(const Workbook& book, QList<std::pair<QString, QByteArray>>& par
                                         QStringLiteral("../media/image%1.%2").arg(s.media + 1).arg(book.media(s.media).extension)});
                     pictureRel.insert(s.media, QStringLiteral("rId%1").arg(pictureRels.size()));
                 }
-            if constexpr (std::is_same_v<W, XmlOut>)
-                parts.append({QStringLiteral("xl/drawings/") + drawing, drawingPart(sheet, pictureRel, anchors)});
-            else
-                parts.append({QStringLiteral("xl/drawings/") + drawing, drawingPartByQt(sheet, pictureRel)});
+            parts.append({QStringLiteral("xl/drawings/") + drawing, drawingPart(sheet, pictureRel, anchors)});
             if (!pictureRels.isEmpty())
                 parts.append({QStringLiteral("xl/drawings/_rels/") + drawing + QStringLiteral(".rels"),
-                              relationships<W>(pictureRels)});
+                              relationships(pictureRels)});
             parts.append({QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i + 1),
-                          relationships<W>({{officeRel + QStringLiteral("drawing"), QStringLiteral("../drawings/") + drawing}})});
+                          relationships({{officeRel + QStringLiteral("drawing"), QStringLiteral("../drawings/") + drawing}})});
             drawings.append(drawing);
         }
         bookRels.append({officeRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet%1.xml").arg(i + 1)});
@@ -1011,12 +942,12 @@ bool writeParts(const Workbook& book, QList<std::pair<QString, QByteArray>>& par
     bookRels.append({officeRel + QStringLiteral("styles"), QStringLiteral("styles.xml")});
     bookRels.append({officeRel + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")});
     {
-        Part<W> p;
+        Part p;
         writeStyles(book, p.w);
         parts.append({QStringLiteral("xl/styles.xml"), p.finish()});
     }
     {
-        Part<W> p;
+        Part p;
         p.w.writeStartElement(QStringLiteral("sst"));
         p.w.writeDefaultNamespace(kMainNs);
         p.w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(strings.texts.size()));
@@ -1033,8 +964,8 @@ bool writeParts(const Workbook& book, QList<std::pair<QString, QByteArray>>& par
         parts.append({QStringLiteral("xl/sharedStrings.xml"), p.finish()});
     }
     {
-        Part<W> p;
-        W& w = p.w;
+        Part p;
+        XmlOut& w = p.w;
         w.writeStartElement(QStringLiteral("workbook"));
         w.writeDefaultNamespace(kMainNs);
         w.writeNamespace(kRelNs, QStringLiteral("r"));
@@ -1077,12 +1008,12 @@ bool writeParts(const Workbook& book, QList<std::pair<QString, QByteArray>>& par
         w.writeEndElement();
         parts.append({QStringLiteral("xl/workbook.xml"), p.finish()});
     }
-    parts.append({QStringLiteral("xl/_rels/workbook.xml.rels"), relationships<W>(bookRels)});
+    parts.append({QStringLiteral("xl/_rels/workbook.xml.rels"), relationships(bookRels)});
     parts.append({QStringLiteral("_rels/.rels"),
-                  relationships<W>({{officeRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}})});
+                  relationships({{officeRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}})});
     {
-        Part<W> p;
-        W& w = p.w;
+        Part p;
+        XmlOut& w = p.w;
         w.writeStartElement(QStringLiteral("Types"));
         w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
         const std::pair<const char*, QString> defaults[] = {
@@ -1126,12 +1057,11 @@ bool save(const Workbook& book, const QString& path, QString& message) {
     message.clear();
     QList<std::pair<QString, QByteArray>> parts;
     try {
-        if (!writeParts<XmlOut>(book, parts, message))
+        if (!writeParts(book, parts, message))
             return false;
-    } catch (const Unencodable&) {
-        parts.clear();
-        if (!writeParts<QXmlStreamWriter>(book, parts, message))
-            return false;
+    } catch (const std::exception& e) {
+        message = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(e.what()));
+        return false;
     }
     // Straight from memory into the archive: a write cut off leaves no unpacked parts anywhere.
     return archive::writeZipData(path, parts, message);
@@ -1343,8 +1273,25 @@ ReadStyles readStyles(const QString& path, Workbook& book) {
     return read;
 }
 
-bool readSheet(const QString& path, Sheet& sheet, const QStringList& strings, const ReadStyles& styles,
-               QString& drawingRel, QString& message) {
+// The whole number the text gives when it lies within first .. last; nothing for anything else.
+std::optional<int> numberWithin(QStringView text, int first, int last) {
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (!ok || v < first || v > last)
+        return std::nullopt;
+    return int(v);
+}
+
+// Why a workbook is refused as damaged: the file's name, the sheet's and what is wrong there.
+QString damaged(const QString& bookName, const QString& sheetName, const QString& what) {
+    return QStringLiteral("%1: ファイルが壊れています（シート「%2」の%3）").arg(bookName, sheetName, what);
+}
+
+// Reads a sheet part into the sheet. A row or a cell beyond the sheet's limits (no program writes
+// one, and counting on past them would run past int's range) makes the file damaged: `message`
+// names `bookName`, the sheet and the row.
+bool readSheet(const QString& path, const QString& bookName, Sheet& sheet, const QStringList& strings,
+               const ReadStyles& styles, QString& drawingRel, QString& message) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         message = QStringLiteral("%1: %2").arg(path, f.errorString());
@@ -1377,7 +1324,18 @@ bool readSheet(const QString& path, Sheet& sheet, const QStringList& strings, co
                     sheet.hiddenColumns.insert(c);
             }
         } else if (n == u"row") {
-            row = attr(r, "r").isEmpty() ? row + 1 : attr(r, "r").toInt();
+            // A row without its number follows the one before.
+            const QStringView given = attr(r, "r");
+            const std::optional<int> at = !given.isEmpty() ? numberWithin(given, 1, kMaxRows)
+                                          : row < kMaxRows ? std::optional<int>(row + 1)
+                                                           : std::nullopt;
+            if (!at) {
+                message = damaged(bookName, sheet.name(),
+                                  given.isEmpty() ? QStringLiteral("行 %1 の次の行がシートの範囲の外です").arg(row)
+                                                  : QStringLiteral("行番号 %1 がシートの範囲の外です").arg(given));
+                return false;
+            }
+            row = *at;
             nextColumn = 1;
             if (attrTrue(r, "customHeight"))
                 sheet.rowHeights.insert(row, attr(r, "ht").toDouble());
@@ -1388,6 +1346,12 @@ bool readSheet(const QString& path, Sheet& sheet, const QStringList& strings, co
             if (!attr(r, "r").isEmpty())
                 if (const auto a = parseArea(attr(r, "r")))
                     column = a->col1;
+            if (row == 0 || column > kMaxColumns) {
+                message = damaged(bookName, sheet.name(),
+                                  row == 0 ? QStringLiteral("行の外にセルがあります")
+                                           : QStringLiteral("行 %1 の列 %2 がシートの範囲の外です").arg(row).arg(column));
+                return false;
+            }
             nextColumn = column + 1;
             const QString type = attr(r, "t").toString();
             const int style = styleOf(attr(r, "s"));
@@ -1463,11 +1427,13 @@ bool readSheet(const QString& path, Sheet& sheet, const QStringList& strings, co
 }
 
 // Reads the shapes of a drawing part into the sheet; pictures' bytes join the workbook's media.
-// Anchors other than two-cell ones, groups, charts and controls are dropped.
-void readDrawing(const QString& root, const QString& drawingPart, Sheet& sheet, Workbook& book) {
+// Anchors other than two-cell ones, groups, charts and controls are dropped. A shape anchored
+// beyond the sheet's last row or column makes the file damaged, as readSheet says.
+bool readDrawing(const QString& root, const QString& drawingPart, const QString& bookName, Sheet& sheet,
+                 Workbook& book, QString& message) {
     QFile f(root + QLatin1Char('/') + drawingPart);
     if (!f.open(QIODevice::ReadOnly))
-        return;
+        return true;
     const QHash<QString, QString> rels = readRelationships(root, drawingPart);
     QXmlStreamReader r(&f);
     std::optional<Shape> shape;
@@ -1531,11 +1497,18 @@ void readDrawing(const QString& root, const QString& drawingPart, Sheet& sheet, 
             const QString text = r.readElementText();
             stack.removeLast();
             ShapeAnchor& a = shape->anchor;
-            if (n == u"col")
-                (from ? a.fromCol : a.toCol) = text.toInt() + 1;
-            else if (n == u"row")
-                (from ? a.fromRow : a.toRow) = text.toInt() + 1;
-            else if (n == u"colOff")
+            if (n == u"col" || n == u"row") {
+                // Counted from 0 here, from 1 in the model.
+                const bool isRow = n == u"row";
+                const std::optional<int> at = numberWithin(text, 0, (isRow ? kMaxRows : kMaxColumns) - 1);
+                if (!at) {
+                    message = damaged(bookName, sheet.name(),
+                                      QStringLiteral("図形の位置（%1 %2）がシートの範囲の外です")
+                                          .arg(isRow ? QStringLiteral("行") : QStringLiteral("列"), text));
+                    return false;
+                }
+                (isRow ? (from ? a.fromRow : a.toRow) : (from ? a.fromCol : a.toCol)) = *at + 1;
+            } else if (n == u"colOff")
                 (from ? a.fromColOffset : a.toColOffset) = text.toLongLong() / kEmuPerPoint;
             else
                 (from ? a.fromRowOffset : a.toRowOffset) = text.toLongLong() / kEmuPerPoint;
@@ -1610,6 +1583,7 @@ void readDrawing(const QString& root, const QString& drawingPart, Sheet& sheet, 
             stack.removeLast();
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -1624,6 +1598,7 @@ std::optional<Workbook> load(const QString& path, QString& message, const archiv
     if (!archive::extractAll(path, folder.path(), message, limits))
         return std::nullopt;
     const QString root = folder.path();
+    const QString bookName = QFileInfo(path).fileName();
 
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     for (const QString& target : readRelationships(root, QString()).values())
@@ -1657,7 +1632,7 @@ std::optional<Workbook> load(const QString& path, QString& message, const archiv
     if (!ok)
         return std::nullopt;
     if (sheets.isEmpty()) {
-        message = QStringLiteral("%1: シートがありません").arg(QFileInfo(path).fileName());
+        message = QStringLiteral("%1: シートがありません").arg(bookName);
         return std::nullopt;
     }
 
@@ -1683,16 +1658,18 @@ std::optional<Workbook> load(const QString& path, QString& message, const archiv
             else
                 book.addSheet(sheets[i].name);
         } catch (const std::exception&) {
-            message = QStringLiteral("%1: シート名が正しくありません: %2").arg(QFileInfo(path).fileName(), sheets[i].name);
+            message = QStringLiteral("%1: シート名が正しくありません: %2").arg(bookName, sheets[i].name);
             return std::nullopt;
         }
         QString drawingRel;
-        if (!readSheet(root + QLatin1Char('/') + sheets[i].part, book.sheet(i), strings, styles, drawingRel, message))
+        if (!readSheet(root + QLatin1Char('/') + sheets[i].part, bookName, book.sheet(i), strings, styles, drawingRel,
+                       message))
             return std::nullopt;
         if (!drawingRel.isEmpty()) {
             const QString drawing = readRelationships(root, sheets[i].part).value(drawingRel);
             if (!drawing.isEmpty())
-                readDrawing(root, drawing, book.sheet(i), book);
+                if (!readDrawing(root, drawing, bookName, book.sheet(i), book, message))
+                    return std::nullopt;
         }
     }
 

@@ -540,7 +540,7 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
             skip([&] {
                 rank = obYouin.RankValue(lnTreeIndex, row.jyoken, row.komoku);
                 rankRead = true;
-                put(cell(QString()), circleOf(row, rank) > 0 ? rank.left(1) : rank);
+                put(cell(QString()), circleOf(row, rank) > 0 ? firstCharacter(rank) : rank);
             });
             break;
         case SurveyContent::SharedRoads:
@@ -552,7 +552,7 @@ void Form6Report::setSurveyRow(Form6Model& obYouin, const SurveyRow& row, const 
                     const QString itemRank = obYouin.RankValue(lnTreeIndex, row.jyoken, item);
                     if (Trim(itemRank).isEmpty())
                         return;
-                    put(QStringLiteral("F_DATA%1_0").arg(n), item.left(1));
+                    put(QStringLiteral("F_DATA%1_0").arg(n), firstCharacter(item));
                     put(cell(QString()), data(item));
                     const qint32 g = circleOf(row, itemRank);
                     if (g > 0)

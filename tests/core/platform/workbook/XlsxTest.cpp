@@ -6,10 +6,12 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <csignal>
@@ -414,6 +416,19 @@ sys.stdout.buffer.write('\n'.join(out).encode('utf-8'))
 
 namespace {
 
+// The namespaces of a worksheet's or workbook's root element, and the start of a relationship's type.
+const QByteArray kMainNamespaces = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+const QByteArray kRelationshipType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// The package's relationships part, pointing at xl/workbook.xml.
+std::pair<QString, QByteArray> packageRelationships() {
+    return {QStringLiteral("_rels/.rels"),
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"" + kRelationshipType +
+                "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"};
+}
+
 // Writes a workbook package from the parts given as text.
 void writePackage(const QString& path, const QList<std::pair<QString, QByteArray>>& parts) {
     QTemporaryDir folder;
@@ -445,13 +460,10 @@ TEST(Xlsx, ReadsWhatOtherProgramsWriteAndDropsTheRest) {
     outside.close();
     // Enough ".." to reach the root from wherever the package is unpacked, then down to the file.
     const QByteArray climbOut = QByteArray("../").repeated(40) + QFile::encodeName(outside.fileName()).mid(1);
-    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
-    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const QByteArray& main = kMainNamespaces;
+    const QByteArray& rel = kRelationshipType;
     writePackage(path, {
-        {QStringLiteral("_rels/.rels"),
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        packageRelationships(),
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
          "<Relationship Id=\"rId2\" Type=\"" + rel + "worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
@@ -629,4 +641,147 @@ TEST(Xlsx, ReadsWhatOtherProgramsWriteAndDropsTheRest) {
     EXPECT_EQ(unmarked.fontColor, QStringLiteral("0000FF"));
     EXPECT_EQ(unmarked.textHAlign, HAlign::Right);
     EXPECT_EQ(unmarked.textVAlign, VAlign::Center);
+}
+
+namespace {
+
+// Every XML part of the package, by name, with what an XML reader says of it ("" when well formed).
+QMap<QString, QString> partErrors(const QString& path) {
+    QTemporaryDir parts;
+    QString why;
+    EXPECT_TRUE(archive::extractAll(path, parts.path(), why)) << why.toStdString();
+    QMap<QString, QString> errors;
+    QDirIterator it(parts.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (!file.endsWith(QLatin1String(".xml")) && !file.endsWith(QLatin1String(".rels")))
+            continue;
+        QXmlStreamReader r(test::readFile(file));
+        while (!r.atEnd())
+            r.readNext();
+        errors.insert(QDir(parts.path()).relativeFilePath(file), r.hasError() ? r.errorString() : QString());
+    }
+    return errors;
+}
+
+}  // namespace
+
+// A text may hold half of a surrogate pair (a character cut in two by a count of UTF-16 units):
+// no UTF-8 holds it, so it is written as U+FFFD and every part stays well-formed XML, the rest of
+// the text and a whole 𠮷 beside it as they were.
+TEST(Xlsx, HalfASurrogatePairIsWrittenAsTheReplacementCharacter) {
+    const QString yoshi = QStringLiteral("𠮷");
+    const QChar high = yoshi.at(0), low = yoshi.at(1);
+    const QString fffd(QChar(0xFFFD));
+    struct Case {
+        const char* what;
+        QString text;
+        QString read;
+    };
+    const Case cases[] = {
+        {"a high half alone", QString(high), fffd},
+        {"a low half alone", QString(low), fffd},
+        {"halves in the wrong order", QString(low) + high + QStringLiteral("x"), fffd + fffd + QStringLiteral("x")},
+        {"a high half before a whole pair", QString(high) + yoshi, fffd + yoshi},
+        {"a whole pair", yoshi + QStringLiteral("野家"), yoshi + QStringLiteral("野家")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workbook book;
+        Sheet& s = book.sheet(0);
+        s.setText(1, 1, c.text);
+        s.setText(2, 1, QStringLiteral("後の行"));
+        Shape box;
+        box.kind = Shape::Kind::TextBox;
+        box.name = c.text;
+        box.text = c.text;
+        s.shapes.append(box);
+        book.addSheet(QStringLiteral("表") + c.text);
+        const QString path = dir.filePath(QStringLiteral("halves.xlsx"));
+        QString why;
+        ASSERT_TRUE(xlsx::save(book, path, why)) << why.toStdString();
+        const QMap<QString, QString> errors = partErrors(path);
+        EXPECT_GE(errors.size(), 8);
+        for (auto it = errors.cbegin(); it != errors.cend(); ++it)
+            EXPECT_TRUE(it.value().isEmpty()) << it.key().toStdString() << ": " << it.value().toStdString();
+        const auto read = xlsx::load(path, why);
+        ASSERT_TRUE(read) << why.toStdString();
+        EXPECT_EQ(read->sheet(0).cell(1, 1).value, QVariant(c.read));
+        EXPECT_EQ(read->sheet(0).cell(2, 1).value, QVariant(QStringLiteral("後の行")));
+        ASSERT_EQ(read->sheet(0).shapes.size(), 1);
+        EXPECT_EQ(read->sheet(0).shapes[0].name, c.read);
+        EXPECT_EQ(read->sheet(0).shapes[0].text, c.read);
+        EXPECT_EQ(read->sheet(1).name(), QStringLiteral("表") + c.read);
+    }
+}
+
+// A row or a cell beyond the sheet's limits is no spreadsheet's: the file is refused as damaged,
+// with its name, the sheet's and the row, instead of counting past them. The last row and column
+// themselves are read.
+TEST(Xlsx, ARowBeyondTheSheetMakesTheFileDamaged) {
+    const QByteArray& main = kMainNamespaces;
+    const QByteArray& rel = kRelationshipType;
+    const QByteArray anchor = "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\">"
+                              "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff>"
+                              "<xdr:row>%FROM%</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>%TO%</xdr:col>"
+                              "<xdr:colOff>0</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:sp>"
+                              "<xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"枠\"/><xdr:cNvSpPr/></xdr:nvSpPr></xdr:sp>"
+                              "<xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+    struct Case {
+        const char* what;
+        QByteArray sheetData;
+        QByteArray from = "0", to = "1";  // the shape's first row and last column, counted from 0
+        const char* said = "";           // what the message says besides the names; "" when read
+    };
+    const Case cases[] = {
+        {"the largest number a row can be given", "<row r=\"2147483647\"/><row/>", "0", "1", "2147483647"},
+        {"the row after the last", "<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>", "0", "1", "1048577"},
+        {"a row without its number after the last", "<row r=\"1048576\"/><row><c><v>1</v></c></row>", "0", "1",
+         "1048576"},
+        {"row 0", "<row r=\"0\"/>", "0", "1", "行番号 0"},
+        {"a negative row", "<row r=\"-2\"/>", "0", "1", "行番号 -2"},
+        {"a row number that is no number", "<row r=\"x\"/>", "0", "1", "行番号 x"},
+        {"a cell after the last column", "<row r=\"3\"><c r=\"XFD3\"><v>1</v></c><c><v>2</v></c></row>", "0", "1",
+         "列 16385"},
+        {"a cell outside a row", "<c r=\"A1\"><v>1</v></c>", "0", "1", "行の外"},
+        {"a shape below the last row", "<row r=\"1\"/>", "2147483647", "1", "2147483647"},
+        {"a shape past the last column", "<row r=\"1\"/>", "0", "16384", "16384"},
+        {"the last row, column and shape place", "<row r=\"1048576\"><c r=\"XFD1048576\"><v>5</v></c></row>",
+         "1048575", "16383"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("範囲外.xlsx"));
+        QFile::remove(path);
+        writePackage(path, {
+            packageRelationships(),
+            {QStringLiteral("xl/_rels/workbook.xml.rels"),
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"" + rel + "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+            {QStringLiteral("xl/workbook.xml"),
+             "<workbook " + main + "><sheets><sheet name=\"9-1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {QStringLiteral("xl/worksheets/sheet1.xml"),
+             "<worksheet " + main + "><sheetData>" + c.sheetData + "</sheetData><drawing r:id=\"rId1\"/></worksheet>"},
+            {QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"),
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"" + rel + "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>"},
+            {QStringLiteral("xl/drawings/drawing1.xml"), QByteArray(anchor).replace("%FROM%", c.from).replace("%TO%", c.to)},
+        });
+        QString why;
+        const auto book = xlsx::load(path, why);
+        if (*c.said == '\0') {
+            ASSERT_TRUE(book) << why.toStdString();
+            EXPECT_EQ(book->sheet(0).cell(kMaxRows, kMaxColumns).value, QVariant(5.0));
+            ASSERT_EQ(book->sheet(0).shapes.size(), 1);
+            EXPECT_EQ(book->sheet(0).shapes[0].anchor.fromRow, kMaxRows);
+            EXPECT_EQ(book->sheet(0).shapes[0].anchor.toCol, kMaxColumns);
+            continue;
+        }
+        EXPECT_FALSE(book);
+        EXPECT_TRUE(why.contains(QStringLiteral("範囲外.xlsx")) && why.contains(QStringLiteral("壊れています")) &&
+                    why.contains(QStringLiteral("9-1")) && why.contains(QString::fromUtf8(c.said)))
+            << why.toStdString();
+    }
 }
