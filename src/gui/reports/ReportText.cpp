@@ -198,12 +198,21 @@ PrintedText::PrintedText(const QString& text, const QFont& font, const QPaintDev
         while (start < paragraph.size()) {
             int end = int(paragraph.size());
             if (measure(start, end) > width) {
+                // The last break whose piece fits: found along the unbroken line, then measured
+                // as the line it makes (shaping across the break may differ a little).
                 auto lastFitting = [&](const QList<int>& breaks) {
-                    int best = -1;
-                    for (const int b : breaks)
-                        if (b > start && measure(start, b) <= width)
-                            best = b;
-                    return best;
+                    for (qsizetype k = breaks.size() - 1; k >= 0; --k) {
+                        const int b = breaks[k];
+                        if (b <= start || measure(start, b) > width)
+                            continue;
+                        QString piece = paragraph.mid(start, b - start);
+                        while (!piece.isEmpty() && piece.back().isSpace())
+                            piece.chop(1);
+                        const LineLayout alone(piece, font, device);
+                        if (!alone.line().isValid() || alone.line().naturalTextWidth() <= width)
+                            return b;
+                    }
+                    return -1;
                 };
                 int b = lastFitting(preferred);
                 if (b < 0)
