@@ -5,7 +5,6 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <map>
@@ -42,160 +41,45 @@ QString postscriptName(const QRawFont& raw) {
 
 }  // namespace
 
-// A text laid out as the painter lays it out: the glyphs of each font in the order they are drawn,
-// and for each glyph the text it was drawn for (the characters of its cluster).
-struct DrawnText::Shaped {
-    struct Glyph {
-        QString face;
-        quint32 glyph = 0;
-        QString text;
-    };
-    QList<Glyph> drawn;   // in drawing order, font by font
-    QList<Glyph> meaning;
-    QHash<QString, QRawFont> raws;
-};
-
-const DrawnText::Shaped& DrawnText::shape(const QFont& font, const QString& text, const QTextOption& option,
-                                          double width, double height, const QPaintDevice* device) {
-    const QString key = font.key() + QLatin1Char('|') + QString::number(width) + QLatin1Char('|') +
-                        QString::number(height) + QLatin1Char('|') + QString::number(int(option.alignment())) + QLatin1Char('|') +
-                        QString::number(int(option.wrapMode())) + QLatin1Char('|') + text;
-    if (const auto it = m_shaped.constFind(key); it != m_shaped.constEnd())
-        return **it;
-    // The painter breaks lines at line feeds as at line separators.
-    QString laidOut = text;
-    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, font, device);
-    QTextOption noJustify = option;
-    noJustify.setAlignment(Qt::AlignLeft);
-    layout.setTextOption(noJustify);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(width);
-    layout.endLayout();
-
-    auto shaped = std::make_shared<Shaped>();
-    auto faceOf = [this, &shaped](const QRawFont& raw) {
-        const QString id = raw.familyName() + QLatin1Char('|') + raw.styleName() + QLatin1Char('|') +
-                           QString::number(raw.weight()) + QLatin1Char('|') + QString::number(int(raw.style()));
-        auto it = m_postscriptNames.find(id);
-        if (it == m_postscriptNames.end())
-            it = m_postscriptNames.insert(id, postscriptName(raw));
-        shaped->raws.insert(*it, raw);
-        return *it;
-    };
-    // Lines wholly outside the rectangle are not drawn.
-    double total = 0;
-    for (int i = 0; i < layout.lineCount(); ++i)
-        total += layout.lineAt(i).height();
-    double top = 0;
-    if (option.alignment() & Qt::AlignVCenter)
-        top = (height - total) / 2;
-    else if (option.alignment() & Qt::AlignBottom)
-        top = height - total;
-    int firstLine = -1, lastLine = -1;
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (height > 0 && (top + line.y() >= height || top + line.y() + line.height() <= 0))
-            continue;
-        if (firstLine < 0)
-            firstLine = i;
-        lastLine = i;
-    }
-    const int from = firstLine < 0 ? 0 : layout.lineAt(firstLine).textStart();
-    const int to = lastLine < 0 ? 0 : layout.lineAt(lastLine).textStart() + layout.lineAt(lastLine).textLength();
-    for (const QGlyphRun& run : layout.glyphRuns(from, to - from)) {
-        const QString face = faceOf(run.rawFont());
-        for (const quint32 g : run.glyphIndexes())
-            if (g != 0)  // the missing glyph: the engine's code 0 of every font
-                shaped->drawn.append({face, g, QString()});
-    }
-    // A cluster: the characters that shaping gave the same glyphs.
-    QList<QPair<QString, quint32>> clusterGlyphs;
-    QString clusterText;
-    auto close = [&] {
-        for (const auto& [face, g] : clusterGlyphs)
-            shaped->meaning.append({face, g, clusterText});
-        clusterGlyphs.clear();
-        clusterText.clear();
-    };
-    for (qsizetype i = 0; i < laidOut.size();) {
-        const qsizetype n = laidOut.at(i).isHighSurrogate() && i + 1 < laidOut.size() ? 2 : 1;
-        QList<QPair<QString, quint32>> glyphs;
-        for (const QGlyphRun& run : layout.glyphRuns(int(i), int(n))) {
-            const QString face = faceOf(run.rawFont());
-            for (const quint32 g : run.glyphIndexes())
-                glyphs.append({face, g});
+void DrawnText::add(const QGlyphRun& run, const QStringList& texts) {
+    const QRawFont raw = run.rawFont();
+    const QString id = raw.familyName() + QLatin1Char('|') + raw.styleName() + QLatin1Char('|') +
+                       QString::number(raw.weight()) + QLatin1Char('|') + QString::number(int(raw.style()));
+    auto name = m_postscriptNames.find(id);
+    if (name == m_postscriptNames.end())
+        name = m_postscriptNames.insert(id, postscriptName(raw));
+    Glyphs& glyphs = m_glyphs[*name];
+    if (!glyphs.raw.isValid())
+        glyphs.raw = raw;
+    const QList<quint32> indexes = run.glyphIndexes();
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        const quint32 g = indexes[i];
+        if (g == 0)
+            continue;  // the missing glyph: the engine's code 0 of every font
+        auto it = glyphs.texts.find(g);
+        if (it == glyphs.texts.end()) {
+            glyphs.order.append(g);
+            it = glyphs.texts.insert(g, {});
         }
-        if (glyphs.isEmpty() || glyphs != clusterGlyphs)
-            close();
-        if (!glyphs.isEmpty()) {
-            clusterGlyphs = glyphs;
-            clusterText += text.mid(i, n);
-        }
-        i += n;
+        const QString text = texts.value(i);
+        if (!text.isEmpty())
+            ++(*it)[text];
     }
-    close();
-    return **m_shaped.insert(key, std::move(shaped));
 }
 
-void DrawnText::add(const QFont& font, QStringView text, const QTextOption& option, double width, double height,
-                    const QPaintDevice* device) {
-    const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) + QLatin1Char('|') +
-                        QString::number(int(font.style()));
-    Face& face = m_faces[key];
-    if (face.characters.isEmpty())
-        face.font = font;
-    for (const char32_t c : text.toUcs4())
-        face.characters.insert(c);
-
-    const Shaped& shaped = shape(font, text.toString(), option, width, height, device);
-    for (const Shaped::Glyph& g : shaped.drawn) {
-        Glyphs& glyphs = m_glyphs[g.face];
-        if (!glyphs.raw.isValid())
-            glyphs.raw = shaped.raws.value(g.face);
-        if (!glyphs.texts.contains(g.glyph)) {
-            glyphs.order.append(g.glyph);
-            glyphs.texts.insert(g.glyph, {});
+QString DrawnText::Glyphs::text(quint32 glyph) const {
+    QString best;
+    int most = 0;
+    const QHash<QString, int> drawn = texts.value(glyph);
+    for (auto it = drawn.constBegin(); it != drawn.constEnd(); ++it)
+        if (it.value() > most || (it.value() == most && it.key() < best)) {
+            best = it.key();
+            most = it.value();
         }
-    }
-    for (const Shaped::Glyph& g : shaped.meaning) {
-        QHash<quint32, QSet<QString>>& texts = m_glyphs[g.face].texts;
-        if (const auto it = texts.find(g.glyph); it != texts.end())
-            it->insert(g.text);
-    }
+    return best;
 }
 
 namespace {
-
-// One face's characters by the glyph the font draws them with.
-struct GlyphIndex {
-    QRawFont raw;
-    QSet<char32_t> characters;
-    QHash<quint32, QList<char32_t>> byGlyph;
-
-    quint32 glyph(char32_t c) const {
-        const QList<quint32> g = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
-        return g.size() == 1 ? g.first() : 0;
-    }
-};
-
-// The character drawn with the glyph that `mapped` stands for: `mapped` itself when it was drawn
-// or when no single drawn character shares its glyph.
-char32_t drawnCharacter(char32_t mapped, const QList<GlyphIndex>& faces) {
-    QSet<char32_t> candidates;
-    for (const GlyphIndex& face : faces) {
-        const quint32 g = face.glyph(mapped);
-        if (g == 0)
-            continue;
-        if (face.characters.contains(mapped))
-            return mapped;
-        for (const char32_t c : face.byGlyph.value(g))
-            candidates.insert(c);
-    }
-    return candidates.size() == 1 ? *candidates.cbegin() : mapped;
-}
 
 QString hexText(const QString& text) {
     QString hex;
@@ -232,68 +116,30 @@ QByteArray rewritten(const QString& text, qsizetype first, qsizetype last, const
     return (text.left(first) + blocks + text.mid(last)).toLatin1();
 }
 
+// The glyph an entry of the engine stands for: the glyph of the character it names.
+quint32 glyphOf(const DrawnText::Glyphs& glyphs, const QString& mapped) {
+    const QList<quint32> own = glyphs.raw.glyphIndexesForString(mapped);
+    return own.size() == 1 ? own.first() : 0;
+}
+
 // Whether the engine's codes of a font are its glyphs numbered in the order drawn (code 0 the
-// missing glyph, code n the n-th glyph drawn): every entry the engine wrote is a character whose
-// own glyph is the one drawn n-th.
+// missing glyph, code n the n-th glyph drawn): every entry the engine wrote names a character
+// whose own glyph is the one drawn n-th.
 bool numberedAsDrawn(const std::map<uint, QString>& map, const DrawnText::Glyphs& glyphs) {
-    if (!glyphs.raw.isValid() || glyphs.order.isEmpty())
+    if (glyphs.order.isEmpty())
         return false;
     for (const auto& [code, mapped] : map) {
         if (code == 0)
             continue;
-        if (code > uint(glyphs.order.size()))
-            return false;
-        const QList<quint32> own = glyphs.raw.glyphIndexesForString(mapped);
-        if (own.size() != 1 || own.first() != glyphs.order.at(qsizetype(code) - 1))
+        if (code > uint(glyphs.order.size()) || glyphOf(glyphs, mapped) != glyphs.order.at(qsizetype(code) - 1))
             return false;
     }
     return true;
 }
 
-// Where the engine drew glyphs that the record lacks (or the other way round), the numbering
-// still holds between them: a code the engine left without an entry takes the glyph the record
-// has at the same distance from the entries on both sides of it, when both agree on it.
-bool addMissing(std::map<uint, QString>& map, const DrawnText::Glyphs& glyphs) {
-    if (!glyphs.raw.isValid() || map.empty())
-        return false;
-    QHash<quint32, qsizetype> position;  // glyph → its number in the record
-    for (qsizetype i = 0; i < glyphs.order.size(); ++i)
-        position.insert(glyphs.order.at(i), i + 1);
-    // The shift between the engine's code and the record's number, at each entry written.
-    std::map<uint, qsizetype> shift;
-    for (const auto& [code, mapped] : map) {
-        const QList<quint32> own = glyphs.raw.glyphIndexesForString(mapped);
-        if (code > 0 && own.size() == 1 && position.contains(own.first()))
-            shift[code] = position.value(own.first()) - qsizetype(code);
-    }
-    if (shift.empty())
-        return false;
-    const uint last = shift.rbegin()->first;
-    bool added = false;
-    for (uint code = 1; code < last; ++code) {
-        if (map.count(code))
-            continue;
-        const auto after = shift.upper_bound(code);
-        if (after == shift.begin() || after == shift.end())
-            continue;
-        const auto before = std::prev(after);
-        if (before->second != after->second)
-            continue;
-        const qsizetype number = qsizetype(code) + before->second;
-        if (number < 1 || number > glyphs.order.size())
-            continue;
-        const QSet<QString> texts = glyphs.texts.value(glyphs.order.at(number - 1));
-        if (texts.size() != 1 || texts.cbegin()->isEmpty())
-            continue;
-        map[code] = *texts.cbegin();
-        added = true;
-    }
-    return added;
-}
-
 // The character map of a ToUnicode stream, mended; empty when nothing changes or the map is not
 // laid out as the engine writes it. `glyphs` are the glyphs drawn with the map's font, when known.
-QByteArray mendedMap(const QByteArray& stream, const QList<GlyphIndex>& faces, const DrawnText::Glyphs* glyphs) {
+QByteArray mendedMap(const QByteArray& stream, const DrawnText::Glyphs* glyphs) {
     const QString text = QString::fromLatin1(stream);
     static const QRegularExpression block(QStringLiteral("(\\d+)\\s+begin(bfrange|bfchar)(.*?)end\\2"),
                                           QRegularExpression::DotMatchesEverythingOption);
@@ -337,32 +183,25 @@ QByteArray mendedMap(const QByteArray& stream, const QList<GlyphIndex>& faces, c
     }
     if (first < 0)
         return {};
+    if (!glyphs || !glyphs->raw.isValid())
+        return {};
     bool changed = false;
-    if (glyphs && numberedAsDrawn(map, *glyphs)) {
-        for (qsizetype i = 0; i < glyphs->order.size(); ++i) {
-            const QSet<QString> texts = glyphs->texts.value(glyphs->order.at(i));
-            if (texts.size() != 1 || texts.cbegin()->isEmpty())
-                continue;
-            QString& mapped = map[uint(i + 1)];
-            if (mapped != *texts.cbegin()) {
-                mapped = *texts.cbegin();
-                changed = true;
-            }
-        }
-        return changed ? rewritten(text, first, last, map) : QByteArray();
-    }
-    if (glyphs)
-        changed = addMissing(map, *glyphs);
-    for (auto& [code, mapped] : map) {
-        const QList<uint> points = mapped.toUcs4();
-        if (points.size() != 1 || points.first() == 0)
-            continue;
-        const char32_t drawn = drawnCharacter(points.first(), faces);
-        if (drawn != points.first()) {
-            mapped = QString::fromUcs4(&drawn, 1);
+    auto set = [&](uint code, const QString& wanted) {
+        if (wanted.isEmpty())
+            return;
+        QString& mapped = map[code];
+        if (mapped != wanted) {
+            mapped = wanted;
             changed = true;
         }
-    }
+    };
+    const bool numbered = numberedAsDrawn(map, *glyphs);
+    for (auto& [code, mapped] : map)
+        if (code > 0)
+            set(code, glyphs->text(glyphOf(*glyphs, mapped)));
+    if (numbered)
+        for (qsizetype i = 0; i < glyphs->order.size(); ++i)
+            set(uint(i + 1), glyphs->text(glyphs->order.at(i)));
     return changed ? rewritten(text, first, last, map) : QByteArray();
 }
 
@@ -373,6 +212,8 @@ struct Edit {
 
 }  // namespace
 
+
+
 bool mendPdfTextLayer(const QString& path, const DrawnText& drawn, QString& message) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -381,17 +222,6 @@ bool mendPdfTextLayer(const QString& path, const DrawnText& drawn, QString& mess
     }
     const QByteArray pdf = in.readAll();
     in.close();
-
-    QList<GlyphIndex> faces;
-    for (const DrawnText::Face& face : drawn.faces()) {
-        GlyphIndex index{QRawFont::fromFont(face.font), face.characters, {}};
-        if (!index.raw.isValid())
-            continue;
-        for (const char32_t c : face.characters)
-            if (const quint32 g = index.glyph(c))
-                index.byGlyph[g].append(c);
-        faces.append(index);
-    }
 
     // The cross-reference table: where each object starts.
     const qsizetype startxref = pdf.lastIndexOf("startxref");
@@ -441,7 +271,7 @@ bool mendPdfTextLayer(const QString& path, const DrawnText& drawn, QString& mess
             ++data;
         const qsizetype size = l.captured(1).toLongLong();
         const QByteArray mended =
-            mendedMap(pdf.mid(data, size), faces, glyphs == drawn.glyphs().constEnd() ? nullptr : &*glyphs);
+            mendedMap(pdf.mid(data, size), glyphs == drawn.glyphs().constEnd() ? nullptr : &*glyphs);
         if (mended.isEmpty())
             continue;
         edits.append({at + l.capturedStart(1), l.capturedLength(1), QByteArray::number(mended.size())});

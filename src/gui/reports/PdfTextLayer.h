@@ -1,52 +1,38 @@
 #pragma once
 
-#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QRawFont>
-#include <QSet>
 #include <QString>
-#include <QTextOption>
+#include <QStringList>
 
-#include <memory>
-
-class QPaintDevice;
+class QGlyphRun;
 
 namespace pel {
 
-// The characters drawn into a PDF, font by font, as its pages were painted, and the glyphs that
-// shaping chose for them.
+// The glyphs drawn into a PDF, font by font, in the order they were drawn, and the text each was
+// drawn for.
 class DrawnText {
 public:
-    // Records a text drawn with QPainter::drawText(QRectF of `width` by `height`, text, option) in
-    // `font` on `device`.
-    void add(const QFont& font, QStringView text, const QTextOption& option, double width, double height,
-             const QPaintDevice* device);
+    // Notes the glyphs of `run` as drawn, in order; texts[i] is the text glyph i stands for (empty
+    // when it stands for none of its own, as the further glyphs of a character drawn with several).
+    void add(const QGlyphRun& run, const QStringList& texts);
 
-    struct Face {
-        QFont font;
-        QSet<char32_t> characters;
-    };
-    QList<Face> faces() const { return m_faces.values(); }
-
-    // One font file's glyphs, in the order they were first drawn, and the text each was drawn for:
-    // one text, or several when the glyph stood for different texts.
+    // One font file's glyphs, in the order they were first drawn, and the texts each was drawn for
+    // with the times it was.
     struct Glyphs {
         QRawFont raw;
         QList<quint32> order;
-        QHash<quint32, QSet<QString>> texts;
+        QHash<quint32, QHash<QString, int>> texts;
+        // The text the glyph stands for: the one it was drawn for most often (empty when none).
+        QString text(quint32 glyph) const;
     };
     // Keyed by the font's PostScript name.
     const QHash<QString, Glyphs>& glyphs() const { return m_glyphs; }
 
 private:
-    struct Shaped;
-    const Shaped& shape(const QFont& font, const QString& text, const QTextOption& option, double width,
-                        double height, const QPaintDevice* device);
-    QHash<QString, Face> m_faces;  // keyed by family, weight and slant
     QHash<QString, Glyphs> m_glyphs;
-    QHash<QString, std::shared_ptr<const Shaped>> m_shaped;  // by font, width, wrapping and text
-    QHash<QString, QString> m_postscriptNames;               // by family, style and weight
+    QHash<QString, QString> m_postscriptNames;  // by family, style, weight and slant
 };
 
 // Makes the text layer of a PDF written by QPdfWriter hold the characters drawn.
@@ -57,13 +43,11 @@ private:
 // 土地 fails. And a glyph that shaping put in place of a character's own (a digit beside a Latin
 // letter takes another glyph in the CJK fonts) maps to no character at all: "A1" reads "A".
 //
-// The engine numbers a font's glyphs in the order they were first drawn, so the glyphs recorded
-// while painting tell which glyph each code of the PDF stands for. Where that numbering agrees with
-// every entry the engine wrote, each code gets the text drawn with its glyph, when exactly one text
-// was. Where it does not (the engine leaves out what the clip hides), a code left without an entry
-// takes the text of the glyph at the same distance from the entries on both sides of it, and the
-// entries written are mended by character: each is set to the character drawn with its glyph,
-// when exactly one was.
+// Each entry the engine wrote names a character of the font, and so the glyph the code stands for:
+// it is set to the text that glyph was drawn for. The engine numbers a font's glyphs in the order
+// they were first drawn (code 0 the missing glyph); where that numbering agrees with every entry
+// written, the codes left without an entry get the texts of their glyphs too. Two like characters
+// side by side are two glyphs of one text each; a ligature is one glyph of all its characters.
 //
 // True when the file was read and, where a map needed it, rewritten; false with the reason in
 // `message` when it could not be. A file whose layout is not the engine's is left as it is.

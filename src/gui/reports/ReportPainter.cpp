@@ -3,6 +3,7 @@
 #include "core/platform/vb/VbFormat.h"
 #include "gui/platform/NumberFit.h"
 #include "gui/reports/PdfTextLayer.h"
+#include "gui/reports/ReportText.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTextOption>
 #include <QTransform>
 
 #include <algorithm>
@@ -25,6 +25,7 @@ namespace {
 
 constexpr double kTextPadding = 1.5;  // points between a cell's edge and its text
 constexpr double kEdgeLines = 2;      // points: half the thickest border, and a double one
+constexpr double kLegible = 6;        // points on paper: a text shrinks no further to fit its cell
 
 QColor colourOf(const QString& rgb, const QColor& automatic) {
     if (rgb.isEmpty())
@@ -66,9 +67,10 @@ bool isFigure(const QString& text) {
 // Draws one page: holds what the page's cells share.
 class PageDrawer {
 public:
-    PageDrawer(QPainter& painter, const ReportPages& pages, const PrintedPage& page, DrawnText* drawn)
+    PageDrawer(QPainter& painter, const ReportPages& pages, const PrintedPage& page, DrawnText* drawn, QStringList* cut)
         : m_p(painter),
           m_drawn(drawn),
+          m_cut(cut),
           m_page(page),
           m_book(*pages.sheet(page.sheet).book),
           m_sheet(m_book.sheet(pages.sheet(page.sheet).sheetIndex)),
@@ -105,6 +107,7 @@ public:
             const CellArea& m = m_sheet.merges[i];
             const Cell cell = m_sheet.cell(m.row1, m.col1);
             const QRectF box = m_g.area(m.row1, m.col1, m.row2, m.col2);
+            m_where = cellAddress(m.row1, m.col1);
             text(box, box, cell, m_book.style(cell.style));
         }
         for (auto it = first; it != end; ++it)
@@ -119,10 +122,8 @@ public:
     }
 
 private:
-    void put(const QRectF& rect, const QString& text, const QTextOption& option) {
-        if (m_drawn)
-            m_drawn->add(m_p.font(), text, option, rect.width(), rect.height(), m_p.device());
-        m_p.drawText(rect, text, option);
+    void put(const QRectF& rect, const PrintedText& laid, Qt::Alignment alignment) {
+        laid.draw(m_p, rect, alignment, m_drawn);
     }
 
     // Device pixels to a point of the sheet under the painter's present transform.
@@ -156,6 +157,7 @@ private:
     // A cell's text, with the room a long text may run on into.
     void cellText(qint64 key, const Cell& cell) {
         const int row = Sheet::keyRow(key), col = Sheet::keyColumn(key);
+        m_where = cellAddress(row, col);
         const CellStyle& style = m_book.style(cell.style);
         QRectF box = cellRect(key);
         if (box.width() <= 0 || box.height() <= 0)
@@ -224,8 +226,10 @@ private:
         const bool shrink = style.shrinkToFit && (!style.wrap || figure);
         if (figure && !shrink) {
             const QFontMetricsF metrics(f, m_p.device());
-            if (numberFit(metrics.horizontalAdvance(shown), inner.width(), inner.width()) == NumberFit::Marks)
+            if (numberFit(metrics.horizontalAdvance(shown), inner.width(), inner.width()) == NumberFit::Marks) {
+                cut(shown);
                 shown = numberMarks(inner.width(), metrics.horizontalAdvance(QLatin1Char('#')));
+            }
         }
         const Qt::Alignment v = verticalFlag(style.vAlign);
         if (style.vertical) {
@@ -233,18 +237,6 @@ private:
             m_p.restore();
             return;
         }
-        if (shrink) {
-            // A font does not shrink in proportion at every size: measured again until the text
-            // fits whole, down to half a point.
-            const double smallest = 0.5 * k * m_fontFactor;
-            for (int tries = 0; tries < 8; ++tries) {
-                const double width = QFontMetricsF(f, m_p.device()).horizontalAdvance(shown);
-                if (width <= inner.width() || width <= 0 || f.pointSizeF() <= smallest)
-                    break;
-                f.setPointSizeF(std::max(smallest, f.pointSizeF() * inner.width() / width * (tries == 0 ? 1 : 0.97)));
-            }
-        }
-        m_p.setFont(f);
         Qt::Alignment h = Qt::AlignLeft;
         switch (style.hAlign) {
         case HAlign::General: h = cell.isNumber() ? Qt::AlignRight : Qt::AlignLeft; break;
@@ -261,10 +253,82 @@ private:
             break;
         default: break;
         }
-        QTextOption option(h | v);
-        option.setWrapMode(style.wrap && !figure ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        put(inner, shown, option);
+        PrintedText laid;
+        if (figure) {
+            if (shrink) {
+                // A font does not shrink in proportion at every size: measured again until the
+                // figure fits whole, down to half a point.
+                const double smallest = 0.5 * k * m_fontFactor;
+                for (int tries = 0; tries < 8; ++tries) {
+                    const double width = QFontMetricsF(f, m_p.device()).horizontalAdvance(shown);
+                    if (width <= inner.width() || width <= 0 || f.pointSizeF() <= smallest)
+                        break;
+                    f.setPointSizeF(std::max(smallest, f.pointSizeF() * inner.width() / width * (tries == 0 ? 1 : 0.97)));
+                }
+            }
+            laid = PrintedText(shown, f, m_p.device());
+        } else if (style.wrap || style.shrinkToFit) {
+            laid = fitted(shown, f, inner, style.wrap, legibleSize(f, style, k));
+        } else {
+            laid = PrintedText(shown, f, m_p.device());
+        }
+        m_p.setFont(laid.font());
+        if (!laid.fits(inner.width(), inner.height()))
+            cut(shown);
+        put(inner, laid, h | v);
         m_p.restore();
+    }
+
+    void cut(const QString& shown) {
+        if (m_cut)
+            m_cut->append(m_where + QLatin1Char(' ') + shown);
+    }
+
+    // The smallest size (in device pixels) a text of the style takes to fit its cell: legible on
+    // paper, and never larger than the style's own.
+    double legibleSize(const QFont& f, const CellStyle& style, double k) const {
+        const double paper = std::max(1e-6, m_page.scale);
+        return std::min(f.pointSizeF(), std::max(1.0, std::min(style.fontSize, kLegible / paper)) * k * m_fontFactor);
+    }
+
+    // A text laid out to fit its box. A wrapped text breaks at the box's width and, taller than the
+    // box, takes the largest size down to `smallest` at which its lines fit; a shrinking one takes
+    // the size at which it fits on its own lines, down to `smallest`, and then wraps into the box's
+    // height as well. What does not fit at the smallest size prints at that size and is cut.
+    PrintedText fitted(const QString& shown, const QFont& f, const QRectF& inner, bool wrap, double smallest) const {
+        auto at = [&](double size, bool wrapped) {
+            QFont g = f;
+            g.setPointSizeF(size);
+            return PrintedText(shown, g, m_p.device(), wrapped ? inner.width() : 0);
+        };
+        const double largest = f.pointSizeF();
+        PrintedText laid = at(largest, wrap);
+        if (laid.fits(inner.width(), inner.height()) || largest <= smallest)
+            return laid;
+        if (!wrap) {
+            double size = largest;
+            for (int tries = 0; tries < 8 && size > smallest; ++tries) {
+                const double ratio = std::min(inner.width() / std::max(laid.width(), 1e-6),
+                                              inner.height() / std::max(laid.inkHeight(), 1e-6));
+                size = std::max(smallest, size * ratio * (tries == 0 ? 1 : 0.97));
+                laid = at(size, false);
+                if (laid.fits(inner.width(), inner.height()))
+                    return laid;
+            }
+        }
+        // Wrapped at the box's width: the largest size whose lines fit the box.
+        PrintedText least = at(smallest, true);
+        if (!least.fits(inner.width(), inner.height()))
+            return least;
+        double low = smallest, high = largest;
+        for (int step = 0; step < 8; ++step) {
+            const double middle = (low + high) / 2;
+            if (at(middle, true).fits(inner.width(), inner.height()))
+                low = middle;
+            else
+                high = middle;
+        }
+        return at(low, true);
     }
 
     // Characters spread evenly from the left edge to the right edge; a figure ("10", "1,234.5")
@@ -272,13 +336,12 @@ private:
     void distributed(const QRectF& inner, const QFont& f, const QString& shown, Qt::Alignment v) {
         const QFontMetricsF metrics(f, m_p.device());
         QStringList glyphs;
-        auto digit = [&shown](int i) { return i < shown.size() && shown.at(i) >= u'0' && shown.at(i) <= u'9'; };
-        auto separator = [&shown](int i) { return i < shown.size() && (shown.at(i) == u'.' || shown.at(i) == u','); };
+        const QList<QPair<int, int>> figures = figureSpans(shown);
         for (int i = 0; i < shown.size();) {
             int n = shown.at(i).isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
-            if (digit(i))
-                while (digit(i + n) || (separator(i + n) && digit(i + n + 1)))
-                    ++n;
+            for (const auto& [start, end] : figures)
+                if (start == i)
+                    n = end - start;
             glyphs << shown.mid(i, n);
             i += n;
         }
@@ -286,14 +349,17 @@ private:
         for (const QString& g : glyphs)
             total += metrics.horizontalAdvance(g);
         if (glyphs.size() < 2 || total >= inner.width()) {
-            put(inner, shown, QTextOption(Qt::AlignHCenter | v));
+            const PrintedText laid(shown, f, m_p.device());
+            if (!laid.fits(inner.width(), inner.height()))
+                cut(shown);
+            put(inner, laid, Qt::AlignHCenter | v);
             return;
         }
         const double gap = (inner.width() - total) / (glyphs.size() - 1);
         double x = inner.left();
         for (const QString& g : glyphs) {
             const double w = metrics.horizontalAdvance(g);
-            put(QRectF(x, inner.top(), w + 1, inner.height()), g, QTextOption(Qt::AlignLeft | v));
+            put(QRectF(x, inner.top(), w + 1, inner.height()), PrintedText(g, f, m_p.device()), Qt::AlignLeft | v);
             x += w + gap;
         }
     }
@@ -303,7 +369,9 @@ private:
         m_p.setFont(f);
         const QFontMetricsF metrics(f, m_p.device());
         const double line = metrics.height();
-        const double total = line * shown.size();
+        const double total = line * double(shown.toUcs4().size());
+        if (total > inner.height() + line - metrics.ascent())
+            cut(shown);
         double y = inner.top();
         if (v & Qt::AlignVCenter)
             y += (inner.height() - total) / 2;
@@ -314,8 +382,9 @@ private:
             h = Qt::AlignLeft;
         else if (style.hAlign == HAlign::Right)
             h = Qt::AlignRight;
-        for (const QChar ch : shown) {
-            put(QRectF(inner.left(), y, inner.width(), line), QString(ch), QTextOption(h | Qt::AlignVCenter));
+        for (const char32_t ch : shown.toUcs4()) {
+            put(QRectF(inner.left(), y, inner.width(), line), PrintedText(QString::fromUcs4(&ch, 1), f, m_p.device()),
+                h | Qt::AlignVCenter);
             y += line;
         }
     }
@@ -356,6 +425,7 @@ private:
     }
 
     void drawShape(const Shape& shape) {
+        m_where = shape.name;
         const ShapeAnchor& a = shape.anchor;
         const QRectF rect(QPointF(m_g.columnX(a.fromCol) + a.fromColOffset, m_g.rowY(a.fromRow) + a.fromRowOffset),
                           QPointF(m_g.columnX(a.toCol) + a.toColOffset, m_g.rowY(a.toRow) + a.toRowOffset));
@@ -420,6 +490,8 @@ private:
 
     QPainter& m_p;
     DrawnText* m_drawn;  // what was drawn, when the caller asks
+    QStringList* m_cut;  // the texts that do not print whole, when the caller asks
+    QString m_where;     // the cell or shape whose text is drawn
     const PrintedPage& m_page;
     const Workbook& m_book;
     const Sheet& m_sheet;
@@ -429,7 +501,7 @@ private:
     QHash<qint64, int> m_mergeOf;    // cell key → its merge
 };
 
-void paintPage(QPainter& painter, const ReportPages& pages, int index, DrawnText* drawn) {
+void paintPage(QPainter& painter, const ReportPages& pages, int index, DrawnText* drawn, QStringList* cut = nullptr) {
     const PrintedPage& page = pages.page(index);
     const ReportSheet& rs = pages.sheet(page.sheet);
     if (!rs.book)
@@ -444,7 +516,7 @@ void paintPage(QPainter& painter, const ReportPages& pages, int index, DrawnText
     painter.translate(-area.topLeft());
     // The lines on the edge of the range are drawn whole: they lie half outside it.
     painter.setClipRect(area.adjusted(-kEdgeLines, -kEdgeLines, kEdgeLines, kEdgeLines), Qt::IntersectClip);
-    PageDrawer(painter, pages, page, drawn).draw();
+    PageDrawer(painter, pages, page, drawn, cut).draw();
     painter.restore();
 }
 
@@ -489,6 +561,20 @@ QString reportCellText(const Cell& cell, const CellStyle& style) {
 
 void paintReportPage(QPainter& painter, const ReportPages& pages, int index) {
     paintPage(painter, pages, index, nullptr);
+}
+
+QStringList reportPageCutTexts(const ReportPages& pages, int index, double dpi) {
+    const QSizeF paper = pages.page(index).paperSize;
+    QImage image(QSize(int(std::ceil(paper.width() * dpi / 72)), int(std::ceil(paper.height() * dpi / 72))),
+                 QImage::Format_RGB32);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QStringList cut;
+    QPainter painter(&image);
+    painter.scale(dpi / 72, dpi / 72);
+    paintPage(painter, pages, index, nullptr, &cut);
+    return cut;
 }
 
 

@@ -6,6 +6,7 @@
 #include "core/reports/ProgramTemplates.h"
 #include "core/reports/forms/FormKitPages.h"
 #include "gui/reports/ReportPainter.h"
+#include "gui/reports/ReportText.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -724,7 +725,7 @@ TEST(ReportPainterTest, APdfsTextIsTheTextPrinted) {
     // Digits beside Latin letters and full-width signs take other glyphs than their own.
     const QStringList texts = {QStringLiteral("土地"), QStringLiteral("一 二 大 日 月 目 行"), QStringLiteral("評価・比準"),
                                QStringLiteral("R5.3.1～R5.7.1"), QStringLiteral("A1"), QStringLiteral("A-1"),
-                               QStringLiteral("7ｍ以上")};
+                               QStringLiteral("7ｍ以上"), QStringLiteral("やや劣る"), QStringLiteral("ややや小さい")};
     int row = 1;
     for (const int style : {0, book->addStyle(gothic), book->addStyle(boldMincho)})
         for (const QString& t : texts) {
@@ -741,6 +742,8 @@ TEST(ReportPainterTest, APdfsTextIsTheTextPrinted) {
     ASSERT_FALSE(text.isEmpty());
     for (const QString& t : texts)
         EXPECT_EQ(text.count(t), 3) << t.toStdString() << " in " << text.toStdString();
+    // A glyph drawn twice in a row stands for its own character each time.
+    EXPECT_FALSE(text.contains(QStringLiteral("やややや"))) << text.toStdString();
     // No stand-in of the radical blocks, and no hyphenation point for the middle dot.
     static const QRegularExpression standIns(QStringLiteral("[\\x{2E80}-\\x{2FDF}\\x{2027}\\t]"));
     EXPECT_FALSE(text.contains(standIns)) << text.toStdString();
@@ -854,3 +857,86 @@ TEST(ReportPainterTest, HairLinesAreSolidAndDistributedFiguresStayWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every figure of the text stands whole on one of the lines.
+bool figuresWhole(const QString& text, const QStringList& lines) {
+    for (const auto& [start, end] : figureSpans(text))
+        if (!std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text.mid(start, end - start)); }))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(ReportTextTest, ALineBreaksBeforeOrAfterAFigureNeverInsideIt) {
+    QImage device(10, 10, QImage::Format_RGB32);
+    QFont font(reportFontFamily(QStringLiteral("ＭＳ 明朝")));
+    font.setPointSizeF(9);
+    const QStringList texts{QStringLiteral("Ａ－１２３４５６７８９０番地の一部"), QStringLiteral("-1,258.5m×123,456,789,037.0m"),
+                            QStringLiteral("R5.3.1～R5.7.1 取引 1,234,567円"), QStringLiteral("丸の内一丁目１２３４番地の五")};
+    for (const QString& text : texts) {
+        const QString joined = QString(text).remove(QLatin1Char(' '));
+        for (double width = 20; width <= 200; width += 7) {
+            const PrintedText laid(text, font, &device, width);
+            EXPECT_EQ(laid.lines().join(QString()).remove(QLatin1Char(' ')), joined) << width;
+            EXPECT_TRUE(figuresWhole(text, laid.lines())) << text.toStdString() << " at " << width << ": "
+                                                          << laid.lines().join(QLatin1Char('|')).toStdString();
+            // A line is wider than the width only where it is one figure, or one character.
+            for (const QString& line : laid.lines()) {
+                if (QFontMetricsF(font, &device).horizontalAdvance(line) <= width + 0.5)
+                    continue;
+                EXPECT_TRUE(line.size() == 1 || figureSpans(line).value(0) == qMakePair(0, int(line.size())) ||
+                                lineBreaks(line, true).isEmpty())
+                    << line.toStdString() << " at " << width;
+            }
+        }
+    }
+    // Where the script gives no break, any place outside a figure does.
+    EXPECT_EQ(lineBreaks(QStringLiteral("-1,258.5m×12.0m"), false), QList<int>{});
+    EXPECT_EQ(lineBreaks(QStringLiteral("-1,258.5m×12.0m"), true), (QList<int>{8, 9, 10, 14}));
+    EXPECT_EQ(figureSpans(QStringLiteral("Ａ－１２３，４５６番地")), (QList<QPair<int, int>>{{1, 9}}));
+}
+
+TEST(ReportPainterTest, AWrappedTextTooTallForItsCellShrinksDownToALegibleSize) {
+    auto book = std::make_shared<Workbook>();
+    Sheet& s = book->sheet(0);
+    CellStyle wrapped;
+    wrapped.wrap = true;
+    wrapped.fontSize = 9;
+    const int style = book->addStyle(wrapped);
+    s.columnWidths.insert(2, 10);
+    s.rowHeights.insert(2, 30);  // two lines of 9 points
+    s.rowHeights.insert(4, 30);
+    s.rowHeights.insert(6, 30);
+    const QString address = QStringLiteral("東京都千代田区丸の内一丁目１２３４番地");   // four lines at 9 points
+    s.setStyle(2, 2, style);
+    s.setText(2, 2, address);
+    s.setStyle(4, 2, style);
+    s.setText(4, 2, address + address + address + address);  // too long at 6 points too
+    CellStyle shrinking;
+    shrinking.shrinkToFit = true;
+    shrinking.fontSize = 9;
+    s.setStyle(6, 2, book->addStyle(shrinking));
+    s.setText(6, 2, address);  // too long for one line at 6 points: wraps
+    const ReportPages pages(only(book));
+    ASSERT_EQ(pages.page(0).scale, 1);
+    EXPECT_EQ(reportPageCutTexts(pages, 0), QStringList{QStringLiteral("B4 ") + address + address + address + address});
+
+    // The shrunk text keeps to its cell and is no smaller than 6 points.
+    const QImage image = reportPageImage(pages, 0, 4 * kDpi);
+    const SheetGeometry& g = pages.geometry(0);
+    for (const int row : {2, 6}) {
+        const QRect cell = SamplePage::pixels(pages, g.area(row, 2, row, 2), 4);
+        const QRect ink = inkIn(image, cell.adjusted(2, 2, -2, -2));
+        EXPECT_GE(ink.top(), cell.top() + 2) << row;
+        EXPECT_LE(ink.bottom(), cell.bottom() - 2) << row;
+        EXPECT_GE(ink.height(), cell.height() / 2) << row << ": on several lines";
+    }
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString text = pdfText(pages, QStringLiteral("-raw")).remove(QRegularExpression(QStringLiteral("\\s")));
+    // B2 and B6 whole, B4 as far as its cell shows it.
+    EXPECT_TRUE(text.startsWith(address) && text.endsWith(address)) << text.toStdString();
+}

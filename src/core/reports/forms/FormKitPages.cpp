@@ -280,13 +280,44 @@ const QList<CrfField>& always() {
 namespace {
 
 constexpr int kColumns = 12;
+// A value cell of one column (ten digits wide) holds about 13 bytes of 9-point text on a line, and
+// a line of 9-point text is 13 points high.
+constexpr int kValueBytesPerColumn = 13;
+constexpr double kValueLine = 13;
+// A memo has no size of its own: the page gives it room for two texts' worth.
+constexpr int kMemoBytes = 510;
 
 // A field on the form: its name and the label printed beside or above it.
 struct Placed {
     QString name;
     QString label;
     bool text = false;  // shown as stored: set left, figures right
+    int longest = 0;    // the longest text it takes, in bytes (0: a figure)
 };
+
+// The lines a text of that many bytes takes in a value cell of that many columns.
+int linesIn(int bytes, int columns) {
+    const int perLine = std::max(1, kValueBytesPerColumn * columns - 2);
+    return std::max(1, (bytes + perLine - 1) / perLine);
+}
+
+// The longest text a column takes, in bytes: what its screen lets a user type (事例番号 10
+// characters, 所在及び地番 60), else the column's size; 0 for a column of figures.
+int longestBytes(const TableDef& def, const QString& column) {
+    static const QRegularExpression caseNumber(QStringLiteral("^F_(TAKU\\d_JIREI_NO|JIREI\\d_NO1)$"));
+    static const QRegularExpression address(QStringLiteral("^F_TAKU\\d_SHOZAI$"));
+    if (caseNumber.match(column).hasMatch())
+        return 2 * 10;
+    if (address.match(column).hasMatch())
+        return 2 * 60;
+    const qint32 at = def.position(column);
+    if (at <= 0)
+        return 0;
+    const ColumnSlot& slot = def.column(at);
+    if (slot.typeName == QLatin1String("Memo"))
+        return kMemoBytes;
+    return slot.typeName == QLatin1String("String") ? slot.dbLength : 0;
+}
 
 // The label of a worksheet column: its title without the block's number in brackets ("(宅地1)").
 QString titleOf(const TableDef& def, const QString& column) {
@@ -307,8 +338,10 @@ QString blockLabel(QString label, const QString& head = QString()) {
 
 QList<Placed> placed(const TableDef& def, const QList<CrfField>& fields) {
     QList<Placed> out;
-    for (const CrfField& field : fields)
-        out << Placed{field.field, titleOf(def, field.column()), field.format.isEmpty()};
+    for (const CrfField& field : fields) {
+        const bool text = field.format.isEmpty();
+        out << Placed{field.field, titleOf(def, field.column()), text, text ? longestBytes(def, field.column()) : 0};
+    }
     return out;
 }
 
@@ -322,6 +355,9 @@ QList<Placed> placedStems(const TableDef& def, const QList<CrfField>& stems) {
     return out;
 }
 
+// Every field has room for the longest text it takes: at most two lines in its cell at the
+// value's size; a longer text gets a row of its own across the page (pairs) or a wide cell in a
+// grid of the block's texts (grid). What is longer still shrinks to fit when printed.
 class FormLayout {
     // Half-width characters of the 8-point label font that fit in a label's two columns.
     static constexpr int kLabelBytesPerLine = 30;
@@ -342,39 +378,49 @@ public:
             b.sheet().columnWidths[c] = 10;
         m_row = 2;
     }
-    // Label and value side by side, three to a row.
+    // Label and value side by side, three to a row; a text longer than two lines of its value
+    // cell on a row of its own, its value across the rest of the row.
     void pairs(const QString& head, const QList<Placed>& fields) {
         heading(head);
-        for (int i = 0; i < fields.size(); ++i) {
+        QList<Placed> wide;
+        int i = 0;
+        for (const Placed& field : fields) {
+            if (field.text && linesIn(field.longest, 2) > 2) {
+                wide << field;
+                continue;
+            }
             const int col = 1 + 4 * (i % 3);
-            if (i % 3 == 0)
+            if (i++ % 3 == 0)
                 ++m_row;
-            form6::box(m_b, m_row, col, col + 1, m_label, fields[i].label);
-            // A label longer than its two columns wraps: the row takes its lines whole.
-            const int lines = (cp932::byteLength(fields[i].label) + kLabelBytesPerLine - 1) / kLabelBytesPerLine;
-            if (lines > 1)
-                m_b.sheet().rowHeights[m_row] = std::max(m_b.sheet().rowHeights.value(m_row), 12.0 * lines);
-            form6::box(m_b, m_row, col + 2, col + 3, fields[i].text ? m_text : m_value);
-            m_b.defineName(fields[i].name, form6::cells(m_row, col + 2, col + 3));
+            label(field, col, col + 1);
+            tallEnough(linesIn(field.longest, 2));
+            form6::box(m_b, m_row, col + 2, col + 3, field.text ? m_text : m_value);
+            m_b.defineName(field.name, form6::cells(m_row, col + 2, col + 3));
+        }
+        for (const Placed& field : wide) {
+            ++m_row;
+            label(field, 1, 2);
+            tallEnough(linesIn(field.longest, kColumns - 2));
+            form6::box(m_b, m_row, 3, kColumns, m_text);
+            m_b.defineName(field.name, form6::cells(m_row, 3, kColumns));
         }
     }
-    // One row per block (1 to count) under a row of labels.
+    // One row per block (1 to count) under a row of labels. Texts that would take more than two
+    // lines of one column go first into a grid of their own, the last of them across the rest of
+    // the row, and the figures follow in a second grid.
     void grid(const QString& head, const QList<Placed>& stems, int count,
               const std::function<QString(const QString&, int)>& nameOf) {
         heading(head);
-        ++m_row;
-        m_b.sheet().rowHeights[m_row] = 36;
-        form6::box(m_b, m_row, 1, 1, m_head, QStringLiteral("No."));
-        for (int i = 0; i < stems.size(); ++i)
-            form6::box(m_b, m_row, 2 + i, 2 + i, m_head, stems[i].label);
-        for (int n = 1; n <= count; ++n) {
-            ++m_row;
-            form6::box(m_b, m_row, 1, 1, m_head, QString::number(n));
-            for (int i = 0; i < stems.size(); ++i) {
-                form6::box(m_b, m_row, 2 + i, 2 + i, stems[i].text ? m_text : m_value);
-                m_b.defineName(nameOf(stems[i].name, n), cellAddress(m_row, 2 + i));
-            }
+        QList<Placed> texts, figures;
+        for (const Placed& stem : stems)
+            (stem.text ? texts : figures) << stem;
+        const bool apart = std::any_of(texts.begin(), texts.end(), [](const Placed& p) { return linesIn(p.longest, 1) > 2; });
+        if (!apart) {
+            table(stems, count, nameOf, false);
+            return;
         }
+        table(texts, count, nameOf, true);
+        table(figures, count, nameOf, false);
     }
     void finish() {
         form6::pageSetup(m_b, m_row, kColumns);
@@ -385,6 +431,41 @@ private:
     void heading(const QString& head) {
         m_row += 2;
         form6::box(m_b, m_row, 1, kColumns, m_head, head);
+    }
+    void label(const Placed& field, int col1, int col2) {
+        form6::box(m_b, m_row, col1, col2, m_label, field.label);
+        // A label longer than its two columns wraps: the row takes its lines whole.
+        tallEnough((cp932::byteLength(field.label) + kLabelBytesPerLine - 1) / kLabelBytesPerLine, 12);
+    }
+    // The present row at least that many lines high.
+    void tallEnough(int lines, double lineHeight = kValueLine) {
+        if (lines > 1)
+            m_b.sheet().rowHeights[m_row] = std::max(m_b.sheet().rowHeights.value(m_row), lineHeight * lines);
+    }
+    // A row of labels, then one row per block; with `lastAcross` the last stem spans the rest of
+    // the row.
+    void table(const QList<Placed>& stems, int count, const std::function<QString(const QString&, int)>& nameOf,
+               bool lastAcross) {
+        ++m_row;
+        m_b.sheet().rowHeights[m_row] = 36;
+        auto span = [&](int i) {
+            const int first = 2 + i;
+            return QPair<int, int>{first, lastAcross && i == stems.size() - 1 ? kColumns : first};
+        };
+        form6::box(m_b, m_row, 1, 1, m_head, QStringLiteral("No."));
+        for (int i = 0; i < stems.size(); ++i)
+            form6::box(m_b, m_row, span(i).first, span(i).second, m_head, stems[i].label);
+        for (int n = 1; n <= count; ++n) {
+            ++m_row;
+            form6::box(m_b, m_row, 1, 1, m_head, QString::number(n));
+            for (int i = 0; i < stems.size(); ++i) {
+                const auto [first, last] = span(i);
+                form6::box(m_b, m_row, first, last, stems[i].text ? m_text : m_value);
+                m_b.defineName(nameOf(stems[i].name, n), form6::cells(m_row, first, last));
+                if (stems[i].text)
+                    tallEnough(linesIn(stems[i].longest, last - first + 1));
+            }
+        }
     }
     TemplateBuilder& m_b;
     int m_row = 1;
@@ -401,7 +482,8 @@ void buildShuekiChoku1(TemplateBuilder& b) {
     FormLayout form(b, QStringLiteral("収益価格算出表(直接)　その１"));
     form.pairs(QStringLiteral("建物"), placed(def, building()));
     QList<Placed> site = placed(def, siteBeforeFrontage());
-    site << Placed{QStringLiteral("F_MAGUCHI"), QStringLiteral("間口×奥行")};
+    // Frontage by depth at their widest: "-1,258.5m×123,456,789,037.0m".
+    site << Placed{QStringLiteral("F_MAGUCHI"), QStringLiteral("間口×奥行"), false, 30};
     site << placed(def, siteAfterFrontage());
     form.pairs(QStringLiteral("敷地"), site);
     QList<Placed> cases = placedStems(def, rentalCase());
