@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <sqlite3.h>
 
@@ -69,12 +70,12 @@ void sqlCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_error(ctx, "CDbl: type mismatch", -1);
 }
 
-void runPragma(sqlite3* db, const char* sql) {
+void runPragma(sqlite3* db, const char* sql, const QString& path = QString()) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK)
-        throwSqliteError(db, rc);
+        throwSqliteError(db, rc, path);
 }
 
 }  // namespace
@@ -130,6 +131,10 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     conn->exclusive = access == Access::Exclusive;
     conn->readOnly = readOnly;
 
+    // A journal a kill left is played back by the first read below, with the way back kept.
+    std::optional<JournalWayBack> wayBack;
+    if (!readOnly && !create)
+        wayBack.emplace(db, path);
     try {
         // Find out now whether the file is a database and whether someone holds it: a file
         // that is not one, or one held exclusively, must fail here and not at the first read.
@@ -140,21 +145,24 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
         if (readOnly)
             boundReads(db);
         if (conn->exclusive) {
-            runPragma(db, "PRAGMA locking_mode = EXCLUSIVE");
-            runPragma(db, "BEGIN EXCLUSIVE; COMMIT");
+            runPragma(db, "PRAGMA locking_mode = EXCLUSIVE", path);
+            runPragma(db, "BEGIN EXCLUSIVE; COMMIT", path);
         } else {
-            runPragma(db, "SELECT count(*) FROM sqlite_master");
+            runPragma(db, "SELECT count(*) FROM sqlite_master", path);
+        }
+        if (wayBack && !wayBack->playedBackWhole(db)) {
+            conn->close();
+            wayBack->putBack();
+            throwDbError(dberr::JournalRefused, path);
         }
         if (create) {
             // Writes the header, so that the new file is a database from the start.
-            runPragma(db, "PRAGMA journal_mode = DELETE; PRAGMA application_id = 1346718806");
+            runPragma(db, "PRAGMA journal_mode = DELETE; PRAGMA application_id = 1346718806", path);
         }
     } catch (const VbError& e) {
         conn->close();
         if (e.number() == dberr::Locked)
             throwDbError(dberr::OpenedExclusively, path);
-        if (e.number() == dberr::UnrecognisedFormat || e.number() == dberr::CannotOpen)
-            throwDbError(e.number(), path);
         throw;
     }
     conn->watchChanges();

@@ -57,6 +57,11 @@ QString dbErrorText(long number, const QString& detail) {
     case dberr::OpenedExclusively:
         text = QStringLiteral("データベース '%1' は既にほかのユーザーによって排他的に開かれています。");
         break;
+    case dberr::JournalRefused:
+        text = QStringLiteral(
+            "データベース '%1' は前回の書き込みが途中で終わっていますが、残っている書き込みの記録では最後に保存した"
+            "状態に戻せません。ファイルは元のまま残してあります。");
+        break;
     case dberr::ObjectInvalid: text = QStringLiteral("オブジェクトが無効か、設定されていません。"); break;
     case dberr::ConversionError: text = QStringLiteral("データ型の変換エラーです。(%1)"); break;
     case dberr::CriteriaTypeMismatch: text = QStringLiteral("抽出条件でデータ型が一致しません。"); break;
@@ -103,6 +108,13 @@ VbError sqliteError(sqlite3* db, int rc, const QString& context) {
         // The file was moved or its folder removed while it was open: it is no longer there.
         if (rc == SQLITE_READONLY_DBMOVED)
             return dbError(dberr::FileNotFound, context);
+        // A write cut off is to be undone, but the file's place cannot be written (a CD, a
+        // write-protected stick): nothing can be read until it is.
+        if (rc == SQLITE_READONLY_ROLLBACK && !context.isEmpty())
+            return VbError(dberr::ReadOnly,
+                           QStringLiteral("'%1' は前回の書き込みが途中で終わっていますが、書き込みできない場所にあるため"
+                                          "元に戻せません。フォルダを書き込みできる場所にコピーしてから開いてください。")
+                               .arg(context));
         return dbError(dberr::ReadOnly, context);
     case SQLITE_FULL: return dbError(dberr::DiskFull, context);
     case SQLITE_INTERRUPT: return dbError(dberr::ReadStopped, context);

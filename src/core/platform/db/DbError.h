@@ -38,6 +38,9 @@ constexpr long UnrecognisedFormat = 3343;
 constexpr long NumericOverflow = 3349;
 constexpr long OpenedExclusively = 3356;
 constexpr long ObjectInvalid = 3420;
+// A write cut off left a journal that does not bring the file back to its last save (one that
+// belongs to another file): the file and the journal were left as they were.
+constexpr long JournalRefused = 3428;
 constexpr long ConversionError = 3421;
 constexpr long CriteriaTypeMismatch = 3464;
 }  // namespace dberr

@@ -1,4 +1,5 @@
 #include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/db/Journals.h"
 #include "support/KilledWrites.h"
 #include "support/TestFiles.h"
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pel;
 
@@ -113,8 +116,9 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
             }
             EXPECT_EQ(first, second);
             EXPECT_TRUE(first == QLatin1String("old") || first == QLatin1String("new")) << first.toStdString();
-            if (!killed)
+            if (!killed) {
                 EXPECT_EQ(first, QStringLiteral("new"));
+            }
             // Nothing is left to play back, and no super-journal once both are whole.
             settleJournals(moved);
             for (const QString& name : journalsIn(moved)) {
@@ -127,6 +131,80 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
         }
     }
     EXPECT_GT(superJournalsMoved, 0) << "no kill left a super-journal to move";
+}
+
+// A journal that belongs to another file: a case's killed write left it, and the folder was then
+// copied over another case's. Played back, it would leave the other case's file half one database,
+// half the other; instead the file and the journal stay as they were and the opening says so.
+// The case's own journal is played back as ever.
+TEST(Journals, AJournalThatDoesNotBringItsFileBackIsLeftWithItAndSaidSo) {
+    QTemporaryDir dir;
+    const auto makeCase = [&](const QString& folder, int rows) {
+        QDir().mkpath(folder);
+        DatabasePtr db = Database::create(folder + QStringLiteral("/Osmira.MDB"));
+        db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                    FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+        Transaction t(*db);
+        for (int i = 1; i <= rows; ++i)
+            db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
+                        {i, QStringLiteral("old %1 ").arg(i).repeated(20)});
+        t.commit();
+    };
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString mine = dir.filePath(QStringLiteral("mine"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    makeCase(original, 60);
+    makeCase(other, 600);
+    const QString journal = mine + QStringLiteral("/Osmira.MDB-journal");
+    // A write of the first row killed at the first file operation that leaves a journal to play back.
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 100) << "no kill left a journal to play back";
+        QDir(mine).removeRecursively();
+        ASSERT_TRUE(test::copyFolder(original, mine));
+        const pid_t child = fork();
+        if (child == 0) {
+            test::dieAtFileOperation(n);
+            try {
+                DatabasePtr db = Database::open(mine + QStringLiteral("/Osmira.MDB"));
+                db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
+            } catch (...) {
+                _exit(4);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the write ended before a kill at " << n;
+        const QByteArray head = test::readFile(journal).left(1);
+        if (!head.isEmpty() && head != "<" && head.at(0) != '\0')
+            break;
+    }
+    const QByteArray otherBefore = test::readFile(other + QStringLiteral("/Osmira.MDB"));
+    const QByteArray journalBytes = test::readFile(journal);
+    ASSERT_TRUE(QFile::copy(journal, other + QStringLiteral("/Osmira.MDB-journal")));
+
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "opened" : "settled");
+        if (way == 0) {
+            try {
+                Database::open(other + QStringLiteral("/Osmira.MDB"));
+                ADD_FAILURE() << "the opening played the journal back";
+            } catch (const VbError& e) {
+                EXPECT_EQ(e.number(), dberr::JournalRefused);
+                EXPECT_TRUE(e.description().contains(other + QStringLiteral("/Osmira.MDB"))) << e.description().toStdString();
+            }
+        } else {
+            settleJournals(other);
+        }
+        EXPECT_EQ(test::readFile(other + QStringLiteral("/Osmira.MDB")), otherBefore);
+        EXPECT_EQ(test::readFile(other + QStringLiteral("/Osmira.MDB-journal")), journalBytes);
+    }
+
+    // The case's own journal brings it back to its last save.
+    DatabasePtr db = Database::open(mine + QStringLiteral("/Osmira.MDB"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'new'")), QVariant(0));
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 // A write in progress in another connection is left alone: its journal and the super-journal
