@@ -2,6 +2,7 @@
 
 #include "core/platform/VbError.h"
 #include "core/platform/vb/VbValue.h"
+#include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/case/ClsTOMTaisho.h"
@@ -228,6 +229,16 @@ qint32 addKijunNinteiRow(Database& db, qint32 hikakuKbn, qint32 parentCode, qint
     row.setCOLDATA(QStringLiteral("F_DATA2"), data2);
     EXPECT_TRUE(row.InsertRec(db));
     return CLng(row.COLDATA(QStringLiteral("F_CODE")));
+}
+
+QStringList sheetUses(qint32 kind, bool suburban) {
+    QStringList uses;
+    for (qint16 i = GetYoutoStartIndex(qint16(kind)); i <= GetYoutoEndIndex(qint16(kind)); ++i) {
+        const QString youto = GetYoutoName(qint16(kind), i);
+        if (kind != 3 || (youto == form6::suburbanYouto()) == suburban)
+            uses << youto;
+    }
+    return uses;
 }
 
 }  // namespace pel::test

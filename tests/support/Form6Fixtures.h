@@ -112,6 +112,9 @@ struct PageRecord {
 // The report pages of the workbook (sheets whose name does not contain "Sheet"), in order.
 QList<PageRecord> recordPages(const Workbook& book);
 
+// The uses of the region kind that print on its sheet (the suburban commercial sheet or the other).
+QStringList sheetUses(qint32 kind, bool suburban);
+
 // Every name of the template: its workbook-scoped names and the names of its sheet's shapes.
 QStringList templateNames(const Workbook& book);
 

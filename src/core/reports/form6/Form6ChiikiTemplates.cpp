@@ -20,17 +20,25 @@ constexpr int kContent = 6;
 constexpr int kScale = 6;
 constexpr int kFirst = 3;  // the first column of the blocks
 constexpr int kStandardBlock = kContent + kScale;
-constexpr int kComparedBlock = kStandardBlock + 1;
+constexpr int kBlock = kStandardBlock + 1;
 
-// The first sheet column of area column c: the standard area (4) leftmost, then 1 to 3.
+// Four areas side by side would print too small to read, so a sheet is laid out in two parts, each
+// with the rows' captions and two areas: the standard area beside compared area 1, then compared
+// areas 2 and 3; each part prints on a paper of its own, or both on one when the sheet is short
+// (twoPaperSetup). The areas of a part, left to right.
+constexpr int kPartAreas[2][2] = {{4, 1}, {2, 3}};
+
+// The first sheet column of area column c: the left block (the standard area, compared area 2) or
+// the right one (compared areas 1 and 3). The standard area leaves the last cell of its block, a
+// compared area's differential, unused.
 int blockOf(int c) {
-    return c == 4 ? kFirst : kFirst + kStandardBlock + kComparedBlock * (c - 1);
+    return c == 1 || c == 3 ? kFirst + kBlock : kFirst;
 }
 int blockWidth(int c) {
-    return c == 4 ? kStandardBlock : kComparedBlock;
+    return c == 4 ? kStandardBlock : kBlock;
 }
 int lastColumn() {
-    return blockOf(3) + kComparedBlock - 1;
+    return kFirst + 2 * kBlock - 1;
 }
 
 // The word printed for a scale or choice entry: the longest of its words ("小|小さい" prints 小さい).
@@ -41,7 +49,7 @@ QString printed(const QString& entry) {
 }
 
 struct Styles {
-    int title, head, text, value, grey;
+    int title, head, text, value, grey, plain;
 };
 
 // What a row puts into the content cells of one column: names by content cell (1 to 6; 0 the
@@ -98,15 +106,15 @@ std::map<int, QString> scaleWords(const ChiikiRow& row) {
     return words;
 }
 
-void rowCells(TemplateBuilder& b, const Styles& st, int r, const ChiikiRow& row) {
+void rowCells(TemplateBuilder& b, const Styles& st, int r, const ChiikiRow& row, int part) {
     const QString n = QString::number(row.n);
     const ContentSlots found = contentSlots(row);
     const std::map<int, QString> words = scaleWords(row);
-    for (int c = 1; c <= 4; ++c) {
+    for (int c : kPartAreas[part]) {
         const int at = blockOf(c);
         const bool contents = !row.comparedOnly || c != 4;
-        for (int k = 0; k < blockWidth(c); ++k)
-            b.sheet().setStyle(r, at + k, contents || k >= kContent ? st.value : st.grey);
+        for (int k = 0; k < kBlock; ++k)
+            b.sheet().setStyle(r, at + k, k < blockWidth(c) && (contents || k >= kContent) ? st.value : st.grey);
         const QString col = QString::number(c);
         if (contents) {
             // In the order of their numbers, a shape takes one cell and the names share the others
@@ -150,11 +158,14 @@ void rowCells(TemplateBuilder& b, const Styles& st, int r, const ChiikiRow& row)
 }
 
 // A row of one cell per compared area at its differential, headed by the caption.
-void totalRow(TemplateBuilder& b, const Styles& st, int r, const QString& caption, const QString& stem) {
+void totalRow(TemplateBuilder& b, const Styles& st, int r, const QString& caption, const QString& stem, int part) {
     box(b, r, 1, 2, st.head, caption);
-    box(b, r, blockOf(4), blockOf(4) + kStandardBlock - 1, st.grey);
-    for (int c = 1; c <= 3; ++c) {
+    for (int c : kPartAreas[part]) {
         const int at = blockOf(c);
+        if (c == 4) {
+            box(b, r, at, at + kBlock - 1, st.grey);
+            continue;
+        }
         box(b, r, at, at + kStandardBlock - 1, st.value);
         box(b, r, at + kStandardBlock, at + kStandardBlock, st.value);
         b.defineName(stem + QString::number(c), cellAddress(r, at + kStandardBlock));
@@ -162,30 +173,69 @@ void totalRow(TemplateBuilder& b, const Styles& st, int r, const QString& captio
 }
 
 // The head of a filler's half: the areas' labels, the standard area's use and the captions.
-int halfHead(TemplateBuilder& b, const Styles& st, int r, int filler, const QString& youtoCell) {
+int halfHead(TemplateBuilder& b, const Styles& st, int r, int filler, const QString& youtoCell, int part) {
     box(b, r, 1, 2, st.head, QStringLiteral("地域"));
-    for (int c = 1; c <= 4; ++c) {
+    for (int c : kPartAreas[part]) {
         const int at = blockOf(c);
         box(b, r, at, at + blockWidth(c) - 1, st.value);
         b.defineName(QStringLiteral("F_DATA0_%1_%2").arg(filler).arg(c), cells(r, at, at + blockWidth(c) - 1));
+        if (c == 4)
+            box(b, r, at + kStandardBlock, at + kStandardBlock, st.grey);
     }
-    if (!youtoCell.isEmpty()) {
+    if (!youtoCell.isEmpty() && part == 0) {
         ++r;
         box(b, r, 1, 2, st.head, QStringLiteral("用途"));
         box(b, r, blockOf(4), blockOf(4) + kStandardBlock - 1, st.value);
+        box(b, r, blockOf(4) + kStandardBlock, blockOf(4) + kStandardBlock, st.grey);
         b.defineName(youtoCell, cells(r, blockOf(4), blockOf(4) + kStandardBlock - 1));
     }
     ++r;
     box(b, r, 1, 1, st.head, QStringLiteral("条件"));
     box(b, r, 2, 2, st.head, QStringLiteral("項目"));
-    for (int c = 1; c <= 4; ++c) {
+    for (int c : kPartAreas[part]) {
         const int at = blockOf(c);
         box(b, r, at, at + kContent - 1, st.head, QStringLiteral("内容"));
         box(b, r, at + kContent, at + kStandardBlock - 1, st.head,
             c == 4 ? QStringLiteral("標準的画地の程度") : QStringLiteral("格差の程度"));
         if (c != 4)
             box(b, r, at + kStandardBlock, at + kStandardBlock, st.head, QStringLiteral("格差"));
+        else
+            box(b, r, at + kStandardBlock, at + kStandardBlock, st.grey);
     }
+    return r;
+}
+
+// One part of the sheet from row r: the title, the areas' headings and the rows of both fillers
+// with their totals. Answers its last row.
+int buildPart(TemplateBuilder& b, const Styles& st, const ChiikiSheet& sheet, const QString& region, int part, int r) {
+    // The title over all but the last cells, which hold the user's use title in the first part:
+    // a text without a frame, so that nothing shows while it is empty.
+    const int titleEnd = lastColumn() - kBlock;
+    box(b, r, 1, titleEnd, st.title, QStringLiteral("地域要因調査票及び算定表（%1）").arg(region));
+    b.sheet().rowHeights[r] = 30;
+    if (sheet.userTitle && part == 0) {
+        for (int c = titleEnd + 1; c <= lastColumn(); ++c)
+            b.sheet().setStyle(r, c, st.plain);
+        b.defineName(QStringLiteral("F_YOUTO_NAME"), cells(r, titleEnd + 1, lastColumn()), true);
+    }
+    ++r;
+    for (int c : kPartAreas[part]) {
+        const QString heading = c == 4 ? QStringLiteral("標準地の属する近隣地域") : QStringLiteral("類似地域 %1").arg(c);
+        box(b, r, blockOf(c), blockOf(c) + kBlock - 1, st.head, heading);
+    }
+    r = halfHead(b, st, r + 1, 1, sheet.youto1, part);
+    for (int i = 0; i < sheet.rows.size(); ++i) {
+        const ChiikiRow& row = sheet.rows[i];
+        if (sheet.second > 0 && i == sheet.second)
+            r = halfHead(b, st, r + 1, 2, sheet.youto2, part);
+        ++r;
+        box(b, r, 1, 1, st.text, row.jyoken);
+        box(b, r, 2, 2, st.text, row.variants.isEmpty() ? row.komoku : row.komoku + QStringLiteral("（価格水準）"));
+        rowCells(b, st, r, row, part);
+        if (row.total > 0)
+            totalRow(b, st, ++r, row.jyoken + QStringLiteral("計"), QStringLiteral("F_TOTALKAKUSA%1_").arg(row.total), part);
+    }
+    totalRow(b, st, ++r, QStringLiteral("総合格差"), QStringLiteral("F_TOTALKAKUSA_"), part);
     return r;
 }
 
@@ -196,44 +246,25 @@ void buildChiiki(TemplateBuilder& b, qint32 eChiikiKbn, bool bSuburban) {
     st.head = addStyle(b, true, 8, HAlign::Center, true);
     st.text = addStyle(b, false, 8, HAlign::Left, true);
     st.value = addStyle(b, false, 8, HAlign::Center, true);
+    st.plain = addStyle(b, false, 10, HAlign::Right, false);
     {
         CellStyle grey = b.book().style(st.value);
         grey.fillColor = QStringLiteral("D9D9D9");
         st.grey = b.book().addStyle(grey);
     }
-    b.sheet().columnWidths[1] = 12;
+    // As narrow as their texts allow in 8 points: the conditions and the longest item on one line,
+    // five-character rank words ("相当に優る"), a differential ("-12.5").
+    b.sheet().columnWidths[1] = 10;
     b.sheet().columnWidths[2] = 26;
-    for (int c = 1; c <= 4; ++c) {
-        for (int k = 0; k < blockWidth(c); ++k)
-            b.sheet().columnWidths[blockOf(c) + k] = k < kContent ? 6.5 : (k < kStandardBlock ? 7.5 : 6.5);
+    for (int k = 0; k < 2 * kBlock; ++k) {
+        const int inBlock = k % kBlock;
+        b.sheet().columnWidths[kFirst + k] = inBlock < kContent ? 6 : (inBlock < kStandardBlock ? 7.5 : 5.5);
     }
     const QString region = bSuburban ? suburbanYouto() : GetChiikiKbnName(qint16(eChiikiKbn));
-    box(b, 1, 1, blockOf(2) - 1, st.title, QStringLiteral("地域要因調査票及び算定表（%1）").arg(region));
-    b.sheet().rowHeights[1] = 30;
-    if (sheet.userTitle) {
-        // The user's use title heads the sheet; the standard area keeps the model's use name.
-        box(b, 1, blockOf(2), blockOf(3) - 1, st.value);
-        b.defineName(QStringLiteral("F_YOUTO_NAME"), cells(1, blockOf(2), blockOf(3) - 1));
-    }
-    box(b, 2, blockOf(4), blockOf(4) + kStandardBlock - 1, st.head, QStringLiteral("標準地の属する近隣地域"));
-    for (int c = 1; c <= 3; ++c)
-        box(b, 2, blockOf(c), blockOf(c) + kComparedBlock - 1, st.head, QStringLiteral("類似地域 %1").arg(c));
-    int r = halfHead(b, st, 3, 1, sheet.youto1);
-    for (int i = 0; i < sheet.rows.size(); ++i) {
-        const ChiikiRow& row = sheet.rows[i];
-        if (sheet.second > 0 && i == sheet.second)
-            r = halfHead(b, st, r + 1, 2, sheet.youto2);
-        ++r;
-        b.sheet().rowHeights[r] = 18;
-        box(b, r, 1, 1, st.text, row.jyoken);
-        box(b, r, 2, 2, st.text, row.variants.isEmpty() ? row.komoku : row.komoku + QStringLiteral("（価格水準）"));
-        rowCells(b, st, r, row);
-        if (row.total > 0)
-            totalRow(b, st, ++r, row.jyoken + QStringLiteral("計"), QStringLiteral("F_TOTALKAKUSA%1_").arg(row.total));
-    }
-    totalRow(b, st, ++r, QStringLiteral("総合格差"), QStringLiteral("F_TOTALKAKUSA_"));
-    pageSetup(b, r, lastColumn());
-    b.sheet().pageSetup.paperSize = 8;
+    b.sheet().defaultRowHeight = 16;
+    const int firstEnd = buildPart(b, st, sheet, region, 0, 1);
+    const int lastRow = buildPart(b, st, sheet, region, 1, firstEnd + 1);
+    twoPaperSetup(b, firstEnd, lastRow, lastColumn(), {1, firstEnd + 1});
 }
 
 }  // namespace

@@ -210,6 +210,14 @@ void Form6Report::show(const QString& name, bool visible) {
     SetShapeVisible(m_job.excelJob().obOutSheet, name, visible);
 }
 
+void Form6Report::firstPaperOnly() {
+    pel::Sheet& page = m_job.excelJob().obOutSheet.sheet();
+    if (page.rowBreaks.isEmpty() || !page.printArea)
+        return;
+    page.printArea->row2 = page.rowBreaks.first();
+    page.rowBreaks.clear();
+}
+
 void Form6Report::pagesOfThree(qint32 lnTreeCnt, const std::function<void(qint32)>& page) {
     qint32 b = 1;
     do {
@@ -343,6 +351,9 @@ void Form6Report::printKobetsu(Form6Model& obYouin, qint32, qint32) {
                 setSurveyRows(obYouin, rows, second, end, lnTree, lnCol);
             });
         }
+        // The second paper holds the third compared land.
+        if (b + 3 > count)
+            firstPaperOnly();
     });
 }
 
@@ -646,6 +657,9 @@ void Form6Report::printChiiki(Form6Model& obYouin, qint32) {
         }
         if (sheet.second > 0)
             filler(b, 2);
+        // The second paper holds compared areas 2 and 3.
+        if (b + 2 > count)
+            firstPaperOnly();
     });
 }
 

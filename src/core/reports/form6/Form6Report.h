@@ -266,6 +266,9 @@ private:
     bool newPage();
     void put(const QString& name, const QVariant& value);
     void show(const QString& name, bool visible);
+    // A page of forms 6-1 and 6-3 whose sheet prints on two papers and whose second stays empty
+    // prints its first paper only.
+    void firstPaperOnly();
     // Pages of three compared lands each (forms 6-1 and 6-3): page(b) fills a page whose column c
     // takes tree row b + c (eachColumn); b starts at 1 and grows by 3 until it reaches lnTreeCnt.
     void pagesOfThree(qint32 lnTreeCnt, const std::function<void(qint32 b)>& page);

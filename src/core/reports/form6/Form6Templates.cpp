@@ -7,8 +7,10 @@
 #include "core/reports/form6/Form6Report.h"
 
 #include <QSet>
+#include <QSizeF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pel {
 
@@ -61,6 +63,77 @@ void pageSetup(TemplateBuilder& b, int lastRow, int lastCol) {
     page.topMargin = page.bottomMargin = 0.5;
     page.centerHorizontally = true;
     b.sheet().printArea = CellArea{-1, 1, 1, lastRow, lastCol};
+}
+
+namespace {
+
+// The points a column of `width` characters may take at 100 %. A character is the digit of the
+// workbook's default font (ＭＳ 明朝 11 pt) as each spreadsheet has it: the report draws it 8 pixels
+// wide (6 points), a spreadsheet that puts a wider face in its place up to 7 points. The papers
+// are laid out for the widest, so that every spreadsheet breaks the sheet where the report does.
+double columnPoints(double width) {
+    return width * 7;
+}
+
+}  // namespace
+
+void twoPaperSetup(TemplateBuilder& b, int firstEnd, int lastRow, int lastCol, const QList<int>& titleRows) {
+    pel::Sheet& sheet = b.sheet();
+    PageSetup& page = sheet.pageSetup;
+    page.paperSize = 8;
+    page.orientation = PageSetup::Orientation::Landscape;
+    page.fitToPage = false;
+    page.leftMargin = page.rightMargin = 0.4;
+    page.topMargin = page.bottomMargin = 0.5;
+    page.centerHorizontally = true;
+    const QSizeF a3(1190.55, 841.89);
+    const double roomW = a3.width() - 72 * (page.leftMargin + page.rightMargin);
+    const double roomH = a3.height() - 72 * (page.topMargin + page.bottomMargin);
+    double width = 0;
+    for (int c = 1; c <= lastCol; ++c)
+        width += columnPoints(sheet.columnWidths.value(c, sheet.defaultColumnWidth));
+    const auto rowHeight = [&](int r) { return sheet.rowHeights.value(r, sheet.defaultRowHeight); };
+    // The height of the rows first to last with every row but the titles grown by the factor.
+    const auto height = [&](int first, int last, double factor) {
+        double sum = 0;
+        for (int r = first; r <= last; ++r)
+            sum += titleRows.contains(r) ? rowHeight(r) : rowHeight(r) * factor;
+        return sum;
+    };
+    // A hair under the exact fit: spreadsheets round each column to whole pixels.
+    constexpr double kSlack = 0.985;
+    const double across = std::min(1.0, roomW / width) * kSlack;
+    // A sheet short enough keeps both parts on one paper, the second title giving way to a gap.
+    const bool onePaper = height(1, lastRow, 1) * across <= roomH * kSlack;
+    if (onePaper) {
+        sheet.rowHeights[firstEnd + 1] = 12;
+        for (int c = 1; c <= lastCol; ++c)
+            sheet.setValue(firstEnd + 1, c, QVariant());
+    }
+    // The rows one paper holds: both parts, or the taller.
+    const auto tallest = [&](double factor) {
+        return onePaper ? height(1, lastRow, factor)
+                        : std::max(height(1, firstEnd, factor), height(firstEnd + 1, lastRow, factor));
+    };
+    page.scale = int(std::floor(std::min(across, roomH * kSlack / tallest(1)) * 100));
+    const double room = roomH * kSlack / (page.scale / 100.0);
+    double low = 1, high = 2;
+    if (tallest(high) > room) {
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (low + high) / 2;
+            (tallest(mid) > room ? high : low) = mid;
+        }
+    } else {
+        low = high;
+    }
+    for (int r = 1; r <= lastRow; ++r) {
+        if (!titleRows.contains(r))
+            sheet.rowHeights[r] = std::floor(rowHeight(r) * low * 4) / 4;
+    }
+    sheet.printArea = CellArea{-1, 1, 1, lastRow, lastCol};
+    sheet.rowBreaks.clear();
+    if (!onePaper)
+        sheet.rowBreaks.append(firstEnd);
 }
 
 }  // namespace form6
@@ -318,14 +391,19 @@ QList<ContentSlot> contentSlots(const SurveyRow& row) {
     return places;
 }
 
+// Three compared lands side by side would print too small to read: a sheet is laid out in two
+// parts, compared lands 1 and 2, then land 3, each with the rows' captions, and prints them on a
+// paper each, or both on one when the sheet is short (twoPaperSetup).
+constexpr int kKobetsuPartLands[2][2] = {{1, 2}, {3, 0}};
+
 void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn, bool bSuburban) {
     const int title = addStyle(b, true, 14, HAlign::Center, false);
     const int head = addStyle(b, true, 9, HAlign::Center, true);
     const int text = addStyle(b, false, 8, HAlign::Left, true);
     const int value = addStyle(b, false, 8, HAlign::Center, true);
     const int first = 3;
-    const int lastCol = first + 3 * kSurveyBlock - 1;
-    const auto block = [&](int c) { return first + kSurveyBlock * (c - 1); };
+    const int lastCol = first + 2 * kSurveyBlock - 1;
+    const auto block = [&](int c) { return first + (c == 2 ? kSurveyBlock : 0); };
     b.sheet().columnWidths[1] = 12;
     b.sheet().columnWidths[2] = 22;
     for (int c = first; c <= lastCol; ++c) {
@@ -333,29 +411,6 @@ void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn, bool bSuburban) {
         const int inBlock = (c - first) % kSurveyBlock;
         b.sheet().columnWidths[c] = inBlock >= kSurveyContent && inBlock < kSurveyContent + kSurveyScale ? 8.5 : 5.5;
     }
-    box(b, 1, 1, lastCol, title,
-        QStringLiteral("個別的要因調査票及び算定表（%1）").arg(GetChiikiKbnName(qint16(eChiikiKbn))));
-    int r = 1;
-    // A header of the compared lands: the use name, then symbol and location per column.
-    const auto header = [&](int part) {
-        r += 1;
-        box(b, r, 1, 2, head, QStringLiteral("用途"));
-        box(b, r, first, first + kSurveyBlock - 1, value);
-        b.defineName(part == 1 ? QStringLiteral("F_YOUTO_NAME") : QStringLiteral("F_YOUTO_NAME2"),
-                     cells(r, first, first + kSurveyBlock - 1));
-        for (const char* caption : {"符号", "所在"}) {
-            r += 1;
-            box(b, r, 1, 2, head, QString::fromUtf8(caption));
-            for (int c = 1; c <= 3; ++c) {
-                box(b, r, block(c), block(c) + kSurveyBlock - 1, value);
-                const QString stem = QString::fromUtf8(caption) == QStringLiteral("符号")
-                                         ? QStringLiteral("F_FUGOU%1_%2")
-                                         : QStringLiteral("F_SHOZAI%1_%2");
-                b.defineName(stem.arg(part).arg(c), cells(r, block(c), block(c) + kSurveyBlock - 1));
-            }
-        }
-        r += 1;
-    };
     // Rows that share a number (one per use) share their places; each place is named once.
     QSet<QString> named;
     const auto name = [&](const QString& full, int row, int col1, int col2) {
@@ -371,94 +426,135 @@ void buildKobetsu(TemplateBuilder& b, qint32 eChiikiKbn, bool bSuburban) {
         }
     };
     const QList<SurveyRow>& rows = surveyRows(eChiikiKbn, bSuburban);
-    header(1);
-    qint32 lastN = 0;
-    for (const SurveyRow& row : rows) {
-        const QString n = QString::number(row.n);
-        if (row.n != lastN) {
-            if (row.n == surveySecondFrom(eChiikiKbn) && surveySecondHeader(eChiikiKbn))
-                header(2);
-            r += 1;
-            b.sheet().rowHeights[r] = row.content == SurveyContent::HighVoltage ? 28 : !row.altScale.isEmpty() ? 26 : 20;
-            if (row.content == SurveyContent::SharedRoads) {
-                // The number of roads of the sheet, before the words it completes.
-                box(b, r, 1, 1, value);
-                name(QStringLiteral("F_DATA%1_0").arg(n), r, 1, 1);
-                box(b, r, 2, 2, text, QStringLiteral("方路"));
-            } else {
-                box(b, r, 1, 1, text, row.jyoken);
-                box(b, r, 2, 2, text, row.komoku);
+    QList<int> titleRows;
+    int r = 0;
+    int firstEnd = 0;
+    for (int part = 0; part < 2; ++part) {
+        QList<int> lands;
+        for (int c : kKobetsuPartLands[part]) {
+            if (c > 0)
+                lands << c;
+        }
+        r += 1;
+        titleRows << r;
+        // The title over the lands of the part.
+        box(b, r, 1, block(lands.last()) + kSurveyBlock - 1, title,
+            QStringLiteral("個別的要因調査票及び算定表（%1）").arg(GetChiikiKbnName(qint16(eChiikiKbn))));
+        b.sheet().rowHeights[r] = 30;
+        // A header of the compared lands: the use name (in the first part), then symbol and location
+        // per column.
+        const auto header = [&](int band) {
+            if (part == 0) {
+                r += 1;
+                box(b, r, 1, 2, head, QStringLiteral("用途"));
+                box(b, r, first, first + kSurveyBlock - 1, value);
+                b.defineName(band == 1 ? QStringLiteral("F_YOUTO_NAME") : QStringLiteral("F_YOUTO_NAME2"),
+                             cells(r, first, first + kSurveyBlock - 1));
             }
-        }
-        lastN = row.n;
-        const QList<ContentSlot> places = contentSlots(row);
-        qint32 lastPart = -1;
-        for (qint32 i = 0; i < places.size(); ++i) {
-            if (!places[i].shape)
-                lastPart = i;
-        }
-        for (int c = 1; c <= 3; ++c) {
-            const int col = block(c);
-            for (int k = 0; k < kSurveyBlock; ++k)
-                b.sheet().setStyle(r, col + k, value);
-            // Each place one cell; the last cell to write takes the cells left over.
-            int at = col;
-            for (qint32 i = 0; i < places.size(); ++i) {
-                const ContentSlot& slot = places[i];
-                const QString full = slot.stem + QString::number(c);
-                if (slot.shape) {
-                    b.sheet().setText(r, at, slot.word);
-                    shape(full, r, at);
-                    at += 1;
-                } else {
-                    const int width = i == lastPart ? 1 + kSurveyContent - int(places.size()) : 1;
-                    name(full, r, at, at + width - 1);
-                    at += width;
+            for (const char* caption : {"符号", "所在"}) {
+                r += 1;
+                box(b, r, 1, 2, head, QString::fromUtf8(caption));
+                for (int c : lands) {
+                    box(b, r, block(c), block(c) + kSurveyBlock - 1, value);
+                    const QString stem = QString::fromUtf8(caption) == QStringLiteral("符号")
+                                             ? QStringLiteral("F_FUGOU%1_%2")
+                                             : QStringLiteral("F_SHOZAI%1_%2");
+                    b.defineName(stem.arg(band).arg(c), cells(r, block(c), block(c) + kSurveyBlock - 1));
                 }
             }
-            for (int g = 1; g <= row.scale.size(); ++g) {
-                if (row.scale[g - 1].isEmpty())
-                    continue;
-                const int place = col + kSurveyContent + g - 1;
-                const QString alt = g <= row.altScale.size() ? row.altScale[g - 1] : QString();
-                b.sheet().setText(r, place, alt.isEmpty() ? row.scale[g - 1] : row.scale[g - 1] + u'\n' + alt);
-                shape(QStringLiteral("F_CIR%1_%2_%3").arg(n).arg(g).arg(c), r, place);
-            }
-            name(QStringLiteral("F_KAKUSA%1_%2").arg(n).arg(c), r, col + kSurveyBlock - 1, col + kSurveyBlock - 1);
-        }
-        if (row.total > 0) {
             r += 1;
-            box(b, r, 1, 2, head, row.jyoken + QStringLiteral("計"));
-            for (int c = 1; c <= 3; ++c) {
+        };
+        header(1);
+        qint32 lastN = 0;
+        for (const SurveyRow& row : rows) {
+            const QString n = QString::number(row.n);
+            if (row.n != lastN) {
+                if (row.n == surveySecondFrom(eChiikiKbn) && surveySecondHeader(eChiikiKbn))
+                    header(2);
+                r += 1;
+                b.sheet().rowHeights[r] = row.content == SurveyContent::HighVoltage ? 28 : !row.altScale.isEmpty() ? 26 : 20;
+                if (row.content == SurveyContent::SharedRoads) {
+                    // The number of roads of the sheet, before the words it completes.
+                    box(b, r, 1, 1, value);
+                    if (part == 0)
+                        name(QStringLiteral("F_DATA%1_0").arg(n), r, 1, 1);
+                    box(b, r, 2, 2, text, QStringLiteral("方路"));
+                } else {
+                    box(b, r, 1, 1, text, row.jyoken);
+                    box(b, r, 2, 2, text, row.komoku);
+                }
+            }
+            lastN = row.n;
+            const QList<ContentSlot> places = contentSlots(row);
+            qint32 lastPart = -1;
+            for (qint32 i = 0; i < places.size(); ++i) {
+                if (!places[i].shape)
+                    lastPart = i;
+            }
+            for (int c : lands) {
+                const int col = block(c);
+                for (int k = 0; k < kSurveyBlock; ++k)
+                    b.sheet().setStyle(r, col + k, value);
+                // Each place one cell; the last cell to write takes the cells left over.
+                int at = col;
+                for (qint32 i = 0; i < places.size(); ++i) {
+                    const ContentSlot& slot = places[i];
+                    const QString full = slot.stem + QString::number(c);
+                    if (slot.shape) {
+                        b.sheet().setText(r, at, slot.word);
+                        shape(full, r, at);
+                        at += 1;
+                    } else {
+                        const int width = i == lastPart ? 1 + kSurveyContent - int(places.size()) : 1;
+                        name(full, r, at, at + width - 1);
+                        at += width;
+                    }
+                }
+                for (int g = 1; g <= row.scale.size(); ++g) {
+                    if (row.scale[g - 1].isEmpty())
+                        continue;
+                    const int place = col + kSurveyContent + g - 1;
+                    const QString alt = g <= row.altScale.size() ? row.altScale[g - 1] : QString();
+                    b.sheet().setText(r, place, alt.isEmpty() ? row.scale[g - 1] : row.scale[g - 1] + u'\n' + alt);
+                    shape(QStringLiteral("F_CIR%1_%2_%3").arg(n).arg(g).arg(c), r, place);
+                }
+                name(QStringLiteral("F_KAKUSA%1_%2").arg(n).arg(c), r, col + kSurveyBlock - 1, col + kSurveyBlock - 1);
+            }
+            if (row.total > 0) {
+                r += 1;
+                box(b, r, 1, 2, head, row.jyoken + QStringLiteral("計"));
+                for (int c : lands) {
+                    const int at = block(c) + kSurveyBlock - 1;
+                    box(b, r, block(c), at - 1, value);
+                    box(b, r, at, at, value);
+                    b.defineName(QStringLiteral("F_TOTALKAKUSA%1_%2").arg(row.total).arg(c), cellAddress(r, at));
+                }
+            }
+        }
+        // A sheet of one header band carries its second use title at its foot.
+        if (!surveySecondHeader(eChiikiKbn) && part == 0) {
+            r += 1;
+            box(b, r, 1, 2, head, QStringLiteral("用途"));
+            box(b, r, first, first + kSurveyBlock - 1, value);
+            b.defineName(QStringLiteral("F_YOUTO_NAME2"), cells(r, first, first + kSurveyBlock - 1));
+        }
+        for (const char* caption : {"総合格差", "格差修正率"}) {
+            r += 1;
+            box(b, r, 1, 2, head, QString::fromUtf8(caption));
+            for (int c : lands) {
                 const int at = block(c) + kSurveyBlock - 1;
                 box(b, r, block(c), at - 1, value);
                 box(b, r, at, at, value);
-                b.defineName(QStringLiteral("F_TOTALKAKUSA%1_%2").arg(row.total).arg(c), cellAddress(r, at));
+                const QString stem = QString::fromUtf8(caption) == QStringLiteral("総合格差")
+                                         ? QStringLiteral("F_TOTALKAKUSA_%1")
+                                         : QStringLiteral("F_KAKUSA_REV_%1");
+                b.defineName(stem.arg(c), cellAddress(r, at));
             }
         }
+        if (part == 0)
+            firstEnd = r;
     }
-    // A sheet of one header band carries its second use title at its foot.
-    if (!surveySecondHeader(eChiikiKbn)) {
-        r += 1;
-        box(b, r, 1, 2, head, QStringLiteral("用途"));
-        box(b, r, first, first + kSurveyBlock - 1, value);
-        b.defineName(QStringLiteral("F_YOUTO_NAME2"), cells(r, first, first + kSurveyBlock - 1));
-    }
-    for (const char* caption : {"総合格差", "格差修正率"}) {
-        r += 1;
-        box(b, r, 1, 2, head, QString::fromUtf8(caption));
-        for (int c = 1; c <= 3; ++c) {
-            const int at = block(c) + kSurveyBlock - 1;
-            box(b, r, block(c), at - 1, value);
-            box(b, r, at, at, value);
-            const QString stem = QString::fromUtf8(caption) == QStringLiteral("総合格差")
-                                     ? QStringLiteral("F_TOTALKAKUSA_%1")
-                                     : QStringLiteral("F_KAKUSA_REV_%1");
-            b.defineName(stem.arg(c), cellAddress(r, at));
-        }
-    }
-    pageSetup(b, r, lastCol);
-    b.sheet().pageSetup.paperSize = 8;
+    twoPaperSetup(b, firstEnd, r, lastCol, titleRows);
 }
 
 void addForm(TemplateSet& set, qint32 eForm, qint32 eChiikiKbn, bool bSuburban,

@@ -19,6 +19,13 @@ int addStyle(TemplateBuilder& b, bool bold, double size, HAlign align, bool bord
 void box(TemplateBuilder& b, int row, int col1, int col2, int style, const QString& text = QString());
 QString cells(int row, int col1, int col2);
 void pageSetup(TemplateBuilder& b, int lastRow, int lastCol);
+// The widest forms lay each sheet out in two parts, the first ending at row firstEnd, each with
+// its own title, and print it on A3 landscape at one fixed scale, the largest whole percent up to
+// 100 at which the columns and the rows fit: both parts on one paper when the sheet is short
+// enough (the second title then a gap), else a paper each, with a break between them (a scale
+// fitted to pages would ignore the break). The rows but the titles then grow alike, to at most
+// twice their height, until the paper's height is filled.
+void twoPaperSetup(TemplateBuilder& b, int firstEnd, int lastRow, int lastCol, const QList<int>& titleRows);
 }  // namespace form6
 
 }  // namespace pel

@@ -620,6 +620,37 @@ TEST_F(Form6ChiikiTest, TheUsersUseTitleHeadsTheResidentialSheetWhileTheStandard
     EXPECT_EQ(made[2].values.value(QStringLiteral("F_YOUTO_NAME")), QStringLiteral("別荘地域"));
 }
 
+TEST_F(Form6ChiikiTest, NothingIsFramedBesideTheTitles) {
+    // The user's use title prints beside the title when there is one; while it is empty no empty
+    // box stands there.
+    for (qint32 kind = 1; kind <= 8; ++kind) {
+        for (bool suburban : {false, true}) {
+            if (suburban && kind != 3)
+                continue;
+            const std::optional<form6::Sheet> sheet = templateOf(kChiiki, kind, suburban);
+            QString why;
+            const std::optional<Workbook> tpl =
+                xlsx::load(ClsRpt_CoRpt::templatePath(sheet->stem + reportFileExtension()), why);
+            ASSERT_TRUE(tpl) << why.toStdString();
+            const pel::Sheet& laid = tpl->sheet(0);
+            int titles = 0;
+            for (const auto& [key, cell] : laid.cells()) {
+                if (!cell.value.toString().startsWith(QStringLiteral("地域要因調査票及び算定表")))
+                    continue;
+                ++titles;
+                const int row = pel::Sheet::keyRow(key);
+                for (int c = 1; c <= laid.printArea->col2; ++c) {
+                    const CellStyle& style = tpl->style(laid.cell(row, c).style);
+                    EXPECT_TRUE(style.left == BorderLine::None && style.right == BorderLine::None &&
+                                style.top == BorderLine::None && style.bottom == BorderLine::None)
+                        << sheet->sheet.toStdString() << " row " << row << " column " << c;
+                }
+            }
+            EXPECT_GE(titles, 1) << sheet->sheet.toStdString();
+        }
+    }
+}
+
 TEST_F(Form6ChiikiTest, EveryTemplateNameIsWrittenAndEveryNameWrittenIsOnTheTemplate) {
     CaseFolder folder(app.path(QStringLiteral("Case1")));
     folder.addTitle(QStringLiteral("令和"), 6, 4, 1);

@@ -3,7 +3,6 @@
 #include "core/factor/ClsKomokuData.h"
 #include "core/factor/YouinTitleRows.h"
 #include "core/platform/workbook/Xlsx.h"
-#include "core/records/MduPelvaro.h"
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/reports/form6/Form6Report.h"
 #include "core/reports/ProgramTemplates.h"
@@ -63,17 +62,6 @@ std::string joined(const QSet<QString>& names) {
     QStringList list(names.cbegin(), names.cend());
     list.sort();
     return list.join(u' ').toStdString();
-}
-
-// The uses of the region kind that print on the sheet (the suburban commercial sheet or the other).
-QStringList sheetUses(qint32 kind, bool suburban) {
-    QStringList uses;
-    for (qint16 i = GetYoutoStartIndex(qint16(kind)); i <= GetYoutoEndIndex(qint16(kind)); ++i) {
-        const QString youto = GetYoutoName(qint16(kind), i);
-        if (kind != 3 || (youto == suburbanYouto()) == suburban)
-            uses << youto;
-    }
-    return uses;
 }
 
 // Every word that shows a circle of the row, each circle's words in turn.
