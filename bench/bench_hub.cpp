@@ -1,5 +1,7 @@
 // The hub's left pane: the folder tree over 5,000 folders (goal 0.5 s, the walk alone and the
 // hub's tree filled from it) and a search that reads the title of each of 300 cases (goal 3 s).
+// The check of a case folder's databases each time the hub opens it, on a case of 100 areas of 20
+// parcels each (goal 50 ms: under a user's notice beside the rest of the opening).
 
 #include "OffscreenBenchMain.h"
 #include "core/common/AppContext.h"
@@ -10,8 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <stdexcept>
 
 using namespace pel;
 
@@ -73,6 +77,32 @@ void BM_HubSearchOver300Cases(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 300);
 }
 BENCHMARK(BM_HubSearchOver300Cases)->Unit(benchmark::kMillisecond);
+
+void BM_HubCheckOfA100AreaCase(benchmark::State& state) {
+    QTemporaryDir program;
+    AppContext context(program.path());
+    context.install();
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("案件"));
+    {
+        test::CaseFolder folder(path);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        Transaction rows(folder.osmira());
+        for (int a = 1; a <= 100; ++a) {
+            const qint32 area = folder.addArea(a);
+            for (int p = 1; p <= 20; ++p)
+                folder.addParcel(area, QStringLiteral("A%1-%2").arg(a).arg(p));
+        }
+        rows.commit();
+    }
+    qsizetype problems = 0;
+    for (auto _ : state)
+        problems = CheckFolderDatabases(path).size();
+    if (problems != 0)
+        throw std::runtime_error("the case was found damaged");
+    state.counters["Osmira_KB"] = double(QFileInfo(path + QStringLiteral("/Osmira.MDB")).size() / 1024);
+}
+BENCHMARK(BM_HubCheckOfA100AreaCase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,10 +9,79 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <cstdio>
+#include <functional>
+#include <mutex>
 
 namespace pel {
 
+namespace {
+
+// The problems CheckDatabaseFile found, by the files' canonical paths.
+std::mutex g_problemsMutex;
+QHash<QString, QString>& notedProblems() {
+    static QHash<QString, QString> problems;
+    return problems;
+}
+
+void noteProblem(const QString& szPath, const QString& problem) {
+    const QString canonical = QFileInfo(szPath).canonicalFilePath();
+    if (canonical.isEmpty())
+        return;
+    std::lock_guard lock(g_problemsMutex);
+    if (problem.isEmpty())
+        notedProblems().remove(canonical);
+    else
+        notedProblems().insert(canonical, problem);
+}
+
+QString damagedText(const QString& szPath) {
+    return QStringLiteral("データベース '%1' は破損しています。\r\n「修復と最適化」で修復できる場合があります。").arg(szPath);
+}
+
+}  // namespace
+
+QString NotedDatabaseProblem(const QString& szPath) {
+    std::lock_guard lock(g_problemsMutex);
+    if (notedProblems().isEmpty())
+        return QString();
+    return notedProblems().value(QFileInfo(szPath).canonicalFilePath());
+}
+
+QString CheckDatabaseFile(const QString& szPath) {
+    QString problem;
+    const QFileInfo file(szPath);
+    if (file.isFile() && file.size() == 0) {
+        problem = QStringLiteral("データベース '%1' は空のファイル(0バイト)で、データがありません。").arg(szPath);
+    } else {
+        try {
+            DatabasePtr db = Database::open(szPath);
+            const QString answer = db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+            if (answer != QLatin1String("ok"))
+                problem = damagedText(szPath);
+        } catch (const VbError& e) {
+            switch (e.number()) {
+            case dberr::OpenedExclusively:
+            case dberr::Locked: return e.description();  // another program's doing, not the file's
+            case dberr::CannotOpen:
+            case dberr::UnrecognisedFormat: problem = damagedText(szPath); break;
+            default: problem = e.description(); break;
+            }
+        }
+    }
+    noteProblem(szPath, problem);
+    return problem;
+}
+
 bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool, bool bShowMsg) {
+    const QString problem = NotedDatabaseProblem(szPath);
+    if (!problem.isEmpty()) {
+        if (bShowMsg)
+            MsgBox(problem, vbExclamation);
+        return false;
+    }
     try {
         DatabasePtr shared = bExclusive ? nullptr : SharedDatabaseScope::lend(szPath);
         obDB = shared ? std::move(shared)
@@ -103,14 +172,73 @@ void CloseFolderDatabases(const QString& szFolder) {
     }
 }
 
+namespace {
+
+bool wholeFile(Database& db) {
+    return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+}
+
+// An index is derived from its table's rows: one that disagrees with them, or whose pages are
+// damaged, is made again from them. This is done on a copy of the file, which takes the file's
+// place only when it comes out whole: a file whose rows are damaged stays as it was.
+bool rebuildIndexes(const QString& szPath) {
+    const QString copy = szPath + QStringLiteral(".pelrepair");
+    // Runs the repair on a fresh copy of the file; true when the copy comes out whole.
+    const auto repaired = [&](const std::function<void()>& repair) {
+        QFile::remove(copy);
+        if (!QFile::copy(szPath, copy))
+            return false;
+        try {
+            repair();
+            DatabasePtr db = Database::open(copy, Database::Access::Exclusive);
+            return wholeFile(*db);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    // An index whose pages are whole is made again where it stands.
+    const auto reindex = [&] { Database::open(copy, Database::Access::Exclusive)->execute(QStringLiteral("REINDEX")); };
+    // One whose pages are damaged is taken out of the file's schema, its pages left behind for the
+    // compaction to drop, and made anew.
+    const auto remake = [&] {
+        QStringList indexes;
+        {
+            DatabasePtr db = Database::open(copy, Database::Access::Exclusive);
+            RecordsetPtr rs = db->openSnapshot(
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"));
+            for (; !rs->eof(); rs->moveNext())
+                indexes << rs->value(0).toString();
+            rs.reset();
+            db->execute(QStringLiteral("PRAGMA writable_schema = ON"));
+            db->execute(QStringLiteral("DELETE FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+            db->execute(QStringLiteral("PRAGMA writable_schema = OFF"));
+        }
+        DatabasePtr db = Database::open(copy, Database::Access::Exclusive);
+        db->execute(QStringLiteral("VACUUM"));
+        for (const QString& sql : std::as_const(indexes))
+            db->execute(sql);
+    };
+    const bool done = (repaired(reindex) || repaired(remake)) &&
+                      ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(szPath).constData()) == 0;
+    QFile::remove(copy);
+    return done;
+}
+
+}  // namespace
+
 bool CompactDB(const QString& szPath) {
     try {
-        DatabasePtr db = Database::open(szPath, Database::Access::Exclusive);
-        const QVariant check = db->scalar(QStringLiteral("PRAGMA integrity_check"));
-        if (check.toString() != QLatin1String("ok"))
+        bool whole = false;
+        {
+            DatabasePtr db = Database::open(szPath, Database::Access::Exclusive);
+            whole = wholeFile(*db);
+        }
+        if (!whole && !rebuildIndexes(szPath))
             return false;
+        DatabasePtr db = Database::open(szPath, Database::Access::Exclusive);
         db->execute(QStringLiteral("VACUUM"));
         db->close();
+        noteProblem(szPath, QString());
         return true;
     } catch (const std::exception&) {
         return false;

@@ -13,7 +13,8 @@ namespace pel {
 // case ignored). True only when it opened and belongs here. The handle receives the database as
 // soon as it opens, so after a refusal (a foreign file, an empty T_VER) or a later failure it is
 // still open and the caller decides. A file held exclusively elsewhere when asking for exclusive
-// use gives False silently and leaves the handle as it was; any other failure (a missing,
+// use gives False silently and leaves the handle as it was; a file noted as damaged
+// (NotedDatabaseProblem) is not opened, and says so when bShowMsg; any other failure (a missing,
 // damaged or unrecognised file among them) shows the unexpected-error box with the open's
 // message. bUnused has no effect.
 bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool bUnused, bool bShowMsg);
@@ -34,9 +35,23 @@ inline qint32 NextFreeCode(Database& obDB, const QString& szTable) {
 // Closes every open database whose file lies directly in the folder, however its path was spelt.
 void CloseFolderDatabases(const QString& szFolder);
 
-// Checks the file's integrity and compacts it; answers whether both succeeded. The file must
-// not be in use.
+// Checks the file's integrity, rebuilds its indexes when only they are damaged, and compacts it;
+// answers whether the file came out whole and compacted. The file must not be in use. A file
+// repaired so is no longer taken for a damaged one (NotedDatabaseProblem).
 bool CompactDB(const QString& szPath);
+
+// ---- Files found damaged ----------------------------------------------------------------------
+
+// Checks a database file of the user's as a folder is opened: it must not be empty, must open
+// (a journal a kill left played back) and must pass PRAGMA quick_check. Answers what is wrong, as
+// a message naming the file for the user; empty when nothing is. What it finds is noted for the
+// file (a file found whole again is no longer noted), except that another program holding the
+// file is no fault of the file.
+QString CheckDatabaseFile(const QString& szPath);
+// The problem noted for the file (however its path is spelt); empty when none. OpenCheckedDatabase
+// does not open such a file: no screen reads or writes it until a later check finds it whole or
+// CompactDB repairs it.
+QString NotedDatabaseProblem(const QString& szPath);
 
 // Creates an empty database file; on failure shows why and answers False.
 bool CreateJetDatabase(DatabasePtr& obDB, const QString& szPath);

@@ -136,6 +136,10 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
         return false;
     // Writes a kill cut off are played back, and the super-journals they no longer need go.
     settleJournals(path);
+    // A damaged database is said once, here, and no screen opens it.
+    const QStringList problems = CheckFolderDatabases(path);
+    if (!problems.isEmpty())
+        warn(problems.join(QStringLiteral("\r\n\r\n")));
     if (!bCardFolder && !CopyCardFiles(path))
         return false;
     show(QStringLiteral("只今ﾃﾞｰﾀのコンバート中・・・"));
@@ -154,6 +158,21 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
         CloseMstDB();
     }
     return true;
+}
+
+QStringList CheckFolderDatabases(const QString& folder) {
+    QStringList problems;
+    // Files only, links left out, as 修復と最適化 takes them.
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                                                           QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files) {
+        if (!file.fileName().endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive))
+            continue;
+        const QString problem = CheckDatabaseFile(file.filePath());
+        if (!problem.isEmpty())
+            problems << problem;
+    }
+    return problems;
 }
 
 // ---- The tree -----------------------------------------------------------------------------------
@@ -178,7 +197,8 @@ int findFolderKey(const QStringList& keys, const QString& path) {
 
 bool ReadTitle(const QString& szFile, ClsTOMTitle& obTitle) {
     obTitle.Clear();
-    if (!FileExists(szFile))
+    // A file found damaged has been said once when its folder was opened.
+    if (!FileExists(szFile) || !NotedDatabaseProblem(szFile).isEmpty())
         return false;
     DatabasePtr db;
     bool found = false;

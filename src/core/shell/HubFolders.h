@@ -46,14 +46,18 @@ QString LoadHubRoot();
 
 // Readies a folder before the hub shows it. A restore into it that was cut off half way is
 // undone first (RecoverInterruptedSwap; when that fails the answer is False), then what writes cut
-// off by a kill left beside its databases is settled (settleJournals). An ordinary folder
-// then receives the card folder's
+// off by a kill left beside its databases is settled (settleJournals) and each database is
+// checked (CheckFolderDatabases): what is wrong is said in one message, and no screen opens a file
+// found damaged. An ordinary folder then receives the card folder's
 // Hijun.MDB, ZanchiRitu.MDB and Hikaku.MDB it lacks (CopyCardFiles, which shows its own failures);
 // when that fails nothing else happens and the answer is False. Then the folder's databases are
 // brought to the running version (UpgradeFolder) and the master caches are reloaded from the card
 // folder's Mst.MDB when it exists. `status` receives the status-bar texts of the steps.
 bool PrepareHubFolder(const QString& path, bool bCardFolder,
                       const std::function<void(const QString&)>& status = {});
+// Checks every database directly in the folder (CheckDatabaseFile); answers what is wrong, one
+// message naming its file for each file that is not whole.
+QStringList CheckFolderDatabases(const QString& folder);
 
 // ---- The tree -----------------------------------------------------------------------------------
 

@@ -1,4 +1,6 @@
+#include "core/common/MduDBCom.h"
 #include "core/records/MduPelvaro.h"
+#include "core/records/case/ClsTOMTitle.h"
 #include "core/shell/HubFolders.h"
 #include "core/shell/MduStartUp.h"
 #include "support/CaseFolder.h"
@@ -532,6 +534,90 @@ TEST_F(HubFolders, RenameDeleteAndPasteSettleEveryFolderBeneathFirst) {
               root(QStringLiteral("Target/Parent")));
     expectSettled(root(QStringLiteral("Target/Parent/Case")));
     expectSettled(root(QStringLiteral("Parent/Case")));
+}
+
+// A case's Osmira.MDB damaged as disks, sticks and copies damage it. Opening the folder says so
+// once, naming the file; nothing writes into it, no screen opens it, and the title reads as none.
+// A file whose damage is only in an index is repaired by 修復と最適化 and opens again.
+TEST_F(HubFolders, ADamagedDatabaseIsSaidOnceAsItsFolderOpensAndNoScreenOpensIt) {
+    const QString card = root(QStringLiteral("Card"));
+    SetCardMDBPath(card);
+    mkdirs({QStringLiteral("Card")});
+    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString kase = root(QStringLiteral("Case"));
+    qint64 tablePage = 0, indexPage = 0;
+    {
+        test::CaseFolder folder(kase);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        folder.addArea(1);
+        Database& db = folder.osmira();
+        tablePage = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'T_TITLE'")).toLongLong();
+        indexPage = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND "
+                                             "sql IS NOT NULL ORDER BY rootpage LIMIT 1"))
+                        .toLongLong();
+    }
+    ASSERT_GT(tablePage, 1);
+    ASSERT_GT(indexPage, 1);
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QByteArray whole = test::readFile(osmira);
+    const qint64 pageSize = 4096;
+    const auto zeroPage = [&](qint64 page) {
+        QByteArray bytes = whole;
+        bytes.replace(int((page - 1) * pageSize), int(pageSize), QByteArray(int(pageSize), '\0'));
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* said;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"a table page zeroed", zeroPage(tablePage), "破損しています", false},
+        {"an index page zeroed", zeroPage(indexPage), "破損しています", true},
+        {"cut off", whole.left(whole.size() / 2), "破損しています", false},
+        {"0 bytes", QByteArray(), "空のファイル", false},
+        {"no database", QByteArray(whole.size(), 'x'), "破損しています", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(osmira, c.bytes);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_TRUE(PrepareHubFolder(kase, false));
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].contains(osmira)) << messages()[0].toStdString();
+        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.said))) << messages()[0].toStdString();
+        EXPECT_EQ(test::readFile(osmira), c.bytes) << "nothing was written into it";
+
+        ClsTOMTitle title;
+        EXPECT_FALSE(ReadTitle(osmira, title));
+        EXPECT_EQ(messages().size(), 1) << "said once";
+        DatabasePtr db;
+        app.prompter().answer(vbOK);
+        EXPECT_FALSE(OpenCheckedDatabase(db, osmira, false, false, true));
+        ASSERT_EQ(messages().size(), 2);
+        EXPECT_EQ(messages()[1], messages()[0]);
+        EXPECT_EQ(test::readFile(osmira), c.bytes);
+
+        if (c.repaired) {
+            EXPECT_TRUE(CompactDB(osmira));
+            EXPECT_TRUE(NotedDatabaseProblem(osmira).isEmpty());
+            EXPECT_TRUE(ReadTitle(osmira, title));
+        } else if (!c.bytes.isEmpty()) {
+            // Rows lost are not made up: the file is left as it was for the user to decide.
+            EXPECT_FALSE(CompactDB(osmira));
+            EXPECT_EQ(test::readFile(osmira), c.bytes);
+            EXPECT_FALSE(QFile::exists(osmira + QStringLiteral(".pelrepair")));
+        }
+    }
+    // The file whole again: the next opening of the folder finds nothing to say.
+    test::writeFile(osmira, whole);
+    app.prompter().clear();
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    EXPECT_EQ(messages(), QStringList());
+    ClsTOMTitle title;
+    EXPECT_TRUE(ReadTitle(osmira, title));
 }
 
 TEST_F(HubFolders, AnEmptyRootSettingBecomesTheDatFolder) {
