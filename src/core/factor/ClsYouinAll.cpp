@@ -1033,6 +1033,14 @@ void ClsYouinAll::CalcJyokenKakusa(qint32 lnTBLIndex, QString& szJyokenName, qin
         row.DataObj->setCOLDATA(QStringLiteral("F_CHIIKI_SHUSEI_KAKUSA"), s->TotalShuseiKakusa());
 }
 
+double ClsYouinAll::SaikouKakaku() const {
+    return rowAt(1).SaikouKakaku;
+}
+
+double ClsYouinAll::SaiteiKakaku() const {
+    return rowAt(1).SaiteiKakaku;
+}
+
 void ClsYouinAll::CalcSaikouSaiteiKakaku() {
     if (m_santeiKbn != 1)
         return;

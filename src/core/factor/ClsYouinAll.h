@@ -115,6 +115,10 @@ public:
     // afterwards is what SaveData would have stored, but for the keys of the factor rows left
     // alone; nothing is written when nothing differs.
     void SaveChangedData();
+    // Calculation mode 1: the highest and lowest purchase price of the standard row's parcels, as
+    // SaveData stores them in the area (0 without parcels).
+    double SaikouKakaku() const;
+    double SaiteiKakaku() const;
 
     // Mode 4 only: the rank of the item from its content and the criteria cells of its cached
     // comparison table, written through setRankValue and announced by ChangeRank. Nothing happens

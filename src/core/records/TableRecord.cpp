@@ -381,6 +381,10 @@ std::optional<bool> TableRecord::updateWithoutRead(Database& obDB, qint64 key) {
     try {
         row->updateByKey(key);
     } catch (const VbError& e) {
+        // A file that cannot be written is read first: a row that already holds every value
+        // is then left as it is, and only a real change fails.
+        if (e.number() == dberr::ReadOnly)
+            return std::nullopt;
         if (e.number() != dberr::RecordDeleted)
             throw;
         return false;

@@ -323,8 +323,11 @@ private:
     // the last argument are not read.
     void PrintHyojunChosho(ClsTOMTitle& obTitle, qint32 ePrintMode, qint32 lnUnused);
     // Recomputes and saves the individual factors of every area's acquired parcels, with their
-    // prices and the areas' highest and lowest parcel prices; raises what fails.
-    void ReSaveKobetsuYouin();
+    // prices and the areas' highest and lowest parcel prices. Answers the highest and lowest
+    // price computed for each area, by its F_CODE, whether or not its save went through: an area
+    // whose file cannot be written (a case on a CD) prints what a writable copy prints. An area
+    // that cannot be computed is left out; a failure to read the areas raises.
+    QHash<qint32, std::pair<double, double>> ReSaveKobetsuYouin();
     // The first similar area of the area with a published (Kouji) or benchmark (Kijun) point,
     // loaded into obRuiji; False when there is none or reading fails.
     bool ReadFirstRuijiKouji(ClsTOMJyokyo& obJyokyo, ClsTOMRuiji& obRuiji);

@@ -21,6 +21,12 @@ QString printJobErrorText() {
     return QStringLiteral("印刷中にエラーが発生しました。処理を中断します。");
 }
 
+QString printSaveFailureText(const std::exception& e) {
+    const auto* vb = dynamic_cast<const VbError*>(&e);
+    const QString cause = vb ? vb->description() : QString::fromLocal8Bit(e.what());
+    return QStringLiteral("変更した内容を保存できないため、印刷を中止しました。") + QStringLiteral("\r\n") + cause;
+}
+
 bool RunPrintJob(const PrintJob& job) {
     if (job.obScreen)
         job.obScreen->setEnabled(false);
@@ -29,9 +35,19 @@ bool RunPrintJob(const PrintJob& job) {
             job.obScreen->setEnabled(true);
     });
     std::unique_ptr<CoRpt> obRpt;
-    try {
-        if (job.save && !job.save())
+    if (job.save) {
+        // A save with nothing changed writes nothing, so a case on a place that cannot be written
+        // prints as it is stored. A change that cannot be saved is said, with its file, and the
+        // pages are not made: they would show figures the file does not hold.
+        try {
+            if (!job.save())
+                return false;
+        } catch (const std::exception& e) {
+            MsgBox(printSaveFailureText(e), vbExclamation);
             return false;
+        }
+    }
+    try {
         statusBarMessage(QStringLiteral("只今印刷データを作成中です・・・"));
         obRpt = AppContext::current().createReport();
         if (!obRpt)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -26,7 +27,9 @@ class CoRpt;
 //     RunPrintJob(job);
 //
 // The screen is disabled for the whole job and enabled again at its end, whatever happens. The
-// open record is saved first; a failed save ends the job (the save has said why). Then the status
+// open record is saved first; a failed save ends the job (the save has said why; one that raises
+// is said here with its cause, printSaveFailureText). A save with nothing changed writes nothing,
+// so a case on a place that cannot be written prints as stored. Then the status
 // bar shows "只今印刷データを作成中です・・・", a report object gets the case database (DBOsmira)
 // and the case folder (DBPath), addPages adds the pages, and Print_exec ends the job with the
 // output workbook "<case folder>\<stem>_yyyymmdd_hhmmss.xlsx" (saved in print mode 3; printed on
@@ -69,5 +72,8 @@ bool RunPrintJob(const PrintJob& job);
 
 // The text a failed print job shows.
 QString printJobErrorText();
+// The text a save that raised before the pages shows: "変更した内容を保存できないため、印刷を中止しました。"
+// and, on the next line, the cause as the error gives it (the file it could not write).
+QString printSaveFailureText(const std::exception& e);
 
 }  // namespace pel

@@ -11,6 +11,7 @@
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -373,6 +375,60 @@ TEST_F(FrmTitleTest, FormOneIsWrittenThroughTheReportLayerIntoTheCaseFolderAndOp
     EXPECT_EQ(app.prompter().boxes()[0].text, QStringLiteral("印刷中にエラーが発生しました。処理を中断します。"));
     EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(m_form->isEnabled());
+}
+
+// A case on a place that cannot be written (a CD, a write-protected stick): the title page shows
+// it, and form 1 prints it as stored, for the save before printing changes nothing and so writes
+// nothing. A value changed there cannot be saved: that is said with the file, and nothing prints.
+TEST_F(FrmTitleTest, AReadOnlyCasePrintsFormOneAndAChangeThatCannotBeSavedIsSaidWithItsFile) {
+    folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    folder.close();
+    QStringList calls;
+    bool fail = false;
+    QString status;
+    struct ReadOnlyReport : NotedReport {
+        using NotedReport::NotedReport;
+        // The workbook stays in memory: the case folder takes no file.
+        void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
+            RecordingReport::Print_exec(ePrintMode, szSavePath);
+        }
+    };
+    app.context().setReportFactory([&] { return std::make_unique<ReadOnlyReport>(calls, fail, status); });
+    MDIFormMain frame;
+    ExternalOpenerScope opener([](const QUrl&) { return true; });
+    const QByteArray before = readFile(folder.file(QStringLiteral("Osmira.MDB")));
+    ReadOnlyPlace place(folder.path());
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+
+    ASSERT_TRUE(open(folder.path()));
+    click("ID_FILE_EXCEL");
+    ASSERT_EQ(calls.size(), 4) << calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(calls[2], QStringLiteral("Print01 3"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+
+    calls.clear();
+    child<QLineEdit>("ImTxt_2")->setText(QStringLiteral("中央区築地一丁目"));
+    app.prompter().answer(vbOK);
+    click("ID_FILE_EXCEL");
+    EXPECT_TRUE(calls.isEmpty()) << "no page of figures the file does not hold";
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    const QString text = app.prompter().boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("変更した内容を保存できないため、印刷を中止しました。\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(folder.file(QStringLiteral("Osmira.MDB")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("読み取り専用"))) << text.toStdString();
+    EXPECT_TRUE(m_form->isEnabled());
+
+    // The box as the user sees it.
+    QMessageBox box(QMessageBox::Warning, app.prompter().boxes()[0].title, text);
+    box.show();
+    box.grab().save(QDir::temp().filePath(QStringLiteral("pel-print-readonly-save.png")));
+
+    // Closing after the refused change says it again; the file stays as it was.
+    child<QLineEdit>("ImTxt_2")->setText(QString());
+    closeScreen();
+    place.release();
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("Osmira.MDB"))), before);
 }
 
 // ---- Sketch map ---------------------------------------------------------------------------------

@@ -9,6 +9,30 @@
 
 namespace pel {
 
+namespace {
+
+// Whether a value the buffer holds (already as its field stores it) is the value read from the
+// row: the same kind of value with the same contents, whole numbers and doubles by their figure.
+// Texts compare exactly: a change of letter case is a change.
+bool sameStoredValue(const QVariant& value, const QVariant& stored) {
+    const bool valueNull = value.isNull() || !value.isValid();
+    const bool storedNull = stored.isNull() || !stored.isValid();
+    if (valueNull || storedNull)
+        return valueNull == storedNull;
+    const auto numeric = [](const QVariant& v) {
+        const int t = v.typeId();
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool;
+    };
+    if (numeric(value) && numeric(stored)) {
+        if (value.typeId() == QMetaType::Double || stored.typeId() == QMetaType::Double)
+            return value.toDouble() == stored.toDouble();
+        return value.toLongLong() == stored.toLongLong();
+    }
+    return value.typeId() == stored.typeId() && value == stored;
+}
+
+}  // namespace
+
 Recordset::Recordset(std::shared_ptr<DbConnection> conn, Type type) : m_conn(std::move(conn)), m_type(type) {}
 
 Recordset::~Recordset() = default;
@@ -406,7 +430,13 @@ void Recordset::update() {
 
     // Edit: write the assigned fields over the row, found by its row id (tables) or key (dynasets).
     qint64 key = m_type == Type::Table ? m_current.key : m_rows[size_t(m_pos)].key;
-    if (anyAssigned) {
+    // An edit that gives every field the value the row holds writes nothing: saving what was
+    // shown unchanged must work where the file cannot be written (a CD, a write-protected stick).
+    const std::vector<QVariant>& held = m_type == Type::Table ? m_current.values : m_rows[size_t(m_pos)].values;
+    bool changes = false;
+    for (size_t i = 0; anyAssigned && i < m_buffer.size() && !changes; ++i)
+        changes = assigned(i) && !sameStoredValue(m_buffer[i], held[i]);
+    if (changes) {
         const QString& sql = m_info->updateStatement(mask, m_type != Type::Table);
         const QVariant rowKey(key);
         StatementUse q(c, sql, m_buffer, mask, &rowKey);

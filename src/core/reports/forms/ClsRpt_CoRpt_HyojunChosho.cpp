@@ -58,7 +58,8 @@ bool ClsRpt_CoRpt::Print02(qint32 ePrintMode) {
     return reportPageCount() > before;
 }
 
-void ClsRpt_CoRpt::ReSaveKobetsuYouin() {
+QHash<qint32, std::pair<double, double>> ClsRpt_CoRpt::ReSaveKobetsuYouin() {
+    QHash<qint32, std::pair<double, double>> prices;
     ClsYouinAll youin;
     youin.setTree(true);
     youin.DBPath(m_path);
@@ -70,12 +71,19 @@ void ClsRpt_CoRpt::ReSaveKobetsuYouin() {
     ClsTOMJyokyo area;
     for (; !areas->eof(); areas->moveNext()) {
         area.RsToObj(*areas);
-        if (CLng(NzVal(area.COLDATA(QStringLiteral("F_CODE")))) == 0)
+        const qint32 code = CLng(NzVal(area.COLDATA(QStringLiteral("F_CODE"))));
+        if (code == 0)
             continue;
-        youin.LoadData(area);
-        youin.SaveData();
+        passOver([&] {
+            youin.LoadData(area);
+            prices.insert(code, {youin.SaikouKakaku(), youin.SaiteiKakaku()});
+            // What is stored already is not written again; a file that cannot be written keeps
+            // what it holds, and the figures just computed print all the same.
+            youin.SaveChangedData();
+        });
     }
     CloseRecordset(areas);
+    return prices;
 }
 
 bool ClsRpt_CoRpt::ReadFirstRuijiKouji(ClsTOMJyokyo& obJyokyo, ClsTOMRuiji& obRuiji) {
@@ -90,8 +98,10 @@ void ClsRpt_CoRpt::PrintHyojunChosho(ClsTOMTitle& obTitle, qint32, qint32) {
     if (!m_dbOsmira)
         return;
     // Printing the form brings the parcel prices and the areas' highest and lowest prices up to
-    // date first; an area that fails keeps what is stored, and so do the ones after it.
-    passOver([&] { ReSaveKobetsuYouin(); });
+    // date first, and prints the figures computed; an area that cannot be computed prints what
+    // is stored.
+    QHash<qint32, std::pair<double, double>> computed;
+    passOver([&] { computed = ReSaveKobetsuYouin(); });
 
     RecordsetPtr areas;
     passOver([&] { areas = m_dbOsmira->openSnapshot(areaQuery()); });
@@ -131,6 +141,11 @@ void ClsRpt_CoRpt::PrintHyojunChosho(ClsTOMTitle& obTitle, qint32, qint32) {
     qint32 i = 1;
     for (; !areas->eof(); areas->moveNext(), ++i) {
         passOver([&] { area.RsToObj(*areas); });
+        const auto figures = computed.constFind(CLng(NzVal(area.COLDATA(QStringLiteral("F_CODE")))));
+        if (figures != computed.cend()) {
+            area.setCOLDATA(QStringLiteral("F_TOUGAI_SAIKOU_KAKAKU"), figures->first);
+            area.setCOLDATA(QStringLiteral("F_TOUGAI_SAITEI_KAKAKU"), figures->second);
+        }
         if (first) {
             first = false;
             kanteiA = area.COLDATA(QStringLiteral("F_KANTEI_A"));
