@@ -226,7 +226,17 @@ bool rebuildIndexes(const QString& szPath) {
 
 }  // namespace
 
-bool CompactDB(const QString& szPath) {
+bool CompactDB(const QString& szPath, QString* why) {
+    const auto refuse = [&](const QString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    // An empty file is no database: opened, it would become an empty one, and the data it lacks
+    // would look repaired.
+    const QFileInfo file(szPath);
+    if (file.isFile() && file.size() == 0)
+        return refuse(QStringLiteral("空のファイル(0バイト)で、データがありません。"));
     try {
         bool whole = false;
         {
@@ -234,14 +244,24 @@ bool CompactDB(const QString& szPath) {
             whole = wholeFile(*db);
         }
         if (!whole && !rebuildIndexes(szPath))
-            return false;
+            return refuse(QStringLiteral("破損しているため、修復できませんでした。"));
         DatabasePtr db = Database::open(szPath, Database::Access::Exclusive);
         db->execute(QStringLiteral("VACUUM"));
         db->close();
         noteProblem(szPath, QString());
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const VbError& e) {
+        switch (e.number()) {
+        case dberr::CannotOpen:
+        case dberr::UnrecognisedFormat:
+            return refuse(QStringLiteral("データベースとして認識できないか、破損しています。"));
+        case dberr::ReadOnly: return refuse(QStringLiteral("書き込みできない場所にあります。"));
+        case dberr::OpenedExclusively:
+        case dberr::Locked: return refuse(QStringLiteral("ほかのプログラムが使用中です。"));
+        default: return refuse(e.description());
+        }
+    } catch (const std::exception& e) {
+        return refuse(QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -37,8 +37,11 @@ void CloseFolderDatabases(const QString& szFolder);
 
 // Checks the file's integrity, rebuilds its indexes when only they are damaged, and compacts it;
 // answers whether the file came out whole and compacted. The file must not be in use. A file
-// repaired so is no longer taken for a damaged one (NotedDatabaseProblem).
-bool CompactDB(const QString& szPath);
+// repaired so is no longer taken for a damaged one (NotedDatabaseProblem). A file of 0 bytes,
+// one that is not a database and one whose rows are damaged are left as they were; `why`
+// receives, for the user, why a file was not done ("空のファイル(0バイト)で、データがありません。",
+// "書き込みできない場所にあります。" …).
+bool CompactDB(const QString& szPath, QString* why = nullptr);
 
 // ---- Files found damaged ----------------------------------------------------------------------
 

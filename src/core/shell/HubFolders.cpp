@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <unistd.h>
 
@@ -78,6 +79,13 @@ bool sameContents(const QString& file1, const QString& file2) {
             return false;
     }
     return true;
+}
+
+// Whether a file can be made in the folder: tried, for permissions alone do not tell (a
+// read-only medium, a folder marked immutable).
+bool placeIsWritable(const QString& folder) {
+    QTemporaryFile probe(joinPath(folder, QStringLiteral("pel-XXXXXX.tmp")));
+    return probe.open();
 }
 
 // Whether the path is the folder or lies below it (letter case ignored, as paths are compared).
@@ -436,21 +444,40 @@ QStringList CompactFolder(const QString& folder) {
     // Files only, links left out: a link could reach a database outside the folder.
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                                                            QDir::Name | QDir::IgnoreCase);
+    QStringList databases;
     for (const QFileInfo& file : files) {
-        if (!file.fileName().toUpper().endsWith(QLatin1String(".MDB")))
-            continue;
+        if (file.fileName().toUpper().endsWith(QLatin1String(".MDB")))
+            databases << file.fileName();
+    }
+    // Every file is compacted on a copy beside it: a place that cannot be written (a CD, a
+    // write-protected stick) can take none, and is said once.
+    if (!databases.isEmpty() && !placeIsWritable(folder)) {
+        MsgBox(QStringLiteral("指定したﾌｫﾙﾀﾞ") + crlf + folder + crlf +
+                   QStringLiteral("は書き込みできない場所にあるため、修復と最適化を実行できません。") + crlf +
+                   QStringLiteral("書き込みできる場所にｺﾋﾟｰしてから実行してください。"),
+               vbExclamation);
+        return databases;
+    }
+    QStringList reasons;
+    for (const QString& name : std::as_const(databases)) {
+        QString why;
         bool done = false;
         try {
-            done = CompactDB(file.filePath());
-        } catch (const std::exception&) {
+            done = CompactDB(joinPath(folder, name), &why);
+        } catch (const std::exception& e) {
+            why = QString::fromLocal8Bit(e.what());
         }
-        if (!done)
-            failed << file.fileName();
+        if (!done) {
+            failed << name;
+            reasons << (why.isEmpty() ? name : name + QStringLiteral("：") + why);
+        }
     }
     if (failed.isEmpty())
         MsgBox(QStringLiteral("修復と最適を実行しました。"), vbInformation);
     else
-        MsgBox(QStringLiteral("次のﾌｧｲﾙは修復と最適化ができませんでした。") + crlf + failed.join(crlf), vbExclamation);
+        MsgBox(QStringLiteral("次のﾌｧｲﾙは修復と最適化ができませんでした。ﾌｧｲﾙは元のまま残してあります。") + crlf +
+                   reasons.join(crlf),
+               vbExclamation);
     return failed;
 }
 

@@ -152,8 +152,11 @@ QString PasteFolder(bool clipboardHasText, const QString& clipboardText, const Q
 
 // Repairs and compacts every database file (*.MDB, letter case ignored) directly in the folder,
 // after asking (No, the default, does nothing). The folder's open databases are closed first, so
-// that none is in use. The files CompactDB failed on are named in one box (exclamation) and
-// answered; when none failed, "修復と最適を実行しました。" (information).
+// that none is in use. The files CompactDB failed on are named in one box (exclamation), each
+// with why ("Osmira.MDB：空のファイル(0バイト)で、データがありません。"), and answered; such a file
+// is left as it was. When none failed, "修復と最適を実行しました。" (information). A folder in a
+// place that cannot be written is said once, before any file is tried, and every database file
+// of it is answered.
 QStringList CompactFolder(const QString& folder);
 
 // Puts the card folder's Hijun.MDB over the folder's after asking (Yes/No). The card folder itself

@@ -4,6 +4,7 @@
 #include "core/shell/HubFolders.h"
 #include "core/shell/MduStartUp.h"
 #include "support/CaseFolder.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/KilledWrites.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -394,8 +395,10 @@ TEST_F(HubFolders, CompactionNamesTheFilesItFailedOn) {
     app.prompter().answer(vbYes);
     app.prompter().answer(vbOK);
     EXPECT_EQ(CompactFolder(root(QStringLiteral("Case"))), QStringList{QStringLiteral("Broken.mdb")});
-    EXPECT_EQ(messages().last(), pel::test::crlf({QStringLiteral("次のﾌｧｲﾙは修復と最適化ができませんでした。"),
-                                                  QStringLiteral("Broken.mdb")}));
+    EXPECT_EQ(messages().last(),
+              pel::test::crlf({QStringLiteral("次のﾌｧｲﾙは修復と最適化ができませんでした。ﾌｧｲﾙは元のまま残してあります。"),
+                               QStringLiteral("Broken.mdb：データベースとして認識できないか、破損しています。")}));
+    EXPECT_EQ(pel::test::readFile(root(QStringLiteral("Case/Broken.mdb"))), "not a database");
     EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
 
     QFile::remove(root(QStringLiteral("Case/Broken.mdb")));
@@ -404,6 +407,43 @@ TEST_F(HubFolders, CompactionNamesTheFilesItFailedOn) {
     EXPECT_TRUE(CompactFolder(root(QStringLiteral("Case"))).isEmpty());
     EXPECT_EQ(messages().last(), QStringLiteral("修復と最適を実行しました。"));
     EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Information);
+}
+
+// A file of 0 bytes is no database repaired: it is named with why and stays 0 bytes, beside the
+// files that were done.
+TEST_F(HubFolders, CompactionLeavesAnEmptyFileAsItIsAndSaysWhy) {
+    mkdirs({QStringLiteral("Case")});
+    pel::test::CaseFolder(root(QStringLiteral("Case"))).close();
+    writeFile(root(QStringLiteral("Case/Osmira.MDB")), QByteArray());
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(CompactFolder(root(QStringLiteral("Case"))), QStringList{QStringLiteral("Osmira.MDB")});
+    EXPECT_EQ(messages().last(),
+              pel::test::crlf({QStringLiteral("次のﾌｧｲﾙは修復と最適化ができませんでした。ﾌｧｲﾙは元のまま残してあります。"),
+                               QStringLiteral("Osmira.MDB：空のファイル(0バイト)で、データがありません。")}));
+    EXPECT_EQ(QFileInfo(root(QStringLiteral("Case/Osmira.MDB"))).size(), 0);
+}
+
+// A folder on a place that cannot be written (a CD): said once, before any file is tried.
+TEST_F(HubFolders, CompactionOfAFolderThatCannotBeWrittenSaysSoOnce) {
+    mkdirs({QStringLiteral("Case")});
+    pel::test::CaseFolder(root(QStringLiteral("Case"))).close();
+    const QByteArray before = pel::test::readFile(root(QStringLiteral("Case/Osmira.MDB")));
+    pel::test::ReadOnlyPlace place(root(QStringLiteral("Case")));
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(CompactFolder(root(QStringLiteral("Case"))),
+              (QStringList{QStringLiteral("Hijun.MDB"), QStringLiteral("Hikaku.MDB"), QStringLiteral("Osmira.MDB")}));
+    ASSERT_EQ(app.prompter().boxes().size(), 2);
+    EXPECT_EQ(messages().last(),
+              pel::test::crlf({QStringLiteral("指定したﾌｫﾙﾀﾞ"), root(QStringLiteral("Case")),
+                               QStringLiteral("は書き込みできない場所にあるため、修復と最適化を実行できません。"),
+                               QStringLiteral("書き込みできる場所にｺﾋﾟｰしてから実行してください。")}));
+    EXPECT_EQ(app.prompter().boxes().last().icon, MsgIcon::Exclamation);
+    place.release();
+    EXPECT_EQ(pel::test::readFile(root(QStringLiteral("Case/Osmira.MDB"))), before);
 }
 
 TEST_F(HubFolders, CardTablesAreReportedCopiedOnlyAfterARealCopy) {
