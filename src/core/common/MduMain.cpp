@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -596,6 +597,13 @@ void KillFile(const QString& szPath) {
         if (matchesFilePattern(file.fileName(), pattern))
             removeUnlessReadOnly(file);
     }
+}
+
+bool PlaceIsWritable(const QString& szFolder) {
+    if (szFolder.isEmpty() || !QFileInfo(szFolder).isDir())
+        return false;
+    QTemporaryFile probe(AddBackslash(szFolder) + QStringLiteral("pel-XXXXXX.tmp"));
+    return probe.open();
 }
 
 bool SafeFileCopy(const QString& szFrom, const QString& szTo) {

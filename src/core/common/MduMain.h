@@ -166,6 +166,10 @@ void KillFile(const QString& szPath);
 // Copies the file, replacing the target; a failed copy leaves an existing target as it was.
 // False when the source is missing, the target is a folder or read-only, or on any error.
 bool SafeFileCopy(const QString& szFrom, const QString& szTo);
+// Whether a file can be made in the folder, found by making one (and removing it at once):
+// permissions alone do not tell a read-only medium or a folder marked immutable. False for a
+// folder that does not exist.
+bool PlaceIsWritable(const QString& szFolder);
 // The part after the last "/" or "\"; "" when there is none or the path ends with one.
 QString GetFileName(const QString& szPath);
 // The path without its last "." and what follows it, wherever that "." stands.

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <unistd.h>
 
@@ -79,13 +78,6 @@ bool sameContents(const QString& file1, const QString& file2) {
             return false;
     }
     return true;
-}
-
-// Whether a file can be made in the folder: tried, for permissions alone do not tell (a
-// read-only medium, a folder marked immutable).
-bool placeIsWritable(const QString& folder) {
-    QTemporaryFile probe(joinPath(folder, QStringLiteral("pel-XXXXXX.tmp")));
-    return probe.open();
 }
 
 // Whether the path is the folder or lies below it (letter case ignored, as paths are compared).
@@ -451,7 +443,7 @@ QStringList CompactFolder(const QString& folder) {
     }
     // Every file is compacted on a copy beside it: a place that cannot be written (a CD, a
     // write-protected stick) can take none, and is said once.
-    if (!databases.isEmpty() && !placeIsWritable(folder)) {
+    if (!databases.isEmpty() && !PlaceIsWritable(folder)) {
         MsgBox(QStringLiteral("指定したﾌｫﾙﾀﾞ") + crlf + folder + crlf +
                    QStringLiteral("は書き込みできない場所にあるため、修復と最適化を実行できません。") + crlf +
                    QStringLiteral("書き込みできる場所にｺﾋﾟｰしてから実行してください。"),

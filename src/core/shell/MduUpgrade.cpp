@@ -1,9 +1,12 @@
 #include "core/shell/MduUpgrade.h"
 
+#include <QFileInfo>
+
 #include "core/common/AppContext.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
@@ -306,6 +309,10 @@ void convertOpenDatabase(Database& db, const std::vector<Step>& steps) {
                      CLng(version.COLDATA(QStringLiteral("F_REVISION"))));
     if (stamp == ProgramVersionStamp())
         return;
+    // A file on a place that cannot be written (a CD, a write-protected stick) takes no step.
+    const QFileInfo file(db.name());
+    if (!PlaceIsWritable(file.absolutePath()) || !file.isWritable())
+        throwDbError(dberr::ReadOnly, db.name());
 
     Transaction transaction(db);
     for (const Step& step : steps) {
@@ -329,27 +336,50 @@ void makeWritable(const QString& file) {
         QFile::setPermissions(file, permissions | QFileDevice::WriteOwner);
 }
 
-void convert(const QString& szFolder, UpgradeTarget target) {
+// How a conversion of one file ended.
+enum class Converted { Done, Failed, PlaceReadOnly };
+
+// Converts the file of the target in the folder; a failure other than a place that cannot be
+// written shows the conversion's message.
+Converted convert(const QString& szFolder, UpgradeTarget target) {
     const Conversion conversion = conversionOf(target);
     const QString file = AddBackslash(szFolder) + QString::fromLatin1(conversion.fileName);
     if (!FileExists(file))
-        return;
+        return Converted::Done;
     if (target == UpgradeTarget::KihonHijun)
         makeWritable(file);
 
     DatabasePtr db;
-    bool failed = false;
+    Converted outcome = Converted::Done;
     try {
         if (OpenCheckedDatabase(db, file, false, false, false))
             convertOpenDatabase(*db, conversion.steps());
+    } catch (const VbError& e) {
+        outcome = e.number() == dberr::ReadOnly ? Converted::PlaceReadOnly : Converted::Failed;
     } catch (const std::exception&) {
-        failed = true;
+        outcome = Converted::Failed;
     }
     CloseDatabase(db);
-    if (failed)
+    if (outcome == Converted::Failed)
         MsgBox(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ変換中にｴﾗｰが発生しました。\r\n何度実行しても同様の場合は\r\n"
                               "ブレンビクソフトウェアまで御連絡ください。"),
                vbCritical);
+    return outcome;
+}
+
+// A folder of an older version on a place that cannot be written (a CD, a write-protected
+// stick) cannot take its conversion: said once for the folder, whatever number of its files
+// needed one. Nothing of it was changed.
+void sayPlaceReadOnly(const QString& szFolder) {
+    MsgBox(QStringLiteral("ﾌｫﾙﾀﾞ") + QStringLiteral("\r\n") + szFolder + QStringLiteral("\r\n") +
+               QStringLiteral("は書き込みできない場所にあるため、ﾃﾞｰﾀﾍﾞｰｽを現在のﾊﾞｰｼﾞｮﾝに変換できません。") +
+               QStringLiteral("\r\n") + QStringLiteral("書き込みできる場所にｺﾋﾟｰしてから開いてください。"),
+           vbExclamation);
+}
+
+void convertAlone(const QString& szFolder, UpgradeTarget target) {
+    if (convert(szFolder, target) == Converted::PlaceReadOnly)
+        sayPlaceReadOnly(szFolder);
 }
 
 // ---- Factor sheets the item splits visit --------------------------------------------------------
@@ -439,33 +469,36 @@ void copyForOwners(Database& db, SheetRecords& sheet, const char* column, const 
 // ---- Public entries -----------------------------------------------------------------------------
 
 void UpgradeFolder(const QString& szFolder) {
+    bool placeReadOnly = false;
     for (const UpgradeTarget target : {UpgradeTarget::Case, UpgradeTarget::Mst, UpgradeTarget::Hijun,
                                        UpgradeTarget::ZanchiRitu, UpgradeTarget::Hikaku})
-        convert(szFolder, target);
+        placeReadOnly = convert(szFolder, target) == Converted::PlaceReadOnly || placeReadOnly;
+    if (placeReadOnly)
+        sayPlaceReadOnly(szFolder);
 }
 
 void UpgradeCaseDatabase(const QString& szFolder) {
-    convert(szFolder, UpgradeTarget::Case);
+    convertAlone(szFolder, UpgradeTarget::Case);
 }
 
 void UpgradeMstDatabase(const QString& szFolder) {
-    convert(szFolder, UpgradeTarget::Mst);
+    convertAlone(szFolder, UpgradeTarget::Mst);
 }
 
 void UpgradeHijunDatabase(const QString& szFolder) {
-    convert(szFolder, UpgradeTarget::Hijun);
+    convertAlone(szFolder, UpgradeTarget::Hijun);
 }
 
 void UpgradeZanchiRituDatabase(const QString& szFolder) {
-    convert(szFolder, UpgradeTarget::ZanchiRitu);
+    convertAlone(szFolder, UpgradeTarget::ZanchiRitu);
 }
 
 void UpgradeHikakuDatabase(const QString& szFolder) {
-    convert(szFolder, UpgradeTarget::Hikaku);
+    convertAlone(szFolder, UpgradeTarget::Hikaku);
 }
 
 void UpgradeKihonHijunDatabase(const QString& szFolder) {
-    convert(szFolder, UpgradeTarget::KihonHijun);
+    convertAlone(szFolder, UpgradeTarget::KihonHijun);
 }
 
 QList<int> UpgradeStepsDue(UpgradeTarget eTarget, const QString& szStamp) {

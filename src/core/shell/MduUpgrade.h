@@ -27,7 +27,12 @@ class TableRecord;
 //   completed, a statement the database refuses) leaves the file as it was, shows "ﾃﾞｰﾀﾍﾞｰｽ変換中に
 //   ｴﾗｰが発生しました。" (critical), and the next run starts again from the same stamp, so no
 //   step ever runs twice on the same rows;
-// - raises nothing: a folder's other files are converted after one has failed.
+// - raises nothing: a folder's other files are converted after one has failed;
+// - in a place that cannot be written (a CD, a write-protected stick) shows, in place of that
+//   message, one message naming the folder: "ﾌｫﾙﾀﾞ", the folder, "は書き込みできない場所にあるため、
+//   ﾃﾞｰﾀﾍﾞｰｽを現在のﾊﾞｰｼﾞｮﾝに変換できません。" and "書き込みできる場所にｺﾋﾟｰしてから開いてください。"
+//   (exclamation); UpgradeFolder shows it once for the folder, however many of its files needed
+//   converting.
 
 // The folder's files in their order: Osmira.MDB, Mst.MDB, Hijun.MDB, ZanchiRitu.MDB, Hikaku.MDB.
 // szFolder may end with a separator or not.

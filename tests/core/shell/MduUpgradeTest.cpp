@@ -28,6 +28,8 @@
 #include "core/records/worksheets/ClsTOMZanchi.h"
 #include "support/CaseFolder.h"
 #include "support/RecordFixtures.h"
+#include "support/ReadOnlyPlace.h"
+#include "support/TestFiles.h"
 #include "support/TestApp.h"
 #include "support/UpgradeFixtures.h"
 
@@ -384,6 +386,30 @@ TEST_F(UpgradeTest, AFailingSynchronisationUndoesTheEarlierStepsAndShowsTheMessa
     ASSERT_EQ(app.prompter().boxes().size(), 2);
     EXPECT_EQ(app.prompter().boxes()[1].text, conversionError());
     EXPECT_EQ(databaseContents(dir + QStringLiteral("Osmira.MDB")), before) << "step 1's column is not kept";
+}
+
+// An old folder on a place that cannot be written: one message naming the folder, however many
+// of its files are old, and every file as it was.
+TEST_F(UpgradeTest, AnOldFolderThatCannotBeWrittenIsSaidOnceWithItsName) {
+    const QString dir = folder(QStringLiteral("Case"));
+    makeOldestFolder(dir);
+    QList<QByteArray> before;
+    for (const QString& file : kFiles)
+        before << readFile(dir + file);
+    ReadOnlyPlace place(dir);
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    app.prompter().answer(vbOK);
+    UpgradeFolder(dir);
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].text,
+              crlf({QStringLiteral("ﾌｫﾙﾀﾞ"), dir,
+                    QStringLiteral("は書き込みできない場所にあるため、ﾃﾞｰﾀﾍﾞｰｽを現在のﾊﾞｰｼﾞｮﾝに変換できません。"),
+                    QStringLiteral("書き込みできる場所にｺﾋﾟｰしてから開いてください。")}));
+    EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
+    place.release();
+    for (qsizetype i = 0; i < kFiles.size(); ++i)
+        EXPECT_EQ(readFile(dir + kFiles[i]), before[i]) << kFiles[i].toStdString();
 }
 
 TEST_F(UpgradeTest, LeavesAnotherProgramsFileAndAFileWithoutOwnershipUntouched) {
