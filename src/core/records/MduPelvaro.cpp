@@ -743,7 +743,8 @@ QString TrimEndCrLf(const QString& szText) {
     return text;
 }
 
-bool copyFromCardFolder(const QString& szPath, const QStringList& fileNames, bool bReplace, const QString& szLineEnd) {
+bool copyFromCardFolder(const QString& szPath, const QStringList& fileNames, bool bReplace, const QString& szLineEnd,
+                        bool bSayCaseComparables) {
     const QString card = GetCardMDBPath();
     const QString missing = QStringLiteral("が存在しません！再インストールしてください！") + szLineEnd;
     if (!FolderExists(card)) {
@@ -754,15 +755,31 @@ bool copyFromCardFolder(const QString& szPath, const QStringList& fileNames, boo
         MsgBox(QStringLiteral("指定したﾌｫﾙﾀﾞを作成することができませんでした。指定し直してください。"), vbExclamation);
         return false;
     }
+    // A folder holding a case that lacks its comparables gets the card folder's file, and is told.
+    const bool holdsCase =
+        bSayCaseComparables && FileExists(findPathIgnoringCase(AddBackslash(szPath) + QStringLiteral("Osmira.MDB")));
     for (const QString& name : fileNames) {
         const QString source = AddBackslash(card) + name;
         const QString target = AddBackslash(szPath) + name;
-        if (!FileExists(source))
+        if (!FileExists(source)) {
             MsgBox(source + missing, vbCritical);
-        else if (!bReplace && FileExists(findPathIgnoringCase(target)))
+        } else if (!bReplace && FileExists(findPathIgnoringCase(target))) {
             continue;
-        else if (!SafeFileCopy(source, target) || !removeStaleJournal(target))
-            MsgBox(QStringLiteral("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。") + szLineEnd, vbCritical);
+        } else if (!SafeFileCopy(source, target) || !removeStaleJournal(target)) {
+            // The file and why, so that the user knows what to do: a place that cannot be written
+            // (a CD, a write-protected stick) is said as such.
+            const QString cause = PlaceIsWritable(szPath) ? QStringLiteral("ﾌｧｲﾙを書き込めませんでした。")
+                                                          : QStringLiteral("ﾌｫﾙﾀﾞが書き込みできない場所にあります。");
+            const QString crlf = QStringLiteral("\r\n");
+            MsgBox(QStringLiteral("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。") + crlf + target + crlf + cause,
+                   vbCritical);
+        } else if (holdsCase && name.compare(QStringLiteral("Hikaku.MDB"), Qt::CaseInsensitive) == 0) {
+            const QString crlf = QStringLiteral("\r\n");
+            MsgBox(QStringLiteral("この案件の比較事例ﾌｧｲﾙが見つからなかったため、ｶｰﾄﾞ保管ﾌｫﾙﾀﾞの比較事例ﾌｧｲﾙを") + crlf +
+                       target + crlf +
+                       QStringLiteral("としてｺﾋﾟｰしました。案件で選んでいた事例は、このﾌｧｲﾙにはありません。"),
+                   vbExclamation);
+        }
     }
     return true;
 }

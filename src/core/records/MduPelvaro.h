@@ -193,9 +193,14 @@ QString TrimEndCrLf(const QString& szText);
 bool CopyCardHijun(const QString& szPath);
 // Copies the card folder's files into the folder (made when missing), replacing the folder's own
 // copies only with bReplace. Shown in boxes, each text followed by szLineEnd: a missing card
-// folder or file ("が存在しません！再インストールしてください！") and a failed copy; a folder that
-// cannot be made (exclamation). False when the card folder is missing or the folder cannot be made.
-bool copyFromCardFolder(const QString& szPath, const QStringList& fileNames, bool bReplace, const QString& szLineEnd);
+// folder or file ("が存在しません！再インストールしてください！") and a failed copy, which names the
+// file and why ("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。", the file, "ﾌｫﾙﾀﾞが書き込みできない場所にあります。"
+// where the folder cannot be written); a folder that cannot be made (exclamation). A folder that
+// holds a case (Osmira.MDB) and receives Hikaku.MDB is told, with bSayCaseComparables, that the case's comparables file was
+// missing and the card folder's was put in its place. False when the card folder is missing or
+// the folder cannot be made.
+bool copyFromCardFolder(const QString& szPath, const QStringList& fileNames, bool bReplace, const QString& szLineEnd,
+                        bool bSayCaseComparables = false);
 // Copies a file without asking anything; False when either path is "" or the copy fails.
 bool ShellCopyFile(const QString& szSource, const QString& szTarget);
 

@@ -552,12 +552,13 @@ bool CreateCardDatabases(const QString& szFolder) {
 bool CreateCaseDatabase(const QString& szFolder) {
     if (!CreateOsmiraDatabase(AddBackslash(szFolder) + kOsmiraFile))
         return false;
-    CopyCardFiles(szFolder);
+    // The case database was just made: the comparables file it lacks is no loss to tell of.
+    CopyCardFiles(szFolder, false);
     return true;
 }
 
-bool CopyCardFiles(const QString& szFolder) {
-    return copyFromCardFolder(szFolder, {kHijunFile, kZanchiRituFile, kHikakuFile}, false, kCrLf);
+bool CopyCardFiles(const QString& szFolder, bool bSayCaseComparables) {
+    return copyFromCardFolder(szFolder, {kHijunFile, kZanchiRituFile, kHikakuFile}, false, kCrLf, bSayCaseComparables);
 }
 
 bool HasCardDatabases(const QString& szFolder) {

@@ -84,8 +84,11 @@ bool CreateCaseDatabase(const QString& szFolder);
 // Gives a case folder its own copies of the card folder's Hijun.MDB, ZanchiRitu.MDB and
 // Hikaku.MDB, each only when the case folder lacks it; every failure is shown in a box. False
 // when the card folder is missing or the case folder cannot be made; True otherwise, also when a
-// file was missing in the card folder or a copy failed.
-bool CopyCardFiles(const QString& szFolder);
+// file was missing in the card folder or a copy failed. A failed copy names the file and why; a
+// folder that already holds a case and receives Hikaku.MDB is told that the case's comparables file
+// was missing and the card folder's put in its place (not when bSayCaseComparables is False: the
+// case database was just made).
+bool CopyCardFiles(const QString& szFolder, bool bSayCaseComparables = true);
 // Mst.MDB lies in the card folder, and Hijun.MDB, ZanchiRitu.MDB and Hikaku.MDB in the folder
 // (names compared ignoring letter case).
 bool HasCardDatabases(const QString& szFolder);

@@ -804,6 +804,12 @@ void FrmFileSelect::ShowFolder(const QString& path, int kind) {
         m_panGuide->hide();
         m_panInfo->show();
         ShowTitle(path);
+    } else if (FileExists(findPathIgnoringCase(AddBackslash(path) + QStringLiteral("Osmira.MDB")))) {
+        // A case whose other files could not be given to it is no folder to create data in.
+        m_pane = HubPane::RootGuide;
+        setRightCaption(QStringLiteral("このﾌｫﾙﾀﾞには案件のﾃﾞｰﾀ(Osmira.MDB)がありますが、") + QStringLiteral("\r\n") +
+                        QStringLiteral("比準表・残地率表・比較事例のﾌｧｲﾙが揃っていないため開けません。") +
+                        QStringLiteral("\r\n\r\n") + path);
     } else {
         m_pane = HubPane::NewData;
         m_panNew->show();

@@ -10,6 +10,7 @@
 #include "core/records/case/ClsTOMFukurochi.h"
 #include "support/KihonFolder.h"
 #include "support/RecordFixtures.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -276,7 +277,15 @@ TEST_F(CreateDatabaseTest, ACaseFolderGetsItsOwnCopiesOfWhatItLacks) {
     QFile(caseFolder + QStringLiteral("/Osmira.MDB")).open(QIODevice::WriteOnly);
     EXPECT_FALSE(HasCaseData(caseFolder));
 
+    app.prompter().answer(vbOK);
     EXPECT_TRUE(CopyCardFiles(caseFolder));
+    // The case lacked its comparables: kept as the card folder's copy, and said.
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].text,
+              crlf({QStringLiteral("この案件の比較事例ﾌｧｲﾙが見つからなかったため、ｶｰﾄﾞ保管ﾌｫﾙﾀﾞの比較事例ﾌｧｲﾙを"),
+                    caseFolder + QStringLiteral("/Hikaku.MDB"),
+                    QStringLiteral("としてｺﾋﾟｰしました。案件で選んでいた事例は、このﾌｧｲﾙにはありません。")}));
+    app.prompter().clear();
     EXPECT_EQ(QFileInfo(caseFolder + QStringLiteral("/Hijun.MDB")).size(), 0) << "the case's own file stays";
     EXPECT_EQ(bytesOf(caseFolder + QStringLiteral("/Hikaku.MDB")), bytesOf(card(QStringLiteral("Hikaku.MDB"))));
     EXPECT_EQ(bytesOf(caseFolder + QStringLiteral("/ZanchiRitu.MDB")), bytesOf(card(QStringLiteral("ZanchiRitu.MDB"))));
@@ -290,6 +299,29 @@ TEST_F(CreateDatabaseTest, ACaseFolderGetsItsOwnCopiesOfWhatItLacks) {
     EXPECT_TRUE(CreateCaseDatabase(newCase));
     EXPECT_TRUE(HasCaseData(newCase));
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// A case folder on a place that cannot be written lacks its comparables: the failed copy names
+// the file and why, and the folder is left as it was.
+TEST_F(CreateDatabaseTest, ACopyIntoAPlaceThatCannotBeWrittenNamesTheFileAndWhy) {
+    ASSERT_TRUE(CreateMstDatabase(card(QStringLiteral("Mst.MDB"))));
+    ASSERT_TRUE(CreateCardDatabases(app.programFolder() + QStringLiteral("Card")));
+    const QString caseFolder = app.path(QStringLiteral("Case"));
+    QDir().mkpath(caseFolder);
+    for (const char* name : {"Osmira.MDB", "Hijun.MDB", "ZanchiRitu.MDB"})
+        QFile(caseFolder + QLatin1Char('/') + QLatin1String(name)).open(QIODevice::WriteOnly);
+    ReadOnlyPlace place(caseFolder);
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    app.prompter().answer(vbOK);
+    CopyCardFiles(caseFolder);
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].text,
+              crlf({QStringLiteral("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。"), caseFolder + QStringLiteral("/Hikaku.MDB"),
+                    QStringLiteral("ﾌｫﾙﾀﾞが書き込みできない場所にあります。")}));
+    EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Critical);
+    EXPECT_FALSE(QFileInfo::exists(caseFolder + QStringLiteral("/Hikaku.MDB")));
+    EXPECT_FALSE(HasCaseData(caseFolder));
 }
 
 TEST(WriteDefaultCodeIni, WritesTheSixtySevenListsInOrderInCp932) {
