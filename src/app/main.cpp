@@ -1,4 +1,5 @@
 #include "core/common/AppContext.h"
+#include "core/platform/desktop/HeapSettings.h"
 #include "core/reports/ClsRpt_CoRpt.h"
 #include "core/reports/form6/Form6Report.h"
 #include "gui/platform/ExternalOpener.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    pel::settleHeapForScreens();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brenvik"));
     QApplication::setApplicationName(pel::AppContext::exeName());
