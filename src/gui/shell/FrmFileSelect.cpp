@@ -136,8 +136,11 @@ struct ToolForm {
 };
 const ToolForm kToolForms[] = {
     {"ID_マスタ", "FrmMst"},          {"ID_基準表", "FrmHijun"},       {"ID_比準表", "FrmHijun"},
-    {"ID_残地売却損率表", "FrmZanchiRitu"}, {"ID_OPTION_01", "FrmBaishuKakaku"}, {"ID_OPTION_02", "FrmChosei"},
+    {"ID_残地売却損率表", "FrmZanchiRitu"}, {"ID_OPTION_02", "FrmChosei"},
 };
+// The acquisition-price sheet has no variant by land category: its entry of the option menu could
+// only fail to start, so it stays greyed.
+const char* const kUnbuiltOption = "ID_OPTION_01";
 
 // The menu panels as laid out: the left column (captions numbered １ to ６), the right column
 // (７ to １０ and the option forms), and the row below.
@@ -556,6 +559,7 @@ void FrmFileSelect::SetupToolBar() {
     m_tools->setEnabled(ids({"ID_FILE_HOME", "ID_FILE_SAVE"}), false);
     for (const ToolForm& tool : kToolForms)
         m_tools->setEnabled(u(tool.id), isFormRegistered(u(tool.form)));
+    m_tools->setEnabled(u(kUnbuiltOption), false);
 }
 
 // ---- Display ------------------------------------------------------------------------------------

@@ -738,10 +738,7 @@ TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {
         QString message;
     };
     const Case cases[] = {
-        {root(QStringLiteral("道路改良")), "ID_OPTION_01", QStringLiteral("FrmBaishuKakaku"), QString()},
         {root(QStringLiteral("道路改良")), "ID_OPTION_02", QStringLiteral("FrmChosei"), QString()},
-        {root(QStringLiteral("区域未登録")), "ID_OPTION_01", QString(),
-         QStringLiteral("買収地価格調書（分類明細）を行うには『近隣地域』が必要です。\r\n『近隣地域登録』を行ってください。")},
         {root(QStringLiteral("区域未登録")), "ID_OPTION_02", QString(),
          QStringLiteral("土地価格調整内訳表（分類明細）を行うには『近隣地域』が必要です。\r\n『近隣地域登録』を行ってください。")},
     };
@@ -754,6 +751,8 @@ TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {
         if (!c.message.isEmpty())
             app.prompter().answer(vbOK);
         EXPECT_TRUE(hub.tools().isEnabled(QString::fromUtf8(c.tool)));
+        // The acquisition-price sheet has no variant by land category: its entry stays greyed.
+        EXPECT_FALSE(hub.tools().isEnabled(QStringLiteral("ID_OPTION_01")));
         hub.toolClick(QString::fromUtf8(c.tool));
         if (c.form.isEmpty()) {
             EXPECT_TRUE(RecordingScreen::calls.empty());
