@@ -1,6 +1,7 @@
 #include "core/methods/ZanchiSheet.h"
 
 #include "core/platform/vb/VbValue.h"
+#include "core/reports/forms/FormUchiwake.h"
 #include "support/KakusaCase.h"
 #include "support/TestApp.h"
 
@@ -180,6 +181,19 @@ TEST_F(ZanchiSheetTest, SavingWritesTheValuesAsTheyStandAndKeepsTheKey) {
 TEST_F(ZanchiSheetTest, NothingLoadedSavesNothing) {
     EXPECT_TRUE(sheet.Save());
     EXPECT_EQ(sheet.loadedCode(), 0);
+}
+
+// The remaining land's sale price shows as form 10-1 writes it in its row: no decimals for a
+// whole price, at most two otherwise.
+TEST(ZanchiSheetLayout, TheSalePriceShowsAsForm101WritesIt) {
+    const QString column = QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU");
+    const QString shownPattern = ZanchiSheet::FieldFormat(column).pattern;
+    const QString printedPattern = uchiwake::ichiranCell(column).pattern;
+    for (const double value : {92000.0, 91999.5, 1234.56, 0.25, 0.0, -800.0}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(ZanchiSheet::NumberText(value, shownPattern), uchiwake::ichiranFigure(value, printedPattern));
+    }
+    EXPECT_EQ(ZanchiSheet::NumberText(92000, shownPattern), QStringLiteral("92,000"));
 }
 
 }  // namespace
