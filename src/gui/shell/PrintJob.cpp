@@ -25,7 +25,7 @@ bool CaseFolderPresent(const QString& szPath) {
     if (FolderExists(szPath))
         return true;
     MsgBox(QStringLiteral("ﾃﾞｰﾀﾌｫﾙﾀﾞ\r\n") + szPath +
-               QStringLiteral("\r\nが見つかりません。ﾌｫﾙﾀﾞが移動または削除されたか、ﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞが切断されています。"),
+               QStringLiteral("\r\nが見つかりません。\r\nﾌｫﾙﾀﾞが移動または削除されたか、\r\nﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞが切断されています。"),
            vbExclamation);
     return false;
 }

@@ -518,7 +518,7 @@ TEST_F(FrmHendoTest, AWorkbookAfterTheCaseFolderWentAwayNamesTheFolder) {
     app.prompter().answer(vbOK);
     click("ID_FILE_EXCEL");
     EXPECT_EQ(texts(), QStringList{s("ﾃﾞｰﾀﾌｫﾙﾀﾞ\r\n") + path +
-                                   s("\r\nが見つかりません。ﾌｫﾙﾀﾞが移動または削除されたか、ﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞが切断されています。")});
+                                   s("\r\nが見つかりません。\r\nﾌｫﾙﾀﾞが移動または削除されたか、\r\nﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞが切断されています。")});
     EXPECT_EQ(app.prompter().boxes().at(0).icon, MsgIcon::Exclamation);
     EXPECT_TRUE(calls.isEmpty()) << "no report made";
     EXPECT_TRUE(m_form->isEnabled());
