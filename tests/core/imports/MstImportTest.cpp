@@ -260,7 +260,7 @@ TEST_F(MstImportTest, ARowWithoutAKeyIsLeftOutCountedAndTheOthersListed) {
         for (const MstListRow& row : rows)
             codes << row.code;
         EXPECT_EQ(codes, (QList<qint32>{1, 2, 3, 10}));
-        EXPECT_EQ(app.prompter().boxTexts(),
+        ASSERT_EQ(app.prompter().boxTexts(),
                   QStringList{u("取込元から読み込めなかったﾃﾞｰﾀが1件あります。\r\nそのﾃﾞｰﾀは一覧に表示していません。")});
         EXPECT_EQ(app.prompter().boxes().at(0).icon, MsgIcon::Exclamation);
     }
