@@ -21,7 +21,18 @@ QString printJobErrorText() {
     return QStringLiteral("印刷中にエラーが発生しました。処理を中断します。");
 }
 
+bool CaseFolderPresent(const QString& szPath) {
+    if (FolderExists(szPath))
+        return true;
+    MsgBox(QStringLiteral("ﾃﾞｰﾀﾌｫﾙﾀﾞ\r\n") + szPath +
+               QStringLiteral("\r\nが見つかりません。\r\nﾌｫﾙﾀﾞが移動または削除されたか、\r\nﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞが切断されています。"),
+           vbExclamation);
+    return false;
+}
+
 bool RunPrintJob(const PrintJob& job) {
+    if (!job.szPath.isEmpty() && !CaseFolderPresent(job.szPath))
+        return false;
     if (job.obScreen)
         job.obScreen->setEnabled(false);
     const auto enable = qScopeGuard([&job] {
