@@ -19,8 +19,10 @@
 //   (88 M against 32 M), most of them the word-wrapped labels of the menu and of the new-case
 //   pane measured for their layout (the hub's first show alone, 25 M).
 // - The code lists read from the INI files at the start (18 M, half of it CP932 decoding).
-// Reaching 1.5 times asks for fewer faces or fewer measured texts on the hub's first show, which
-// changes how the hub looks; that is left open.
+// A Japanese face as the application's font (no fallback looked up for Japanese text) was tried:
+// 214 M, 1.72 times, still short of the goal, and every screen would look different. Reaching
+// 1.5 times asks for fewer faces or fewer measured texts on the hub's first show, which changes
+// how the hub looks; that is left open.
 //
 // Offline: the version check finds no host and no network is asked.
 
