@@ -668,8 +668,12 @@ void FrmFileSelect::SaveHubSettings() {
 
 void FrmFileSelect::setViewMode(int mode) {
     m_viewMode = mode == 2 ? 2 : 1;
-    m_panSearch->setVisible(m_viewMode == 2);
-    m_panTvw->setVisible(m_viewMode != 2);
+    // Only a pane whose visibility changes is touched: showing a pane lays it out at once, and the
+    // hub is laid out when it is shown anyway.
+    if (m_panSearch->isHidden() == (m_viewMode == 2))
+        m_panSearch->setVisible(m_viewMode == 2);
+    if (m_panTvw->isHidden() == (m_viewMode != 2))
+        m_panTvw->setVisible(m_viewMode != 2);
 }
 
 // ---- The tree -----------------------------------------------------------------------------------

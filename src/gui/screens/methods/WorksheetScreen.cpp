@@ -422,6 +422,7 @@ bool WorksheetScreen::dispatchTool(const QString& id) {
 void WorksheetScreen::PrintAreas(qint32 ePrintMode) {
     PrintJob job;
     job.ePrintMode = ePrintMode;
+    job.szStem = printedForm();
     job.setFolder = false;
     job.formKitEnding = true;
     runAreaPrint(job, [this, ePrintMode](CoRpt& obRpt, ClsTOMJyokyo& obArea) { printArea(obRpt, obArea, ePrintMode); });
