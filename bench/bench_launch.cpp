@@ -27,6 +27,7 @@
 // Offline: the version check finds no host and no network is asked.
 
 #include "core/common/AppContext.h"
+#include "core/platform/desktop/HeapSettings.h"
 #include "core/platform/http/HttpGet.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/platform/QtTranslation.h"
@@ -104,6 +105,7 @@ BENCHMARK(BM_LaunchBareMainWindowWithJapaneseTextPainted)->Unit(benchmark::kMill
 }
 
 int runProgram(int argc, char** argv, const QString& folder) {
+    settleHeapForScreens();
     QApplication application(argc, argv);
     installQtJapanese();
     AppContext context(folder);
