@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/desktop/HeapSettings.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
@@ -17,9 +19,11 @@ inline int runBenchmarks(int argc, char** argv) {
 }
 
 // The main of a benchmark that needs a Qt application (fonts, widgets) but no display: the
-// offscreen platform unless one is chosen, then the benchmarks of the command line.
+// offscreen platform unless one is chosen, the heap set as the program sets it, then the
+// benchmarks of the command line.
 template <class Application>
 int offscreenBenchMain(int argc, char** argv) {
+    settleHeapForScreens();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);

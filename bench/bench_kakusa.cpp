@@ -20,6 +20,18 @@
 //     closing it with nothing changed (the check, the save that writes nothing, the pane width,
 //     the screen and its sheet destroyed; goal 20 ms at 100 parcels); both should grow no faster
 //     than the parcels.
+//
+// Every opening is a first one: a closed database keeps no connection, so each open reads its
+// files' schemas again, as the user meets the screen after starting the program. The heap is set
+// as the program sets it (settleHeapForScreens); without that, page faults on freshly mapped
+// blocks more than double the screen's open.
+//
+// Measured (Release, one core pinned, medians of 5, on a machine busy with other builds, so an
+// idle one does better): the screen's open 28.6 / 43.7 / 116 ms at 25 / 100 / 400 parcels
+// (126 ms at 100 with the library's default heap), its close 9.4 / 19.5 / 46.5 ms; the sheet
+// alone opens in 30.2 ms and closes in 9.8 ms. At 100 parcels the open runs 245 M instructions:
+// the parcels' factor rows 98 M (303 queries, 42,000 rows), the twelve openings of the case's
+// databases 30 M, drawing the screen 29 M.
 
 #include "OffscreenBenchMain.h"
 #include "core/common/AppContext.h"

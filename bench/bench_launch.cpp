@@ -1,17 +1,36 @@
 // Launching the program up to its main window painted, beside a bare Qt main window launched the
 // same way (the limit). Each launch is a process of its own, started from this benchmark: the
-// program's start-up (the program folder with its Kihon databases and card folder made at a first
-// start, the frame, the hub with its code lists) in a program folder of its own, the frame then
-// drawn once; the bare window shown and drawn the same way. The bare window draws no text, and
-// most of a start-up is Qt finding fonts and shaping Japanese text, which no window showing the
-// program's texts is spared: the limit is the window drawing texts of the same kind (below).
-// Goal: within 2 times that window.
+// program's start-up (Qt's Japanese translation, the program folder with its Kihon databases and
+// card folder made at a first start, the frame, the hub with its code lists) in a program folder
+// of its own, the frame then drawn once; the bare window shown and drawn the same way. The bare
+// window draws no text, and most of a start-up is Qt finding fonts and shaping Japanese text,
+// which no window showing the program's texts is spared: the limit is the window drawing texts
+// of the same kind (below).
+// Goal: within 1.5 times that window.
+//
+// Measured (instructions, valgrind --tool=callgrind on each launch, Debug build): the program
+// 256 M, the window with Japanese texts 124 M, the bare window 32 M: 2.07 times, the goal NOT met.
+// Where the difference lies:
+// - Not in the frame's status bar: its first font metric loads Qt's font database (46 M), which
+//   the text window pays as well, on its own status bar; the frame adds nothing there.
+// - The hub draws far more text, in more fonts: 17 font definitions against 5 (the titles' larger
+//   and bold faces, the menu's bold panels), hence 26 font engines against 7 with the Japanese
+//   fallback looked up for each (34 M against 10 M), and 1111 shapings of text against 239
+//   (88 M against 32 M), most of them the word-wrapped labels of the menu and of the new-case
+//   pane measured for their layout (the hub's first show alone, 25 M).
+// - The code lists read from the INI files at the start (18 M, half of it CP932 decoding).
+// A Japanese face as the application's font (no fallback looked up for Japanese text) was tried:
+// 214 M, 1.72 times, still short of the goal, and every screen would look different. Reaching
+// 1.5 times asks for fewer faces or fewer measured texts on the hub's first show, which changes
+// how the hub looks; that is left open.
 //
 // Offline: the version check finds no host and no network is asked.
 
 #include "core/common/AppContext.h"
+#include "core/platform/desktop/HeapSettings.h"
 #include "core/platform/http/HttpGet.h"
 #include "core/shell/MduStartUp.h"
+#include "gui/platform/QtTranslation.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/MduStartUpGui.h"
 #include "gui/shell/ProgramForms.h"
@@ -86,7 +105,9 @@ BENCHMARK(BM_LaunchBareMainWindowWithJapaneseTextPainted)->Unit(benchmark::kMill
 }
 
 int runProgram(int argc, char** argv, const QString& folder) {
+    settleHeapForScreens();
     QApplication application(argc, argv);
+    installQtJapanese();
     AppContext context(folder);
     context.setCardFolder(context.programFolder() + QStringLiteral("Card/"));
     context.install();

@@ -3,6 +3,7 @@
 PEL_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev
+  qt6-translations-l10n
   libsqlite3-dev libarchive-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth

@@ -13,9 +13,11 @@ namespace pel {
 //     const PrintFileProposal proposal(szPath, QStringLiteral("様式一括"), now);
 //     obRpt->Print_exec(0, szSavePath);   // no printer: "<szPath>/様式一括_yyyymmdd_hhmmss.pdf" proposed
 //
-// A job without a stem (the form kit's) proposes "Book.pdf" in its folder, a job without a folder
-// the program folder; outside every proposal the dialog proposes "Book.pdf" in the program folder,
-// as the save of a workbook without a path proposes "Book" there.
+// Every job names itself, form-kit jobs included (the form's title), so that printing one form
+// never proposes, and one Enter never replaces, another form's file. A job without a stem would
+// propose "Book.pdf" in its folder, a job without a folder the program folder; outside every
+// proposal the dialog proposes "Book.pdf" in the program folder, as the save of a workbook
+// without a path proposes "Book" there.
 class PrintFileProposal {
 public:
     PrintFileProposal(const QString& szFolder, const QString& szStem, const QDateTime& at);

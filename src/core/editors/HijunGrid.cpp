@@ -51,6 +51,12 @@ const QList<qint32>& HijunGrid::hasuCodes() {
 
 HijunGrid::HijunGrid(qint32 eKijunHijunKbn) : m_kind(eKijunHijunKbn) {
     m_spread.StartObject(m_grid);
+    // The matrix follows from the ranks' own differentials: one the user changes leaves it to be
+    // derived again.
+    QObject::connect(&m_grid, &GridModel::Change, &m_grid, [this](int col, int) {
+        if (col == kColKakusa)
+            m_kakusaChanged = true;
+    });
 }
 
 void HijunGrid::setReadOnly(bool bCellLock) {
@@ -62,6 +68,7 @@ void HijunGrid::setReadOnly(bool bCellLock) {
 void HijunGrid::ClearEditArea() {
     m_key = HijunKey();
     m_open = false;
+    m_kakusaChanged = false;
     m_grid.setMaxRows(0);
     m_grid.setMaxCols(0);
 }
@@ -250,6 +257,7 @@ double HijunGrid::cutToKeta(qint32 col, qint32 row) const {
 void HijunGrid::RecalcKakusa() {
     if (m_kind != 2 || !m_open || m_grid.MaxRows() == 0)
         return;
+    m_kakusaChanged = false;
     const qint32 n = m_grid.MaxRows();
     const qint32 keta = m_keta == 0 ? kDefaultKeta : m_keta;
     const double lowest = Val(GetKetaMin(keta));
@@ -288,6 +296,9 @@ void HijunGrid::RecalcKakusa() {
 bool HijunGrid::SaveHijun(Database& obDB) {
     if (!m_open || m_readOnly)
         return true;
+    // Never the new differentials beside the matrix of the old ones.
+    if (m_kind == 2 && m_kakusaChanged)
+        RecalcKakusa();
     try {
         Transaction transaction(obDB);
         const qint32 code = writeMain(obDB);

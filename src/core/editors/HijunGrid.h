@@ -84,7 +84,9 @@ public:
     // then its ranks (n T_MIDASHI rows) and cells (n × n T_KAKUSA rows, the diagonal 0), or its
     // criteria (T_JYOKEN, one row per rank and title), all with new keys. True when nothing is
     // open, read-only or written; on any error the unexpected-error box, every row as it was, and
-    // False.
+    // False. A comparison table whose ranks' own differentials the user changed since it was
+    // opened or last recalculated is recalculated first (RecalcKakusa), so that what is stored
+    // agrees with itself; cells typed into the matrix of unchanged differentials are kept.
     bool SaveHijun(Database& obDB);
 
     // Single-table mode: the cell of standard-land rank szRowRank (column 1) and comparable rank
@@ -116,6 +118,7 @@ private:
     HijunKey m_key;
     bool m_open = false;
     bool m_readOnly = false;
+    bool m_kakusaChanged = false;  // a rank's own differential typed since the matrix was derived
     qint32 m_keta = 2;
     qint32 m_hasu = 1;
 };

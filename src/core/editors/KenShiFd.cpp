@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -34,6 +36,20 @@ std::optional<double> leadingNumber(const QString& field) {
     }
 }
 
+// The lines of the list left out, counted and named: "『SIKUCHOU.TXT』の市区町村ｺｰﾄﾞとして扱えない
+// 2行（3、5行目）は取り込んでいません。", the first ten named.
+QString refusedLinesText(const QList<qint32>& lines) {
+    constexpr int kNamed = 10;
+    QStringList named;
+    for (qsizetype i = 0; i < lines.size() && i < kNamed; ++i)
+        named << QString::number(lines.at(i));
+    if (lines.size() > kNamed)
+        named << QStringLiteral("…");
+    return QStringLiteral("『SIKUCHOU.TXT』の市区町村ｺｰﾄﾞとして扱えない%1行（%2行目）は取り込んでいません。")
+        .arg(lines.size())
+        .arg(named.join(QStringLiteral("、")));
+}
+
 }  // namespace
 
 KenShiFd::Line KenShiFd::ParseLine(const QString& szLine, ShiListRow& row) {
@@ -43,8 +59,9 @@ KenShiFd::Line KenShiFd::ParseLine(const QString& szLine, ShiListRow& row) {
     const std::optional<double> code = leadingNumber(f.at(1));
     if (code && *code == 0)
         return Line::Skipped;
-    // F_DISPCODE is a Long: a code beyond it would be stored as another number.
-    if (!code || !(*code > -2147483649.0 && *code < 2147483648.0))
+    // F_DISPCODE is a Long: a code beyond it, or with a fraction, would be stored as another
+    // number.
+    if (!code || !(*code > -2147483649.0 && *code < 2147483648.0) || *code != std::trunc(*code))
         return Line::Refused;
     row.dispCode = qint32(*code);
     row.name = f.at(5).isEmpty() ? f.at(4) : f.at(5);
@@ -67,10 +84,10 @@ bool KenShiFd::CodeDiffers(const QString& szFirstField, qint32 lnKenCode) {
     return !code || *code != double(lnKenCode);
 }
 
-bool KenShiFd::ReadList(const QString& szPath, QList<ShiListRow>& rows, qint32* pnRefusedLine) {
+bool KenShiFd::ReadList(const QString& szPath, QList<ShiListRow>& rows, QList<qint32>* refusedLines) {
     rows.clear();
-    if (pnRefusedLine)
-        *pnRefusedLine = 0;
+    if (refusedLines)
+        refusedLines->clear();
     LineReader reader;
     if (!reader.open(szPath))
         return false;
@@ -81,9 +98,9 @@ bool KenShiFd::ReadList(const QString& szPath, QList<ShiListRow>& rows, qint32* 
         case Line::Taken: rows.append(row); break;
         case Line::Skipped: break;
         case Line::Refused:
-            if (pnRefusedLine)
-                *pnRefusedLine = n;
-            return false;
+            if (refusedLines)
+                refusedLines->append(n);
+            break;
         }
     }
     return !reader.failed();
@@ -167,15 +184,14 @@ bool KenShiFd::ImportList(Database* obDB, qint32 lnKenCode, const QString& szKen
                    QStringLiteral("設定しなおす場合は『いいえ』を押してください。") + nl,
                vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
         return false;
+    QList<qint32> refused;
     try {
         QList<ShiListRow> rows;
-        qint32 refusedLine = 0;
-        if (!ReadList(listPath, rows, &refusedLine)) {
-            if (refusedLine == 0)
-                throw std::runtime_error("the municipality list cannot be read");
-            MsgBox(cannot + QStringLiteral("『SIKUCHOU.TXT』の%1行目の市区町村ｺｰﾄﾞが扱える範囲を超えています。")
-                                .arg(refusedLine),
-                   vbExclamation);
+        if (!ReadList(listPath, rows, &refused))
+            throw std::runtime_error("the municipality list cannot be read");
+        if (rows.isEmpty() && !refused.isEmpty()) {
+            // Nothing would take the place of the municipalities there are.
+            MsgBox(cannot + refusedLinesText(refused), vbExclamation);
             return false;
         }
         ReplaceShi(*obDB, lnKenCode, rows);
@@ -184,7 +200,10 @@ bool KenShiFd::ImportList(Database* obDB, qint32 lnKenCode, const QString& szKen
         ShowUnknownError(e, kContactText);
         return false;
     }
-    MsgBox(QStringLiteral("取り込み終了しました。"), vbInformation);
+    if (refused.isEmpty())
+        MsgBox(QStringLiteral("取り込み終了しました。"), vbInformation);
+    else
+        MsgBox(QStringLiteral("取り込み終了しました。") + nl + refusedLinesText(refused), vbExclamation);
     return true;
 }
 

@@ -24,8 +24,9 @@ struct ShiListRow {
 // The list is comma-separated text in CP932. Every double quote of a line is removed before it
 // is split, so a field cannot hold a comma. A line is taken when it has at least eight fields and
 // field 1 reads as a number other than 0; every other line (a heading, a short line, code 0) is
-// passed over without notice. A line whose field 1 reads as a number no municipality code can
-// hold (beyond a Long, or beyond any number at all, "1e400") is refused: the list is not taken.
+// passed over without notice. A line whose field 1 reads as a number that is no municipality code
+// (a fraction, a number beyond a Long or beyond any number at all, "1e400") is refused: it is not
+// taken, and the import counts it and names it.
 class KenShiFd {
 public:
     static QString archiveName() { return QStringLiteral("SIKUCHOU.LZH"); }
@@ -42,9 +43,9 @@ public:
     // "県ｺｰﾄﾞ(…)…" is then asked); a number too large for any code differs.
     static bool CodeDiffers(const QString& szFirstField, qint32 lnKenCode);
 
-    // Every row the file gives, in file order. False when the file cannot be read or a line is
-    // refused; pnRefusedLine then receives the refused line's number (from 1), else 0.
-    static bool ReadList(const QString& szPath, QList<ShiListRow>& rows, qint32* pnRefusedLine = nullptr);
+    // Every row the file gives, in file order; the numbers (from 1) of the lines refused go to
+    // refusedLines. False when the file cannot be read.
+    static bool ReadList(const QString& szPath, QList<ShiListRow>& rows, QList<qint32>* refusedLines = nullptr);
 
     // Copies the archive to "SIKUCHOU.LZH" of the run's temporary folder (AppContext::tempFolder,
     // replacing the copy of an earlier import) and unpacks it into its sub-folder "Temp" (made
@@ -62,10 +63,11 @@ public:
     // "FD･CDから取込" once the dialog answered the folder: checks the folder and its archive,
     // asks before replacing, unpacks, asks when the list is for another prefecture code, then
     // replaces the prefecture's municipalities and reloads the municipality grid, with the
-    // closing "取り込み終了しました。". A refused line stops the import with a warning that names
-    // it. Every stop and every failure (the unexpected-error box) leaves the municipalities as
-    // they were. Without a database nothing is done. True when the
-    // list was taken.
+    // closing "取り込み終了しました。". Refused lines are left out, as the case-file import leaves
+    // out the cases it cannot hold: the closing message counts and names them (with the warning
+    // icon). A list whose every numbered line is refused is not taken, the warning naming them.
+    // Every stop and every failure (the unexpected-error box) leaves the municipalities as they
+    // were. Without a database nothing is done. True when the list was taken.
     static bool ImportList(Database* obDB, qint32 lnKenCode, const QString& szKenName, const QString& szFolder,
                            MstGrid& shiGrid);
 };

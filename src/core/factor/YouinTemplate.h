@@ -33,8 +33,8 @@ struct YouinTemplateEntry {
 
 // The individual template (factor kind 1), in list order.
 std::span<const YouinTemplateEntry> kobetsuTemplate();
-// The regional template (factor kind 2), in list order. The original list also carried one entry
-// with every text empty between 騒音・大気汚染等 and 交通量; it names no item and is left out.
+// The regional template (factor kind 2), in list order. An entry with every text empty between
+// 騒音・大気汚染等 and 交通量 would name no item, so the list has none.
 std::span<const YouinTemplateEntry> chiikiTemplate();
 
 }  // namespace pel

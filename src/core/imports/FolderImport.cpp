@@ -109,18 +109,26 @@ bool FolderImport::ListFolderData(const QString& szSource, QList<Row>& rows, con
 
     rows.clear();
     RecordsetPtr rs;
+    qint32 unlisted = 0;
     try {
         rs = source.db().openSnapshot(
             QStringLiteral("SELECT * FROM %1 ORDER BY F_NUMBER1, F_NUMBER2, F_NUMBER3, F_JITEN").arg(m_source->TableName()));
         for (; !rs->eof(); rs->moveNext()) {
             m_source->Clear();
             m_source->RsToObj(*rs);
+            // A row without a key or a region kind to show is left out, and counted: the rows
+            // after it are listed all the same.
             Row row;
-            row.code = CLng(m_source->COLDATA(QStringLiteral("F_CODE")));
+            qint32 chiiki = 0;
+            if (!ListedWholeNumber(*m_source, QStringLiteral("F_CODE"), row.code) ||
+                !ListedWholeNumber(*m_source, QStringLiteral("F_CHIIKI_KBN"), chiiki) || chiiki != qint16(chiiki)) {
+                ++unlisted;
+                continue;
+            }
             row.number = GetHikakuNoString(*m_source, m_kind);
             if (isPoint(m_kind))
                 row.jiten = SeirekiToWarekiText(CStr(m_source->COLDATA(QStringLiteral("F_JITEN"))));
-            row.chiiki = GetChiikiKbnName(qint16(CLng(m_source->COLDATA(QStringLiteral("F_CHIIKI_KBN")))));
+            row.chiiki = GetChiikiKbnName(qint16(chiiki));
             rows << row;
         }
     } catch (const std::exception& e) {
@@ -129,6 +137,7 @@ bool FolderImport::ListFolderData(const QString& szSource, QList<Row>& rows, con
         return true;
     }
     CloseRecordset(rs);
+    ShowUnlistedRows(unlisted);
     return true;
 }
 

@@ -55,6 +55,13 @@ qint32 number(Recordset& rs, const char* name) {
     return CLng(NzVal(rs.value(QLatin1String(name))));
 }
 
+// A similar area's symbol as a list shows it: one that was never given is said to be missing,
+// rather than leaving a bare "-1" or "-近隣地域1" the user cannot tell from a symbol.
+QString similarSymbol(Recordset& rs) {
+    const QString symbol = text(rs, "F_FUGOU");
+    return symbol.trimmed().isEmpty() ? QStringLiteral("(符号なし)") : symbol;
+}
+
 // A folder that must be given, exist and hold Hijun.MDB; False after the warning.
 bool hijunFolderPasses(const QString& szFolder, const QString& szBlankText) {
     if (szFolder.isEmpty()) {
@@ -225,7 +232,7 @@ QList<ListEntry> HijunAreas(const QString& szFolder, const QString& szAreaKind, 
             params);
         for (; !rs->eof(); rs->moveNext()) {
             const QVariant kinrin = rs->value(QStringLiteral("F_KINRIN"));
-            QString label = text(*rs, "F_FUGOU");
+            QString label = similarSymbol(*rs);
             if (!IsNull(kinrin) && kinrin.isValid())
                 label += QStringLiteral("-近隣地域") + CStr(kinrin);
             entries << ListEntry{label, number(*rs, "F_CODE")};
@@ -261,7 +268,7 @@ void HijunTargetAreas(const QString& szFolder, qint32 lnChiikiKbn, const QString
             {code});
         for (; !similar->eof(); similar->moveNext())
             ruiji << HijunAreaRow{number(*similar, "F_CODE"),
-                                  text(*similar, "F_FUGOU") + QStringLiteral("-") + text(*similar, "F_HYOJUN_FUGOU"),
+                                  similarSymbol(*similar) + QStringLiteral("-") + text(*similar, "F_HYOJUN_FUGOU"),
                                   kKinrin + symbol + QStringLiteral("-") + use};
     }
 }

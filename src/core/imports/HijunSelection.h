@@ -47,7 +47,7 @@ QStringList HijunUses(const QString& szFolder, const QString& szName, qint32 eKb
 
 // The areas of a case folder of the kind ("近隣地域": the symbols, ordered by symbol; "類似地域":
 // the similar areas' symbols followed by "-近隣地域" and their neighbourhood area's symbol, ordered
-// by F_GYO), each with its F_CODE. With szName, only the areas whose individual (eKbn 1),
+// by F_GYO; a similar area without a symbol as "(符号なし)"), each with its F_CODE. With szName, only the areas whose individual (eKbn 1),
 // regional (2) or either (0) table is szName.
 QList<ListEntry> HijunAreas(const QString& szFolder, const QString& szAreaKind, const QString& szName = QString(),
                             qint32 eKbn = 0);
@@ -60,7 +60,8 @@ struct HijunAreaRow {
 };
 // The target areas of an import into a case folder: every neighbourhood area (of the region kind
 // and use given, 0 and "" for any) ordered by symbol, and after each its similar areas ordered by
-// F_GYO ("symbol-standard symbol", "近隣地域" + area symbol + "-" + area use).
+// F_GYO ("symbol-standard symbol", "(符号なし)" for a missing symbol; "近隣地域" + area symbol +
+// "-" + area use).
 void HijunTargetAreas(const QString& szFolder, qint32 lnChiikiKbn, const QString& szYouto, QList<HijunAreaRow>& kinrin,
                       QList<HijunAreaRow>& ruiji);
 

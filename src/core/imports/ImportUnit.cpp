@@ -245,4 +245,21 @@ void ShowListingError(const std::exception& e) {
     MsgBox(QStringLiteral("エラー番号：%1 ").arg(report.number) + report.description, vbOKOnly | vbCritical);
 }
 
+bool ListedWholeNumber(const TableRecord& obRecord, const QString& szColumn, qint32& lnValue) {
+    const TableDef& def = obRecord.tableDef();
+    const QVariant value = obRecord.COLDATA(szColumn);
+    if (!fieldHoldsAsIs(def.fieldDef(def.position(szColumn)), value))
+        return false;
+    // Null reads as 0, as the Null rules read a number column.
+    lnValue = IsNull(value) || IsEmpty(value) ? 0 : CLng(value);
+    return true;
+}
+
+void ShowUnlistedRows(qint32 nCount) {
+    if (nCount <= 0)
+        return;
+    MsgBox(QStringLiteral("取込元から読み込めなかったﾃﾞｰﾀが%1件あります。\r\nそのﾃﾞｰﾀは一覧に表示していません。").arg(nCount),
+           vbOKOnly | vbExclamation);
+}
+
 }  // namespace pel

@@ -159,4 +159,12 @@ bool RowHoldsRecord(const TableRecord& obRecord, Recordset& obRs);
 // the description.
 void ShowListingError(const std::exception& e);
 
+// A whole-number column of a source row being listed (its key, its region kind), into lnValue.
+// False when the value is none the column holds as it stands (a text, a fraction, a number beyond
+// it): the row cannot be listed as it is, and is left out and counted (ShowUnlistedRows).
+bool ListedWholeNumber(const TableRecord& obRecord, const QString& szColumn, qint32& lnValue);
+// Tells, after a listing, how many source rows could not be read and are not in the list; nothing
+// when there are none.
+void ShowUnlistedRows(qint32 nCount);
+
 }  // namespace pel

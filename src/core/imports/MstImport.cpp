@@ -143,6 +143,7 @@ bool ListMasterRows(const QString& szSource, const QString& szTarget, const QStr
         return false;
     if (!record)
         return true;
+    qint32 unlisted = 0;
     try {
         QString where;
         QVariantList params;
@@ -156,7 +157,11 @@ bool ListMasterRows(const QString& szSource, const QString& szTarget, const QStr
             record->Clear();
             record->RsToObj(*rs);
             MstListRow row;
-            row.code = CLng(record->COLDATA(QStringLiteral("F_CODE")));
+            // A row without a key to import it by is left out, and counted.
+            if (!ListedWholeNumber(*record, QStringLiteral("F_CODE"), row.code)) {
+                ++unlisted;
+                continue;
+            }
             for (qint32 k = 2; k <= record->ItemCount(); ++k)
                 row.cells << CStr(record->COLDATA(k));
             rows << row;
@@ -164,7 +169,9 @@ bool ListMasterRows(const QString& szSource, const QString& szTarget, const QStr
     } catch (const std::exception& e) {
         // The list shows what was read, and the user why it ends there.
         ShowListingError(e);
+        return true;
     }
+    ShowUnlistedRows(unlisted);
     return true;
 }
 

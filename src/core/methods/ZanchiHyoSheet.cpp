@@ -4,6 +4,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/methods/KakuchiKakusaBun.h"
+#include "core/methods/ZanchiSheet.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/grid/GridColor.h"
@@ -33,7 +34,9 @@ constexpr int kFrozenCols = 6;
 const QString kJyoken = QStringLiteral("画地条件");
 const QString kKomoku = QStringLiteral("地積");
 
-enum class Kind { Hidden, Check, Button, Text, MultiLine, Combo, Number };
+// An area is a number the user types within the remaining-land screen's range for it: what one
+// screen takes, the other shows.
+enum class Kind { Hidden, Check, Button, Text, MultiLine, Combo, Number, Area };
 
 struct ZanchiColumn {
     const char* title;
@@ -56,9 +59,9 @@ const ZanchiColumn kColumns[ZanchiHyoSheet::kColCount] = {
     {"所在", Kind::MultiLine, 96, "", 33, true, false},
     {"地番", Kind::MultiLine, 48, "", 17, true, false},
     {"地目", Kind::Combo, 0, "", 15, true, false},
-    {"取得前の地積(㎡)", Kind::Number, 2, "999999999999.99", 20, false, false},
-    {"取得面積(㎡)", Kind::Number, 2, "999999999999.99", 15, true, false},
-    {"残地面積(㎡)", Kind::Number, 2, "999999999999.99", 15, true, false},
+    {"取得前の地積(㎡)", Kind::Area, 2, "999999999999.99", 20, false, false},
+    {"取得面積(㎡)", Kind::Area, 2, "999999999999.99", 15, true, false},
+    {"残地面積(㎡)", Kind::Area, 2, "999999999999.99", 15, true, false},
     {"摘要", Kind::Combo, 0, "", 20, true, false},
     {"所有者(住所)", Kind::Text, 132, "", 40, true, false},
     {"所有者(氏名)", Kind::Text, 132, "", 20, true, false},
@@ -129,7 +132,15 @@ const std::pair<Col, const char*> kSaved[] = {
 };
 
 bool isNumber(qint32 col) {
-    return def(col).kind == Kind::Number;
+    return def(col).kind == Kind::Number || def(col).kind == Kind::Area;
+}
+
+// The worksheet's column a grid column shows.
+QString columnOf(qint32 col) {
+    for (const auto& [shown, column] : kShown)
+        if (shown == col)
+            return QLatin1String(column);
+    return QString();
 }
 
 // The title of a column as one line, for a message.
@@ -191,8 +202,18 @@ void ZanchiHyoSheet::SetupGrid(const QString& szChiikiName) {
                 m_grid.setComboItems(col, -1, bunsho.isEmpty() ? QStringList() : bunsho.split(QLatin1Char('\t')));
             break;
         case Kind::Number:
+        case Kind::Area:
             sp.SetupCellTypeFloat(col, -1, 1, max, col == Col::kShakuti ? QStringLiteral("0") : QStringLiteral("-") + max,
                                   qint16(c.lengthOrPlaces), false, true);
+            if (c.kind == Kind::Area) {
+                // Never typed negative, as the remaining-land screen refuses it; one stored before
+                // still shows as it stands.
+                const ZanchiFieldFormat area = ZanchiSheet::FieldFormat(columnOf(col));
+                m_grid.modifyCellType(col, -1, [&area](GridCellType& type) {
+                    type.typedMinText = QString::number(area.typedMinimum, 'f', area.decimals);
+                    type.typedMaxText = QString::number(area.maximum, 'f', area.decimals);
+                });
+            }
             break;
         }
         sp.setCellText(col, 0, QString::fromUtf8(c.title));

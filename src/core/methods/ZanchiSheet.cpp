@@ -170,12 +170,11 @@ ZanchiFieldFormat ZanchiSheet::FieldFormat(const QString& szColumn) {
         return {Kind::Number, 2, kAreaMax, QStringLiteral("#,##0.00"), 0};
     if (type == QLatin1String("Double") || type == QLatin1String("Integer"))
         return {Kind::Number, 2, kRateMax, QStringLiteral("#,##0.00"), -kRateMax};
-    // The sale price keeps two places; the compensation per m² keeps four and shows as form 10-1
-    // prints it.
-    if (szColumn == QLatin1String("F_ZANCHI_BAIKYAKU_KAKAKU"))
-        return {Kind::Number, 2, kPriceMax, QStringLiteral("#,##0.00"), -kPriceMax};
-    if (szColumn == QLatin1String("F_HOSHOGAKU_TANKA"))
-        return {Kind::Number, 4, kPriceMax, uchiwake::ichiranCell(szColumn).pattern, -kPriceMax};
+    // The sale price keeps two places and the compensation per m² four; both show as form 10-1
+    // prints them.
+    if (szColumn == QLatin1String("F_ZANCHI_BAIKYAKU_KAKAKU") || szColumn == QLatin1String("F_HOSHOGAKU_TANKA"))
+        return {Kind::Number, szColumn == QLatin1String("F_HOSHOGAKU_TANKA") ? 4 : 2, kPriceMax,
+                uchiwake::ichiranCell(szColumn).pattern, -kPriceMax};
     return {Kind::Number, 0, kPriceMax, QStringLiteral("#,##0"), -kPriceMax};
 }
 

@@ -1,10 +1,13 @@
 #include "core/reports/GridWorkbook.h"
 
+#include "core/common/AppContext.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/workbook/Xlsx.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -46,13 +49,34 @@ Workbook gridTextsWorkbook(const QList<QStringList>& rows, const QList<int>& fit
     return book;
 }
 
+namespace {
+const QString kBookStem = QStringLiteral("Book");
+}  // namespace
+
 QString freeBookPath(const QString& folder) {
     const QDir dir(folder);
     for (int n = 1;; ++n) {
-        const QString path = dir.filePath(QStringLiteral("Book%1").arg(n) + xlsx::kExtension);
+        const QString path = dir.filePath(kBookStem + QString::number(n) + xlsx::kExtension);
         if (!QFileInfo::exists(path))
             return path;
     }
+}
+
+QString exportFolder() {
+    return AppContext::current().dataFolder() + QStringLiteral("Export/");
+}
+
+int removeOldExports(const QDateTime& now) {
+    const QRegularExpression exported(QStringLiteral("^") + kBookStem + QStringLiteral("\\d+") +
+                                      QRegularExpression::escape(xlsx::kExtension) + QStringLiteral("$"));
+    const QDateTime oldest = now.addDays(-kExportKeptDays);
+    int removed = 0;
+    for (const QFileInfo& file : QDir(exportFolder()).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (exported.match(file.fileName()).hasMatch() && file.lastModified() < oldest &&
+            QFile::remove(file.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace pel

@@ -2,6 +2,7 @@
 
 #include "core/platform/workbook/Workbook.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,5 +24,20 @@ double fittedColumnWidth(const QStringList& texts);
 // A file name for a new workbook in `folder` that no file has yet: "Book1", "Book2" … with the
 // report layer's extension.
 QString freeBookPath(const QString& folder);
+
+// The folder of the workbooks handed to another program (a grid exported for a spreadsheet
+// program): "Export" in the program's data folder. Unlike the run's temporary folder it outlives
+// the run, so that a workbook the user still has open elsewhere, and the edits saved into it,
+// stay when the program ends. Not made here: the export makes it.
+QString exportFolder();
+
+// How long an exported workbook is kept after it was last written.
+constexpr int kExportKeptDays = 30;
+
+// Removes from the export folder the exported workbooks ("Book<n>" files) last written more than
+// kExportKeptDays days before `now`; the program does this once at its start, so that the folder
+// does not grow for ever. Newer workbooks and every other file stay. Answers how many were
+// removed; a file that cannot be removed stays for a later start.
+int removeOldExports(const QDateTime& now);
 
 }  // namespace pel

@@ -11,6 +11,7 @@
 #include "core/platform/text/LineReader.h"
 #include "core/platform/vb/VbValue.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr qint64 kSplitBlock = 10000;
+// The files a restore question names one by one; the rest are counted.
+constexpr qsizetype kListedRemovals = 10;
 
 // The folder without its trailing separators ("/" stays "/").
 QString bareFolder(QString path) {
@@ -198,6 +201,12 @@ std::unique_ptr<QTemporaryDir> besideFolder(const QString& folder, const QString
     return dir;
 }
 
+// The files directly in the folder that a restore replaces, hidden ones included (links count as
+// files: they are moved, never followed).
+QFileInfoList filesDirectlyIn(const QString& folder) {
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 bool present(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
@@ -231,9 +240,7 @@ public:
 
     bool plan(const QString& tree, bool clearFiles, std::vector<SwapStep>& steps) {
         if (clearFiles) {
-            const QFileInfoList files =
-                QDir(m_dest).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QFileInfo& file : files) {
+            for (const QFileInfo& file : filesDirectlyIn(m_dest)) {
                 steps.push_back({file.filePath(), m_aside + QLatin1Char('/') + file.fileName()});
                 m_vacated.insert(file.filePath());
             }
@@ -676,6 +683,37 @@ bool ExtractLzh(const QString& szArchive, const QString& szDest) {
     return extractInto(szArchive, dest, false);
 }
 
+// ---- What a run replaces ------------------------------------------------------------------------
+
+QDateTime BackupSetTime(const QString& szFolder, const QString& szBaseName) {
+    const QString folder = bareFolder(szFolder) + QLatin1Char('/');
+    for (const QString& name : {szBaseName + QStringLiteral(".LST"), volumeName(szBaseName, 0)}) {
+        const QFileInfo file(findPathIgnoringCase(folder + name));
+        if (file.isFile())
+            return file.lastModified();
+    }
+    return QDateTime();
+}
+
+RestoreRemovals RestoreWouldRemove(const QString& szSource, const QString& szDest, const QString& szBaseName) {
+    RestoreRemovals removals;
+    const QString source = bareFolder(szSource) + QLatin1Char('/');
+    const QString manifest = findPathIgnoringCase(source + szBaseName + QStringLiteral(".LST"));
+    // Only a set of one volume can be read before the restore: further volumes may be on other disks.
+    if (!FileExists(manifest) || manifestVolumeCount(manifest) != 1)
+        return removals;
+    QStringList names;
+    QString why;
+    if (!archive::listFiles(findPathIgnoringCase(source + volumeName(szBaseName, 0)), names, why))
+        return removals;
+    const QSet<QString> restored(names.cbegin(), names.cend());
+    removals.known = true;
+    for (const QFileInfo& file : filesDirectlyIn(bareFolder(szDest)))
+        if (!restored.contains(file.fileName()))
+            removals.files << file.fileName();
+    return removals;
+}
+
 // ---- The dialog's steps -------------------------------------------------------------------------
 
 BackupRestoreChoice loadBackupRestoreChoice(qint16 mode, const QString& szBrPath) {
@@ -715,34 +753,54 @@ BackupRestoreOutcome runBackupRestore(const BackupRestoreChoice& choice) {
     const QString destName = backup ? QStringLiteral("バックアップ先") : QStringLiteral("復元先");
     const QString missing = QStringLiteral("が未入力です。設定してください。");
     const QString wrong = QStringLiteral("に誤りがあります。設定してください。");
-    auto refuse = [&](const QString& boxName, const QString& text, const QString& fault) {
-        MsgBox(boxName + kCrLf + text + kCrLf + fault + kCrLf + QStringLiteral("『参照』ボタンを使うと設定が簡単です。"),
+    const QString gone = QStringLiteral("のフォルダが存在しません。設定してください。");
+    // A path that names nothing is said to be missing; one that names a file is wrong.
+    const auto fault = [&](const QString& path) { return QFileInfo::exists(path) ? wrong : gone; };
+    auto refuse = [&](const QString& boxName, const QString& text, const QString& why) {
+        MsgBox(boxName + kCrLf + text + kCrLf + why + kCrLf + QStringLiteral("『参照』ボタンを使うと設定が簡単です。"),
                vbExclamation);
         return BackupRestoreOutcome::CheckFailed;
     };
     if (choice.source.isEmpty())
         return refuse(sourceName, choice.source, missing);
     if (!FolderExists(choice.source))
-        return refuse(sourceName, choice.source, wrong);
+        return refuse(sourceName, choice.source, fault(choice.source));
     if (choice.dest.isEmpty())
         return refuse(destName, choice.dest, missing);
     if (!FolderExists(choice.dest))
-        return refuse(destName, choice.dest, wrong);
+        return refuse(destName, choice.dest, fault(choice.dest));
 
     QString question;
+    QStringList notes;
     if (backup) {
         question = QStringLiteral("バックアップを実行します。") + kCrLf;
-        if (choice.subDirs || choice.clearDir) {
-            question += kCrLf;
-            if (choice.subDirs)
-                question += QStringLiteral("※サブフォルダもバックアップ対象となります。") + kCrLf;
-            if (choice.clearDir)
-                question += QStringLiteral("※バックアップ保存先を全て削除してバックアップします。") + kCrLf;
-            question += kCrLf;
-        }
+        if (choice.subDirs)
+            notes << QStringLiteral("※サブフォルダもバックアップ対象となります。");
+        if (choice.clearDir)
+            notes << QStringLiteral("※バックアップ保存先を全て削除してバックアップします。");
+        const QDateTime earlier = BackupSetTime(choice.dest, kBackupBaseName);
+        if (earlier.isValid())
+            notes << QStringLiteral("※バックアップ保存先にあるバックアップ（%1 作成）は置き換えられます。")
+                         .arg(earlier.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
     } else {
         question = QStringLiteral("復元を実行します。") + kCrLf;
+        const RestoreRemovals removals = RestoreWouldRemove(choice.source, choice.dest, kBackupBaseName);
+        if (!removals.known) {
+            notes << QStringLiteral("※復元先フォルダのファイルはバックアップの内容に置き換わり、") +
+                         QStringLiteral("バックアップに含まれないファイルは削除されます。");
+        } else {
+            notes << QStringLiteral("※復元先フォルダのファイルはバックアップの内容に置き換わります。");
+            if (!removals.files.isEmpty()) {
+                notes << QStringLiteral("※バックアップに含まれない次のファイルは削除されます。");
+                for (const QString& name : removals.files.mid(0, kListedRemovals))
+                    notes << QStringLiteral("　　") + name;
+                if (removals.files.size() > kListedRemovals)
+                    notes << QStringLiteral("　　ほか %1 件").arg(removals.files.size() - kListedRemovals);
+            }
+        }
     }
+    if (!notes.isEmpty())
+        question += kCrLf + notes.join(kCrLf) + kCrLf + kCrLf;
     question += QStringLiteral("よろしいですか？");
     if (MsgBox(question, vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
         return BackupRestoreOutcome::NotCompleted;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -83,6 +85,22 @@ qint16 JoinFiles(const QString& szTarget, const QString& szFirstPart);
 // devices) changes nothing. True only when every file was extracted.
 bool ExtractLzh(const QString& szArchive, const QString& szDest);
 
+// ---- What a run replaces -----------------------------------------------------------------------
+
+// When the set of the base name lying in szFolder was written (its manifest's time, else its
+// volume 000's; names matched ignoring case); invalid when the folder holds no set.
+QDateTime BackupSetTime(const QString& szFolder, const QString& szBaseName);
+
+// What a restore of the set in szSource takes away from szDest for good: the files directly in
+// the destination (its sub-folders stay) whose names the set does not hold, in name order.
+// `known` is False when the set cannot be read before the restore runs (no manifest, a set of
+// several volumes, which may lie on further disks, or an archive that cannot be listed).
+struct RestoreRemovals {
+    bool known = false;
+    QStringList files;
+};
+RestoreRemovals RestoreWouldRemove(const QString& szSource, const QString& szDest, const QString& szBaseName);
+
 // ---- Interrupted restores -----------------------------------------------------------------------
 //
 // RestoreFolder and ExtractLzh swap the extracted files into their folder one rename at a time;
@@ -129,8 +147,12 @@ void saveBackupRestoreChoice(const BackupRestoreChoice& choice);
 enum class BackupRestoreOutcome { Completed, CheckFailed, NotCompleted };
 
 // The start button: checks the boxes (source and destination given and existing folders; a failure
-// names the box and its text and points to the 『参照』 button), asks before starting, runs
-// RunBackup or RunRestore and tells the user it completed.
+// names the box and its text, says whether the folder is missing or the path names no folder, and
+// points to the 『参照』 button), asks before starting, runs RunBackup or RunRestore and tells the
+// user it completed. The question says what the run replaces: for a backup the options ticked and
+// the set already in the destination, with the time it was written; for a restore that the
+// destination's files are replaced, naming the files the set does not hold (the first ten, then
+// their number), which the restore removes.
 BackupRestoreOutcome runBackupRestore(const BackupRestoreChoice& choice);
 
 // With "ClearDir" ticked: refuses a destination that is the source or the program's own folder,

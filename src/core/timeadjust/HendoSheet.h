@@ -59,6 +59,12 @@ struct HendoEntry {
 };
 using HendoEntries = std::array<HendoEntry, 7>;
 
+// The least annual rate (%) a source row takes as typed, with one decimal: a fall of 100 % a year
+// or more would leave a price nothing, or less than nothing, to be adjusted from.
+inline QString HendoLeastRate() {
+    return QStringLiteral("-99.9");
+}
+
 // The adoption code the ticks give: 不動産鑑定士等 before 地価調査地 before 公示標準地, else 0.
 qint32 HendoSaiyo(const HendoEntries& entries);
 // The rows as a stored row shows them: rates, texts and marks by column, the row whose adoption

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace pel {
 
@@ -90,6 +92,15 @@ QString selectedFilter(const FileDialogRequest& r) {
     const QStringList filters = QtPrompter::qtFilter(r.filter).split(QStringLiteral(";;"));
     return filters.value(r.filterIndex - 1);
 }
+// Qt's side bar of places is narrower than the Japanese names of its places ("コンピュータ"):
+// it is kept wide enough to show them whole.
+void fitPlaces(QFileDialog& dialog) {
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!places)
+        return;
+    const int scrollBar = places->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, places);
+    places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth() + scrollBar);
+}
 QString startPath(const FileDialogRequest& r) {
     if (r.fileName.isEmpty())
         return r.initialFolder;
@@ -115,6 +126,7 @@ QString QtPrompter::saveFile(const FileDialogRequest& r) {
     const QString selected = selectedFilter(r);
     if (!selected.isEmpty())
         dialog.selectNameFilter(selected);
+    fitPlaces(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();

@@ -136,8 +136,11 @@ struct ToolForm {
 };
 const ToolForm kToolForms[] = {
     {"ID_マスタ", "FrmMst"},          {"ID_基準表", "FrmHijun"},       {"ID_比準表", "FrmHijun"},
-    {"ID_残地売却損率表", "FrmZanchiRitu"}, {"ID_OPTION_01", "FrmBaishuKakaku"}, {"ID_OPTION_02", "FrmChosei"},
+    {"ID_残地売却損率表", "FrmZanchiRitu"}, {"ID_OPTION_02", "FrmChosei"},
 };
+// The acquisition-price sheet has no variant by land category: its entry of the option menu could
+// only fail to start, so it stays greyed.
+const char* const kUnbuiltOption = "ID_OPTION_01";
 
 // The menu panels as laid out: the left column (captions numbered １ to ６), the right column
 // (７ to １０ and the option forms), and the row below.
@@ -278,6 +281,9 @@ void FrmFileSelect::buildLeft(QWidget* left) {
     m_tvw = new QTreeWidget;
     m_tvw->setObjectName(QStringLiteral("Tvw"));
     m_tvw->setHeaderHidden(true);
+    // A name wider than the pane scrolls sideways rather than losing its end to "…".
+    m_tvw->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_tvw->header()->setStretchLastSection(false);
     m_tvw->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tvw->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tvw->installEventFilter(this);
@@ -503,7 +509,6 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
             continue;
         auto* panel = new QPushButton(item.caption);
         panel->setObjectName(QStringLiteral("sspMenu_%1").arg(item.index));
-        panel->setMinimumWidth(300);
         panel->setCursor(Qt::PointingHandCursor);
         const int index = item.index;
         connect(panel, &QPushButton::clicked, this, [this, index] { sspMenuClick(index); });
@@ -516,14 +521,26 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
             hiddenLayout->addWidget(label);
         }
     }
-    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("(10号-1,10号-2-1) "));
+    // The panels of a column line up: its labels take the width of the column's longest, and the
+    // panels as much as the widest caption needs; the menu asks no more room, so the tree beside
+    // it keeps enough for its names on a small screen.
+    int labelWidth[2] = {0, 0};
+    const auto measure = [&](int index, int column) {
+        labelWidth[column] = std::max(labelWidth[column], m_menuLabel[index]->sizeHint().width());
+    };
+    for (const int index : kLeftColumn)
+        measure(index, 0);
+    for (const int index : kRightColumn)
+        measure(index, 1);
+    for (int i = 0; i < int(std::size(kBottomRow)); ++i)
+        measure(kBottomRow[i], i);
     const auto place = [&](int index, int row, int column) {
         auto* cell = new QWidget;
         auto* cellLayout = new QHBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
         cellLayout->addWidget(m_sspMenu[index], 1);
         cellLayout->addWidget(m_menuLabel[index]);
-        m_menuLabel[index]->setMinimumWidth(labelWidth);
+        m_menuLabel[index]->setMinimumWidth(labelWidth[column]);
         grid->addWidget(cell, row, column);
     };
     constexpr int kFirstRow = 3;
@@ -556,6 +573,7 @@ void FrmFileSelect::SetupToolBar() {
     m_tools->setEnabled(ids({"ID_FILE_HOME", "ID_FILE_SAVE"}), false);
     for (const ToolForm& tool : kToolForms)
         m_tools->setEnabled(u(tool.id), isFormRegistered(u(tool.form)));
+    m_tools->setEnabled(u(kUnbuiltOption), false);
 }
 
 // ---- Display ------------------------------------------------------------------------------------
@@ -650,8 +668,12 @@ void FrmFileSelect::SaveHubSettings() {
 
 void FrmFileSelect::setViewMode(int mode) {
     m_viewMode = mode == 2 ? 2 : 1;
-    m_panSearch->setVisible(m_viewMode == 2);
-    m_panTvw->setVisible(m_viewMode != 2);
+    // Only a pane whose visibility changes is touched: showing a pane lays it out at once, and the
+    // hub is laid out when it is shown anyway.
+    if (m_panSearch->isHidden() == (m_viewMode == 2))
+        m_panSearch->setVisible(m_viewMode == 2);
+    if (m_panTvw->isHidden() == (m_viewMode != 2))
+        m_panTvw->setVisible(m_viewMode != 2);
 }
 
 // ---- The tree -----------------------------------------------------------------------------------

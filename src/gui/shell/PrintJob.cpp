@@ -27,7 +27,18 @@ QString printSaveFailureText(const std::exception& e) {
     return QStringLiteral("変更した内容を保存できないため、印刷を中止しました。") + QStringLiteral("\r\n") + cause;
 }
 
+bool CaseFolderPresent(const QString& szPath) {
+    if (FolderExists(szPath))
+        return true;
+    MsgBox(QStringLiteral("ﾃﾞｰﾀﾌｫﾙﾀﾞ\r\n") + szPath +
+               QStringLiteral("\r\nが見つかりません。\r\nﾌｫﾙﾀﾞが移動または削除されたか、\r\nﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞが切断されています。"),
+           vbExclamation);
+    return false;
+}
+
 bool RunPrintJob(const PrintJob& job) {
+    if (!job.szPath.isEmpty() && !CaseFolderPresent(job.szPath))
+        return false;
     if (job.obScreen)
         job.obScreen->setEnabled(false);
     const auto enable = qScopeGuard([&job] {

@@ -67,8 +67,15 @@ struct PrintJob {
     std::function<QDateTime()> now;
 };
 
-// Runs the job; True when it ran to its end (the workbook, if any, handed to the user).
+// Runs the job; True when it ran to its end (the workbook, if any, handed to the user). A case
+// folder (szPath) that is no longer there (moved, removed, a network drive dropped) ends the job before
+// anything is saved or made, with the box of CaseFolderPresent.
 bool RunPrintJob(const PrintJob& job);
+
+// Whether the case folder a screen works in is still there. When it is not, says so with its
+// path ("ﾃﾞｰﾀﾌｫﾙﾀﾞ", the path, "が見つかりません。…") and answers False: every save and every
+// workbook of the job would fail on it.
+bool CaseFolderPresent(const QString& szPath);
 
 // The text a failed print job shows.
 QString printJobErrorText();

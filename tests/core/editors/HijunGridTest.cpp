@@ -200,6 +200,40 @@ TEST_F(HijunGridTest, LoadsTheStoredTableAndSavesEveryCell) {
               u("普通"));
 }
 
+// The matrix is derived from the ranks' own differentials: saved after the user changed one
+// (幅員 優る 3 → 5) without 再計算, the table is recalculated first, so the matrix stored and shown
+// again is that of 5, not the 3.0 of before. A matrix cell typed over differentials left as they
+// were is the user's and is saved as typed.
+TEST_F(HijunGridTest, ASaveAfterAnOwnDifferentialChangedStoresTheMatrixDerivedFromIt) {
+    {
+        HijunGrid table(2);
+        ASSERT_TRUE(table.LoadHijun(hijun.db(), key()));
+        table.grid().setCellNumber(2, 1, 3);
+        table.RecalcKakusa();
+        ASSERT_TRUE(table.SaveHijun(hijun.db()));
+        EXPECT_DOUBLE_EQ(stored(3, 1), 3.0);
+    }
+    {
+        HijunGrid table(2);
+        ASSERT_TRUE(table.LoadHijun(hijun.db(), key()));
+        ASSERT_TRUE(table.grid().userSetCellText(2, 1, QStringLiteral("5")));
+        ASSERT_TRUE(table.SaveHijun(hijun.db()));
+        EXPECT_DOUBLE_EQ(cell(table, 3, 3), 5.0);
+    }
+    HijunGrid table(2);
+    ASSERT_TRUE(table.LoadHijun(hijun.db(), key()));
+    EXPECT_DOUBLE_EQ(cell(table, 2, 1), 5.0);
+    EXPECT_DOUBLE_EQ(cell(table, 3, 3), 5.0) << "普通 against 優る, from 5";
+    EXPECT_DOUBLE_EQ(cell(table, 5, 1), -4.8);
+    EXPECT_DOUBLE_EQ(stored(3, 1), 5.0);
+
+    // Typed into the matrix, the differentials unchanged: saved as typed, reopened as typed.
+    ASSERT_TRUE(table.grid().userSetCellText(3, 3, QStringLiteral("6")));
+    ASSERT_TRUE(table.SaveHijun(hijun.db()));
+    EXPECT_DOUBLE_EQ(stored(3, 1), 6.0);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
 TEST_F(HijunGridTest, StoredSettingsWithoutAnEntryFallBackToTheDefaults) {
     hijun.db().execute(QStringLiteral("UPDATE T_MAIN SET F_KETA = 0, F_HASU = 5"));
     HijunGrid table(2);

@@ -51,6 +51,11 @@ TEST(KenShiFdList, LinesTakenSkippedAndRefused) {
         {"13,1e400,x,x,a,b,c,d", Line::Refused, {}},
         {"13,-1e400,x,x,a,b,c,d", Line::Refused, {}},
         {"13,1e400,x,x,a,b,c", Line::Skipped, {}},  // too short to be read at all
+        // A code with a fraction is no code: never cut to another municipality's.
+        {"13,13101.5,x,x,a,b,c,d", Line::Refused, {}},
+        {"13,-0.5,x,x,a,b,c,d", Line::Refused, {}},
+        {"13,101.0,x,x,a,b,c,d", Line::Taken, {101, "b", "ab", "d", "c"}},
+        {"13,1.01e2,x,x,a,b,c,d", Line::Taken, {101, "b", "ab", "d", "c"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -62,17 +67,19 @@ TEST(KenShiFdList, LinesTakenSkippedAndRefused) {
     }
 }
 
-TEST(KenShiFdList, AListWithARefusedLineIsNotTakenAndNamesTheLine) {
+TEST(KenShiFdList, RefusedLinesAreLeftOutAndNumberedTheOthersTaken) {
     QTemporaryDir dir;
     const QString path = dir.filePath("SIKUCHOU.TXT");
-    test::writeFile(path, "13,101,a,b,x,,,\r\nheading\r\n13,1e400,a,b,y,,,\r\n13,103,a,b,z,,,\r\n");
+    test::writeFile(path, "13,101,a,b,x,,,\r\nheading\r\n13,1e400,a,b,y,,,\r\n13,103,a,b,z,,,\r\n13,104.5,a,b,w,,,\r\n");
     QList<ShiListRow> rows;
-    qint32 refused = -1;
-    EXPECT_FALSE(KenShiFd::ReadList(path, rows, &refused));
-    EXPECT_EQ(refused, 3);
+    QList<qint32> refused{99};
+    EXPECT_TRUE(KenShiFd::ReadList(path, rows, &refused));
+    EXPECT_EQ(refused, (QList<qint32>{3, 5}));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).dispCode, 103);
     test::writeFile(path, "13,101,a,b,x,,,\r\n");
     EXPECT_TRUE(KenShiFd::ReadList(path, rows, &refused));
-    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(refused.isEmpty());
     EXPECT_EQ(rows.size(), 1);
 }
 
@@ -211,7 +218,11 @@ TEST_F(KenShiFdTest, TheImportAsksBeforeReplacingAndWhenTheListIsForAnotherCode)
     EXPECT_EQ(app.prompter().boxes().first().defaultButton, 2);  // No is the default of the questions
 }
 
-TEST_F(KenShiFdTest, NumbersNoCodeCanHoldAreAskedAboutOrRefusedAndTheScreenGoesOn) {
+// A prefecture code beyond any number is asked about; a line whose municipality code is none (a
+// fraction, or beyond what a code holds) is left out, counted and named, the other lines taken,
+// as the case-file import leaves out the cases it cannot hold; a list of nothing but such lines is
+// not taken, so the municipalities there are stay. (The list taken comes last.)
+TEST_F(KenShiFdTest, NumbersNoCodeCanHoldAreAskedAboutOrLeftOutCountedAndNamed) {
     const QString replace =
         u("指定した場所より市区町村ﾃﾞｰﾀを取り込みます。\n"
           "現在表示されている市区町村を全て削除して取り込み直します。\nよろしいですか？");
@@ -221,26 +232,25 @@ TEST_F(KenShiFdTest, NumbersNoCodeCanHoldAreAskedAboutOrRefusedAndTheScreenGoesO
         QList<MsgResult> answers;
         QStringList texts;
         MsgIcon lastIcon;
-        bool taken;
+        QStringList names;  // the prefecture's municipalities afterwards; none: as before
     } cases[] = {
-        // A prefecture code beyond any number is another prefecture's: the question shows it.
         {"1e400,101,a,b,千代田区,,千代田,千代田\r\n",
          {vbYes, vbNo},
          {replace, u("県ｺｰﾄﾞ(1)：東京都\nに1e400のﾃﾞｰﾀを取り込もうとしています。\n"
                      "問題がないようでしたら『はい』のﾎﾞﾀﾝを押してください。\n"
                      "設定しなおす場合は『いいえ』を押してください。\n")},
          MsgIcon::Question,
-         false},
-        {"1,101,a,b,千代田区,,千代田,千代田\r\n1,1e300,a,b,港区,,,\r\n",
+         {}},
+        {"1,1e400,a,b,港区,,,\r\n1,101.25,a,b,新宿区,,,\r\n",
          {vbYes, vbOK},
-         {replace, u("取込が出来ません。\n『SIKUCHOU.TXT』の2行目の市区町村ｺｰﾄﾞが扱える範囲を超えています。")},
+         {replace, u("取込が出来ません。\n『SIKUCHOU.TXT』の市区町村ｺｰﾄﾞとして扱えない2行（1、2行目）は取り込んでいません。")},
          MsgIcon::Exclamation,
-         false},
-        {"1,1e400,a,b,港区,,,\r\n",
+         {}},
+        {"1,101,a,b,千代田区,,千代田,千代田\r\n1,1e300,a,b,港区,,,\r\n1,13103.5,a,b,新宿区,,,\r\n1,104,a,b,,渋谷区,,\r\n",
          {vbYes, vbOK},
-         {replace, u("取込が出来ません。\n『SIKUCHOU.TXT』の1行目の市区町村ｺｰﾄﾞが扱える範囲を超えています。")},
+         {replace, u("取り込み終了しました。\n『SIKUCHOU.TXT』の市区町村ｺｰﾄﾞとして扱えない2行（2、3行目）は取り込んでいません。")},
          MsgIcon::Exclamation,
-         false},
+         {u("千代田区"), u("渋谷区"), QString()}},  // and the grid's row for a new entry
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
@@ -249,13 +259,13 @@ TEST_F(KenShiFdTest, NumbersNoCodeCanHoldAreAskedAboutOrRefusedAndTheScreenGoesO
         for (MsgResult a : c.answers)
             app.prompter().answer(a);
         MstGrid shi(QStringLiteral("T_SHI"));
-        EXPECT_EQ(KenShiFd::ImportList(db.get(), 1, u("東京都"), app.path("Data01"), shi), c.taken);
+        EXPECT_EQ(KenShiFd::ImportList(db.get(), 1, u("東京都"), app.path("Data01"), shi), !c.names.isEmpty());
         QStringList texts;
         for (const auto& box : app.prompter().boxes())
             texts << box.text;
         EXPECT_EQ(texts, c.texts);
         EXPECT_EQ(app.prompter().boxes().last().icon, c.lastIcon);
-        EXPECT_EQ(shiNames(1), before);
+        EXPECT_EQ(shiNames(1), c.names.isEmpty() ? before : c.names);
     }
 }
 

@@ -118,6 +118,45 @@ TEST_F(FolderImportTest, ListsTheSourceByNumberAndDateWithItsKeys) {
     EXPECT_TRUE(app.prompter().boxes().at(0).text.contains(u("の公示地・基準地・取引事例ﾃﾞｰﾀが存在しません。")));
 }
 
+// A row whose key or region kind is no whole number its column holds (written by another program)
+// is left out of the list and counted; the rows after it are listed all the same.
+TEST_F(FolderImportTest, ARowThatCannotBeReadIsLeftOutCountedAndTheOthersListed) {
+    const QString hikaku = source.file(QStringLiteral("Hikaku.MDB"));
+    const QString pristine = app.path(QStringLiteral("pristine.mdb"));
+    ASSERT_TRUE(QFile::copy(hikaku, pristine));
+    const struct {
+        const char* what;
+        const char* column;
+        QVariant value;
+    } cases[] = {
+        {"a key beyond a Long", "F_CODE", qint64(5000000000)},
+        {"a text as the region kind", "F_CHIIKI_KBN", u("住宅")},
+        {"a fraction as the region kind", "F_CHIIKI_KBN", 1.5},
+        {"a region kind beyond a Long", "F_CHIIKI_KBN", 1e12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(hikaku);
+        ASSERT_TRUE(QFile::copy(pristine, hikaku));
+        // 千代田 is listed first.
+        test::ExecuteRaw(hikaku, QStringLiteral("UPDATE T_KOUJI SET %1 = ? WHERE F_CODE = ?").arg(QLatin1String(c.column)),
+                         {c.value, chiyoda});
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        FolderImport import(1);
+        QList<FolderImport::Row> rows;
+        ASSERT_TRUE(import.ListFolderData(source.path(), rows));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.at(0).number, u("港－1－1"));
+        EXPECT_EQ(rows.at(0).code, minato);
+        EXPECT_EQ(rows.at(0).chiiki, u("住宅地域"));
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_EQ(app.prompter().boxes().at(0).text,
+                  u("取込元から読み込めなかったﾃﾞｰﾀが1件あります。\r\nそのﾃﾞｰﾀは一覧に表示していません。"));
+        EXPECT_EQ(app.prompter().boxes().at(0).icon, MsgIcon::Exclamation);
+    }
+}
+
 // A comparable is the same in both folders by its number and price date: the duplicate is asked
 // about and, overwritten, keeps its key and takes the source's columns and factor rows; another
 // date and a new number are inserted under new keys.

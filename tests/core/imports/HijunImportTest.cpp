@@ -720,6 +720,22 @@ TEST_F(HijunSelectionTest, ACaseFolderListsItsAreasAndTheirItems) {
     EXPECT_EQ(ruiji.at(0).use, u("近隣地域1-") + use1);
 }
 
+// A similar area whose symbol was never given is listed as such, never as a bare "-1".
+TEST_F(HijunSelectionTest, ASimilarAreaWithoutASymbolSaysSo) {
+    {
+        DatabasePtr osmira = Database::open(caseFolder.file(QStringLiteral("Osmira.MDB")));
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_FUGOU = '', F_HYOJUN_FUGOU = '1'"));
+    }
+    QList<HijunAreaRow> kinrin;
+    QList<HijunAreaRow> ruiji;
+    HijunTargetAreas(caseFolder.path(), 1, QString(), kinrin, ruiji);
+    ASSERT_EQ(ruiji.size(), 1);
+    EXPECT_EQ(ruiji.at(0).symbol, u("(符号なし)-1"));
+    const QList<ListEntry> similars = HijunAreas(caseFolder.path(), u("類似地域"));
+    ASSERT_EQ(similars.size(), 1);
+    EXPECT_EQ(similars.at(0).text, u("(符号なし)-近隣地域1"));
+}
+
 }  // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include "support/TestApp.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace pel;
 
@@ -241,17 +242,28 @@ TEST_F(MstImportTest, ATargetColumnThatRefusesTheValueCountsTheRow) {
     EXPECT_EQ(targetRows(QStringLiteral("SELECT F_DISPCODE || ' ' || F_NAME FROM T_ERA")), QStringList{u("19261224 昭和")});
 }
 
-// A row that cannot be listed (its key no number) ends the listing with the error shown, the rows
-// before it listed.
-TEST_F(MstImportTest, AListingThatFailsSaysSo) {
-    addSourceEraWithoutUniqueKey(QStringLiteral("abc"), u("鍵なし"));
-    app.prompter().answer(vbOK);
-    QList<MstListRow> rows;
-    EXPECT_TRUE(ListMasterRows(source, target, QStringLiteral("T_ERA"), 0, rows));
-    EXPECT_EQ(rows.size(), 4);
-    ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_TRUE(app.prompter().boxes().at(0).text.startsWith(u("エラー番号：")));
-    EXPECT_EQ(app.prompter().boxes().at(0).icon, MsgIcon::Critical);
+// A row that cannot be listed (its key no whole number) is left out and counted; the rows after
+// it are listed all the same.
+TEST_F(MstImportTest, ARowWithoutAKeyIsLeftOutCountedAndTheOthersListed) {
+    for (const QVariant& key : {QVariant(QStringLiteral("abc")), QVariant(9.5)}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        QFile::remove(source + QStringLiteral("/Mst.MDB"));
+        test::makeMstDatabase(source)->close();
+        addSourceEraWithoutUniqueKey(key, u("鍵なし"));
+        test::ExecuteRaw(source + QStringLiteral("/Mst.MDB"), QStringLiteral("INSERT INTO T_ERA VALUES (10, 20500101, ?)"),
+                         {u("後")});
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        QList<MstListRow> rows;
+        EXPECT_TRUE(ListMasterRows(source, target, QStringLiteral("T_ERA"), 0, rows));
+        QList<qint32> codes;
+        for (const MstListRow& row : rows)
+            codes << row.code;
+        EXPECT_EQ(codes, (QList<qint32>{1, 2, 3, 10}));
+        ASSERT_EQ(app.prompter().boxTexts(),
+                  QStringList{u("取込元から読み込めなかったﾃﾞｰﾀが1件あります。\r\nそのﾃﾞｰﾀは一覧に表示していません。")});
+        EXPECT_EQ(app.prompter().boxes().at(0).icon, MsgIcon::Exclamation);
+    }
 }
 
 TEST_F(MstImportTest, WarningsAndARefusedTarget) {

@@ -148,6 +148,45 @@ TEST_F(ZanchiHyoSheetTest, TheRegionKindDecidesTheAreaFactorAndWhetherTheAreaBef
     }
 }
 
+// An area is never negative: typed below 0 (or beyond what the remaining-land screen shows) it is
+// refused with that screen's range and the cell keeps what it held, so the save stores no negative
+// area from which form 10-1 would print a negative compensation. One stored before shows as it
+// stands and is saved as it was.
+TEST_F(ZanchiHyoSheetTest, AnAreaIsTypedWithinTheRemainingLandScreensRangeAndOneStoredBeforeShowsAsItIs) {
+    const qint32 area = kase.addArea(5, GetYoutoName(5, 1));
+    const qint32 acquired = kase.folder.addParcel(area, QStringLiteral("P"));
+    const qint32 remaining = kase.folder.addParcel(area, QStringLiteral("Z"), 2, acquired);
+    kase.folder.osmira().execute(u("UPDATE T_ZANCHIHOSHO SET F_SHUTOKUMAE_CHISEKI = 200, F_SHUTOKU_MENSEKI = 90, "
+                                   "F_ZANCHI_MENSEKI = -50 WHERE F_TAISHO_CODE = ?"),
+                                 {remaining});
+    open(area, GetChiikiKbnName(5));
+    ASSERT_EQ(sheet.grid().MaxRows(), 1);
+    EXPECT_EQ(cell(Col::kZanchi, 1), u("-50.00")) << "stored before: shown, not refused";
+    const struct {
+        qint32 col;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {Col::kMaeChiseki, "-50", "200.00"},       {Col::kShutoku, "-50", "90.00"},
+        {Col::kShutoku, "－０．０１", "90.00"},     {Col::kZanchi, "-1", "-50.00"},
+        {Col::kZanchi, "1000000000", "-50.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_FALSE(sheet.grid().userSetCellText(c.col, 1, u(c.typed)));
+        EXPECT_EQ(sheet.grid().refusalText(c.col, 1, u(c.typed)), u("0.00～999,999,999.99の範囲で入力してください。"));
+        EXPECT_EQ(cell(c.col, 1), u(c.kept));
+    }
+    ASSERT_EQ(sheet.Save(), QString());
+    EXPECT_EQ(scalar("SELECT F_SHUTOKUMAE_CHISEKI || '|' || F_SHUTOKU_MENSEKI || '|' || F_ZANCHI_MENSEKI FROM "
+                     "T_ZANCHIHOSHO WHERE F_TAISHO_CODE = ?",
+                     {remaining})
+                  .toString(),
+              u("200.0|90.0|-50.0"));
+    EXPECT_TRUE(sheet.grid().userSetCellText(Col::kZanchi, 1, u("0")));
+    EXPECT_TRUE(sheet.grid().userSetCellText(Col::kShutoku, 1, u("999,999,999.99")));
+}
+
 TEST_F(ZanchiHyoSheetTest, TheSaveRecalculatesWithTheRateDatabaseItIsGiven) {
     kase.folder.osmira().execute(u("UPDATE T_ZANCHIHOSHO SET F_SOKYU_BUN = ?, F_ZANCHI_HOSEI_KAKUTI = 80, "
                                    "F_ZANCHI_MENSEKI = 10, F_BAIKYAKU_HOSEI = 0 WHERE F_TAISHO_CODE = ?"),

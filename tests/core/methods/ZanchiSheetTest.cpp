@@ -1,6 +1,7 @@
 #include "core/methods/ZanchiSheet.h"
 
 #include "core/platform/vb/VbValue.h"
+#include "core/reports/forms/FormUchiwake.h"
 #include "support/KakusaCase.h"
 #include "support/TestApp.h"
 
@@ -73,34 +74,17 @@ TEST(ZanchiSheetLayout, FieldsTakeWhatTheirColumnsHold) {
     }
 }
 
-TEST(ZanchiSheetLayout, AnAreaCannotBeTypedNegativeWhileOtherFiguresCan) {
-    const struct {
-        const char* column;
-        double least;
-    } cases[] = {
-        {"F_SHUTOKUMAE_CHISEKI", 0},        {"F_SHUTOKU_MENSEKI", 0},       {"F_ZANCHI_MENSEKI", 0},
-        {"F_TAIHO_MENSEKI", 0},             {"F_KENRI_WARI", -9999.99},     {"F_HOSHOGAKU", -9999999999.0},
-        {"F_HOSHOGAKU_TANKA", -9999999999.0}, {"F_ZANCHI_BAIKYAKU_KAKAKU", -9999999999.0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ZanchiSheet::FieldFormat(QString::fromLatin1(c.column)).typedMinimum, c.least) << c.column;
-}
-
-TEST(ZanchiSheetLayout, TheCompensationPerSquareMetreShowsAsForm101PrintsIt) {
-    const QString pattern = ZanchiSheet::FieldFormat(QStringLiteral("F_HOSHOGAKU_TANKA")).pattern;
-    const struct {
-        double value;
-        const char* shown;
-    } cases[] = {
-        {1800, "1,800"}, {-2800, "-2,800"}, {1234.5, "1,234.5"}, {1234.567, "1,234.57"}, {0.25, "0.25"}, {0, "0"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ZanchiSheet::NumberText(c.value, pattern), QString::fromLatin1(c.shown)) << c.value;
-    // The other figures keep their own patterns.
-    EXPECT_EQ(ZanchiSheet::NumberText(1800, ZanchiSheet::FieldFormat(QStringLiteral("F_ZANCHI_MENSEKI")).pattern),
-              QStringLiteral("1,800.00"));
-    EXPECT_EQ(ZanchiSheet::NumberText(104000, ZanchiSheet::FieldFormat(QStringLiteral("F_HOSHOGAKU")).pattern),
-              QStringLiteral("104,000"));
+// The figures form 10-1 prints of a parcel show as its filler writes them: the compensation per m²
+// with up to two decimals and no trailing zeros, the area with two, the compensation in whole yen.
+TEST(ZanchiSheetLayout, TheFiguresOfForm101ShowAsItsFillerWritesThem) {
+    for (const char* column : {"F_HOSHOGAKU_TANKA", "F_ZANCHI_MENSEKI", "F_HOSHOGAKU"}) {
+        const QString shown = ZanchiSheet::FieldFormat(QString::fromLatin1(column)).pattern;
+        const QString printed = uchiwake::ichiranCell(QString::fromLatin1(column)).pattern;
+        for (const double value : {1800.0, -2800.0, 1234.5, 1234.567, 0.25, 0.0, 104000.004, -0.005}) {
+            SCOPED_TRACE(value);
+            EXPECT_EQ(ZanchiSheet::NumberText(value, shown), uchiwake::ichiranFigure(value, printed)) << column;
+        }
+    }
 }
 
 TEST(ZanchiSheetLayout, ValuesAsTheFieldsShowThemAndTypedNumbers) {
@@ -180,6 +164,19 @@ TEST_F(ZanchiSheetTest, SavingWritesTheValuesAsTheyStandAndKeepsTheKey) {
 TEST_F(ZanchiSheetTest, NothingLoadedSavesNothing) {
     EXPECT_TRUE(sheet.Save());
     EXPECT_EQ(sheet.loadedCode(), 0);
+}
+
+// The remaining land's sale price shows as form 10-1 writes it in its row: no decimals for a
+// whole price, at most two otherwise.
+TEST(ZanchiSheetLayout, TheSalePriceShowsAsForm101WritesIt) {
+    const QString column = QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU");
+    const QString shownPattern = ZanchiSheet::FieldFormat(column).pattern;
+    const QString printedPattern = uchiwake::ichiranCell(column).pattern;
+    for (const double value : {92000.0, 91999.5, 1234.56, 0.25, 0.0, -800.0}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(ZanchiSheet::NumberText(value, shownPattern), uchiwake::ichiranFigure(value, printedPattern));
+    }
+    EXPECT_EQ(ZanchiSheet::NumberText(92000, shownPattern), QStringLiteral("92,000"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/reports/GridWorkbook.h"
+#include "core/common/AppContext.h"
 #include "core/platform/workbook/Xlsx.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -61,4 +64,44 @@ TEST(GridWorkbook, TextsStayTextsAndOnlyTheGivenColumnsAreFitted) {
     EXPECT_EQ(read->sheet(0).cell(3, 1).value.toString(), "001");
     EXPECT_EQ(read->sheet(0).cell(1, 3).value.toString(), "買収地積\n(㎡)");
     EXPECT_EQ(read->sheet(0).columnWidths.value(4), 19);
+}
+
+// At a start, the exported workbooks not written for longer than they are kept are removed from
+// the export folder; newer ones, and every file the program did not name, stay.
+TEST(GridWorkbook, AStartRemovesOnlyExportedWorkbooksPastTheirKeepingTime) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppContext context(dir.filePath(QStringLiteral("program")));
+    context.install();
+    const QString folder = exportFolder();
+    EXPECT_EQ(folder, context.dataFolder() + QStringLiteral("Export/"));
+    EXPECT_EQ(removeOldExports(QDateTime::currentDateTime()), 0) << "no folder yet";
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const QDateTime now(QDate(2026, 12, 14), QTime(9, 0));
+    const struct {
+        const char* name;
+        int daysOld;
+        bool kept;
+    } cases[] = {
+        {"Book1.xlsx", kExportKeptDays + 1, false},  // past its time
+        {"Book12.xlsx", 400, false},
+        {"Book2.xlsx", kExportKeptDays - 1, true},   // still within it
+        {"Book3.xlsx", 0, true},                     // written by this very run
+        {"評価.xlsx", 400, true},                    // saved there by the user under a name of their own
+        {"Book4.xlsx.bak", 400, true},
+        {"Book.xlsx", 400, true},
+        {"MyBook5.xlsx", 400, true},
+    };
+    for (const auto& c : cases) {
+        QFile file(folder + QString::fromUtf8(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("xlsx");
+        // Written out first: a write left to the closing would stamp the file anew.
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(now.addDays(-c.daysOld).addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(removeOldExports(now), 2);
+    for (const auto& c : cases)
+        EXPECT_EQ(QFile::exists(folder + QString::fromUtf8(c.name)), c.kept) << c.name;
 }

@@ -166,25 +166,13 @@ TEST(TemplateSet, AFailingBuilderStopsWithItsFileAndReason) {
     EXPECT_FALSE(QFileInfo::exists(app.programFolder() + QStringLiteral("CorV8/Bad.xlsx")));
 }
 
-TEST(TemplateSet, TheProgramsTemplatesAllBuildWithEachAreaMergedOnce) {
+// The writer refuses a sheet whose merged areas share a cell (XlsxTest), so that every template
+// written is one every spreadsheet program opens as it is.
+TEST(TemplateSet, TheProgramsTemplatesAllBuild) {
     pel::test::TestApp app;
     QString message;
     const TemplateSet templates = programTemplates();
     EXPECT_TRUE(templates.writeAll(app.programFolder(), message)) << message.toStdString();
     EXPECT_TRUE(QFileInfo(app.programFolder() + templateWorkbookFolder()).isDir());
     EXPECT_TRUE(QFileInfo(app.programFolder() + templateFormKitFolder()).isDir());
-    // As written: no two merged areas share a cell, so every spreadsheet program opens them.
-    for (const TemplateEntry& entry : templates.entries()) {
-        const QString path = app.programFolder() + entry.folder + QLatin1Char('/') + entry.stem + xlsx::kExtension;
-        QString why;
-        const std::optional<Workbook> book = xlsx::load(path, why);
-        ASSERT_TRUE(book) << path.toStdString() << ": " << why.toStdString();
-        for (int i = 0; i < book->sheetCount(); ++i) {
-            const auto pair = book->sheet(i).overlappingMerges();
-            EXPECT_FALSE(pair) << entry.stem.toStdString() << ": "
-                               << (pair ? areaAddress(pair->first) + QLatin1Char(' ') + areaAddress(pair->second)
-                                        : QString())
-                                      .toStdString();
-        }
-    }
 }

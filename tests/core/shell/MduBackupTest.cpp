@@ -529,6 +529,156 @@ TEST_F(InterruptedRestoreTest, LeftoversOfAnExtractCutOffBeforeItsSwapAreRemoved
     EXPECT_EQ(snapshot(app.path("parent")), want);
 }
 
+// ---- What the start button says it replaces ----------------------------------------------------
+
+// The restore question names the files of the destination that the backup does not hold, which
+// the restore removes; No leaves every file where it was, Yes restores and removes them.
+TEST_F(MduBackupTest, TheRestoreQuestionNamesTheFilesItRemoves) {
+    const QString head = QStringLiteral("復元を実行します。\r\n\r\n");
+    const QString replaced = QStringLiteral("※復元先フォルダのファイルはバックアップの内容に置き換わります。");
+    const QString removed = QStringLiteral("※バックアップに含まれない次のファイルは削除されます。");
+    const QString tail = QStringLiteral("\r\n\r\nよろしいですか？");
+    const QString source = dir("case");
+    writeFile(source + "/Osmira.MDB", "as backed up");
+    writeFile(source + "/様式.xlsx", "as backed up");
+    const QString set = dir("set");
+    ASSERT_TRUE(BackupFolder(source, set, kBackupBaseName, 0, false));
+
+    QStringList many;
+    for (int i = 1; i <= 12; ++i)
+        many << QStringLiteral("追加%1.pdf").arg(i, 2, 10, QLatin1Char('0'));
+    const struct {
+        const char* name;
+        QStringList added;  // beside the backed-up files in the destination
+        QString question;
+    } cases[] = {
+        {"nothing added", {}, head + replaced + tail},
+        {"two added",
+         {"追加.xlsx", ".隠し"},
+         head + replaced + "\r\n" + removed + "\r\n　　.隠し\r\n　　追加.xlsx" + tail},
+        {"twelve added", many,
+         head + replaced + "\r\n" + removed + "\r\n　　" + many.mid(0, 10).join("\r\n　　") + "\r\n　　ほか 2 件" + tail},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = dir(QStringLiteral("target%1").arg(++n));
+        writeFile(target + "/Osmira.MDB", "changed since");
+        writeFile(target + "/sub/kept.txt", "a sub-folder stays");
+        for (const QString& name : c.added)
+            writeFile(target + "/" + name, "added since");
+        const auto before = snapshot(target);
+        const BackupRestoreChoice choice{kRestoreKbn, set, target, false, false};
+
+        app.prompter().clear();
+        app.prompter().answer(vbNo);
+        EXPECT_EQ(runBackupRestore(choice), BackupRestoreOutcome::NotCompleted);
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_EQ(app.prompter().boxes()[0].text, c.question);
+        EXPECT_EQ(app.prompter().boxes()[0].defaultButton, 2);
+        EXPECT_EQ(snapshot(target), before) << "No changes nothing";
+
+        app.prompter().clear();
+        app.prompter().answer(vbYes);
+        app.prompter().answer(vbOK);
+        EXPECT_EQ(runBackupRestore(choice), BackupRestoreOutcome::Completed);
+        EXPECT_EQ(app.prompter().boxes()[0].text, c.question);
+        EXPECT_EQ(snapshot(target), (QMap<QString, QByteArray>{{"Osmira.MDB", "as backed up"},
+                                                              {"様式.xlsx", "as backed up"},
+                                                              {"sub/", {}},
+                                                              {"sub/kept.txt", "a sub-folder stays"}}));
+    }
+}
+
+// A set that cannot be read before the restore (its volumes may lie on further disks, or its
+// archive is damaged): the question still says that files the backup does not hold go.
+TEST_F(MduBackupTest, TheRestoreQuestionWarnsOfRemovalsItCannotName) {
+    const QString expected = QStringLiteral("復元を実行します。\r\n\r\n※復元先フォルダのファイルはバックアップの内容に置き換わり、"
+                                            "バックアップに含まれないファイルは削除されます。\r\n\r\nよろしいですか？");
+    const QString target = dir("target");
+    writeFile(target + "/追加.xlsx", "added since");
+    const struct {
+        const char* name;
+        QByteArray manifest;
+        QByteArray volume;
+    } cases[] = {
+        {"two volumes", "a\r\nb\r\nc\r\nBackUpDiskCount = 2\r\n", "PK"},
+        {"a damaged archive", "a\r\nb\r\nc\r\nBackUpDiskCount = 1\r\n", "not an archive"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString set = dir(QStringLiteral("set%1").arg(++n));
+        writeFile(set + "/Qj_Pelvaro_09.LST", c.manifest);
+        writeFile(set + "/Qj_Pelvaro_09.000", c.volume);
+        const RestoreRemovals removals = RestoreWouldRemove(set, target, kBackupBaseName);
+        EXPECT_FALSE(removals.known);
+        app.prompter().clear();
+        app.prompter().answer(vbNo);
+        EXPECT_EQ(runBackupRestore({kRestoreKbn, set, target, false, false}), BackupRestoreOutcome::NotCompleted);
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_EQ(app.prompter().boxes()[0].text, expected);
+    }
+    EXPECT_EQ(readFile(target + "/追加.xlsx"), "added since");
+}
+
+// A backup into a folder that already holds a set says that it replaces it, and when it was
+// written; No keeps that set as it was.
+TEST_F(MduBackupTest, TheBackupQuestionSaysItReplacesTheSetAlreadyThere) {
+    const QString source = dir("case");
+    writeFile(source + "/Osmira.MDB", "first");
+    const QString dest = dir("backups");
+    const BackupRestoreChoice choice{kBackupKbn, source, dest, false, false};
+    const QString plain = QStringLiteral("バックアップを実行します。\r\nよろしいですか？");
+
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    ASSERT_EQ(runBackupRestore(choice), BackupRestoreOutcome::Completed);
+    EXPECT_EQ(app.prompter().boxes()[0].text, plain) << "an empty destination replaces nothing";
+    EXPECT_FALSE(BackupSetTime(source, kBackupBaseName).isValid());
+
+    const QDateTime written(QDate(2025, 3, 4), QTime(5, 6));
+    QFile manifest(dest + "/Qj_Pelvaro_09.LST");
+    ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(manifest.setFileTime(written, QFileDevice::FileModificationTime));
+    manifest.close();
+    EXPECT_EQ(BackupSetTime(dest + "/", QStringLiteral("qj_pelvaro_09")), written);
+    const auto firstSet = snapshot(dest);
+    writeFile(source + "/Osmira.MDB", "second");
+
+    const struct {
+        bool subDirs, clearDir;
+        QString question;
+    } cases[] = {
+        {false, false,
+         QStringLiteral("バックアップを実行します。\r\n\r\n※バックアップ保存先にあるバックアップ（2025/03/04 05:06 作成）は"
+                        "置き換えられます。\r\n\r\nよろしいですか？")},
+        {true, true,
+         QStringLiteral("バックアップを実行します。\r\n\r\n※サブフォルダもバックアップ対象となります。\r\n"
+                        "※バックアップ保存先を全て削除してバックアップします。\r\n"
+                        "※バックアップ保存先にあるバックアップ（2025/03/04 05:06 作成）は置き換えられます。\r\n\r\n"
+                        "よろしいですか？")},
+    };
+    for (const auto& c : cases) {
+        app.prompter().clear();
+        app.prompter().answer(vbNo);
+        EXPECT_EQ(runBackupRestore({kBackupKbn, source, dest, c.subDirs, c.clearDir}),
+                  BackupRestoreOutcome::NotCompleted);
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_EQ(app.prompter().boxes()[0].text, c.question);
+        EXPECT_EQ(app.prompter().boxes()[0].defaultButton, 2);
+        EXPECT_EQ(snapshot(dest), firstSet);
+    }
+
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    ASSERT_EQ(runBackupRestore(choice), BackupRestoreOutcome::Completed);
+    const QString restored = dir("restored");
+    ASSERT_TRUE(RestoreFolder(dest, restored, kBackupBaseName));
+    EXPECT_EQ(readFile(restored + "/Osmira.MDB"), "second");
+}
+
 // ---- Packed lists -------------------------------------------------------------------------------
 
 TEST_F(MduBackupTest, ExtractLzhUnpacksStoredFilesWithJapaneseNamesAndAnswersItsOutcome) {

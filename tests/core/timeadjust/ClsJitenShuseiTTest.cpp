@@ -212,7 +212,7 @@ TEST_F(ClsJitenShuseiTTest, TheIndexCarriesTheCaseDateToTheValuationDate) {
         qint32 totalMonths;
     };
     const Case cases[] = {
-        {"the worked example", "20220920", 101.53, "12x1.023 6x0.9925 0x0", 18},
+        {"a case in the second period", "20220920", 101.53, "12x1.023 6x0.9925 0x0", 18},
         {"a period's start belongs to it", "20230401", 102.3, "12x1.023 0x0 0x0", 12},
         {"a full period from its start", "20220401", 100.76, "12x1.023 12x0.985 0x0", 24},
         {"the last half-month counts 0", "20230320", 102.3, "12x1.023 0x1 0x0", 12},

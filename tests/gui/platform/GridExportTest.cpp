@@ -1,5 +1,7 @@
 #include "gui/platform/GridExport.h"
 
+#include "core/common/AppContext.h"
+
 #include "core/platform/workbook/Xlsx.h"
 #include "gui/platform/ExternalOpener.h"
 #include "support/TestApp.h"
@@ -42,12 +44,8 @@ void fillGrid(GridModel& grid) {
 
 }  // namespace
 
-TEST(GridExport, TheShownTextsGoToANewWorkbookInTheTemporaryFolderWhichIsOpened) {
+TEST(GridExport, TheShownTextsGoToANewWorkbookInTheExportFolderWhichIsOpenedAndOutlivesTheRun) {
     pel::test::TestApp app;
-    // The user's temporary folder inside the test's own tree.
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qputenv("TMPDIR", app.path(QStringLiteral("tmp")).toUtf8());
-    QDir().mkpath(app.path(QStringLiteral("tmp")));
     QList<QUrl> opened;
     ExternalOpenerScope opener([&](const QUrl& url) {
         opened << url;
@@ -56,15 +54,22 @@ TEST(GridExport, TheShownTextsGoToANewWorkbookInTheTemporaryFolderWhichIsOpened)
     GridModel grid;
     fillGrid(grid);
 
-    const QString first = ExportGridToWorkbook(grid, 6, 3, {1, 2, 3, 4, 5});
-    const QString second = ExportGridToWorkbook(grid, 6, 1, {1});
-    const QString tempFolder = app.context().tempFolder();
-    qputenv("TMPDIR", tmpdir);
-
-    EXPECT_EQ(QFileInfo(first).absolutePath() + QLatin1Char('/'), tempFolder);
-    EXPECT_TRUE(tempFolder.startsWith(app.path(QStringLiteral("tmp"))));
+    // A run of its own, which ends while the workbooks are still open in the other program.
+    QString first, second, runTemp;
+    {
+        AppContext run(app.path(QStringLiteral("run")));
+        run.install();
+        first = ExportGridToWorkbook(grid, 6, 3, {1, 2, 3, 4, 5});
+        second = ExportGridToWorkbook(grid, 6, 1, {1});
+        runTemp = run.tempFolder();
+        EXPECT_EQ(QFileInfo(first).absolutePath() + QLatin1Char('/'), run.dataFolder() + QStringLiteral("Export/"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(runTemp)) << "the run's temporary folder goes with the run";
+    EXPECT_TRUE(QFileInfo::exists(first)) << "the workbook open in the other program stays";
+    EXPECT_TRUE(QFileInfo::exists(second));
     EXPECT_NE(first, second);  // a second export never writes over the first
     EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
 
     QString message;
     const std::optional<Workbook> book = xlsx::load(first, message);
@@ -95,4 +100,19 @@ TEST(GridExport, TheShownTextsGoToANewWorkbookInTheTemporaryFolderWhichIsOpened)
     ASSERT_TRUE(titlesOnly);
     EXPECT_EQ(titlesOnly->sheet(0).cell(2, 4).value.toString(), "123,000");
     EXPECT_FALSE(titlesOnly->sheet(0).cell(3, 1).value.isValid());
+}
+
+// Where no program opens the workbook, the user is told where it was saved, as a saved print
+// job's workbook is; the file stays.
+TEST(GridExport, WhereNothingOpensTheWorkbookTheUserIsToldItsPath) {
+    pel::test::TestApp app;
+    ExternalOpenerScope opener([](const QUrl&) { return false; });
+    GridModel grid;
+    fillGrid(grid);
+    app.prompter().answer(vbOK);
+    const QString path = ExportGridToWorkbook(grid, 6, 3, {1});
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_TRUE(app.prompter().boxTexts().first().contains(path)) << app.prompter().boxTexts().first().toStdString();
+    EXPECT_EQ(app.prompter().boxes().first().icon, MsgIcon::Information);
+    EXPECT_TRUE(QFileInfo::exists(path));
 }

@@ -1,7 +1,15 @@
 #include "gui/platform/QtPrompter.h"
 
+#include "gui/platform/QtTranslation.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListView>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -179,4 +187,45 @@ TEST(QtPrompter, ConvertsFiltersToQtsForm) {
     };
     for (const auto& [vb, qt] : cases)
         EXPECT_EQ(QtPrompter::qtFilter(vb), qt) << vb.toStdString();
+}
+
+// The save dialog shows its side bar of places whole, in Japanese ("コンピュータ") as in English,
+// and proposes the file asked for.
+TEST(QtPrompter, TheSaveDialogShowsItsPlacesWhole) {
+    QTranslator* translator = installQtJapanese();
+    const auto remove = qScopeGuard([translator] {
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    int placesWidth = -1, placesWanted = 0;
+    QString proposed;
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&, tries, poll] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++*tries < 100)
+                QTimer::singleShot(10, *poll);
+            return;
+        }
+        if (auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"))) {
+            placesWidth = places->viewport()->width();
+            placesWanted = places->sizeHintForColumn(0);
+        }
+        proposed = dialog->selectedFiles().value(0);
+        dialog->reject();
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+    FileDialogRequest request;
+    request.initialFolder = QDir::tempPath();
+    request.fileName = QStringLiteral("様式第８号－１_20261215_173223.pdf");
+    request.filter = QStringLiteral("PDFファイル (*.pdf)|*.pdf");
+    QtPrompter prompter;
+    EXPECT_EQ(prompter.saveFile(request), QString());
+    EXPECT_GT(placesWanted, 0);
+    EXPECT_GE(placesWidth, placesWanted);
+    EXPECT_EQ(QFileInfo(proposed).fileName(), request.fileName);
 }

@@ -12,6 +12,7 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
+#include "support/ProgramReports.h"
 #include "support/ScreenByNameTest.h"
 
 #include <QCheckBox>
@@ -55,10 +56,7 @@ class ReportPrinterTest : public ScreenByNameTest<FrmHyokaPrint> {
 protected:
     void SetUp() override {
         QString message;
-        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
-        RegisterProgramForms();
-        app.context().setReportFactory([] { return std::make_unique<ClsRpt_CoRpt>(form6PagesFactory()); });
-        app.context().setReportOutput(output);
+        ASSERT_TRUE(installProgramReports(app.context(), output, message)) << message.toStdString();
         // The files the job opens beside the case's own.
         SetCardMDBPath(app.context().cardFolder());
         makeMstDatabase(app.context().cardFolder())->close();

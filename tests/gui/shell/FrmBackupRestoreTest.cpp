@@ -77,18 +77,24 @@ TEST_F(FrmBackupRestoreTest, ShowsTheCaptionsAndFoldersOfEachMode) {
 
 TEST_F(FrmBackupRestoreTest, TheStartButtonChecksTheBoxesInOrderAndStaysOpen) {
     const QString there = dir("there");
+    const QString file = app.path("a file");
+    writeFile(file, "not a folder");
     const QString tail = QStringLiteral("\r\n『参照』ボタンを使うと設定が簡単です。");
+    const QString gone = QStringLiteral("のフォルダが存在しません。設定してください。");
     struct Case {
         int mode;
         QString source, dest, text;
     };
     const Case cases[] = {
         {1, "", there, "バックアップ元\r\n\r\nが未入力です。設定してください。" + tail},
-        {1, "/no/such", "", "バックアップ元\r\n/no/such\r\nに誤りがあります。設定してください。" + tail},
+        {1, "/no/such", "", "バックアップ元\r\n/no/such\r\n" + gone + tail},
+        {1, file, "", "バックアップ元\r\n" + file + "\r\nに誤りがあります。設定してください。" + tail},
         {1, there, "", "バックアップ先\r\n\r\nが未入力です。設定してください。" + tail},
-        {1, there, "/no/such", "バックアップ先\r\n/no/such\r\nに誤りがあります。設定してください。" + tail},
+        {1, there, "/no/such", "バックアップ先\r\n/no/such\r\n" + gone + tail},
+        {1, there, file, "バックアップ先\r\n" + file + "\r\nに誤りがあります。設定してください。" + tail},
         {2, "", there, "復元元\r\n\r\nが未入力です。設定してください。" + tail},
-        {2, there, "/no/such", "復元先\r\n/no/such\r\nに誤りがあります。設定してください。" + tail},
+        {2, "/no/such", there, "復元元\r\n/no/such\r\n" + gone + tail},
+        {2, there, "/no/such", "復元先\r\n/no/such\r\n" + gone + tail},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -246,7 +246,9 @@ TEST_F(FrmFileSelectTest, TheTreeShowsEveryFolderAndTheStartReturnsToTheLastOne)
         last = hub.currentFolder();
         // A click on the node already selected readies its folder again.
         ASSERT_TRUE(QFile::remove(last + QStringLiteral("/ZanchiRitu.MDB")));
-        const QRect rect = tree(hub)->visualItemRect(tree(hub)->currentItem());
+        // On the part of the node the pane shows (a long name runs on beyond it).
+        const QRect rect =
+            tree(hub)->visualItemRect(tree(hub)->currentItem()).intersected(tree(hub)->viewport()->rect());
         QTest::mouseClick(tree(hub)->viewport(), Qt::LeftButton, {}, rect.center());
         EXPECT_TRUE(QFileInfo::exists(last + QStringLiteral("/ZanchiRitu.MDB")));
         hub.close();
@@ -738,10 +740,7 @@ TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {
         QString message;
     };
     const Case cases[] = {
-        {root(QStringLiteral("道路改良")), "ID_OPTION_01", QStringLiteral("FrmBaishuKakaku"), QString()},
         {root(QStringLiteral("道路改良")), "ID_OPTION_02", QStringLiteral("FrmChosei"), QString()},
-        {root(QStringLiteral("区域未登録")), "ID_OPTION_01", QString(),
-         QStringLiteral("買収地価格調書（分類明細）を行うには『近隣地域』が必要です。\r\n『近隣地域登録』を行ってください。")},
         {root(QStringLiteral("区域未登録")), "ID_OPTION_02", QString(),
          QStringLiteral("土地価格調整内訳表（分類明細）を行うには『近隣地域』が必要です。\r\n『近隣地域登録』を行ってください。")},
     };
@@ -754,6 +753,8 @@ TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {
         if (!c.message.isEmpty())
             app.prompter().answer(vbOK);
         EXPECT_TRUE(hub.tools().isEnabled(QString::fromUtf8(c.tool)));
+        // The acquisition-price sheet has no variant by land category: its entry stays greyed.
+        EXPECT_FALSE(hub.tools().isEnabled(QStringLiteral("ID_OPTION_01")));
         hub.toolClick(QString::fromUtf8(c.tool));
         if (c.form.isEmpty()) {
             EXPECT_TRUE(RecordingScreen::calls.empty());
@@ -870,3 +871,39 @@ TEST_F(FrmFileSelectTest, TheHubFitsANarrowFrameWithItsMenuScrolling) {
 }
 
 }  // namespace
+
+// On a 1024×768 screen the tree shows its folders' names whole beside a menu whose panels show
+// whole too; a name longer than the pane (the root's full path) scrolls rather than being cut.
+TEST_F(FrmFileSelectTest, TheTreeShowsItsNamesWholeOnA1024Screen) {
+    registerForm(QStringLiteral("FrmFileSelect"), [] { return static_cast<QWidget*>(new FrmFileSelect); });
+    for (const char* name : {"国道1号線道路改良工事", "県道23号線拡幅工事（北部）", "2026年度/一級河川改修工事"})
+        makeCase(QString::fromUtf8(name), QStringLiteral("北部土木事務所"));
+    auto frame = std::make_unique<MDIFormMain>();
+    frame->Disp();
+    frame->showNormal();
+    frame->resize(1024, 768);
+    QApplication::processEvents();
+    auto* hub = frame->findChild<FrmFileSelect*>(QStringLiteral("FrmFileSelect"));
+    ASSERT_NE(hub, nullptr);
+    select(*hub, root(QStringLiteral("国道1号線道路改良工事")));
+    tree(*hub)->expandAll();
+    QApplication::processEvents();
+
+    QTreeWidget* tvw = tree(*hub);
+    const auto needs = [tvw](QTreeWidgetItem* item) {
+        return tvw->visualItemRect(item).left() + tvw->iconSize().width() +
+               tvw->fontMetrics().horizontalAdvance(item->text(0)) + 8;
+    };
+    for (QTreeWidgetItemIterator it(tvw); *it; ++it) {
+        SCOPED_TRACE((*it)->text(0).toStdString());
+        if (*it == tvw->topLevelItem(0))
+            EXPECT_GE(tvw->visualItemRect(*it).right() + 1, needs(*it)) << "the root's path is reached by scrolling";
+        else
+            EXPECT_LE(needs(*it), tvw->viewport()->width()) << "the name shows whole";
+    }
+    auto* spt = hub->findChild<QSplitter*>(QStringLiteral("Spt"));
+    EXPECT_GE(spt->sizes()[1], hub->findChild<QWidget*>(QStringLiteral("PanMenu"))->minimumSizeHint().width())
+        << "the menu's panels show whole";
+    frame->close();
+    unregisterForm(QStringLiteral("FrmFileSelect"));
+}

@@ -329,11 +329,13 @@ bool writeZipData(const QString& archivePath, const QList<std::pair<QString, QBy
     });
 }
 
-bool extractAll(const QString& archivePath, const QString& folder, QString& message, const Limits& limits) {
-    message.clear();
-    Budget budget(limits);
-    const Utf8Locale utf8;
-    std::unique_ptr<struct archive, ReaderDeleter> reader(archive_read_new());
+namespace {
+
+using Reader = std::unique_ptr<struct archive, ReaderDeleter>;
+
+// A reader of the archive, ZIP or LZH; null, with the reason, when it cannot be opened.
+Reader openReader(const QString& archivePath, QString& message) {
+    Reader reader(archive_read_new());
     struct archive* a = reader.get();
     archive_read_support_format_zip(a);
     archive_read_support_format_lha(a);
@@ -341,13 +343,52 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
     archive_read_set_options(a, "hdrcharset=CP932");
     if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), size_t(kBlockSize)) != ARCHIVE_OK) {
         message = libraryError(a);
-        return false;
+        return nullptr;
     }
-    FolderWalk walk;
-    if (!walk.open(QDir::cleanPath(folder))) {
-        message = QStringLiteral("フォルダを開けません: %1").arg(folder);
-        return false;
+    return reader;
+}
+
+// The entry's place below the extraction folder, and whether it is a folder; nothing, with the
+// reason, for an entry no extraction writes: an unreadable or unsafe name, a link or a special file.
+struct EntryPlace {
+    QString name;      // as the archive has it
+    QString relative;  // its place, "" for the folder itself
+    bool folder = false;
+};
+std::optional<EntryPlace> placeOf(archive_entry* entry, QString& message) {
+    const char* utf8Name = archive_entry_pathname_utf8(entry);
+    if (!utf8Name) {
+        message = QStringLiteral("名前を読めない項目があります");
+        return std::nullopt;
     }
+    const QString name = QString::fromUtf8(utf8Name);
+    const std::optional<QString> relative = safeName(name);
+    if (!relative) {
+        message = QStringLiteral("展開先の外を指す名前です: %1").arg(name);
+        return std::nullopt;
+    }
+    const auto type = archive_entry_filetype(entry);
+    if (archive_entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR)) {
+        message = QStringLiteral("リンクまたは特殊ファイルです: %1").arg(name);
+        return std::nullopt;
+    }
+    if (type != AE_IFDIR && relative->isEmpty()) {
+        message = QStringLiteral("名前のないファイルがあります");
+        return std::nullopt;
+    }
+    return EntryPlace{name, *relative, type == AE_IFDIR};
+}
+
+// Reads the archive's entries in order, each with its place, and hands them to `visit`, which
+// answers whether to go on (False after setting the message). False, with the reason, when the
+// archive cannot be read, an entry is refused, or `visit` stops.
+bool walkEntries(const QString& archivePath, QString& message,
+                 const std::function<bool(struct archive*, archive_entry*, const EntryPlace&)>& visit) {
+    const Utf8Locale utf8;
+    const Reader reader = openReader(archivePath, message);
+    if (!reader)
+        return false;
+    struct archive* a = reader.get();
     for (;;) {
         archive_entry* entry = nullptr;
         const int r = archive_read_next_header(a, &entry);
@@ -357,36 +398,39 @@ bool extractAll(const QString& archivePath, const QString& folder, QString& mess
             message = libraryError(a);
             return false;
         }
-        const char* utf8Name = archive_entry_pathname_utf8(entry);
-        if (!utf8Name) {
-            message = QStringLiteral("名前を読めない項目があります");
-            return false;
-        }
-        const QString name = QString::fromUtf8(utf8Name);
-        const std::optional<QString> relative = safeName(name);
-        if (!relative) {
-            message = QStringLiteral("展開先の外を指す名前です: %1").arg(name);
-            return false;
-        }
-        const auto type = archive_entry_filetype(entry);
-        if (archive_entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR)) {
-            message = QStringLiteral("リンクまたは特殊ファイルです: %1").arg(name);
-            return false;
-        }
-        if (type == AE_IFDIR) {
-            if (!moveTo(walk, *relative, message))
-                return false;
-            continue;
-        }
-        if (relative->isEmpty()) {
-            message = QStringLiteral("名前のないファイルがあります");
-            return false;
-        }
-        const qsizetype slash = relative->lastIndexOf(QLatin1Char('/'));
-        if (!moveTo(walk, QStringView(*relative).left(std::max<qsizetype>(slash, 0)), message) ||
-            !extractFile(a, entry, name, walk, relative->mid(slash + 1), budget, message))
+        const std::optional<EntryPlace> place = placeOf(entry, message);
+        if (!place || !visit(a, entry, *place))
             return false;
     }
+}
+
+}  // namespace
+
+bool extractAll(const QString& archivePath, const QString& folder, QString& message, const Limits& limits) {
+    message.clear();
+    Budget budget(limits);
+    FolderWalk walk;
+    if (!walk.open(QDir::cleanPath(folder))) {
+        message = QStringLiteral("フォルダを開けません: %1").arg(folder);
+        return false;
+    }
+    return walkEntries(archivePath, message, [&](struct archive* a, archive_entry* entry, const EntryPlace& place) {
+        if (place.folder)
+            return moveTo(walk, place.relative, message);
+        const qsizetype slash = place.relative.lastIndexOf(QLatin1Char('/'));
+        return moveTo(walk, QStringView(place.relative).left(std::max<qsizetype>(slash, 0)), message) &&
+               extractFile(a, entry, place.name, walk, place.relative.mid(slash + 1), budget, message);
+    });
+}
+
+bool listFiles(const QString& archivePath, QStringList& names, QString& message) {
+    message.clear();
+    names.clear();
+    return walkEntries(archivePath, message, [&](struct archive*, archive_entry*, const EntryPlace& place) {
+        if (!place.folder)
+            names << place.relative;
+        return true;
+    });
 }
 
 }  // namespace pel::archive

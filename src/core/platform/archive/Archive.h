@@ -36,8 +36,8 @@ bool writeZip(const QString& archivePath, const QString& rootFolder, const QStri
 bool writeZipData(const QString& archivePath, const QList<std::pair<QString, QByteArray>>& files, QString& message);
 
 // How much one extraction may write: a few kilobytes of archive can unpack to gigabytes, so
-// every extraction is capped. The defaults lie far above any case folder (whose databases are
-// far smaller than the 2 GB a database of the original could hold).
+// every extraction is capped. The defaults lie far above any case folder (its databases hold one
+// case's records and stay far below 2 GB).
 struct Limits {
     qint64 entryBytes = qint64(2) << 30;    // one file
     qint64 archiveBytes = qint64(8) << 30;  // all files together
@@ -52,5 +52,11 @@ struct Limits {
 // are written as they are read, so on failure the folder may hold part of the archive: extract
 // into a new folder and move the files into place once this succeeds.
 bool extractAll(const QString& archivePath, const QString& folder, QString& message, const Limits& limits = {});
+
+// The names of the archive's files as extractAll places them (relative, "/" between their parts),
+// in the archive's order; folders are left out. Reads the entries' headers only. False, with the
+// reason, for what extractAll would refuse before writing: an unreadable or damaged header, a
+// name that is absolute or climbs out, a link or a special file.
+bool listFiles(const QString& archivePath, QStringList& names, QString& message);
 
 }  // namespace pel::archive

@@ -163,6 +163,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
         conn->close();
         if (e.number() == dberr::Locked)
             throwDbError(dberr::OpenedExclusively, path);
+        if (e.number() == dberr::ReadOnly && wayBack && wayBack->kept())
+            throw journalInReadOnlyPlaceError(path);
         throw;
     }
     conn->watchChanges();

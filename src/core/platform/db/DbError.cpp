@@ -72,6 +72,13 @@ QString dbErrorText(long number, const QString& detail) {
     return text;
 }
 
+VbError journalInReadOnlyPlaceError(const QString& path) {
+    return VbError(dberr::ReadOnly,
+                   QStringLiteral("'%1' は前回の書き込みが途中で終わっていますが、書き込みできない場所にあるため"
+                                  "元に戻せません。フォルダを書き込みできる場所にコピーしてから開いてください。")
+                       .arg(path));
+}
+
 VbError dbError(long number, const QString& detail) {
     return VbError(number, dbErrorText(number, detail));
 }
@@ -111,10 +118,7 @@ VbError sqliteError(sqlite3* db, int rc, const QString& context) {
         // A write cut off is to be undone, but the file's place cannot be written (a CD, a
         // write-protected stick): nothing can be read until it is.
         if (rc == SQLITE_READONLY_ROLLBACK && !context.isEmpty())
-            return VbError(dberr::ReadOnly,
-                           QStringLiteral("'%1' は前回の書き込みが途中で終わっていますが、書き込みできない場所にあるため"
-                                          "元に戻せません。フォルダを書き込みできる場所にコピーしてから開いてください。")
-                               .arg(context));
+            return journalInReadOnlyPlaceError(context);
         return dbError(dberr::ReadOnly, context);
     case SQLITE_FULL: return dbError(dberr::DiskFull, context);
     case SQLITE_INTERRUPT: return dbError(dberr::ReadStopped, context);

@@ -49,6 +49,9 @@ constexpr long CriteriaTypeMismatch = 3464;
 QString dbErrorText(long number, const QString& detail = QString());
 VbError dbError(long number, const QString& detail = QString());
 [[noreturn]] void throwDbError(long number, const QString& detail = QString());
+// ReadOnly for a file whose journal is to be played back in a place that cannot be written (a
+// CD, a write-protected stick): nothing of it can be read until the folder is copied elsewhere.
+VbError journalInReadOnlyPlaceError(const QString& path);
 // Maps an SQLite result on the connection to the layer's error; `context` names the file for
 // the errors of the file itself (full, read-only, missing, damaged).
 VbError sqliteError(sqlite3* db, int rc, const QString& context = QString());

@@ -41,6 +41,11 @@ struct GridCellType {
     // sign in front and thousands separators.
     QString maxText;
     QString minText;
+    // Float: the range the user may type, where it lies within the range (an empty text: that
+    // side of the range). A number outside it set by code is kept as it stands: a figure stored
+    // before shows as it is, while the user cannot type another such.
+    QString typedMinText;
+    QString typedMaxText;
     int decimals = 0;
     bool money = false;
     bool separator = false;

@@ -354,6 +354,10 @@ quint32 GridModel::internType(const GridCellType& type) {
     if (type.kind == GridCellKind::Float) {
         entry.hasMin = !type.minText.trimmed().isEmpty() && readCodeNumber(type.minText, &entry.min);
         entry.hasMax = !type.maxText.trimmed().isEmpty() && readCodeNumber(type.maxText, &entry.max);
+        entry.hasTypedMin =
+            !type.typedMinText.trimmed().isEmpty() && readCodeNumber(type.typedMinText, &entry.typedMin);
+        entry.hasTypedMax =
+            !type.typedMaxText.trimmed().isEmpty() && readCodeNumber(type.typedMaxText, &entry.typedMax);
     }
     const quint32 index = quint32(m_types.size());
     m_types.push_back(std::make_unique<TypeEntry>(std::move(entry)));
@@ -642,7 +646,7 @@ bool GridModel::acceptText(const TypeEntry& entry, const QString& text, bool byU
         double value = 0;
         if (!(byUser ? readTypedNumber(typedNumberText(trimmed), type.money, &value) : readCodeNumber(trimmed, &value)))
             return false;
-        return acceptNumber(entry, value, out);
+        return acceptNumber(entry, value, out, byUser);
     }
     case GridCellKind::Combo:
         if (!comboTakes(type, text))
@@ -694,7 +698,27 @@ bool GridModel::acceptText(const TypeEntry& entry, const QString& text, bool byU
     return false;
 }
 
-bool GridModel::acceptNumber(const TypeEntry& entry, double value, QString* out) {
+bool GridModel::typedLeast(const TypeEntry& entry, double* least) {
+    if (entry.hasTypedMin && (!entry.hasMin || entry.typedMin > entry.min)) {
+        *least = entry.typedMin;
+        return true;
+    }
+    if (entry.hasMin)
+        *least = entry.min;
+    return entry.hasMin;
+}
+
+bool GridModel::typedMost(const TypeEntry& entry, double* most) {
+    if (entry.hasTypedMax && (!entry.hasMax || entry.typedMax < entry.max)) {
+        *most = entry.typedMax;
+        return true;
+    }
+    if (entry.hasMax)
+        *most = entry.max;
+    return entry.hasMax;
+}
+
+bool GridModel::acceptNumber(const TypeEntry& entry, double value, QString* out, bool byUser) {
     if (!std::isfinite(value))
         return false;
     const int decimals = std::clamp(entry.type.decimals, 0, 15);
@@ -747,6 +771,8 @@ bool GridModel::acceptNumber(const TypeEntry& entry, double value, QString* out)
         rounded = fixed.toDouble();
     }
     if ((entry.hasMin && rounded < entry.min) || (entry.hasMax && rounded > entry.max))
+        return false;
+    if (byUser && ((entry.hasTypedMin && rounded < entry.typedMin) || (entry.hasTypedMax && rounded > entry.typedMax)))
         return false;
     *out = std::move(fixed);
     return true;
@@ -1619,12 +1645,15 @@ QString GridModel::refusalText(int col, int row, const QString& text) const {
     case GridCellKind::Float: {
         const int decimals = std::clamp(type.decimals, 0, 15);
         auto bound = [&](double value) { return numberDisplay(fixedText(value, decimals), type); };
-        if (entry.hasMin && entry.hasMax)
-            return QStringLiteral("%1～%2の範囲で入力してください。").arg(bound(entry.min), bound(entry.max));
-        if (entry.hasMin)
-            return QStringLiteral("%1以上の数値を入力してください。").arg(bound(entry.min));
-        if (entry.hasMax)
-            return QStringLiteral("%1以下の数値を入力してください。").arg(bound(entry.max));
+        double least = 0, most = 0;
+        const bool hasLeast = typedLeast(entry, &least);
+        const bool hasMost = typedMost(entry, &most);
+        if (hasLeast && hasMost)
+            return QStringLiteral("%1～%2の範囲で入力してください。").arg(bound(least), bound(most));
+        if (hasLeast)
+            return QStringLiteral("%1以上の数値を入力してください。").arg(bound(least));
+        if (hasMost)
+            return QStringLiteral("%1以下の数値を入力してください。").arg(bound(most));
         return QStringLiteral("数値を入力してください。");
     }
     case GridCellKind::Combo: {

@@ -337,6 +337,10 @@ private:
         double max = 0;
         bool hasMin = false;
         bool hasMax = false;
+        double typedMin = 0;  // the range the user may type, where within min and max
+        double typedMax = 0;
+        bool hasTypedMin = false;
+        bool hasTypedMax = false;
     };
     // What changed while redraw was off.
     struct Dirty {
@@ -370,7 +374,12 @@ private:
     quint32 internType(const GridCellType& type);
     inline const TypeEntry& typeEntry(int col, int row) const;
     bool acceptText(const TypeEntry& entry, const QString& text, bool byUser, QString* out) const;
-    static bool acceptNumber(const TypeEntry& entry, double value, QString* out);
+    // A number within the type's range, rounded to its decimals, into *out; typed by the user it
+    // also keeps to the range the user may type.
+    static bool acceptNumber(const TypeEntry& entry, double value, QString* out, bool byUser = false);
+    // The ends of the range the user may type into a cell of the type, where it has them.
+    static bool typedLeast(const TypeEntry& entry, double* least);
+    static bool typedMost(const TypeEntry& entry, double* most);
     inline void storeText(int col, int row, const QString& text);
     // A text made for the cell moves into it.
     inline void storeText(int col, int row, QString&& text);

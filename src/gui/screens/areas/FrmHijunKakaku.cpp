@@ -36,6 +36,8 @@ namespace {
 
 constexpr qint32 kBunshoRiyu = 9;  // 比準価格算出表：採用理由
 constexpr int kMaxPrice = 999999999;
+// The largest standardised price a row of the grid shows.
+constexpr double kMaxStandardisedPrice = 9999999999.0;
 
 const QString kAreaGone = QStringLiteral("読み込もうとした番号は\r\n移動または削除されているため存在しません。");
 
@@ -68,6 +70,18 @@ QSpinBox* priceBox(const char* name, const QString& field) {
     box->setGroupSeparatorShown(true);
     box->setAlignment(Qt::AlignRight);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999")) + 16);
+    return box;
+}
+
+// 平均価格 shows the average of the standardised prices whatever it is (a negative one, from rates
+// or differentials past all value, included: never a 0 in its place), to the grid's largest price;
+// typed, it keeps to what a price can be.
+QDoubleSpinBox* averageBox() {
+    auto* box = new NumberBox(formatted(QStringLiteral("#,##0")), 0, kMaxStandardisedPrice);
+    box->setFieldName(QStringLiteral("平均価格"));
+    box->setObjectName(QStringLiteral("ImNum_5"));
+    box->setTypedMinimum(0);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-9,999,999,999")) + 16);
     return box;
 }
 
@@ -114,7 +128,7 @@ QWidget* FrmHijunKakaku::buildBody() {
     m_view->setObjectName(QStringLiteral("Spd"));
 
     // The frame "3号": the decision and its reason.
-    m_heikin = priceBox("ImNum_5", QStringLiteral("平均価格"));
+    m_heikin = averageBox();
     m_hijun = priceBox("ImNum_0", QStringLiteral("比準価格"));
     m_riyu = new QPlainTextEdit;
     m_riyu->setObjectName(QStringLiteral("ImTxt_1"));
@@ -221,7 +235,7 @@ bool FrmHijunKakaku::loadArea(qint32 code) {
         const double average = AppendHijunKakakuComparables(*database(), *m_hikaku, area, rows);
         AppendHijunKakakuRows(m_spd, rows);
         grid.setRedraw(true);
-        m_heikin->setValue(int(average));
+        m_heikin->setValue(average);
         setOpenCode(code);
         m_order->focusFirst();
         statusBarClear();

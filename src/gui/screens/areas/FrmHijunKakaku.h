@@ -12,6 +12,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QDoubleSpinBox;
 class QSpinBox;
 
 namespace pel {
@@ -70,7 +71,7 @@ private:
     ClaSpread m_spd;
     QLabel* m_guide;
     GridView* m_view;
-    QSpinBox* m_heikin;      // ImNum(5), 平均価格
+    QDoubleSpinBox* m_heikin;  // ImNum(5), 平均価格
     QSpinBox* m_hijun;       // ImNum(0), 比準価格
     QPlainTextEdit* m_riyu;  // ImTxt(1), 採用理由
     EnterOrder* m_order = nullptr;

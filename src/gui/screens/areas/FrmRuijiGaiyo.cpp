@@ -134,6 +134,7 @@ void FrmRuijiGaiyo::openPrintOption() {
 void FrmRuijiGaiyo::PrintGaiyo(qint32 ePrintMode) {
     PrintJob job;
     job.ePrintMode = ePrintMode;
+    job.szStem = QStringLiteral("類似地域概要説明書");
     job.setFolder = false;
     job.formKitEnding = true;
     runPrint(job);

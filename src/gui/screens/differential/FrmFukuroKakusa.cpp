@@ -16,6 +16,7 @@
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/MDIFormMain.h"
+#include "gui/shell/PrintJob.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -271,7 +272,7 @@ void FrmFukuroKakusa::DeleteData() {
 }
 
 void FrmFukuroKakusa::SaveAndPrint() {
-    if (!SaveData())
+    if (!CaseFolderPresent(m_szPath) || !SaveData())
         return;
     setEnabled(false);
     PrintData(3);

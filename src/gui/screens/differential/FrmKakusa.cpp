@@ -16,6 +16,7 @@
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 #include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
+#include "gui/shell/PrintJob.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -583,6 +584,8 @@ void FrmKakusa::onToolClick(const QString& id) {
 }
 
 void FrmKakusa::printWith(const std::function<QString(const QList<qint32>&, qint32)>& routine, qint32 ePrintMode) {
+    if (!CaseFolderPresent(m_sheet->path()))
+        return;
     m_sheet->SaveKakusa();
     setEnabled(false);
     QString saved;

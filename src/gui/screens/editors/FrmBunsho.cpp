@@ -63,14 +63,13 @@ FrmBunsho::FrmBunsho(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
     QPushButton* refer = button(pathRow, "CsCmdRefer", "参照(&R)...");
     sourceBox->addLayout(pathRow);
 
-    auto* kinds = new QGroupBox(QStringLiteral("1.区分を選択"));
-    auto* kindsBox = new QVBoxLayout(kinds);
+    m_kinds = new QGroupBox(QStringLiteral("2.区分を選択"));
+    auto* kindsBox = new QVBoxLayout(m_kinds);
     m_lst = new QListWidget;
     m_lst->setObjectName(QStringLiteral("Lst"));
     kindsBox->addWidget(m_lst);
-    kinds->setFixedWidth(TwipsToPixels(4200, Qt::Horizontal));
 
-    auto* sentences = new QGroupBox(QStringLiteral("2.代入する文章選択"));
+    auto* sentences = new QGroupBox(QStringLiteral("3.代入する文章選択"));
     auto* sentencesBox = new QVBoxLayout(sentences);
     m_spdSlot = new QWidget;
     auto* slotBox = new QVBoxLayout(m_spdSlot);
@@ -88,7 +87,7 @@ FrmBunsho::FrmBunsho(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
     m_masterButtons = {allSel, invertSel, del, newRow};
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(kinds);
+    middle->addWidget(m_kinds);
     middle->addWidget(sentences, 1);
 
     auto* preview = new QGroupBox(QStringLiteral("選択した文章をプレビュー"));
@@ -112,6 +111,7 @@ FrmBunsho::FrmBunsho(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
     QPushButton* cancel = button(closeRow, "CsCmdCancel", "閉じる(&Q)...");
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(source);
     layout->addLayout(middle, 1);
     layout->addWidget(preview);
@@ -151,7 +151,6 @@ FrmBunsho::FrmBunsho(QWidget* owner) : QDialog(owner, kFixedDialogFlags) {
     connect(cancel, &QPushButton::clicked, this, [this] { finish(2); });
 
     DisableImNumSpin(this);
-    RestoreFormPos(this);
 }
 
 FrmBunsho::~FrmBunsho() {
@@ -169,14 +168,14 @@ int FrmBunsho::Disp(const QString& szPath, qint32 eBunKbn) {
     m_spdView = new GridView(m_picker->grid());
     m_spdView->setObjectName(QStringLiteral("Spd"));
     m_spdSlot->layout()->addWidget(m_spdView);
-    // The whole sentence column and four sentences in view.
+    // The whole sentence column and three sentences in view.
     const GridModel& cols = m_picker->grid();
     const int frame = 2 * m_spdView->frameWidth();
     m_spdView->setMinimumSize(
         m_spdView->colPixels(cols.colWidth(0)) + m_spdView->colPixels(cols.colWidth(BunshoPicker::ColMark)) +
             m_spdView->colPixels(cols.colWidth(BunshoPicker::ColText)) + m_spdView->verticalBar()->sizeHint().width() +
             frame,
-        m_spdView->rowPixels(cols.rowHeight(0)) + 4 * m_spdView->rowPixels(40) +
+        m_spdView->rowPixels(cols.rowHeight(0)) + 3 * m_spdView->rowPixels(40) +
             m_spdView->horizontalBar()->sizeHint().height() + frame);
     GridModel* grid = &m_picker->grid();
     connect(grid, &GridModel::LeaveCell, this, [this, grid](int, int row, int newCol, int newRow, bool&) {
@@ -196,6 +195,14 @@ int FrmBunsho::Disp(const QString& szPath, qint32 eBunKbn) {
         SetListIndexByData(m_lst, m_picker->kind() ? QString::number(m_picker->kind()) : QString());
     } catch (const std::exception&) {
     }
+    // The kinds' frame as wide as their longest name: the dialog stays within a 1024-dot screen.
+    int names = 0;
+    for (int i = 0; i < m_lst->count(); ++i)
+        names = std::max(names, m_lst->fontMetrics().horizontalAdvance(m_lst->item(i)->text()));
+    const QMargins margins = m_kinds->layout()->contentsMargins();
+    m_kinds->setFixedWidth(std::max(names, m_lst->fontMetrics().horizontalAdvance(m_kinds->title())) + 12 +
+                           2 * m_lst->frameWidth() + m_lst->verticalScrollBar()->sizeHint().width() +
+                           margins.left() + margins.right());
     m_optMaster->setChecked(true);
     {
         const QSignalBlocker quiet(m_motoPath);
@@ -205,6 +212,8 @@ int FrmBunsho::Disp(const QString& szPath, qint32 eBunKbn) {
     showState();
     sizePreview();
     adjustSize();
+    // Placed once its size is known, so that a centred dialog lies whole on the screen.
+    RestoreFormPos(this);
     runModal(*this);
     return m_result;
 }

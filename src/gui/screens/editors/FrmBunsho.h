@@ -10,6 +10,7 @@
 
 class QLabel;
 class QLineEdit;
+class QGroupBox;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -69,6 +70,7 @@ private:
     QRadioButton* m_optMaster;  // OptKbn(0)
     QRadioButton* m_optOther;   // OptKbn(1)
     QLineEdit* m_motoPath;      // ImTxtMotoPath
+    QGroupBox* m_kinds;         // the frame of the kinds
     QListWidget* m_lst;         // Lst
     QWidget* m_spdSlot;
     GridView* m_spdView = nullptr;  // Spd

@@ -389,6 +389,7 @@ bool FrmChosei::saveArea() {
 void FrmChosei::PrintChosei(qint32 ePrintMode) {
     PrintJob job;
     job.ePrintMode = ePrintMode;
+    job.szStem = ChoseiCaptionTitle(m_kind);
     job.setFolder = false;
     job.createJitenShusei = true;
     job.formKitEnding = true;

@@ -32,6 +32,7 @@ protected:
     QVariant decidedPrice() const override;
     qint32 sentenceKind() const override;
     void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) override;
+    QString printedForm() const override { return QStringLiteral("様式第８号－１"); }
     QStringList cardTitles() const override;
     QWidget* cardNotes(int g) override;
 };

@@ -111,6 +111,11 @@ public:
     }
     const QString& jp() const { return m_jp; }
     const QString& num() const { return m_num; }
+    // The pane opens as high as a formula of one line in words and one with the values: the
+    // cards above take the rest, and a longer formula scrolls.
+    QSize sizeHint() const override {
+        return {px(100) * 2 + 400, px(200) + 3 * lineStep() + px(200)};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {

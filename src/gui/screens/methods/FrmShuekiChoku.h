@@ -54,6 +54,7 @@ protected:
     QVariant decidedPrice() const override;
     qint32 sentenceKind() const override { return ShuekiChokuSheet::kBunshoKbn; }
     void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) override;
+    QString printedForm() const override { return QStringLiteral("様式第７号－２"); }
     void optionClicked(int) override {}
     QStringList cardTitles() const override;
     QWidget* cardContent(int i) override;

@@ -33,6 +33,7 @@ protected:
     QVariant decidedPrice() const override { return {}; }
     qint32 sentenceKind() const override;
     void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) override;
+    QString printedForm() const override { return QStringLiteral("様式第７号－２"); }
     QStringList cardTitles() const override;
     QWidget* cardNotes(int g) override;
 };

@@ -172,8 +172,10 @@ void WorksheetScreen::buildBody() {
     split->setObjectName(QStringLiteral("SptRight"));
     split->addWidget(m_cards);
     split->addWidget(m_decision);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    // A panel read whole takes a quarter; a scrolling one only the height it asks, the cards
+    // above taking every further line of the window.
+    split->setStretchFactor(0, decisionShownWhole() ? 3 : 1);
+    split->setStretchFactor(1, decisionShownWhole() ? 1 : 0);
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("PanRightBody"));
@@ -420,6 +422,7 @@ bool WorksheetScreen::dispatchTool(const QString& id) {
 void WorksheetScreen::PrintAreas(qint32 ePrintMode) {
     PrintJob job;
     job.ePrintMode = ePrintMode;
+    job.szStem = printedForm();
     job.setFolder = false;
     job.formKitEnding = true;
     runAreaPrint(job, [this, ePrintMode](CoRpt& obRpt, ClsTOMJyokyo& obArea) { printArea(obRpt, obArea, ePrintMode); });

@@ -87,6 +87,10 @@ protected:
     virtual qint32 sentenceKind() const = 0;
     // The screen's form of one area, added to the running print job.
     virtual void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) = 0;
+    // The title of that form ("様式第８号－１"): on a machine without a printer its pages go to
+    // the PDF file "<title>_yyyymmdd_hhmmss.pdf" proposed in the case folder, as every print job
+    // names its output, so that printing another form never proposes this one's file.
+    virtual QString printedForm() const = 0;
     // The card titles, the jump buttons' texts and the notes under a card. By default a card is a
     // grid (card i shows grid i) with its notes under it.
     virtual QStringList cardTitles() const = 0;

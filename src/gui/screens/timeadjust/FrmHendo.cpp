@@ -346,6 +346,9 @@ void FrmHendo::SetupGrids() {
     d.setColWidth(0, headerWidth + 1);
     d.SetupCellTypeFloat(ColRate, -1, GridAlignRight, QStringLiteral("999.9"), QStringLiteral("-999.9"), 1, false,
                          false);
+    // A fall of 100 % a year or more leaves nothing to adjust: such a rate is refused as typed, one
+    // stored before still shows as it stands.
+    dg.modifyCellType(ColRate, -1, [](GridCellType& type) { type.typedMinText = HendoLeastRate(); });
     d.SetupCellTypeEdit(ColMemo, -1, GridAlignLeft, 324, 0, GridCaseAsTyped, true);
     d.SetupCellTypeButton(ColToroku, -1, true, QStringLiteral("登録"));
     d.SetupCellTypeButton(ColYobidashi, -1, true, QStringLiteral("呼出"));

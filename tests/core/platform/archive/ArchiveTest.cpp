@@ -159,4 +159,43 @@ TEST_F(ArchiveTest, ALinkOrFileInTheWayIsRefused) {
     }
 }
 
+// The files an archive holds, named as extraction places them, without writing anything; what
+// extraction refuses is refused here too.
+TEST_F(ArchiveTest, ListingNamesTheFilesAsExtractionPlacesThem) {
+    const QString source = folder("source");
+    for (const char* name : {"Osmira.MDB", "sub/深い.txt", "様式.xlsx"})
+        writeFile(source + QLatin1Char('/') + QString::fromUtf8(name), "x");
+    QString made;
+    ASSERT_TRUE(archive::writeZip(dir.filePath("a.zip"), source, {"Osmira.MDB", "sub/", "sub/深い.txt", "様式.xlsx"}, made))
+        << made.toStdString();
+    writeRawZip(dir.filePath("dots.zip"), {{"./a//b.txt", "b"}, {"c/", {}, ArchiveItem::Folder}});
+    writeFile(dir.filePath("a.lzh"), lh0Archive({{"SIKUCHOU.TXT", "a"}, {"\x8e\x73.TXT", "b"}}));  // 市.TXT in CP932
+    const struct {
+        const char* archive;
+        QStringList names;
+    } fine[] = {
+        {"a.zip", {"Osmira.MDB", "sub/深い.txt", "様式.xlsx"}},
+        {"a.lzh", {"SIKUCHOU.TXT", "市.TXT"}},
+        {"dots.zip", {"a/b.txt"}},
+    };
+    for (const auto& c : fine) {
+        SCOPED_TRACE(c.archive);
+        QStringList names;
+        QString why;
+        EXPECT_TRUE(archive::listFiles(dir.filePath(c.archive), names, why)) << why.toStdString();
+        EXPECT_EQ(names, c.names);
+    }
+
+    writeRawZip(dir.filePath("dotdot.zip"), {{"a.txt", "a"}, {"../x", "escapes"}});
+    writeRawZip(dir.filePath("link.zip"), {{"a.txt", "a"}, {"l", "/etc/passwd", ArchiveItem::SymLink}});
+    writeFile(dir.filePath("junk.zip"), "not an archive");
+    for (const char* bad : {"dotdot.zip", "link.zip", "junk.zip", "none.zip"}) {
+        SCOPED_TRACE(bad);
+        QStringList names;
+        QString why;
+        EXPECT_FALSE(archive::listFiles(dir.filePath(bad), names, why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Journals.h"
 #include "support/KilledWrites.h"
+#include "support/SqliteFileLayer.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,39 +135,19 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
     EXPECT_GT(superJournalsMoved, 0) << "no kill left a super-journal to move";
 }
 
-// A journal that belongs to another file: a case's killed write left it, and the folder was then
-// copied over another case's. Played back, it would leave the other case's file half one database,
-// half the other; instead the file and the journal stay as they were and the opening says so.
-// The case's own journal is played back as ever.
-TEST(Journals, AJournalThatDoesNotBringItsFileBackIsLeftWithItAndSaidSo) {
-    QTemporaryDir dir;
-    const auto makeCase = [&](const QString& folder, int rows) {
-        QDir().mkpath(folder);
-        DatabasePtr db = Database::create(folder + QStringLiteral("/Osmira.MDB"));
-        db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
-                                                    FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
-        Transaction t(*db);
-        for (int i = 1; i <= rows; ++i)
-            db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
-                        {i, QStringLiteral("old %1 ").arg(i).repeated(20)});
-        t.commit();
-    };
-    const QString original = dir.filePath(QStringLiteral("original"));
-    const QString mine = dir.filePath(QStringLiteral("mine"));
-    const QString other = dir.filePath(QStringLiteral("other"));
-    makeCase(original, 60);
-    makeCase(other, 600);
-    const QString journal = mine + QStringLiteral("/Osmira.MDB-journal");
-    // A write of the first row killed at the first file operation that leaves a journal to play back.
-    for (long n = 1;; ++n) {
-        ASSERT_LT(n, 100) << "no kill left a journal to play back";
-        QDir(mine).removeRecursively();
-        ASSERT_TRUE(test::copyFolder(original, mine));
+// Copies the case folder to work and kills a write of its Osmira.MDB there at the first file
+// operation that leaves a journal to play back; false when none did.
+bool killedLeavingAJournal(const QString& original, const QString& work) {
+    const QString journal = work + QStringLiteral("/Osmira.MDB-journal");
+    for (long n = 1; n < 100; ++n) {
+        QDir(work).removeRecursively();
+        if (!test::copyFolder(original, work))
+            return false;
         const pid_t child = fork();
         if (child == 0) {
             test::dieAtFileOperation(n);
             try {
-                DatabasePtr db = Database::open(mine + QStringLiteral("/Osmira.MDB"));
+                DatabasePtr db = Database::open(work + QStringLiteral("/Osmira.MDB"));
                 db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
             } catch (...) {
                 _exit(4);
@@ -173,12 +155,41 @@ TEST(Journals, AJournalThatDoesNotBringItsFileBackIsLeftWithItAndSaidSo) {
             _exit(0);
         }
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the write ended before a kill at " << n;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 3)
+            return false;  // the write ended before a kill
         const QByteArray head = test::readFile(journal).left(1);
         if (!head.isEmpty() && head != "<" && head.at(0) != '\0')
-            break;
+            return true;
     }
+    return false;
+}
+
+// A case's Osmira.MDB with so many rows of the test's own.
+void makeCase(const QString& folder, int rows) {
+    QDir().mkpath(folder);
+    DatabasePtr db = Database::create(folder + QStringLiteral("/Osmira.MDB"));
+    db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+    Transaction t(*db);
+    for (int i = 1; i <= rows; ++i)
+        db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
+                    {i, QStringLiteral("old %1 ").arg(i).repeated(20)});
+    t.commit();
+}
+
+// A journal that belongs to another file: a case's killed write left it, and the folder was then
+// copied over another case's. Played back, it would leave the other case's file half one database,
+// half the other; instead the file and the journal stay as they were and the opening says so.
+// The case's own journal is played back as ever.
+TEST(Journals, AJournalThatDoesNotBringItsFileBackIsLeftWithItAndSaidSo) {
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString mine = dir.filePath(QStringLiteral("mine"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    makeCase(original, 60);
+    makeCase(other, 600);
+    const QString journal = mine + QStringLiteral("/Osmira.MDB-journal");
+    ASSERT_TRUE(killedLeavingAJournal(original, mine));
     const QByteArray otherBefore = test::readFile(other + QStringLiteral("/Osmira.MDB"));
     const QByteArray journalBytes = test::readFile(journal);
     ASSERT_TRUE(QFile::copy(journal, other + QStringLiteral("/Osmira.MDB-journal")));
@@ -205,6 +216,35 @@ TEST(Journals, AJournalThatDoesNotBringItsFileBackIsLeftWithItAndSaidSo) {
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'new'")), QVariant(0));
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
     EXPECT_FALSE(QFile::exists(journal));
+}
+
+// A case on a CD or a write-protected stick, with a journal a kill left: it cannot be played back
+// there, so nothing of the file can be read. The opening says so, naming the file, and that the
+// folder must be copied to a place that can be written; the files stay as they are.
+TEST(Journals, AJournalWhereNothingCanBeWrittenNamesItsFileAndSaysToCopyTheFolder) {
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString kase = dir.filePath(QStringLiteral("case"));
+    makeCase(original, 60);
+    ASSERT_TRUE(killedLeavingAJournal(original, kase));
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QByteArray before = test::readFile(osmira);
+    const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
+    {
+        test::SqliteFileLayer readOnly("pel-test-read-only-media", [](test::SqliteFileLayer::Operation, const QByteArray&) {
+            return SQLITE_READONLY;
+        });
+        try {
+            Database::open(osmira);
+            ADD_FAILURE() << "the file opened";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::ReadOnly);
+            EXPECT_TRUE(e.description().contains(osmira)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("コピーしてから開いてください"))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(test::readFile(osmira), before);
+    EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), journal);
 }
 
 // A write in progress in another connection is left alone: its journal and the super-journal

@@ -667,6 +667,46 @@ TEST_F(GridModelTest, ARefusalSaysWhatTheCellTakes) {
     EXPECT_EQ(grid.refusalText(2, 2, QStringLiteral("50")), QStringLiteral("このセルは変更できません。"));
 }
 
+// A number cell whose user may type less than its range holds (an area is never negative, though
+// one stored before shows as it is): code sets the whole range, the user is refused outside the
+// range he may type and told that range; the cell keeps what it held.
+TEST_F(GridModelTest, TheRangeTheUserMayTypeHoldsForTypingAlone) {
+    GridCellType area = floatType(QStringLiteral("-999999999999.99"), QStringLiteral("999999999999.99"), 2, true);
+    area.typedMinText = QStringLiteral("0");
+    area.typedMaxText = QStringLiteral("999999999.99");
+    grid.setCellType(2, 2, area);
+    EXPECT_TRUE(grid.setCellNumber(2, 2, -50));
+    EXPECT_EQ(grid.cellText(2, 2), QStringLiteral("-50.00")) << "stored before, shown as it stands";
+    EXPECT_TRUE(grid.setCellNumber(2, 2, 5e9));
+    Events events(grid);
+    const struct {
+        const char* typed;
+        bool taken;
+    } cases[] = {{"-50", false},         {"－０．０１", false}, {"1000000000", false}, {"-0.001", true},
+                 {"0", true},            {"12.5", true},       {"999,999,999.99", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid.setCellNumber(2, 2, -50);
+        EXPECT_EQ(grid.userSetCellText(2, 2, QString::fromUtf8(c.typed)), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(grid.cellText(2, 2), QStringLiteral("-50.00"));
+            EXPECT_EQ(grid.refusalText(2, 2, QString::fromUtf8(c.typed)),
+                      QStringLiteral("0.00～999,999,999.99の範囲で入力してください。"));
+        }
+    }
+    EXPECT_EQ(events.change.size(), 4);
+    // Pasted like typed.
+    grid.setCellNumber(2, 2, 10);
+    EXPECT_FALSE(grid.userPasteText(2, 2, QStringLiteral("-5")));
+    EXPECT_EQ(grid.cellText(2, 2), QStringLiteral("10.00"));
+    // A typed range beyond the range's ends changes nothing.
+    area.typedMinText = QStringLiteral("-9999999999999");
+    area.typedMaxText = QStringLiteral("9999999999999");
+    grid.setCellType(2, 2, area);
+    EXPECT_EQ(grid.refusalText(2, 2, QStringLiteral("abc")),
+              QStringLiteral("-999,999,999,999.99～999,999,999,999.99の範囲で入力してください。"));
+}
+
 struct ValueCase {
     GridCellType type;
     QVariant before;

@@ -145,7 +145,7 @@ TEST_F(ShuekiChokuGuideTest, TheCurrentValuesChooseTheWording) {
 TEST_F(ShuekiChokuGuideTest, MultiLineTexts) {
     store({{"F_NOBEM2_YUKO", 1000}, {"F_KANRI", 5}, {"F_TOUSHI_M2", 250000}, {"F_JUNBI", 1000}});
     EXPECT_EQ(r.GuideJP(u("F_TOUSHI")),
-              u("Ａ = 延床面積(㎡)：再有効使用 ＋ 総収益算出内訳の『駐車』の床面積集計値\r\n"
+              u("Ａ = 延床面積(㎡)：最有効使用 ＋ 総収益算出内訳の『駐車』の床面積集計値\r\n"
                 "Ｂ = 100 ＋ 設計監理料率\r\n"
                 "建物等の初期投資額(上３桁丸め) = 建物等の初期投資額(円/㎡) × Ａ × Ｂ ÷ 100"));
     EXPECT_EQ(r.GuideNum(u("F_TOUSHI")), u("Ａ = 1000 ＋ 総収益算出内訳の『駐車』の床面積集計値\r\nＢ = 100 ＋ "

@@ -302,3 +302,24 @@ TEST_F(FormKitTest, EveryFormFieldIsSetAndEveryFieldSetIsOnItsForm) {
         EXPECT_EQ(listed(onForm - form.written), QString()) << form.stem.toStdString();
     }
 }
+
+// The labels the drawn forms print beside their figures are the worksheets' captions, as the
+// screens word them: 最有効使用 (never 再有効使用), n and n' for the two periods of the prospective
+// land (never "-r" for n, nor a character written out as "ndash").
+TEST_F(FormKitTest, TheFormsPrintTheirLabelsAsTheScreensWordThem) {
+    QStringList texts;
+    for (const QString& stem : {form72::page1Stem(), form72::page2Stem(), form81::stem()}) {
+        QString why;
+        const std::optional<Workbook> book = xlsx::load(crfFormPath(stem), why);
+        ASSERT_TRUE(book) << why.toStdString();
+        for (const auto& [key, cell] : book->sheet(0).cells())
+            if (!cell.isNumber() && !cell.value.toString().isEmpty())
+                texts << cell.value.toString();
+    }
+    for (const char* label : {"用途：最有効使用", "建築面積(㎡)：最有効使用", "構造：最有効使用", "階層(上)：最有効使用",
+                              "階層(下)：最有効使用", "延床面積(㎡)：最有効使用", "投下資本収益率-n(見込地)",
+                              "投下資本収益率-c(見込地)", "前価係数-n'(見込地)", "熟成度修正-r(見込地)"})
+        EXPECT_TRUE(texts.contains(s(label))) << label;
+    for (const char* slip : {"再有効", "ndash", "投下資本収益率-r"})
+        EXPECT_TRUE(texts.filter(s(slip)).isEmpty()) << slip << ": " << texts.filter(s(slip)).join(u' ').toStdString();
+}

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -85,7 +86,7 @@ protected:
         return w;
     }
     QSpinBox* price() { return child<QSpinBox>("ImNum_0"); }
-    QSpinBox* average() { return child<QSpinBox>("ImNum_5"); }
+    QDoubleSpinBox* average() { return child<QDoubleSpinBox>("ImNum_5"); }
     QPlainTextEdit* reason() { return child<QPlainTextEdit>("ImTxt_1"); }
     QVariant stored(qint32 code, const char* column) {
         return folder.osmira().scalar(QStringLiteral("SELECT %1 FROM T_JYOKYO WHERE F_CODE = ?").arg(QLatin1String(column)),
@@ -163,6 +164,19 @@ TEST_F(FrmHijunKakakuTest, ThePriceBoxTakesFullWidthDigitsAndRefusesWhatIsOutOfR
         EXPECT_EQ(price()->value(), c.value);
         EXPECT_EQ(boxTexts(), c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList());
     }
+}
+
+// The average shows what the standardised prices average, also below 0 (a time adjustment past
+// all value makes a price negative): never a 0 in its place.
+TEST_F(FrmHijunKakakuTest, TheAverageShowsWhatThePricesAverageNegativeOnesIncluded) {
+    folder.osmira().execute(QStringLiteral("UPDATE T_RUIJI SET F_KOUJI_JITENRITSU = -15.45 WHERE F_JYOKYO_CODE = ?"),
+                            {a1});
+    ASSERT_TRUE(open());
+    openRows({0});
+    EXPECT_EQ(grid().displayText(4, 2), QStringLiteral("-30,900"));
+    EXPECT_EQ(average()->value(), -30900);
+    EXPECT_EQ(average()->text(), QStringLiteral("-30,900"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
 TEST_F(FrmHijunKakakuTest, OpeningAnotherAreaSavesTheOpenOneFirstAndTheAverageIsNeverSaved) {

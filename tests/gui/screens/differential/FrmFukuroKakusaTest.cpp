@@ -10,6 +10,7 @@
 #include "support/TestApp.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
@@ -159,6 +160,30 @@ TEST_F(FrmFukuroKakusaTest, TheSheetToolSavesThenWritesTheWorkbookAndOpensIt) {
                          .toDouble(),
                      0.9)
         << "saved before printing, though cancelled afterwards";
+}
+
+// The case folder gone while the calculator is open (a network drive dropped): the sheet tool says
+// that the folder cannot be found, with its path, before anything is saved or made.
+TEST_F(FrmFukuroKakusaTest, TheSheetToolAfterTheCaseFolderWentAwayNamesTheFolder) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
+    const QString path = kase.folder.path();
+    const QString away = path + QStringLiteral("-away");
+    FrmFukuroKakusa dlg;
+    show(dlg, [&](FrmFukuroKakusa& d) {
+        d.field(4)->setValue(100);
+        EXPECT_TRUE(QDir().rename(path, away));
+        app.prompter().answer(vbOK);
+        d.tools().action(QStringLiteral("ID_FILE_EXCEL"))->trigger();
+        EXPECT_TRUE(d.isEnabled());
+        EXPECT_TRUE(QDir().rename(away, path));
+        d.clickCancel();
+        return 2;
+    });
+    EXPECT_EQ(app.prompter().boxTexts(),
+              QStringList{s("ﾃﾞｰﾀﾌｫﾙﾀﾞ\r\n") + path +
+                          s("\r\nが見つかりません。\r\nﾌｫﾙﾀﾞが移動または削除されたか、\r\nﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞが切断されています。")});
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(FrmFukuroKakusaTest, ACaseDatabaseOfAnotherProgramAnswersCancelWritingNothing) {

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -173,6 +174,31 @@ TEST_F(FrmKakusaTest, PrintToolsSaveThenPrintTheSelectedAreasAndOpenTheSavedWork
     click(QStringLiteral("ID_FILE_PREVIEW"));
     EXPECT_EQ(calls.value(1), QStringLiteral("Print08Single 1 1"));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The case folder gone while the sheet is open (a network drive dropped): a workbook says that the
+// folder cannot be found, with its path, before anything is saved or made. Back again, it is made.
+TEST_F(FrmKakusaTest, AWorkbookAfterTheCaseFolderWentAwayNamesTheFolder) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
+    ExternalOpenerScope opener([](const QUrl&) { return true; });
+    ASSERT_TRUE(open(1));
+    openArea(kase->area);
+    const QString path = kase->folder.path();
+    const QString away = path + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(path, away));
+    app.prompter().answer(vbOK);
+    click(QStringLiteral("ID_FILE_EXCEL9-2"));
+    EXPECT_EQ(texts(), QStringList{s("ﾃﾞｰﾀﾌｫﾙﾀﾞ\r\n") + path +
+                                   s("\r\nが見つかりません。\r\nﾌｫﾙﾀﾞが移動または削除されたか、\r\nﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞが切断されています。")});
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(m_form->isEnabled());
+
+    ASSERT_TRUE(QDir().rename(away, path));
+    app.prompter().clear();
+    click(QStringLiteral("ID_FILE_EXCEL9-2"));
+    EXPECT_EQ(calls.size(), 4) << calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(FrmKakusaTest, EachModeSetsUpItsTextsToolsAndList) {

@@ -11,6 +11,8 @@
 #include "support/TestApp.h"
 
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,6 +94,30 @@ TEST_F(FrmBunshoTest, TakesTheSentenceTheUserMovesTo) {
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(bunsho, u("二"));
+}
+
+// The three steps are numbered in order, and the dialog fits a 1024×768 screen (beside its
+// window frame, a title bar and a task bar) and opens within the screen, centred on its own size.
+TEST_F(FrmBunshoTest, ItsStepsAreNumberedInOrderAndItOpensWithinTheScreen) {
+    pick(4, [](FrmBunsho& d) {
+        QStringList steps;
+        for (const QGroupBox* box : d.findChildren<QGroupBox*>())
+            if (!box->title().isEmpty() && box->title().front().isDigit())
+                steps << box->title();
+        EXPECT_EQ(steps, (QStringList{u("1.取得元選択"), u("2.区分を選択"), u("3.代入する文章選択")}));
+        EXPECT_LE(d.minimumSizeHint().width(), 1024 - 2 * 8);
+        EXPECT_LE(d.minimumSizeHint().height(), 768 - 30 - 40);
+        const QRect area = d.screen()->availableGeometry();
+        EXPECT_GE(d.geometry().top(), area.top());
+        EXPECT_LE(d.geometry().bottom(), area.bottom()) << "opens " << d.geometry().top() << " down, "
+                                                        << d.height() << " high";
+        // Every kind's name shows whole in its list.
+        for (int i = 0; i < d.kindList()->count(); ++i)
+            EXPECT_LE(d.kindList()->fontMetrics().horizontalAdvance(d.kindList()->item(i)->text()),
+                      d.kindList()->viewport()->width() - 4)
+                << d.kindList()->item(i)->text().toStdString();
+        click(d, "CsCmdCancel");
+    });
 }
 
 TEST_F(FrmBunshoTest, EditsGoToTheMasterWhenTheRowIsLeftOrTheDialogClosedByItsButton) {

@@ -16,6 +16,7 @@
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -317,22 +318,24 @@ TEST(FrmBaishuKakakuHub, HubEntry23OpensTheSheetAndIsShownAgainWhenItCloses) {
     expectHubEntryOpensAndReturns<FrmBaishuKakaku>(23);
 }
 
-// The option menu's classified detail passes a third argument: the call fails, and the hub, which
-// had hidden itself, is shown again after its message.
-TEST(FrmBaishuKakakuHub, TheClassifiedDetailOfTheOptionMenuFailsToStartAndTheHubComesBack) {
+// The option menu's classified detail of the acquisition-price sheet cannot start (the sheet has
+// no variant by land category): it is greyed in the menu that panel 27 pops up, while the
+// reconciliation's classified detail beside it opens.
+TEST(FrmBaishuKakakuHub, TheClassifiedDetailOfTheOptionMenuIsGreyed) {
     TestApp app;
     const QString path = makeHubCaseOfOneArea(app);
     MDIFormMain frame;
     frame.show();
     auto* hub = new FrmFileSelect;
     showHubCase(*hub, path);
-    EXPECT_TRUE(hub->tools().isEnabled(QStringLiteral("ID_OPTION_01")));
-    app.prompter().answer(vbOK);
-    hub->toolClick(QStringLiteral("ID_OPTION_01"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("起動に失敗しました。もう一度やり直してみてください。")});
+    QAction* baishu = hub->tools().action(QStringLiteral("ID_OPTION_01"));
+    ASSERT_NE(baishu, nullptr);
+    EXPECT_FALSE(baishu->isEnabled());
+    EXPECT_EQ(baishu->text(), u("買収地価格調書(地目分類明細)"));
+    EXPECT_TRUE(hub->tools().isEnabled(QStringLiteral("ID_OPTION_02")));
+    baishu->trigger();
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << "a greyed entry does nothing";
     EXPECT_TRUE(hub->isVisible());
-    EXPECT_EQ(shownTopLevelForm<FrmBaishuKakaku>(), nullptr);
     EXPECT_EQ(frame.findChild<FrmBaishuKakaku*>(), nullptr);
 }
 

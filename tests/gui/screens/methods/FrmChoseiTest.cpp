@@ -370,10 +370,6 @@ TEST_F(FrmChoseiTest, TheToolbarFollowsTheScreensStateAndDispatchesTheEditMenu) 
 }
 
 TEST_F(FrmChoseiTest, TheExportHandsTheGridToANewWorkbookAndNeedsAnOpenArea) {
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qputenv("TMPDIR", app.path(QStringLiteral("tmp")).toUtf8());
-    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", tmpdir); });
-    QDir().mkpath(app.path(QStringLiteral("tmp")));
     QList<QUrl> opened;
     ExternalOpenerScope opener([&](const QUrl& url) {
         opened << url;

@@ -11,6 +11,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/screens/areas/AreaScreenHub.h"
+#include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/KindPicker.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -108,6 +110,24 @@ TEST_F(FrmShuekiChokuTest, AnAreaOpensWithTheDefaultsOrAsSavedAndNothingIsRecomp
     EXPECT_EQ(box(91), 21295) << "the price frame";
     EXPECT_EQ(screen->Cbo(1)->currentText(), u("ＲＣ"));
     EXPECT_EQ(screen->reasonBox()->toPlainText(), u("Bの備考"));
+}
+
+// In a frame of 1024×768 the cards take the height: the formula guide below them keeps the
+// room of a short formula (a line in words and one with the values) and no more.
+TEST_F(FrmShuekiChokuTest, OnA1024ScreenTheCardsTakeTheHeightTheGuideDoesNotNeed) {
+    MDIFormMain frame;
+    frame.show();
+    frame.resize(1024, 768);
+    ASSERT_TRUE(open());
+    openArea(areaA);
+    QApplication::processEvents();
+    auto* cards = screen->findChild<QScrollArea*>(QStringLiteral("Scr_0"));
+    auto* guide = screen->findChild<QScrollArea*>(QStringLiteral("Scr_1"));
+    ASSERT_TRUE(cards && guide);
+    EXPECT_GE(cards->height(), 3 * guide->height()) << cards->height() << " above " << guide->height();
+    EXPECT_GE(guide->viewport()->height(), 3 * QFontMetrics(screen->guidePicture()->font()).height());
+    UnloadFormEx(screen);
+    deleteUnloaded();
 }
 
 TEST_F(FrmShuekiChokuTest, EditsRefreshEveryBoxAndCellThatDependsOnThem) {

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -152,6 +153,13 @@ protected:
         return out;
     }
     QVariant jitenritsu(qint32 area) { return hendo->jitenritsu(area); }
+    // The index the screen's calculator gives a case of 1 March 2023 in the area.
+    double indexOf(qint32 code) {
+        ClsTOMJyokyo area;
+        area.setCOLDATA(QStringLiteral("F_CODE"), code);
+        m_form->calculator()->GetHendoTBL(QStringLiteral("20230301"), area);
+        return m_form->calculator()->GetHendoTBLdTotalJiten();
+    }
 
     std::unique_ptr<HendoCase> hendo;
     QWidget hub;
@@ -264,12 +272,7 @@ TEST_F(FrmHendoTest, OpeningAnAreaShowsItsPeriodsAndTheFirstPeriodsRows) {
 TEST_F(FrmHendoTest, ARecognisedRateReachesTheCalculatorAtOnceAndTheDatabaseOnSaving) {
     ASSERT_TRUE(open());
     openAreas({hendo->a});
-    ClsTOMJyokyo area;
-    area.setCOLDATA(QStringLiteral("F_CODE"), hendo->a);
-    auto index = [&] {
-        m_form->calculator()->GetHendoTBL(QStringLiteral("20230301"), area);
-        return m_form->calculator()->GetHendoTBLdTotalJiten();
-    };
+    auto index = [&] { return indexOf(hendo->a); };
     EXPECT_EQ(index(), 102.3);
 
     // A year of 3.0 after four months of 0.
@@ -294,6 +297,40 @@ TEST_F(FrmHendoTest, ARecognisedRateReachesTheCalculatorAtOnceAndTheDatabaseOnSa
     ASSERT_TRUE(open());
     openAreas({hendo->a});
     EXPECT_EQ(detailColumn(FrmHendo::ColRate), QStringLiteral("9.9|1.5|0.0|0.0|0.0|0.0|3.0"));
+}
+
+// A fall of 100 % a year or more leaves nothing to adjust (−150 % made the comparables' trial
+// prices negative): typed, such a rate is refused with the cell's range, the cell, the calculator
+// and what is saved keeping what was there. A rate stored before still shows as it stands.
+TEST_F(FrmHendoTest, AnAnnualFallOfAHundredPercentOrMoreIsRefusedKeepingWhatWasThere) {
+    ASSERT_TRUE(open());
+    openAreas({hendo->a});
+    auto index = [&] { return indexOf(hendo->a); };
+    ASSERT_TRUE(detail().userSetCellText(FrmHendo::ColRate, 7, QStringLiteral("3")));
+    for (const char* typed : {"-150", "-100", "－１００．０"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_FALSE(detail().userSetCellText(FrmHendo::ColRate, 7, s(typed)));
+        EXPECT_EQ(detail().refusalText(FrmHendo::ColRate, 7, s(typed)), s("-99.9～999.9の範囲で入力してください。"));
+        EXPECT_EQ(detail().cellText(FrmHendo::ColRate, 7), QStringLiteral("3.0"));
+        EXPECT_EQ(index(), 103.0);
+    }
+    // Every source row alike.
+    EXPECT_FALSE(detail().userSetCellText(FrmHendo::ColRate, 1, s("-120")));
+    EXPECT_TRUE(detail().userSetCellText(FrmHendo::ColRate, 7, s("-99.9")));
+    EXPECT_GT(index(), 0);
+    click("ID_FILE_SAVE");
+    EXPECT_EQ(hendo->stored(), QStringLiteral("20230701:1.5/-99.9/1"));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+
+    // Stored before this was refused: shown as it stands, and kept by a save.
+    click("ID_FILE_HOME");
+    deleteUnloaded();
+    hendo->folder.osmira().execute(QStringLiteral("UPDATE T_HENDO SET F_HENDO_NINTEI = -150"));
+    ASSERT_TRUE(open());
+    openAreas({hendo->a});
+    EXPECT_EQ(detail().cellText(FrmHendo::ColRate, 7), QStringLiteral("-150.0"));
+    click("ID_FILE_SAVE");
+    EXPECT_EQ(hendo->stored(), QStringLiteral("20230701:1.5/-150.0/1"));
 }
 
 TEST_F(FrmHendoTest, LeavingAPeriodRowWritesItAndShowsTheOther) {
@@ -463,6 +500,35 @@ TEST_F(FrmHendoTest, FormFourTwoPrintsTheSelectedAreasFromWhatIsStored) {
     EXPECT_TRUE(calls[2].startsWith(QStringLiteral("Print_exec 3 ")));
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// The case folder gone while the screen is open (a network drive dropped): form 4-2 says that the
+// folder cannot be found, with its path, in place of the unexpected error of the save that would
+// fail on it; nothing is made. Back again, the job runs as ever.
+TEST_F(FrmHendoTest, AWorkbookAfterTheCaseFolderWentAwayNamesTheFolder) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<PeriodReport>(calls); });
+    ASSERT_TRUE(open());
+    openAreas({hendo->a});
+    ASSERT_TRUE(detail().userSetCellText(FrmHendo::ColRate, 7, QStringLiteral("3")));
+    item(hendo->a)->setSelected(true);
+    const QString path = hendo->folder.path();
+    const QString away = path + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(path, away));
+    app.prompter().answer(vbOK);
+    click("ID_FILE_EXCEL");
+    EXPECT_EQ(texts(), QStringList{s("ﾃﾞｰﾀﾌｫﾙﾀﾞ\r\n") + path +
+                                   s("\r\nが見つかりません。\r\nﾌｫﾙﾀﾞが移動または削除されたか、\r\nﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞが切断されています。")});
+    EXPECT_EQ(app.prompter().boxes().at(0).icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(calls.isEmpty()) << "no report made";
+    EXPECT_TRUE(m_form->isEnabled());
+
+    ASSERT_TRUE(QDir().rename(away, path));
+    app.prompter().clear();
+    click("ID_FILE_EXCEL");
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    EXPECT_EQ(calls.size(), 4);
+    EXPECT_EQ(hendo->stored(), QStringLiteral("20230701:1.5/3.0/1"));
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QTranslator;
+
+namespace pel {
+
+// Qt's own texts in Japanese, as every text of the program is, whatever the system's language:
+// the buttons of the message boxes ("はい", "いいえ", "キャンセル"), the file, folder, colour and
+// font dialogs ("ファイル名:", "保存"), the context menus of the input fields. The program calls
+// this once, right after the application is made and before any window:
+//
+//     QApplication application(argc, argv);
+//     installQtJapanese();
+//
+// Qt's Japanese translation is read from Qt's folder of translations ("qtbase_ja.qm", installed
+// from Debian's qt6-translations-l10n by scripts/deps.sh) and installed on the application,
+// which owns it. A second call installs nothing more and answers the translation already there.
+// None when the translation cannot be read: Qt's texts then stay English, and the program goes on.
+// `folder` is where the translation is looked for; empty: Qt's folder of translations.
+QTranslator* installQtJapanese(const QString& folder = QString());
+
+}  // namespace pel
