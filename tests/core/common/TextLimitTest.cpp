@@ -121,7 +121,10 @@ TEST_F(CardCopy, CopyCardHijunReportsEachFailureInABox) {
         {"old copy replaced", CardWithHijun, caseFolder, true, false, true, QString(), MsgIcon::None, "card tables"},
         {"card folder without Hijun.MDB", CardWithoutHijun, caseFolder, true, false, true,
          card + QStringLiteral("/Hijun.MDB") + missing, MsgIcon::Critical, "old tables"},
-        {"copy fails", CardWithHijun, caseFolder, false, true, true, QStringLiteral("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。"),
+        // The box names the file and why.
+        {"copy fails", CardWithHijun, caseFolder, false, true, true,
+         QStringLiteral("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。\r\n") + caseFolder +
+             QStringLiteral("/Hijun.MDB\r\nﾌｧｲﾙを書き込めませんでした。"),
          MsgIcon::Critical, "<unreadable>"},
         {"case folder cannot be made", CardWithHijun, cases + QStringLiteral("/No/Case1"), false, false, false,
          QStringLiteral("指定したﾌｫﾙﾀﾞを作成することができませんでした。指定し直してください。"), MsgIcon::Exclamation,
