@@ -14,6 +14,7 @@
 #include "support/CaseFolder.h"
 #include "support/HubRoot.h"
 #include "support/MstFixtures.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
@@ -297,6 +298,29 @@ TEST_F(FrmFileSelectTest, AFolderTheCardFolderCannotServeKeepsThePane) {
     EXPECT_EQ(hub.pane(), HubPane::RootGuide) << "the pane keeps its state";
     EXPECT_EQ(label(hub, "LblNewPath")->text(), root(QStringLiteral("新規案件"))) << "the labels name the new folder";
     EXPECT_FALSE(HasCardDatabases(root(QStringLiteral("新規案件"))));
+}
+
+// A case on a place that cannot be written lacks its comparables file: the failed copy names the
+// file and why, and the hub does not offer to create new data where a case lies.
+TEST_F(FrmFileSelectTest, ACaseThatCannotBeGivenItsFilesIsNotOfferedForNewData) {
+    const QString folder = root(QStringLiteral("読取専用"));
+    CaseFolder(folder).close();
+    QFile::remove(folder + QStringLiteral("/Hikaku.MDB"));
+    ASSERT_TRUE(QFile::copy(card() + QStringLiteral("/ZanchiRitu.MDB"), folder + QStringLiteral("/ZanchiRitu.MDB")));
+    FrmFileSelect hub;
+    hub.Disp();
+    ReadOnlyPlace place(folder);
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    app.prompter().answer(vbOK);
+    select(hub, folder);
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(texts()[0], QStringLiteral("ｶｰﾄﾞﾌｧｲﾙのｺﾋﾟｰに失敗しました。\r\n") + folder +
+                              QStringLiteral("/Hikaku.MDB\r\nﾌｫﾙﾀﾞが書き込みできない場所にあります。"));
+    EXPECT_NE(hub.pane(), HubPane::NewData);
+    EXPECT_FALSE(hub.findChild<QWidget*>(QStringLiteral("PanNew"))->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Hikaku.MDB")));
+    hub.grab().save(QDir::temp().filePath(QStringLiteral("pel-hub-case-without-files.png")));
 }
 
 TEST_F(FrmFileSelectTest, AMenuClickOpensTheScreenWithItsArgumentsAndTheHubComesBack) {
