@@ -1,5 +1,7 @@
 #include "core/imports/FileImport.h"
 
+#include "core/imports/ImportSource.h"
+
 #include "core/common/ClaSpread.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
@@ -95,15 +97,20 @@ bool CheckImportTarget(const QString& szPath) {
     bool titled = false;
     const QString osmira = folder + QStringLiteral("Osmira.MDB");
     if (FileExists(osmira)) {
-        DatabasePtr db;
-        OpenCheckedDatabase(db, osmira, false, false, true);
-        if (db) {
-            ClsTOMTitle title;
+        // A case folder may come from a colleague: its case file is read with the checks and
+        // bounds of a file from elsewhere, and what is wrong with it is said once, naming it.
+        ClsTOMTitle title;
+        SourceDatabase source(osmira, {{WholeTable(title)}, QString(), false});
+        if (!source.usable())
+            return false;
+        try {
             title.Clear();
             title.setCOLDATA(QStringLiteral("F_CODE"), 1);
-            titled = title.ReadPrimary(*db);
+            titled = title.ReadPrimary(source.db());
+        } catch (const VbError& e) {
+            MsgBox(e.description(), vbOKOnly | vbExclamation);
+            return false;
         }
-        CloseDatabase(db);
     }
     if (!titled)
         MsgBox(QStringLiteral("表題登録が行われていません。表題登録を先に行ってください。"), vbOKOnly | vbExclamation);

@@ -16,7 +16,9 @@ class Database;
 
 // The start checks of the comparables import wizard on its target folder, each failing one
 // warned about: masters (the folder's own Mst.MDB or the card folder's), and for a folder other
-// than the card folder the title page (Osmira.MDB that opens and has its T_TITLE row 1).
+// than the card folder the title page (Osmira.MDB that opens and has its T_TITLE row 1). The case
+// file is read as a file from elsewhere is (SourceDatabase: read-only, bounded, one warning naming
+// the file for an empty, damaged, cut or foreign file, or a T_TITLE that is no table).
 bool CheckImportTarget(const QString& szPath);
 
 // Lists the file in the grid, column 1 the row's tick: for kinds 1 and 2 the file's column c in

@@ -1,4 +1,6 @@
 #include "core/common/AppContext.h"
+#include "core/common/MduMain.h"
+#include "core/imports/FileImport.h"
 #include "core/imports/FolderImport.h"
 #include "core/imports/HijunImport.h"
 #include "core/imports/HijunSelection.h"
@@ -339,6 +341,35 @@ TEST_F(HostileHijunSourceTest, ACaseFolderSourceWithAnEndlessAreaViewIsRefused) 
     HijunFolders folders;
     EXPECT_FALSE(CheckHijunFolders(folder, target, folders));
     expectOneWarning(app, folder + QStringLiteral("/Osmira.MDB"), "このﾌｧｲﾙのT_JYOKYOはﾃｰﾌﾞﾙではありません。");
+}
+
+}  // namespace
+
+namespace {
+
+// A case folder from a colleague is the comparables import's target: its own Osmira.MDB, spoilt
+// each way, is read as a file from elsewhere, and what is wrong is said once, naming it; the
+// endless view is refused before anything reads it, so the check ends. The file stays as it was.
+TEST(HostileImportTargetTest, EachSpoiltCaseFileIsSaidOnceAndLeftAsItWas) {
+    test::TestApp app;
+    SetCardMDBPath(app.path(QStringLiteral("Card")));
+    test::CaseFolder(app.path(QStringLiteral("Card"))).close();
+    Database::create(app.path(QStringLiteral("Card/Mst.MDB")))->close();
+    int n = 0;
+    for (const test::HostileSource& c : test::hostileSources()) {
+        SCOPED_TRACE(c.what);
+        test::CaseFolder folder(app.path(QStringLiteral("Case%1").arg(++n)));
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        folder.close();
+        const QString file = folder.file(QStringLiteral("Osmira.MDB"));
+        test::spoil(file, c.how, QStringLiteral("T_TITLE"), QStringLiteral("F_JITEN_ERA"));
+        const QByteArray before = test::fileBytes(file);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_FALSE(CheckImportTarget(folder.path()));
+        expectOneWarning(app, file, c.warning);
+        EXPECT_EQ(test::fileBytes(file), before);
+    }
 }
 
 }  // namespace

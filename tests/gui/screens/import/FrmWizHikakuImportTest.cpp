@@ -149,8 +149,10 @@ TEST_F(FrmWizHikakuImportTest, StartChecksRefuseWithTheirWarnings) {
     const QString noMst = app.path(QStringLiteral("NoMst"));
     const Case cases[] = {
         {"no title row", untitled.path(), card.path(), 1, u("表題登録が行われていません。表題登録を先に行ってください。")},
+        // A case file without its title table is no case file of this program's: said naming it.
         {"no title table", noTitleTable.path(), card.path(), 1,
-         u("表題登録が行われていません。表題登録を先に行ってください。")},
+         noTitleTable.file(QStringLiteral("Osmira.MDB")) +
+             u("\r\n\r\nこのﾌｧｲﾙにはﾃｰﾌﾞﾙT_TITLEがありません。\r\n取り込むことはできません。指定し直してください。")},
         {"no masters here nor in the card folder", target.path(), noMst, 1,
          u("指定したﾌｫﾙﾀﾞ\r\n") + target.path() + u("\r\nには当ｼｽﾃﾑのﾏｽﾀﾃﾞｰﾀが存在しません。ﾏｽﾀを設定してください。")},
         {"comparables not this program's", foreign.path(), card.path(), 1, QString()},
