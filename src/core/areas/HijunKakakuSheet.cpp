@@ -273,8 +273,12 @@ bool SaveHijunKakaku(Database& obDB, qint32 lnCode, const HijunKakakuDecision& d
         return true;
     rec.setCOLDATA(QStringLiteral("F_HIJUN_KAKAKU"), decision.price);
     rec.setCOLDATA(QStringLiteral("F_HIJUN_RIYU"), decision.reason);
-    if (!rec.UpdateRec(obDB))
+    if (!rec.UpdateRec(obDB)) {
+        // The write's own cause where it raised (a file that cannot be written, named).
+        if (const std::exception_ptr cause = takeWriteFailure())
+            std::rethrow_exception(cause);
         throwDbError(dberr::Generic, rec.TableName());
+    }
     return true;
 }
 

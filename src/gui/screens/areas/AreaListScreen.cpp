@@ -199,7 +199,7 @@ void AreaListScreen::openSelected() {
 
 bool AreaListScreen::runPrint(PrintJob job) {
     job.obScreen = this;
-    job.save = [this] { return saveOpenArea(); };
+    job.save = [this] { return openKey().isEmpty() || saveArea(); };
     job.obDB = m_db;
     job.szPath = m_szPath;
     return RunPrintJob(job);

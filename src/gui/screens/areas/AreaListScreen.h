@@ -30,7 +30,9 @@ class CoRpt;
 //
 // Save first: the open area is saved (saveArea) before another is opened, before printing
 // (runPrint) and before closing, and before whatever a screen runs through saveOpenArea; a save
-// that answers False or raises (the unexpected-error box) cancels that action.
+// that answers False or raises (the unexpected-error box) cancels that action. Before printing, a
+// save that raises is said by the print job instead, with the file it could not write (a case on
+// a place that cannot be written prints what it holds as long as nothing was changed).
 //
 // A screen gives its form name, caption title, no-area text and print tools, builds its body
 // into the right pane (setRightBody) and implements:

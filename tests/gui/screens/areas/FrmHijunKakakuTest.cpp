@@ -13,9 +13,11 @@
 #include "support/CaseFolder.h"
 #include "support/HubRoot.h"
 #include "support/MstFixtures.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 #include "support/TypedInput.h"
 #include "support/UserClose.h"
 
@@ -339,6 +341,39 @@ TEST_F(FrmHijunKakakuPrintTest, Form3PutsTwoAreasASheetSavesTheOpenAreaFirstAndO
     const QStringList form5 = setUp() + QStringList{QStringLiteral("Print06"), QStringLiteral("Print_exec 1 ") + output("様式第５号")};
     EXPECT_EQ(calls, form5);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A case on a place that cannot be written (a CD): the open area unchanged prints as it is
+// stored; a change that cannot be saved is said with its file, and nothing is printed with
+// figures the file does not hold.
+TEST_F(FrmHijunKakakuPrintTest, AnUnchangedAreaPrintsFromAReadOnlyCaseAndAChangeThatCannotBeSavedStopsThePrint) {
+    const QByteArray before = readFile(folder.file(QStringLiteral("Osmira.MDB")));
+    ReadOnlyPlace place(folder.path());
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    ASSERT_TRUE(open());
+    screen->setClock([] { return QDateTime(QDate(2025, 4, 3), QTime(9, 5, 7)); });
+    openRows({0});
+    selectRows({0});
+    click(QStringLiteral("ID_FILE_PREVIEW"));
+    const QStringList form3 = setUp() + QStringList{QStringLiteral("Print03 1"), QStringLiteral("Print_exec 1 ") + output("様式第３号")};
+    EXPECT_EQ(calls, form3);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+
+    calls.clear();
+    price()->setValue(185000);
+    app.prompter().answer(vbOK);
+    click(QStringLiteral("ID_FILE_PREVIEW"));
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    const QString text = app.prompter().boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("変更した内容を保存できないため、印刷を中止しました。\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(folder.file(QStringLiteral("Osmira.MDB")))) << text.toStdString();
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 180000);
+    price()->setValue(180000);
+    place.release();
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("Osmira.MDB"))), before);
 }
 
 TEST_F(FrmHijunKakakuPrintTest, AnAreaGoneStopsForm4_1WithoutOutputButIsSkippedOnForm4_2) {

@@ -454,19 +454,24 @@ TEST_F(FrmChoseiTest, AFailedSaveKeepsTheAreaOpenWithWhatWasTypedAndRefusesWhatA
     typePrice("8800");
     screen->text(0)->setPlainText(u("書けない"));
     refuse("BEFORE UPDATE ON T_JYOKYO");
-    const auto failsOnce = [&](const std::function<void()>& act) {
+    // A print says why it stops with the save's own cause; the other acts give the unexpected-error box.
+    const auto failsOnce = [&](const std::function<void()>& act, bool printing = false) {
         app.prompter().clear();
         app.prompter().answer(vbOK);
         act();
         ASSERT_EQ(app.prompter().boxes().size(), 1);
-        EXPECT_EQ(app.prompter().boxes().first().title, u("原因不明ｴﾗｰ"));
+        if (printing)
+            EXPECT_TRUE(app.prompter().boxes().first().text.startsWith(u("変更した内容を保存できないため、印刷を中止しました。")))
+                << app.prompter().boxes().first().text.toStdString();
+        else
+            EXPECT_EQ(app.prompter().boxes().first().title, u("原因不明ｴﾗｰ"));
         EXPECT_EQ(screen->openCode(), areaA);
         EXPECT_EQ(screen->tankaBox()->value(), 8800);
         EXPECT_EQ(screen->text(0)->toPlainText(), u("書けない"));
     };
     failsOnce([&] { openArea(areaB); });
     failsOnce([&] { click("ID_FILE_SAVE"); });
-    failsOnce([&] { click("ID_FILE_PRINT"); });
+    failsOnce([&] { click("ID_FILE_PRINT"); }, true);
     EXPECT_TRUE(calls.isEmpty()) << "no print job without the save";
     failsOnce([&] { EXPECT_FALSE(closeAsTheUser(*screen)); });
     EXPECT_FALSE(caller.isVisible());
