@@ -41,9 +41,10 @@ void KijunHikakuEditor::LoadKijun(Database& db) {
                        "ORDER BY ") +
             (bessou ? QStringLiteral("F_JYOKEN_NAME, F_CODE") : QStringLiteral("F_CODE")),
         {m_key.lnHikakuKbn, m_key.lnChiikiKbn, m_key.lnParentCode});
-    if (bessou)
+    if (bessou) {
         loadBessou(*rs);
-    else
+        m_bessouStored = bessouLines();
+    } else
         loadItems(*rs);
     rs->close();
 }
@@ -108,8 +109,18 @@ bool KijunHikakuEditor::saveItems(Database& db) {
     });
 }
 
+QList<QStringList> KijunHikakuEditor::bessouLines() const {
+    QList<QStringList> lines;
+    for (int r = 1; r <= m_grid.MaxRows(); ++r)
+        lines.append({m_grid.cellText(1, r), m_grid.cellText(2, r), m_grid.cellText(3, r), m_grid.cellText(4, r)});
+    return lines;
+}
+
 bool KijunHikakuEditor::saveBessou(Database& db) {
-    return inOneTransaction(db, [&] {
+    QList<QStringList> lines = bessouLines();
+    if (m_bessouStored && *m_bessouStored == lines)
+        return true;
+    const bool saved = inOneTransaction(db, [&] {
         ClsTKijunNintei rec;
         clearToComparable(rec, m_key);
         rec.DeleteOtherKey(db);
@@ -130,6 +141,9 @@ bool KijunHikakuEditor::saveBessou(Database& db) {
             requireSuccess(found ? rec.UpdateRec(db) : rec.InsertRec(db));
         }
     });
+    if (saved)
+        m_bessouStored = std::move(lines);
+    return saved;
 }
 
 KijunWrap KijunHikakuEditor::wrap() const {

@@ -3,6 +3,7 @@
 #include "core/differential/KijunGrid.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pel {
@@ -54,7 +55,9 @@ public:
     // database.
     void LoadKijun(Database& db);
     // Writes the grid into the table in one transaction. False when the database refused any of
-    // it; the table is then as it was before.
+    // it; the table is then as it was before. The 別荘 grid, whose save rewrites all its lines,
+    // writes nothing while its lines are as they were loaded or last saved (a case on a place that
+    // cannot be written still saves, and prints, what it has not changed).
     bool SaveKijun(Database& db);
 
     // Where keyboard movement goes in this grid (KijunNextEntry): from column 4 to past column 7
@@ -71,9 +74,13 @@ private:
     void loadItems(Recordset& rs);
     bool saveBessou(Database& db);
     bool saveItems(Database& db);
+    // The 別荘 grid's lines as their texts, row by row.
+    QList<QStringList> bessouLines() const;
 
     GridModel& m_grid;
     KijunHikakuKey m_key;
+    // The 別荘 lines as the table holds them (as loaded or last saved); none before a load.
+    std::optional<QList<QStringList>> m_bessouStored;
 };
 
 }  // namespace pel

@@ -139,6 +139,31 @@ TEST_F(KijunHikakuEditorTest, TheSuburbanRoadsideUseNeitherShowsNorKeepsAStation
     EXPECT_EQ(grid.cellText(4, 6), QStringLiteral("200"));
 }
 
+// The 別荘 save rewrites every line of the comparable: with nothing changed since the load (or
+// the last save) it writes nothing, so a table that takes no write (a case on a CD) still saves.
+TEST_F(KijunHikakuEditorTest, BessouWritesNothingWhileItsLinesAreAsStored) {
+    store(2, u("街路条件"), u("項目"), u("細1"), QStringLiteral("d1"));
+    store(2, u("外れ"), u("x"), u("x"), QStringLiteral("x"));  // not shown, and kept while nothing changes
+    open(2);
+    const QStringList before = rows();
+    db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON T_KIJUN_NINTEI "
+                               "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+    EXPECT_TRUE(editor->SaveKijun(*db));
+    EXPECT_EQ(rows(), before);
+
+    grid.setCellText(4, 1, QStringLiteral("d2"));
+    EXPECT_FALSE(editor->SaveKijun(*db)) << "a change is written, or refused";
+    EXPECT_EQ(rows(), before);
+    db->execute(QStringLiteral("DROP TRIGGER refuse"));
+    ASSERT_TRUE(editor->SaveKijun(*db));
+    EXPECT_EQ(rows(), QStringList{u("街路条件|項目|細1|d2|")});
+
+    // Saved, the lines are as stored again: a second save writes nothing.
+    store(2, u("外れ"), u("y"), u("y"), QStringLiteral("y"));
+    ASSERT_TRUE(editor->SaveKijun(*db));
+    EXPECT_EQ(rows().size(), 2);
+}
+
 TEST_F(KijunHikakuEditorTest, BessouKeepsSevenLinesACondition) {
     for (int i = 1; i <= 8; ++i)
         store(2, u("街路条件"), u("項目"), u("細%1").arg(i), QStringLiteral("d%1").arg(i));
