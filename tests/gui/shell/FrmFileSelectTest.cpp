@@ -320,7 +320,6 @@ TEST_F(FrmFileSelectTest, ACaseThatCannotBeGivenItsFilesIsNotOfferedForNewData) 
     EXPECT_NE(hub.pane(), HubPane::NewData);
     EXPECT_FALSE(hub.findChild<QWidget*>(QStringLiteral("PanNew"))->isVisible());
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Hikaku.MDB")));
-    hub.grab().save(QDir::temp().filePath(QStringLiteral("pel-hub-case-without-files.png")));
 }
 
 TEST_F(FrmFileSelectTest, AMenuClickOpensTheScreenWithItsArgumentsAndTheHubComesBack) {

@@ -27,7 +27,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -418,11 +417,6 @@ TEST_F(FrmTitleTest, AReadOnlyCasePrintsFormOneAndAChangeThatCannotBeSavedIsSaid
     EXPECT_TRUE(text.contains(folder.file(QStringLiteral("Osmira.MDB")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("読み取り専用"))) << text.toStdString();
     EXPECT_TRUE(m_form->isEnabled());
-
-    // The box as the user sees it.
-    QMessageBox box(QMessageBox::Warning, app.prompter().boxes()[0].title, text);
-    box.show();
-    box.grab().save(QDir::temp().filePath(QStringLiteral("pel-print-readonly-save.png")));
 
     // Closing after the refused change says it again; the file stays as it was.
     child<QLineEdit>("ImTxt_2")->setText(QString());
