@@ -5,6 +5,8 @@
 #include "core/common/SharedDatabaseScope.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/FileState.h"
+#include "core/platform/db/JournalWayBack.h"
 #include "core/platform/prompt/Prompter.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace pel {
 
@@ -37,8 +40,26 @@ void noteProblem(const QString& szPath, const QString& problem) {
         notedProblems().insert(canonical, problem);
 }
 
+// What CheckDatabaseFile found of each file (by its canonical path), with the states of the file
+// and of the journal beside it when it looked: while neither has changed, the answer stands.
+struct CheckedFile {
+    FileState file;
+    std::optional<FileState> journal;
+    QString problem;
+};
+QHash<QString, CheckedFile>& checkedFiles() {
+    static QHash<QString, CheckedFile> checked;
+    return checked;
+}
+
 QString damagedText(const QString& szPath) {
     return QStringLiteral("データベース '%1' は破損しています。\r\n「修復と最適化」で修復できる場合があります。").arg(szPath);
+}
+
+QString inUseText(const QString& szPath) {
+    return QStringLiteral("データベース '%1' はほかのプログラムが使用中のため、開けません。\r\n"
+                          "使用しているプログラム(このプログラムのもう一つの画面など)を終了してから、開き直してください。")
+        .arg(szPath);
 }
 
 }  // namespace
@@ -51,31 +72,79 @@ QString NotedDatabaseProblem(const QString& szPath) {
 }
 
 QString CheckDatabaseFile(const QString& szPath) {
+    const QString canonical = QFileInfo(szPath).canonicalFilePath();
+    const std::optional<FileState> fileBefore = fileStateOf(szPath);
+    const std::optional<FileState> journalBefore = fileStateOf(szPath + QStringLiteral("-journal"));
+    if (fileBefore && !canonical.isEmpty()) {
+        std::lock_guard lock(g_problemsMutex);
+        const auto it = checkedFiles().constFind(canonical);
+        if (it != checkedFiles().constEnd() && it->file == *fileBefore && it->journal == journalBefore)
+            return it->problem;
+    }
     QString problem;
     const QFileInfo file(szPath);
     if (file.isFile() && file.size() == 0) {
-        problem = QStringLiteral("データベース '%1' は空のファイル(0バイト)で、データがありません。").arg(szPath);
+        problem = EmptyDatabaseText(szPath);
     } else {
         try {
             DatabasePtr db = Database::open(szPath);
             const QString answer = db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
             if (answer != QLatin1String("ok"))
                 problem = damagedText(szPath);
-        } catch (const VbError& e) {
-            switch (e.number()) {
-            case dberr::OpenedExclusively:
-            case dberr::Locked: return e.description();  // another program's doing, not the file's
-            case dberr::CannotOpen:
-            case dberr::UnrecognisedFormat: problem = damagedText(szPath); break;
-            default: problem = e.description(); break;
-            }
+        } catch (const std::exception& e) {
+            problem = DescribeDatabaseFailure(szPath, e);
+            // Another program holding the file is no fault of the file: nothing is noted.
+            if (const auto* vb = dynamic_cast<const VbError*>(&e);
+                vb && (vb->number() == dberr::OpenedExclusively || vb->number() == dberr::Locked))
+                return problem;
         }
     }
     noteProblem(szPath, problem);
+    // Remembered with the states the file and its journal have now that it was opened (a journal
+    // played back or set aside has gone).
+    const std::optional<FileState> fileAfter = fileStateOf(szPath);
+    if (fileAfter && !canonical.isEmpty()) {
+        std::lock_guard lock(g_problemsMutex);
+        checkedFiles().insert(canonical, {*fileAfter, fileStateOf(szPath + QStringLiteral("-journal")), problem});
+    }
     return problem;
 }
 
+QString EmptyDatabaseText(const QString& szPath) {
+    return QStringLiteral("データベース '%1' は空のファイル(0バイト)で、データがありません。").arg(szPath);
+}
+
+QString DescribeDatabaseFailure(const QString& szPath, const std::exception& e) {
+    const auto* vb = dynamic_cast<const VbError*>(&e);
+    if (!vb)
+        return QStringLiteral("データベース '%1' を読めませんでした。(%2)").arg(szPath, QString::fromLocal8Bit(e.what()));
+    switch (vb->number()) {
+    case dberr::OpenedExclusively:
+    case dberr::Locked: return inUseText(szPath);
+    case dberr::CannotOpen:
+    case dberr::UnrecognisedFormat: return damagedText(szPath);
+    default: return vb->description();
+    }
+}
+
+QStringList TakeDatabaseNotices() {
+    QStringList notices;
+    for (const SetAsideJournal& journal : takeSetAsideJournals())
+        notices << setAsideJournalText(journal);
+    return notices;
+}
+
+void ShowDatabaseNotices() {
+    const QStringList notices = TakeDatabaseNotices();
+    if (!notices.isEmpty())
+        MsgBox(notices.join(QStringLiteral("\r\n\r\n")), vbExclamation);
+}
+
 bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool, bool bShowMsg) {
+    // A journal of another file set aside by the opening is told whatever the caller asked.
+    struct Notices {
+        ~Notices() { ShowDatabaseNotices(); }
+    } notices;
     const QString problem = NotedDatabaseProblem(szPath);
     if (!problem.isEmpty()) {
         if (bShowMsg)
@@ -240,7 +309,9 @@ bool CompactDB(const QString& szPath, QString* why) {
     try {
         bool whole = false;
         {
-            DatabasePtr db = Database::open(szPath, Database::Access::Exclusive);
+            // A journal of the file's own is kept played back even where it leaves the file
+            // failing its check: that damage is what the repair is for.
+            DatabasePtr db = Database::openForRepair(szPath);
             whole = wholeFile(*db);
         }
         if (!whole && !rebuildIndexes(szPath))

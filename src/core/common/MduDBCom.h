@@ -4,6 +4,9 @@
 #include "core/platform/db/Recordset.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <exception>
 
 namespace pel {
 
@@ -46,11 +49,26 @@ bool CompactDB(const QString& szPath, QString* why = nullptr);
 // ---- Files found damaged ----------------------------------------------------------------------
 
 // Checks a database file of the user's as a folder is opened: it must not be empty, must open
-// (a journal a kill left played back) and must pass PRAGMA quick_check. Answers what is wrong, as
-// a message naming the file for the user; empty when nothing is. What it finds is noted for the
-// file (a file found whole again is no longer noted), except that another program holding the
-// file is no fault of the file.
+// (a journal a kill left played back, another file's set aside) and must pass PRAGMA quick_check.
+// Answers what is wrong, as a message naming the file for the user; empty when nothing is. What
+// it finds is noted for the file (a file found whole again is no longer noted), except that
+// another program holding the file is no fault of the file. The answer is remembered for the run
+// while neither the file nor the journal beside it changes (device, inode, size, modification
+// time): the hub checks a folder on every click of its tree.
 QString CheckDatabaseFile(const QString& szPath);
+
+// What CheckDatabaseFile says of a file of 0 bytes, and of a file an opening or read failed on
+// (damaged, not a database, held by another program, or the failure's own description), each
+// naming the file.
+QString EmptyDatabaseText(const QString& szPath);
+QString DescribeDatabaseFailure(const QString& szPath, const std::exception& e);
+
+// What the openings since the last call have to tell the user once: each journal of another
+// file found beside a database and set aside, naming the file.
+QStringList TakeDatabaseNotices();
+// Shows them in one box (exclamation), when there are any. OpenCheckedDatabase does so after
+// every opening, whether or not its caller asked for messages.
+void ShowDatabaseNotices();
 // The problem noted for the file (however its path is spelt); empty when none. OpenCheckedDatabase
 // does not open such a file: no screen reads or writes it until a later check finds it whole or
 // CompactDB repairs it.

@@ -1,12 +1,16 @@
 #include "core/shell/HubFolders.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/DatabaseOwner.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduFileOperation.h"
 #include "core/common/MduMain.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/JournalWayBack.h"
 #include "core/platform/db/Journals.h"
+#include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
@@ -131,13 +135,17 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
         if (status)
             status(text);
     };
+    // Files another program holds keep the user waiting once for the whole folder.
+    const SharedOpeningWait wait;
     // A restore into the folder cut off half way is undone before anything reads the folder.
     if (!RecoverInterruptedSwap(path))
         return false;
     // Writes a kill cut off are played back, and the super-journals they no longer need go.
     settleJournals(path);
     // A damaged database is said once, here, and no screen opens it.
-    const QStringList problems = CheckFolderDatabases(path);
+    QStringList problems = CheckFolderDatabases(path);
+    // Journals of other files set aside on the way are said in the same box.
+    problems = TakeDatabaseNotices() + problems;
     if (!problems.isEmpty())
         warn(problems.join(QStringLiteral("\r\n\r\n")));
     if (!bCardFolder && !CopyCardFiles(path))
@@ -225,13 +233,73 @@ const std::vector<HubSearchColumn>& hubSearchColumns() {
     return columns;
 }
 
+namespace {
+
+// The title of a case read for the search, which reads every case below a place and must write
+// none of them: the file is opened read-only and bounded, and is not opened at all where an
+// opening would have to write (a journal to play back or to set aside). False when there is no
+// title to show; `problem` then says why, naming the file, when the file is at fault.
+bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& problem) {
+    title.Clear();
+    problem.clear();
+    if (!FileExists(szFile))
+        return false;
+    problem = NotedDatabaseProblem(szFile);
+    if (!problem.isEmpty())
+        return false;
+    if (QFileInfo(szFile).size() == 0) {
+        problem = EmptyDatabaseText(szFile);
+        return false;
+    }
+    switch (journalBeside(szFile)) {
+    case JournalBeside::None:
+        break;
+    case JournalBeside::Own:
+        problem = PlaceIsWritable(QFileInfo(szFile).absolutePath())
+                      ? QStringLiteral("データベース '%1' は前回の書き込みが途中で終わっています。"
+                                       "このﾌｫﾙﾀﾞを開くと元に戻します。")
+                            .arg(szFile)
+                      : journalInReadOnlyPlaceError(szFile).description();
+        return false;
+    case JournalBeside::Other:
+        problem = QStringLiteral("データベース '%1' の横に、別のコピーのデータの書き込み途中の記録が残っています。"
+                                 "このﾌｫﾙﾀﾞを開くと、その記録は使わずに別の名前で残します。")
+                      .arg(szFile);
+        return false;
+    }
+    bool found = false;
+    try {
+        DatabasePtr db = openReadOnly(szFile);
+        if (!CheckOwnership(*db, szFile, false)) {
+            problem = QStringLiteral("'%1' はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀではありません。").arg(szFile);
+            return false;
+        }
+        RecordsetPtr rs = db->openSnapshot(QStringLiteral("SELECT * FROM %1 ORDER BY F_CODE").arg(title.TableName()));
+        if (!rs->eof())
+            found = title.RsToObj(*rs);
+        CloseRecordset(rs);
+    } catch (const std::exception& e) {
+        problem = DescribeDatabaseFailure(szFile, e);
+        found = false;
+    }
+    if (!found)
+        title.Clear();
+    return found;
+}
+
+}  // namespace
+
 std::vector<HubSearchHit> searchHubFolders(const QString& place, const QString& folderText,
                                            const QString& valueText) {
     std::vector<HubSearchHit> hits;
+    QStringList problems;
     ClsTOMTitle title;
     for (const HubFolderNode& node : walkHubFolders(place)) {
         const bool folderPasses = folderText.isEmpty() || node.path.contains(folderText);
-        const bool hasTitle = ReadTitle(joinPath(node.path, QStringLiteral("Osmira.MDB")), title);
+        QString problem;
+        const bool hasTitle = readTitleForSearch(joinPath(node.path, QStringLiteral("Osmira.MDB")), title, problem);
+        if (!problem.isEmpty())
+            problems << problem;
         bool valuePasses = valueText.isEmpty();
         for (qint32 i = 1; hasTitle && !valuePasses && i <= title.ItemCount(); ++i)
             valuePasses = CStr(title.COLDATA(i)).contains(valueText);
@@ -244,6 +312,10 @@ std::vector<HubSearchHit> searchHubFolders(const QString& place, const QString& 
                         {node.name, hasTitle ? GetKakakuJitenString(title) : QString(), text("F_JIMUSHO_NAME"),
                          text("F_ROSEN_NAME"), text("F_KOUJI_KASHO"), text("F_KOUJI_BANGO"), node.path}});
     }
+    // What could not be read is said once for the whole search.
+    if (!problems.isEmpty())
+        warn(QStringLiteral("次のﾃﾞｰﾀは読めなかったため、表題の項目を空欄にして表示します。") +
+             QStringLiteral("\r\n\r\n") + problems.join(QStringLiteral("\r\n\r\n")));
     return hits;
 }
 

@@ -99,6 +99,10 @@ const std::vector<HubSearchColumn>& hubSearchColumns();
 // folderText "" or contained in the full path; valueText "" or contained in a column of its title
 // row, numbers included as their text. Both tests are case-sensitive. A folder without a title
 // row shows empty title columns and passes the value test only when valueText is "".
+// The search writes nothing: each case file is read read-only and bounded, and one that could be
+// read only by writing it (a journal beside it to play back or set aside), or that is empty,
+// damaged, not the program's or found damaged before, shows empty title columns; what is wrong
+// with each is said in one box (exclamation) at the end, naming the files.
 std::vector<HubSearchHit> searchHubFolders(const QString& place, const QString& folderText,
                                            const QString& valueText);
 

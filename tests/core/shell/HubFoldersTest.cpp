@@ -3,7 +3,9 @@
 #include "core/records/case/ClsTOMTitle.h"
 #include "core/shell/HubFolders.h"
 #include "core/shell/MduStartUp.h"
+#include "core/platform/db/Database.h"
 #include "support/CaseFolder.h"
+#include "support/CraftedJournal.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/KilledWrites.h"
 #include "support/TestApp.h"
@@ -11,6 +13,15 @@
 #include "support/TrashInTestFolder.h"
 
 #include <QDir>
+#include <QMap>
+#include <QtEndian>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 
@@ -671,3 +682,225 @@ TEST_F(HubFolders, AnEmptyRootSettingBecomesTheDatFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A journal crafted to stand beside the file: its image of page 1 is the file's own page 1 (so it
+// is the file's journal, played back by the next opening), or that page as another copy had it
+// two saves before (so it is another file's).
+QByteArray journalFor(const QString& file, bool own) {
+    const QByteArray bytes = test::readFile(file);
+    QByteArray page1 = bytes.left(4096);
+    if (!own)
+        qToBigEndian(qFromBigEndian<quint32>(page1.constData() + 24) - 2, page1.data() + 24);
+    return test::craftedJournal({{1, page1}}, quint32(bytes.size() / 4096));
+}
+
+}  // namespace
+
+// The search reads every case below the place and writes none: a case that is damaged, empty, cut
+// off, not the program's, or that has a journal beside it (its own, or another file's) is listed
+// with empty title columns, and what is wrong with each is said in one box naming the files.
+TEST_F(HubFolders, TheSearchWritesNothingAndSaysOnceWhatItCouldNotRead) {
+    const QStringList names = {QStringLiteral("A 良好"), QStringLiteral("B 破損"), QStringLiteral("C 空"),
+                               QStringLiteral("D 途中"), QStringLiteral("E 自分の記録"), QStringLiteral("F 別の記録"),
+                               QStringLiteral("G 他のﾌﾟﾛｸﾞﾗﾑ")};
+    for (const QString& name : names) {
+        test::CaseFolder folder(root(name));
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    }
+    const auto osmira = [&](int i) { return root(names[i] + QStringLiteral("/Osmira.MDB")); };
+    const QByteArray whole = test::readFile(osmira(0));
+    test::writeFile(osmira(1), QByteArray(whole.size(), 'x'));
+    test::writeFile(osmira(2), QByteArray());
+    test::writeFile(osmira(3), whole.left(4096));
+    test::writeFile(osmira(4) + QStringLiteral("-journal"), journalFor(osmira(4), true));
+    test::writeFile(osmira(5) + QStringLiteral("-journal"), journalFor(osmira(5), false));
+    {
+        DatabasePtr db = Database::open(osmira(6));
+        db->execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Another'"));
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString& name : names) {
+        for (const QFileInfo& file : QDir(root(name)).entryInfoList(QDir::Files))
+            before.insert(file.filePath(), test::readFile(file.filePath()));
+    }
+
+    app.prompter().answer(vbOK);
+    const std::vector<HubSearchHit> hits = searchHubFolders(root(), QString(), QString());
+    ASSERT_EQ(hits.size(), size_t(names.size()));
+    ClsTOMTitle good;
+    EXPECT_TRUE(ReadTitle(osmira(0), good));
+    EXPECT_EQ(hits[0].columns[1], GetKakakuJitenString(good));
+    EXPECT_FALSE(hits[0].columns[1].isEmpty());
+    for (int i = 1; i < names.size(); ++i)
+        EXPECT_EQ(hits[size_t(i)].columns[1], QString()) << names[i].toStdString();
+    ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral("\n---\n")).toStdString();
+    for (int i = 1; i < names.size(); ++i)
+        EXPECT_TRUE(messages()[0].contains(osmira(i))) << names[i].toStdString();
+    EXPECT_FALSE(messages()[0].contains(osmira(0)));
+    EXPECT_FALSE(messages()[0].contains(QStringLiteral("原因不明")));
+    EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(test::readFile(it.key()), it.value()) << it.key().toStdString();
+    for (const QString& name : names)
+        EXPECT_EQ(QDir(root(name)).entryList(QDir::Files).size(), before.keys().filter(root(name) + QLatin1Char('/')).size());
+}
+
+// Another file's journal beside a case's Osmira.MDB (a folder copied over one that held a killed
+// write): opening the folder sets it aside and says so once, naming the file; the case is whole.
+TEST_F(HubFolders, AnotherFilesJournalIsSetAsideAndSaidOnceAsTheFolderOpens) {
+    const QString card = root(QStringLiteral("Card"));
+    SetCardMDBPath(card);
+    mkdirs({QStringLiteral("Card")});
+    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString kase = root(QStringLiteral("令和6年度 東町"));
+    {
+        test::CaseFolder folder(kase);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    }
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QByteArray journal = journalFor(osmira, false);
+    test::writeFile(osmira + QStringLiteral("-journal"), journal);
+    const QByteArray before = test::readFile(osmira);
+
+    app.prompter().answer(vbOK);
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains(osmira)) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("別のコピー"))) << messages()[0].toStdString();
+    EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal.set-aside")), journal);
+    EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
+    ClsTOMTitle title;
+    EXPECT_TRUE(ReadTitle(osmira, title));
+    app.prompter().clear();
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    EXPECT_EQ(messages(), QStringList());
+    Q_UNUSED(before);
+}
+
+// A case file damaged before a write of its own was cut off: the journal's play-back leaves the
+// file failing its check, so the opening puts both back and says so; 修復と最適化 can still repair
+// it (it keeps the play-back and rebuilds the damaged index), and the folder then opens whole.
+TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
+    const QString card = root(QStringLiteral("Card"));
+    SetCardMDBPath(card);
+    mkdirs({QStringLiteral("Card")});
+    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString kase = root(QStringLiteral("Case"));
+    qint64 indexPage = 0;
+    {
+        test::CaseFolder folder(kase);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        folder.addArea(1);
+        indexPage = folder.osmira()
+                        .scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND "
+                                               "sql IS NOT NULL ORDER BY rootpage LIMIT 1"))
+                        .toLongLong();
+    }
+    ASSERT_GT(indexPage, 1);
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    QByteArray damaged = test::readFile(osmira);
+    damaged.replace(int((indexPage - 1) * 4096), 4096, QByteArray(4096, '\0'));
+    test::writeFile(osmira, damaged);
+    const QByteArray journal = journalFor(osmira, true);
+    test::writeFile(osmira + QStringLiteral("-journal"), journal);
+
+    app.prompter().answer(vbOK);
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains(osmira)) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("修復と最適化"))) << messages()[0].toStdString();
+    EXPECT_EQ(test::readFile(osmira), damaged);
+    EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), journal);
+
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    EXPECT_EQ(CompactFolder(kase), QStringList());
+    EXPECT_EQ(messages().last(), QStringLiteral("修復と最適を実行しました。"));
+    EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
+    app.prompter().clear();
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    EXPECT_EQ(messages(), QStringList());
+    ClsTOMTitle title;
+    EXPECT_TRUE(ReadTitle(osmira, title));
+}
+
+// A second copy of the program holding two of a case's files exclusively: the folder's opening
+// waits once for the whole folder, not once per file, and says which files are in use.
+TEST_F(HubFolders, FilesAnotherProgramHoldsAreWaitedForOnceAndNamed) {
+    const QString card = root(QStringLiteral("Card"));
+    SetCardMDBPath(card);
+    mkdirs({QStringLiteral("Card")});
+    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString kase = root(QStringLiteral("Case"));
+    test::CaseFolder(kase).close();
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QString hikaku = kase + QStringLiteral("/Hikaku.MDB");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        sqlite3* held[2] = {nullptr, nullptr};
+        int i = 0;
+        for (const QString& file : {osmira, hikaku}) {
+            if (sqlite3_open_v2(QFile::encodeName(file).constData(), &held[i], SQLITE_OPEN_READWRITE, nullptr) !=
+                    SQLITE_OK ||
+                sqlite3_exec(held[i], "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr,
+                             nullptr) != SQLITE_OK)
+                _exit(2);
+            ++i;
+        }
+        if (write(ready[1], "x", 1) != 1)
+            _exit(3);
+        pause();
+        _exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1) << "the other program took the files";
+    ::close(ready[0]);
+
+    {
+        const SharedOpeningWait wait(300);
+        app.prompter().answer(vbOK);
+        PrepareHubFolder(kase, false);
+        EXPECT_EQ(wait.remainingMs(), 0);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages()[0].contains(osmira) && messages()[0].contains(hikaku)) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("使用中"))) << messages()[0].toStdString();
+    for (const QString& text : messages())
+        EXPECT_FALSE(text.contains(QStringLiteral("原因不明"))) << text.toStdString();
+}
+
+// The hub checks a folder on every click of its tree: a file unchanged since its last check is
+// not read again, one changed in any way is.
+TEST_F(HubFolders, TheCheckOfAnUnchangedFileIsRemembered) {
+    const QString kase = root(QStringLiteral("Case"));
+    test::CaseFolder(kase).close();
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    EXPECT_EQ(CheckDatabaseFile(osmira), QString());
+    // Made unreadable behind the check's back, its size and time kept: the answer stands.
+    const QByteArray whole = test::readFile(osmira);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(osmira).constData(), &st), 0);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    {
+        QFile file(osmira);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(whole.size(), 'x'));
+    }
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(osmira).constData(), times, 0), 0);
+    EXPECT_EQ(CheckDatabaseFile(osmira), QString()) << "read again although unchanged";
+    // Any change of its time is a change.
+    times[1].tv_nsec = (times[1].tv_nsec + 1) % 1'000'000'000;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(osmira).constData(), times, 0), 0);
+    EXPECT_TRUE(CheckDatabaseFile(osmira).contains(QStringLiteral("破損"))) << "not read again after a change";
+    test::writeFile(osmira, whole);
+    EXPECT_EQ(CheckDatabaseFile(osmira), QString());
+}

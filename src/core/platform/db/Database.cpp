@@ -3,12 +3,14 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/JournalWayBack.h"
 #include "core/platform/db/Journals.h"
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/TransactionAcross.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
@@ -24,6 +26,26 @@ namespace {
 // How long a connection waits for another connection, of this process or another, that is writing
 // for a moment.
 constexpr int kBusyWaitMs = 5000;
+
+// The wait openings on this thread share while a SharedOpeningWait lives; null when none does.
+thread_local SharedOpeningWait* t_sharedWait = nullptr;
+
+// The wait of one opening: its own, or what is left of the shared one, which it then draws on.
+struct OpeningWait {
+    SharedOpeningWait* shared = t_sharedWait;
+    QElapsedTimer timer;
+    int ms = shared ? shared->remainingMs() : kBusyWaitMs;
+    OpeningWait() { timer.start(); }
+    ~OpeningWait() {
+        if (shared)
+            shared->draw(int(timer.elapsed()));
+    }
+    // The opening waited as long as it could and the file is still held.
+    void spent() {
+        if (shared)
+            shared->draw(shared->remainingMs());
+    }
+};
 
 // Every database open in this process, so that exclusive use can be enforced here (SQLite's
 // file locks only take effect once a connection reads) and a folder's files can be closed.
@@ -80,6 +102,23 @@ void runPragma(sqlite3* db, const char* sql, const QString& path = QString()) {
 
 }  // namespace
 
+SharedOpeningWait::SharedOpeningWait(int ms)
+    : m_remainingMs(t_sharedWait ? std::min(ms, t_sharedWait->remainingMs()) : ms),
+      m_startMs(m_remainingMs),
+      m_outer(t_sharedWait) {
+    t_sharedWait = this;
+}
+
+SharedOpeningWait::~SharedOpeningWait() {
+    t_sharedWait = m_outer;
+    if (m_outer)
+        m_outer->draw(m_startMs - m_remainingMs);
+}
+
+void SharedOpeningWait::draw(int ms) {
+    m_remainingMs = std::max(0, m_remainingMs - std::max(0, ms));
+}
+
 Database::Database(std::shared_ptr<DbConnection> conn) : m_conn(std::move(conn)) {}
 
 Database::~Database() {
@@ -87,14 +126,18 @@ Database::~Database() {
 }
 
 DatabasePtr Database::open(const QString& path, Access access) {
-    return openFile(path, access, false);
+    return openFile(path, access, false, false);
+}
+
+DatabasePtr Database::openForRepair(const QString& path) {
+    return openFile(path, Access::Exclusive, false, true);
 }
 
 DatabasePtr Database::create(const QString& path) {
-    return openFile(path, Access::Shared, true);
+    return openFile(path, Access::Shared, true, false);
 }
 
-DatabasePtr Database::openFile(const QString& path, Access access, bool create) {
+DatabasePtr Database::openFile(const QString& path, Access access, bool create, bool forRepair) {
     const QFileInfo info(path);
     if (create) {
         if (info.exists())
@@ -131,29 +174,47 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
     conn->exclusive = access == Access::Exclusive;
     conn->readOnly = readOnly;
 
-    // A journal a kill left is played back by the first read below, with the way back kept.
-    std::optional<JournalWayBack> wayBack;
-    if (!readOnly && !create)
-        wayBack.emplace(db, path);
+    // The opening waits for a file other programs hold as long as its scope allows.
+    OpeningWait wait;
     try {
+        sqlite3_busy_timeout(db, wait.ms);
+        if (readOnly)
+            boundReads(db);
+        // A journal a kill left is played back by the first read, only into its own file and with
+        // its way back kept; the read runs in a transaction that holds the file until the file is
+        // found whole or has been put back.
+        if (!readOnly && !create) {
+            const JournalWayBack wayBack(db, path, forRepair);
+            if (wayBack.kept()) {
+                // The read transaction is begun by a statement that reads no schema: a schema
+                // that fails to load inside a transaction it began itself ends that transaction,
+                // and the lock with it.
+                runPragma(db, "BEGIN", path);
+                int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+                if (rc == SQLITE_OK)
+                    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+                if (wayBack.mustPutBack(db, rc == SQLITE_OK))
+                    wayBack.putBackAndRaise(db);
+                if (rc != SQLITE_OK) {
+                    // A journal to be played back in a place that cannot be written: nothing of
+                    // the file can be read until it is.
+                    if ((rc & 0xff) == SQLITE_READONLY)
+                        throw journalInReadOnlyPlaceError(path);
+                    throwSqliteError(db, rc, path);
+                }
+                runPragma(db, "COMMIT", path);
+            }
+        }
         // Find out now whether the file is a database and whether someone holds it: a file
         // that is not one, or one held exclusively, must fail here and not at the first read.
         // Another program committing a write holds the file for a moment, as one holding it
         // exclusively holds it for good: the opening waits as any statement waits, and only a
         // file still held after that is taken for one held exclusively.
-        sqlite3_busy_timeout(db, kBusyWaitMs);
-        if (readOnly)
-            boundReads(db);
         if (conn->exclusive) {
             runPragma(db, "PRAGMA locking_mode = EXCLUSIVE", path);
             runPragma(db, "BEGIN EXCLUSIVE; COMMIT", path);
         } else {
             runPragma(db, "SELECT count(*) FROM sqlite_master", path);
-        }
-        if (wayBack && !wayBack->playedBackWhole(db)) {
-            conn->close();
-            wayBack->putBack();
-            throwDbError(dberr::JournalRefused, path);
         }
         if (create) {
             // Writes the header, so that the new file is a database from the start.
@@ -161,12 +222,13 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create) 
         }
     } catch (const VbError& e) {
         conn->close();
-        if (e.number() == dberr::Locked)
+        if (e.number() == dberr::Locked) {
+            wait.spent();
             throwDbError(dberr::OpenedExclusively, path);
-        if (e.number() == dberr::ReadOnly && wayBack && wayBack->kept())
-            throw journalInReadOnlyPlaceError(path);
+        }
         throw;
     }
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     conn->watchChanges();
     sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr, nullptr,
                                nullptr);

@@ -35,6 +35,11 @@ public:
     enum class Access { Shared, Exclusive, ReadOnly };
 
     static DatabasePtr open(const QString& path, Access access = Access::Shared);
+    // Opens exclusively for a repair: as open, except that a journal of the file's own (or one
+    // that tells nothing of whose it is) whose play-back leaves the file failing its check is kept
+    // played back rather than put back, since the damage the check finds was the file's own and
+    // the repair is to deal with it. Another file's journal is set aside as ever.
+    static DatabasePtr openForRepair(const QString& path);
     // Creates a new empty database file; fails (DatabaseExists) when the file exists.
     static DatabasePtr create(const QString& path);
 
@@ -133,7 +138,7 @@ public:
 
 private:
     explicit Database(std::shared_ptr<DbConnection> conn);
-    static DatabasePtr openFile(const QString& path, Access access, bool create);
+    static DatabasePtr openFile(const QString& path, Access access, bool create, bool forRepair);
     static DatabasePtr registered(std::shared_ptr<DbConnection> conn);
     std::shared_ptr<DbConnection> m_conn;
 };
@@ -151,6 +156,27 @@ struct ContentMark {
     bool routed = false;
     std::weak_ptr<DbConnection> host;
     qint64 hostChanges = 0;
+};
+
+// One wait shared by the openings of this thread while it lives: a file another program holds is
+// waited for (for a write it is committing) at most as long as is left of it, and an opening that
+// waited in vain spends the rest, so a folder whose files another copy of the program holds keeps
+// the user waiting once, not once per file. Without one, each opening waits up to 5 s on its own.
+// One made while another lives has at most what is left of the outer one, and draws on it.
+class SharedOpeningWait {
+public:
+    explicit SharedOpeningWait(int ms = 5000);
+    ~SharedOpeningWait();
+    SharedOpeningWait(const SharedOpeningWait&) = delete;
+    SharedOpeningWait& operator=(const SharedOpeningWait&) = delete;
+
+    int remainingMs() const { return m_remainingMs; }
+    void draw(int ms);
+
+private:
+    int m_remainingMs;
+    int m_startMs;
+    SharedOpeningWait* m_outer;
 };
 
 // Runs a group of writes that must not stop half way: rolled back unless committed.

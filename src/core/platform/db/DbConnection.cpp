@@ -2,6 +2,7 @@
 
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/FileState.h"
 #include "core/platform/db/Recordset.h"
 
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <utility>
-#include <sys/stat.h>
 
 namespace pel {
 
@@ -605,10 +605,10 @@ void DbConnection::forgetState() {
 
 namespace {
 std::optional<FileIdentity> identityAt(const QString& path) {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const std::optional<FileState> state = fileStateOf(path);
+    if (!state)
         return std::nullopt;
-    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+    return FileIdentity{state->device, state->inode};
 }
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "core/platform/db/Journals.h"
 
+#include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/db/FileLayer.h"
+#include "core/platform/db/JournalImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,22 +115,15 @@ const char* movedFolderLayerName() {
     return kMovedLayerName;
 }
 
-// Opens the database and reads its schema: SQLite plays back a journal a dead writer left (and
-// leaves alone one whose writer still holds the file, or a file that is no database). A journal
-// that does not bring the file back whole is put back with it, for the opening to say so.
+// Opens the database as the program opens it: a journal a dead writer left is played back when it
+// is the file's own, with its way back, and set aside when it is another file's (a journal whose
+// writer still holds the file, or a file that is no database, is left alone).
 void playBackJournal(const QString& databasePath) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE,
-                        journalFileSystemFor(databasePath)) != SQLITE_OK) {
-        sqlite3_close(db);
-        return;
+    try {
+        Database::open(databasePath)->close();
+    } catch (const std::exception&) {
+        // What cannot be opened is said when its folder is checked.
     }
-    const JournalWayBack wayBack(db, databasePath);
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    const bool whole = wayBack.playedBackWhole(db);
-    sqlite3_close(db);
-    if (!whole)
-        wayBack.putBack();
 }
 
 // The journals a super-journal lists, each path ended by a NUL; false when it cannot be read, or
@@ -177,19 +173,20 @@ bool playableAndNames(const QString& journal, const QString& superJournalName) {
     return !named.isEmpty() && QFileInfo(QFile::decodeName(named)).fileName() == superJournalName;
 }
 
-// Whether a connection holds the database for writing now (its write may be committing).
+// Whether a connection holds the database for writing now (its write may be committing). Asked of
+// the file's locks alone: a read, or a write begun to find out, would play a journal back.
 bool beingWritten(const QString& databasePath) {
     sqlite3* db = nullptr;
-    bool busy = false;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE,
-                        journalFileSystemFor(databasePath)) == SQLITE_OK) {
-        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-        if (rc == SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    int reserved = 0;
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods && file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
+            reserved = 0;
     }
     sqlite3_close(db);
-    return busy;
+    return reserved != 0;
 }
 
 }  // namespace
@@ -275,89 +272,5 @@ bool removeStaleJournal(const QString& databasePath) {
     return !QFile::exists(journal) || QFile::remove(journal);
 }
 
-// ---- The way back from a journal -----------------------------------------------------------------
-
-struct JournalWayBack::Copies {
-    QTemporaryDir folder;
-    QString database;
-    QString journal;
-};
-
-namespace {
-
-// Whether the journal holds a write to play back as far as its bytes tell: a header written.
-bool journalHeaderWritten(const QString& journal) {
-    QFile file(journal);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(1);
-    return !head.isEmpty() && head.at(0) != '\0';
-}
-
-// Writes the bytes over the file where it stands (its folder entry, links and rights kept).
-bool writeOver(const QString& path, const QString& from) {
-    QFile source(from);
-    QFile target(path);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::ReadWrite))
-        return false;
-    const QByteArray bytes = source.readAll();
-    return target.write(bytes) == bytes.size() && target.resize(bytes.size()) && target.flush();
-}
-
-}  // namespace
-
-JournalWayBack::JournalWayBack(sqlite3* db, const QString& databasePath) : m_path(databasePath) {
-    const QString journal = databasePath + kJournalSuffix;
-    if (!journalHeaderWritten(journal))
-        return;
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods)
-        return;
-    // Held shared, the file cannot be written nor its journal played back by anyone else; the
-    // connection's own first read takes the lock over.
-    if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
-        return;
-    int reserved = 0;
-    const bool hot = file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && !reserved &&
-                     journalHeaderWritten(journal);
-    if (!hot) {
-        file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
-        return;
-    }
-    auto copies = std::make_unique<Copies>();
-    copies->database = copies->folder.filePath(QStringLiteral("database"));
-    copies->journal = copies->folder.filePath(QStringLiteral("journal"));
-    if (copies->folder.isValid() && QFile::copy(databasePath, copies->database) && QFile::copy(journal, copies->journal))
-        m_copies = std::move(copies);
-}
-
-JournalWayBack::~JournalWayBack() = default;
-
-bool JournalWayBack::playedBackWhole(sqlite3* db) const {
-    if (!m_copies)
-        return true;
-    sqlite3_stmt* stmt = nullptr;
-    bool whole = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        const char* answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        whole = answer && qstrcmp(answer, "ok") == 0;
-    }
-    sqlite3_finalize(stmt);
-    // A journal SQLite could not play back (the file cannot be written) is still there: nothing
-    // changed, nothing to put back.
-    return whole || journalHeaderWritten(m_path + kJournalSuffix);
-}
-
-bool JournalWayBack::putBack() const {
-    if (!m_copies)
-        return true;
-    const QString journal = m_path + kJournalSuffix;
-    if (!writeOver(m_path, m_copies->database))
-        return false;
-    QFile::remove(journal);
-    return QFile::copy(m_copies->journal, journal);
-}
 
 }  // namespace pel

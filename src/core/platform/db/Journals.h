@@ -2,10 +2,6 @@
 
 #include <QString>
 
-#include <memory>
-
-struct sqlite3;
-
 namespace pel {
 
 // The files SQLite keeps beside a database while it writes: the rollback journal
@@ -46,42 +42,6 @@ void settleJournalsBeneath(const QString& folder);
 // is to be opened on: null for SQLite's own, unless the journal names a super-journal that is
 // missing at its recorded path but stands under its own name in the database's folder.
 const char* journalFileSystemFor(const QString& databasePath);
-
-// The way back from a journal that belongs to another file. SQLite cannot tell whose a journal
-// is: one left by another case's killed write (a folder copied or restored over one that still
-// held a journal) is played back into whatever file stands beside it. So before a connection plays
-// a journal back, the database and its journal are copied; after the play-back the file is
-// checked (PRAGMA quick_check), and when it fails both are put back as they were.
-//
-//     JournalWayBack wayBack(db, path);    // on the connection just opened, before its first read
-//     ... the first read (a hot journal is played back) ...
-//     if (!wayBack.playedBackWhole(db)) {  // close the connection, then
-//         wayBack.putBack();
-//     }
-//
-// A journal is taken for one to play back as SQLite takes it: its header written and no other
-// connection holding the file for writing. While the copies are made, the connection holds the
-// file shared, so that no other connection plays the journal back or writes meanwhile.
-class JournalWayBack {
-public:
-    JournalWayBack(sqlite3* db, const QString& databasePath);
-    ~JournalWayBack();
-    JournalWayBack(const JournalWayBack&) = delete;
-    JournalWayBack& operator=(const JournalWayBack&) = delete;
-
-    // True when the connection found a journal to play back and its way back is kept.
-    bool kept() const { return m_copies != nullptr; }
-    // After the first read: true when no journal was kept or the file passes its check.
-    bool playedBackWhole(sqlite3* db) const;
-    // Puts the database and its journal back as they were; for a connection closed since. True
-    // when both are back.
-    bool putBack() const;
-
-private:
-    struct Copies;
-    QString m_path;
-    std::unique_ptr<Copies> m_copies;
-};
 
 // A database file replaced by a copy must not meet the rollback journal its predecessor left
 // behind after an interrupted write: the next open would play the old pages back into the new

@@ -1,14 +1,24 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/JournalImage.h"
+#include "core/platform/db/JournalWayBack.h"
 #include "core/platform/db/Journals.h"
+#include "support/CraftedJournal.h"
+#include "support/FullDisk.h"
 #include "support/KilledWrites.h"
 #include "support/SqliteFileLayer.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtEndian>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -78,9 +88,10 @@ TEST(Journals, SettlingAFolderLeavesNoJournalAndThePairWhole) {
 // layer or by settling the folder, finds the pair rolled back whole.
 TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolderMoved) {
     QTemporaryDir dir;
+    // Case folders are named so: Japanese, with spaces.
     const QString original = dir.filePath(QStringLiteral("original"));
-    const QString work = dir.filePath(QStringLiteral("work"));
-    const QString moved = dir.filePath(QStringLiteral("moved"));
+    const QString work = dir.filePath(QStringLiteral("令和6年度 東町用地"));
+    const QString moved = dir.filePath(QStringLiteral("完了 令和6年度 東町用地"));
     test::makeCasePair(original);
     const QString osmira = moved + QStringLiteral("/Osmira.MDB");
     const QString hikaku = moved + QStringLiteral("/Hikaku.MDB");
@@ -135,11 +146,13 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
     EXPECT_GT(superJournalsMoved, 0) << "no kill left a super-journal to move";
 }
 
-// Copies the case folder to work and kills a write of its Osmira.MDB there at the first file
-// operation that leaves a journal to play back; false when none did.
-bool killedLeavingAJournal(const QString& original, const QString& work) {
+// Copies the case folder to work and kills a write of its Osmira.MDB there at each file operation
+// in turn, until a kill leaves a journal to play back that `wanted` takes (given the journal's and
+// the file's bytes); false when none does.
+bool killedLeaving(const QString& original, const QString& work,
+                   const std::function<bool(const QByteArray&, const QByteArray&)>& wanted) {
     const QString journal = work + QStringLiteral("/Osmira.MDB-journal");
-    for (long n = 1; n < 100; ++n) {
+    for (long n = 1; n < 200; ++n) {
         QDir(work).removeRecursively();
         if (!test::copyFolder(original, work))
             return false;
@@ -157,11 +170,22 @@ bool killedLeavingAJournal(const QString& original, const QString& work) {
         int status = 0;
         if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 3)
             return false;  // the write ended before a kill
-        const QByteArray head = test::readFile(journal).left(1);
-        if (!head.isEmpty() && head != "<" && head.at(0) != '\0')
+        const QByteArray bytes = test::readFile(journal);
+        const QByteArray head = bytes.left(1);
+        if (!head.isEmpty() && head != "<" && head.at(0) != '\0' &&
+            wanted(bytes, test::readFile(work + QStringLiteral("/Osmira.MDB"))))
             return true;
     }
     return false;
+}
+
+bool killedLeavingAJournal(const QString& original, const QString& work) {
+    return killedLeaving(original, work, [](const QByteArray&, const QByteArray&) { return true; });
+}
+
+// A journal that tells whose it is: it holds an image of page 1.
+bool holdsPage1(const QByteArray& journal, const QByteArray&) {
+    return journalImageOfPage1(journal).has_value();
 }
 
 // A case's Osmira.MDB with so many rows of the test's own.
@@ -177,45 +201,345 @@ void makeCase(const QString& folder, int rows) {
     t.commit();
 }
 
+QVariant valueIn(const QString& file, const QString& sql) {
+    DatabasePtr db = Database::open(file);
+    return db->scalar(sql);
+}
+
+// Every kill of a case's write that leaves a journal: the journal is the file's own, and opening
+// the file plays it back as ever (both before the file was written and after), leaving the write
+// whole or undone and nothing set aside.
+TEST(Journals, TheFilesOwnJournalIsPlayedBackAfterAKillAtAnyMoment) {
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    makeCase(original, 60);
+    const QString osmira = work + QStringLiteral("/Osmira.MDB");
+    takeSetAsideJournals();
+    int own = 0;
+    int writtenSince = 0;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 200) << "the write never finished";
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        QDir(work).removeRecursively();
+        ASSERT_TRUE(test::copyFolder(original, work));
+        const pid_t child = fork();
+        if (child == 0) {
+            test::dieAtFileOperation(n);
+            try {
+                Database::open(osmira)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
+            } catch (...) {
+                _exit(4);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
+        if (journal.size() > 1 && journal.at(0) != '\0') {
+            const QByteArray file = test::readFile(osmira);
+            if (journalOwner(journal, file) == JournalOwner::Own) {
+                ++own;
+                if (file.left(4096) != journalImageOfPage1(journal))
+                    ++writtenSince;
+            }
+        }
+        const QVariant changed = valueIn(osmira, QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'new'"));
+        EXPECT_TRUE(changed == QVariant(0) || changed == QVariant(30)) << changed.toString().toStdString();
+        EXPECT_EQ(valueIn(osmira, QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+        EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal.set-aside")));
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        if (WEXITSTATUS(status) != 3) {
+            EXPECT_EQ(changed, QVariant(30));
+            break;
+        }
+    }
+    EXPECT_GT(own, 0) << "no kill left a journal holding page 1";
+    EXPECT_GT(writtenSince, 0) << "no kill came after the file was written";
+}
+
 // A journal that belongs to another file: a case's killed write left it, and the folder was then
-// copied over another case's. Played back, it would leave the other case's file half one database,
-// half the other; instead the file and the journal stay as they were and the opening says so.
-// The case's own journal is played back as ever.
-TEST(Journals, AJournalThatDoesNotBringItsFileBackIsLeftWithItAndSaidSo) {
+// copied over another case's. Whichever way opens the file first, the journal is never played into
+// it: it is set aside beside the file, the file stays byte for byte as it was, and the opening
+// notes it once, naming the file.
+TEST(Journals, AnotherFilesJournalIsSetAsideWhicheverWayOpensTheFile) {
     QTemporaryDir dir;
     const QString original = dir.filePath(QStringLiteral("original"));
     const QString mine = dir.filePath(QStringLiteral("mine"));
     const QString other = dir.filePath(QStringLiteral("other"));
     makeCase(original, 60);
     makeCase(other, 600);
-    const QString journal = mine + QStringLiteral("/Osmira.MDB-journal");
-    ASSERT_TRUE(killedLeavingAJournal(original, mine));
-    const QByteArray otherBefore = test::readFile(other + QStringLiteral("/Osmira.MDB"));
-    const QByteArray journalBytes = test::readFile(journal);
-    ASSERT_TRUE(QFile::copy(journal, other + QStringLiteral("/Osmira.MDB-journal")));
+    ASSERT_TRUE(killedLeaving(original, mine, holdsPage1));
+    const QString osmira = other + QStringLiteral("/Osmira.MDB");
+    const QString journal = osmira + QStringLiteral("-journal");
+    const QString aside = journal + QStringLiteral(".set-aside");
+    const QByteArray journalBytes = test::readFile(mine + QStringLiteral("/Osmira.MDB-journal"));
+    const QByteArray before = test::readFile(osmira);
+    takeSetAsideJournals();
 
-    for (int way = 0; way < 2; ++way) {
-        SCOPED_TRACE(way == 0 ? "opened" : "settled");
-        if (way == 0) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"opened", [&] { Database::open(osmira); }},
+        {"opened exclusively", [&] { Database::open(osmira, Database::Access::Exclusive); }},
+        {"opened for a repair", [&] { Database::openForRepair(osmira); }},
+        {"its folder settled", [&] { settleJournals(other); }},
+    };
+    for (const auto& [way, open] : ways) {
+        SCOPED_TRACE(way);
+        test::writeFile(journal, journalBytes);
+        open();
+        EXPECT_EQ(test::readFile(osmira), before);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(test::readFile(aside), journalBytes);
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].database, osmira);
+        EXPECT_EQ(told[0].setAside, aside);
+        const QString text = setAsideJournalText(told[0]);
+        EXPECT_TRUE(text.contains(osmira) && text.contains(aside)) << text.toStdString();
+        EXPECT_EQ(valueIn(osmira, QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")), QVariant(600));
+        // Said once: the next opening finds nothing to tell.
+        Database::open(osmira);
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        QFile::remove(aside);
+    }
+    // A second one set aside beside the first takes a name of its own.
+    test::writeFile(aside, "kept");
+    test::writeFile(journal, journalBytes);
+    Database::open(osmira);
+    EXPECT_EQ(test::readFile(aside), QByteArray("kept"));
+    EXPECT_EQ(test::readFile(aside + QStringLiteral("-2")), journalBytes);
+    EXPECT_EQ(takeSetAsideJournals().size(), 1u);
+}
+
+// A newer copy of a case put over a folder that still held an older killed write's journal: played
+// back, the old pages would replace newer rows and the file would still pass its check. A journal
+// two saves behind the file is no longer its own: it is set aside and every newer row stays.
+TEST(Journals, AStaleJournalOfTheSameCaseIsSetAside) {
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString killed = dir.filePath(QStringLiteral("killed"));
+    const QString newer = dir.filePath(QStringLiteral("newer"));
+    makeCase(original, 60);
+    ASSERT_TRUE(killedLeaving(original, killed, holdsPage1));
+    ASSERT_TRUE(test::copyFolder(original, newer));
+    const QString osmira = newer + QStringLiteral("/Osmira.MDB");
+    {
+        DatabasePtr db = Database::open(osmira);
+        db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'second'"));
+        db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'third'"));
+    }
+    const QByteArray before = test::readFile(osmira);
+    ASSERT_TRUE(QFile::copy(killed + QStringLiteral("/Osmira.MDB-journal"), osmira + QStringLiteral("-journal")));
+    takeSetAsideJournals();
+    EXPECT_EQ(valueIn(osmira, QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'third'")), QVariant(60));
+    EXPECT_EQ(test::readFile(osmira), before);
+    EXPECT_EQ(takeSetAsideJournals().size(), 1u);
+}
+
+// A case whose schema spans pages, and a journal crafted to play its page 1 back unchanged (so it is
+// the file's own) and garbage into another page: into a page of the schema, so that the first read
+// after the play-back fails, or into a page of a table, so that only the check finds it.
+struct CraftedCase {
+    QString file;
+    QByteArray fileBytes;
+    QByteArray journal;
+};
+CraftedCase craftedCase(const QString& folder, bool intoTheSchema) {
+    QDir().mkpath(folder);
+    CraftedCase c;
+    c.file = folder + QStringLiteral("/Osmira.MDB");
+    quint32 tablePage = 0;
+    {
+        DatabasePtr db = Database::create(c.file);
+        Transaction t(*db);
+        for (int i = 0; i < 120; ++i)
+            db->createTable(QStringLiteral("T_TABLE_WITH_A_LONG_NAME_%1").arg(i),
+                            {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                             FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+        for (int i = 1; i <= 50; ++i)
+            db->execute(QStringLiteral("INSERT INTO T_TABLE_WITH_A_LONG_NAME_7 (F_CODE, F_NAME) VALUES (?, ?)"),
+                        {i, QStringLiteral("row %1 ").arg(i).repeated(10)});
+        t.commit();
+        tablePage = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'T_TABLE_WITH_A_LONG_NAME_7'"))
+                        .toUInt();
+    }
+    c.fileBytes = test::readFile(c.file);
+    const QByteArray page1 = c.fileBytes.left(4096);
+    // Page 1 is the schema's interior page; its right-most child is a page of the schema.
+    EXPECT_EQ(quint8(page1.at(100)), 0x05);
+    const quint32 schemaPage = qFromBigEndian<quint32>(page1.constData() + 108);
+    const quint32 pages = quint32(c.fileBytes.size() / 4096);
+    c.journal = test::craftedJournal(
+        {{1, page1}, {intoTheSchema ? schemaPage : tablePage, QByteArray(4096, char(0x5a))}}, pages);
+    test::writeFile(c.file + QStringLiteral("-journal"), c.journal);
+    return c;
+}
+
+// Counts the copies the way back makes (the moment they are made) while it lives.
+struct MomentCount {
+    int copied = 0;
+    int puttingBack = 0;
+    std::function<void(JournalWayBack::Moment)> also;
+    MomentCount() {
+        JournalWayBack::setMomentHook([this](JournalWayBack::Moment m) {
+            (m == JournalWayBack::Moment::Copied ? copied : puttingBack) += 1;
+            if (also)
+                also(m);
+        });
+    }
+    ~MomentCount() { JournalWayBack::setMomentHook({}); }
+};
+
+// A play-back that fails is undone, the file and its journal byte for byte as they were, whether
+// the first read fails or only the check: the opening says so, naming the file, and the same
+// journal beside the same file is then refused at once rather than played again. A repair keeps
+// a play-back whose file reads but fails its check (the repair is for that), never one that
+// cannot be read at all.
+TEST(Journals, APlayBackThatFailsIsPutBackByteForByte) {
+    QTemporaryDir dir;
+    for (const bool intoTheSchema : {true, false}) {
+        SCOPED_TRACE(intoTheSchema ? "the first read fails" : "the check fails");
+        const CraftedCase c = craftedCase(dir.filePath(intoTheSchema ? QStringLiteral("schema") : QStringLiteral("table")),
+                                          intoTheSchema);
+        MomentCount moments;
+        for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                Database::open(other + QStringLiteral("/Osmira.MDB"));
-                ADD_FAILURE() << "the opening played the journal back";
+                Database::open(c.file);
+                ADD_FAILURE() << "the file opened";
             } catch (const VbError& e) {
                 EXPECT_EQ(e.number(), dberr::JournalRefused);
-                EXPECT_TRUE(e.description().contains(other + QStringLiteral("/Osmira.MDB"))) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QStringLiteral("元のまま残してあります"))) << e.number() << e.description().toStdString();
             }
-        } else {
-            settleJournals(other);
+            EXPECT_EQ(test::readFile(c.file), c.fileBytes);
+            EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
         }
-        EXPECT_EQ(test::readFile(other + QStringLiteral("/Osmira.MDB")), otherBefore);
-        EXPECT_EQ(test::readFile(other + QStringLiteral("/Osmira.MDB-journal")), journalBytes);
-    }
+        EXPECT_EQ(moments.copied, 1) << "the refused journal was played again";
+        EXPECT_EQ(moments.puttingBack, 1);
 
-    // The case's own journal brings it back to its last save.
-    DatabasePtr db = Database::open(mine + QStringLiteral("/Osmira.MDB"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'new'")), QVariant(0));
-    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
-    EXPECT_FALSE(QFile::exists(journal));
+        if (intoTheSchema) {
+            EXPECT_THROW(Database::openForRepair(c.file), VbError);
+            EXPECT_EQ(test::readFile(c.file), c.fileBytes);
+            EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
+        } else {
+            DatabasePtr db = Database::openForRepair(c.file);
+            EXPECT_NE(db->scalar(QStringLiteral("PRAGMA quick_check(1)")), QVariant(QStringLiteral("ok")));
+            db->close();
+            EXPECT_FALSE(QFile::exists(c.file + QStringLiteral("-journal")));
+        }
+    }
+}
+
+// A put-back that cannot be made (the disk full as it writes) keeps the copies of the file and its
+// journal, says where they are, and never says the file was left as it was.
+TEST(Journals, APutBackThatFailsKeepsTheCopiesAndSaysWhere) {
+    QTemporaryDir dir;
+    const CraftedCase c = craftedCase(dir.filePath(QStringLiteral("case")), true);
+    test::FullDisk disk;
+    MomentCount moments;
+    moments.also = [&](JournalWayBack::Moment m) {
+        if (m == JournalWayBack::Moment::PuttingBack)
+            disk.full();
+    };
+    try {
+        Database::open(c.file);
+        ADD_FAILURE() << "the file opened";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), dberr::JournalRefused);
+        const QString text = e.description();
+        EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
+        const QRegularExpression copies(QStringLiteral("'([^']*/database)'.*'([^']*/journal)'"));
+        const QRegularExpressionMatch m = copies.match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        EXPECT_EQ(test::readFile(m.captured(1)), c.fileBytes);
+        EXPECT_EQ(test::readFile(m.captured(2)), c.journal);
+        QDir(QFileInfo(m.captured(1)).path()).removeRecursively();
+    }
+}
+
+// Where the temporary folder cannot take the copies, the journal is not played back without its
+// way back: the opening says so, naming the file, and nothing is changed.
+TEST(Journals, NoPlayBackWithoutItsWayBack) {
+    QTemporaryDir dir;
+    const CraftedCase c = craftedCase(dir.filePath(QStringLiteral("case")), false);
+    const QString notAFolder = dir.filePath(QStringLiteral("temp-is-a-file"));
+    test::writeFile(notAFolder, "x");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    try {
+        Database::open(c.file);
+        ADD_FAILURE() << "the file opened";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), dberr::DiskFull);
+        EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+    }
+    qputenv("TMPDIR", tmp);
+    EXPECT_EQ(test::readFile(c.file), c.fileBytes);
+    EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
+}
+
+// Whether another process could take the file for writing now: asked by a child process of its own
+// descriptor (a descriptor of this process, once closed, would drop this process's locks).
+bool anotherProcessCouldWrite(const QString& file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000002;  // the bytes SQLite's readers hold
+        lock.l_len = 510;
+        const bool free = fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+        _exit(free ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The way back holds the file from the copies to the put-back: no other program writes it or plays
+// its journal meanwhile.
+TEST(Journals, TheFileIsHeldFromTheCopiesToThePutBack) {
+    QTemporaryDir dir;
+    const CraftedCase c = craftedCase(dir.filePath(QStringLiteral("case")), true);
+    ASSERT_TRUE(anotherProcessCouldWrite(c.file));
+    MomentCount moments;
+    std::vector<bool> couldWrite;
+    moments.also = [&](JournalWayBack::Moment) { couldWrite.push_back(anotherProcessCouldWrite(c.file)); };
+    EXPECT_THROW(Database::open(c.file), VbError);
+    EXPECT_EQ(couldWrite, std::vector<bool>({false, false}));
+    EXPECT_TRUE(anotherProcessCouldWrite(c.file));
+}
+
+// Another file's journal in a place that cannot be written cannot be set aside: the file is not
+// opened (the journal is never played into it) and the message names the file.
+TEST(Journals, AnotherFilesJournalThatCannotBeSetAsideKeepsTheFileClosed) {
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString mine = dir.filePath(QStringLiteral("mine"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    makeCase(original, 60);
+    makeCase(other, 600);
+    ASSERT_TRUE(killedLeaving(original, mine, holdsPage1));
+    const QString osmira = other + QStringLiteral("/Osmira.MDB");
+    ASSERT_TRUE(QFile::copy(mine + QStringLiteral("/Osmira.MDB-journal"), osmira + QStringLiteral("-journal")));
+    const QByteArray before = test::readFile(osmira);
+    const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
+    test::ReadOnlyPlace place(other);
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    try {
+        Database::open(osmira);
+        ADD_FAILURE() << "the file opened";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), dberr::ReadOnly);
+        EXPECT_TRUE(e.description().contains(osmira)) << e.description().toStdString();
+    }
+    place.release();
+    EXPECT_EQ(test::readFile(osmira), before);
+    EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), journal);
 }
 
 // A case on a CD or a write-protected stick, with a journal a kill left: it cannot be played back

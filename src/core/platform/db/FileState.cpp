@@ -1,0 +1,17 @@
+#include "core/platform/db/FileState.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace pel {
+
+std::optional<FileState> fileStateOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileState{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1'000'000'000 + qint64(st.st_mtim.tv_nsec)};
+}
+
+}  // namespace pel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace pel {
+
+// A file as it stands now: which file it is (device and inode: another stick at the same mount
+// point may hold a file of the same inode number) and its size and last modification, to the
+// nanosecond. Two states are equal while nothing has written, replaced or moved the file.
+struct FileState {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+// The state of the file the path names (links followed); none when there is no such file.
+std::optional<FileState> fileStateOf(const QString& path);
+
+}  // namespace pel
