@@ -536,6 +536,10 @@ QStringList CompactFolder(const QString& folder) {
             reasons << (why.isEmpty() ? name : name + QStringLiteral("：") + why);
         }
     }
+    // Journals of other files set aside as the files were opened are said first.
+    const QStringList notices = TakeDatabaseNotices();
+    if (!notices.isEmpty())
+        warn(notices.join(crlf + crlf));
     if (failed.isEmpty())
         MsgBox(QStringLiteral("修復と最適を実行しました。"), vbInformation);
     else

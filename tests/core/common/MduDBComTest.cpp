@@ -3,12 +3,15 @@
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/vb/VbValue.h"
+#include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <functional>
 
 using namespace pel;
@@ -189,6 +192,34 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseAcceptsOwnFilesInAnyLetterCase) {
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
     CloseDatabase(db);
     EXPECT_FALSE(db);
+}
+
+// A screen or a print may be the first to open a case file beside which another file's journal
+// stands: the journal is set aside, the file opens as it is, and the user is told once, naming
+// the file, whether or not the caller asked for messages.
+TEST_F(MduDBComTest, OpenCheckedDatabaseTellsOnceOfAnotherFilesJournalSetAside) {
+    const QString path = file(QStringLiteral("Osmira.MDB"));
+    test::makeOwnedDatabase(path, QStringLiteral("Pelvaro_09"))->close();
+    const QByteArray before = test::readFile(path);
+    QByteArray page1 = before.left(4096);
+    qToBigEndian(qFromBigEndian<quint32>(page1.constData() + 24) + 7, page1.data() + 24);
+    test::writeFile(path + QStringLiteral("-journal"), test::craftedJournal({{1, page1}}, quint32(before.size() / 4096)));
+    for (const bool showMessages : {false, true}) {
+        SCOPED_TRACE(showMessages ? "with messages" : "without messages");
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        DatabasePtr db;
+        EXPECT_TRUE(OpenCheckedDatabase(db, path, false, false, showMessages));
+        CloseDatabase(db);
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_TRUE(app.prompter().boxes()[0].text.contains(path)) << app.prompter().boxes()[0].text.toStdString();
+        EXPECT_EQ(test::readFile(path), before);
+        // Told once: the next opening says nothing.
+        EXPECT_TRUE(OpenCheckedDatabase(db, path, false, false, true));
+        CloseDatabase(db);
+        EXPECT_EQ(app.prompter().boxes().size(), 1);
+        QFile::rename(path + QStringLiteral("-journal.set-aside"), path + QStringLiteral("-journal"));
+    }
 }
 
 TEST_F(MduDBComTest, AnOfferedConnectionIsReusedOnlyWhileItSeesWhatANewOneWould) {

@@ -1,9 +1,7 @@
 #include "core/platform/db/Journals.h"
 
 #include "core/platform/db/Database.h"
-#include "core/platform/db/DbError.h"
 #include "core/platform/db/FileLayer.h"
-#include "core/platform/db/JournalImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +9,6 @@
 #include <QtEndian>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <list>
