@@ -74,15 +74,55 @@ TEST(ZanchiSheetLayout, FieldsTakeWhatTheirColumnsHold) {
     }
 }
 
-// The figures form 10-1 prints of a parcel show as its filler writes them: the compensation per m²
-// with up to two decimals and no trailing zeros, the area with two, the compensation in whole yen.
+// The figures form 10-1 prints of a parcel, which the sheet shows the same way: the price and
+// the compensation per m² with up to two decimals and no trailing zeros or point, the area with
+// two, the price of the parcel and the compensation in whole yen; halves of the last place shown
+// round away from zero.
 TEST(ZanchiSheetLayout, TheFiguresOfForm101ShowAsItsFillerWritesThem) {
-    for (const char* column : {"F_HOSHOGAKU_TANKA", "F_ZANCHI_MENSEKI", "F_HOSHOGAKU"}) {
-        const QString shown = ZanchiSheet::FieldFormat(QString::fromLatin1(column)).pattern;
-        const QString printed = uchiwake::ichiranCell(QString::fromLatin1(column)).pattern;
-        for (const double value : {1800.0, -2800.0, 1234.5, 1234.567, 0.25, 0.0, 104000.004, -0.005}) {
-            SCOPED_TRACE(value);
-            EXPECT_EQ(ZanchiSheet::NumberText(value, shown), uchiwake::ichiranFigure(value, printed)) << column;
+    const QStringList perSquareMetre{QStringLiteral("F_ZANCHI_BAIKYAKU_KAKAKU"), QStringLiteral("F_HOSHOGAKU_TANKA")};
+    const QStringList area{QStringLiteral("F_ZANCHI_MENSEKI")};
+    const QStringList yen{QStringLiteral("F_KAKUCHI_KAKAKU"), QStringLiteral("F_HOSHOGAKU")};
+    const struct {
+        const QStringList& columns;
+        double value;
+        const char* text;
+    } cases[] = {
+        {perSquareMetre, 1800, "1,800"},
+        {perSquareMetre, 1234.5, "1,234.5"},
+        {perSquareMetre, 1234.567, "1,234.57"},
+        {perSquareMetre, 0.25, "0.25"},
+        {perSquareMetre, 0.125, "0.13"},
+        {perSquareMetre, 2.675, "2.68"},
+        {perSquareMetre, 0.999, "1"},
+        {perSquareMetre, 104000.004, "104,000"},
+        {perSquareMetre, 0, "0"},
+        {perSquareMetre, -2800, "-2,800"},
+        {perSquareMetre, -1234.5, "-1,234.5"},
+        {perSquareMetre, -0.005, "-0.01"},
+        {perSquareMetre, 1234567890.12, "1,234,567,890.12"},
+        {perSquareMetre, 9999999999, "9,999,999,999"},
+        {area, 150, "150.00"},
+        {area, 1234.5, "1,234.50"},
+        {area, 12.345, "12.35"},
+        {area, 0.004, "0.00"},
+        {area, 0, "0.00"},
+        {area, -50, "-50.00"},
+        {area, 999999999.99, "999,999,999.99"},
+        {yen, 117200, "117,200"},
+        {yen, 2.5, "3"},
+        {yen, 999.5, "1,000"},
+        {yen, 0.4, "0"},
+        {yen, 0, "0"},
+        {yen, -2800000, "-2,800,000"},
+        {yen, -2.5, "-3"},
+        {yen, 9999999999, "9,999,999,999"},
+    };
+    for (const auto& c : cases) {
+        for (const QString& column : c.columns) {
+            SCOPED_TRACE(column.toStdString() + " " + std::to_string(c.value));
+            const QString text = QString::fromLatin1(c.text);
+            EXPECT_EQ(uchiwake::ichiranFigure(c.value, uchiwake::ichiranCell(column).pattern), text) << "printed";
+            EXPECT_EQ(ZanchiSheet::NumberText(c.value, ZanchiSheet::FieldFormat(column).pattern), text) << "shown";
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "gui/platform/QtPrompter.h"
 
 #include "gui/platform/QtTranslation.h"
+#include "support/NextModal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,30 +36,18 @@ struct SeenBox {
 // Shows the box through the prompter and, once it is up, records it and hands it to `act`,
 // which must close it. A box that never shows fails the test instead of blocking it.
 MsgResult showAndAct(const MessageBoxRequest& request, SeenBox& seen, std::function<void(QMessageBox*)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&seen, act, tries, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (++*tries < 100)
-                QTimer::singleShot(10, *poll);
-            return;
-        }
+    return test::actOnShownBox(request, [&seen, act](QMessageBox& box) {
         seen.shown = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.textFormat = box->textFormat();
-        seen.icon = box->icon();
-        for (QAbstractButton* b : box->buttons())
-            seen.buttons << box->standardButton(b);
-        if (QPushButton* d = box->defaultButton())
-            seen.defaultButton = box->standardButton(d);
-        act(box);
-        *poll = nullptr;  // breaks the cycle between the lambda and its holder
-    };
-    QTimer::singleShot(0, *poll);
-    QtPrompter prompter;
-    return prompter.messageBox(request);
+        seen.title = box.windowTitle();
+        seen.text = box.text();
+        seen.textFormat = box.textFormat();
+        seen.icon = box.icon();
+        for (QAbstractButton* b : box.buttons())
+            seen.buttons << box.standardButton(b);
+        if (QPushButton* d = box.defaultButton())
+            seen.defaultButton = box.standardButton(d);
+        act(&box);
+    });
 }
 
 QMessageBox::StandardButton standardButtonOf(MsgResult answer) {
@@ -201,24 +190,14 @@ TEST(QtPrompter, TheSaveDialogShowsItsPlacesWhole) {
     });
     int placesWidth = -1, placesWanted = 0;
     QString proposed;
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&, tries, poll] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++*tries < 100)
-                QTimer::singleShot(10, *poll);
-            return;
-        }
-        if (auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"))) {
+    test::actOnNextModal<QFileDialog>([&](QFileDialog& dialog) {
+        if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"))) {
             placesWidth = places->viewport()->width();
             placesWanted = places->sizeHintForColumn(0);
         }
-        proposed = dialog->selectedFiles().value(0);
-        dialog->reject();
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, *poll);
+        proposed = dialog.selectedFiles().value(0);
+        dialog.reject();
+    });
     FileDialogRequest request;
     request.initialFolder = QDir::tempPath();
     request.fileName = QStringLiteral("様式第８号－１_20261215_173223.pdf");

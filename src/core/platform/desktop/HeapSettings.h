@@ -14,7 +14,8 @@ namespace pel {
 // (plus 4 MB of headroom as it grows) is kept for the next screen; that is what a program of
 // this size holds anyway at its busiest, and it is given back beyond that.
 //
-// Does nothing where the C library offers no such settings.
-void settleHeapForScreens();
+// Answers whether the library took every setting: false where it offers no such settings (and
+// then does nothing), or where a replaced allocator (a sanitizer's) refuses them.
+bool settleHeapForScreens();
 
 }  // namespace pel

@@ -191,6 +191,7 @@ Workbook& Workbook::operator=(const Workbook& other) {
     for (const auto& s : other.m_sheets)
         m_sheets.push_back(std::make_unique<Sheet>(*s));
     m_sheetIds = other.m_sheetIds;
+    m_sheetPositions = other.m_sheetPositions;
     m_nextSheetId = other.m_nextSheetId;
     m_styles = other.m_styles;
     m_styleIndex = other.m_styleIndex;
@@ -226,10 +227,12 @@ int Workbook::sheetIndex(const QString& name) const {
 }
 
 int Workbook::sheetIndexOfId(int sheetId) const {
-    for (size_t i = 0; i < m_sheets.size(); ++i)
-        if (m_sheets[i]->m_id == sheetId)
-            return int(i);
-    return -1;
+    return m_sheetPositions.value(sheetId, -1);
+}
+
+void Workbook::renumberSheets(int first, int last) {
+    for (int i = first; i <= last; ++i)
+        m_sheetPositions.insert(m_sheets[size_t(i)]->m_id, i);
 }
 
 Sheet* Workbook::sheetById(int sheetId) {
@@ -257,9 +260,9 @@ Sheet& Workbook::addSheet(const QString& name, int index) {
     m_sheetIds.insert(sheetNameKey(name), sheet->m_id);
     Sheet& added = *sheet;
     if (index < 0 || index >= sheetCount())
-        m_sheets.push_back(std::move(sheet));
-    else
-        m_sheets.insert(m_sheets.begin() + index, std::move(sheet));
+        index = sheetCount();
+    m_sheets.insert(m_sheets.begin() + index, std::move(sheet));
+    renumberSheets(index, sheetCount() - 1);
     return added;
 }
 
@@ -278,12 +281,15 @@ void Workbook::moveSheet(int from, int to) {
     m_sheets.erase(m_sheets.begin() + from);
     to = std::clamp(to, 0, sheetCount());
     m_sheets.insert(m_sheets.begin() + to, std::move(moved));
+    renumberSheets(std::min(from, to), std::max(from, to));
 }
 
 void Workbook::removeSheet(int index) {
     const int id = sheet(index).m_id;
     m_sheetIds.remove(sheetNameKey(sheet(index).m_name));
+    m_sheetPositions.remove(id);
     m_sheets.erase(m_sheets.begin() + index);
+    renumberSheets(index, sheetCount() - 1);
     m_names.removeIf([id](const DefinedName& n) { return n.scopeSheetId == id || n.area.sheetId == id; });
     rebuildNameIndex();
 }

@@ -230,6 +230,9 @@ public:
     // there is none. Found through an index of the names, so a workbook of many pages does not
     // compare every name.
     int sheetIndex(const QString& name) const;
+    // The position of the sheet with that id; -1 when there is none (a removed sheet's id among
+    // them). Found through an index of the ids: every name and range a page fills is looked up
+    // by its sheet's id, so a workbook of many pages must not scan its sheets for each.
     int sheetIndexOfId(int sheetId) const;
     Sheet* sheetById(int sheetId);
     const Sheet* sheetById(int sheetId) const;
@@ -278,6 +281,8 @@ public:
 private:
     static QString nameKey(int scopeSheetId, const QString& name);
     void rebuildNameIndex();
+    // Records the positions of the sheets from `first` to `last` in m_sheetPositions.
+    void renumberSheets(int first, int last);
     // A sheet name's key in m_sheetIds: its characters folded as QString::compare folds them when
     // it ignores case, so two names have one key exactly when they compare equal so.
     static QByteArray sheetNameKey(const QString& name);
@@ -286,6 +291,10 @@ private:
     // only addSheet, renameSheet and removeSheet change them (copySheet and the loader go through
     // addSheet), which keep it, as the copy and assignment do.
     QHash<QByteArray, int> m_sheetIds;
+    // The position in m_sheets of each sheet, by id. addSheet, moveSheet and removeSheet are all
+    // that change m_sheets (copySheet and the loader go through addSheet); each renumbers the
+    // positions it shifted through renumberSheets, and the copy and assignment take it along.
+    QHash<int, int> m_sheetPositions;
     int m_nextSheetId = 0;
     QList<CellStyle> m_styles;
     QHash<CellStyle, int> m_styleIndex;

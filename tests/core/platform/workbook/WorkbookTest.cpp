@@ -209,6 +209,87 @@ TEST(Workbook, CopyNamesStayFirstFreeThroughThousandsOfCopiesRenamesAndRemovals)
     EXPECT_EQ(copy.sheetIndex(QStringLiteral("9-1 (1002)")), copy.sheetCount() - 1);
 }
 
+// Every change of the sheet list keeps finding a sheet by its id right: each sheet is found at its
+// position after every step, and the id of a removed sheet finds nothing.
+TEST(Workbook, SheetsAreFoundByIdThroughAddsCopiesMovesAndRemovals) {
+    enum class Op { Add, Copy, CopyFromOther, Move, Remove };
+    struct Step {
+        const char* what;
+        Op op;
+        int a;  // the position added at (-1 = the end), the sheet copied, moved or removed
+        int b;  // the position copied or moved to (-1 = the end)
+    };
+    const Step steps[] = {
+        {"add at the end", Op::Add, -1, 0},
+        {"add at the front", Op::Add, 0, 0},
+        {"add in the middle", Op::Add, 1, 0},
+        {"add past the end", Op::Add, 99, 0},
+        {"copy the first to the end", Op::Copy, 0, -1},
+        {"copy the last to the front", Op::Copy, 4, 0},
+        {"copy into the middle", Op::Copy, 2, 3},
+        {"copy from another workbook", Op::CopyFromOther, 0, 1},
+        {"move the first to the end", Op::Move, 0, 7},
+        {"move the last to the front", Op::Move, 7, 0},
+        {"move forwards", Op::Move, 1, 5},
+        {"move backwards", Op::Move, 6, 2},
+        {"move onto itself", Op::Move, 3, 3},
+        {"move past the end", Op::Move, 2, 99},
+        {"remove the first", Op::Remove, 0, 0},
+        {"remove in the middle", Op::Remove, 3, 0},
+        {"remove the last", Op::Remove, 5, 0},
+        {"add after removals", Op::Add, 2, 0},
+    };
+
+    Workbook other;
+    Workbook book;
+    QSet<int> issued{book.sheet(0).id()};
+    const auto expectEveryIdFound = [&](const Workbook& b, const char* what) {
+        QSet<int> present;
+        for (int i = 0; i < b.sheetCount(); ++i) {
+            const int id = b.sheet(i).id();
+            present.insert(id);
+            EXPECT_EQ(b.sheetIndexOfId(id), i) << what << ": sheet " << b.sheet(i).name().toStdString();
+            EXPECT_EQ(b.sheetById(id), &b.sheet(i)) << what;
+        }
+        for (const int id : issued) {
+            if (!present.contains(id)) {
+                EXPECT_EQ(b.sheetIndexOfId(id), -1) << what << ": removed id " << id;
+                EXPECT_EQ(b.sheetById(id), nullptr) << what << ": removed id " << id;
+            }
+        }
+        EXPECT_EQ(b.sheetIndexOfId(-1), -1) << what;
+        EXPECT_EQ(b.sheetIndexOfId(1000), -1) << what;
+    };
+
+    int added = 0;
+    for (const Step& step : steps) {
+        const int countBefore = book.sheetCount();
+        switch (step.op) {
+        case Op::Add: issued.insert(book.addSheet(QStringLiteral("S%1").arg(++added), step.a).id()); break;
+        case Op::Copy: issued.insert(book.copySheet(book, step.a, step.b).id()); break;
+        case Op::CopyFromOther: issued.insert(book.copySheet(other, step.a, step.b).id()); break;
+        case Op::Move: book.moveSheet(step.a, step.b); break;
+        case Op::Remove: book.removeSheet(step.a); break;
+        }
+        const int change = step.op == Op::Move ? 0 : step.op == Op::Remove ? -1 : 1;
+        ASSERT_EQ(book.sheetCount(), countBefore + change) << step.what;
+        expectEveryIdFound(book, step.what);
+    }
+
+    // A copy of the workbook finds its sheets by id, and goes on apart from the original.
+    Workbook copy = book;
+    expectEveryIdFound(copy, "the copy");
+    const int firstId = copy.sheet(0).id();
+    copy.removeSheet(0);
+    copy.moveSheet(0, copy.sheetCount() - 1);
+    expectEveryIdFound(copy, "the copy changed");
+    EXPECT_EQ(copy.sheetIndexOfId(firstId), -1);
+    EXPECT_EQ(book.sheetIndexOfId(firstId), 0);
+    expectEveryIdFound(book, "the original after its copy changed");
+    book = copy;
+    expectEveryIdFound(book, "assigned");
+}
+
 TEST(Workbook, SheetNamesMatchExactlyWhenTheyCompareEqualIgnoringCase) {
     // Letters beyond ASCII, a letter with two lower forms, letters outside the basic plane and
     // full-width letters: a name is found in another spelling exactly when QString::compare
