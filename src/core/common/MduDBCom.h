@@ -14,9 +14,9 @@ namespace pel {
 // soon as it opens, so after a refusal (a foreign file, an empty T_VER) or a later failure it is
 // still open and the caller decides. A file held exclusively elsewhere when asking for exclusive
 // use gives False silently and leaves the handle as it was; a file noted as damaged
-// (NotedDatabaseProblem) is not opened, and says so when bShowMsg; any other failure (a missing,
-// damaged or unrecognised file among them) shows the unexpected-error box with the open's
-// message. bUnused has no effect.
+// (NotedDatabaseProblem) is not opened, and says so when bShowMsg; any other failure shows
+// ShowUnknownError's box with the open's message: a missing, damaged or unrecognised file, or
+// one another program holds, plainly with the file and what to do. bUnused has no effect.
 bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool bUnused, bool bShowMsg);
 
 // Close and forget the handle; never report anything.

@@ -1,5 +1,8 @@
 #include "gui/platform/QtPrompter.h"
 
+#include "core/common/KnownErrors.h"
+#include "core/common/MduMain.h"
+#include "core/platform/db/DbError.h"
 #include "gui/platform/QtTranslation.h"
 
 #include <QAbstractButton>
@@ -11,8 +14,10 @@
 #include <QScopeGuard>
 #include <QTranslator>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,18 +37,28 @@ struct SeenBox {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-// Shows the box through the prompter and, once it is up, records it and hands it to `act`,
-// which must close it. A box that never shows fails the test instead of blocking it.
-MsgResult showAndAct(const MessageBoxRequest& request, SeenBox& seen, std::function<void(QMessageBox*)> act) {
+// Once a modal window of the type is up, hands it to `act`, which must close it. A window that
+// never shows leaves `act` uncalled instead of blocking the test.
+template <class Window>
+void whenModalShows(std::function<void(Window*)> act) {
     auto tries = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&seen, act, tries, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
+    *poll = [act, tries, poll] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!window) {
             if (++*tries < 100)
                 QTimer::singleShot(10, *poll);
             return;
         }
+        act(window);
+        *poll = nullptr;  // breaks the cycle between the lambda and its holder
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Records the box once it is up and hands it to `act`, which must close it.
+void whenBoxShows(SeenBox& seen, std::function<void(QMessageBox*)> act) {
+    whenModalShows<QMessageBox>([&seen, act](QMessageBox* box) {
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -54,9 +69,12 @@ MsgResult showAndAct(const MessageBoxRequest& request, SeenBox& seen, std::funct
         if (QPushButton* d = box->defaultButton())
             seen.defaultButton = box->standardButton(d);
         act(box);
-        *poll = nullptr;  // breaks the cycle between the lambda and its holder
-    };
-    QTimer::singleShot(0, *poll);
+    });
+}
+
+// Shows the box through the prompter, recorded and closed as whenBoxShows does.
+MsgResult showAndAct(const MessageBoxRequest& request, SeenBox& seen, std::function<void(QMessageBox*)> act) {
+    whenBoxShows(seen, std::move(act));
     QtPrompter prompter;
     return prompter.messageBox(request);
 }
@@ -201,24 +219,14 @@ TEST(QtPrompter, TheSaveDialogShowsItsPlacesWhole) {
     });
     int placesWidth = -1, placesWanted = 0;
     QString proposed;
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&, tries, poll] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++*tries < 100)
-                QTimer::singleShot(10, *poll);
-            return;
-        }
+    whenModalShows<QFileDialog>([&](QFileDialog* dialog) {
         if (auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"))) {
             placesWidth = places->viewport()->width();
             placesWanted = places->sizeHintForColumn(0);
         }
         proposed = dialog->selectedFiles().value(0);
         dialog->reject();
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, *poll);
+    });
     FileDialogRequest request;
     request.initialFolder = QDir::tempPath();
     request.fileName = QStringLiteral("様式第８号－１_20261215_173223.pdf");
@@ -228,4 +236,38 @@ TEST(QtPrompter, TheSaveDialogShowsItsPlacesWhole) {
     EXPECT_GT(placesWanted, 0);
     EXPECT_GE(placesWidth, placesWanted);
     EXPECT_EQ(QFileInfo(proposed).fileName(), request.fileName);
+}
+
+// The plain box of a known cause as the user sees it: every line of it (the file's long path, the
+// line saying what to do) is shown whole, wrapped if need be but never cut, in a box that fits the
+// screen.
+TEST(QtPrompter, APlainBoxOfAKnownCauseShowsItsWholeText) {
+    const QString path = QStringLiteral("/media/usb0/鑑定業務/令和6年度/道路改良工事（中央区築地一丁目）/Osmira.MDB");
+    const QString expected = knownCauseText(dbError(dberr::ReadOnly, path)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    SeenBox seen;
+    QString label;
+    QRect room, needed;
+    int boxWidth = 0, screenWidth = 0;
+    whenBoxShows(seen, [&](QMessageBox* box) {
+        if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            label = text->text();
+            room = text->contentsRect();
+            const int flags = int(text->alignment()) | (text->wordWrap() ? int(Qt::TextWordWrap) : 0);
+            needed = text->fontMetrics().boundingRect(room, flags, label);
+        }
+        boxWidth = box->frameGeometry().width();
+        screenWidth = box->screen()->availableGeometry().width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompter prompter;
+    const PrompterScope scope(&prompter);
+    ShowUnknownError(dbError(dberr::ReadOnly, path), kContactText);
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_NE(seen.title, QStringLiteral("原因不明ｴﾗｰ"));
+    EXPECT_EQ(label, expected);
+    EXPECT_LE(needed.width(), room.width()) << label.toStdString();
+    EXPECT_LE(needed.height(), room.height()) << label.toStdString();
+    EXPECT_LE(boxWidth, screenWidth);
 }

@@ -9,6 +9,7 @@
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/KnownCauseBox.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
 #include "support/ReadOnlyPlace.h"
@@ -304,7 +305,7 @@ TEST_F(FrmTitleTest, ACaseDatabaseThatFailsToOpenClosesTheScreenSayingWhyAndWrit
              f.close();
              writeFile(f.file(QStringLiteral("Osmira.MDB")), QByteArray(4096, 'x'));
          },
-         "' を認識できません。"},
+         "' を認識できません。\r\n「修復と最適化」で修復できる場合があります。"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -421,6 +422,34 @@ TEST_F(FrmTitleTest, AReadOnlyCasePrintsFormOneAndAChangeThatCannotBeSavedIsSaid
     // Closing after the refused change says it again; the file stays as it was.
     child<QLineEdit>("ImTxt_2")->setText(QString());
     closeScreen();
+    place.release();
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("Osmira.MDB"))), before);
+}
+
+// A save on a case that cannot be written is no unexpected error: one plain box names the case
+// database and says what to do, for the save tool and again for the close that saves.
+TEST_F(FrmTitleTest, ASaveOnACaseThatCannotBeWrittenSaysSoPlainlyOnce) {
+    folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    folder.close();
+    const QByteArray before = readFile(folder.file(QStringLiteral("Osmira.MDB")));
+    ReadOnlyPlace place(folder.path());
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    const QString copyElsewhere =
+        QStringLiteral("フォルダを書き込みできる場所にコピーしてから、もう一度操作してください。");
+
+    ASSERT_TRUE(open(folder.path()));
+    child<QLineEdit>("ImTxt_2")->setText(QStringLiteral("中央区築地一丁目"));
+    for (const char* act : {"ID_FILE_SAVE", "ID_FILE_HOME"}) {
+        SCOPED_TRACE(act);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        click(act);
+        deleteUnloaded();
+        ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], folder.file(QStringLiteral("Osmira.MDB")), copyElsewhere));
+    }
+    EXPECT_TRUE(m_form.isNull()) << "the close goes on after saying why it could not save";
     place.release();
     EXPECT_EQ(readFile(folder.file(QStringLiteral("Osmira.MDB"))), before);
 }
