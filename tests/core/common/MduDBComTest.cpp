@@ -395,6 +395,50 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
     EXPECT_FALSE(db);
 }
 
+// The open for a caller that needs the file further on: a file that does not open is kept for the
+// caller to raise, not said; the check of a file that opens still says its refusal.
+TEST_F(MduDBComTest, OpenCheckedDatabaseCanKeepTheFailureForTheCallerToRaise) {
+    const QString own = file(QStringLiteral("own.MDB"));
+    test::makeOwnedDatabase(own)->close();
+    const QString foreign = file(QStringLiteral("foreign.MDB"));
+    test::makeOwnedDatabase(foreign, QStringLiteral("OtherApp"))->close();
+    const QString missing = file(QStringLiteral("missing.MDB"));
+    struct Case {
+        const char* what;
+        QString path;
+        bool opens;
+        long kept;  // the number of the failure kept, 0 for none
+        int boxes;
+    };
+    const Case cases[] = {
+        {"our own file", own, true, 0, 0},
+        {"a missing file", missing, false, dberr::FileNotFound, 0},
+        {"another program's file", foreign, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.prompter().clear();
+        for (int i = 0; i < c.boxes; ++i)
+            app.prompter().answer(vbOK);
+        DatabasePtr db;
+        std::exception_ptr failure = std::make_exception_ptr(VbError(dberr::Generic, QStringLiteral("earlier")));
+        EXPECT_EQ(OpenCheckedDatabase(db, c.path, failure), c.opens);
+        EXPECT_EQ(app.prompter().boxes().size(), c.boxes);
+        if (!c.kept) {
+            EXPECT_FALSE(failure);
+        } else {
+            ASSERT_TRUE(failure);
+            try {
+                std::rethrow_exception(failure);
+            } catch (const VbError& e) {
+                EXPECT_EQ(e.number(), c.kept);
+                EXPECT_TRUE(e.description().contains(c.path)) << e.description().toStdString();
+            }
+        }
+        CloseDatabase(db);
+    }
+}
+
 TEST_F(MduDBComTest, ClosingEmptyHandlesDoesNothing) {
     DatabasePtr db;
     RecordsetPtr rs;
