@@ -140,7 +140,12 @@ void ShowDatabaseNotices() {
         MsgBox(notices.join(QStringLiteral("\r\n\r\n")), vbExclamation);
 }
 
-bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool, bool bShowMsg) {
+namespace {
+
+// OpenCheckedDatabase's work; what keeps the file from opening (or from being checked) goes to
+// `failed`, called inside the handler that caught it.
+bool openChecked(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool bShowMsg,
+                 const std::function<void(const std::exception&)>& failed) {
     // A journal of another file set aside by the opening is told whatever the caller asked.
     struct Notices {
         ~Notices() { ShowDatabaseNotices(); }
@@ -157,19 +162,32 @@ bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusi
                       : Database::open(szPath, bExclusive ? Database::Access::Exclusive : Database::Access::Shared);
         return CheckOwnership(*obDB, szPath, bShowMsg);
     } catch (const VbError& e) {
-        // A file that is not a database, or a damaged one, is reported as a missing one is: the
-        // screen that needed it would otherwise just not open. A caller that asked for no message
-        // gets none: it tells the user itself, or goes on without the file.
         if (e.number() == dberr::OpenedExclusively && bExclusive)
             return false;
-        if (bShowMsg)
-            ShowUnknownError(e, kContactText);
+        failed(e);
         return false;
     } catch (const std::exception& e) {
-        if (bShowMsg)
-            ShowUnknownError(e, kContactText);
+        failed(e);
         return false;
     }
+}
+
+}  // namespace
+
+bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool, bool bShowMsg) {
+    // A file that is not a database, or a damaged one, is reported as a missing one is: the
+    // screen that needed it would otherwise just not open. A caller that asked for no message
+    // gets none: it tells the user itself, or goes on without the file.
+    return openChecked(obDB, szPath, bExclusive, bShowMsg, [bShowMsg](const std::exception& e) {
+        if (bShowMsg)
+            ShowUnknownError(e, kContactText);
+    });
+}
+
+bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, std::exception_ptr& failure) {
+    failure = nullptr;
+    return openChecked(obDB, szPath, false, true,
+                       [&failure](const std::exception&) { failure = std::current_exception(); });
 }
 
 void CloseDatabase(DatabasePtr& obDB, bool) {

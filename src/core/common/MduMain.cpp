@@ -1,6 +1,7 @@
 #include "core/common/MduMain.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/KnownErrors.h"
 #include "core/platform/vb/DecimalNumber.h"
 #include "core/platform/vb/VbFormat.h"
 #include "core/platform/vb/VbValue.h"
@@ -172,6 +173,10 @@ void ShowUnknownError(long lnNumber, const QString& szDescription, const QString
 }
 
 void ShowUnknownError(const std::exception& e, const QString& szContact) {
+    if (isKnownCause(e)) {
+        MsgBox(knownCauseText(e), vbOKOnly | vbExclamation);
+        return;
+    }
     const ErrorReport r = errorReport(e);
     ShowUnknownError(r.number, r.description, szContact);
 }

@@ -79,7 +79,14 @@ struct ErrorReport {
 };
 ErrorReport errorReport(const std::exception& e);
 
-// The box for unexpected errors (title "原因不明ｴﾗｰ"); shows nothing for error number 0.
+// The box a handler shows for what it caught.
+// For a failure of a known cause (isKnownCause: a place that cannot be written, a full disk, a
+// missing, damaged or held file …) the plain box: knownCauseText, which names the file and says
+// what to do, with the exclamation icon and the program's usual title, no error number and no
+// request to contact szContact.
+// For anything else the box for unexpected errors: title "原因不明ｴﾗｰ", the request to tell
+// szContact, the error number and its description (errorReport). The form with a number shows
+// this box whatever the number is, and nothing for error number 0.
 void ShowUnknownError(long lnNumber, const QString& szDescription, const QString& szContact);
 void ShowUnknownError(const std::exception& e, const QString& szContact);
 // The box for errors after which the action cannot go on (title "致命的ｴﾗｰ"), even for number 0.

@@ -117,21 +117,25 @@ void storeIndexes(TableRecord& obSlots, const std::vector<LinkedCase>& cases, co
 
 }  // namespace
 
-void OpenCaseFolderDatabases(const QString& szPath, DatabasePtr& obOsmira, DatabasePtr& obHikaku) {
-    const auto open = [&](DatabasePtr& obDB, const char* file) {
+void OpenCaseFolderDatabases(const QString& szPath, DatabasePtr& obOsmira, DatabasePtr& obHikaku,
+                             std::exception_ptr& osmiraFailure, std::exception_ptr& hikakuFailure) {
+    const auto open = [&](DatabasePtr& obDB, std::exception_ptr& failure, const char* file) {
         if (obDB)
             return;
         // A file of another program is never read: closed, it fails the load as a missing one.
-        if (!OpenCheckedDatabase(obDB, AddBackslash(szPath) + QLatin1String(file), false, false, true))
+        if (!OpenCheckedDatabase(obDB, AddBackslash(szPath) + QLatin1String(file), failure))
             CloseDatabase(obDB);
     };
-    open(obOsmira, "Osmira.MDB");
-    open(obHikaku, "Hikaku.MDB");
+    open(obOsmira, osmiraFailure, "Osmira.MDB");
+    open(obHikaku, hikakuFailure, "Hikaku.MDB");
 }
 
-Database& RequireDatabase(const DatabasePtr& obDB) {
-    if (!obDB)
+Database& RequireDatabase(const DatabasePtr& obDB, const std::exception_ptr& failure) {
+    if (!obDB) {
+        if (failure)
+            std::rethrow_exception(failure);
         throw VbError(vberr::ObjectNotSet, QStringLiteral("オブジェクト変数が設定されていません。"));
+    }
     return *obDB;
 }
 
@@ -272,7 +276,7 @@ CaseFolderCases::~CaseFolderCases() {
 
 void CaseFolderCases::openFolder(const QString& szPath) {
     m_path = szPath;
-    OpenCaseFolderDatabases(szPath, m_osmira, m_hikaku);
+    OpenCaseFolderDatabases(szPath, m_osmira, m_hikaku, m_osmiraFailure, m_hikakuFailure);
 }
 
 QString CaseFolderCases::KakakuJiten() const {

@@ -3,6 +3,7 @@
 #include "core/platform/db/Database.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,11 +46,14 @@ struct AreaCases {
 
 // Opens the folder's Osmira.MDB and Hikaku.MDB shared, with the ownership check and its messages,
 // each unless its handle is open already. A file that fails the check is closed again and its
-// handle left empty, so a load then fails as for a file that could not be opened.
-void OpenCaseFolderDatabases(const QString& szPath, DatabasePtr& obOsmira, DatabasePtr& obHikaku);
+// handle left empty, so a load then fails as for a file that could not be opened. A file that
+// does not open (missing, damaged, held by another program) is not said here: its error is kept
+// in its failure, for the load that needs the file to raise (RequireDatabase).
+void OpenCaseFolderDatabases(const QString& szPath, DatabasePtr& obOsmira, DatabasePtr& obHikaku,
+                             std::exception_ptr& osmiraFailure, std::exception_ptr& hikakuFailure);
 
-// The handle, or error 91 when it is empty.
-Database& RequireDatabase(const DatabasePtr& obDB);
+// The handle; when it is empty, the error that kept its file from opening, or error 91 without one.
+Database& RequireDatabase(const DatabasePtr& obDB, const std::exception_ptr& failure = nullptr);
 
 // The title page (F_CODE 1); cleared (today's valuation date) when the folder has none.
 std::unique_ptr<ClsTOMTitle> LoadCaseTitle(Database& obOsmira);
@@ -134,14 +138,17 @@ protected:
 
     // Keeps the folder and opens its databases (OpenCaseFolderDatabases).
     void openFolder(const QString& szPath);
-    Database& osmira() const { return RequireDatabase(m_osmira); }
-    Database& hikaku() const { return RequireDatabase(m_hikaku); }
+    Database& osmira() const { return RequireDatabase(m_osmira, m_osmiraFailure); }
+    Database& hikaku() const { return RequireDatabase(m_hikaku, m_hikakuFailure); }
     // The held area obTFmt names.
     virtual const AreaCases& areaCases(const TableRecord& obTFmt) const = 0;
 
     QString m_path;
     DatabasePtr m_osmira;
     DatabasePtr m_hikaku;
+    // Why a file did not open, raised where it is needed.
+    std::exception_ptr m_osmiraFailure;
+    std::exception_ptr m_hikakuFailure;
     std::unique_ptr<ClsTOMTitle> m_title;
 };
 

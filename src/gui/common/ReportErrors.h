@@ -8,7 +8,8 @@
 namespace pel {
 
 // Runs a handler of the user's act (a click, a tool, a cell typed into); whatever it raises is
-// shown in the unexpected-error box and goes no further.
+// shown by ShowUnknownError (a known cause plainly, naming its file; anything else in the
+// unexpected-error box) and goes no further.
 template <class Action>
 void reportErrors(Action action) {
     try {
@@ -19,7 +20,7 @@ void reportErrors(Action action) {
 }
 
 // Runs a save of the user's data and reports its failure: "ﾃﾞｰﾀの書き込みに失敗しました。" when it
-// answers False, the unexpected-error box when it raises. True when it saved.
+// answers False, ShowUnknownError's box when it raises. True when it saved.
 template <class Save>
 bool saveReportingFailure(Save save) {
     try {

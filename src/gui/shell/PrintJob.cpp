@@ -2,6 +2,7 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/CoRpt.h"
+#include "core/common/KnownErrors.h"
 #include "core/common/MduMain.h"
 #include "core/common/PrintFileProposal.h"
 #include "core/platform/VbError.h"
@@ -23,7 +24,8 @@ QString printJobErrorText() {
 
 QString printSaveFailureText(const std::exception& e) {
     const auto* vb = dynamic_cast<const VbError*>(&e);
-    const QString cause = vb ? vb->description() : QString::fromLocal8Bit(e.what());
+    const QString cause =
+        isKnownCause(e) ? knownCauseText(e) : vb ? vb->description() : QString::fromLocal8Bit(e.what());
     return QStringLiteral("変更した内容を保存できないため、印刷を中止しました。") + QStringLiteral("\r\n") + cause;
 }
 

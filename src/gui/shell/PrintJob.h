@@ -80,7 +80,8 @@ bool CaseFolderPresent(const QString& szPath);
 // The text a failed print job shows.
 QString printJobErrorText();
 // The text a save that raised before the pages shows: "変更した内容を保存できないため、印刷を中止しました。"
-// and, on the next line, the cause as the error gives it (the file it could not write).
+// and, on the next line, the cause as the error gives it (the file it could not write), followed for
+// a known cause by what to do (knownCauseText).
 QString printSaveFailureText(const std::exception& e);
 
 }  // namespace pel

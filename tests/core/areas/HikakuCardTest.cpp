@@ -13,6 +13,7 @@
 #include "support/DbFixtures.h"
 #include "support/FullDisk.h"
 #include "support/HikakuCardCase.h"
+#include "support/KnownCauseBox.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
 #include "support/TestApp.h"
@@ -206,10 +207,9 @@ TEST_F(HikakuCardFullDiskTest, ASaveOnAFullDiskLeavesBothFilesAsTheyWereAndNames
     EXPECT_EQ(databaseRows(osmira), os);
     EXPECT_EQ(databaseRows(hikaku), hk);
     ASSERT_EQ(app.prompter().boxes().size(), 1u);
-    const QString box = app.prompter().boxes()[0].text;
-    EXPECT_TRUE(box.contains(QStringLiteral("ｴﾗｰ番号：3026")) && box.contains(QStringLiteral("ディスクの空き容量が不足")) &&
-                box.contains(QStringLiteral("Hikaku.MDB")))
-        << box.toStdString();
+    EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], kase.folder.file(QStringLiteral("Hikaku.MDB")),
+                                 QStringLiteral("ディスクの空き容量を増やしてから、もう一度操作してください。")));
+    EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("ディスクの空き容量が不足")));
     ASSERT_TRUE(card->Save(values));
     EXPECT_EQ(kase.comparable(QStringLiteral("T_KOUJI"), kase.kouji, QStringLiteral("F_SHOZAI")).toString(),
               QStringLiteral("千代田区一番町"));

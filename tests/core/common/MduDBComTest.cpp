@@ -5,6 +5,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
+#include "support/KnownCauseBox.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 
@@ -346,8 +347,8 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
     // A handle passed in keeps its value when the open fails.
     DatabasePtr sentinel = test::makeOwnedDatabase(file(QStringLiteral("sentinel.MDB")));
 
-    // Missing file, not a database, damaged: the unexpected-error box with the open's number and
-    // message; a caller that asks for no message gets none.
+    // Missing file, not a database, damaged: known causes, said plainly with the file and what to
+    // do; a caller that asks for no message gets none.
     const QString damaged = file(QStringLiteral("damaged.MDB"));
     {
         test::makeOwnedDatabase(damaged)->close();
@@ -363,14 +364,16 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
         const char* what;
         QString path;
         bool showMsg;
-        const char* number;
+        const char* whatToDo;
     };
+    const char* const lookForIt = "ファイルが移動または削除されていないか確認してください。";
+    const char* const repair = "「修復と最適化」で修復できる場合があります。";
     const Case cases[] = {
-        {"missing", missing, true, "3024"},
-        {"missing, no ownership warning asked", missing, false, "3024"},
-        {"not a database", junk, true, "3343"},
-        {"not a database, no ownership warning asked", junk, false, "3343"},
-        {"damaged", damaged, true, "3049"},
+        {"missing", missing, true, lookForIt},
+        {"missing, no ownership warning asked", missing, false, lookForIt},
+        {"not a database", junk, true, repair},
+        {"not a database, no ownership warning asked", junk, false, repair},
+        {"damaged", damaged, true, repair},
     };
     DatabasePtr db = sentinel;
     for (const Case& c : cases) {
@@ -387,13 +390,7 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
             continue;
         }
         ASSERT_EQ(app.prompter().boxes().size(), 1);
-        const auto box = app.prompter().boxes().first();
-        EXPECT_EQ(box.title, QStringLiteral("原因不明ｴﾗｰ"));
-        EXPECT_TRUE(box.text.startsWith(crlf(
-            {QStringLiteral("原因不明のｴﾗｰが発生しました。"), QStringLiteral("続行しても同じｴﾗｰが出るようでしたら"),
-             QStringLiteral("このﾒｯｾｰｼﾞの内容を"), QStringLiteral("ﾌﾞﾚﾝﾋﾞｸｿﾌﾄｳｪｱ迄ご連絡ください。"), QString(),
-             QStringLiteral("ｴﾗｰ番号：") + QLatin1String(c.number)})))
-            << box.text.toStdString();
+        EXPECT_TRUE(test::isPlainBoxNaming(app.prompter().boxes().first(), c.path, QString::fromUtf8(c.whatToDo)));
     }
     db = sentinel;
     app.prompter().clear();
@@ -423,8 +420,54 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
     app.prompter().answer(vbOK);
     EXPECT_FALSE(OpenCheckedDatabase(db, own, false, false, true));
     ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_TRUE(app.prompter().boxes().first().text.contains(QStringLiteral("ｴﾗｰ番号：3356")));
+    EXPECT_TRUE(test::isPlainBoxNaming(
+        app.prompter().boxes().first(), own,
+        QStringLiteral("そのファイルを使っているほかのプログラムを終了してから、もう一度操作してください。")));
     EXPECT_FALSE(db);
+}
+
+// The open for a caller that needs the file further on: a file that does not open is kept for the
+// caller to raise, not said; the check of a file that opens still says its refusal.
+TEST_F(MduDBComTest, OpenCheckedDatabaseCanKeepTheFailureForTheCallerToRaise) {
+    const QString own = file(QStringLiteral("own.MDB"));
+    test::makeOwnedDatabase(own)->close();
+    const QString foreign = file(QStringLiteral("foreign.MDB"));
+    test::makeOwnedDatabase(foreign, QStringLiteral("OtherApp"))->close();
+    const QString missing = file(QStringLiteral("missing.MDB"));
+    struct Case {
+        const char* what;
+        QString path;
+        bool opens;
+        long kept;  // the number of the failure kept, 0 for none
+        int boxes;
+    };
+    const Case cases[] = {
+        {"our own file", own, true, 0, 0},
+        {"a missing file", missing, false, dberr::FileNotFound, 0},
+        {"another program's file", foreign, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.prompter().clear();
+        for (int i = 0; i < c.boxes; ++i)
+            app.prompter().answer(vbOK);
+        DatabasePtr db;
+        std::exception_ptr failure = std::make_exception_ptr(VbError(dberr::Generic, QStringLiteral("earlier")));
+        EXPECT_EQ(OpenCheckedDatabase(db, c.path, failure), c.opens);
+        EXPECT_EQ(app.prompter().boxes().size(), c.boxes);
+        if (!c.kept) {
+            EXPECT_FALSE(failure);
+        } else {
+            ASSERT_TRUE(failure);
+            try {
+                std::rethrow_exception(failure);
+            } catch (const VbError& e) {
+                EXPECT_EQ(e.number(), c.kept);
+                EXPECT_TRUE(e.description().contains(c.path)) << e.description().toStdString();
+            }
+        }
+        CloseDatabase(db);
+    }
 }
 
 TEST_F(MduDBComTest, ClosingEmptyHandlesDoesNothing) {

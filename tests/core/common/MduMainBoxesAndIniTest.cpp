@@ -18,6 +18,8 @@ TEST_F(MduMainBoxes, UnexpectedErrorBoxShowsNumberDescriptionAndContact) {
         QString description;
         bool shown;
     };
+    // A number and a description alone are shown as they are, whatever the number: the plain
+    // box of a known cause is for the exception that carries it.
     const Case cases[] = {
         {3024, QStringLiteral("ファイルが見つかりません。"), true},
         {-2147467259, QStringLiteral("失敗"), true},

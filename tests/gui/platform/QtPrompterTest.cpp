@@ -1,5 +1,8 @@
 #include "gui/platform/QtPrompter.h"
 
+#include "core/common/KnownErrors.h"
+#include "core/common/MduMain.h"
+#include "core/platform/db/DbError.h"
 #include "gui/platform/QtTranslation.h"
 #include "support/NextModal.h"
 
@@ -12,8 +15,10 @@
 #include <QScopeGuard>
 #include <QTranslator>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -33,10 +38,10 @@ struct SeenBox {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-// Shows the box through the prompter and, once it is up, records it and hands it to `act`,
-// which must close it. A box that never shows fails the test instead of blocking it.
-MsgResult showAndAct(const MessageBoxRequest& request, SeenBox& seen, std::function<void(QMessageBox*)> act) {
-    return test::actOnShownBox(request, [&seen, act](QMessageBox& box) {
+// Records the box once it is up and hands it to `act`, which must close it. A box that never
+// shows leaves `act` uncalled instead of blocking the test.
+void whenBoxShows(SeenBox& seen, std::function<void(QMessageBox*)> act) {
+    test::actOnNextModal<QMessageBox>([&seen, act](QMessageBox& box) {
         seen.shown = true;
         seen.title = box.windowTitle();
         seen.text = box.text();
@@ -48,6 +53,13 @@ MsgResult showAndAct(const MessageBoxRequest& request, SeenBox& seen, std::funct
             seen.defaultButton = box.standardButton(d);
         act(&box);
     });
+}
+
+// Shows the box through the prompter, recorded and closed as whenBoxShows does.
+MsgResult showAndAct(const MessageBoxRequest& request, SeenBox& seen, std::function<void(QMessageBox*)> act) {
+    whenBoxShows(seen, std::move(act));
+    QtPrompter prompter;
+    return prompter.messageBox(request);
 }
 
 QMessageBox::StandardButton standardButtonOf(MsgResult answer) {
@@ -207,4 +219,38 @@ TEST(QtPrompter, TheSaveDialogShowsItsPlacesWhole) {
     EXPECT_GT(placesWanted, 0);
     EXPECT_GE(placesWidth, placesWanted);
     EXPECT_EQ(QFileInfo(proposed).fileName(), request.fileName);
+}
+
+// The plain box of a known cause as the user sees it: every line of it (the file's long path, the
+// line saying what to do) is shown whole, wrapped if need be but never cut, in a box that fits the
+// screen.
+TEST(QtPrompter, APlainBoxOfAKnownCauseShowsItsWholeText) {
+    const QString path = QStringLiteral("/media/usb0/鑑定業務/令和6年度/道路改良工事（中央区築地一丁目）/Osmira.MDB");
+    const QString expected = knownCauseText(dbError(dberr::ReadOnly, path)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    SeenBox seen;
+    QString label;
+    QRect room, needed;
+    int boxWidth = 0, screenWidth = 0;
+    whenBoxShows(seen, [&](QMessageBox* box) {
+        if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            label = text->text();
+            room = text->contentsRect();
+            const int flags = int(text->alignment()) | (text->wordWrap() ? int(Qt::TextWordWrap) : 0);
+            needed = text->fontMetrics().boundingRect(room, flags, label);
+        }
+        boxWidth = box->frameGeometry().width();
+        screenWidth = box->screen()->availableGeometry().width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompter prompter;
+    const PrompterScope scope(&prompter);
+    ShowUnknownError(dbError(dberr::ReadOnly, path), kContactText);
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_NE(seen.title, QStringLiteral("原因不明ｴﾗｰ"));
+    EXPECT_EQ(label, expected);
+    EXPECT_LE(needed.width(), room.width()) << label.toStdString();
+    EXPECT_LE(needed.height(), room.height()) << label.toStdString();
+    EXPECT_LE(boxWidth, screenWidth);
 }

@@ -3,16 +3,20 @@
 #include "core/common/MduMain.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMTitle.h"
+#include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/KnownCauseBox.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
+#include "support/ProgramReports.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/RecordingReport.h"
+#include "support/RecordingReportOutput.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
 #include "support/TestFiles.h"
@@ -304,7 +308,7 @@ TEST_F(FrmTitleTest, ACaseDatabaseThatFailsToOpenClosesTheScreenSayingWhyAndWrit
              f.close();
              writeFile(f.file(QStringLiteral("Osmira.MDB")), QByteArray(4096, 'x'));
          },
-         "' を認識できません。"},
+         "' を認識できません。\r\n「修復と最適化」で修復できる場合があります。"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -423,6 +427,69 @@ TEST_F(FrmTitleTest, AReadOnlyCasePrintsFormOneAndAChangeThatCannotBeSavedIsSaid
     closeScreen();
     place.release();
     EXPECT_EQ(readFile(folder.file(QStringLiteral("Osmira.MDB"))), before);
+}
+
+// A save on a case that cannot be written is no unexpected error: one plain box names the case
+// database and says what to do, for the save tool and again for the close that saves.
+TEST_F(FrmTitleTest, ASaveOnACaseThatCannotBeWrittenSaysSoPlainlyOnce) {
+    folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    folder.close();
+    const QByteArray before = readFile(folder.file(QStringLiteral("Osmira.MDB")));
+    ReadOnlyPlace place(folder.path());
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    const QString copyElsewhere =
+        QStringLiteral("フォルダを書き込みできる場所にコピーしてから、もう一度操作してください。");
+
+    ASSERT_TRUE(open(folder.path()));
+    child<QLineEdit>("ImTxt_2")->setText(QStringLiteral("中央区築地一丁目"));
+    for (const char* act : {"ID_FILE_SAVE", "ID_FILE_HOME"}) {
+        SCOPED_TRACE(act);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        click(act);
+        deleteUnloaded();
+        ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], folder.file(QStringLiteral("Osmira.MDB")), copyElsewhere));
+    }
+    EXPECT_TRUE(m_form.isNull()) << "the close goes on after saying why it could not save";
+    place.release();
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("Osmira.MDB"))), before);
+}
+
+// A print of a case whose comparables file is gone says so plainly, once, naming the file: the
+// save before the pages recomputes the time-adjustment rates, which read it, so nothing prints.
+TEST_F(FrmTitleTest, APrintOfACaseWithoutItsComparablesFileNamesThatFilePlainlyOnce) {
+    auto output = std::make_shared<RecordingReportOutput>();
+    QString message;
+    ASSERT_TRUE(installProgramReports(app.context(), output, message)) << message.toStdString();
+    folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    ASSERT_TRUE(CreateZanchiRituDatabase(folder.file(QStringLiteral("ZanchiRitu.MDB"))));
+    folder.close();
+    const QString hikaku = folder.file(QStringLiteral("Hikaku.MDB"));
+    ASSERT_TRUE(QFile::remove(hikaku));
+    const QString lookForIt = QStringLiteral("ファイルが移動または削除されていないか確認してください。");
+    MDIFormMain frame;
+    ExternalOpenerScope opener([](const QUrl& url) {
+        ADD_FAILURE() << "no workbook is made, yet " << url.toString().toStdString() << " was opened";
+        return true;
+    });
+
+    ASSERT_TRUE(open(folder.path()));
+    app.prompter().answer(vbOK);
+    click("ID_FILE_EXCEL");
+    ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], hikaku, lookForIt));
+    EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("見つかりません")));
+    EXPECT_TRUE(m_form->isEnabled());
+
+    // Closing saves again: the same cause, once.
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    closeScreen();
+    ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], hikaku, lookForIt));
+    EXPECT_TRUE(m_form.isNull());
 }
 
 // ---- Sketch map ---------------------------------------------------------------------------------

@@ -50,7 +50,10 @@ QString dbErrorText(long number, const QString& detail) {
     case dberr::RecordDeleted: text = QStringLiteral("レコードは削除されています。"); break;
     case dberr::DuplicateField: text = QStringLiteral("フィールド '%1' は既に定義されています。"); break;
     case dberr::DatabaseExists: text = QStringLiteral("データベース '%1' は既に存在します。"); break;
-    case dberr::Locked: text = QStringLiteral("ほかのユーザーがロックしているため、更新できません。"); break;
+    case dberr::Locked:
+        text = detail.isEmpty() ? QStringLiteral("ほかのユーザーがロックしているため、更新できません。")
+                                : QStringLiteral("'%1' はほかのプログラムが使用中のため、更新できません。");
+        break;
     case dberr::ItemNotFound: text = QStringLiteral("このコレクションには項目がありません。(%1)"); break;
     case dberr::UnrecognisedFormat: text = QStringLiteral("データベース形式 '%1' を認識できません。"); break;
     case dberr::NumericOverflow: text = QStringLiteral("数値フィールドがオーバーフローしました。(%1)"); break;

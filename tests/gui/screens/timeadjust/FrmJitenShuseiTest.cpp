@@ -7,6 +7,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/ProgramForms.h"
+#include "support/KnownCauseBox.h"
 #include "support/PriceSeriesFolder.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
@@ -243,24 +244,23 @@ TEST_F(FrmJitenShuseiTest, AFailedSaveKeepsTheScreenOpenAndWritesNothing) {
 }
 
 TEST_F(FrmJitenShuseiTest, ADatabaseThatDoesNotOpenClosesTheScreenWritingNothing) {
-    // The case database itself (its message), or the comparables database the calculator loads
-    // from (its message, then the loading's error).
-    struct Case {
-        const char* file;
-        int boxes;
-    };
-    for (const Case& t : {Case{"Hikaku.MDB", 2}, Case{"Osmira.MDB", 1}}) {
+    // The case database the screen opens, or the comparables database the calculator loads from:
+    // either is said once, plainly, naming the file.
+    for (const char* file : {"Hikaku.MDB", "Osmira.MDB"}) {
+        SCOPED_TRACE(file);
         folder.close();
-        const QString moved = folder.file(QLatin1String(t.file)) + QStringLiteral(".away");
-        ASSERT_TRUE(QFile::rename(folder.file(QLatin1String(t.file)), moved));
+        const QString path = folder.file(QLatin1String(file));
+        const QString moved = path + QStringLiteral(".away");
+        ASSERT_TRUE(QFile::rename(path, moved));
         app.prompter().clear();
-        for (int i = 0; i < t.boxes; ++i)
-            app.prompter().answer(vbOK);
+        app.prompter().answer(vbOK);
         open();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(form.isNull()) << t.file;
-        EXPECT_EQ(app.prompter().boxes().size(), t.boxes) << t.file;
-        ASSERT_TRUE(QFile::rename(moved, folder.file(QLatin1String(t.file))));
+        EXPECT_TRUE(form.isNull());
+        ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], path,
+                                     QStringLiteral("ファイルが移動または削除されていないか確認してください。")));
+        ASSERT_TRUE(QFile::rename(moved, path));
     }
 }
 

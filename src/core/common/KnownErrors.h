@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace pel {
+
+// Failures whose cause is known and lies outside the program: the user can see it and mend it
+// (copy the folder elsewhere, free some disk space, close the other program), so it is said as
+// what it is, naming the file, and not as an unexpected error to be reported to us.
+//
+// They are the database layer's errors
+//   3027 a place that cannot be written       3026 a full disk
+//   3024 a missing file                       3043 a disk or network I/O error
+//   3049 a damaged file                       3343 a file that is no database
+//   3356 a file another program holds         3260 a file another program locks
+//   3059 a read of a file from elsewhere stopped at its bounds
+//   3428 a journal that does not belong to its file, refused.
+// The layer's own refusal to write through a read-only recordset or field (3027 with no file
+// named) is a fault of the program, not of the place, and stays unknown.
+
+// Whether the exception is a failure of a known cause.
+bool isKnownCause(const std::exception& e);
+
+// The plain message of a known cause: the error's description (which names the file where it is
+// known and says what happened) and, on the next line, what the user can do about it, unless the
+// description already says so ("…してください", 「修復と最適化」). "" for any other exception.
+//   3027  フォルダを書き込みできる場所にコピーしてから、もう一度操作してください。
+//   3026  ディスクの空き容量を増やしてから、もう一度操作してください。
+//   3024  ファイルが移動または削除されていないか確認してください。
+//   3043  ディスクやネットワークの接続を確認してから、もう一度操作してください。
+//   3049, 3343  「修復と最適化」で修復できる場合があります。
+//   3356, 3260  そのファイルを使っているほかのプログラムを終了してから、もう一度操作してください。
+//   3059  ファイルが正しいものか確認してください。
+//   3428  nothing: the description says the file was left as it was.
+QString knownCauseText(const std::exception& e);
+
+}  // namespace pel
