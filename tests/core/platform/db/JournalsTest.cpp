@@ -146,6 +146,26 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
     EXPECT_GT(superJournalsMoved, 0) << "no kill left a super-journal to move";
 }
 
+// A child process sets 30 rows of the case's T_RUIJI to "new" and dies at its n-th file operation
+// (test::dieAtFileOperation). Its exit status: 3 when killed, 0 when the write finished, 4 when it
+// failed, -1 when it did not exit.
+int caseWriteKilledAt(const QString& osmira, long n) {
+    const pid_t child = fork();
+    if (child == 0) {
+        test::dieAtFileOperation(n);
+        try {
+            Database::open(osmira)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
+        } catch (...) {
+            _exit(4);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 // Copies the case folder to work and kills a write of its Osmira.MDB there at each file operation
 // in turn, until a kill leaves a journal to play back that `wanted` takes (given the journal's and
 // the file's bytes); false when none does.
@@ -156,19 +176,7 @@ bool killedLeaving(const QString& original, const QString& work,
         QDir(work).removeRecursively();
         if (!test::copyFolder(original, work))
             return false;
-        const pid_t child = fork();
-        if (child == 0) {
-            test::dieAtFileOperation(n);
-            try {
-                DatabasePtr db = Database::open(work + QStringLiteral("/Osmira.MDB"));
-                db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
-            } catch (...) {
-                _exit(4);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 3)
+        if (caseWriteKilledAt(work + QStringLiteral("/Osmira.MDB"), n) != 3)
             return false;  // the write ended before a kill
         const QByteArray bytes = test::readFile(journal);
         const QByteArray head = bytes.left(1);
@@ -206,6 +214,18 @@ QVariant valueIn(const QString& file, const QString& sql) {
     return db->scalar(sql);
 }
 
+// Two cases in the folder: "other", and one whose killed write left a journal holding page 1,
+// whose bytes are answered (empty when no kill left one). The journal is not put anywhere yet.
+QByteArray anotherCasesJournal(const QTemporaryDir& dir) {
+    const QString source = dir.filePath(QStringLiteral("source"));
+    const QString mine = dir.filePath(QStringLiteral("mine"));
+    makeCase(source, 60);
+    makeCase(dir.filePath(QStringLiteral("other")), 600);
+    if (!killedLeaving(source, mine, holdsPage1))
+        return QByteArray();
+    return test::readFile(mine + QStringLiteral("/Osmira.MDB-journal"));
+}
+
 // Every kill of a case's write that leaves a journal: the journal is the file's own, and opening
 // the file plays it back as ever (both before the file was written and after), leaving the write
 // whole or undone and nothing set aside.
@@ -223,19 +243,8 @@ TEST(Journals, TheFilesOwnJournalIsPlayedBackAfterAKillAtAnyMoment) {
         SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
         QDir(work).removeRecursively();
         ASSERT_TRUE(test::copyFolder(original, work));
-        const pid_t child = fork();
-        if (child == 0) {
-            test::dieAtFileOperation(n);
-            try {
-                Database::open(osmira)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
-            } catch (...) {
-                _exit(4);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
+        const int exit = caseWriteKilledAt(osmira, n);
+        ASSERT_TRUE(exit == 0 || exit == 3) << exit;
         const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
         if (journal.size() > 1 && journal.at(0) != '\0') {
             const QByteArray file = test::readFile(osmira);
@@ -250,7 +259,7 @@ TEST(Journals, TheFilesOwnJournalIsPlayedBackAfterAKillAtAnyMoment) {
         EXPECT_EQ(valueIn(osmira, QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
         EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal.set-aside")));
         EXPECT_TRUE(takeSetAsideJournals().empty());
-        if (WEXITSTATUS(status) != 3) {
+        if (exit != 3) {
             EXPECT_EQ(changed, QVariant(30));
             break;
         }
@@ -265,16 +274,12 @@ TEST(Journals, TheFilesOwnJournalIsPlayedBackAfterAKillAtAnyMoment) {
 // notes it once, naming the file.
 TEST(Journals, AnotherFilesJournalIsSetAsideWhicheverWayOpensTheFile) {
     QTemporaryDir dir;
-    const QString original = dir.filePath(QStringLiteral("original"));
-    const QString mine = dir.filePath(QStringLiteral("mine"));
+    const QByteArray journalBytes = anotherCasesJournal(dir);
+    ASSERT_FALSE(journalBytes.isEmpty()) << "no kill left a journal holding page 1";
     const QString other = dir.filePath(QStringLiteral("other"));
-    makeCase(original, 60);
-    makeCase(other, 600);
-    ASSERT_TRUE(killedLeaving(original, mine, holdsPage1));
     const QString osmira = other + QStringLiteral("/Osmira.MDB");
     const QString journal = osmira + QStringLiteral("-journal");
     const QString aside = journal + QStringLiteral(".set-aside");
-    const QByteArray journalBytes = test::readFile(mine + QStringLiteral("/Osmira.MDB-journal"));
     const QByteArray before = test::readFile(osmira);
     takeSetAsideJournals();
 
@@ -517,16 +522,12 @@ TEST(Journals, TheFileIsHeldFromTheCopiesToThePutBack) {
 // opened (the journal is never played into it) and the message names the file.
 TEST(Journals, AnotherFilesJournalThatCannotBeSetAsideKeepsTheFileClosed) {
     QTemporaryDir dir;
-    const QString original = dir.filePath(QStringLiteral("original"));
-    const QString mine = dir.filePath(QStringLiteral("mine"));
+    const QByteArray journalBytes = anotherCasesJournal(dir);
+    ASSERT_FALSE(journalBytes.isEmpty()) << "no kill left a journal holding page 1";
     const QString other = dir.filePath(QStringLiteral("other"));
-    makeCase(original, 60);
-    makeCase(other, 600);
-    ASSERT_TRUE(killedLeaving(original, mine, holdsPage1));
     const QString osmira = other + QStringLiteral("/Osmira.MDB");
-    ASSERT_TRUE(QFile::copy(mine + QStringLiteral("/Osmira.MDB-journal"), osmira + QStringLiteral("-journal")));
+    test::writeFile(osmira + QStringLiteral("-journal"), journalBytes);
     const QByteArray before = test::readFile(osmira);
-    const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
     test::ReadOnlyPlace place(other);
     if (!place.holds())
         GTEST_SKIP() << place.why().toStdString();
@@ -539,7 +540,7 @@ TEST(Journals, AnotherFilesJournalThatCannotBeSetAsideKeepsTheFileClosed) {
     }
     place.release();
     EXPECT_EQ(test::readFile(osmira), before);
-    EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), journal);
+    EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), journalBytes);
 }
 
 // A case on a CD or a write-protected stick, with a journal a kill left: it cannot be played back

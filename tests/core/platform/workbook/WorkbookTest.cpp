@@ -276,7 +276,7 @@ TEST(Workbook, SheetsAreFoundByIdThroughAddsCopiesMovesAndRemovals) {
         expectEveryIdFound(book, step.what);
     }
 
-    // A copy of the workbook finds its sheets by id, and goes on apart from the original.
+    // A copy of the workbook finds its sheets by id, and goes on apart from the workbook it was copied from.
     Workbook copy = book;
     expectEveryIdFound(copy, "the copy");
     const int firstId = copy.sheet(0).id();
@@ -285,7 +285,7 @@ TEST(Workbook, SheetsAreFoundByIdThroughAddsCopiesMovesAndRemovals) {
     expectEveryIdFound(copy, "the copy changed");
     EXPECT_EQ(copy.sheetIndexOfId(firstId), -1);
     EXPECT_EQ(book.sheetIndexOfId(firstId), 0);
-    expectEveryIdFound(book, "the original after its copy changed");
+    expectEveryIdFound(book, "the workbook copied from, after its copy changed");
     book = copy;
     expectEveryIdFound(book, "assigned");
 }
