@@ -17,7 +17,8 @@
 int main(int argc, char* argv[]) {
     pel::settleHeapForScreens();
     QApplication application(argc, argv);
-    // Qt's own buttons and dialogs speak the program's language, whatever the system's.
+    // Qt's own buttons and dialogs speak the program's language, and write dates and sizes as it
+    // does, whatever the system's language and locale.
     pel::installQtJapanese();
     QApplication::setOrganizationName(QStringLiteral("Brenvik"));
     QApplication::setApplicationName(pel::AppContext::exeName());

@@ -4,11 +4,18 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QListView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTreeView>
 
 namespace pel {
 
@@ -101,6 +108,75 @@ void fitPlaces(QFileDialog& dialog) {
     const int scrollBar = places->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, places);
     places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth() + scrollBar);
 }
+// Qt's file model writes sizes and dates by the system's locale ("235 KiB", "15 Dec 2026 10:19:04"
+// on a machine set to none) and calls every folder "Folder", whatever the program's language.
+// The dialog shows them as the program's own locale writes them ("2026/12/16 10:19"), with the
+// folders' type named as the other types are (by the type database, in the program's language).
+class JapaneseFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            if (!files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+            break;
+        case 2:
+            if (files->isDir(source))
+                return folderType();
+            break;
+        case 3:
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static QString folderType() {
+        const QString comment = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment();
+        return comment.isEmpty() ? QStringLiteral("フォルダー") : comment;
+    }
+};
+
+// The columns of the detailed view are as wide as what they show once the folder is read (the
+// Japanese type names, "PDF ドキュメント", are wider than the English ones Qt's widths were made
+// for), and the names take the rest; the dialog opens large enough for all four columns, within
+// the screen.
+void fitColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!view || !files)
+        return;
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->resizeColumnToContents(column);
+    });
+    const QSize wanted(820, 540);
+    const QRect screen = dialog.screen() ? dialog.screen()->availableGeometry() : QRect(QPoint(), wanted);
+    dialog.resize(std::min(wanted.width(), screen.width() * 9 / 10), std::min(wanted.height(), screen.height() * 9 / 10));
+}
+
+// Qt's own file dialog (the one used where the desktop offers none) in the program's language. A
+// desktop's dialog speaks the desktop's language and has no file model here.
+void speakJapanese(QFileDialog& dialog) {
+    fitPlaces(dialog);
+    if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+        auto* columns = new JapaneseFileColumns(&dialog);
+        columns->setSourceModel(files);
+        dialog.setProxyModel(columns);
+        fitColumns(dialog);
+    }
+}
+
 QString startPath(const FileDialogRequest& r) {
     if (r.fileName.isEmpty())
         return r.initialFolder;
@@ -109,12 +185,16 @@ QString startPath(const FileDialogRequest& r) {
 }  // namespace
 
 QStringList QtPrompter::openFiles(const FileDialogRequest& r) {
-    QString selected = selectedFilter(r);
-    if (r.multiSelect)
-        return QFileDialog::getOpenFileNames(parentWidget(), r.title, startPath(r), qtFilter(r.filter), &selected);
-    const QString file =
-        QFileDialog::getOpenFileName(parentWidget(), r.title, startPath(r), qtFilter(r.filter), &selected);
-    return file.isEmpty() ? QStringList() : QStringList{file};
+    QFileDialog dialog(parentWidget(), r.title, startPath(r), qtFilter(r.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    const QString selected = selectedFilter(r);
+    if (!selected.isEmpty())
+        dialog.selectNameFilter(selected);
+    speakJapanese(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QStringList();
+    return dialog.selectedFiles();
 }
 
 QString QtPrompter::saveFile(const FileDialogRequest& r) {
@@ -126,14 +206,20 @@ QString QtPrompter::saveFile(const FileDialogRequest& r) {
     const QString selected = selectedFilter(r);
     if (!selected.isEmpty())
         dialog.selectNameFilter(selected);
-    fitPlaces(dialog);
+    speakJapanese(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
 }
 
 QString QtPrompter::chooseFolder(const QString& title, const QString& initialFolder) {
-    return QFileDialog::getExistingDirectory(parentWidget(), title, initialFolder);
+    QFileDialog dialog(parentWidget(), title, initialFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    speakJapanese(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 std::optional<quint32> QtPrompter::chooseColor(quint32 initial) {

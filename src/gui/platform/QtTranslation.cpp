@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace pel {
@@ -10,7 +11,14 @@ namespace {
 const char kTranslatorName[] = "QtJapanese";
 }  // namespace
 
+QLocale programLocale() {
+    QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    japanese.setNumberOptions(QLocale::OmitGroupSeparator);
+    return japanese;
+}
+
 QTranslator* installQtJapanese(const QString& folder) {
+    QLocale::setDefault(programLocale());
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
         return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 class QTranslator;
@@ -19,6 +20,15 @@ namespace pel {
 // which owns it. A second call installs nothing more and answers the translation already there.
 // None when the translation cannot be read: Qt's texts then stay English, and the program goes on.
 // `folder` is where the translation is looked for; empty: Qt's folder of translations.
+//
+// The program's locale (`QLocale::setDefault`) becomes Japanese as well, translation or not, so
+// that what Qt writes by the locale (the type names, sizes and dates of its file dialog)
+// follows the program and not the system's locale (C on many machines).
 QTranslator* installQtJapanese(const QString& folder = QString());
+
+// The locale the program sets: Japanese, with figures written without group separators
+// ("1234.5"), as the program writes them everywhere else and as Qt wrote them before: a spin box
+// or a field that checks what is typed shows and takes a figure as it did.
+QLocale programLocale();
 
 }  // namespace pel

@@ -11,7 +11,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QListView>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QScopeGuard>
 #include <QTranslator>
 #include <QKeyEvent>
@@ -219,6 +226,104 @@ TEST(QtPrompter, TheSaveDialogShowsItsPlacesWhole) {
     EXPECT_GT(placesWanted, 0);
     EXPECT_GE(placesWidth, placesWanted);
     EXPECT_EQ(QFileInfo(proposed).fileName(), request.fileName);
+}
+
+namespace {
+
+// What the detailed view of a file chooser showed of one entry.
+struct ShownEntry {
+    QString name, size, type, date;
+};
+
+// Waits (a few seconds at most) until the chooser has read its folder and listed `wanted`
+// entries, and answers what its detailed view shows of each, and whether every column shows its
+// texts whole.
+QList<ShownEntry> shownEntries(QFileDialog& dialog, int wanted, bool& columnsWhole) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QList<ShownEntry> entries;
+    if (!view)
+        return entries;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (view->model()->rowCount(view->rootIndex()) >= wanted)
+            break;
+    }
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        auto text = [&](int column) { return view->model()->index(row, column, root).data().toString(); };
+        entries.append({text(0), text(1), text(2), text(3)});
+    }
+    columnsWhole = true;
+    for (int column = 1; column < view->header()->count(); ++column)
+        if (!view->isColumnHidden(column) && view->columnWidth(column) < static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column))
+            columnsWhole = false;
+    return entries;
+}
+
+bool hasJapanese(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+}
+
+}  // namespace
+
+// Every file chooser (open, save, folder) lists its entries as the program speaks: a folder's and a
+// file's type in Japanese, sizes and dates as the Japanese locale writes them ("2026/12/16 0:29",
+// not "16 Dec 2026 00:29:04"), each column wide enough for what it shows, on a machine whose own
+// locale is none.
+TEST(QtPrompter, EveryFileChooserListsItsEntriesInJapaneseAndWhole) {
+    const QLocale before;
+    QTranslator* translator = installQtJapanese();
+    const auto restore = qScopeGuard([translator, before] {
+        QLocale::setDefault(before);
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("令和6年度")));
+    QFile pdf(folder.filePath(QStringLiteral("様式第１号.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray(240000, '%'));
+    pdf.close();
+
+    enum class Chooser { Open, Save, Folder };
+    for (Chooser chooser : {Chooser::Open, Chooser::Save, Chooser::Folder}) {
+        SCOPED_TRACE(int(chooser));
+        const int wanted = chooser == Chooser::Folder ? 1 : 2;
+        QList<ShownEntry> entries;
+        bool columnsWhole = false;
+        test::actOnNextModal<QFileDialog>([&](QFileDialog& dialog) {
+            entries = shownEntries(dialog, wanted, columnsWhole);
+            dialog.reject();
+        });
+        QtPrompter prompter;
+        FileDialogRequest request;
+        request.initialFolder = folder.path();
+        request.filter = QStringLiteral("PDFファイル|*.pdf");
+        if (chooser == Chooser::Open)
+            prompter.openFiles(request);
+        else if (chooser == Chooser::Save)
+            prompter.saveFile(request);
+        else
+            prompter.chooseFolder(QStringLiteral("フォルダの選択"), folder.path());
+
+        ASSERT_EQ(entries.size(), wanted);
+        EXPECT_TRUE(columnsWhole);
+        const QRegularExpression japaneseDate(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
+        for (const ShownEntry& entry : entries) {
+            SCOPED_TRACE(entry.name.toStdString());
+            EXPECT_TRUE(hasJapanese(entry.type)) << entry.type.toStdString();
+            EXPECT_TRUE(japaneseDate.match(entry.date).hasMatch()) << entry.date.toStdString();
+            if (entry.name.endsWith(QStringLiteral(".pdf")))
+                EXPECT_EQ(entry.size, QLocale().formattedDataSize(240000));
+            else
+                EXPECT_EQ(entry.size, QString());
+        }
+    }
 }
 
 // The plain box of a known cause as the user sees it: every line of it (the file's long path, the

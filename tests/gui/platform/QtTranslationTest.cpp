@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -26,6 +27,22 @@ QString labelText(const QWidget& dialog, const char* name) {
 }
 
 }  // namespace
+
+// Under the program's locale a spin box or a checked field shows and takes figures as it did under
+// the C locale: no group separators are written, and a typed figure is read the same way.
+TEST(QtTranslation, TheProgramsLocaleWritesAndReadsFiguresAsBefore) {
+    const QLocale japanese = programLocale();
+    EXPECT_EQ(japanese.language(), QLocale::Japanese);
+    for (const double figure : {1234567.25, -98765.5, 0.125})
+        EXPECT_EQ(japanese.toString(figure, 'f', 3), QLocale::c().toString(figure, 'f', 3));
+    for (const char* typed : {"1234567.25", "1,234,567.25", "-0.5", "1.2.3", "１２３"}) {
+        bool japaneseOk = false, cOk = false;
+        const double a = japanese.toDouble(QString::fromUtf8(typed), &japaneseOk);
+        const double b = QLocale::c().toDouble(QString::fromUtf8(typed), &cOk);
+        EXPECT_EQ(japaneseOk, cOk) << typed;
+        EXPECT_EQ(a, b) << typed;
+    }
+}
 
 // The buttons of every message box and the texts of Qt's own dialogs are Japanese once the
 // program's start-up installed Qt's translation; a second installation changes nothing.
@@ -68,9 +85,12 @@ TEST(QtTranslation, MessageBoxesAndTheFileDialogSpeakJapanese) {
 }
 
 // Without Qt's translation (a machine where it is not installed) nothing is installed, Qt's texts
-// stay English and the start-up goes on.
+// stay English and the start-up goes on; the program's locale is Japanese all the same.
 TEST(QtTranslation, WithoutTheTranslationQtsTextsStayEnglish) {
+    const QLocale before;
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
     EXPECT_EQ(installQtJapanese(QStringLiteral("/nonexistent/translations")), nullptr);
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
     QMessageBox box;
     box.addButton(QMessageBox::No);
     EXPECT_EQ(buttonText(box, QMessageBox::No), QStringLiteral("&No"));
