@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -93,6 +94,16 @@ bool onAnyScreen(const QRect& frame) {
     const auto screens = QGuiApplication::screens();
     return std::any_of(screens.begin(), screens.end(),
                        [&frame](const QScreen* s) { return s->geometry().intersects(frame); });
+}
+
+// The height a window's frame (its title bar, its borders) adds to its own: what the window
+// system says once the window is shown, and never less than the style's title bar, since a window
+// not yet shown has no frame to measure.
+int frameHeight(const QWidget* window) {
+    if (!window->isWindow())
+        return 0;
+    const int known = window->frameGeometry().height() - window->geometry().height();
+    return std::max(known, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
 }
 
 // ---- Panes ------------------------------------------------------------------------------------
@@ -278,10 +289,14 @@ void RestoreFormPos(QWidget* form) {
             hasPos = false;
 
         if (state == 0) {
-            const int top = h < areaH ? (hasPos ? savedTop : origin.y() + (areaH - h) / 2) : origin.y();
+            // The whole window, its title bar included, stays within the work area's height: the
+            // buttons along a window's foot (a preview's page buttons) are never below the screen.
+            const int roomH = areaH - frameHeight(win);
+            const int top = h < roomH ? std::min(hasPos ? savedTop : origin.y() + (areaH - h) / 2, origin.y() + roomH - h)
+                                      : origin.y();
             const int left = w < areaW ? (hasPos ? savedLeft : origin.x() + (areaW - w) / 2) : origin.x();
             win->move(left, top);
-            win->resize(std::min(w, areaW), std::min(h, areaH));
+            win->resize(std::min(w, areaW), std::min(h, roomH));
         } else if (state == 1) {
             win->move(origin);
         }

@@ -4,6 +4,7 @@
 #include "support/TestApp.h"
 
 #include <QSplitter>
+#include <QStyle>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -75,7 +76,12 @@ TEST_F(MduWndTest, SaveWritesTheStateAndTheSizeOnlyOfSizableForms) {
     }
 }
 
+// The title bar of a window lies outside its own size: the window, its title bar included, keeps
+// to the work area's height.
 TEST_F(MduWndTest, RestoreKeepsTheWindowInsideTheWorkArea) {
+    QWidget probe;
+    const int titleBar = probe.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &probe);
+    const int room = 800 - titleBar;
     struct Case {
         const char* what;
         bool fixed;
@@ -89,7 +95,9 @@ TEST_F(MduWndTest, RestoreKeepsTheWindowInsideTheWorkArea) {
     const Case cases[] = {
         {"first open is centred", false, {300, 200}, -1, 0, 0, 0, 0, {250, 300}, {300, 200}, false},
         {"saved normal", false, {300, 200}, 40, 30, 400, 300, 0, {30, 40}, {400, 300}, false},
-        {"larger than the work area", false, {300, 200}, 100, 100, 1000, 900, 0, {0, 0}, {800, 800}, false},
+        {"larger than the work area", false, {300, 200}, 100, 100, 1000, 900, 0, {0, 0}, {800, room}, false},
+        {"as high as the work area", false, {300, 200}, 40, 100, 900, 800, 0, {0, 0}, {800, room}, false},
+        {"foot below the screen comes up", false, {300, 200}, 600, 100, 300, 300, 0, {100, room - 300}, {300, 300}, false},
         {"wider only", false, {300, 200}, 100, 100, 900, 200, 0, {0, 100}, {800, 200}, false},
         {"partly off the screen stays", false, {300, 200}, 100, 700, 300, 200, 0, {700, 100}, {300, 200}, false},
         {"off every screen opens centred", false, {300, 200}, 100, 5000, 300, 200, 0, {250, 300}, {300, 200}, false},
