@@ -25,7 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -39,10 +41,14 @@ constexpr int kMaxNumber = 99999999;
 
 const char* const kRowNames[] = {"(ア)ａ", "(イ)ｂ", "(ウ)ｃ"};
 
+// A row's button is as wide as its caption, not the style's wide default: a row of the three slots
+// holds eleven fields and buttons, which must fit beside the area list on a 1024-pixel screen.
 QPushButton* rowButton(const QString& caption, const QString& name, int row) {
     auto* cmd = new QPushButton(caption);
     cmd->setObjectName(QStringLiteral("%1_%2").arg(name).arg(row));
     cmd->setAutoDefault(false);
+    const int margin = cmd->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, cmd);
+    cmd->setFixedWidth(cmd->fontMetrics().horizontalAdvance(caption) + 2 * margin + 12);
     return cmd;
 }
 
@@ -141,8 +147,8 @@ RuijiSlotPane::RuijiSlotPane(RuijiSlotHost& host, QWidget* parent) : QWidget(par
         r.cmdNew = rowButton(QStringLiteral("新規作成"), QStringLiteral("CmdNew"), i);
         r.cmdEdit = rowButton(QStringLiteral("編集"), QStringLiteral("CmdEdit"), i);
         r.cmdEdit->setEnabled(cardThere);
-        r.fugou = textBox(QStringLiteral("ImTxtJireiFugou"), i, 9);
-        r.number1 = textBox(QStringLiteral("ImTxtJirei"), i, 9);
+        r.fugou = textBox(QStringLiteral("ImTxtJireiFugou"), i, 7);
+        r.number1 = textBox(QStringLiteral("ImTxtJirei"), i, 7);
         r.number2 = numberBox(QStringLiteral("imNumJirei2"), i);
         r.number3 = numberBox(QStringLiteral("imNumJirei3"), i);
         r.cmdClear = rowButton(QStringLiteral("ｸﾘｱ"), QStringLiteral("CmdClear"), i);
@@ -184,9 +190,19 @@ RuijiSlotPane::RuijiSlotPane(RuijiSlotHost& host, QWidget* parent) : QWidget(par
     swapLine->addStretch();
     grid->addLayout(swapLine, 4, 1, 1, 10);
 
+    // Narrower than its rows (a small screen, a wide area list), the frame scrolls sideways rather
+    // than pressing its fields onto each other.
+    auto* sideways = new QScrollArea;
+    sideways->setObjectName(QStringLiteral("ScrJirei"));
+    sideways->setFrameShape(QFrame::NoFrame);
+    sideways->setWidgetResizable(true);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setWidget(frame);
+    sideways->setMinimumHeight(frame->minimumSizeHint().height() +
+                               sideways->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sideways));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    layout->addWidget(sideways);
     layout->addStretch();
     DisableImNumSpin(this);
 }

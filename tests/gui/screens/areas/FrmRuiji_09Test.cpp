@@ -13,9 +13,11 @@
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
+#include "support/ShownWhole.h"
 #include "support/TestApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -205,3 +207,23 @@ TEST(FrmRuiji_09Hub, TheHubOpensTheScreenAndIsShownAgainWhenItCloses) {
 }
 
 }  // namespace
+
+// On a 1024×768 screen every field and button of the slots shows whole: none lies on another, none
+// is cut by the window; rows wider than the room beside the area list scroll sideways.
+TEST_F(FrmRuiji_09Test, OnA1024ScreenTheSlotsShowWhole) {
+    MDIFormMain frame;
+    frame.show();
+    frame.resize(1024, 768);
+    ASSERT_TRUE(open());
+    openRows({0});
+    QApplication::processEvents();
+    QList<QWidget*> fields;
+    for (QWidget* w : screen->slotPane().findChildren<QWidget*>())
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QSpinBox*>(w) ||
+            qobject_cast<QPushButton*>(w))
+            if (!w->parentWidget()->inherits("QAbstractSpinBox") && !w->parentWidget()->inherits("QComboBox"))
+                fields.append(w);
+    ASSERT_GE(fields.size(), 30);
+    const QStringList faults = notShownWhole(frame, fields);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
