@@ -102,6 +102,16 @@ void AreaListPane::load(Database& obDB) {
     }
     for (const AreaListItem& item : items)
         addItem(item);
+    fitColumns();
+}
+
+// The columns are set wider than a pane beside a screen's body has room for (the use names alone
+// at 400 pixels): the last would run past the pane's edge behind a scroll bar. Each is as wide as
+// what it shows, and the header stretches the last to the pane's edge.
+void AreaListPane::fitColumns() {
+    for (int column = 0; column < m_lvw->columnCount(); ++column)
+        if (!m_lvw->isColumnHidden(column))
+            m_lvw->resizeColumnToContents(column);
 }
 
 void AreaListPane::addItem(const AreaListItem& item) {

@@ -90,6 +90,7 @@ signals:
 
 private:
     QList<QTreeWidgetItem*> itemsInOrder() const;
+    void fitColumns();
 
     AreaListKindDef m_kind;
     QVBoxLayout* m_box;

@@ -21,6 +21,9 @@
 #include "support/TypedInput.h"
 #include "support/UserClose.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QAction>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -418,3 +421,22 @@ TEST(FrmHijunKakakuHub, HubEntry17OpensTheSheetAndIsShownAgainWhenItCloses) {
 }
 
 }  // namespace
+
+// At 1600×1000 the area list shows its use names whole within its pane: the last column does not
+// run past the pane's edge.
+TEST_F(FrmHijunKakakuTest, OnA1600ScreenTheAreaListShowsItsUseNamesWhole) {
+    folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_YOUTO_NAME = '第一種低層住居専用地域' WHERE F_CODE = ?"), {a2});
+    MDIFormMain frame;
+    frame.show();
+    frame.resize(1600, 1000);
+    ASSERT_TRUE(open());
+    openRows({0});
+    QApplication::processEvents();
+    QTreeWidget* lvw = list();
+    const int last = lvw->columnCount() - 1;
+    ASSERT_EQ(lvw->headerItem()->text(last), QStringLiteral("用途名"));
+    const int right = lvw->header()->sectionViewportPosition(last) + lvw->columnWidth(last);
+    EXPECT_LE(right, lvw->viewport()->width());
+    EXPECT_GE(lvw->columnWidth(last), static_cast<QAbstractItemView*>(lvw)->sizeHintForColumn(last));
+    EXPECT_FALSE(lvw->horizontalScrollBar()->isVisible());
+}
