@@ -1,12 +1,16 @@
 #include "gui/reports/KP_PREV.h"
 
+#include "core/common/MduMain.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/reports/QtReportOutput.h"
 #include "gui/reports/ReportPages.h"
 #include "gui/reports/ReportPrinter.h"
+#include "support/ShownWhole.h"
 #include "support/TestApp.h"
 
 #include <QComboBox>
+#include <QScreen>
+#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -179,3 +183,24 @@ TEST_F(KP_PREVTest, TheReportOutputPrintsCopiesAndPreviewsWithTheCopiesBox) {
 }
 
 }  // namespace
+
+// A preview last left near the top of a screen barely taller than it (at y 40, 760 high) opens with
+// its title bar and its row of page buttons on the screen: it moves up rather than running off the
+// bottom.
+TEST_F(KP_PREVTest, APreviewLeftLowOpensWithItsPageButtonsOnTheScreen) {
+    const QString ini = app.context().writablePath(QStringLiteral("WindowPos.ini"));
+    const int twips = 15;  // a pixel of the test screen at 96 DPI
+    WriteIni(QStringLiteral("KP_PREV"), QStringLiteral("FormTop"), ini, QString::number(40 * twips));
+    WriteIni(QStringLiteral("KP_PREV"), QStringLiteral("FormLeft"), ini, QString::number(20 * twips));
+    WriteIni(QStringLiteral("KP_PREV"), QStringLiteral("FormState"), ini, QStringLiteral("0"));
+    KP_PREV low;
+    const QRect screen = low.screen()->availableGeometry();
+    const int titleBar = low.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &low);
+    EXPECT_LE(low.y() + titleBar + low.height(), screen.bottom() + 1);
+    low.show();
+    QList<QWidget*> paging;
+    for (const char* name : {"Command1", "Command2", "Command3", "Command4"})
+        paging.append(low.findChild<QPushButton*>(QLatin1String(name)));
+    const QStringList faults = test::notShownWhole(low, paging);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
