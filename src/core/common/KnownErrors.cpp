@@ -57,4 +57,25 @@ QString knownCauseText(const std::exception& e) {
     return vb->description() + QStringLiteral("\r\n") + *advice;
 }
 
+namespace {
+// The boxes are shown on the one thread that runs the screens.
+thread_local KnownCauseHeld* innermost = nullptr;
+}  // namespace
+
+KnownCauseHeld::KnownCauseHeld() : m_outer(innermost) {
+    innermost = this;
+}
+
+KnownCauseHeld::~KnownCauseHeld() {
+    innermost = m_outer;
+}
+
+bool KnownCauseHeld::hold(const std::exception& e) {
+    if (!innermost || !isKnownCause(e))
+        return false;
+    if (innermost->m_text.isEmpty())
+        innermost->m_text = knownCauseText(e);
+    return true;
+}
+
 }  // namespace pel

@@ -36,4 +36,33 @@ bool isKnownCause(const std::exception& e);
 //   3428  nothing: the description says the file was left as it was.
 QString knownCauseText(const std::exception& e);
 
+// While one lives, a failure of a known cause that ShowUnknownError would show is kept here
+// instead of being shown, for the code that made the scope to say it once in a box of its own (a
+// save run as the user leaves a screen asks whether to leave without the change). Only the first
+// is kept; the rest of the same scope are not shown either, so that one act says its failure once.
+// Scopes nest; the innermost keeps. Anything else ShowUnknownError shows as ever.
+//
+//     KnownCauseHeld held;
+//     if (!save() && held.held())
+//         MsgBox(QStringLiteral("…\r\n") + held.text() + QStringLiteral("\r\n…"), vbYesNo | vbExclamation);
+class KnownCauseHeld {
+public:
+    KnownCauseHeld();
+    ~KnownCauseHeld();
+    KnownCauseHeld(const KnownCauseHeld&) = delete;
+    KnownCauseHeld& operator=(const KnownCauseHeld&) = delete;
+
+    // Keeps the failure in the innermost scope when it is of a known cause; True when a scope
+    // took it (it must then not be shown).
+    static bool hold(const std::exception& e);
+
+    bool held() const { return !m_text.isEmpty(); }
+    // The first failure kept, as knownCauseText gives it.
+    const QString& text() const { return m_text; }
+
+private:
+    KnownCauseHeld* m_outer;
+    QString m_text;
+};
+
 }  // namespace pel

@@ -174,7 +174,8 @@ void ShowUnknownError(long lnNumber, const QString& szDescription, const QString
 
 void ShowUnknownError(const std::exception& e, const QString& szContact) {
     if (isKnownCause(e)) {
-        MsgBox(knownCauseText(e), vbOKOnly | vbExclamation);
+        if (!KnownCauseHeld::hold(e))
+            MsgBox(knownCauseText(e), vbOKOnly | vbExclamation);
         return;
     }
     const ErrorReport r = errorReport(e);

@@ -4,17 +4,39 @@
 #include "core/common/CoRpt.h"
 #include "core/common/MduMain.h"
 
+#include <QStandardPaths>
+
 namespace pel {
 
 namespace {
 
-QString& proposed() {
-    static QString path;
-    return path;
+PrintFileProposal::Proposal& proposed() {
+    static PrintFileProposal::Proposal proposal;
+    return proposal;
 }
 
 const QString kPdfExtension = QStringLiteral(".pdf");
 const QString kDefaultName = QStringLiteral("Book") + kPdfExtension;
+
+// Where a PDF of a case that cannot be written to goes: the user's documents folder, where a
+// user looks for what a program saved for them, or, without one that can be written, the
+// program's own writable folder.
+QString writableFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (PlaceIsWritable(documents))
+        return AddBackslash(documents);
+    return AppContext::current().dataFolder();
+}
+
+// The folder is looked at when the file is asked for, not for every job: only a print to a PDF
+// file needs it.
+QString folderFor(const QString& szFolder) {
+    if (szFolder.trimmed().isEmpty())
+        return AppContext::current().programFolder();
+    if (!PlaceIsWritable(szFolder))
+        return writableFolder();
+    return AddBackslash(szFolder);
+}
 
 }  // namespace
 
@@ -23,7 +45,7 @@ PrintFileProposal::PrintFileProposal(const QString& szFolder, const QString& szS
     const QString name =
         szStem.isEmpty() ? kDefaultName
                          : reportOutputFileName(szStem, at).chopped(reportFileExtension().size()) + kPdfExtension;
-    proposed() = (szFolder.trimmed().isEmpty() ? AppContext::current().programFolder() : AddBackslash(szFolder)) + name;
+    proposed() = {szFolder, name};
 }
 
 PrintFileProposal::~PrintFileProposal() {
@@ -31,9 +53,9 @@ PrintFileProposal::~PrintFileProposal() {
 }
 
 QString PrintFileProposal::current() {
-    if (proposed().isEmpty())
+    if (proposed().name.isEmpty())
         return AppContext::current().programFolder() + kDefaultName;
-    return proposed();
+    return folderFor(proposed().folder) + proposed().name;
 }
 
 }  // namespace pel

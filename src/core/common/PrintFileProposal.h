@@ -18,6 +18,10 @@ namespace pel {
 // propose "Book.pdf" in its folder, a job without a folder the program folder; outside every
 // proposal the dialog proposes "Book.pdf" in the program folder, as the save of a workbook
 // without a path proposes "Book" there.
+//
+// A case folder that cannot be written (a CD, a write-protected stick) would take no file: the
+// same name is then proposed in the user's documents folder, or where that cannot be written
+// either, in the program's writable data folder (AppContext::dataFolder).
 class PrintFileProposal {
 public:
     PrintFileProposal(const QString& szFolder, const QString& szStem, const QDateTime& at);
@@ -28,8 +32,13 @@ public:
     // The file proposed now (a full path).
     static QString current();
 
+    struct Proposal {
+        QString folder;  // as the job gave it
+        QString name;    // "" outside every job
+    };
+
 private:
-    QString m_previous;
+    Proposal m_previous;
 };
 
 }  // namespace pel

@@ -1,6 +1,7 @@
 #include "gui/shell/CaseScreen.h"
 
 #include "core/common/MduDBCom.h"
+#include "core/common/KnownErrors.h"
 #include "core/common/MduMain.h"
 #include "core/platform/prompt/Prompter.h"
 #include "gui/common/ReportErrors.h"
@@ -38,6 +39,28 @@ bool runFileTool(QWidget* screen, const QString& id, const std::function<void()>
         return false;
     }
     return true;
+}
+
+bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question) {
+    KnownCauseHeld held;
+    try {
+        if (save())
+            return true;
+    } catch (const std::exception& e) {
+        if (!KnownCauseHeld::hold(e)) {
+            ShowUnknownError(e, kContactText);
+            return false;
+        }
+    }
+    if (!held.held())
+        return false;
+    const QStringList lines = {QStringLiteral("変更した内容を保存できませんでした。"), held.text(), QString(), question,
+                               QStringLiteral("（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）")};
+    return MsgBox(lines.join(QStringLiteral("\r\n")), vbYesNo | vbExclamation | vbDefaultButton2) == vbYes;
+}
+
+QString closeUnsavedQuestion() {
+    return QStringLiteral("変更を保存せずに閉じますか？");
 }
 
 void showCaller(QWidget* obFrm) {

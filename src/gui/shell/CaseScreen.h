@@ -88,6 +88,20 @@ void showCaller(QWidget* obFrm);
 // shows it again through showCaller when it closes.
 void hideScreen(QWidget* screen);
 
+// Runs the save a screen makes as the user leaves it (closes it, opens another record) and answers
+// whether the user goes on. A change that cannot be saved for a known cause (a place that cannot
+// be written, a full disk, a file another program holds) must not keep the user in the screen for
+// ever: it is said once, in one box naming the file and the cause (knownCauseText), which asks
+// whether to go on without the change:
+//   "変更した内容を保存できませんでした。" / the cause / "" / question /
+//   "（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）"
+// with Yes and No, No the default, so that a hurried Enter keeps the change. Yes goes on, the
+// change left unsaved; No stays. A save that answers False (having said why, a value to be
+// mended) or raises an unexpected error (the unexpected-error box) stays, as before.
+bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question);
+// The question of a screen being closed: "変更を保存せずに閉じますか？".
+QString closeUnsavedQuestion();
+
 // Shows the calling form again (with its sub-window), when it is still open, and calls its
 // LoadData (an invokable member found by name; a form without one is only shown), so that it
 // reads what the closing screen changed.

@@ -167,11 +167,13 @@ QVariant AreaListScreen::Disp(QWidget* obFrm, const QString& szPath, const QVari
     return QVariant();
 }
 
+bool AreaListScreen::saveAreaRaising() {
+    return openKey().isEmpty() || saveArea();
+}
+
 bool AreaListScreen::saveOpenArea() {
-    if (openKey().isEmpty())
-        return true;
     try {
-        return saveArea();
+        return saveAreaRaising();
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
         return false;
@@ -183,7 +185,8 @@ void AreaListScreen::openSelected() {
         const qint32 code = m_pane->codeToOpen();
         if (code == 0)
             return;
-        if (!saveOpenArea())
+        if (!saveOrLeaveUnsaved([this] { return saveAreaRaising(); },
+                                QStringLiteral("変更を保存せずに、選んだ地域を開きますか？")))
             return;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
@@ -199,7 +202,7 @@ void AreaListScreen::openSelected() {
 
 bool AreaListScreen::runPrint(PrintJob job) {
     job.obScreen = this;
-    job.save = [this] { return openKey().isEmpty() || saveArea(); };
+    job.save = [this] { return saveAreaRaising(); };
     job.obDB = m_db;
     job.szPath = m_szPath;
     return RunPrintJob(job);
@@ -268,7 +271,7 @@ void AreaListScreen::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!saveOpenArea()) {
+    if (!saveOrLeaveUnsaved([this] { return saveAreaRaising(); }, closeUnsavedQuestion())) {
         event->ignore();
         return;
     }

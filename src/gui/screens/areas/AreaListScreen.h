@@ -32,7 +32,10 @@ class CoRpt;
 // (runPrint) and before closing, and before whatever a screen runs through saveOpenArea; a save
 // that answers False or raises (the unexpected-error box) cancels that action. Before printing, a
 // save that raises is said by the print job instead, with the file it could not write (a case on
-// a place that cannot be written prints what it holds as long as nothing was changed).
+// a place that cannot be written prints what it holds as long as nothing was changed). Before
+// another area is opened and before closing, a save that fails for a known cause (a case on a
+// place that cannot be written) asks once whether to go on without the change
+// (saveOrLeaveUnsaved: "変更を保存せずに、選んだ地域を開きますか？", "変更を保存せずに閉じますか？").
 //
 // A screen gives its form name, caption title, no-area text and print tools, builds its body
 // into the right pane (setRightBody) and implements:
@@ -56,8 +59,8 @@ class CoRpt;
 // (the list's selection); then the screen's dispatchTool; any other id shows "[ id ] が存在しま
 // せん！" unless it is a menu heading. The right button on the list pops up the "ID_EDIT" menu.
 //
-// Close ("ID_FILE_HOME", the close box, the frame ending): saveOpenArea; a failure cancels the
-// close. Otherwise closeDatabases, Osmira.MDB closed, the splitter width saved, the caller shown
+// Close ("ID_FILE_HOME", the close box, the frame ending): the open area saved as above; a failure
+// cancels the close unless the user chose to close without the change. Otherwise closeDatabases, Osmira.MDB closed, the splitter width saved, the caller shown
 // again when it still exists (its LoadData is not called), the screen unloaded.
 class AreaListScreen : public QWidget, public NamedForm {
     Q_OBJECT
@@ -123,6 +126,8 @@ protected:
 
 private:
     void onToolClick(const QString& id);
+    // The open area saved, True when none is open; a failure raises.
+    bool saveAreaRaising();
 
     QString m_captionTitle;
     QString m_szPath;

@@ -676,7 +676,7 @@ void FrmHikaku_09::closeEvent(QCloseEvent* event) {
 bool FrmHikaku_09::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (m_opened && (!m_card.QueryClose() || !SaveData()))
+    if (m_opened && !saveOrLeaveUnsaved([this] { return m_card.QueryClose() && SaveData(); }, closeUnsavedQuestion()))
         return false;
     m_unloaded = true;
     m_ime.ReleaseContext();

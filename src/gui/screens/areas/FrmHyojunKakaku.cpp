@@ -175,7 +175,7 @@ void FrmHyojunKakaku::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (m_opened && !SaveSheet()) {
+    if (m_opened && !saveOrLeaveUnsaved([this] { return SaveSheet(); }, closeUnsavedQuestion())) {
         event->ignore();
         return;
     }

@@ -691,7 +691,7 @@ void FrmKakusa::closeEvent(QCloseEvent* event) {
 bool FrmKakusa::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (m_opened && !m_sheet->QueryUnload())
+    if (m_opened && !saveOrLeaveUnsaved([this] { return m_sheet->QueryUnload(); }, closeUnsavedQuestion()))
         return false;
     m_unloaded = true;
     m_ime.ReleaseContext();

@@ -753,7 +753,7 @@ void FrmHijun::closeEvent(QCloseEvent* event) {
 bool FrmHijun::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (!SaveHijun())
+    if (!saveOrLeaveUnsaved([this] { return SaveHijun(); }, closeUnsavedQuestion()))
         return false;
     m_unloaded = true;
     if (m_filters)

@@ -382,7 +382,7 @@ bool FrmHijunSettei::unloadSteps() {
     if (m_unloaded)
         return true;
     // A group that could not be saved keeps the screen open.
-    if (m_editor && !m_editor->Save())
+    if (m_editor && !saveOrLeaveUnsaved([this] { return m_editor->Save(); }, closeUnsavedQuestion()))
         return false;
     m_unloaded = true;
     CloseDatabase(m_db);

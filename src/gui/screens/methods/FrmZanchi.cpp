@@ -569,7 +569,7 @@ void FrmZanchi::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!Save()) {
+    if (!saveOrLeaveUnsaved([this] { return Save(); }, closeUnsavedQuestion())) {
         event->ignore();
         return;
     }

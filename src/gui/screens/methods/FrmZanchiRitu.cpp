@@ -6,6 +6,7 @@
 #include "gui/common/MduWnd.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
 
 #include <QCloseEvent>
@@ -121,7 +122,7 @@ void FrmZanchiRitu::reject() {
 }
 
 void FrmZanchiRitu::closeEvent(QCloseEvent* event) {
-    if (!m_saved && !SaveData()) {
+    if (!m_saved && !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion())) {
         event->ignore();
         return;
     }

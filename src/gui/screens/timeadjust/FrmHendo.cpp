@@ -647,7 +647,7 @@ void FrmHendo::closeEvent(QCloseEvent* event) {
 bool FrmHendo::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (!SaveHendo())
+    if (!saveOrLeaveUnsaved([this] { return SaveHendo(); }, closeUnsavedQuestion()))
         return false;
     m_unloaded = true;
     m_sheet.reset();

@@ -607,7 +607,7 @@ void FrmJitenShusei::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!SaveJitenShusei()) {
+    if (!saveOrLeaveUnsaved([this] { return SaveJitenShusei(); }, closeUnsavedQuestion())) {
         event->ignore();
         return;
     }

@@ -266,6 +266,38 @@ TEST_F(FrmHijunKakakuTest, AWriteThatFailsFailsTheSaveAndKeepsTheScreenOpen) {
     folder.osmira().execute(QStringLiteral("DROP TRIGGER refuse"));
 }
 
+// A case on a place that cannot be written: a change of the open area is said once, naming the
+// file, before another area opens; No keeps the area and the change, Yes opens the other area
+// without it, and the screen then closes without a box.
+TEST_F(FrmHijunKakakuTest, OnAReadOnlyCaseAChangeIsAskedOnceBeforeAnotherAreaOpens) {
+    ReadOnlyPlace place(folder.path());
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    ASSERT_TRUE(open());
+    openRows({0});
+    price()->setValue(185000);
+
+    app.prompter().answer(vbNo);
+    openRows({1});
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    const QString text = app.prompter().boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("変更した内容を保存できませんでした。\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(folder.file(QStringLiteral("Osmira.MDB")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("変更を保存せずに、選んだ地域を開きますか？"))) << text.toStdString();
+    EXPECT_EQ(screen->openCode(), a1);
+    EXPECT_EQ(price()->value(), 185000);
+
+    app.prompter().answer(vbYes);
+    openRows({1});
+    EXPECT_EQ(app.prompter().boxes().size(), 2);
+    EXPECT_EQ(screen->openCode(), a2);
+    EXPECT_TRUE(closeAsTheUser(*screen));
+    EXPECT_EQ(app.prompter().boxes().size(), 2);
+    EXPECT_TRUE(caller.isVisible());
+    place.release();
+    EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 180000);
+}
+
 TEST_F(FrmHijunKakakuTest, BlankReasonsAreNotRegisteredAndACalledSentenceReplacesTheReason) {
     const QString card = app.path(QStringLiteral("Card"));
     SetCardMDBPath(card);  // its Mst.MDB made by the fixture
