@@ -833,16 +833,23 @@ void LoadSpdColInfo(ClaSpread& obSpd, const QString& szSection, const QString& s
 namespace {
 
 // The folder's file, open shared: nullptr when the folder or file is missing, when the file
-// cannot be opened, or when it is not the program's (the ownership message shown).
-DatabasePtr openFolderFile(const QString& szPath, const QString& szFile) {
+// cannot be opened, or when it is not the program's (the ownership message shown). `unreadable`,
+// when given, tells the last two (the file is there, the opening has said why it is not read)
+// from the first.
+DatabasePtr openFolderFile(const QString& szPath, const QString& szFile, bool* unreadable = nullptr) {
     DatabasePtr db;
+    if (unreadable)
+        *unreadable = false;
     if (!FolderExists(szPath))
         return db;
     const QString path = AddBackslash(szPath) + szFile;
     if (!FileExists(path))
         return db;
-    if (!OpenCheckedDatabase(db, path, false, false, true))
+    if (!OpenCheckedDatabase(db, path, false, false, true)) {
         CloseDatabase(db);
+        if (unreadable)
+            *unreadable = true;
+    }
     return db;
 }
 
@@ -851,23 +858,27 @@ class FolderDatabase {
 public:
     // Nothing open when the folder or file is missing, when the file cannot be opened, or when
     // it is not the program's (the ownership message shown).
-    FolderDatabase(const QString& szPath, const QString& szFile) : m_db(openFolderFile(szPath, szFile)) {}
+    FolderDatabase(const QString& szPath, const QString& szFile)
+        : m_db(openFolderFile(szPath, szFile, &m_unreadable)) {}
     ~FolderDatabase() { CloseDatabase(m_db); }
     FolderDatabase(const FolderDatabase&) = delete;
     FolderDatabase& operator=(const FolderDatabase&) = delete;
 
     explicit operator bool() const { return m_db != nullptr; }
+    // The file is there but was not opened; the opening has said why.
+    bool unreadable() const { return m_unreadable; }
     Database& operator*() const { return *m_db; }
     Database* operator->() const { return m_db.get(); }
 
 private:
+    bool m_unreadable = false;
     DatabasePtr m_db;
 };
 
-qint32 countRows(const QString& szPath, const QString& szFile, const QString& szTable) {
+std::optional<qint32> countRows(const QString& szPath, const QString& szFile, const QString& szTable) {
     FolderDatabase db(szPath, szFile);
     if (!db)
-        return 0;
+        return db.unreadable() ? std::nullopt : std::optional<qint32>(0);
     return CLng(NzVal(db->scalar(QStringLiteral("SELECT COUNT(*) AS F_COUNT FROM ") + szTable)));
 }
 
@@ -878,12 +889,20 @@ std::function<std::unique_ptr<JitenShuseiCalculator>()>& calculatorFactory() {
 
 }  // namespace
 
-qint32 GetHijunMainCnt(const QString& szPath) {
+std::optional<qint32> readHijunMainCnt(const QString& szPath) {
     return countRows(szPath, QStringLiteral("Hijun.MDB"), ClsTHijunMain::definition().name());
 }
 
-qint32 GetJyokyoCnt(const QString& szPath) {
+std::optional<qint32> readJyokyoCnt(const QString& szPath) {
     return countRows(szPath, QStringLiteral("Osmira.MDB"), ClsTOMJyokyo::definition().name());
+}
+
+qint32 GetHijunMainCnt(const QString& szPath) {
+    return readHijunMainCnt(szPath).value_or(0);
+}
+
+qint32 GetJyokyoCnt(const QString& szPath) {
+    return readJyokyoCnt(szPath).value_or(0);
 }
 
 DatabasePtr OpenFolderHijun(const QString& szPath) {
@@ -903,13 +922,17 @@ QString GetFolderHijunName(const QString& szPath) {
     return HijunNameOf(*db);
 }
 
-bool CheckKakakuJiten(const QString& szPath) {
+std::optional<bool> readKakakuJiten(const QString& szPath) {
     FolderDatabase db(szPath, QStringLiteral("Osmira.MDB"));
     if (!db)
-        return false;
+        return db.unreadable() ? std::nullopt : std::optional<bool>(false);
     ClsTOMTitle title;
     title.setCOLDATA(QStringLiteral("F_CODE"), 1);
     return title.ReadPrimary(*db) && title.hasKakakuJiten();
+}
+
+bool CheckKakakuJiten(const QString& szPath) {
+    return readKakakuJiten(szPath).value_or(false);
 }
 
 QString BunshoSpdCboString(const QString& szPath, qint32 nDataKbn) {

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pel {
 
@@ -232,6 +233,14 @@ QString HijunNameOf(Database& obHijun);
 // The case's valuation date is entered: the title page of the folder's Osmira.MDB exists and
 // has an era and a year, month and day that are not 0 (ClsTOMTitle::hasKakakuJiten).
 bool CheckKakakuJiten(const QString& szPath);
+
+// The same three questions for a check that must not take a file it could not read for one that
+// holds nothing: no answer when the folder's file is there but was not opened (damaged, empty,
+// not the program's; the opening has said why). A missing folder or file answers 0 or False.
+std::optional<qint32> readHijunMainCnt(const QString& szPath);
+std::optional<qint32> readJyokyoCnt(const QString& szPath);
+std::optional<bool> readKakakuJiten(const QString& szPath);
+
 // The stock sentences of a category (F_DATA_KBN of T_BUNSHO) in the folder's Mst.MDB, in the
 // order of F_SEQ, joined by Tab: the item list of a grid combo cell. Every error is ignored: what
 // was collected until then, usually "", is the answer.

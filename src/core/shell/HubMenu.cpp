@@ -98,22 +98,39 @@ const HubMenuItem kItems[kHubMenuCount] = {
           "残地補償額算定一覧表を行うには『近隣地域』が必要です。"),
 };
 
-bool testPasses(const HubMenuItem& item, const QString& path) {
+// What a step's test found in the folder.
+enum class Readiness {
+    Ready,
+    Lacking,     // the file holds nothing the step needs: the step's message
+    Unreadable,  // the file could not be read, and its opening has said why: nothing more
+};
+
+Readiness readiness(const std::optional<bool>& passes) {
+    if (!passes)
+        return Readiness::Unreadable;
+    return *passes ? Readiness::Ready : Readiness::Lacking;
+}
+
+Readiness readiness(const std::optional<qint32>& count) {
+    return count ? readiness(std::optional<bool>(*count != 0)) : Readiness::Unreadable;
+}
+
+Readiness testReadiness(const HubMenuItem& item, const QString& path) {
     switch (item.test) {
     case T::None:
-        return true;
+        return Readiness::Ready;
     case T::HijunTablesUnlessCard:
         if (IsSamePath(AddBackslash(path), AddBackslash(GetCardMDBPath())))
-            return true;
+            return Readiness::Ready;
         [[fallthrough]];
     case T::HijunTables:
-        return GetHijunMainCnt(path) != 0;
+        return readiness(readHijunMainCnt(path));
     case T::KakakuJiten:
-        return CheckKakakuJiten(path);
+        return readiness(readKakakuJiten(path));
     case T::Areas:
-        return GetJyokyoCnt(path) != 0;
+        return readiness(readJyokyoCnt(path));
     }
-    return true;
+    return Readiness::Ready;
 }
 
 }  // namespace
@@ -176,8 +193,13 @@ HubMenuClick prepareHubMenuClick(int index, const QString& displayedFolder) {
         return click;
     }
     const QString path = item->cardFolder ? GetCardMDBPath() : displayedFolder;
-    if (!testPasses(*item, path)) {
+    switch (testReadiness(*item, path)) {
+    case Readiness::Ready:
+        break;
+    case Readiness::Lacking:
         MsgBox(hubMenuMessageText(*item), vbExclamation);
+        return click;
+    case Readiness::Unreadable:
         return click;
     }
     if (item->zanchiMode)

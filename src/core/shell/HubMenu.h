@@ -86,8 +86,10 @@ struct HubMenuClick {
 
 // The checks of a click on panel `index` with `displayedFolder` shown: the remaining-land flag is
 // cleared first (and set again only for the remaining-land differentials once their test passes);
-// a failed test shows its message (exclamation) and answers Nothing. Item 8 is not tested on the
-// card folder. Reading the folder's databases may raise; the caller then opens nothing.
+// a failed test shows its message (exclamation) and answers Nothing. A file the test cannot read
+// (damaged, empty, not the program's) is no file without data: its opening says why, and nothing
+// more is said or opened. Item 8 is not tested on the card folder. Reading the folder's databases
+// may raise; the caller then opens nothing.
 HubMenuClick prepareHubMenuClick(int index, const QString& displayedFolder);
 
 }  // namespace pel

@@ -100,6 +100,21 @@ qint64 freeBytes(const QString& folder) {
     return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : 0;
 }
 
+// The entries of a folder a backup looks at: links are neither archived nor followed.
+QFileInfoList backupCandidates(const QString& folder) {
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+}
+
+// Whether a file among a folder's entries goes into the archive (atTop: directly in the source).
+bool isArchivedFile(const QFileInfo& info, bool atTop, const QString& baseName) {
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    if (atTop && info.fileName().startsWith(baseName + QLatin1Char('.'), Qt::CaseInsensitive))
+        return false;
+    return !isJournalFileName(info.fileName());
+}
+
 // What a backup archives: the source's files, with subDirs also its folders ("name/") and their
 // files; links are neither archived nor followed, and a set of the base name lying directly in
 // the source is left out. So are the databases' journals: a write a kill cut off is played back
@@ -108,9 +123,7 @@ qint64 freeBytes(const QString& folder) {
 void collectEntries(const QString& folder, const QString& prefix, const QString& baseName, bool subDirs,
                     QStringList& entries) {
     settleJournals(folder);
-    const QFileInfoList infos = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& info : infos) {
+    for (const QFileInfo& info : backupCandidates(folder)) {
         if (info.isSymLink())
             continue;
         const QString name = prefix + info.fileName();
@@ -119,14 +132,25 @@ void collectEntries(const QString& folder, const QString& prefix, const QString&
                 entries << name + QLatin1Char('/');
                 collectEntries(info.filePath(), name + QLatin1Char('/'), baseName, subDirs, entries);
             }
-        } else if (info.isFile()) {
-            if (prefix.isEmpty() && info.fileName().startsWith(baseName + QLatin1Char('.'), Qt::CaseInsensitive))
-                continue;
-            if (isJournalFileName(info.fileName()))
-                continue;
+        } else if (isArchivedFile(info, prefix.isEmpty(), baseName)) {
             entries << name;
         }
     }
+}
+
+// Whether collectEntries would find a file, without settling anything: a question asked before
+// the user has agreed to the run.
+bool holdsArchivedFile(const QString& folder, bool atTop, const QString& baseName, bool subDirs) {
+    const QFileInfoList infos = backupCandidates(folder);
+    for (const QFileInfo& info : infos)
+        if (isArchivedFile(info, atTop, baseName))
+            return true;
+    if (subDirs) {
+        for (const QFileInfo& info : infos)
+            if (info.isDir() && !info.isSymLink() && holdsArchivedFile(info.filePath(), false, baseName, true))
+                return true;
+    }
+    return false;
 }
 
 QByteArray manifestBytes(qint32 count) {
@@ -685,6 +709,16 @@ bool ExtractLzh(const QString& szArchive, const QString& szDest) {
 
 // ---- What a run replaces ------------------------------------------------------------------------
 
+BackupContents BackupFolderContents(const QString& szSource, const QString& szBaseName) {
+    const QString source = bareFolder(szSource);
+    if (szSource.isEmpty() || !FolderExists(source))
+        return BackupContents::Nothing;
+    if (holdsArchivedFile(source, true, szBaseName, false))
+        return BackupContents::Files;
+    return holdsArchivedFile(source, true, szBaseName, true) ? BackupContents::OnlyInSubFolders
+                                                             : BackupContents::Nothing;
+}
+
 QDateTime BackupSetTime(const QString& szFolder, const QString& szBaseName) {
     const QString folder = bareFolder(szFolder) + QLatin1Char('/');
     for (const QString& name : {szBaseName + QStringLiteral(".LST"), volumeName(szBaseName, 0)}) {
@@ -769,6 +803,26 @@ BackupRestoreOutcome runBackupRestore(const BackupRestoreChoice& choice) {
         return refuse(destName, choice.dest, missing);
     if (!FolderExists(choice.dest))
         return refuse(destName, choice.dest, fault(choice.dest));
+    // A backup that would archive nothing is no backup: said before any question, so that nothing
+    // is offered for replacing and nothing is emptied or written.
+    if (backup) {
+        const BackupContents contents = BackupFolderContents(choice.source, kBackupBaseName);
+        if (contents == BackupContents::OnlyInSubFolders && !choice.subDirs)
+            return refuse(sourceName, choice.source,
+                          QStringList{QStringLiteral("の直下にはバックアップするファイルがありません。"),
+                                      QStringLiteral("ファイルはサブフォルダにあります。"),
+                                      QStringLiteral("サブフォルダもバックアップする場合は、"),
+                                      QStringLiteral("『ｻﾌﾞﾌｫﾙﾀﾞもﾊﾞｯｸｱｯﾌﾟ対象とする』に"),
+                                      QStringLiteral("チェックを付けてください。"),
+                                      QStringLiteral("ほかのフォルダをバックアップする場合は、"),
+                                      QStringLiteral("設定しなおしてください。")}
+                              .join(kCrLf));
+        if (contents == BackupContents::Nothing)
+            return refuse(sourceName, choice.source,
+                          (choice.subDirs ? QStringLiteral("にはサブフォルダを含めてバックアップするファイルがありません。")
+                                          : QStringLiteral("にはバックアップするファイルがありません。")) +
+                              kCrLf + QStringLiteral("設定してください。"));
+    }
 
     QString question;
     QStringList notes;

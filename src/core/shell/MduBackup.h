@@ -91,6 +91,12 @@ bool ExtractLzh(const QString& szArchive, const QString& szDest);
 // volume 000's; names matched ignoring case); invalid when the folder holds no set.
 QDateTime BackupSetTime(const QString& szFolder, const QString& szBaseName);
 
+// What a backup of szSource would archive: files directly in it, files only in its sub-folders
+// (which only the sub-folder option takes), or nothing (no file at all, or only a set of the base
+// name, journals and links, which are never archived). A missing folder holds nothing.
+enum class BackupContents { Files, OnlyInSubFolders, Nothing };
+BackupContents BackupFolderContents(const QString& szSource, const QString& szBaseName);
+
 // What a restore of the set in szSource takes away from szDest for good: the files directly in
 // the destination (its sub-folders stay) whose names the set does not hold, in name order.
 // `known` is False when the set cannot be read before the restore runs (no manifest, a set of
@@ -148,7 +154,9 @@ enum class BackupRestoreOutcome { Completed, CheckFailed, NotCompleted };
 
 // The start button: checks the boxes (source and destination given and existing folders; a failure
 // names the box and its text, says whether the folder is missing or the path names no folder, and
-// points to the 『参照』 button), asks before starting, runs RunBackup or RunRestore and tells the
+// points to the 『参照』 button); refuses, in the same way, a backup of a source with nothing to
+// archive (BackupFolderContents), saying where its sub-folders hold files that the sub-folder
+// option would take them; asks before starting, runs RunBackup or RunRestore and tells the
 // user it completed. The question says what the run replaces: for a backup the options ticked and
 // the set already in the destination, with the time it was written; for a restore that the
 // destination's files are replaced, naming the files the set does not hold (the first ten, then

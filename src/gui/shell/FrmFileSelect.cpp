@@ -768,7 +768,15 @@ void FrmFileSelect::nodeClick(QTreeWidgetItem* item) {
         m_currentKey = item->data(0, kKeyRole).toString();
         const bool isCard = !cardFolder().isEmpty() && isSameFolder(m_currentKey, cardFolder());
         m_sspTool[0]->setEnabled(!isCard);
+        // A box shown while the folder is readied (a damaged file) leaves no window active when it
+        // closes: the tree the user clicked gets the focus back, so that its commands (削除,
+        // コピー, 名前の変更) still act on the folder selected there.
+        const bool treeFocused = m_tvw->hasFocus();
         ShowFolder(m_currentKey, isCard ? 2 : 1);
+        if (treeFocused && !m_tvw->hasFocus()) {
+            m_tvw->activateWindow();
+            m_tvw->setFocus();
+        }
         SetHistoryPath(m_currentKey);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
@@ -1062,7 +1070,11 @@ void FrmFileSelect::OpenCardZanchiRitu() {
 void FrmFileSelect::openByChimoku(const QString& formName, const QString& areaMessage) {
     try {
         const QString path = m_lblMenuPath->text();
-        if (GetJyokyoCnt(path) == 0) {
+        const std::optional<qint32> areas = readJyokyoCnt(path);
+        // A case file that could not be read has said so as it was opened.
+        if (!areas)
+            return;
+        if (*areas == 0) {
             MsgBox(areaMessage + kCrLf + QStringLiteral("『近隣地域登録』を行ってください。"), vbExclamation);
             return;
         }
@@ -1083,11 +1095,7 @@ void FrmFileSelect::toolClick(const QString& id) {
          }},
         {"ID_EDIT_COPY", [this] { CopyCommand(); }},
         {"ID_EDIT_PASTE", [this] { PasteCommand(); }},
-        {"ID_EDIT_CUT",
-         [this] {
-             if (treeHasFocus())
-                 DeleteFolder();
-         }},
+        {"ID_EDIT_CUT", [this] { CutCommand(); }},
         {"ID_EDIT_RENAME", [this] { RenameCommand(); }},
         {"ID_FILE_COMPACT", [this] { CompactFolder(m_currentKey); }},
         {"ID_TOOL_BACKUP", [this] { Backup(QString()); }},
@@ -1235,6 +1243,27 @@ void FrmFileSelect::DeleteFolder() {
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }
+}
+
+void FrmFileSelect::CutCommand() {
+    if (treeHasFocus()) {
+        DeleteFolder();
+        return;
+    }
+    // A delete meant for the text being typed never takes a folder, nor says anything.
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        return;
+    if (m_viewMode == 2) {
+        MsgBox(QStringLiteral("ﾌｫﾙﾀﾞの削除は、『ﾂﾘｰ表示』に切り替えて") + kCrLf +
+                   QStringLiteral("削除するﾌｫﾙﾀﾞをﾂﾘｰで選択してから行ってください。"),
+               vbExclamation);
+        return;
+    }
+    MsgBox(QStringLiteral("ﾌｫﾙﾀﾞの削除は、ﾂﾘｰで選択したﾌｫﾙﾀﾞに行います。") + kCrLf +
+               QStringLiteral("ﾂﾘｰの選択を確かめて、") + kCrLf + QStringLiteral("もう一度『削除』を行ってください。"),
+           vbExclamation);
+    // The next 削除 then acts on the folder the tree shows selected.
+    m_tvw->setFocus();
 }
 
 void FrmFileSelect::CopyCommand() {

@@ -125,6 +125,10 @@ private:
     void NewFolder();
     void RenameCommand();
     void afterLabelEdit(QTreeWidgetItem* item);
+    // 削除 (ID_EDIT_CUT): the tree's selected folder while the tree has the focus; with the focus
+    // in a text box nothing; anywhere else it says that the tree's selection is what is deleted
+    // (and, in the search pane, that the tree view is where) and gives the tree the focus.
+    void CutCommand();
     void DeleteFolder();
     void CopyCommand();
     void PasteCommand();

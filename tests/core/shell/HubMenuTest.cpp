@@ -1,8 +1,11 @@
 #include "core/common/AppContext.h"
+#include "core/common/MduDBCom.h"
 #include "core/records/MduPelvaro.h"
+#include "core/shell/HubFolders.h"
 #include "core/shell/HubMenu.h"
 #include "support/CaseFolder.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 
@@ -135,6 +138,75 @@ TEST_F(HubMenu, ClickTestsThePrerequisitesAndNamesTheScreen) {
         if (!boxes.isEmpty()) {
             EXPECT_EQ(boxes[0].text, c.message) << what;
             EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation) << what;
+        }
+    }
+}
+
+// A case file that cannot be read is no case without data. The hub said what is wrong with it as
+// it showed the folder; a click on a step that reads it says that once more and nothing else,
+// never that data is missing. A step that reads only the case's other, whole file is not held
+// back. A case whose files are whole but hold nothing still gets the step's message.
+TEST_F(HubMenu, AStepReadingAnUnreadableFileSaysItsDamageNotMissingData) {
+    enum Broken { None, Osmira, Hijun };
+    struct Folder {
+        const char* name;
+        Broken broken;
+        QByteArray bytes;  // what the broken file holds
+    };
+    const QByteArray junk(8192, 'x');
+    const Folder folders[] = {
+        {"case file damaged", Osmira, junk},
+        {"case file of 0 bytes", Osmira, QByteArray()},
+        {"comparison tables damaged", Hijun, junk},
+        {"comparison tables of 0 bytes", Hijun, QByteArray()},
+        {"whole but holding nothing", None, {}},
+    };
+    for (const Folder& f : folders) {
+        SCOPED_TRACE(f.name);
+        const QString path = app.path(QStringLiteral("Dat/") + QString::fromUtf8(f.name));
+        QString brokenFile;
+        {
+            pel::test::CaseFolder folder(path);
+            if (f.broken != None) {
+                folder.addHijunMain(QStringLiteral("六次改訂"));
+                folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+                folder.addArea(1);
+                brokenFile = folder.file(f.broken == Osmira ? QStringLiteral("Osmira.MDB") : QStringLiteral("Hijun.MDB"));
+            }
+        }
+        if (f.broken != None)
+            pel::test::writeFile(brokenFile, f.bytes);
+        // As the hub shows the folder.
+        const QStringList problems = CheckFolderDatabases(path);
+        ASSERT_EQ(problems.size(), f.broken == None ? 0 : 1);
+        for (const HubMenuItem& item : hubMenuItems()) {
+            if (item.test == HubMenuTest::None)
+                continue;
+            const bool readsHijun =
+                item.test == HubMenuTest::HijunTables || item.test == HubMenuTest::HijunTablesUnlessCard;
+            const bool unreadable = (f.broken == Hijun) == readsHijun && f.broken != None;
+            const std::string what = "item " + std::to_string(item.index);
+            app.prompter().clear();
+            if (unreadable || f.broken == None)
+                app.prompter().answer(vbOK);
+            const HubMenuClick click = prepareHubMenuClick(item.index, path);
+            const auto& boxes = app.prompter().boxes();
+            if (unreadable) {
+                EXPECT_EQ(click.action, HubMenuAction::Nothing) << what;
+                ASSERT_EQ(boxes.size(), 1) << what;
+                EXPECT_EQ(boxes[0].text, problems[0]) << what;
+            } else if (f.broken == None) {
+                EXPECT_EQ(click.action, HubMenuAction::Nothing) << what;
+                ASSERT_EQ(boxes.size(), 1) << what;
+                EXPECT_EQ(boxes[0].text, hubMenuMessageText(item)) << what;
+            } else {
+                EXPECT_EQ(click.action, HubMenuAction::OpenScreen) << what;
+                EXPECT_EQ(click.formName, item.formName) << what;
+                EXPECT_TRUE(boxes.isEmpty()) << what;
+            }
+        }
+        if (f.broken != None) {
+            EXPECT_EQ(pel::test::readFile(brokenFile), f.bytes) << "nothing was written into it";
         }
     }
 }

@@ -679,6 +679,88 @@ TEST_F(MduBackupTest, TheBackupQuestionSaysItReplacesTheSetAlreadyThere) {
     EXPECT_EQ(readFile(restored + "/Osmira.MDB"), "second");
 }
 
+// A source that holds nothing to archive is refused before any question: the user is told, and
+// where its sub-folders hold files, that the sub-folder option takes them. Nothing is asked about
+// the set already in the destination, nothing emptied, nothing written; the dialog stays open. A
+// source with something to archive is asked about and replaces the set.
+TEST_F(MduBackupTest, ASourceWithNothingToArchiveIsRefusedAndTheSetThereStays) {
+    const QString dest = dir("backups");
+    const QString older = dir("older");
+    writeFile(older + "/Osmira.MDB", "the set already there");
+    ASSERT_TRUE(BackupFolder(older, dest, kBackupBaseName, 0, false));
+    writeFile(dest + "/memo.txt", "kept unless emptied");
+    const auto destBefore = snapshot(dest);
+    const QString reference = QStringLiteral("『参照』ボタンを使うと設定が簡単です。");
+
+    enum Expect { Refused, Replaced };
+    struct Case {
+        const char* name;
+        QStringList files;  // made in the source ("name/" a folder)
+        bool subDirs;
+        Expect expect;
+        QString fault;  // the refusal's lines after the source's path
+    };
+    const QString again = QStringLiteral("設定してください。");
+    const QString nothing = crlf({QStringLiteral("にはバックアップするファイルがありません。"), again});
+    const QString onlyBelow =
+        crlf({QStringLiteral("の直下にはバックアップするファイルがありません。"), QStringLiteral("ファイルはサブフォルダにあります。"),
+              QStringLiteral("サブフォルダもバックアップする場合は、"), QStringLiteral("『ｻﾌﾞﾌｫﾙﾀﾞもﾊﾞｯｸｱｯﾌﾟ対象とする』に"),
+              QStringLiteral("チェックを付けてください。"), QStringLiteral("ほかのフォルダをバックアップする場合は、"),
+              QStringLiteral("設定しなおしてください。")});
+    const Case cases[] = {
+        {"an empty folder", {}, false, Refused, nothing},
+        {"only empty sub-folders, with them",
+         {"empty/"},
+         true,
+         Refused,
+         crlf({QStringLiteral("にはサブフォルダを含めてバックアップするファイルがありません。"), again})},
+        {"only a set of its own and a journal", {"Qj_Pelvaro_09.LST", "Qj_Pelvaro_09.000", "Osmira.MDB-journal"},
+         false, Refused, nothing},
+        {"cases in sub-folders, without them", {"道路改良/Osmira.MDB", "empty/"}, false, Refused, onlyBelow},
+        {"cases in sub-folders, with them", {"道路改良/Osmira.MDB"}, true, Replaced, {}},
+        {"a file of its own", {"Osmira.MDB"}, false, Replaced, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = dir(QStringLiteral("source%1").arg(++n));
+        for (const QString& file : c.files) {
+            if (file.endsWith('/'))
+                QDir().mkpath(source + "/" + file);
+            else
+                writeFile(source + "/" + file, file.toUtf8());
+        }
+        for (const bool clearDir : {false, true}) {
+            if (c.expect == Replaced && clearDir)
+                continue;
+            app.prompter().clear();
+            if (c.expect == Refused) {
+                app.prompter().answer(vbOK);
+                EXPECT_EQ(runBackupRestore({kBackupKbn, source, dest, c.subDirs, clearDir}),
+                          BackupRestoreOutcome::CheckFailed);
+                ASSERT_EQ(app.prompter().boxes().size(), 1) << "no question, no 完了";
+                EXPECT_EQ(app.prompter().boxes()[0].text,
+                          crlf({QStringLiteral("バックアップ元"), source, c.fault, reference}));
+                EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
+                EXPECT_EQ(snapshot(dest), destBefore) << "the set there and the rest stay";
+                continue;
+            }
+            app.prompter().answer(vbYes);
+            app.prompter().answer(vbOK);
+            EXPECT_EQ(runBackupRestore({kBackupKbn, source, dest, c.subDirs, clearDir}),
+                      BackupRestoreOutcome::Completed);
+            ASSERT_EQ(app.prompter().boxes().size(), 2);
+            EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("置き換えられます。")));
+            EXPECT_EQ(app.prompter().boxes()[1].text, QStringLiteral("バックアップが完了しました。"));
+            const QString restored = dir(QStringLiteral("restored%1").arg(n));
+            ASSERT_TRUE(RestoreFolder(dest, restored, kBackupBaseName));
+            EXPECT_EQ(readFile(restored + "/" + c.files[0]), c.files[0].toUtf8());
+            // The next case starts from the older set again.
+            ASSERT_TRUE(BackupFolder(older, dest, kBackupBaseName, 0, false));
+        }
+    }
+}
+
 // ---- Packed lists -------------------------------------------------------------------------------
 
 TEST_F(MduBackupTest, ExtractLzhUnpacksStoredFilesWithJapaneseNamesAndAnswersItsOutcome) {

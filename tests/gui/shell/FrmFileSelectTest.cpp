@@ -6,14 +6,17 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/profile/PrivateProfile.h"
 #include "core/records/MduPelvaro.h"
+#include "core/shell/HubMenu.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/platform/QtPrompter.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/HubRoot.h"
 #include "support/MstFixtures.h"
+#include "support/NextModal.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -32,6 +35,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -712,6 +716,38 @@ TEST_F(FrmFileSelectTest, ACompletedBackupRefillsTheTree) {
     EXPECT_EQ(hub.currentFolder(), card()) << "the folder shown last is shown again";
 }
 
+// A backup of the root, whose files all lie in its case folders: 開始 says that it holds nothing to
+// back up and that the sub-folder option would take them, asks nothing and writes nothing; the
+// dialog stays open for the option or another folder.
+TEST_F(FrmFileSelectTest, ABackupOfTheRootSaysItsFilesLieInItsSubFolders) {
+    makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"));
+    const QString dest = app.path(QStringLiteral("backup"));
+    QDir().mkpath(dest);
+    writeFile(dest + QStringLiteral("/Qj_Pelvaro_09.LST"), "an earlier set");
+    FrmFileSelect hub;
+    hub.Disp();
+    select(hub, root());
+    bool stayedOpen = false;
+    ModalRunnerScope runner([&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->setText(dest);
+        dialog.findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+        stayedOpen = dialog.result() != QDialog::Accepted;
+        dialog.reject();
+        return int(QDialog::Rejected);
+    });
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_TOOL_BACKUP"));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("バックアップ元\r\n") + root() +
+                                      QStringLiteral("\r\nの直下にはバックアップするファイルがありません。")))
+        << texts()[0].toStdString();
+    EXPECT_TRUE(texts()[0].contains(QStringLiteral("『ｻﾌﾞﾌｫﾙﾀﾞもﾊﾞｯｸｱｯﾌﾟ対象とする』")));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files), QStringList{QStringLiteral("Qj_Pelvaro_09.LST")});
+    EXPECT_EQ(readFile(dest + QStringLiteral("/Qj_Pelvaro_09.LST")), "an earlier set");
+}
+
 TEST_F(FrmFileSelectTest, TheRootGuideAndAChangedRoot) {
     FrmFileSelect hub;
     hub.Disp();
@@ -791,6 +827,153 @@ TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {
             EXPECT_FALSE(hub.isVisible());
         }
     }
+}
+
+// A case whose Osmira.MDB is damaged or empty: the hub says so as it shows the folder, and every
+// step and option form that reads the file says that once more and nothing else, never that data
+// is missing; nothing opens. A whole case that holds nothing gets each step's own message.
+TEST_F(FrmFileSelectTest, ACaseFileThatCannotBeReadIsNoCaseWithoutData) {
+    const QStringList forms{QStringLiteral("FrmHendo"),        QStringLiteral("FrmHyokaPrint"),
+                            QStringLiteral("FrmHijunKakaku"),  QStringLiteral("FrmHyojunKakaku"),
+                            QStringLiteral("FrmBaishuKakaku"), QStringLiteral("FrmZanchiHyo"),
+                            QStringLiteral("FrmChosei")};
+    Screens screens(forms);
+    makeCase(QStringLiteral("破損"), QStringLiteral("北部土木事務所"));
+    makeCase(QStringLiteral("空ファイル"), QStringLiteral("北部土木事務所"));
+    CaseFolder(root(QStringLiteral("未入力"))).close();
+    const QByteArray damaged(8192, 'x');
+    writeFile(root(QStringLiteral("破損/Osmira.MDB")), damaged);
+    writeFile(root(QStringLiteral("空ファイル/Osmira.MDB")), QByteArray());
+    const QString chosei = QStringLiteral("土地価格調整内訳表（分類明細）を行うには『近隣地域』が必要です。\r\n"
+                                          "『近隣地域登録』を行ってください。");
+    FrmFileSelect hub;
+    hub.Disp();
+    struct Folder {
+        QString name;
+        const char* said;  // in the box the hub shows as it shows the folder; "" for none
+    };
+    const Folder folders[] = {
+        {QStringLiteral("破損"), "破損しています"},
+        {QStringLiteral("空ファイル"), "空のファイル(0バイト)"},
+        {QStringLiteral("未入力"), ""},
+    };
+    for (const Folder& f : folders) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString folder = root(f.name);
+        app.prompter().clear();
+        const bool broken = *f.said != 0;
+        if (broken)
+            app.prompter().answer(vbOK);
+        select(hub, folder);
+        ASSERT_EQ(texts().size(), broken ? 1 : 0);
+        const QString damage = broken ? texts()[0] : QString();
+        if (broken) {
+            EXPECT_TRUE(damage.contains(folder + QStringLiteral("/Osmira.MDB"))) << damage.toStdString();
+            EXPECT_TRUE(damage.contains(QString::fromUtf8(f.said))) << damage.toStdString();
+        }
+        ASSERT_EQ(hub.pane(), HubPane::Case);
+        // Each step that checks the case before its screen opens, then the option form.
+        for (const int index : {16, 26, 17, 21, 23, 30, -1}) {
+            SCOPED_TRACE(index);
+            RecordingScreen::calls.clear();
+            app.prompter().clear();
+            app.prompter().answer(vbOK);
+            if (index < 0)
+                hub.toolClick(QStringLiteral("ID_OPTION_02"));
+            else
+                hub.sspMenuClick(index);
+            EXPECT_TRUE(RecordingScreen::calls.empty());
+            EXPECT_TRUE(hub.isVisible());
+            const QString expected = broken ? damage : index < 0 ? chosei : hubMenuMessageText(*hubMenuItem(index));
+            EXPECT_EQ(texts(), QStringList{expected});
+        }
+    }
+    EXPECT_EQ(readFile(root(QStringLiteral("破損/Osmira.MDB"))), damaged);
+    EXPECT_EQ(readFile(root(QStringLiteral("空ファイル/Osmira.MDB"))), QByteArray());
+}
+
+// 削除 with the focus gone from the tree (a box shown as a damaged folder opened takes it):
+// nothing is deleted, the user is told that the tree's selection is what is deleted, and the tree
+// has the focus again, so that the next 削除 asks about the folder selected there. In the search
+// pane the user is told to switch to the tree.
+TEST_F(FrmFileSelectTest, DeleteWithoutTheTreesFocusSaysWhatItDeletes) {
+    makeCase(QStringLiteral("破損"), QStringLiteral("北部土木事務所"));
+    const QString folder = root(QStringLiteral("破損"));
+    writeFile(folder + QStringLiteral("/Osmira.MDB"), QByteArray(8192, 'x'));
+    FrmFileSelect hub;
+    hub.Disp();
+    focusTree(hub);
+    app.prompter().answer(vbOK);
+    select(hub, folder);
+    ASSERT_EQ(texts().size(), 1);
+    tree(hub)->clearFocus();
+    ASSERT_FALSE(tree(hub)->hasFocus());
+
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_EDIT_CUT"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("ﾌｫﾙﾀﾞの削除は、ﾂﾘｰで選択したﾌｫﾙﾀﾞに行います。\r\n"
+                                                  "ﾂﾘｰの選択を確かめて、\r\nもう一度『削除』を行ってください。")});
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(tree(hub)->hasFocus());
+
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    hub.toolClick(QStringLiteral("ID_EDIT_CUT"));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].contains(QStringLiteral("「破損」"))) << texts()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    hub.findChild<QPushButton*>(QStringLiteral("sspTool_1"))->click();
+    list(hub)->setFocus();
+    app.prompter().clear();
+    app.prompter().answer(vbOK);
+    hub.toolClick(QStringLiteral("ID_EDIT_CUT"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("ﾌｫﾙﾀﾞの削除は、『ﾂﾘｰ表示』に切り替えて\r\n"
+                                                  "削除するﾌｫﾙﾀﾞをﾂﾘｰで選択してから行ってください。")});
+}
+
+// A damaged folder clicked in the tree, in the program's frame: its box, shown through the
+// program's own prompter, closes leaving no window active. The tree gets the focus back, so that
+// 削除 then asks about the folder selected there.
+TEST_F(FrmFileSelectTest, AClickOnADamagedFolderLeavesTheTreeItsFocus) {
+    makeCase(QStringLiteral("破損"), QStringLiteral("北部土木事務所"));
+    const QString folder = root(QStringLiteral("破損"));
+    writeFile(folder + QStringLiteral("/Osmira.MDB"), QByteArray(8192, 'x'));
+    registerForm(QStringLiteral("FrmFileSelect"), [] { return static_cast<QWidget*>(new FrmFileSelect); });
+    auto frame = std::make_unique<MDIFormMain>();
+    frame->Disp();
+    frame->showNormal();
+    frame->resize(1024, 768);
+    auto* hub = frame->findChild<FrmFileSelect*>(QStringLiteral("FrmFileSelect"));
+    ASSERT_NE(hub, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    tree(*hub)->setFocus();
+    ASSERT_TRUE(tree(*hub)->hasFocus());
+    {
+        QtPrompter shown;
+        PrompterScope scope(&shown);
+        QString said;
+        actOnNextModal<QMessageBox>([&](QMessageBox& box) {
+            said = box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        QTreeWidget* tvw = tree(*hub);
+        QTest::mouseClick(tvw->viewport(), Qt::LeftButton, {}, tvw->visualItemRect(node(*hub, folder)).center());
+        EXPECT_TRUE(said.contains(QStringLiteral("破損しています"))) << said.toStdString();
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    EXPECT_TRUE(tree(*hub)->hasFocus());
+    app.prompter().answer(vbYes);
+    hub->toolClick(QStringLiteral("ID_EDIT_CUT"));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].contains(QStringLiteral("「破損」"))) << texts()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    frame->close();
+    unregisterForm(QStringLiteral("FrmFileSelect"));
 }
 
 // The program started twice: the frame opens maximised and shows the hub in it. The left pane's
