@@ -24,6 +24,9 @@ public:
     void setDBHikaku(const DatabasePtr& obDB) override {
         note(QStringLiteral("DBHikaku %1").arg(obDB && obDB->isOpen() ? QStringLiteral("open") : QStringLiteral("none")));
     }
+    void setDBZanchiRitu(const DatabasePtr& obDB) override {
+        note(QStringLiteral("DBZanchiRitu %1").arg(obDB && obDB->isOpen() ? QStringLiteral("open") : QStringLiteral("none")));
+    }
     void CreateJitenShuseiObj(const QString& szPath) override { note(QStringLiteral("CreateJitenShuseiObj ") + szPath); }
     bool Print02(qint32 ePrintMode) override { return noted(QStringLiteral("Print02 %1").arg(ePrintMode)); }
     bool Print03(ClsTOMJyokyo&, qint32& lnIndex) override { return noted(QStringLiteral("Print03 %1").arg(lnIndex)); }
@@ -58,6 +61,9 @@ public:
     }
     bool Print15Single(ClsTOMJyokyo&, const QString& szPath, qint32 lnChiikiBunki, qint32 ePrintMode) override {
         return noted(QStringLiteral("Print15Single %1 %2 %3").arg(szPath).arg(lnChiikiBunki).arg(ePrintMode));
+    }
+    bool Print16Area(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override {
+        return noted(areaCall("Print16Area", obTFmt, ePrintMode));
     }
     bool Print17(TableRecord&, qint32 ePrintMode) override { return noted(QStringLiteral("Print17 %1").arg(ePrintMode)); }
     bool Print18(ClsTOMJyokyo&, qint32 ePrintMode) override { return noted(QStringLiteral("Print18 %1").arg(ePrintMode)); }

@@ -49,6 +49,9 @@ public:
     // DBHikaku (let): the case folder's comparables database (Hikaku.MDB), when the screen holds
     // it open; set before DBPath so that DBPath does not open it again.
     virtual void setDBHikaku(const DatabasePtr& obDB) = 0;
+    // DBZanchiRitu (let): the case folder's remaining-land rate database (ZanchiRitu.MDB), when the
+    // screen holds it open; the remaining-land compensations are worked out with it.
+    virtual void setDBZanchiRitu(const DatabasePtr& obDB) = 0;
     // Prepares the job's time-adjustment calculator from the case folder szPath (its LoadData,
     // then the appraiser's change rates of every area); called before Print03, Print04, Print06.
     virtual void CreateJitenShuseiObj(const QString& szPath) = 0;
@@ -96,6 +99,9 @@ public:
     // neighbourhood area of the case folder szPath.
     virtual bool Print15Single(ClsTOMJyokyo& obTFmt, const QString& szPath, qint32 lnChiikiBunki,
                                qint32 ePrintMode) = 0;
+    // Form 10-1 (標準地から残地補償額算定一覧表) of one neighbourhood area: its remaining parcels
+    // with their compensation, worked out with the job's DBZanchiRitu.
+    virtual bool Print16Area(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) = 0;
     // The landlocked-land calculation sheet (袋地格差率計算表) of one parcel record (T_TAISHO or
     // T_RUIJI) from its T_FUKUROCHI row.
     virtual bool Print17(TableRecord& obTFmt, qint32 ePrintMode) = 0;

@@ -114,7 +114,7 @@ public:
     // The caller's open databases; the job keeps a reference only.
     void setDBOsmira(const DatabasePtr& obDB) override;
     void setDBHikaku(const DatabasePtr& obDB) override;
-    void setDBZanchiRitu(const DatabasePtr& obDB);
+    void setDBZanchiRitu(const DatabasePtr& obDB) override;
     void setDBMst(const DatabasePtr& obDB);
     void setDBHijun(const DatabasePtr& obDB);
     // Keeps szPath as the case folder, then opens, each only while its reference is empty and in
@@ -194,6 +194,8 @@ public:
     // One row of form 10-1 on the current output page (ePrintMode is passed on as the row number);
     // adds no page, so it answers False.
     bool Print16(ClsTOMZanchi& obTFmt, qint32 ePrintMode);
+    // Form 10-1 of the area (PrintZanchiIchiran), as a screen prints it by itself.
+    bool Print16Area(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
     bool Print17(TableRecord& obTFmt, qint32 ePrintMode) override;
     bool Print18(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) override;
     // Form 10-2-1 (残地補償額算定表) of one loaded remaining-land compensation record.

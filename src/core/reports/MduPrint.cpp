@@ -180,8 +180,7 @@ void EndPrintJob(qint32 nMode, qint32 nCopies) {
         if (path.isEmpty() || !jobOutput().writePdf(pages, path, message))
             throw VbError(75, message.isEmpty() ? path : path + QStringLiteral(" : ") + message);
         const QString crlf = QStringLiteral("\r\n");
-        const QString question = QStringLiteral("「") + path + QStringLiteral("」") + crlf + crlf +
-                                 QStringLiteral("ＰＤＦファイルを作成しました。") + crlf + crlf +
+        const QString question = PdfCreatedText(path) + crlf + crlf +
                                  QStringLiteral("このまま、PDFファイルを開きますか？") + crlf +
                                  QStringLiteral("※ＡＤＯＢＥ ＲＥＡＤＥＲ必須") + crlf + crlf;
         if (MsgBox(question, vbYesNo | vbDefaultButton2) == vbYes)
@@ -189,6 +188,10 @@ void EndPrintJob(qint32 nMode, qint32 nCopies) {
     } else {
         jobOutput().print(pages, nCopies);
     }
+}
+
+QString PdfCreatedText(const QString& szPath) {
+    return QStringLiteral("「") + szPath + QStringLiteral("」\r\n\r\nＰＤＦファイルを作成しました。");
 }
 
 QString ReadPrintIni(const QString& szSection, const QString& szKey) {

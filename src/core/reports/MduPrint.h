@@ -89,6 +89,10 @@ void FlushCrfPage(const CrfFormPtr& obCrForm, qint32 nMode);
 // value prints them. The job is closed and its pages dropped whatever happens.
 void EndPrintJob(qint32 nMode, qint32 nCopies);
 
+// What the program says of a PDF file it has written, wherever the pages came from: "「", the
+// path, "」", an empty line and "ＰＤＦファイルを作成しました。".
+QString PdfCreatedText(const QString& szPath);
+
 // The form of the file: empty when the path is blank or no file is there.
 CrfFormPtr LoadCrfForm(const QString& szCrfPath);
 // The form of the file at szCrfPath as LoadCrfForm makes it, from the file's workbook as read.

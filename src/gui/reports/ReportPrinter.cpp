@@ -3,6 +3,7 @@
 #include "core/common/PrintFileProposal.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/reports/MduPrint.h"
 #include "gui/reports/ReportPainter.h"
 
 #include <QFileInfo>
@@ -50,8 +51,12 @@ void printToPdfFile(const ReportPages& pages, int firstPage, int lastPage) {
     if (path.trimmed().isEmpty())
         return;
     QString message;
-    if (!writeReportPdf(pages, firstPage - 1, lastPage - 1, path, message))
+    if (!writeReportPdf(pages, firstPage - 1, lastPage - 1, path, message)) {
         MsgBox(message, vbExclamation);
+        return;
+    }
+    // The user asked for paper: where the pages went instead is said once, naming the file.
+    MsgBox(PdfCreatedText(path), vbInformation);
 }
 
 }  // namespace

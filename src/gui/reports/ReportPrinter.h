@@ -18,8 +18,9 @@ class ReportPages;
 // be used.
 // A machine without a default printer puts the pages into a PDF file instead, as a PDF printer
 // does: the save dialog asks for the file, proposing PrintFileProposal::current(), and the pages
-// are written there once. Cancelling the dialog writes nothing and says nothing; a file that
-// cannot be written is told in a box.
+// are written there once, and a box names the file written (PdfCreatedText): one box for the
+// pages of a job, however many copies. Cancelling the dialog writes nothing and says nothing; a
+// file that cannot be written is told in a box.
 void printReportPages(const ReportPages& pages, int firstPage, int lastPage, int copies = 1);
 
 // Installs a function printing in place of the printer (empty: the printer again); returns the one

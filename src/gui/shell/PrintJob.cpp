@@ -68,6 +68,8 @@ bool RunPrintJob(const PrintJob& job) {
         obRpt->setDBOsmira(job.obDB);
         if (job.obHikaku)
             obRpt->setDBHikaku(job.obHikaku);
+        if (job.obZanchiRitu)
+            obRpt->setDBZanchiRitu(job.obZanchiRitu);
         if (job.setFolder)
             obRpt->setDBPath(job.szPath);
         if (job.createJitenShusei)

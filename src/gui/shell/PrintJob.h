@@ -34,13 +34,14 @@ class CoRpt;
 // and the case folder (DBPath), addPages adds the pages, and Print_exec ends the job with the
 // output workbook "<case folder>\<stem>_yyyymmdd_hhmmss.xlsx" (saved in print mode 3; printed on
 // a machine without a printer, the pages go to a PDF file the user names, proposed under the same
-// name with ".pdf"). The report object is released, a saved workbook is opened for the user (where
+// name with ".pdf", and one box names the file written). The report object is released, a saved workbook is opened for the user (where
 // nothing opens it, a box says where it is), and the status bar shows "印刷処理が終了しました。"
 // and is cleared. Any error (no report layer included) releases the
 // report object, clears the status bar and shows "印刷中にエラーが発生しました。処理を中断します。".
 //
-// A job may also hand the report object the comparables database it holds open (DBHikaku, set
-// before DBPath so that DBPath does not open it again), have it prepare its time-adjustment
+// A job may also hand the report object the comparables database and the remaining-land rate
+// database it holds open (DBHikaku, DBZanchiRitu, set before DBPath so that DBPath does not open
+// them again), have it prepare its time-adjustment
 // calculator (CreateJitenShuseiObj, after DBPath), give it the case database alone (no DBPath),
 // and add pages that may end the job early: addPagesOrStop answering False ends it without
 // Print_exec and without a message, the pages made so far discarded with the report object.
@@ -57,6 +58,7 @@ struct PrintJob {
     std::function<QString()> stemAfterPages;
 
     DatabasePtr obHikaku;            // none: DBHikaku not set
+    DatabasePtr obZanchiRitu;        // none: DBZanchiRitu not set
     bool setFolder = true;           // False: no DBPath, the report works on obDB alone
     bool createJitenShusei = false;  // CreateJitenShuseiObj(szPath) after DBPath
     // Pages after addPages; False stops the job before Print_exec.

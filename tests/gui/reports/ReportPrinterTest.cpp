@@ -50,6 +50,11 @@ int pdfPageCount(const QString& path) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The box that names the PDF file written, as the form kit's PDF output names its own.
+QString pdfCreated(const QString& path) {
+    return QStringLiteral("「") + path + QStringLiteral("」\r\n\r\nＰＤＦファイルを作成しました。");
+}
+
 // The batch print screen printing form 1 of a case of two areas "様式順で" with the program's own
 // report layer and templates, on a machine with or without a default printer as the test says.
 class ReportPrinterTest : public ScreenByNameTest<FrmHyokaPrint> {
@@ -80,6 +85,7 @@ TEST_F(ReportPrinterTest, WithoutAPrinterThePagesGoToThePdfFileTheUserNames) {
     const DefaultPrinterCheckScope noPrinter([] { return false; });
     const QString chosen = folder.path() + QStringLiteral("/評価書.pdf");
     app.prompter().answerSave(chosen);
+    app.prompter().answer(vbOK);
     click("ID_FILE_PRINT");
 
     ASSERT_EQ(app.prompter().fileDialogs().size(), 1);
@@ -89,7 +95,7 @@ TEST_F(ReportPrinterTest, WithoutAPrinterThePagesGoToThePdfFileTheUserNames) {
         << asked.fileName.toStdString();
     EXPECT_EQ(asked.filter, QStringLiteral("PDFファイル|*.pdf"));
     EXPECT_EQ(asked.defaultExtension, QStringLiteral("pdf"));
-    EXPECT_TRUE(app.prompter().boxTexts().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{pdfCreated(chosen)}) << "the file written is named, once";
 
     ASSERT_EQ(output->printedPages.size(), 1);
     EXPECT_GE(output->printedPages.first(), 1);
@@ -97,6 +103,33 @@ TEST_F(ReportPrinterTest, WithoutAPrinterThePagesGoToThePdfFileTheUserNames) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     EXPECT_EQ(pdfPageCount(chosen), output->printedPages.first());
+}
+
+// Printed without a printer, each run of the batch screen says where its pages went: one
+// information box naming the file, after the file is written, whatever the run.
+TEST_F(ReportPrinterTest, WithoutAPrinterEachBatchRunSaysOnceWhereItsPdfWent) {
+    const DefaultPrinterCheckScope noPrinter([] { return false; });
+    const struct {
+        const char* tool;
+        const char* file;
+    } cases[] = {
+        {"ID_FILE_PRINT", "様式順.pdf"},
+        {"ID_製本順で印刷", "製本順.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        app.prompter().clear();
+        const QString chosen = folder.path() + QLatin1Char('/') + QString::fromUtf8(c.file);
+        app.prompter().answerSave(chosen);
+        app.prompter().answer(vbOK);
+        click(c.tool);
+        EXPECT_EQ(app.prompter().fileDialogs().size(), 1);
+        ASSERT_TRUE(QFile::exists(chosen));
+        ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+        EXPECT_EQ(app.prompter().boxes().first().text, pdfCreated(chosen));
+        EXPECT_EQ(app.prompter().boxes().first().icon, MsgIcon::Information);
+        EXPECT_EQ(app.prompter().boxes().first().buttons, MsgButtons::Ok);
+    }
 }
 
 TEST_F(ReportPrinterTest, WithoutAPrinterACancelledFileWritesNothingAndSaysNothing) {
@@ -139,6 +172,7 @@ TEST(ReportPrinterPreview, WithoutAPrinterTheCopiesOfAPageGoToOneFile) {
     window.setCopies(3);
     const QString chosen = app.path(QStringLiteral("頁.pdf"));
     app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
     app.prompter().answerSave(chosen);
     window.findChild<QPushButton*>(QStringLiteral("CsCmdPrintSingle"))->click();
 
@@ -146,7 +180,8 @@ TEST(ReportPrinterPreview, WithoutAPrinterTheCopiesOfAPageGoToOneFile) {
     EXPECT_EQ(QDir(app.prompter().fileDialogs().first().initialFolder), QDir(app.programFolder()));
     EXPECT_EQ(app.prompter().fileDialogs().first().fileName, QStringLiteral("Book.pdf"));
     EXPECT_EQ(printed, 0) << "no printer to print on";
-    EXPECT_EQ(app.prompter().boxes().size(), 1) << "the question only";
+    EXPECT_EQ(app.prompter().boxTexts().mid(1), QStringList{pdfCreated(chosen)})
+        << "the question, then the file written, once for the three copies";
     ASSERT_TRUE(QFile::exists(chosen));
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";

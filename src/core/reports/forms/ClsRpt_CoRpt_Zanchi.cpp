@@ -233,6 +233,13 @@ bool ClsRpt_CoRpt::Print16(ClsTOMZanchi& obTFmt, qint32 ePrintMode) {
     return false;
 }
 
+bool ClsRpt_CoRpt::Print16Area(ClsTOMJyokyo& obTFmt, qint32 ePrintMode) {
+    m_singlePrint = true;
+    const qint32 before = reportPageCount();
+    PrintZanchiIchiran(obTFmt, ePrintMode);
+    return reportPageCount() > before;
+}
+
 void ClsRpt_CoRpt::PrintZanchiSantei(ClsTOMZanchi& obTFmt, qint32) {
     // Forms 10-2-2 and 10-2-3 have no page: a parcel on one of them is not printed on 10-2-1's,
     // whose figures are not its compensation.

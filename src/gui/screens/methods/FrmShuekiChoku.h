@@ -43,6 +43,10 @@ public:
     QString guideJP() const;
     QString guideNum() const;
 
+    // The title of the form this screen prints, as its print tools and the hub name it ("[第７号-１]",
+    // "(7-1)印刷(&P)...", "(7号-1)"); the simplified income screen prints the same form.
+    static QString FormTitle() { return QStringLiteral("様式第７号－１"); }
+
     // The formula of a column drawn on the guide (cleared, scrolled back to the top; nothing more
     // for "").
     void ShowGuide(const QString& szColumn);
@@ -54,7 +58,7 @@ protected:
     QVariant decidedPrice() const override;
     qint32 sentenceKind() const override { return ShuekiChokuSheet::kBunshoKbn; }
     void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) override;
-    QString printedForm() const override { return QStringLiteral("様式第７号－２"); }
+    QString printedForm() const override { return FormTitle(); }
     void optionClicked(int) override {}
     QStringList cardTitles() const override;
     QWidget* cardContent(int i) override;

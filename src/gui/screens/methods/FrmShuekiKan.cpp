@@ -5,6 +5,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "gui/common/FormFields.h"
 #include "gui/screens/areas/AreaListPane.h"
+#include "gui/screens/methods/FrmShuekiChoku.h"
 
 #include <QLabel>
 
@@ -90,6 +91,10 @@ void FrmShuekiKan::afterLoad() {
 
 void FrmShuekiKan::printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) {
     obRpt.Print12(obArea, ePrintMode);
+}
+
+QString FrmShuekiKan::printedForm() const {
+    return FrmShuekiChoku::FormTitle();
 }
 
 qint32 FrmShuekiKan::sentenceKind() const {

@@ -33,7 +33,8 @@ protected:
     QVariant decidedPrice() const override { return {}; }
     qint32 sentenceKind() const override;
     void printArea(CoRpt& obRpt, ClsTOMJyokyo& obArea, qint32 ePrintMode) override;
-    QString printedForm() const override { return QStringLiteral("様式第７号－２"); }
+    // Its pages are the direct income form's, so they are named as that screen names them.
+    QString printedForm() const override;
     QStringList cardTitles() const override;
     QWidget* cardNotes(int g) override;
 };

@@ -269,14 +269,14 @@ void FrmZanchiHyo::showEvent(QShowEvent* event) {
 
 void FrmZanchiHyo::PrintForm(qint32 ePrintMode) {
     PrintJob job;
-    job.szStem = QStringLiteral("様式第９号－１");
+    job.szStem = QStringLiteral("様式第１０号－１");
     job.ePrintMode = ePrintMode;
     job.now = m_now;
-    // The report works on the case database alone.
+    // The report works on the databases this screen holds: the compensations it prints are worked
+    // out with the same rate table as the ones the grid shows.
     job.setFolder = false;
-    runAreaPrint(job, [this, ePrintMode](CoRpt& obRpt, ClsTOMJyokyo& obArea) {
-        obRpt.Print14(obArea, casePath(), ePrintMode);
-    });
+    job.obZanchiRitu = m_zanchiRitu;
+    runAreaPrint(job, [ePrintMode](CoRpt& obRpt, ClsTOMJyokyo& obArea) { obRpt.Print16Area(obArea, ePrintMode); });
 }
 
 bool FrmZanchiHyo::dispatchTool(const QString& id) {

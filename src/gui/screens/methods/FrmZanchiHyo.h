@@ -32,8 +32,11 @@ class GridView;
 // recalculated with the ZanchiRitu.MDB the screen holds); a failure writes nothing, says why and
 // refuses the action that asked for it. Deletions and moves reach the database at once.
 //
-// Tools: "ID_FILE_PREVIEW" and "ID_FILE_PRINT" print form 9-1 of the selected areas in list order
-// (disabled while the program has no report layer).
+// Tools: "ID_FILE_PREVIEW" ("[第10号-1] 残地補償額算定表") and "ID_FILE_PRINT" print form 10-1
+// (標準地から残地補償額算定一覧表) of the selected areas in list order, the list of the remaining
+// parcels and their compensation this screen works on; printed without a printer, the pages go to
+// "様式第１０号－１_<time>.pdf" proposed in the case folder (disabled while the program has no
+// report layer).
 class FrmZanchiHyo : public AreaListScreen {
     Q_OBJECT
 public:
@@ -51,7 +54,7 @@ public:
     void ChooseParent(qint32 lnRow);
     void OpenZanchi(qint32 lnRow);
     void OpenKakusa();
-    // Prints form 9-1 of the selected areas (mode 1 preview, 0 print).
+    // Prints form 10-1 of the selected areas (mode 1 preview, 0 print).
     void PrintForm(qint32 ePrintMode);
 
     // The clock print jobs name their workbook after (the current time when none is set).

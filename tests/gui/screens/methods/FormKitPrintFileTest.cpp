@@ -69,8 +69,11 @@ TEST_F(FormKitPrintFileTest, EachFormProposesItsOwnNameAndTheTimeInTheCaseFolder
         const char* form;
         const char* stem;
     } cases[] = {
-        {"FrmShuekiChoku", "様式第７号－２"},
-        {"FrmShuekiKan", "様式第７号－２"},
+        // The form its print tools name: "[第７号-１]収益価格算出表", "(7-1)印刷(&P)...".
+        {"FrmShuekiChoku", "様式第７号－１"},
+        // Its pages are the direct income form's, named as that screen names them.
+        {"FrmShuekiKan", "様式第７号－１"},
+        // "[第８号-１] 積算価格算出表".
         {"FrmSekisan", "様式第８号－１"},
     };
     QStringList proposed;

@@ -6,21 +6,29 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/platform/ToolBarSet.h"
+#include "gui/reports/QtReportOutput.h"
+#include "gui/reports/ReportPrinter.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/screens/areas/AreaScreenHub.h"
 #include "gui/screens/methods/FrmBaishuSel.h"
 #include "gui/shell/CaseScreen.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/KakusaCase.h"
+#include "support/Form6Fixtures.h"
+#include "support/ProgramReports.h"
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
 #include "support/UserClose.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -340,7 +348,7 @@ TEST_F(FrmZanchiHyoTest, ARateDatabaseOfAnotherSystemClosesTheScreenAtOnce) {
     EXPECT_TRUE(app.prompter().boxes()[0].text.contains(u("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。")));
 }
 
-TEST_F(FrmZanchiHyoTest, PrintingSavesFirstAndPrintsForm91OfEverySelectedArea) {
+TEST_F(FrmZanchiHyoTest, PrintingSavesFirstAndPrintsForm101OfEverySelectedArea) {
     QStringList calls;
     app.context().setReportFactory([&] { return std::make_unique<RecordingReport>(calls); });
     const qint32 second = kase.addArea(1, KakusaCase::youto());
@@ -351,14 +359,60 @@ TEST_F(FrmZanchiHyoTest, PrintingSavesFirstAndPrintsForm91OfEverySelectedArea) {
     type(Col::kChiban, 1, "3-3");
     screen->pane().selectAll();
     click("ID_FILE_PREVIEW");
-    ASSERT_EQ(calls.size(), 4);
-    EXPECT_EQ(calls.mid(0, 3),
-              (QStringList{u("DBOsmira open"), QStringLiteral("Print14 %1 1 ").arg(kase.area) + kase.folder.path(),
-                           QStringLiteral("Print14 %1 1 ").arg(second) + kase.folder.path()}));
-    EXPECT_TRUE(calls[3].startsWith(u("Print_exec 1 "))) << calls[3].toStdString();
+    ASSERT_EQ(calls.size(), 5);
+    EXPECT_EQ(calls.mid(0, 4), (QStringList{u("DBOsmira open"), u("DBZanchiRitu open"),
+                                            QStringLiteral("Print16Area %1 1").arg(kase.area),
+                                            QStringLiteral("Print16Area %1 1").arg(second)}));
+    EXPECT_TRUE(calls[4].startsWith(u("Print_exec 1 ") + kase.folder.path() + u("/様式第１０号－１_")))
+        << calls[4].toStdString();
     EXPECT_EQ(kase.zanchi(kase.remaining1, u("F_CHIBAN")).toString(), u("3-3")) << "saved first";
     calls.clear();
     click("ID_FILE_PRINT");
     EXPECT_TRUE(calls.last().startsWith(u("Print_exec 0 ")));
     EXPECT_TRUE(screen->isEnabled());
+}
+
+// The tool captioned "[第10号-1] 残地補償額算定表" previews form 10-1, the list of the remaining
+// parcels with the compensation the grid shows (worked out with the screen's rate table: a sale
+// loss of 12 % for 急を要する), and printed without a printer proposes that form's file.
+TEST_F(FrmZanchiHyoTest, ItsToolsPrintForm101WithTheCompensationTheGridShows) {
+    // The desktop's output, keeping what it would preview in place of the window.
+    struct PreviewKeepingOutput : QtReportOutput {
+        void preview(const QList<ReportSheet>& sheets, int) override { previewed = sheets; }
+        QList<ReportSheet> previewed;
+    };
+    auto output = std::make_shared<PreviewKeepingOutput>();
+    QString message;
+    ASSERT_TRUE(installProgramReports(app.context(), output, message)) << message.toStdString();
+    kase.folder.osmira().execute(u("UPDATE T_JYOKYO SET F_HYOJUN_FUGOU = 5 WHERE F_CODE = ?"), {kase.area});
+    const std::pair<const char*, QVariant> columns[] = {
+        {"F_SOKYU_BUN", KakusaCase::urgent()}, {"F_ZANCHI_HOSEI_KAKUTI", 88}, {"F_ZANCHI_HOSEI", 87.3},
+        {"F_ZANCHI_MENSEKI", 123.45}, {"F_CHIBAN", u("3-3")}};
+    for (const auto& [column, value] : columns)
+        kase.folder.osmira().execute(u("UPDATE T_ZANCHIHOSHO SET %1 = ? WHERE F_TAISHO_CODE = ?").arg(u(column)),
+                                     {value, kase.remaining1});
+    ASSERT_TRUE(open());
+    EXPECT_EQ(screen->tools().action(QStringLiteral("ID_FILE_PREVIEW"))->text(), u("[第10号-1] 残地補償額算定表"));
+    openArea(kase.area);
+    ASSERT_EQ(sheet().grid().displayText(Col::kHoshogaku, 1), u("1,435,970"));
+    ASSERT_EQ(sheet().grid().displayText(Col::kHoshoTanka, 1), u("11,632.00"));
+
+    click("ID_FILE_PREVIEW");
+    ASSERT_EQ(output->previewed.size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+    const QList<PageRecord> pages = recordPages(*output->previewed.first().book);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].sheet, u("10-1(標５)"));
+    EXPECT_EQ(pages[0].values.value(QStringLiteral("F_CHIBAN_1")), u("3-3"));
+    EXPECT_EQ(pages[0].values.value(QStringLiteral("F_HOSHOGAKU_1")), u("1,435,970 円"));
+    EXPECT_EQ(pages[0].values.value(QStringLiteral("F_HOSHOGAKU_TANKA_1")), u("11,632 円／㎡"));
+
+    const DefaultPrinterCheckScope noPrinter([] { return false; });
+    app.prompter().answerSave(QString());
+    click("ID_FILE_PRINT");
+    ASSERT_EQ(app.prompter().fileDialogs().size(), 1);
+    const FileDialogRequest& asked = app.prompter().fileDialogs().first();
+    EXPECT_EQ(QDir(asked.initialFolder), QDir(kase.folder.path()));
+    EXPECT_TRUE(QRegularExpression(u("^様式第１０号－１_\\d{8}_\\d{6}\\.pdf$")).match(asked.fileName).hasMatch())
+        << asked.fileName.toStdString();
+    EXPECT_TRUE(app.prompter().boxTexts().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
 }
