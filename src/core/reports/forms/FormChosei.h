@@ -27,7 +27,7 @@ inline QString continuedStem() {
 }
 // The rows each form takes.
 constexpr int kLastRows = 12;
-constexpr int kContinuedRows = 26;
+constexpr int kContinuedRows = 22;
 
 // The six columns of a row, as the screen's grid has them: 番号, 買収地の所在, 買収地積 (㎡),
 // 買収地価格 (円/㎡), 調整前の買収価格 (円), 調整後の買収価格 (円). The grid's titles are these.

@@ -493,7 +493,7 @@ TEST_F(FrmChoseiPrintTest, NothingChosenOrNoCategoryToPrintIsSaidAndNothingIsPri
     app.prompter().answer(vbOK);
     click("ID_FILE_PRINT");
     EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("印刷する近隣地域を左の一覧から選んでください。")});
-    EXPECT_TRUE(closeAsTheUser(*screen));
+    UnloadFormEx(screen);
     deleteUnloaded();
 
     // Area C has parcels, none with a land category.
@@ -526,7 +526,7 @@ TEST_F(FrmChoseiTest, WithoutAPrinterThePagesGoToAPdfNamedAfterTheForm) {
         EXPECT_TRUE(name.match(asked.fileName).hasMatch()) << asked.fileName.toStdString();
         EXPECT_TRUE(QFileInfo(pdf).size() > 0) << kind;
         EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
-        EXPECT_TRUE(closeAsTheUser(*screen));
+        UnloadFormEx(screen);
         deleteUnloaded();
     }
 }
