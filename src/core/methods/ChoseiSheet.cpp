@@ -14,6 +14,8 @@
 #include "core/records/TableRecord.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMOpt02.h"
+#include "core/records/case/ClsTOMTitle.h"
+#include "core/reports/MduPrint.h"
 
 #include <array>
 #include <exception>
@@ -26,10 +28,9 @@ const QString kTouitsuTanka = QStringLiteral("F_TOUITSU_TANKA");
 const QString kRiyu = QStringLiteral("F_CHOSEI_RIYU");
 const QString kBikou = QStringLiteral("F_CHOSEI_BIKOU");
 
-// A column of the grid: its title, a text of up to maxLength characters or a number with that many
+// A column of the grid: a text of up to maxLength characters or a number with that many
 // decimals and digits, alignment (0 left, 1 right, 2 centre) and width in grid units.
 struct ChoseiColumn {
-    const char* title;
     bool number;
     qint32 maxLength;
     qint16 decimals;
@@ -37,14 +38,16 @@ struct ChoseiColumn {
     qint16 align;
     double width;
 };
+// The titles are the printed form's (chosei::columnTitles), in this order.
 constexpr std::array<ChoseiColumn, kChoseiCols> kColumns = {{
-    {"番号", false, 255, 0, 0, 2, 7},
-    {"買収地の所在", false, 255, 0, 0, 0, 30},
-    {"買収地積 (㎡)", true, 0, 2, 10, 1, 8},
-    {"買収地価格 (円/㎡)", true, 0, 0, 10, 1, 12},
-    {"調整前の買収価格 (円)", true, 0, 0, 15, 1, 12},
-    {"調整後の買収価格 (円)", true, 0, 0, 15, 1, 12},
+    {false, 255, 0, 0, 2, 7},
+    {false, 255, 0, 0, 0, 30},
+    {true, 0, 2, 10, 1, 8},
+    {true, 0, 0, 10, 1, 12},
+    {true, 0, 0, 15, 1, 12},
+    {true, 0, 0, 15, 1, 12},
 }};
+static_assert(kChoseiCols == chosei::kColumns);
 
 QString text(const QVariant& value) {
     return NzStr(value).toString();
@@ -86,7 +89,7 @@ void LayOutChoseiGrid(ClaSpread& obSpd) {
     grid.setRowHeight(0, 47);
     for (int col = 1; col <= kChoseiCols; ++col) {
         const ChoseiColumn& def = kColumns[std::size_t(col - 1)];
-        grid.setCellText(col, 0, QString::fromUtf8(def.title));
+        grid.setCellText(col, 0, chosei::columnTitles()[col - 1]);
         if (def.number) {
             QString max(def.digits, QLatin1Char('9'));
             if (def.decimals > 0)
@@ -161,6 +164,10 @@ QString ChoseiTotalText(ChoseiTotal eTotal, double dValue) {
     }
 }
 
+QString ChoseiPriceText(double dValue) {
+    return Format(dValue, QStringLiteral("#,##0"));
+}
+
 QStringList ChoseiChimokuList(Database& obDB, qint32 lnJyokyoCode) {
     QStringList categories;
     const RecordsetPtr rs = obDB.openSnapshot(
@@ -229,6 +236,112 @@ void SaveChoseiEntry(Database& obDB, qint32 eChoseiKbn, qint32 lnJyokyoCode, con
     if (failure)
         std::rethrow_exception(failure);
     throwDbError(dberr::Generic, eChoseiKbn == kChoseiChimoku ? QStringLiteral("T_OPTION02") : QStringLiteral("T_JYOKYO"));
+}
+
+// ---- Printing -------------------------------------------------------------------------------------
+
+QList<QStringList> ChoseiGridTexts(const ClaSpread& obSpd) {
+    const GridModel& grid = obSpd.Spd();
+    QList<QStringList> rows;
+    for (int row = 1; row <= grid.MaxRows(); ++row) {
+        QStringList texts;
+        for (int col = 1; col <= kChoseiCols; ++col)
+            texts << grid.displayText(col, row);
+        rows << texts;
+    }
+    return rows;
+}
+
+namespace {
+
+// A stored text's lines as the screen's boxes show them.
+QString shownLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
+chosei::Printed ChoseiPrintedOf(const ClsTouitsuTanka& obSheet, const ChoseiEntry& entry, qint32 eChoseiKbn,
+                                const QString& szChimoku, const ClsTOMJyokyo& obArea, const QStringList& caseTexts) {
+    GridModel grid;
+    ClaSpread spd;
+    spd.StartObject(grid);
+    LayOutChoseiGrid(spd);
+    FillChoseiGrid(spd, obSheet);
+    for (qint32 i = 1; i <= obSheet.TaishoCnt(); ++i) {
+        ShowChoseiPrice(spd, obSheet, i, QStringLiteral("F_MAEKAKAKU"));
+        ShowChoseiPrice(spd, obSheet, i, QStringLiteral("F_ATOKAKAKU"));
+    }
+    chosei::Printed printed;
+    printed.title = ChoseiCaptionTitle(eChoseiKbn);
+    printed.caseTexts = caseTexts;
+    printed.guide = HijunKakakuGuide(obArea);
+    if (eChoseiKbn == kChoseiChimoku)
+        printed.chimoku = QStringLiteral("地目：") + szChimoku;
+    printed.rows = ChoseiGridTexts(spd);
+    printed.figureTexts << ChoseiPriceText(entry.tanka);
+    for (ChoseiTotal total : {ChoseiTotal::Chiseki, ChoseiTotal::MaeKakaku, ChoseiTotal::AtoKakaku,
+                              ChoseiTotal::AveTanka, ChoseiTotal::Wariai})
+        printed.figureTexts << ChoseiTotalText(total, ChoseiTotalValue(obSheet, total));
+    printed.riyu = shownLines(entry.riyu);
+    printed.bikou = shownLines(entry.bikou);
+    spd.EndObject();
+    return printed;
+}
+
+QStringList ChoseiCaseTexts(Database& obDB) {
+    ClsTOMTitle title;
+    const RecordsetPtr rs =
+        obDB.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE F_CODE = 1").arg(title.TableName()));
+    const bool found = !rs->eof();
+    if (found)
+        title.RsToObj(*rs);
+    QStringList texts;
+    for (const QString& column : chosei::caseColumns())
+        texts << (found ? text(title.COLDATA(column)) : QString());
+    return texts;
+}
+
+QList<chosei::Printed> ChoseiPrintedOfArea(const DatabasePtr& obDB, const ClsTOMJyokyo& obArea, qint32 eChoseiKbn,
+                                           const QStringList& caseTexts) {
+    ClsTouitsuTanka sheet;
+    sheet.setDBObj(obDB);
+    const auto printedOf = [&](const QString& chimoku, const ChoseiEntry& entry) {
+        sheet.SetData(obArea, chimoku);
+        sheet.setTouitsuTanka(entry.tanka);
+        return ChoseiPrintedOf(sheet, entry, eChoseiKbn, chimoku, obArea, caseTexts);
+    };
+    if (eChoseiKbn != kChoseiChimoku)
+        return {printedOf(QString(), ChoseiEntryOf(obArea))};
+    const qint32 code = CLng(obArea.COLDATA(QStringLiteral("F_CODE")));
+    QList<chosei::Printed> printed;
+    for (const QString& chimoku : ChoseiChimokuList(*obDB, code))
+        printed << printedOf(chimoku, ReadChoseiChimokuEntry(*obDB, code, chimoku));
+    return printed;
+}
+
+int PrintChoseiAreas(const DatabasePtr& obDB, const QList<qint32>& codes, qint32 eChoseiKbn, qint32 ePrintMode) {
+    int count = 0;
+    try {
+        const QStringList caseTexts = ChoseiCaseTexts(*obDB);
+        for (qint32 code : codes) {
+            ClsTOMJyokyo area;
+            if (!ReadHijunKakakuArea(*obDB, code, area))
+                continue;
+            for (const chosei::Printed& printed : ChoseiPrintedOfArea(obDB, area, eChoseiKbn, caseTexts)) {
+                chosei::printPages(printed, ePrintMode);
+                ++count;
+            }
+        }
+    } catch (...) {
+        CrfJobState& state = crfJobState();
+        state.jobOpen = false;
+        state.pages.clear();
+        throw;
+    }
+    return count;
 }
 
 }  // namespace pel

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/platform/db/Database.h"
+#include "core/reports/forms/FormChosei.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +13,8 @@
 namespace pel {
 
 class ClaSpread;
+class ClsTOMJyokyo;
 class ClsTouitsuTanka;
-class Database;
 class TableRecord;
 
 // The price reconciliation (土地価格調整内訳表) of one neighbourhood area without its widgets: the
@@ -67,6 +70,9 @@ double ChoseiTotalValue(const ClsTouitsuTanka& obSheet, ChoseiTotal eTotal);
 // The value as its box shows it: the area with two decimals, the ratio with one, the amounts in
 // whole yen, all with thousands separators.
 QString ChoseiTotalText(ChoseiTotal eTotal, double dValue);
+// A unit price as the screen shows it beside the grid (評価格, 比準価格, 統一単価): whole yen with
+// thousands separators.
+QString ChoseiPriceText(double dValue);
 
 // ---- The land categories ------------------------------------------------------------------------
 
@@ -97,5 +103,29 @@ ChoseiEntry ReadChoseiChimokuEntry(Database& obDB, qint32 lnJyokyoCode, const QS
 // was.
 void SaveChoseiEntry(Database& obDB, qint32 eChoseiKbn, qint32 lnJyokyoCode, const QString& szChimoku,
                      const ChoseiEntry& entry);
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+// The grid's rows (1 to the last) as it shows them, six texts each.
+QList<QStringList> ChoseiGridTexts(const ClaSpread& obSpd);
+
+// One reconciliation as it is printed, from the worksheet loaded with its parcels and the entry's
+// unit price: the rows, totals and texts as the screen shows them for that worksheet and entry, in
+// the grid the screen lays out and fills (so that no figure is formatted twice), with the case's
+// texts (ChoseiCaseTexts) and, in kind 1, the land category.
+chosei::Printed ChoseiPrintedOf(const ClsTouitsuTanka& obSheet, const ChoseiEntry& entry, qint32 eChoseiKbn,
+                                const QString& szChimoku, const ClsTOMJyokyo& obArea, const QStringList& caseTexts);
+// The case's texts the pages print (the title row's columns of chosei::caseColumns()); empty texts
+// without a title row. Raises a failed read.
+QStringList ChoseiCaseTexts(Database& obDB);
+// The printed reconciliations of an area as stored: kind 0 the area's one, over all its parcels;
+// kind 1 one per land category of its parcels (ChoseiChimokuList), none for an area without one.
+// Raises a failed read.
+QList<chosei::Printed> ChoseiPrintedOfArea(const DatabasePtr& obDB, const ClsTOMJyokyo& obArea, qint32 eChoseiKbn,
+                                           const QStringList& caseTexts);
+// Adds the pages of the areas (by F_CODE, in order; an area gone meanwhile is passed over) to the
+// form kit's job and answers how many reconciliations were printed. A failure drops the pages made
+// so far, so that none comes out with a later job, and reaches the caller.
+int PrintChoseiAreas(const DatabasePtr& obDB, const QList<qint32>& codes, qint32 eChoseiKbn, qint32 ePrintMode);
 
 }  // namespace pel

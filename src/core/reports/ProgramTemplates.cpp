@@ -1,6 +1,7 @@
 #include "core/reports/ProgramTemplates.h"
 
 #include "core/reports/forms/CoverForms.h"
+#include "core/reports/forms/FormChosei.h"
 #include "core/reports/forms/Form5Cards.h"
 #include "core/reports/form6/Form6Templates.h"
 #include "core/reports/forms/Form9Kakusa.h"
@@ -23,6 +24,7 @@ TemplateSet programTemplates() {
     cover::addChoshoTemplate(set);
     addHijunTemplates(set);
     addUchiwakeTemplates(set);
+    addChoseiTemplates(set);
     return set;
 }
 

@@ -5,6 +5,8 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/grid/GridModel.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "core/reports/MduPrint.h"
+#include "core/reports/ProgramTemplates.h"
 #include "support/CaseFolder.h"
 #include "support/PricedParcels.h"
 #include "support/TestApp.h"
@@ -204,4 +206,106 @@ TEST_F(ChoseiSheetTest, ARefusedWriteRaisesAndLeavesTheDatabaseAsItWas) {
         EXPECT_EQ(ChoseiEntryOf(areaRecord(area)).tanka, 9000);
         EXPECT_EQ(ReadChoseiChimokuEntry(folder.osmira(), other, u("宅地")).tanka, 4321);
     }
+}
+
+namespace {
+
+// Every reconciliation of the area printed as the screen's grid and boxes show it: the rows of a
+// grid laid out and filled as the screen fills it, the totals through the screen's formats.
+class ChoseiPrintTest : public ChoseiSheetTest {
+protected:
+    void SetUp() override {
+        ChoseiSheetTest::SetUp();
+        crfJobState() = CrfJobState{};
+        QString message;
+        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
+        folder.addTitle(u("令和"), 6, 4, 1);
+        folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_JIMUSHO_NAME = ?, F_ROSEN_NAME = ?, "
+                                               "F_KOUJI_KASHO = ? WHERE F_CODE = 1"),
+                                {u("中央事務所"), u("国道１号"), u("本町地区")});
+        db = Database::open(folder.file(QStringLiteral("Osmira.MDB")));
+    }
+    void TearDown() override {
+        crfJobState() = CrfJobState{};
+        ChoseiSheetTest::TearDown();
+    }
+    DatabasePtr db;
+};
+
+}  // namespace
+
+TEST_F(ChoseiPrintTest, EachKindPrintsItsReconciliationsWithTheFiguresTheScreenShows) {
+    const QStringList caseTexts = ChoseiCaseTexts(*db);
+    EXPECT_EQ(caseTexts, (QStringList{u("中央事務所"), u("国道１号"), u("本町地区")}));
+
+    const QList<chosei::Printed> whole = ChoseiPrintedOfArea(db, areaRecord(area), 0, caseTexts);
+    ASSERT_EQ(whole.size(), 1);
+    const chosei::Printed& p = whole[0];
+    EXPECT_EQ(p.title, u("土地価格調整内訳表"));
+    EXPECT_EQ(p.caseTexts, caseTexts);
+    EXPECT_EQ(p.guide, u("近隣地域：1『住宅地域：標準住宅地域』"));
+    EXPECT_TRUE(p.chimoku.isEmpty());
+    ASSERT_EQ(p.rows.size(), 8) << "the standard land and every parcel";
+    EXPECT_EQ(p.rows[0], (QStringList{"", u("中央市本町１丁目"), "", "123,000", "", ""}));
+    EXPECT_EQ(p.rows[1], (QStringList{"1-1", u("本町１－１"), "123.45", "10,000", "1,234,500", "1,111,050"}));
+    EXPECT_EQ(p.rows[3], (QStringList{"1-3", "", "123.45", "9,999", "1,234,376", "1,111,050"})) << "cut to the yen";
+    EXPECT_EQ(p.rows[7][4], u("12,000,000,000"));
+    // The stored unit price 9,000, the totals as the boxes show them.
+    ChoseiTotal order[] = {ChoseiTotal::Chiseki, ChoseiTotal::MaeKakaku, ChoseiTotal::AtoKakaku,
+                           ChoseiTotal::AveTanka, ChoseiTotal::Wariai};
+    ClsTouitsuTanka shown;
+    shown.setDBObj(db);
+    shown.setTouitsuTanka(9000);
+    shown.SetData(areaRecord(area), QString());
+    QStringList figures{u("9,000")};
+    for (ChoseiTotal total : order)
+        figures << ChoseiTotalText(total, ChoseiTotalValue(shown, total));
+    EXPECT_EQ(p.figureTexts, figures);
+    EXPECT_EQ(p.figureTexts[1], u("6,268.90"));
+    EXPECT_EQ(p.riyu, u("理由\n二行目")) << "the lines as the box shows them";
+    EXPECT_EQ(p.bikou, u("備考"));
+
+    const QList<chosei::Printed> classified = ChoseiPrintedOfArea(db, areaRecord(other), 1, caseTexts);
+    ASSERT_EQ(classified.size(), 1);
+    EXPECT_EQ(classified[0].title, u("土地価格調整内訳表（分類明細）"));
+    EXPECT_EQ(classified[0].chimoku, u("地目：宅地"));
+    EXPECT_EQ(classified[0].rows.value(1), (QStringList{"2-1", "", "1.00", "1", "1", "4,321"}));
+    EXPECT_EQ(classified[0].figureTexts.value(0), u("4,321")) << "the category's own unit price";
+    EXPECT_EQ(classified[0].riyu, u("別の地域"));
+
+    QStringList categories;
+    QList<int> rows;
+    for (const chosei::Printed& printed : ChoseiPrintedOfArea(db, areaRecord(area), 1, caseTexts)) {
+        categories << printed.chimoku;
+        rows << int(printed.rows.size());
+        EXPECT_EQ(printed.figureTexts.value(0), u("0")) << "no row of its own yet";
+    }
+    EXPECT_EQ(categories, (QStringList{u("地目：宅地"), u("地目：山林'A"), u("地目：宅地 "), u("地目：田")}));
+    EXPECT_EQ(rows, (QList<int>{3, 2, 2, 2}));
+}
+
+TEST_F(ChoseiPrintTest, TheChosenAreasPrintInOrderAndAFailureLeavesNoPageBehind) {
+    EXPECT_EQ(PrintChoseiAreas(db, {other, 999, area}, 0, 1), 2) << "an area gone is passed over";
+    ASSERT_EQ(crfJobState().pages.size(), 2);
+    const auto guideOf = [](int page) {
+        const ReportSheet& sheet = crfJobState().pages.at(page);
+        const CellArea at = *sheet.book->resolveName(chosei::kGuide, 0);
+        return sheet.book->sheet(0).cell(at.row1, at.col1).value.toString();
+    };
+    EXPECT_EQ(guideOf(0), u("近隣地域：2『住宅地域：標準住宅地域』"));
+    EXPECT_EQ(guideOf(1), u("近隣地域：1『住宅地域：標準住宅地域』"));
+    crfJobState() = CrfJobState{};
+    EXPECT_EQ(PrintChoseiAreas(db, {area, other}, 1, 1), 5) << "each category of each area";
+    EXPECT_EQ(crfJobState().pages.size(), 5);
+    crfJobState() = CrfJobState{};
+
+    // The second area cannot be read (its row raises an overflow when it is looked up): the first
+    // area's pages, made by then, go with the job.
+    folder.osmira().execute(QStringLiteral("ALTER TABLE T_JYOKYO RENAME TO T_JYOKYO_ROWS"));
+    folder.osmira().execute(QStringLiteral("CREATE VIEW T_JYOKYO AS SELECT * FROM T_JYOKYO_ROWS WHERE "
+                                           "CASE WHEN F_CODE = %1 THEN abs(-9223372036854775807 - 1) ELSE 1 END")
+                                .arg(other));
+    EXPECT_THROW(PrintChoseiAreas(db, {area, other}, 0, 1), std::exception);
+    EXPECT_FALSE(crfJobState().jobOpen);
+    EXPECT_TRUE(crfJobState().pages.isEmpty());
 }

@@ -6,7 +6,6 @@
 #include "core/methods/ChoseiSheet.h"
 #include "core/methods/ClsTouitsuTanka.h"
 #include "core/platform/prompt/Prompter.h"
-#include "core/platform/vb/VbFormat.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "gui/common/FormFields.h"
 #include "gui/common/MduWnd.h"
@@ -41,6 +40,9 @@ namespace {
 constexpr qint32 kPrintPrinter = 0;
 constexpr qint32 kPrintPreview = 1;
 
+const QString kNoneChosen = QStringLiteral("印刷する近隣地域を左の一覧から選んでください。");
+const QString kNoCategory =
+    QStringLiteral("選んだ近隣地域には地目のある買収地がないため、印刷する内訳表がありません。");
 const QString kAreaGone = QStringLiteral("読み込もうとした番号は\r\n移動または削除されているため存在しません。");
 
 // The two texts: caption, stock-sentence kind.
@@ -323,8 +325,8 @@ bool FrmChosei::loadArea(qint32 code) {
         grid.setRedraw(false);
         grid.setMaxRows(0);
         m_guide->setText(HijunKakakuGuide(area));
-        number(1)->setText(Format(NzVal(area.COLDATA(QStringLiteral("F_HYOKA_KAKAKU"))), QStringLiteral("#,##0")));
-        number(2)->setText(Format(NzVal(area.COLDATA(QStringLiteral("F_HIJUN_KAKAKU"))), QStringLiteral("#,##0")));
+        number(1)->setText(ChoseiPriceText(NzVal(area.COLDATA(QStringLiteral("F_HYOKA_KAKAKU")))));
+        number(2)->setText(ChoseiPriceText(NzVal(area.COLDATA(QStringLiteral("F_HIJUN_KAKAKU")))));
         if (m_kind == kChoseiChimoku) {
             m_cboChimoku->clear();
             m_cboChimoku->addItems(categories);
@@ -387,12 +389,25 @@ bool FrmChosei::saveArea() {
 }
 
 void FrmChosei::PrintChosei(qint32 ePrintMode) {
+    const QList<qint32> codes = pane().selectedCodes();
+    if (codes.isEmpty()) {
+        MsgBox(kNoneChosen, vbExclamation);
+        return;
+    }
     PrintJob job;
     job.ePrintMode = ePrintMode;
     job.szStem = ChoseiCaptionTitle(m_kind);
     job.setFolder = false;
     job.createJitenShusei = true;
     job.formKitEnding = true;
+    // Read after the save, so that the pages show what the screen has just stored.
+    job.addPagesOrStop = [this, codes, ePrintMode](CoRpt&) {
+        if (PrintChoseiAreas(database(), codes, m_kind, ePrintMode) > 0)
+            return true;
+        // Only the classified kind can have nothing to print: areas without a categorised parcel.
+        MsgBox(kNoCategory, vbExclamation);
+        return false;
+    };
     runPrint(job);
 }
 

@@ -46,9 +46,11 @@ struct ChoseiEntry;
 // is reported ("読み込もうとした番号は…") and the open one stays; a failure after that leaves no
 // area open, so that nothing half-shown is ever saved.
 //
-// Tools: "印刷ﾌﾟﾚﾋﾞｭｰ(&R)..." and "印刷(&P)..." (band "印刷"; disabled without a report layer) end
-// the screen's job in the form kit after the save (the reconciliation has no page of its own);
-// "Excelﾌｧｲﾙとしてｴｸｽﾎﾟｰﾄ(&E)..." hands the grid to a new workbook, columns 1 to 5 fitted.
+// Tools: "印刷ﾌﾟﾚﾋﾞｭｰ(&R)..." and "印刷(&P)..." (band "印刷"; disabled without a report layer) save,
+// then print the reconciliation of every area chosen in the list, in list order (kind 1: one per
+// land category of its parcels), on the form kit's pages (PrintChoseiAreas), and end the job there;
+// with no area chosen, or in kind 1 none with a categorised parcel, a box says so and nothing is
+// printed. "Excelﾌｧｲﾙとしてｴｸｽﾎﾟｰﾄ(&E)..." hands the grid to a new workbook, columns 1 to 5 fitted.
 //
 // The height of the lower pane (reason and remark) is kept in WindowPos.ini, restored when the
 // first area is shown and saved on closing.
@@ -77,7 +79,7 @@ public:
     QPlainTextEdit* text(int i) const { return m_texts.value(i); }
 
     bool SaveChosei() { return saveOpenArea(); }
-    // The screen's print job: 1 preview, 0 print.
+    // The screen's print job of the areas chosen in the list: 1 preview, 0 print.
     void PrintChosei(qint32 ePrintMode);
     // The grid into a new workbook; a message instead while no area is open.
     void ExportExcel();

@@ -1,18 +1,27 @@
 #include "gui/screens/methods/FrmChosei.h"
 
 #include "core/common/MduMain.h"
+#include "core/methods/ChoseiSheet.h"
 #include "core/methods/ClsTouitsuTanka.h"
 #include "core/platform/workbook/Xlsx.h"
+#include "core/reports/MduPrint.h"
+#include "core/reports/forms/FormChosei.h"
 #include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/reports/KP_PREV.h"
+#include "gui/reports/QtReportOutput.h"
+#include "gui/reports/ReportPainter.h"
+#include "gui/reports/ReportPrinter.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/screens/areas/AreaScreenHub.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/PricedParcels.h"
+#include "support/ProgramReports.h"
+#include "support/RecordingReportOutput.h"
 #include "support/KindPicker.h"
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
@@ -22,6 +31,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,6 +134,10 @@ protected:
             QStringLiteral("CREATE TRIGGER Refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(QLatin1String(when)));
     }
     void allow() { folder.osmira().execute(QStringLiteral("DROP TRIGGER Refuse")); }
+    void writeForms() {
+        QString message;
+        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
+    }
 
     CaseFolder folder{app.path(QStringLiteral("Case"))};
     qint32 areaA = 0, areaB = 0;
@@ -314,9 +329,12 @@ TEST_F(FrmChoseiTest, TheRemarkTakesAt255CharactersWhatItsColumnStores) {
     EXPECT_EQ(areaColumn(areaA, "F_CHOSEI_BIKOU").toString(), QString(255, QChar(0x3042)));
 }
 
-TEST_F(FrmChoseiTest, ThePrintCommandsSaveThenEndTheFormKitJobWithoutAPage) {
+TEST_F(FrmChoseiTest, ThePrintCommandsSaveThenEndTheFormKitJob) {
     QStringList calls;
     app.context().setReportFactory([&] { return std::make_unique<RecordingReport>(calls); });
+    // The pages are the form kit's, made from the program's forms; the recording layer ends no job.
+    writeForms();
+    const auto dropPages = qScopeGuard([] { crfJobState() = CrfJobState{}; });
     ASSERT_TRUE(open());
     for (const char* id : {"ID_FILE_PREVIEW", "ID_FILE_PRINT"})
         EXPECT_TRUE(screen->tools().isEnabled(QLatin1String(id))) << id;
@@ -333,7 +351,184 @@ TEST_F(FrmChoseiTest, ThePrintCommandsSaveThenEndTheFormKitJobWithoutAPage) {
         EXPECT_TRUE(screen->isEnabled());
     }
     EXPECT_EQ(areaColumn(areaA, "F_CHOSEI_BIKOU").toString(), u("印刷前")) << "saved first";
+    EXPECT_EQ(crfJobState().pages.size(), 2) << "a page of the chosen area for each command";
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+namespace {
+
+// The print of the screen through the program's report layer, its pages kept by the output.
+class FrmChoseiPrintTest : public FrmChoseiTest {
+protected:
+    void SetUp() override {
+        crfJobState() = CrfJobState{};
+        QString message;
+        ASSERT_TRUE(installProgramReports(app.context(), output, message)) << message.toStdString();
+    }
+    void TearDown() override {
+        crfJobState() = CrfJobState{};
+        FrmChoseiTest::TearDown();
+    }
+    // The previewed pages of the last job.
+    QList<ReportSheet> previewed() {
+        EXPECT_FALSE(output->calls.isEmpty());
+        if (output->calls.isEmpty())
+            return {};
+        EXPECT_EQ(output->calls.last().kind, QStringLiteral("preview"));
+        return output->calls.last().sheets;
+    }
+    // The text of a place of a page; "?" when the page has none.
+    static QString field(const ReportSheet& page, const QString& name) {
+        const std::optional<CellArea> at = page.book->resolveName(name, 0);
+        if (!at)
+            return QStringLiteral("?");
+        return page.book->sheet(0).cell(at->row1, at->col1).value.toString();
+    }
+    // Every figure and text of the page against what the screen shows now: the grid's rows from the
+    // first, the unit price, the totals, the reason and the remark.
+    void expectTheScreensFigures(const ReportSheet& page, int firstRow = 1) {
+        EXPECT_EQ(field(page, chosei::kGuide), screen->guide()->text());
+        const int rowsOnPage = std::min(rows() - firstRow + 1, chosei::kLastRows);
+        for (int r = 1; r <= rowsOnPage; ++r)
+            for (int c = 1; c <= chosei::kColumns; ++c)
+                EXPECT_EQ(field(page, chosei::rowField(c, r)), cell(c, firstRow + r - 1)) << c << "," << r;
+        EXPECT_EQ(field(page, chosei::kTanka), screen->tankaBox()->text());
+        const QList<QPair<QString, int>> totals{{chosei::kTotalChiseki, 3}, {chosei::kTotalMae, 4},
+                                                {chosei::kAveTanka, 5},     {chosei::kTotalAto, 6},
+                                                {chosei::kWariai, 7}};
+        for (const auto& [name, box] : totals)
+            EXPECT_EQ(field(page, name), total(box)) << name.toStdString();
+        EXPECT_EQ(field(page, chosei::kRiyu), screen->text(0)->toPlainText());
+        EXPECT_EQ(field(page, chosei::kBikou), screen->text(1)->toPlainText());
+    }
+    // Nothing of the pages is cut or printed as "#".
+    static void expectWhole(const QList<ReportSheet>& sheets) {
+        const ReportPages pages(sheets);
+        for (int i = 0; i < pages.pageCount(); ++i)
+            EXPECT_TRUE(reportPageCutTexts(pages, i).isEmpty()) << i << ": "
+                                                                << reportPageCutTexts(pages, i).join(u'|').toStdString();
+    }
+
+    std::shared_ptr<RecordingReportOutput> output = std::make_shared<RecordingReportOutput>();
+};
+
+}  // namespace
+
+TEST_F(FrmChoseiPrintTest, ThePageShowsEveryFigureAsTheScreenShowsIt) {
+    ASSERT_TRUE(open());
+    openArea(areaA);
+    typePrice("9500");
+    const QString reason = u("近隣の取引事例と比較し、面積の大小による単価差を考慮した。").repeated(8) + u("\n以上。");
+    screen->text(0)->setPlainText(reason);
+    click("ID_FILE_PREVIEW");
+    const QList<ReportSheet> pages = previewed();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(field(pages[0], chosei::kTitle), u("土地価格調整内訳表"));
+    EXPECT_EQ(field(pages[0], chosei::kPage), u("1／1"));
+    EXPECT_EQ(field(pages[0], chosei::kChimoku), QString());
+    expectTheScreensFigures(pages[0]);
+    EXPECT_EQ(field(pages[0], chosei::rowField(5, 4)), u("1,234,376")) << "cut to the yen";
+    EXPECT_EQ(field(pages[0], chosei::kTanka), u("9,500"));
+    EXPECT_EQ(field(pages[0], chosei::kRiyu), reason);
+    EXPECT_EQ(field(pages[0], chosei::rowField(1, 5)), QString()) << "no row past the parcels";
+    expectWhole(pages);
+    EXPECT_EQ(ReportPages(pages).pageCount(), 1);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(screen->isEnabled());
+}
+
+TEST_F(FrmChoseiPrintTest, TheClassifiedKindPrintsEachCategoryOfEachChosenAreaWithItsOwnFigures) {
+    ASSERT_TRUE(open(1));
+    openArea(areaA);
+    choose(0);
+    typePrice("10000");
+    screen->pane().selectAll();
+    click("ID_FILE_PREVIEW");
+    const QList<ReportSheet> pages = previewed();
+    ASSERT_EQ(pages.size(), 3) << "宅地 and 山林'A of area A, 宅地 of area B";
+    QStringList categories;
+    for (const ReportSheet& page : pages) {
+        EXPECT_EQ(field(page, chosei::kTitle), u("土地価格調整内訳表（分類明細）"));
+        categories << field(page, chosei::kChimoku);
+    }
+    EXPECT_EQ(categories, (QStringList{u("地目：宅地"), u("地目：山林'A"), u("地目：宅地")}));
+    expectTheScreensFigures(pages[0]);
+    EXPECT_EQ(field(pages[0], chosei::kTanka), u("10,000"));
+    choose(1);
+    expectTheScreensFigures(pages[1]);
+    EXPECT_EQ(field(pages[1], chosei::kTanka), u("450"));
+    openArea(areaB);
+    choose(0);
+    expectTheScreensFigures(pages[2]);
+    EXPECT_EQ(ReportPages(pages).pageCount(), 3);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
+}
+
+TEST_F(FrmChoseiPrintTest, RowsPastAPageRunOnAndThePreviewShowsEveryPage) {
+    for (int i = 1; i <= chosei::kContinuedRows + 4; ++i)
+        parcel(areaB, 10 + i, "宅地", 1234.5 * i, 10.01 * i, QStringLiteral("2-%1").arg(i + 1).toUtf8().constData());
+    ASSERT_TRUE(open());
+    openArea(areaB);
+    ASSERT_EQ(rows(), chosei::kContinuedRows + 6);
+    click("ID_FILE_PREVIEW");
+    const QList<ReportSheet> pages = previewed();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(field(pages[0], chosei::kPage), u("1／2"));
+    EXPECT_EQ(field(pages[1], chosei::kPage), u("2／2"));
+    for (int r = 1; r <= chosei::kContinuedRows; ++r)
+        for (int c = 1; c <= chosei::kColumns; ++c)
+            EXPECT_EQ(field(pages[0], chosei::rowField(c, r)), cell(c, r)) << c << "," << r;
+    EXPECT_EQ(field(pages[0], chosei::kTanka), u("?")) << "the figures close the list";
+    expectTheScreensFigures(pages[1], chosei::kContinuedRows + 1);
+    expectWhole(pages);
+    KP_PREV preview;
+    preview.setPages(std::make_shared<ReportPages>(pages));
+    EXPECT_EQ(preview.pageCount(), 2);
+}
+
+TEST_F(FrmChoseiPrintTest, NothingChosenOrNoCategoryToPrintIsSaidAndNothingIsPrinted) {
+    ASSERT_TRUE(open());
+    openArea(areaA);
+    screen->pane().clearSelection();
+    app.prompter().answer(vbOK);
+    click("ID_FILE_PRINT");
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("印刷する近隣地域を左の一覧から選んでください。")});
+    UnloadFormEx(screen);
+    deleteUnloaded();
+
+    // Area C has parcels, none with a land category.
+    const qint32 areaC = folder.addArea(3, 1, u("標準住宅地域"));
+    parcel(areaC, 1, "", 1000, 10, "3-1");
+    ASSERT_TRUE(open(1));
+    screen->pane().selectOnly(areaC);
+    app.prompter().answer(vbOK);
+    click("ID_FILE_PREVIEW");
+    EXPECT_EQ(app.prompter().boxTexts().value(1),
+              u("選んだ近隣地域には地目のある買収地がないため、印刷する内訳表がありません。"));
+    EXPECT_TRUE(output->calls.isEmpty()) << "no preview of no page";
+    EXPECT_TRUE(screen->isEnabled());
+}
+
+TEST_F(FrmChoseiTest, WithoutAPrinterThePagesGoToAPdfNamedAfterTheForm) {
+    QString message;
+    ASSERT_TRUE(installProgramReports(app.context(), std::make_shared<QtReportOutput>(), message)) << message.toStdString();
+    const auto dropPages = qScopeGuard([] { crfJobState() = CrfJobState{}; });
+    const DefaultPrinterCheckScope noPrinter([] { return false; });
+    for (qint32 kind : {0, 1}) {
+        ASSERT_TRUE(open(kind));
+        openArea(areaA);
+        const QString pdf = app.path(QStringLiteral("Case/kind%1.pdf").arg(kind));
+        app.prompter().answerSave(pdf);
+        click("ID_FILE_PRINT");
+        const FileDialogRequest asked = app.prompter().fileDialogs().last();
+        EXPECT_EQ(QDir(asked.initialFolder), QDir(folder.path())) << kind;
+        const QRegularExpression name(QStringLiteral("^") + ChoseiCaptionTitle(kind) + QStringLiteral("_\\d{8}_\\d{6}\\.pdf$"));
+        EXPECT_TRUE(name.match(asked.fileName).hasMatch()) << asked.fileName.toStdString();
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0) << kind;
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
+        UnloadFormEx(screen);
+        deleteUnloaded();
+    }
 }
 
 TEST_F(FrmChoseiTest, TheToolbarFollowsTheScreensStateAndDispatchesTheEditMenu) {
