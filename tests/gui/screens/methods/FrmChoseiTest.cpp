@@ -519,13 +519,15 @@ TEST_F(FrmChoseiTest, WithoutAPrinterThePagesGoToAPdfNamedAfterTheForm) {
         openArea(areaA);
         const QString pdf = app.path(QStringLiteral("Case/kind%1.pdf").arg(kind));
         app.prompter().answerSave(pdf);
+        app.prompter().answer(vbOK);
         click("ID_FILE_PRINT");
         const FileDialogRequest asked = app.prompter().fileDialogs().last();
         EXPECT_EQ(QDir(asked.initialFolder), QDir(folder.path())) << kind;
         const QRegularExpression name(QStringLiteral("^") + ChoseiCaptionTitle(kind) + QStringLiteral("_\\d{8}_\\d{6}\\.pdf$"));
         EXPECT_TRUE(name.match(asked.fileName).hasMatch()) << asked.fileName.toStdString();
         EXPECT_TRUE(QFileInfo(pdf).size() > 0) << kind;
-        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
+        EXPECT_EQ(app.prompter().boxTexts(), QStringList{PdfCreatedText(pdf)}) << "said once where the file went";
+        app.prompter().clear();
         UnloadFormEx(screen);
         deleteUnloaded();
     }
