@@ -30,8 +30,12 @@ constexpr qint32 kTextLength = 255;
 const QString kMaxNumber = QStringLiteral("99999999");
 const QString kMinNumber = QStringLiteral("-99999999");
 
-// Every save of the sheet meets this when a row it read will not take its values.
+// Every save of the sheet meets this when a row it read will not take its values: the write's own
+// cause where it noted one (a case on a place that cannot be written, a full disk, with its file),
+// so that the user is told what stopped it.
 [[noreturn]] void writeFailed(const TableRecord& rec) {
+    if (const std::exception_ptr cause = takeWriteFailure())
+        std::rethrow_exception(cause);
     throw VbError(dberr::Generic, QStringLiteral("%1 の書き込みに失敗しました。").arg(rec.TableName()));
 }
 

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -129,6 +130,8 @@ TEST_F(LeavingReadOnlyCaseTest, AChangeThatCannotBeSavedIsAskedOnceAndTheScreenC
              openFirstArea(s);
              s.findChild<QSpinBox*>(QStringLiteral("ImNum_0"))->setValue(185000);
          }},
+        {"FrmHyojunKakaku",
+         [](QWidget& s) { s.findChild<QPlainTextEdit*>(QStringLiteral("ImTxt"))->setPlainText(QStringLiteral("今回の特記")); }},
     };
     const QString osmira = folder.file(QStringLiteral("Osmira.MDB"));
     folder.close();
