@@ -3,6 +3,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/KnownErrors.h"
 #include "core/common/MduMain.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/prompt/Prompter.h"
 #include "gui/common/ReportErrors.h"
 #include "gui/shell/MDIFormMain.h"
@@ -61,6 +62,21 @@ bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& questi
 
 QString closeUnsavedQuestion() {
     return QStringLiteral("変更を保存せずに閉じますか？");
+}
+
+void sayWriteFailed(const QString& text) {
+    if (const std::exception_ptr cause = takeWriteFailure()) {
+        try {
+            std::rethrow_exception(cause);
+        } catch (const std::exception& e) {
+            if (isKnownCause(e)) {
+                ShowUnknownError(e, kContactText);
+                return;
+            }
+        } catch (...) {
+        }
+    }
+    MsgBox(text, vbExclamation);
 }
 
 void showCaller(QWidget* obFrm) {

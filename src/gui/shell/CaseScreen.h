@@ -101,6 +101,11 @@ void hideScreen(QWidget* screen);
 bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question);
 // The question of a screen being closed: "変更を保存せずに閉じますか？".
 QString closeUnsavedQuestion();
+// Says that a save which answered False instead of raising failed: by the cause its write noted
+// where that is a known one (a case on a place that cannot be written, a full disk, with the
+// file), shown as every error of its kind is and so held for saveOrLeaveUnsaved's one question;
+// otherwise `text`, the screen's own words, as an exclamation.
+void sayWriteFailed(const QString& text);
 
 // Shows the calling form again (with its sub-window), when it is still open, and calls its
 // LoadData (an invokable member found by name; a form without one is only shown), so that it

@@ -14,6 +14,7 @@
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/PrintJob.h"
+#include "gui/shell/CaseScreen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -170,7 +171,7 @@ bool FrmBaishuKakaku::loadArea(qint32 code) {
 bool FrmBaishuKakaku::saveArea() {
     const BusyPointer busy;
     if (!m_sheet.Save(*database(), openCode())) {
-        MsgBox(kWriteFailed, vbExclamation);
+        sayWriteFailed(kWriteFailed);
         return false;
     }
     // A row that has just got its parcel shows its standard-land price and comparison at once.

@@ -472,7 +472,7 @@ bool FrmZanchi::Save() {
         const BusyPointer busy;
         if (m_sheet.Save())
             return true;
-        MsgBox(kWriteFailed, vbExclamation);
+        sayWriteFailed(kWriteFailed);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }

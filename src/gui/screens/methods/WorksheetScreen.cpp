@@ -15,6 +15,7 @@
 #include "gui/platform/GridView.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/MDIFormMain.h"
+#include "gui/shell/CaseScreen.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
@@ -487,7 +488,7 @@ bool WorksheetScreen::saveArea() {
     });
     if (m_sheet->SaveWorksheet(*database(), openCode(), decidedPrice()))
         return true;
-    MsgBox(kWriteFailed, vbExclamation);
+    sayWriteFailed(kWriteFailed);
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "support/CaseFolder.h"
 #include "support/KindPicker.h"
 #include "support/MstFixtures.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
 #include "gui/screens/methods/WorksheetScreenTest.h"
@@ -169,6 +170,33 @@ TEST_F(FrmSekisanTest, AFailedWriteWritesNothingAndKeepsTheScreenOpen) {
     folder.osmira().execute(QStringLiteral("DROP TRIGGER Refuse"));
     EXPECT_TRUE(closeAsTheUser(*screen));
     EXPECT_EQ(stored("SELECT F_SEKISAN_KAKAKU FROM T_JYOKYO WHERE F_CODE = ?", areaA).toInt(), 5000);
+}
+
+// On a case that cannot be written (a CD), a worksheet changed and closed says once why, naming the
+// file, and asks whether to close without the change: No stays with it, Yes closes.
+TEST_F(FrmSekisanTest, OnAReadOnlyCaseAChangedWorksheetAsksOnceAndClosesWithoutIt) {
+    const QString osmira = folder.file(QStringLiteral("Osmira.MDB"));
+    ASSERT_TRUE(open());
+    openArea(areaA);
+    type(1, 2, 1, "5000");
+    ReadOnlyPlace place(folder.path());
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+
+    app.prompter().answer(vbNo);
+    EXPECT_FALSE(closeAsTheUser(*screen));
+    ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'|').toStdString();
+    const QString text = app.prompter().boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(u("変更した内容を保存できませんでした。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(osmira)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u("変更を保存せずに閉じますか？"))) << text.toStdString();
+
+    app.prompter().answer(vbYes);
+    EXPECT_TRUE(closeAsTheUser(*screen));
+    EXPECT_EQ(app.prompter().boxes().size(), 2) << "one box a try";
+    EXPECT_TRUE(caller.isVisible());
+    place.release();
+    EXPECT_EQ(rows(areaA), 0);
 }
 
 TEST_F(FrmSekisanTest, AWorksheetThatCannotBeReadLeavesNoAreaOpen) {
