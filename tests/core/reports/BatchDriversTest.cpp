@@ -13,6 +13,7 @@
 #include "support/CaseReportJob.h"
 #include "support/Form6Fixtures.h"
 #include "support/KakusaCase.h"
+#include "support/FormKitTest.h"
 #include "support/TestApp.h"
 
 #include <QFile>
@@ -26,12 +27,12 @@ using namespace pel::test;
 
 namespace {
 
-class BatchDriversTest : public AppTest {
+class BatchDriversTest : public FormKitTest {
 protected:
     void SetUp() override {
-        crfJobState() = CrfJobState{};
-        QString message;
-        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
+        FormKitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         symbol(kase.area, 3);
         second = kase.addArea(1, KakusaCase::youto());
         symbol(second, 4);
@@ -39,10 +40,6 @@ protected:
         symbol(third, 5);
         attachCase(job, kase.folder);
         job.setDBZanchiRitu(kase.zanchiRitu);
-    }
-    void TearDown() override {
-        crfJobState() = CrfJobState{};
-        AppTest::TearDown();
     }
     // The area's standard-land symbol and its place in F_FUGOU order.
     void symbol(qint32 area, qint32 fugou) {

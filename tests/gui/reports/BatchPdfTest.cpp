@@ -12,6 +12,7 @@
 #include "gui/reports/ReportPainter.h"
 #include "support/CaseReportJob.h"
 #include "support/KakusaCase.h"
+#include "support/FormKitTest.h"
 #include "support/TestApp.h"
 
 #include <QProcess>
@@ -133,18 +134,12 @@ QString withoutBlanks(QString text) {
     return text.remove(blanks);
 }
 
-class BatchPdfTest : public AppTest {
+class BatchPdfTest : public FormKitTest {
 protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        crfJobState() = CrfJobState{};
-        QString message;
-        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
-    }
-    void TearDown() override {
-        crfJobState() = CrfJobState{};
-        AppTest::TearDown();
+        FormKitTest::SetUp();
     }
 
     // The pages of the case's batch, by form or in binding order, with every form switched on.

@@ -7,6 +7,7 @@
 #include "core/reports/forms/FormKitPages.h"
 #include "gui/reports/ReportPainter.h"
 #include "gui/reports/ReportText.h"
+#include "support/FormKitTest.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -202,17 +203,8 @@ namespace {
 
 // The form kit's pages of the program's own form files, each printed alone as the worksheet
 // screens print them.
-class FormKitPagesTest : public pel::test::AppTest {
+class FormKitPagesTest : public pel::test::FormKitTest {
 protected:
-    void SetUp() override {
-        crfJobState() = CrfJobState{};
-        QString message;
-        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
-    }
-    void TearDown() override {
-        crfJobState() = CrfJobState{};
-        AppTest::TearDown();
-    }
     // The page of a form with every field holding a wide figure.
     ReportSheet page(const QString& stem) {
         crfJobState() = CrfJobState{};

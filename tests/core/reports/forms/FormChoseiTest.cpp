@@ -3,6 +3,7 @@
 #include "core/platform/workbook/Xlsx.h"
 #include "core/reports/MduPrint.h"
 #include "core/reports/ProgramTemplates.h"
+#include "support/FormKitTest.h"
 #include "support/TestApp.h"
 
 #include <QSet>
@@ -17,18 +18,9 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// The program's templates written into the test's program folder; the form kit's job empty.
-class FormChoseiTest : public AppTest {
+// The forms of the reconciliation, written into the test's program folder with the others.
+class FormChoseiTest : public FormKitTest {
 protected:
-    void SetUp() override {
-        crfJobState() = CrfJobState{};
-        QString message;
-        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
-    }
-    void TearDown() override {
-        crfJobState() = CrfJobState{};
-        AppTest::TearDown();
-    }
     static QSet<QString> namesOf(const QString& stem) {
         QString why;
         const std::optional<Workbook> book = xlsx::load(crfFormPath(stem), why);
