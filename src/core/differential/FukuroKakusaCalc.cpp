@@ -28,6 +28,17 @@ double FukuroKakusaRate(double A, double B, double C, double D, double E) {
 FukuroKakusaCalc::FukuroKakusaCalc(Database& obDB, qint32 lnJyokyoCode, qint32 lnTaishoCode, qint32 lnTaishoRuijiKbn)
     : m_db(obDB), m_jyokyoCode(lnJyokyoCode), m_taishoCode(lnTaishoCode), m_kbn(lnTaishoRuijiKbn) {}
 
+namespace {
+
+FukuroValues valuesOf(const ClsTOMFukurochi& record) {
+    FukuroValues values{};
+    for (int i = 0; i < 12; ++i)
+        values[size_t(i)] = NzVal(record.COLDATA(QLatin1String(kColumns[i])));
+    return values;
+}
+
+}  // namespace
+
 void FukuroKakusaCalc::LoadData() {
     ClsTOMFukurochi record;
     record.Clear();
@@ -39,8 +50,22 @@ void FukuroKakusaCalc::LoadData() {
     if (!record.ReadOtherKey(m_db))
         return;
     m_recCode = CLng(record.COLDATA(QStringLiteral("F_CODE")));
-    for (int i = 0; i < 12; ++i)
-        m_values[size_t(i)] = NzVal(record.COLDATA(QLatin1String(kColumns[i])));
+    m_values = valuesOf(record);
+}
+
+FukuroValues FukuroKakusaCalc::storedValues() const {
+    ClsTOMFukurochi record;
+    record.Clear();
+    if (m_recCode == 0)
+        return FukuroValues{};
+    record.setCOLDATA(QStringLiteral("F_CODE"), m_recCode);
+    if (!record.ReadPrimary(m_db))
+        return FukuroValues{};
+    return valuesOf(record);
+}
+
+bool FukuroKakusaCalc::unsaved() const {
+    return m_values != storedValues();
 }
 
 void FukuroKakusaCalc::setInput(int i, double value) {
@@ -64,6 +89,8 @@ bool FukuroKakusaCalc::SaveData() {
         if (!record.ReadPrimary(m_db))
             return false;
     }
+    if ((m_recCode != 0 ? valuesOf(record) : FukuroValues{}) == m_values)
+        return true;
     record.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), m_jyokyoCode);
     record.setCOLDATA(QStringLiteral("F_DATA_KBN"), m_kbn);
     record.setCOLDATA(QStringLiteral("F_TAISHO_CODE"), m_taishoCode);

@@ -37,14 +37,21 @@ public:
     double FukuroKakusa() const;
     qint32 RecCode() const { return m_recCode; }
 
-    // Writes the worksheet: the stored row, or a new one on the first save. False, with nothing
+    // Writes the worksheet: the stored row, or a new one on the first save. Nothing is written
+    // when the worksheet is stored as it is (no row reads as every value 0). False, with nothing
     // written, when the stored row has gone or cannot be rewritten.
     bool SaveData();
+    // Whether the values differ from what is stored (no row reads as every value 0), so that a
+    // save would change the case.
+    bool unsaved() const;
     // Deletes the stored row (when there is one) and sets every value to 0; a later save then
     // writes a new row.
     void DeleteData();
 
 private:
+    // The values of the parcel's stored row; every value 0 without one.
+    FukuroValues storedValues() const;
+
     Database& m_db;
     qint32 m_jyokyoCode;
     qint32 m_taishoCode;

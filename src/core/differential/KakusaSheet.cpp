@@ -18,6 +18,7 @@
 #include "core/records/case/ClsTOMRuiji.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace pel {
 
@@ -203,13 +204,18 @@ bool KakusaSheet::Open(const QString& szPath, qint32 eSanteiKbn, qint32 lnJyokyo
 
 bool KakusaSheet::QueryUnload() {
     try {
-        // A sheet closed as it was opened writes nothing; what differs is written as a save
-        // writes it.
-        if (!CheckKakusaAll() || !saveKakusa(true))
+        if (!CheckKakusaAll())
             return false;
     } catch (const std::exception&) {
         return false;
     }
+    return SaveOnUnload();
+}
+
+bool KakusaSheet::SaveOnUnload() {
+    // A sheet closed as it was opened writes nothing; what differs is written as a save writes it.
+    if (!saveKakusa(true))
+        return false;
     try {
         SaveColWidth();
     } catch (const std::exception&) {
@@ -569,6 +575,8 @@ bool KakusaSheet::SaveKakusa() {
 bool KakusaSheet::saveKakusa(bool bChangedOnly) {
     const QString remembered = statusText();
     setStatus(QStringLiteral("保存中です・・・"));
+    // The status goes back whether or not the save went through.
+    const auto restore = qScopeGuard([&] { setStatus(remembered); });
     try {
         // The model's own transaction nests in this one, so a failing summary undoes the factor
         // rows too; the comparables' sheets it writes commit with the case database. Mode 1
@@ -586,7 +594,6 @@ bool KakusaSheet::saveKakusa(bool bChangedOnly) {
         ShowUnknownError(e, kContactText);
         return false;
     }
-    setStatus(remembered);
     return true;
 }
 

@@ -112,6 +112,9 @@ public:
     // save and the column widths. False when the sheet stays open (the question cancelled, the
     // save failed).
     bool QueryUnload();
+    // The save of closing the sheet and the column widths, without the question: what is stored
+    // as the save would store it is left alone. False when the save failed (said as SaveKakusa).
+    bool SaveOnUnload();
     // Closes the databases; the remaining-land flag of AppContext goes back to off.
     void Close();
 

@@ -67,7 +67,7 @@ void FactorRowRecord::readParentRows(Database& obDB,
 bool FactorRowRecord::replaceParentRows(Database& obDB, qint32 lnCount,
                                         const std::function<void(qint32, FactorRowRecord&)>& fillRow) {
     return replaceRows(
-        obDB, [&] { DeleteParentCode(obDB); }, {QStringLiteral("F_PARENT_CODE")}, lnCount,
+        obDB, {QStringLiteral("F_PARENT_CODE")}, lnCount,
         [&](qint32 i) { fillRow(i, *this); });
 }
 

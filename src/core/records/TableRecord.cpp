@@ -321,21 +321,97 @@ bool TableRecord::deleteWithChildren(Database& obDB, const QStringList& keyColum
     });
 }
 
-bool TableRecord::replaceRows(Database& obDB, const std::function<void()>& deleteOld, const QStringList& keepColumns,
-                              qint32 lnCount, const std::function<void(qint32)>& fillRow) {
-    return inOneTransaction(obDB, [&] {
-        QVariantList kept;
-        for (const QString& column : keepColumns)
+bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qint32 lnCount,
+                              const std::function<void(qint32)>& fillRow) {
+    clearWriteFailure();
+    QString where;
+    QVariantList params;
+    QVariantList kept;
+    std::vector<std::vector<QVariant>> rows;
+    try {
+        if (!setColumns.isEmpty()) {
+            const Condition condition = conditionOn(setColumns);
+            where = QStringLiteral(" WHERE ") + condition.sql;
+            params = condition.params;
+        }
+        for (const QString& column : setColumns)
             kept << COLDATA(column);
-        deleteOld();
         for (qint32 i = 0; i < lnCount; ++i) {
             Clear();
             fillRow(i);
-            for (qsizetype k = 0; k < keepColumns.size(); ++k)
-                setCOLDATA(keepColumns.at(k), kept.at(k));
-            requireSuccess(InsertRec(obDB));
+            for (qsizetype k = 0; k < setColumns.size(); ++k)
+                setCOLDATA(setColumns.at(k), kept.at(k));
+            std::vector<QVariant>& row = rows.emplace_back();
+            for (const ColumnSlot& slot : m_slots)
+                row.push_back(slot.value);
         }
-    });
+        const auto putRow = [this](const std::vector<QVariant>& row) {
+            for (size_t k = 0; k < m_slots.size(); ++k)
+                m_slots[k].value = row[k];
+        };
+        // The set as it is stored: when it is what would be written, nothing is.
+        RecordsetPtr rs = obDB.openSnapshot(
+            QStringLiteral("SELECT * FROM %1%2 ORDER BY F_CODE").arg(m_def.name(), where), params);
+        bool same = true;
+        for (const std::vector<QVariant>& row : rows) {
+            putRow(row);
+            if (rs->eof() || !storedAs(*rs)) {
+                same = false;
+                break;
+            }
+            rs->moveNext();
+        }
+        same = same && rs->eof();
+        CloseRecordset(rs);
+        if (same)
+            return true;
+        return inOneTransaction(obDB, [&] {
+            obDB.execute(QStringLiteral("DELETE FROM %1%2").arg(m_def.name(), where), params);
+            for (const std::vector<QVariant>& row : rows) {
+                putRow(row);
+                requireSuccess(InsertRec(obDB));
+            }
+        });
+    } catch (const std::exception&) {
+        noteWriteFailure(std::current_exception());
+        return false;
+    }
+}
+
+namespace {
+
+// Whether a value on its way into a column of the slot's type is the value stored there.
+bool sameAsStored(const ColumnSlot& slot, const QVariant& value, const QVariant& stored) {
+    if (slot.isText())
+        return CStr(value) == CStr(stored);
+    bool valueNumber = false;
+    bool storedNumber = false;
+    const double v = value.toDouble(&valueNumber);
+    const double s = stored.toDouble(&storedNumber);
+    if (valueNumber && storedNumber) {
+        if (slot.fieldType == FieldType::Boolean)
+            return (v != 0) == (s != 0);
+        return v == s;
+    }
+    return value == stored;
+}
+
+}  // namespace
+
+bool TableRecord::storedAs(Recordset& obRs, const QStringList& except) const {
+    for (const ColumnSlot& slot : m_slots) {
+        if (except.contains(slot.name))
+            continue;
+        const int field = obRs.fieldIndex(slot.name);
+        if (field < 0)
+            continue;
+        const QVariant& stored = obRs.valueRef(field);
+        const QVariant* storedStandIn = nullRuleStandIn(slot, stored);
+        const QVariant* valueStandIn = nullRuleStandIn(slot, slot.value);
+        if (!sameAsStored(slot, valueStandIn ? *valueStandIn : slot.value, storedStandIn ? *storedStandIn : stored))
+            return false;
+    }
+    return true;
 }
 
 bool TableRecord::ReadPrimary(Database& obDB) {

@@ -116,6 +116,10 @@ public:
     // Copies by name: each column of obTFmt whose name this record has sets that column; the
     // others keep their values.
     void CopyDataETC(const TableRecord& obTFmt);
+    // Whether the row at the recordset's position holds what this record would write into it:
+    // every column but those named in except alike, by the Null rules and the column's type
+    // (numbers by their figure, texts exactly). A column the row lacks is passed over.
+    bool storedAs(Recordset& obRs, const QStringList& except = {QStringLiteral("F_CODE")}) const;
     virtual QString ColTitle(const QVariant& vIndexOrString) const;
     // A copy of the column's value.
     QVariant COLDATA(const QVariant& vIndexOrString) const;
@@ -171,14 +175,16 @@ protected:
 
     // ---- Building blocks for a table's own members ---------------------------------------------
 
-    // Saves a set of rows by replacement, in one transaction: deleteOld deletes the rows the set
-    // replaces (raising on any error), then lnCount rows are added through InsertRec, row i
-    // (from 0) filled by fillRow(i) on this record cleared and then given back the values that
-    // keepColumns (the owner of the set) held before. True when every row went in; on any error,
-    // a row the database refuses among them, the table stays as it was and the answer is False.
-    // Afterwards the record holds the last row added.
-    bool replaceRows(Database& obDB, const std::function<void()>& deleteOld, const QStringList& keepColumns,
-                     qint32 lnCount, const std::function<void(qint32 lnRow)>& fillRow);
+    // Saves a set of rows by replacement, in one transaction: the set is the rows whose setColumns
+    // (the owner of the set; none: every row of the table) hold this record's values. lnCount rows
+    // replace it, row i (from 0) filled by fillRow(i) on this record cleared and then given back
+    // the values of setColumns. A set already stored as it would be written (the same rows in
+    // F_CODE order, every column but F_CODE alike) is left as it is, nothing written, so that
+    // saving what was shown unchanged works on a file that cannot be written. True when the set
+    // is stored; on any error, a row the database refuses among them, the table stays as it was
+    // and the answer is False. Afterwards the record holds the last row.
+    bool replaceRows(Database& obDB, const QStringList& setColumns, qint32 lnCount,
+                     const std::function<void(qint32 lnRow)>& fillRow);
 
     // Reads the first row (lowest F_CODE) whose key columns equal this record's values into the
     // record. False when none (the record unchanged) or on any error.

@@ -59,15 +59,36 @@ bool ReadHendoPeriod(Database& obDB, clsTOMHendo& obRec, qint32 lnJyokyoCode, co
     return true;
 }
 
+namespace {
+
+// Whether the period's one row already holds the record: saving it again would write nothing new.
+bool storedAsIs(Database& obDB, clsTOMHendo& obRec, const QList<StoredRow>& replaced) {
+    if (replaced.size() != 1)
+        return false;
+    RecordsetPtr rs = obDB.openSnapshot(
+        QStringLiteral("SELECT * FROM %1 WHERE F_CODE = ?").arg(clsTOMHendo::definition().name()),
+        {replaced.first().code});
+    if (rs->eof() || !obRec.storedAs(*rs))
+        return false;
+    obRec.setCOLDATA(QStringLiteral("F_CODE"), replaced.first().code);
+    return true;
+}
+
+}  // namespace
+
 bool SaveHendoPeriod(Database& obDB, clsTOMHendo& obRec, const QStringList& currentStarts) {
     return inOneTransaction(obDB, [&] {
         const QString from = CStr(obRec.COLDATA(QStringLiteral("F_FROM")));
+        QList<StoredRow> replaced;
         for (const StoredRow& row :
-             rowsOfYear(obDB, obRec.COLDATA(QStringLiteral("F_JYOKYO_CODE")), CStr(obRec.COLDATA(QStringLiteral("F_NENDO"))))) {
+             rowsOfYear(obDB, obRec.COLDATA(QStringLiteral("F_JYOKYO_CODE")), CStr(obRec.COLDATA(QStringLiteral("F_NENDO")))))
             if (belongsTo(row, from, currentStarts))
-                obDB.execute(QStringLiteral("DELETE FROM %1 WHERE F_CODE = ?").arg(clsTOMHendo::definition().name()),
-                             {row.code});
-        }
+                replaced.append(row);
+        if (storedAsIs(obDB, obRec, replaced))
+            return;
+        for (const StoredRow& row : replaced)
+            obDB.execute(QStringLiteral("DELETE FROM %1 WHERE F_CODE = ?").arg(clsTOMHendo::definition().name()),
+                         {row.code});
         requireSuccess(obRec.InsertRec(obDB));
     });
 }

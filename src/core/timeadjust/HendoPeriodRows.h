@@ -27,7 +27,8 @@ bool ReadHendoPeriod(Database& obDB, clsTOMHendo& obRec, qint32 lnJyokyoCode, co
                      const QStringList& currentStarts);
 
 // Saves obRec (F_JYOKYO_CODE, F_NENDO and F_FROM set) as its period's row, deleting the rows it
-// replaces, in one transaction. False, with every row as it was, on any error.
+// replaces, in one transaction; a period whose one row already holds obRec (its key aside) is left
+// as it is, nothing written. False, with every row as it was, on any error.
 bool SaveHendoPeriod(Database& obDB, clsTOMHendo& obRec, const QStringList& currentStarts);
 
 }  // namespace pel

@@ -180,6 +180,10 @@ bool HendoSheet::SaveHendoRow() {
         return true;
     clsTOMHendo record;
     record.Clear();
+    // A period without a row reads as one left empty: left empty, it has nothing to store.
+    if (m_entries == HendoEntriesFromRecord(record) && !ReadHendoPeriod(m_db, record, m_code, line.start, currentStarts()))
+        return true;
+    record.Clear();
     record.setCOLDATA(QStringLiteral("F_JYOKYO_CODE"), m_code);
     record.setCOLDATA(QStringLiteral("F_NENDO"), line.nendo);
     record.setCOLDATA(QStringLiteral("F_FROM"), line.start);

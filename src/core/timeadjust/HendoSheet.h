@@ -56,6 +56,7 @@ struct HendoEntry {
     QString memo;
     qint32 strike = 0;
     bool adopted = false;
+    bool operator==(const HendoEntry&) const = default;
 };
 using HendoEntries = std::array<HendoEntry, 7>;
 
@@ -117,8 +118,9 @@ public:
     bool selectPeriod(int row);
     // Writes the active period's row (its year and start, the ticks' adoption code, the seven rows)
     // in place of the rows it replaces, in one transaction. True when written or when nothing had
-    // to be: no area or period open, or a period without months. False, the stored rows as they
-    // were, when it could not be written.
+    // to be: no area or period open, a period without months, a row stored as it would be written,
+    // or a period with no row left empty. False, the stored rows as they were, when it could not
+    // be written.
     bool SaveHendoRow();
     // The save step: True at once with no area open or when the open area no longer reads; else
     // the active period's row is written and, only when it was, the calculator stores the rates of

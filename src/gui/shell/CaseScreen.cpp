@@ -42,21 +42,102 @@ bool runFileTool(QWidget* screen, const QString& id, const std::function<void()>
     return true;
 }
 
-bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question) {
-    KnownCauseHeld held;
-    try {
-        if (save())
-            return true;
-    } catch (const std::exception& e) {
-        if (!KnownCauseHeld::hold(e)) {
-            ShowUnknownError(e, kContactText);
-            return false;
-        }
+namespace {
+
+// While it lives, the boxes that only tell something (an OK alone) are kept instead of shown, for
+// the leaving step to say them in its one question; every other box and dialog is passed on.
+class TellingBoxesHeld final : public Prompter {
+public:
+    TellingBoxesHeld() : m_next(&prompter()), m_previous(setPrompter(this)) {}
+    ~TellingBoxesHeld() override { setPrompter(m_previous); }
+    TellingBoxesHeld(const TellingBoxesHeld&) = delete;
+    TellingBoxesHeld& operator=(const TellingBoxesHeld&) = delete;
+
+    MsgResult messageBox(const MessageBoxRequest& request) override {
+        if (request.buttons != MsgButtons::Ok)
+            return m_next->messageBox(request);
+        m_held << request;
+        return vbOK;
     }
-    if (!held.held())
-        return false;
-    const QStringList lines = {QStringLiteral("変更した内容を保存できませんでした。"), held.text(), QString(), question,
-                               QStringLiteral("（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）")};
+    QStringList openFiles(const FileDialogRequest& request) override { return m_next->openFiles(request); }
+    QString saveFile(const FileDialogRequest& request) override { return m_next->saveFile(request); }
+    QString chooseFolder(const QString& title, const QString& initialFolder) override {
+        return m_next->chooseFolder(title, initialFolder);
+    }
+    std::optional<quint32> chooseColor(quint32 initial) override { return m_next->chooseColor(initial); }
+    std::optional<FontChoice> chooseFont(const FontChoice& initial) override { return m_next->chooseFont(initial); }
+
+    // What the kept boxes said, each text once.
+    QString text() const {
+        QStringList texts;
+        for (const MessageBoxRequest& request : m_held)
+            if (!texts.contains(request.text))
+                texts << request.text;
+        return texts.join(QStringLiteral("\r\n"));
+    }
+    // Shows the kept boxes after all, as they were asked for.
+    void show() const {
+        for (const MessageBoxRequest& request : m_held)
+            m_next->messageBox(request);
+    }
+    // Shows a box that only tells, past the holding.
+    void forward(const QString& text) const {
+        m_next->messageBox(MessageBoxRequest::fromFlags(text, vbOKOnly | vbExclamation, defaultMessageTitle()));
+    }
+
+private:
+    Prompter* m_next;
+    Prompter* m_previous;
+    QList<MessageBoxRequest> m_held;
+};
+
+// The known cause of the last write that failed without raising, as knownCauseText says it; "" when
+// none was noted or it is no known one.
+QString notedKnownCause() {
+    const std::exception_ptr cause = takeWriteFailure();
+    if (!cause)
+        return QString();
+    try {
+        std::rethrow_exception(cause);
+    } catch (const std::exception& e) {
+        return knownCauseText(e);
+    } catch (...) {
+    }
+    return QString();
+}
+
+}  // namespace
+
+bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question) {
+    clearWriteFailure();
+    QString cause;
+    {
+        KnownCauseHeld held;
+        TellingBoxesHeld told;
+        bool saved = false;
+        try {
+            saved = save();
+        } catch (const std::exception& e) {
+            // Said as every error is, and so kept for the one question below.
+            ShowUnknownError(e, kContactText);
+        }
+        if (saved) {
+            // What a save that went through said is shown after all.
+            told.show();
+            if (held.held())
+                told.forward(held.text());
+            return true;
+        }
+        cause = held.held() ? held.text() : notedKnownCause();
+        if (cause.isEmpty())
+            cause = told.text();
+    }
+    while (cause.endsWith(u'\n') || cause.endsWith(u'\r'))
+        cause.chop(1);
+    QStringList lines = {QStringLiteral("変更した内容を保存できませんでした。")};
+    if (!cause.isEmpty())
+        lines << cause;
+    lines << QString() << question << QStringLiteral("（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）");
     return MsgBox(lines.join(QStringLiteral("\r\n")), vbYesNo | vbExclamation | vbDefaultButton2) == vbYes;
 }
 
@@ -171,19 +252,22 @@ void CaseScreen::onToolClick(const QString& id) {
 }
 
 void CaseScreen::closeEvent(QCloseEvent* event) {
-    unloadSteps();
-    event->accept();
+    if (unloadSteps())
+        event->accept();
+    else
+        event->ignore();
 }
 
-void CaseScreen::unloadSteps() {
+bool CaseScreen::unloadSteps() {
     if (m_unloaded)
-        return;
+        return true;
+    if (m_db && !saveOrLeaveUnsaved([this] { return saveCase(); }, closeUnsavedQuestion()))
+        return false;
     m_unloaded = true;
-    if (m_db)
-        saveReporting();
     CloseDatabase(m_db);
     returnToCaller(m_obFrm);
     m_obFrm = nullptr;
+    return true;
 }
 
 }  // namespace pel

@@ -16,8 +16,9 @@ namespace pel {
 
 // A screen on one case folder opened by name from the hub (the per-page survey settings, the
 // print options). It holds the case's Osmira.MDB from Disp until it closes, shows itself
-// maximised in the frame, and when it closes saves without asking, shows the hub again and calls
-// the hub's LoadData (an invokable member found by name), so that the hub reads what changed.
+// maximised in the frame, and when it closes saves (saveOrLeaveUnsaved: a failure asks once
+// whether to close without the change), shows the hub again and calls the hub's LoadData (an
+// invokable member found by name), so that the hub reads what changed.
 //
 // A screen gives its caption title, its print tools and three members:
 //   loadCase()      fills the screen from database(); a failure raises;
@@ -26,9 +27,9 @@ namespace pel {
 //
 // Failures: a database that does not open or is not the program's (after the ownership message),
 // or a loadCase that fails (after the error box), closes the screen at once, writing nothing, so
-// that what was never shown cannot be saved over the stored data. A failed save is reported,
-// from the toolbar and on close alike: "ﾃﾞｰﾀの書き込みに失敗しました。" for False, the
-// unexpected-error box for a raised error.
+// that what was never shown cannot be saved over the stored data. A failed save from the toolbar
+// is reported: "ﾃﾞｰﾀの書き込みに失敗しました。" for False, the unexpected-error box for a raised
+// error; on close it is said in the one question of saveOrLeaveUnsaved.
 class CaseScreen : public QWidget, public NamedForm {
     Q_OBJECT
 public:
@@ -61,7 +62,8 @@ protected:
 
 private:
     void onToolClick(const QString& id);
-    void unloadSteps();
+    // The save on leaving and the rest of the close; False when the user stays.
+    bool unloadSteps();
 
     QString m_captionTitle;
     QString m_szPath;
@@ -88,16 +90,19 @@ void showCaller(QWidget* obFrm);
 // shows it again through showCaller when it closes.
 void hideScreen(QWidget* screen);
 
-// Runs the save a screen makes as the user leaves it (closes it, opens another record) and answers
-// whether the user goes on. A change that cannot be saved for a known cause (a place that cannot
-// be written, a full disk, a file another program holds) must not keep the user in the screen for
-// ever: it is said once, in one box naming the file and the cause (knownCauseText), which asks
-// whether to go on without the change:
+// Runs the save a screen makes as the user leaves it (closes it, opens another record, the program
+// ends) and answers whether the user goes on. No failed save keeps the user in the screen for
+// ever, however it fails: raised, or answered False after its own box or without one, for a known
+// cause or not. Whatever the save would have shown that only tells (an OK alone) is held back and
+// said once, in one box that asks whether to go on without the change:
 //   "変更した内容を保存できませんでした。" / the cause / "" / question /
 //   "（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）"
-// with Yes and No, No the default, so that a hurried Enter keeps the change. Yes goes on, the
-// change left unsaved; No stays. A save that answers False (having said why, a value to be
-// mended) or raises an unexpected error (the unexpected-error box) stays, as before.
+// The cause is a known one where the save met one (knownCauseText: the file and what happened,
+// raised or noted by the write that failed), else what the save's own boxes said (an unexpected
+// error as its box says it), else nothing. Yes and No, No the default, so that a hurried Enter
+// keeps the change. Yes goes on, the change left unsaved; No stays. A save that succeeds shows
+// what it held back after all, and the user goes on. A question the save itself asks (Yes/No, OK/
+// Cancel) is asked as ever.
 bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question);
 // The question of a screen being closed: "変更を保存せずに閉じますか？".
 QString closeUnsavedQuestion();

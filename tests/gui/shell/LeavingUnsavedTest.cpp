@@ -1,19 +1,35 @@
+#include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
+#include "core/differential/KakusaSheet.h"
+#include "core/factor/ClsYouinAll.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/DbError.h"
+#include "core/records/MduPelvaro.h"
+#include "core/shell/MduStartUp.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/screens/areas/FrmHijunKakaku.h"
+#include "gui/platform/GridView.h"
+#include "gui/screens/areas/FrmHikaku_09.h"
+#include "gui/screens/differential/FrmKakusa.h"
+#include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/shell/CaseScreen.h"
+#include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/HendoCase.h"
+#include "support/HikakuCardCase.h"
+#include "support/KakusaCase.h"
 #include "support/MstFixtures.h"
+#include "support/PriceSeriesFolder.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/UserClose.h"
 
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -22,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace pel;
 using namespace pel::test;
@@ -35,56 +52,78 @@ VbError readOnly(const QString& file) {
     return VbError(dberr::ReadOnly, QStringLiteral("'%1' は読み取り専用の場所にあるため、更新できません。").arg(file));
 }
 
-// The ways a save run as the user leaves can fail, and what the user is then asked: a failure of
-// a known cause once, with the file, whether the save raises it or says it itself and answers
-// False; anything else as the save or the unexpected-error box says it, and the user stays.
-TEST(LeavingUnsaved, AKnownCauseIsAskedOnceAndAnyOtherFailureStays) {
+// The ways a save run as the user leaves can fail, and what the user is then asked: whatever the
+// failure, one box that says it (a known cause with its file, else what the save's own box said,
+// else the unexpected error) and asks whether to go on without the change. A save that succeeds
+// shows what it said and goes on; a question the save asks itself is asked as ever.
+TEST(LeavingUnsaved, EveryFailureIsSaidInOneQuestion) {
     struct Case {
         const char* name;
         std::function<bool()> save;
-        bool asks;        // the question, naming the file
-        int boxes;        // boxes shown when the user answers No
+        QStringList cause;  // the lines between the first line and the question
     };
     const QString file = QStringLiteral("/media/cd/案件/Osmira.MDB");
+    const QStringList known = {QStringLiteral("'%1' は読み取り専用の場所にあるため、更新できません。").arg(file),
+                               QStringLiteral("フォルダを書き込みできる場所にコピーしてから、もう一度操作してください。")};
     const Case cases[] = {
-        {"raised", [&]() -> bool { throw readOnly(file); }, true, 1},
+        {"raised", [&]() -> bool { throw readOnly(file); }, known},
         {"said by the save, twice, and False",
          [&] {
              ShowUnknownError(readOnly(file), kContactText);
              ShowUnknownError(readOnly(QStringLiteral("/media/cd/案件/Hikaku.MDB")), kContactText);
              return false;
          },
-         true, 1},
+         known},
+        {"noted by the write, said by the save in its own words, and False",
+         [&] {
+             noteWriteFailure(std::make_exception_ptr(readOnly(file)));
+             MsgBox(QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。\r\n"), vbExclamation);
+             return false;
+         },
+         known},
         {"False, having said why",
          [] {
              MsgBox(QStringLiteral("日付が正しくありません。"), vbExclamation);
              return false;
          },
-         false, 1},
-        {"an unexpected error", []() -> bool { throw VbError(5, QStringLiteral("refused")); }, false, 1},
+         {QStringLiteral("日付が正しくありません。")}},
+        {"False, saying nothing", [] { return false; }, {}},
+        {"an unexpected error",
+         []() -> bool { throw VbError(5, QStringLiteral("refused")); },
+         {QStringLiteral("原因不明のｴﾗｰが発生しました。"), QStringLiteral("続行しても同じｴﾗｰが出るようでしたら"),
+          QStringLiteral("このﾒｯｾｰｼﾞの内容を"), kContactText + QStringLiteral("迄ご連絡ください。"), QString(),
+          QStringLiteral("ｴﾗｰ番号：5"), QStringLiteral("ｴﾗｰ原因：refused")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (MsgResult answer : {vbNo, vbYes}) {
             TestApp app;
-            app.prompter().answer(c.asks ? answer : vbOK);
+            app.prompter().answer(answer);
             const bool goesOn = saveOrLeaveUnsaved(c.save, kCloseQuestion);
-            EXPECT_EQ(goesOn, c.asks && answer == vbYes);
-            ASSERT_EQ(app.prompter().boxes().size(), c.boxes) << app.prompter().boxTexts().join(u'|').toStdString();
+            EXPECT_EQ(goesOn, answer == vbYes);
+            ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'|').toStdString();
             const auto& box = app.prompter().boxes().last();
-            EXPECT_EQ(box.text.contains(kCloseQuestion), c.asks) << box.text.toStdString();
-            if (!c.asks)
-                continue;
-            EXPECT_EQ(box.text, crlf({QStringLiteral("変更した内容を保存できませんでした。"),
-                                      QStringLiteral("'%1' は読み取り専用の場所にあるため、更新できません。").arg(file),
-                                      QStringLiteral("フォルダを書き込みできる場所にコピーしてから、もう一度操作してください。"),
-                                      QString(), kCloseQuestion,
-                                      QStringLiteral("（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）")}));
+            EXPECT_EQ(box.text, crlf(QStringList{QStringLiteral("変更した内容を保存できませんでした。")} + c.cause +
+                                     QStringList{QString(), kCloseQuestion,
+                                                 QStringLiteral("（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）")}));
             EXPECT_EQ(box.buttons, MsgButtons::YesNo);
             EXPECT_EQ(box.icon, MsgIcon::Exclamation);
             EXPECT_EQ(box.defaultButton, 2) << "Enter keeps the change";
         }
     }
+
+    // A save that goes through says what it said, and asks its own questions as ever.
+    TestApp app;
+    app.prompter().answer(vbNo);
+    app.prompter().answer(vbOK);
+    EXPECT_TRUE(saveOrLeaveUnsaved(
+        [] {
+            MsgBox(QStringLiteral("保存します。"), vbYesNo);
+            MsgBox(QStringLiteral("保存しました。"), vbInformation);
+            return true;
+        },
+        kCloseQuestion));
+    EXPECT_EQ(app.prompter().boxTexts(), (QStringList{QStringLiteral("保存します。"), QStringLiteral("保存しました。")}));
 }
 
 // Working screens that save as the user closes them, on a case on a place that cannot be written
@@ -171,6 +210,306 @@ TEST_F(LeavingReadOnlyCaseTest, AChangeThatCannotBeSavedIsAskedOnceAndTheScreenC
     }
     place.release();
     EXPECT_EQ(readFile(osmira), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Every working screen that saves as the user leaves it, on a case of its own, told how the user
+// opens a record in it and changes it.
+struct LeavingScreen {
+    const char* name;
+    const char* form;
+    // Builds the case in the folder, closes its databases, and answers the screen's arguments.
+    std::function<QVariantList(TestApp&, const QString& folder, std::shared_ptr<void>& kept)> makeCase;
+    std::function<void(QWidget&)> open;
+    std::function<void(QWidget&)> change;
+};
+
+// Selects every item of the screen's list and presses "開く(&O)".
+void openListed(QWidget& screen) {
+    auto* lvw = screen.findChild<QTreeWidget*>(QStringLiteral("Lvw"));
+    ASSERT_NE(lvw, nullptr);
+    for (int i = 0; i < lvw->topLevelItemCount(); ++i) {
+        lvw->topLevelItem(i)->setSelected(true);
+        emit lvw->itemClicked(lvw->topLevelItem(i), 0);
+    }
+    auto* open = screen.findChild<QPushButton*>(QStringLiteral("CsCmdOpen"));
+    ASSERT_NE(open, nullptr);
+    open->setEnabled(true);
+    open->click();
+}
+
+template <class W>
+W* named(QWidget& screen, const char* name) {
+    W* w = screen.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// A rank of the first parcel's 幅員 row typed into the differential sheet.
+void typeRank(QWidget& screen) {
+    auto& kakusa = static_cast<FrmKakusa&>(screen);
+    GridModel& grid = kakusa.gridView()->grid();
+    const qint32 row = kakusa.sheet().FindItemRow(QStringLiteral("街路条件"), QStringLiteral("幅員"));
+    ASSERT_GT(row, 0);
+    const qint32 rank = kakusa.sheet().youin().RankColFromIndex(2);
+    grid.setActiveCell(rank, row);
+    ASSERT_TRUE(grid.userSetCellText(rank, row, QStringLiteral("優る")));
+    // The decided differential follows the table's, so that the sheet has no question of its own.
+    ASSERT_TRUE(grid.userSetCellText(rank + 1, row, grid.cellText(rank + 2, row)));
+}
+
+QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept, qint32 mode) {
+    auto kase = std::make_shared<KakusaCase>(folder);
+    kase->hijun.setKakusa({1, 1, KakusaCase::youto(), QStringLiteral("街路条件"), QStringLiteral("幅員")},
+                          QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
+    kase->folder.close();
+    CloseDatabase(kase->zanchiRitu);
+    kept = kase;
+    return {mode, 0, 0};
+}
+
+const LeavingScreen kLeavingScreens[] = {
+    {"2.近隣地域", "FrmJyokyo",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<CaseFolder>(folder);
+         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+         kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     openListed, [](QWidget& s) { named<QDoubleSpinBox>(s, "ImNumChiseki")->setValue(1234.5); }},
+    {"4.認定変動率登録", "FrmHendo",
+     [](TestApp& app, const QString& folder, std::shared_ptr<void>& kept) {
+         SetCardMDBPath(app.path(QStringLiteral("Card")));
+         auto kase = std::make_shared<HendoCase>(folder);
+         kase->folder.close();
+         kept = kase;
+         return QVariantList();
+     },
+     openListed,
+     [](QWidget& s) {
+         ASSERT_TRUE(static_cast<FrmHendo&>(s).detailView()->grid().userSetCellText(FrmHendo::ColRate, 7,
+                                                                                    QStringLiteral("3")));
+     }},
+    {"時点修正", "FrmJitenShusei",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         // A card folder of its own: the price series makes its master tables there.
+         SetCardMDBPath(folder + QStringLiteral("Card"));
+         auto kase = std::make_shared<PriceSeriesFolder>(folder, folder + QStringLiteral("Card"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     [](QWidget& s) {
+         auto* lvw = named<QTreeWidget>(s, "Lvw");
+         lvw->topLevelItem(0)->setSelected(true);
+         named<QPushButton>(s, "CsCmdOpen")->setEnabled(true);
+         named<QPushButton>(s, "CsCmdOpen")->click();
+     },
+     [](QWidget& s) { named<QDoubleSpinBox>(s, "ImNum_10")->setValue(1.2); }},
+    {"5.地域格差", "FrmKakusa",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<HikakuCardCase>(folder);
+         kase->hijun.setKakusa({1, 1, kase->youto, QStringLiteral("街路条件"), QStringLiteral("幅員")},
+                               QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
+         kase->folder.close();
+         kept = kase;
+         return QVariantList{3, 0, 0};
+     },
+     openListed, typeRank},
+    {"9.買収画地の個別格差率", "FrmKakusa",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return kakusaCase(folder, kept, 1); },
+     openListed, typeRank},
+    {"比較カード", "FrmHikaku_09",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<HikakuCardCase>(folder);
+         kase->folder.close();
+         kept = kase;
+         return QVariantList{1,         0, QStringLiteral("千代田"), 5, 3, HikakuCardCase::kJiten, kase->ruijiKouji, 0,
+                             kase->youto};
+     },
+     [](QWidget&) {},
+     [](QWidget& s) {
+         qobject_cast<QDoubleSpinBox*>(static_cast<FrmHikaku_09&>(s).field(QStringLiteral("ImNumChiseki")))
+             ->setValue(1234.5);
+     }},
+    {"6.比準価格の決定", "FrmHijunKakaku",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<CaseFolder>(folder);
+         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+         kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     openListed, [](QWidget& s) { named<QSpinBox>(s, "ImNum_0")->setValue(185000); }},
+    {"7.標準地評価調書", "FrmHyojunKakaku",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<CaseFolder>(folder);
+         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+         kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     [](QWidget&) {},
+     [](QWidget& s) { named<QPlainTextEdit>(s, "ImTxt")->setPlainText(QStringLiteral("今回の特記")); }},
+};
+
+// Each screen that saves as the user leaves it, on a case that cannot be written: left as it was
+// opened it closes without a box and without writing; changed, it asks once, naming the file, and
+// No keeps it with the change while Yes closes it, the case left as it was. The program ending
+// asks the same, once per screen, after its own question.
+class LeavingEveryScreenTest : public AppTest {
+protected:
+    LeavingEveryScreenTest() {
+        RegisterProgramForms();
+        loadMstCaches(app.path(QStringLiteral("Card")));
+        WriteDefaultCodeIni(QDir(app.programFolder()).filePath(QStringLiteral("Code.Ini")));
+    }
+    ~LeavingEveryScreenTest() override {
+        if (screen)
+            UnloadFormEx(screen);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete caller;
+        AppContext::current().setZanchiMode(false);
+    }
+
+    // The screen opened on a new read-only case of its own, after `changed` is applied; nullptr,
+    // with the reason in `why`, where the place cannot be made read-only.
+    QWidget* open(const LeavingScreen& s, bool changed, int run) {
+        const QString folder = app.path(QStringLiteral("Case%1").arg(run));
+        const QVariantList args = s.makeCase(app, folder, kept);
+        // The case as the program leaves it: opened, the record opened and left once, so that
+        // what it stores is what the screen would store.
+        app.prompter().clear();
+        // The hub that opens the screen: the program's ending unloads it with every other window.
+        if (!caller)
+            caller = new QWidget;
+        screen = CreateFormByName(QString::fromLatin1(s.form));
+        callDisp(screen, caller, folder, args);
+        if (screen) {
+            s.open(*screen);
+            UnloadFormEx(screen);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(screen) << "left on a case that can be written";
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        before.clear();
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            before.insert(name, readFile(QDir(folder).filePath(name)));
+        place = std::make_unique<ReadOnlyPlace>(folder);
+        if (!place->holds())
+            return nullptr;
+        app.prompter().clear();
+        caller->show();
+        screen = CreateFormByName(QString::fromLatin1(s.form));
+        caller->hide();
+        callDisp(screen, caller, folder, args);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(screen) << "the screen opens";
+        if (!screen)
+            return nullptr;
+        s.open(*screen);
+        if (changed)
+            s.change(*screen);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        app.prompter().clear();
+        this->folder = folder;
+        return screen;
+    }
+    // Unloads the screen and checks that no file of the case changed.
+    void closeAndCheck() {
+        if (screen)
+            UnloadFormEx(screen);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        place.reset();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(readFile(QDir(folder).filePath(it.key())), it.value()) << it.key().toStdString();
+        kept.reset();
+    }
+    void expectOneQuestion() {
+        ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'|').toStdString();
+        const auto& box = app.prompter().boxes()[0];
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("変更した内容を保存できませんでした。"))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(folder)) << "names the file: " << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(kCloseQuestion)) << box.text.toStdString();
+        EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    }
+
+    QPointer<QWidget> caller;
+    QPointer<QWidget> screen;
+    std::shared_ptr<void> kept;
+    std::unique_ptr<ReadOnlyPlace> place;
+    QMap<QString, QByteArray> before;
+    QString folder;
+};
+
+TEST_F(LeavingEveryScreenTest, UnchangedLeavesWithoutABoxAndChangedAfterOneQuestion) {
+    int run = 0;
+    for (const LeavingScreen& s : kLeavingScreens) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged"));
+            if (!open(s, changed, ++run)) {
+                if (place && !place->holds())
+                    GTEST_SKIP() << place->why().toStdString();
+                continue;
+            }
+            if (!changed) {
+                EXPECT_TRUE(closeAsTheUser(*screen));
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            } else {
+                app.prompter().answer(vbNo);
+                EXPECT_FALSE(closeAsTheUser(*screen)) << "No stays";
+                expectOneQuestion();
+                EXPECT_FALSE(caller->isVisible());
+                app.prompter().answer(vbYes);
+                EXPECT_TRUE(closeAsTheUser(*screen)) << "Yes leaves";
+                EXPECT_EQ(app.prompter().boxes().size(), 2) << app.prompter().boxTexts().join(u'|').toStdString();
+            }
+            EXPECT_EQ(app.prompter().unusedAnswers(), 0);
+            closeAndCheck();
+        }
+    }
+}
+
+TEST_F(LeavingEveryScreenTest, EndingTheProgramAsksOncePerScreen) {
+    const QString ending = QStringLiteral("ｼｽﾃﾑを終了しますか？");
+    int run = 0;
+    for (const LeavingScreen& s : kLeavingScreens) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged"));
+            MDIFormMain frame;
+            frame.Disp();
+            if (!open(s, changed, ++run)) {
+                if (place && !place->holds())
+                    GTEST_SKIP() << place->why().toStdString();
+                continue;
+            }
+            if (!changed) {
+                app.prompter().answer(vbYes);
+                EXPECT_TRUE(closeAsTheUser(frame));
+                ASSERT_EQ(app.prompter().boxTexts(), QStringList{ending});
+            } else {
+                app.prompter().answer(vbYes);
+                app.prompter().answer(vbNo);
+                EXPECT_FALSE(closeAsTheUser(frame)) << "No keeps the program with the screen";
+                EXPECT_TRUE(screen && screen->isVisible());
+                ASSERT_EQ(app.prompter().boxes().size(), 2) << app.prompter().boxTexts().join(u'|').toStdString();
+                EXPECT_TRUE(app.prompter().boxes()[1].text.contains(kCloseQuestion));
+                app.prompter().answer(vbYes);
+                app.prompter().answer(vbYes);
+                EXPECT_TRUE(closeAsTheUser(frame)) << "Yes ends it";
+                EXPECT_EQ(app.prompter().boxes().size(), 4) << app.prompter().boxTexts().join(u'|').toStdString();
+            }
+            EXPECT_EQ(app.prompter().unusedAnswers(), 0);
+            closeAndCheck();
+        }
+    }
 }
 
 }  // namespace

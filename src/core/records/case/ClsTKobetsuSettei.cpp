@@ -24,7 +24,7 @@ ClsTKobetsuSettei::ClsTKobetsuSettei() : TableRecord(definition()) {}
 bool ClsTKobetsuSettei::replaceAll(Database& obDB, qint32 lnCount,
                                    const std::function<void(qint32, ClsTKobetsuSettei&)>& fillRow) {
     return replaceRows(
-        obDB, [&] { obDB.execute(QStringLiteral("DELETE FROM ") + TableName()); }, {}, lnCount,
+        obDB, {}, lnCount,
         [&](qint32 i) {
             fillRow(i, *this);
             setCOLDATA(QStringLiteral("F_PAGE"), i + 1);

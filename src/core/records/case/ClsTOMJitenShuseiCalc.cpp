@@ -23,7 +23,7 @@ ClsTOMJitenShuseiCalc::ClsTOMJitenShuseiCalc() : TableRecord(definition()) {}
 bool ClsTOMJitenShuseiCalc::replaceAreaRows(Database& obDB, qint32 lnCount,
                                             const std::function<void(qint32, ClsTOMJitenShuseiCalc&)>& fillRow) {
     return replaceRows(
-        obDB, [&] { DeleteParentCode(obDB); }, {QStringLiteral("F_JYOKYO_CODE")}, lnCount,
+        obDB, {QStringLiteral("F_JYOKYO_CODE")}, lnCount,
         [&](qint32 i) { fillRow(i, *this); });
 }
 

@@ -676,7 +676,8 @@ void FrmHikaku_09::closeEvent(QCloseEvent* event) {
 bool FrmHikaku_09::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (m_opened && !saveOrLeaveUnsaved([this] { return m_card.QueryClose() && SaveData(); }, closeUnsavedQuestion()))
+    // Staying at the card's own question is the user's choice, not a save that failed.
+    if (m_opened && (!m_card.QueryClose() || !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion())))
         return false;
     m_unloaded = true;
     m_ime.ReleaseContext();

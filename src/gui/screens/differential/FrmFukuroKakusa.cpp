@@ -16,6 +16,7 @@
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/MDIFormMain.h"
+#include "gui/shell/CaseScreen.h"
 #include "gui/shell/PrintJob.h"
 
 #include <QCloseEvent>
@@ -140,7 +141,9 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
             box->setRange(-999999999.0, 999999999.0);
             // Rates carry four decimals, areas two; the results are cut to two.
             box->setDecimals(k == 0 || k == 2 ? 4 : 2);
-            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 12);
+            // As wide as the figures need, not as the range would ask: the dialog fits a 1024-pixel
+            // screen with every box and button in view.
+            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.0000")) + 12);
             box->setAlignment(Qt::AlignRight);
             if (k == 5) {
                 box->setReadOnly(true);
@@ -250,19 +253,28 @@ void FrmFukuroKakusa::showValues() {
     m_loading = loading;
 }
 
+bool FrmFukuroKakusa::writeData() {
+    // Nothing typed since the worksheet was read: nothing to write.
+    if (!m_calc->unsaved())
+        return true;
+    // What is shown is what is stored, the rates as shown.
+    for (int i = 0; i < 12; ++i)
+        m_calc->setValue(i, m_fields[std::size_t(i)]->value());
+    if (m_calc->SaveData())
+        return true;
+    sayWriteFailed(kWriteFailed);
+    return false;
+}
+
 bool FrmFukuroKakusa::SaveData() {
     try {
-        // What is shown is what is stored, the rates as shown.
-        for (int i = 0; i < 12; ++i)
-            m_calc->setValue(i, m_fields[std::size_t(i)]->value());
-        if (m_calc->SaveData())
-            return true;
-        MsgBox(kWriteFailed, vbExclamation);
+        return writeData();
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }
     return false;
 }
+
 
 void FrmFukuroKakusa::DeleteData() {
     if (MsgBox(u("格差率計算表を削除します。よろしいですか？"), vbYesNo | vbQuestion | vbDefaultButton1) != vbYes)
@@ -323,7 +335,7 @@ void FrmFukuroKakusa::PrintData(qint32 ePrintMode) {
 void FrmFukuroKakusa::onToolClick(const QString& id) {
     try {
         if (id == QLatin1String("ID_FILE_CLOSE"))
-            clickCancel();
+            leave();
         else if (id == QLatin1String("ID_FILE_SAVE"))
             SaveData();
         else if (id == QLatin1String("ID_EDIT_CUT"))
@@ -336,15 +348,36 @@ void FrmFukuroKakusa::onToolClick(const QString& id) {
 }
 
 void FrmFukuroKakusa::clickOk() {
-    if (!SaveData())
+    // A worksheet that could not be written is not handed back: leaving without it is cancelling.
+    bool saved = false;
+    if (!saveOrLeaveUnsaved(
+            [this, &saved] {
+                saved = writeData();
+                return saved;
+            },
+            closeUnsavedQuestion()))
         return;
-    m_result = 1;
+    m_result = saved ? 1 : 2;
     hide();
 }
 
 void FrmFukuroKakusa::clickCancel() {
     m_result = 2;
     hide();
+}
+
+void FrmFukuroKakusa::leave() {
+    if (m_calc && m_calc->unsaved()) {
+        switch (MsgBox(u("格差率計算表が変更されています。保存しますか？"), vbYesNoCancel | vbQuestion)) {
+        case vbYes:
+            return clickOk();
+        case vbNo:
+            break;
+        default:
+            return;
+        }
+    }
+    clickCancel();
 }
 
 void FrmFukuroKakusa::closeEvent(QCloseEvent* event) {

@@ -27,10 +27,15 @@ class ToolBarSet;
 //         rate = qobject_cast<FrmFukuroKakusa*>(dlg)->FukuroKakusa();
 //     UnloadFormEx(dlg);
 //
-// "OK" saves and answers 1 (a failed save keeps the dialog open); "ｷｬﾝｾﾙ", "戻る" and the close box
-// answer 2 without saving. Toolbar: "保存(&S)" saves and stays, "削除(&D)" deletes the worksheet
-// after its question, "袋地格差率計算表" saves and writes the sheet as a workbook in the case
-// folder, opened with the desktop's handler (disabled without a report layer).
+// "OK" saves and answers 1; a save that fails asks once, naming the file and the cause, whether
+// to close without the change (saveOrLeaveUnsaved): Yes answers 2, No keeps the dialog. A
+// worksheet stored as shown is not written again. "ｷｬﾝｾﾙ" and the close box answer 2 without
+// saving; "戻る" does too, but a worksheet changed since it was read first asks
+// "格差率計算表が変更されています。保存しますか？" (Yes: as "OK"; No: without saving; Cancel: the
+// dialog stays). Toolbar: "保存(&S)" saves and stays (a failure said once, by its cause and file
+// where known), "削除(&D)" deletes the worksheet after its question, "袋地格差率計算表" saves and
+// writes the sheet as a workbook in the case folder, opened with the desktop's handler (disabled
+// without a report layer).
 //
 // A case database that does not open or is not the program's answers 2 at once, writing nothing.
 class FrmFukuroKakusa : public QDialog, public NamedForm {
@@ -56,6 +61,8 @@ public:
     // "OK" and "ｷｬﾝｾﾙ".
     void clickOk();
     void clickCancel();
+    // "戻る": asks first when the worksheet was changed.
+    void leave();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,6 +71,10 @@ protected:
 private:
     void LoadData();
     void showValues();
+    // Writes the worksheet when it differs from what is stored; a failure is said (sayWriteFailed)
+    // and answers False, an error raised goes to the caller.
+    bool writeData();
+    // writeData from the toolbar: a raised error shown.
     bool SaveData();
     void DeleteData();
     void SaveAndPrint();

@@ -691,7 +691,9 @@ void FrmKakusa::closeEvent(QCloseEvent* event) {
 bool FrmKakusa::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (m_opened && !saveOrLeaveUnsaved([this] { return m_sheet->QueryUnload(); }, closeUnsavedQuestion()))
+    // Staying at the sheet's own question is the user's choice, not a save that failed.
+    if (m_opened &&
+        (!m_sheet->CheckKakusaAll() || !saveOrLeaveUnsaved([this] { return m_sheet->SaveOnUnload(); }, closeUnsavedQuestion())))
         return false;
     m_unloaded = true;
     m_ime.ReleaseContext();

@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -559,9 +560,9 @@ bool FrmHijun::SaveHijun() {
         return true;
     BusyPointer busy;
     statusBarMessage(u("保存中です・・・。"));
-    const bool saved = m_table->SaveHijun(*m_db);
-    statusBarClear();
-    return saved;
+    // Cleared whether the save went through or raised.
+    const auto cleared = qScopeGuard([] { statusBarClear(); });
+    return m_table->SaveHijun(*m_db);
 }
 
 void FrmHijun::ClearEditArea() {

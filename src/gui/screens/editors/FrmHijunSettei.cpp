@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -347,9 +348,10 @@ void FrmHijunSettei::onToolClick(const QString& id) {
         } else if (id == QStringLiteral("ID_FILE_SAVE")) {
             const BusyPointer busy;
             statusBarMessage(QStringLiteral("保存中です・・・。"));
+            // Cleared whether the save went through or raised.
+            const auto cleared = qScopeGuard([] { statusBarClear(); });
             if (m_editor)
                 m_editor->Save();
-            statusBarClear();
         } else {
             m_tools->reportUnknownTool(id);
         }

@@ -170,7 +170,8 @@ TEST_F(AreaListScreenTest, AFailedSaveOrReadKeepsTheOpenArea) {
         QStringList boxes;
     };
     const Case cases[] = {
-        {"refused save", false, false, true, {QStringLiteral("save %1").arg(first)}, {}},
+        {"refused save", false, false, true, {QStringLiteral("save %1").arg(first)},
+         {QStringLiteral("変更を保存せずに、選んだ地域を開きますか？")}},
         {"failing save", true, true, true, {QStringLiteral("save %1").arg(first)}, {QStringLiteral("disk full")}},
         {"area gone", true, false, false,
          {QStringLiteral("save %1").arg(first), QStringLiteral("load %1").arg(second)}, {}},
@@ -178,8 +179,9 @@ TEST_F(AreaListScreenTest, AFailedSaveOrReadKeepsTheOpenArea) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app.prompter().clear();
+        // The one question of a save that failed: No stays with the open area.
         for (int i = 0; i < c.boxes.size(); ++i)
-            app.prompter().answer(vbOK);
+            app.prompter().answer(vbNo);
         screen->calls.clear();
         screen->saveAnswer = c.saveAnswer;
         screen->raiseOnSave = c.raiseOnSave;
@@ -247,12 +249,16 @@ TEST_F(AreaListScreenTest, CloseSavesFirstAndGivesTheCallerBackWithoutReloadingI
 
     screen->saveAnswer = false;
     screen->calls.clear();
+    app.prompter().answer(vbNo);
     click("ID_FILE_HOME");
     deleteUnloaded();
-    ASSERT_TRUE(screen) << "a failed save keeps the screen";
+    ASSERT_TRUE(screen) << "a failed save keeps the screen when the user says No";
     EXPECT_EQ(screen->calls, QStringList{QStringLiteral("save %1").arg(first)});
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*screen));
     EXPECT_FALSE(caller.isVisible());
+    EXPECT_EQ(app.prompter().boxes().size(), 2) << "one question a try";
+    app.prompter().clear();
 
     screen->saveAnswer = true;
     screen->splitter()->setSizes({300, 500});

@@ -317,13 +317,14 @@ TEST_F(FrmHikaku_09Test, ADayTheMonthLacksIsRefusedNamingTheDate) {
     EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("取引時点の日が正しくありません。\r\n2月は28日までです。")});
     EXPECT_EQ(CLng(kase.comparable(QStringLiteral("T_TORIJIREI"), kase.tori, QStringLiteral("F_JIREI_JITEN_MM"))), 6);
 
-    // Nor does the card close over it.
+    // Nor does the card close over it: leaving says it in the one question, and No stays.
     app.prompter().clear();
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     card->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(card.isNull());
-    EXPECT_EQ(app.prompter().boxTexts().size(), 1);
+    ASSERT_EQ(app.prompter().boxTexts().size(), 1);
+    EXPECT_TRUE(app.prompter().boxTexts()[0].contains(u("取引時点の日が正しくありません。\r\n2月は28日までです。")));
 
     app.prompter().clear();
     setDate(2, 28);

@@ -1,13 +1,16 @@
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 
+#include "core/common/MduDBCom.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/platform/ExternalOpener.h"
 #include "support/KakusaCase.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -119,15 +122,98 @@ TEST_F(FrmFukuroKakusaTest, DeletingThenCancellingLeavesNoWorksheetAndALaterSave
 TEST_F(FrmFukuroKakusaTest, OkWhoseRowHasGoneSaysSoAndStaysOpen) {
     storeRow(0.5, 0);
     FrmFukuroKakusa dlg;
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     const int result = show(dlg, [&](FrmFukuroKakusa& d) {
         kase.folder.osmira().execute(QStringLiteral("DELETE") + where(), {kase.acquired1});
         d.clickOk();
-        EXPECT_EQ(app.prompter().boxes().value(0).text, s("ﾃﾞｰﾀの書き込みに失敗しました。\r\n"));
+        EXPECT_EQ(app.prompter().boxTexts(),
+                  QStringList{s("変更した内容を保存できませんでした。\r\nﾃﾞｰﾀの書き込みに失敗しました。\r\n\r\n"
+                                "変更を保存せずに閉じますか？\r\n（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）")});
         return 0;
     });
     EXPECT_EQ(result, 0) << "neither OK nor Cancel took effect";
     EXPECT_EQ(rows(), 0);
+}
+
+// On a case that cannot be written: a worksheet left as it was read goes with OK and 戻る without a
+// box; a changed one is said once, naming the file and the cause, by 保存; OK asks once whether to
+// close without it (No stays, Yes cancels); 戻る asks whether to save it first.
+TEST_F(FrmFukuroKakusaTest, OnACaseThatCannotBeWrittenAChangeIsSaidOnceAndNeverDroppedSilently) {
+    storeRow(0.5, 0);
+    const QString osmira = kase.folder.file(QStringLiteral("Osmira.MDB"));
+    kase.folder.close();
+    CloseDatabase(kase.zanchiRitu);
+    const QByteArray before = readFile(osmira);
+    ReadOnlyPlace place(kase.folder.path());
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    const auto expectCause = [&](const QString& text) {
+        EXPECT_TRUE(text.contains(osmira)) << text.toStdString();
+        EXPECT_TRUE(text.contains(s("フォルダを書き込みできる場所にコピーしてから"))) << text.toStdString();
+    };
+
+    for (const bool viaOk : {true, false}) {
+        SCOPED_TRACE(viaOk ? "OK" : "戻る");
+        app.prompter().clear();
+        FrmFukuroKakusa unchanged;
+        const int result = show(unchanged, [&](FrmFukuroKakusa& d) {
+            if (viaOk)
+                d.clickOk();
+            else
+                d.tools().action(QStringLiteral("ID_FILE_CLOSE"))->trigger();
+            return 0;
+        });
+        EXPECT_EQ(result, viaOk ? 1 : 2);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+    }
+
+    app.prompter().clear();
+    FrmFukuroKakusa dlg;
+    int result = show(dlg, [&](FrmFukuroKakusa& d) {
+        d.field(4)->setValue(120);
+        app.prompter().answer(vbOK);
+        d.tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+        EXPECT_EQ(app.prompter().boxes().size(), 1);
+        expectCause(app.prompter().boxes().value(0).text);
+        EXPECT_EQ(app.prompter().boxes().value(0).buttons, MsgButtons::Ok);
+
+        app.prompter().answer(vbNo);
+        d.clickOk();
+        EXPECT_EQ(app.prompter().boxes().size(), 2) << "one question";
+        const QString question = app.prompter().boxes().value(1).text;
+        expectCause(question);
+        EXPECT_TRUE(question.contains(s("変更を保存せずに閉じますか？"))) << question.toStdString();
+        EXPECT_EQ(app.prompter().boxes().value(1).buttons, MsgButtons::YesNo);
+        EXPECT_DOUBLE_EQ(d.field(4)->value(), 120) << "No keeps the change on screen";
+
+        app.prompter().answer(vbYes);
+        d.clickOk();
+        EXPECT_EQ(app.prompter().boxes().size(), 3);
+        return 0;
+    });
+    EXPECT_EQ(result, 2) << "closed without the change: nothing handed back";
+
+    app.prompter().clear();
+    FrmFukuroKakusa back;
+    result = show(back, [&](FrmFukuroKakusa& d) {
+        d.field(4)->setValue(120);
+        app.prompter().answer(vbCancel);
+        d.tools().action(QStringLiteral("ID_FILE_CLOSE"))->trigger();
+        EXPECT_EQ(app.prompter().boxTexts(), QStringList{s("格差率計算表が変更されています。保存しますか？")});
+        EXPECT_EQ(app.prompter().boxes().value(0).buttons, MsgButtons::YesNoCancel);
+        app.prompter().answer(vbYes);
+        app.prompter().answer(vbNo);
+        d.tools().action(QStringLiteral("ID_FILE_CLOSE"))->trigger();
+        EXPECT_EQ(app.prompter().boxes().size(), 3) << "Yes saves, and the failure is asked once";
+        EXPECT_TRUE(d.field(4)->value() == 120);
+        app.prompter().answer(vbNo);
+        d.tools().action(QStringLiteral("ID_FILE_CLOSE"))->trigger();
+        EXPECT_EQ(app.prompter().boxes().size(), 4);
+        return 0;
+    });
+    EXPECT_EQ(result, 2) << "No leaves without saving";
+    place.release();
+    EXPECT_EQ(readFile(osmira), before);
 }
 
 TEST_F(FrmFukuroKakusaTest, TheSheetToolSavesThenWritesTheWorkbookAndOpensIt) {

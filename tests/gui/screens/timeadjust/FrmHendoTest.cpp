@@ -356,15 +356,16 @@ TEST_F(FrmHendoTest, LeavingAPeriodRowWritesItAndShowsTheOther) {
     EXPECT_EQ(detailColumn(FrmHendo::ColStrike), QStringLiteral("0|0|0|0|0|0|0"));
 
     // Area B needs no month of its older period: the note shows in place of the rows, and
-    // leaving it writes nothing.
+    // leaving it writes nothing. A's older period, left as a period without a row reads, has
+    // nothing to store either.
     openAreas({hendo->b});
-    EXPECT_EQ(hendo->stored(), QStringLiteral("20230301:0.0/0.0/3 20230701:1.5/2.3/3")) << "A's period written first";
+    EXPECT_EQ(hendo->stored(), QStringLiteral("20230701:1.5/2.3/3"));
     ASSERT_TRUE(periods().userMoveActiveCell(FrmHendo::ColStartText, 2));
     EXPECT_FALSE(m_form->detailView()->isVisible());
     EXPECT_FALSE(child<QLabel>("Label1_1")->isVisible());
     EXPECT_TRUE(child<QLabel>("Label1_0")->isVisible());
     ASSERT_TRUE(periods().userMoveActiveCell(FrmHendo::ColStartText, 1));
-    EXPECT_EQ(hendo->folder.count(QStringLiteral("T_HENDO"), QStringLiteral("F_JYOKYO_CODE = ?"), {hendo->b}), 1);
+    EXPECT_EQ(hendo->folder.count(QStringLiteral("T_HENDO"), QStringLiteral("F_JYOKYO_CODE = ?"), {hendo->b}), 0);
     EXPECT_TRUE(m_form->detailView()->isVisible());
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
