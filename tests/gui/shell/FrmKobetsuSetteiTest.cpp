@@ -293,15 +293,21 @@ TEST_F(FrmKobetsuSetteiTest, AFailedSaveOnCloseIsReported) {
     form->pages().spread().setCellValue(Col::kColEra, 1, QString(300, QLatin1Char('x')));
     app.prompter().answer(vbOK);
     tool(form, "ID_FILE_SAVE");
-    app.prompter().answer(vbOK);
+    // Closing says it in one question: No stays, Yes closes without the change.
+    app.prompter().answer(vbNo);
+    form->close();
+    flushDeletes();
+    ASSERT_TRUE(form);
+    app.prompter().answer(vbYes);
     form->close();
     flushDeletes();
     EXPECT_FALSE(form);
-    ASSERT_EQ(app.prompter().boxes().size(), 2);
-    for (const auto& box : app.prompter().boxes()) {
-        EXPECT_EQ(box.text, QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。"));
-        EXPECT_EQ(box.icon, MsgIcon::Exclamation);
-    }
+    ASSERT_EQ(app.prompter().boxes().size(), 3);
+    EXPECT_EQ(app.prompter().boxes()[0].text, QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。"));
+    for (int i : {1, 2})
+        EXPECT_TRUE(app.prompter().boxes()[i].text.startsWith(QStringLiteral("変更した内容を保存できませんでした。")) &&
+                    app.prompter().boxes()[i].text.contains(QStringLiteral("変更を保存せずに閉じますか？")))
+            << app.prompter().boxes()[i].text.toStdString();
     EXPECT_EQ(folder.count(QStringLiteral("T_KOBETSUSETTEI")), 0);
     EXPECT_EQ(hub.loads, 1);
 }

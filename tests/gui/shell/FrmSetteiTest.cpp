@@ -133,13 +133,21 @@ TEST_F(FrmSetteiTest, AFailedSaveIsReportedAndTheScreenStillCloses) {
     folder.osmira().execute(QStringLiteral("DROP TABLE T_TITLE"));
     app.prompter().answer(vbOK);
     form->tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
-    app.prompter().answer(vbOK);
+    // Closing says it in one question: No stays, Yes closes without the change.
+    app.prompter().answer(vbNo);
+    form->close();
+    flushDeletes();
+    ASSERT_TRUE(form);
+    app.prompter().answer(vbYes);
     form->close();
     flushDeletes();
     EXPECT_FALSE(form);
-    ASSERT_EQ(app.prompter().boxes().size(), 2);
+    ASSERT_EQ(app.prompter().boxes().size(), 3);
     EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
-    EXPECT_EQ(app.prompter().boxes()[1].title, QStringLiteral("原因不明ｴﾗｰ"));
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(app.prompter().boxes()[i].text.contains(QStringLiteral("原因不明のｴﾗｰが発生しました。")));
+        EXPECT_TRUE(app.prompter().boxes()[i].text.contains(QStringLiteral("変更を保存せずに閉じますか？")));
+    }
     EXPECT_EQ(hub.loads, 1);
 }
 

@@ -258,8 +258,11 @@ TEST_F(FrmHijunKakakuTest, AWriteThatFailsFailsTheSaveAndKeepsTheScreenOpen) {
     ASSERT_EQ(app.prompter().boxes().size(), 1);
     EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
 
-    app.prompter().answer(vbOK);
+    // Leaving says it in the one question; No stays.
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*screen));
+    ASSERT_EQ(app.prompter().boxes().size(), 2);
+    EXPECT_TRUE(app.prompter().boxes()[1].text.startsWith(QStringLiteral("変更した内容を保存できませんでした。")));
     EXPECT_EQ(screen->openCode(), a1);
     EXPECT_FALSE(caller.isVisible());
     EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 180000);

@@ -100,10 +100,11 @@ TEST_F(FrmHyojunKakakuTest, AChangedValuationIsSavedAtOnce) {
 TEST_F(FrmHyojunKakakuTest, AFailedSaveKeepsTheSheetOpen) {
     ASSERT_TRUE(open());
     grid().setCellText(1, row::KanteiB, QString(256, QLatin1Char('x')));
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*screen));
     ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_EQ(app.prompter().boxes().first().title, u("原因不明ｴﾗｰ"));
+    EXPECT_TRUE(app.prompter().boxes().first().text.contains(u("原因不明のｴﾗｰが発生しました。")));
+    EXPECT_TRUE(app.prompter().boxes().first().text.contains(u("変更を保存せずに閉じますか？")));
     EXPECT_FALSE(caller.isVisible());
     grid().setCellText(1, row::KanteiB, QString());
     EXPECT_TRUE(closeAsTheUser(*screen));

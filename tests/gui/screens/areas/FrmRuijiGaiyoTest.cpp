@@ -152,15 +152,15 @@ TEST_F(FrmRuijiGaiyoTest, AFailedWriteIsReportedAndKeepsTheSimilarAreaOpen) {
     screen->text(0)->setPlainText(u("書けない"));
     folder.osmira().execute(
         QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON T_RUIJI BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     openRuiji(ruijiB);
     ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_EQ(app.prompter().boxes().first().title, u("原因不明ｴﾗｰ"));
+    EXPECT_TRUE(app.prompter().boxes().first().text.contains(u("原因不明のｴﾗｰが発生しました。")));
     EXPECT_EQ(screen->openCode(), ruijiA);
     EXPECT_EQ(screen->text(0)->toPlainText(), u("書けない"));
 
     // Closing is cancelled the same way.
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*screen));
     EXPECT_FALSE(caller.isVisible());
     folder.osmira().execute(QStringLiteral("DROP TRIGGER Refuse"));

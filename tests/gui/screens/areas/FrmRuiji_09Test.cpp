@@ -146,10 +146,10 @@ TEST_F(FrmRuiji_09Test, AnAreaDeletedMeanwhileIsNotOpenedAndAFailedSaveKeepsTheA
     // A location too long for its column: the save fails, the switch is cancelled.
     child<QLineEdit>("ImTxt_2")->setText(QString(300, QLatin1Char('x')));
     app.prompter().clear();
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     openRows({1});
     ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_EQ(app.prompter().boxes().first().title, QStringLiteral("原因不明ｴﾗｰ"));
+    EXPECT_TRUE(app.prompter().boxes().first().text.contains(QStringLiteral("原因不明のｴﾗｰが発生しました。")));
     EXPECT_EQ(screen->openCode(), area1);
     child<QLineEdit>("ImTxt_2")->clear();
 }

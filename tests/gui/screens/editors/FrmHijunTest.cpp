@@ -351,14 +351,14 @@ TEST_F(FrmHijunTest, AFailedSaveKeepsTheScreenOpen) {
     ASSERT_TRUE(form->table()->isOpen());
     seventh.db().execute(QStringLiteral("ALTER TABLE T_KAKUSA RENAME TO T_KAKUSA_AWAY"));
 
-    app.prompter().answer(vbOK);  // the unexpected-error box
+    app.prompter().answer(vbNo);  // the one question, saying the unexpected error
     tool(form, QStringLiteral("ID_FILE_HOME"));
     flushDeletes();
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(caller.isVisible());
     ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_EQ(app.prompter().boxes().at(0).title, u("原因不明ｴﾗｰ"));
+    EXPECT_TRUE(app.prompter().boxes().at(0).text.contains(u("原因不明のｴﾗｰが発生しました。")));
 
     seventh.db().execute(QStringLiteral("ALTER TABLE T_KAKUSA_AWAY RENAME TO T_KAKUSA"));
     tool(form, QStringLiteral("ID_FILE_HOME"));

@@ -164,7 +164,7 @@ TEST_F(FrmBaishuKakakuTest, ThreeTickedRowsGoFromTheDatabaseAtOnceAfterTheQuesti
 
     // Gone even when the screen closes without a save that could fail.
     refuse("UPDATE");
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*screen));
     allow();
     EXPECT_EQ(parcels(), before - 3);
@@ -274,10 +274,16 @@ TEST_F(FrmBaishuKakakuTest, AFailedSaveRefusesTheCloseTheSwitchAndThePrint) {
     };
     for (const auto& [what, act] : acts) {
         SCOPED_TRACE(what);
+        // Leaving the area says the failure in its one question, and No stays.
+        const bool leaving = QByteArray(what) == "close" || QByteArray(what) == "switch";
         app.prompter().clear();
-        app.prompter().answer(vbOK);
+        app.prompter().answer(leaving ? vbNo : vbOK);
         act();
-        EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("ﾃﾞｰﾀの書き込みに失敗しました。\r\n")});
+        ASSERT_EQ(app.prompter().boxTexts().size(), 1);
+        if (leaving)
+            EXPECT_TRUE(app.prompter().boxTexts()[0].startsWith(u("変更した内容を保存できませんでした。\r\nﾃﾞｰﾀの書き込みに失敗しました。\r\n\r\n")));
+        else
+            EXPECT_EQ(app.prompter().boxTexts()[0], u("ﾃﾞｰﾀの書き込みに失敗しました。\r\n"));
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->openCode(), kase.area);
         EXPECT_EQ(stored(kase.acquired1, "F_FUGOU").toString(), QStringLiteral("A1")) << "rolled back";

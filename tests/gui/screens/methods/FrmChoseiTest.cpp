@@ -652,25 +652,28 @@ TEST_F(FrmChoseiTest, AFailedSaveKeepsTheAreaOpenWithWhatWasTypedAndRefusesWhatA
     screen->text(0)->setPlainText(u("書けない"));
     refuse("BEFORE UPDATE ON T_JYOKYO");
     // A print says why it stops with the save's own cause; the other acts give the unexpected-error box.
-    const auto failsOnce = [&](const std::function<void()>& act, bool printing = false) {
+    const auto failsOnce = [&](const std::function<void()>& act, bool printing = false, bool leaving = false) {
         app.prompter().clear();
-        app.prompter().answer(vbOK);
+        app.prompter().answer(leaving ? vbNo : vbOK);
         act();
         ASSERT_EQ(app.prompter().boxes().size(), 1);
         if (printing)
             EXPECT_TRUE(app.prompter().boxes().first().text.startsWith(u("変更した内容を保存できないため、印刷を中止しました。")))
                 << app.prompter().boxes().first().text.toStdString();
+        else if (leaving)
+            // Said in the one question of leaving the area; No stays.
+            EXPECT_TRUE(app.prompter().boxes().first().text.contains(u("原因不明のｴﾗｰが発生しました。")));
         else
             EXPECT_EQ(app.prompter().boxes().first().title, u("原因不明ｴﾗｰ"));
         EXPECT_EQ(screen->openCode(), areaA);
         EXPECT_EQ(screen->tankaBox()->value(), 8800);
         EXPECT_EQ(screen->text(0)->toPlainText(), u("書けない"));
     };
-    failsOnce([&] { openArea(areaB); });
+    failsOnce([&] { openArea(areaB); }, false, true);
     failsOnce([&] { click("ID_FILE_SAVE"); });
     failsOnce([&] { click("ID_FILE_PRINT"); }, true);
     EXPECT_TRUE(calls.isEmpty()) << "no print job without the save";
-    failsOnce([&] { EXPECT_FALSE(closeAsTheUser(*screen)); });
+    failsOnce([&] { EXPECT_FALSE(closeAsTheUser(*screen)); }, false, true);
     EXPECT_FALSE(caller.isVisible());
     EXPECT_EQ(areaColumn(areaA, "F_TOUITSU_TANKA").toInt(), 10000) << "the database as it was";
     EXPECT_EQ(areaColumn(areaA, "F_CHOSEI_RIYU").toString(), u("面積差による\r\n調整"));

@@ -157,14 +157,17 @@ TEST_F(FrmSekisanTest, AFailedWriteWritesNothingAndKeepsTheScreenOpen) {
     ASSERT_EQ(screen->priceBox()->value(), 5000);
     folder.osmira().execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON T_SEKISAN "
                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    app.prompter().answer(vbOK);
+    // Said once, in the question of leaving; No stays.
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*screen));
-    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("ﾃﾞｰﾀの書き込みに失敗しました。\r\n")});
+    ASSERT_EQ(app.prompter().boxTexts().size(), 1);
+    EXPECT_TRUE(app.prompter().boxTexts()[0].startsWith(
+        u("変更した内容を保存できませんでした。\r\nﾃﾞｰﾀの書き込みに失敗しました。\r\n\r\n変更を保存せずに閉じますか？")));
     EXPECT_EQ(stored("SELECT F_SEKISAN_KAKAKU FROM T_JYOKYO WHERE F_CODE = ?", areaA).toInt(), 0)
         << "the price is not copied without its row";
     EXPECT_FALSE(caller.isVisible());
     // Nor is another area opened.
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     openArea(areaB);
     EXPECT_EQ(screen->openCode(), areaA);
     folder.osmira().execute(QStringLiteral("DROP TRIGGER Refuse"));

@@ -339,12 +339,15 @@ TEST_F(FrmShuekiChokuTest, AFailedWriteWritesNeitherThePriceNorTheRowAndKeepsThe
     screen->ImNum(88)->setValue(5000000);
     folder.osmira().execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON T_SHUEKICHOKU "
                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    app.prompter().answer(vbOK);
+    // Said once, in the question of leaving; No stays.
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*screen));
-    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("ﾃﾞｰﾀの書き込みに失敗しました。\r\n")});
+    ASSERT_EQ(app.prompter().boxTexts().size(), 1);
+    EXPECT_TRUE(app.prompter().boxTexts()[0].startsWith(
+        u("変更した内容を保存できませんでした。\r\nﾃﾞｰﾀの書き込みに失敗しました。\r\n\r\n変更を保存せずに閉じますか？")));
     EXPECT_EQ(stored("SELECT F_SHUEKI_KAKAKU FROM T_JYOKYO WHERE F_CODE = ?", areaA).toInt(), 0);
     EXPECT_FALSE(caller.isVisible());
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     openArea(areaB);
     EXPECT_EQ(screen->openCode(), areaA) << "nor is another area opened";
     folder.osmira().execute(QStringLiteral("DROP TRIGGER Refuse"));

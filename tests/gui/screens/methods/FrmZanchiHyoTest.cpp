@@ -327,10 +327,11 @@ TEST_F(FrmZanchiHyoTest, AFailedSaveWritesNothingSaysSoAndRefusesWhatAskedForIt)
     ASSERT_TRUE(sheet().grid().userClickButton(Col::kUchiwake, 1));
     EXPECT_TRUE(StandInScreen::calls.empty()) << "nothing opened";
     EXPECT_TRUE(screen->isVisible());
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*screen)) << "the close is refused";
     ASSERT_EQ(app.prompter().boxes().size(), 2);
     EXPECT_EQ(app.prompter().boxes()[0].title, u("原因不明ｴﾗｰ"));
+    EXPECT_TRUE(app.prompter().boxes()[1].text.contains(u("変更を保存せずに閉じますか？")));
     EXPECT_EQ(count("T_TAISHO"), parcels);
     EXPECT_EQ(kase.zanchi(kase.remaining1, u("F_CHIBAN")).toString(), QString());
     EXPECT_EQ(sheet().CodeOf(3), 0);

@@ -97,10 +97,10 @@ TEST_F(FrmZanchiRituTest, ClearedCellsAreDeletedAndAFailedSaveKeepsTheEditorOpen
             grid.userSetCellText(c, 4, QString());
         db.execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE DELETE ON T_ZANCHIRITUKAKUSA "
                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        app.prompter().answer(vbOK);
-        EXPECT_FALSE(closeAsTheUser(editor)) << "the editor stays open";
+        app.prompter().answer(vbNo);
+        EXPECT_FALSE(closeAsTheUser(editor)) << "the editor stays open after No";
         ASSERT_EQ(app.prompter().boxes().size(), 1);
-        EXPECT_EQ(app.prompter().boxes().first().title, u("原因不明ｴﾗｰ"));
+        EXPECT_TRUE(app.prompter().boxes().first().text.contains(u("原因不明のｴﾗｰが発生しました。")));
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM T_ZANCHIRITUKAKUSA"), 8) << "the table as it was";
         EXPECT_EQ(ClsTZanchiRitu().GetKakusa(&db, KakusaCase::quotedUrgent(), 12, 1), 22);
         db.execute(QStringLiteral("DROP TRIGGER Refuse"));

@@ -379,9 +379,11 @@ TEST_F(FrmZanchiTest, AFailedWriteRefusesTheClose) {
     line("F_SHOYU_NAME")->setText(u("鈴木"));
     kase.folder.osmira().execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON T_ZANCHIHOSHO "
                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    app.prompter().answer(vbOK);
+    // Said once, in the question of leaving; No stays.
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*screen));
-    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("ﾃﾞｰﾀの書き込みに失敗しました。\r\n")});
+    ASSERT_EQ(app.prompter().boxTexts().size(), 1);
+    EXPECT_TRUE(app.prompter().boxTexts()[0].startsWith(u("変更した内容を保存できませんでした。\r\nﾃﾞｰﾀの書き込みに失敗しました。")));
     EXPECT_FALSE(caller.isVisible());
     kase.folder.osmira().execute(QStringLiteral("DROP TRIGGER Refuse"));
     EXPECT_TRUE(closeAsTheUser(*screen));

@@ -396,10 +396,13 @@ TEST_F(FrmHendoTest, ARowThatCannotBeWrittenKeepsThePeriodAndTheScreenOpen) {
     EXPECT_EQ(periods().activeRow(), 1);
     app.prompter().answer(vbOK);
     openAreas({hendo->b});
-    app.prompter().answer(vbOK);
+    // Leaving says it in its one question; No stays.
+    app.prompter().answer(vbNo);
     click("ID_FILE_HOME");
     deleteUnloaded();
-    EXPECT_EQ(texts(), QStringList(4, kWriteFailed));
+    ASSERT_EQ(texts().size(), 4);
+    EXPECT_EQ(texts().mid(0, 3), QStringList(3, kWriteFailed));
+    EXPECT_TRUE(texts()[3].startsWith(s("変更した内容を保存できませんでした。\r\n") + kWriteFailed)) << texts()[3].toStdString();
     EXPECT_EQ(m_form->sheet()->openCode(), hendo->a) << "no other area opens";
     EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
     ASSERT_FALSE(m_form.isNull()) << "the close is refused";

@@ -226,10 +226,11 @@ TEST_F(FrmJitenShuseiTest, AFailedSaveKeepsTheScreenOpenAndWritesNothing) {
     ASSERT_TRUE(grid(0).userSetCellText(3, 4, QStringLiteral("105000")));
     child<QLineEdit>("ImTxt_16")->setText(QString(300, QLatin1Char('x')));
     emit child<QLineEdit>("ImTxt_16")->textEdited(QString(300, QLatin1Char('x')));
-    app.prompter().answer(vbOK);
+    // Said once, in the question of leaving; No stays.
+    app.prompter().answer(vbNo);
     EXPECT_FALSE(closeAsTheUser(*form));
     ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_EQ(app.prompter().boxes().back().text, s("ﾃﾞｰﾀの書き込みに失敗しました。\r\n"));
+    EXPECT_TRUE(app.prompter().boxes().back().text.startsWith(s("変更した内容を保存できませんでした。\r\nﾃﾞｰﾀの書き込みに失敗しました。")));
     EXPECT_EQ(storedRows(), rows);
     EXPECT_EQ(stored("F_HENDO_KOUJI").toDouble(), 9.9);
 
