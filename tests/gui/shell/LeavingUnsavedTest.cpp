@@ -271,16 +271,19 @@ QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept, qint
     return {mode, 0, 0};
 }
 
+// A case with its title and one residential area.
+QVariantList areaCase(const QString& folder, std::shared_ptr<void>& kept) {
+    auto kase = std::make_shared<CaseFolder>(folder);
+    kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+    kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+    kase->close();
+    kept = kase;
+    return QVariantList();
+}
+
 const LeavingScreen kLeavingScreens[] = {
     {"2.近隣地域", "FrmJyokyo",
-     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<CaseFolder>(folder);
-         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
-         kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
-         kase->close();
-         kept = kase;
-         return QVariantList();
-     },
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
      openListed, [](QWidget& s) { named<QDoubleSpinBox>(s, "ImNumChiseki")->setValue(1234.5); }},
     {"4.認定変動率登録", "FrmHendo",
      [](TestApp& app, const QString& folder, std::shared_ptr<void>& kept) {
@@ -338,24 +341,10 @@ const LeavingScreen kLeavingScreens[] = {
              ->setValue(1234.5);
      }},
     {"6.比準価格の決定", "FrmHijunKakaku",
-     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<CaseFolder>(folder);
-         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
-         kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
-         kase->close();
-         kept = kase;
-         return QVariantList();
-     },
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
      openListed, [](QWidget& s) { named<QSpinBox>(s, "ImNum_0")->setValue(185000); }},
     {"7.標準地評価調書", "FrmHyojunKakaku",
-     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<CaseFolder>(folder);
-         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
-         kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
-         kase->close();
-         kept = kase;
-         return QVariantList();
-     },
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
      [](QWidget&) {},
      [](QWidget& s) { named<QPlainTextEdit>(s, "ImTxt")->setPlainText(QStringLiteral("今回の特記")); }},
 };

@@ -184,6 +184,8 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
     connect(cancel, &QPushButton::clicked, this, &FrmFukuroKakusa::clickCancel);
 
     DisableImNumSpin(this);
+    // Placed by its laid-out size, so that the whole dialog lands on the screen.
+    adjustSize();
     RestoreFormPos(this);
 }
 
