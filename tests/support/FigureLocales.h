@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -71,6 +72,25 @@ inline QStringList figuresNotShown(const QMap<QString, QString>& shown, const QM
         if (!expected.contains(it.key()))
             wrong << it.key() + QStringLiteral(": \"") + it.value() + QStringLiteral("\", not expected");
     return wrong;
+}
+
+// Opens a screen under each of figureLocales() (`open` answers it, its figures shown, or null),
+// expects every number box of it to show the text of `expected`, and closes it (`close`):
+//
+//     expectFiguresUnderEveryLocale({{"ImNum_0", "90,000"}},
+//                                   [&] { open(); openArea(a1); return screen.data(); },
+//                                   [&] { UnloadFormEx(screen); deleteUnloaded(); });
+template <class Open, class Close>
+void expectFiguresUnderEveryLocale(const QMap<QString, QString>& expected, Open open, Close close) {
+    for (const FigureLocale& figures : figureLocales()) {
+        SCOPED_TRACE(figures.name);
+        const DefaultLocale locale(figures.locale);
+        const QWidget* screen = open();
+        ASSERT_TRUE(screen);
+        const QStringList wrong = figuresNotShown(numberBoxTexts(*screen), expected);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+        close();
+    }
 }
 
 }  // namespace pel::test

@@ -150,16 +150,18 @@ TEST_F(FrmHijunKakakuTest, AnOpenedAreaShowsItsGridGuideAndDecisionAndOpeningItA
 // the C locale: 比準価格 with its thousands separators, as 平均価格 beside it.
 TEST_F(FrmHijunKakakuTest, EveryNumberBoxShowsItsFigureAsItsFormatWritesItUnderEveryLocale) {
     const QMap<QString, QString> expected = {{"ImNum_0", "180,000"}, {"ImNum_5", "200,000"}};
-    for (const FigureLocale& figures : figureLocales()) {
-        SCOPED_TRACE(figures.name);
-        const DefaultLocale locale(figures.locale);
-        ASSERT_TRUE(open());
-        openRows({0});
-        const QStringList wrong = figuresNotShown(numberBoxTexts(*screen), expected);
-        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
-        UnloadFormEx(screen);
-        deleteUnloaded();
-    }
+    expectFiguresUnderEveryLocale(
+        expected,
+        [&]() -> QWidget* {
+            if (!open())
+                return nullptr;
+            openRows({0});
+            return screen.data();
+        },
+        [&] {
+            UnloadFormEx(screen);
+            deleteUnloaded();
+        });
 }
 
 TEST_F(FrmHijunKakakuTest, ThePriceBoxTakesFullWidthDigitsAndRefusesWhatIsOutOfRange) {

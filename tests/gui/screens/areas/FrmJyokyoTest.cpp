@@ -178,16 +178,18 @@ TEST_F(FrmJyokyoTest, EveryNumberBoxShowsItsFigureAsItsFormatWritesItUnderEveryL
     const QMap<QString, QString> expected = {{"ImNumHyojunFugou", "1234"}, {"ImNumChiseki", "12,345.50"},
                                              {"ImNumFukuin", "1234.5"},     {"ImNumKotei", "80,000"},
                                              {"ImNumSozoku", "1,234,567"}};
-    for (const FigureLocale& figures : figureLocales()) {
-        SCOPED_TRACE(figures.name);
-        const DefaultLocale locale(figures.locale);
-        ASSERT_TRUE(open());
-        openArea(a1);
-        const QStringList wrong = figuresNotShown(numberBoxTexts(*screen), expected);
-        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
-        UnloadFormEx(screen);
-        deleteUnloaded();
-    }
+    expectFiguresUnderEveryLocale(
+        expected,
+        [&]() -> QWidget* {
+            if (!open())
+                return nullptr;
+            openArea(a1);
+            return screen.data();
+        },
+        [&] {
+            UnloadFormEx(screen);
+            deleteUnloaded();
+        });
 }
 
 TEST_F(FrmJyokyoTest, TheFrontageTextFollowsPicksAndTheAreaCheckSetsTheFormat) {

@@ -190,16 +190,18 @@ TEST_F(FrmChoseiTest, EveryNumberBoxShowsItsFigureAsItsFormatWritesItUnderEveryL
     const QMap<QString, QString> expected = {
         {"ImNum_0", "10,000"},  {"ImNum_1", "123,000"},   {"ImNum_2", "120,000"},   {"ImNum_3", "256.90"},
         {"ImNum_4", "2,473,876"}, {"ImNum_5", "9,629"}, {"ImNum_6", "2,569,000"}, {"ImNum_7", "103.8"}};
-    for (const FigureLocale& figures : figureLocales()) {
-        SCOPED_TRACE(figures.name);
-        const DefaultLocale locale(figures.locale);
-        ASSERT_TRUE(open());
-        openArea(areaA);
-        const QStringList wrong = figuresNotShown(numberBoxTexts(*screen), expected);
-        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
-        UnloadFormEx(screen);
-        deleteUnloaded();
-    }
+    expectFiguresUnderEveryLocale(
+        expected,
+        [&]() -> QWidget* {
+            if (!open())
+                return nullptr;
+            openArea(areaA);
+            return screen.data();
+        },
+        [&] {
+            UnloadFormEx(screen);
+            deleteUnloaded();
+        });
 }
 
 TEST_F(FrmChoseiTest, KindZeroSavesTheAreaBeforeAnotherOpensAndOnClosing) {
