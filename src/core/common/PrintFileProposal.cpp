@@ -28,17 +28,15 @@ QString writableFolder() {
     return AppContext::current().dataFolder();
 }
 
-// The folder is looked at when the file is asked for, not for every job: only a print to a PDF
-// file needs it.
-QString folderFor(const QString& szFolder) {
+}  // namespace
+
+QString printFileFolder(const QString& szFolder) {
     if (szFolder.trimmed().isEmpty())
         return AppContext::current().programFolder();
     if (!PlaceIsWritable(szFolder))
         return writableFolder();
     return AddBackslash(szFolder);
 }
-
-}  // namespace
 
 PrintFileProposal::PrintFileProposal(const QString& szFolder, const QString& szStem, const QDateTime& at)
     : m_previous(proposed()) {
@@ -55,7 +53,9 @@ PrintFileProposal::~PrintFileProposal() {
 QString PrintFileProposal::current() {
     if (proposed().name.isEmpty())
         return AppContext::current().programFolder() + kDefaultName;
-    return folderFor(proposed().folder) + proposed().name;
+    // The folder is looked at when the file is asked for, not for every job: only a print to a
+    // PDF file needs it.
+    return printFileFolder(proposed().folder) + proposed().name;
 }
 
 }  // namespace pel

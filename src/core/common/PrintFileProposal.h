@@ -22,6 +22,14 @@ namespace pel {
 // A case folder that cannot be written (a CD, a write-protected stick) would take no file: the
 // same name is then proposed in the user's documents folder, or where that cannot be written
 // either, in the program's writable data folder (AppContext::dataFolder).
+// The folder (with its separator) a print job's file goes to: the job's own folder; where that
+// cannot be written, the user's documents folder, or without one that can be written, the
+// program's writable data folder; a job without a folder, the program folder. The PDF proposal and
+// the workbook of a read-only case both go by it:
+//
+//     printFileFolder(szPath) + reportOutputFileName(QStringLiteral("様式第２号"), now)
+QString printFileFolder(const QString& szFolder);
+
 class PrintFileProposal {
 public:
     PrintFileProposal(const QString& szFolder, const QString& szStem, const QDateTime& at);

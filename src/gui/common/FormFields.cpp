@@ -113,6 +113,10 @@ void WholeNumberBox::setFieldName(const QString& name) {
     m_fieldName = name;
 }
 
+QString WholeNumberBox::textFromValue(int v) const {
+    return isGroupSeparatorShown() ? Format(v, QStringLiteral("#,##0")) : QString::number(v);
+}
+
 int WholeNumberBox::valueFromText(const QString& text) const {
     return int(Val(plainNumberText(text)));
 }

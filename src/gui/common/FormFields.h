@@ -54,13 +54,16 @@ private:
     mutable bool m_refusing = false;  // a refusal is on its way: one message per commit
 };
 
-// The same for whole numbers, where a screen keeps an integer (the parts of a date, a price).
+// The same for whole numbers, where a screen keeps an integer (the parts of a date, a price). It
+// writes its value as the program writes figures, whatever the locale: with thousands separators
+// ("90,000") when they are shown (setGroupSeparatorShown), else plain digits ("90000").
 class WholeNumberBox : public QSpinBox {
 public:
     WholeNumberBox() = default;
     void setFieldName(const QString& name);
 
 protected:
+    QString textFromValue(int v) const override;
     int valueFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;

@@ -12,9 +12,7 @@ const char kTranslatorName[] = "QtJapanese";
 }  // namespace
 
 QLocale programLocale() {
-    QLocale japanese(QLocale::Japanese, QLocale::Japan);
-    japanese.setNumberOptions(QLocale::OmitGroupSeparator);
-    return japanese;
+    return QLocale(QLocale::Japanese, QLocale::Japan);
 }
 
 QTranslator* installQtJapanese(const QString& folder) {

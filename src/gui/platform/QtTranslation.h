@@ -26,9 +26,12 @@ namespace pel {
 // follows the program and not the system's locale (C on many machines).
 QTranslator* installQtJapanese(const QString& folder = QString());
 
-// The locale the program sets: Japanese, with figures written without group separators
-// ("1234.5"), as the program writes them everywhere else and as Qt wrote them before: a spin box
-// or a field that checks what is typed shows and takes a figure as it did.
+// The locale the program sets: Japanese, whose figures are those of the C locale of a machine set
+// to none ("1,234,567.5" where thousands are separated, "1234567.5" where not, '-' before a
+// negative one), so that no figure changes with it: a number box that shows its separators still
+// shows them, and a typed figure is read as before. The program writes its figures by its own
+// formats, never by the locale (QString::number, VB formats), so files and paper keep them as
+// they are.
 QLocale programLocale();
 
 }  // namespace pel

@@ -34,7 +34,9 @@ class CoRpt;
 // and the case folder (DBPath), addPages adds the pages, and Print_exec ends the job with the
 // output workbook "<case folder>\<stem>_yyyymmdd_hhmmss.xlsx" (saved in print mode 3; printed on
 // a machine without a printer, the pages go to a PDF file the user names, proposed under the same
-// name with ".pdf", and one box names the file written). The report object is released, a saved workbook is opened for the user (where
+// name with ".pdf", and one box names the file written; a case folder that cannot be written takes
+// no workbook: the save dialog asks for its file, proposing the same name where PDFs are proposed,
+// printFileFolder, and cancelled ends the job without one). The report object is released, a saved workbook is opened for the user (where
 // nothing opens it, a box says where it is), and the status bar shows "印刷処理が終了しました。"
 // and is cleared. Any error (no report layer included) releases the
 // report object, clears the status bar and shows "印刷中にエラーが発生しました。処理を中断します。".

@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -28,20 +30,43 @@ QString labelText(const QWidget& dialog, const char* name) {
 
 }  // namespace
 
-// Under the program's locale a spin box or a checked field shows and takes figures as it did under
-// the C locale: no group separators are written, and a typed figure is read the same way.
+// Under the program's locale Qt writes and reads figures as under the C locale of a machine set to
+// none, which the program ran under: a spin box that shows its thousands separators shows them
+// ("90,000"), one that does not shows plain digits, and a typed figure is read the same way.
 TEST(QtTranslation, TheProgramsLocaleWritesAndReadsFiguresAsBefore) {
     const QLocale japanese = programLocale();
     EXPECT_EQ(japanese.language(), QLocale::Japanese);
+    QLocale none = QLocale::c();
+    none.setNumberOptions(QLocale::DefaultNumberOptions);
     for (const double figure : {1234567.25, -98765.5, 0.125})
-        EXPECT_EQ(japanese.toString(figure, 'f', 3), QLocale::c().toString(figure, 'f', 3));
+        EXPECT_EQ(japanese.toString(figure, 'f', 3), none.toString(figure, 'f', 3)) << figure;
+    for (const qint64 figure : {qint64(90000), qint64(-2147483648LL), qint64(999)})
+        EXPECT_EQ(japanese.toString(figure), none.toString(figure)) << figure;
     for (const char* typed : {"1234567.25", "1,234,567.25", "-0.5", "1.2.3", "１２３"}) {
-        bool japaneseOk = false, cOk = false;
+        bool japaneseOk = false, noneOk = false;
         const double a = japanese.toDouble(QString::fromUtf8(typed), &japaneseOk);
-        const double b = QLocale::c().toDouble(QString::fromUtf8(typed), &cOk);
-        EXPECT_EQ(japaneseOk, cOk) << typed;
+        const double b = none.toDouble(QString::fromUtf8(typed), &noneOk);
+        EXPECT_EQ(japaneseOk, noneOk) << typed;
         EXPECT_EQ(a, b) << typed;
     }
+
+    const QLocale before;
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    QLocale::setDefault(japanese);
+    QSpinBox separated, plain;
+    QDoubleSpinBox decimals;
+    for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{&separated, &plain, &decimals})
+        box->setGroupSeparatorShown(box != &plain);
+    separated.setRange(0, 999999);
+    plain.setRange(0, 999999);
+    decimals.setRange(-99999, 99999);
+    decimals.setDecimals(1);
+    separated.setValue(90000);
+    plain.setValue(90000);
+    decimals.setValue(-1234.5);
+    EXPECT_EQ(separated.text(), QStringLiteral("90,000"));
+    EXPECT_EQ(plain.text(), QStringLiteral("90000"));
+    EXPECT_EQ(decimals.text(), QStringLiteral("-1,234.5"));
 }
 
 // The buttons of every message box and the texts of Qt's own dialogs are Japanese once the

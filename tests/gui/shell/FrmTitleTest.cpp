@@ -382,7 +382,8 @@ TEST_F(FrmTitleTest, FormOneIsWrittenThroughTheReportLayerIntoTheCaseFolderAndOp
 
 // A case on a place that cannot be written (a CD, a write-protected stick): the title page shows
 // it, and form 1 prints it as stored, for the save before printing changes nothing and so writes
-// nothing. A value changed there cannot be saved: that is said with the file, and nothing prints.
+// nothing; its workbook goes where the user says, asked as the case folder takes none. A value
+// changed there cannot be saved: that is said with the file, and nothing prints.
 TEST_F(FrmTitleTest, AReadOnlyCasePrintsFormOneAndAChangeThatCannotBeSavedIsSaidWithItsFile) {
     folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
     folder.close();
@@ -391,7 +392,7 @@ TEST_F(FrmTitleTest, AReadOnlyCasePrintsFormOneAndAChangeThatCannotBeSavedIsSaid
     QString status;
     struct ReadOnlyReport : NotedReport {
         using NotedReport::NotedReport;
-        // The workbook stays in memory: the case folder takes no file.
+        // The workbook stays in memory: no file is written.
         void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
             RecordingReport::Print_exec(ePrintMode, szSavePath);
         }
@@ -404,10 +405,16 @@ TEST_F(FrmTitleTest, AReadOnlyCasePrintsFormOneAndAChangeThatCannotBeSavedIsSaid
     if (!place.holds())
         GTEST_SKIP() << place.why().toStdString();
 
+    const TrashInTestFolder homeScope(app.path(QStringLiteral("home")));
+    const QString elsewhere = app.path(QStringLiteral("home")) + QStringLiteral("/様式第１号.xlsx");
+    app.prompter().answerSave(elsewhere);
+
     ASSERT_TRUE(open(folder.path()));
     click("ID_FILE_EXCEL");
     ASSERT_EQ(calls.size(), 4) << calls.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(calls[2], QStringLiteral("Print01 3"));
+    EXPECT_EQ(calls[3], QStringLiteral("Print_exec 3 ") + elsewhere);
+    EXPECT_EQ(app.prompter().fileDialogs().size(), 1);
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 
     calls.clear();

@@ -191,15 +191,17 @@ RuijiSlotPane::RuijiSlotPane(RuijiSlotHost& host, QWidget* parent) : QWidget(par
     grid->addLayout(swapLine, 4, 1, 1, 10);
 
     // Narrower than its rows (a small screen, a wide area list), the frame scrolls sideways rather
-    // than pressing its fields onto each other.
+    // than pressing its fields onto each other. It is never taller than its rows: a tall screen
+    // leaves its room below the frame, not between the headings and the rows they head.
+    frame->setMaximumHeight(frame->sizeHint().height());
     auto* sideways = new QScrollArea;
     sideways->setObjectName(QStringLiteral("ScrJirei"));
     sideways->setFrameShape(QFrame::NoFrame);
     sideways->setWidgetResizable(true);
     sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sideways->setWidget(frame);
-    sideways->setMinimumHeight(frame->minimumSizeHint().height() +
-                               sideways->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sideways));
+    sideways->setFixedHeight(frame->maximumHeight() +
+                             sideways->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sideways));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sideways);

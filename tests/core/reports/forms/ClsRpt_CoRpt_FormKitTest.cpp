@@ -10,6 +10,7 @@
 #include "core/reports/ProgramTemplates.h"
 #include "support/CaseFolder.h"
 #include "support/Form6Fixtures.h"
+#include "support/FormKitTest.h"
 #include "support/RowColumns.h"
 #include "support/TestApp.h"
 
@@ -57,19 +58,14 @@ QString listed(const QSet<QString>& names) {
     return list.join(QLatin1Char(' '));
 }
 
-class FormKitTest : public AppTest {
+// The form kit's pages of one area (standard land 3) of a case, printed by the report object.
+class FormKitPagesTest : public FormKitTest {
 protected:
     void SetUp() override {
-        crfJobState() = CrfJobState{};
-        QString message;
-        ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
+        FormKitTest::SetUp();
         area = folder.addArea(1);
         folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_HYOJUN_FUGOU = 3 WHERE F_CODE = ?"), {area});
         job.setDBOsmira(std::shared_ptr<Database>(&folder.osmira(), [](Database*) {}));
-    }
-    void TearDown() override {
-        crfJobState() = CrfJobState{};
-        AppTest::TearDown();
     }
     void load(ClsTOMJyokyo& rec) {
         rec.setCOLDATA(QStringLiteral("F_CODE"), area);
@@ -108,7 +104,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FormKitTest, CostPagePrintsTheBlocksThatHoldDataInTheirFormats) {
+TEST_F(FormKitPagesTest, CostPagePrintsTheBlocksThatHoldDataInTheirFormats) {
     worksheet<ClsTOMSekisan>({{"F_TAKU1_JIREI_NO", s("宅-1")},
                               {"F_TAKU1_SHOZAI", s("東町1")},
                               {"F_TAKU1_KAKAKU", 123456},
@@ -161,7 +157,7 @@ TEST_F(FormKitTest, CostPagePrintsTheBlocksThatHoldDataInTheirFormats) {
         EXPECT_EQ(page.value(QLatin1String(c.field)), c.text ? s(c.text) : QString()) << c.field;
 }
 
-TEST_F(FormKitTest, CostPageWithoutBlocksStillPrintsTheSymbolThePriceAndTheReason) {
+TEST_F(FormKitPagesTest, CostPageWithoutBlocksStillPrintsTheSymbolThePriceAndTheReason) {
     worksheet<ClsTOMSekisan>({{"F_DAN_SOCHI", 1000}, {"F_DAN_SEKISAN", 0}, {"F_MIKOM_SARACHI", 80000},
                               {"F_MIKOM_SEKISAN", 0}, {"F_SEKISAN", 0}, {"F_RIYU", s("理由")}});
     ClsTOMJyokyo rec;
@@ -171,7 +167,7 @@ TEST_F(FormKitTest, CostPageWithoutBlocksStillPrintsTheSymbolThePriceAndTheReaso
     EXPECT_EQ(page, (QMap<QString, QString>{{"F_CHIIKI", s("標-3")}, {"F_SEKISAN", "0"}, {"F_RIYU", s("理由")}}));
 }
 
-TEST_F(FormKitTest, AnAreaWithoutAWorksheetHasNoPage) {
+TEST_F(FormKitPagesTest, AnAreaWithoutAWorksheetHasNoPage) {
     ClsTOMJyokyo rec;
     load(rec);
     EXPECT_FALSE(job.Print12(rec, 0));
@@ -180,7 +176,7 @@ TEST_F(FormKitTest, AnAreaWithoutAWorksheetHasNoPage) {
     EXPECT_TRUE(job.singlePrint());
 }
 
-TEST_F(FormKitTest, DirectIncomePagesPrintTheirConditionalFieldsOnlyWhenTheyHoldData) {
+TEST_F(FormKitPagesTest, DirectIncomePagesPrintTheirConditionalFieldsOnlyWhenTheyHoldData) {
     worksheet<ClsTOMShuekiChoku>({{"F_MAGUCHI", 12.5},
                                   {"F_OKUYUKI", 20},
                                   {"F_TOKUTEI", 0},
@@ -248,7 +244,7 @@ TEST_F(FormKitTest, DirectIncomePagesPrintTheirConditionalFieldsOnlyWhenTheyHold
             << c.page << " " << c.field;
 }
 
-TEST_F(FormKitTest, StandardFloorMarksOnlyItsOwnBoxAndZeroOrEightNone) {
+TEST_F(FormKitPagesTest, StandardFloorMarksOnlyItsOwnBoxAndZeroOrEightNone) {
     const qint32 code = worksheet<ClsTOMShuekiChoku>({});
     for (const qint32 kai : {0, 1, 7, 8}) {
         crfJobState() = CrfJobState{};
@@ -264,7 +260,7 @@ TEST_F(FormKitTest, StandardFloorMarksOnlyItsOwnBoxAndZeroOrEightNone) {
     }
 }
 
-TEST_F(FormKitTest, EveryFormFieldIsSetAndEveryFieldSetIsOnItsForm) {
+TEST_F(FormKitPagesTest, EveryFormFieldIsSetAndEveryFieldSetIsOnItsForm) {
     const qint32 shueki = worksheet<ClsTOMShuekiChoku>({});
     fillAll(ClsTOMShuekiChoku::definition(), shueki);
     const qint32 sekisan = worksheet<ClsTOMSekisan>({});
@@ -306,7 +302,7 @@ TEST_F(FormKitTest, EveryFormFieldIsSetAndEveryFieldSetIsOnItsForm) {
 // The labels the drawn forms print beside their figures are the worksheets' captions, as the
 // screens word them: 最有効使用 (never 再有効使用), n and n' for the two periods of the prospective
 // land (never "-r" for n, nor a character written out as "ndash").
-TEST_F(FormKitTest, TheFormsPrintTheirLabelsAsTheScreensWordThem) {
+TEST_F(FormKitPagesTest, TheFormsPrintTheirLabelsAsTheScreensWordThem) {
     QStringList texts;
     for (const QString& stem : {form72::page1Stem(), form72::page2Stem(), form81::stem()}) {
         QString why;

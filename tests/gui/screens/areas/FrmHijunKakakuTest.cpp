@@ -11,6 +11,7 @@
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/FigureLocales.h"
 #include "support/HubRoot.h"
 #include "support/MstFixtures.h"
 #include "support/ReadOnlyPlace.h"
@@ -145,6 +146,24 @@ TEST_F(FrmHijunKakakuTest, AnOpenedAreaShowsItsGridGuideAndDecisionAndOpeningItA
 
 // The decision box reads full-width digits as the grid does; a number past its range, or below
 // 0, is refused with a message naming the box, and the box keeps its value.
+// Every number box shows its figure as its format writes it, under the program's locale as under
+// the C locale: 比準価格 with its thousands separators, as 平均価格 beside it.
+TEST_F(FrmHijunKakakuTest, EveryNumberBoxShowsItsFigureAsItsFormatWritesItUnderEveryLocale) {
+    const QMap<QString, QString> expected = {{"ImNum_0", "180,000"}, {"ImNum_5", "200,000"}};
+    expectFiguresUnderEveryLocale(
+        expected,
+        [&]() -> QWidget* {
+            if (!open())
+                return nullptr;
+            openRows({0});
+            return screen.data();
+        },
+        [&] {
+            UnloadFormEx(screen);
+            deleteUnloaded();
+        });
+}
+
 TEST_F(FrmHijunKakakuTest, ThePriceBoxTakesFullWidthDigitsAndRefusesWhatIsOutOfRange) {
     ASSERT_TRUE(open());
     openRows({0});

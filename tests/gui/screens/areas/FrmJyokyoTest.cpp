@@ -15,6 +15,7 @@
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/FigureLocales.h"
 #include "support/FullDisk.h"
 #include "support/HubRoot.h"
 #include "support/KindPicker.h"
@@ -164,6 +165,31 @@ TEST_F(FrmJyokyoTest, OpensAnAreaAndItsSaveKeepsEveryFieldAndRenumbersTheParcels
     // The list item shows what was saved.
     EXPECT_EQ(screen->pane().item(a1)->text(2), u("A-1"));
     EXPECT_EQ(screen->pane().item(a1)->text(3), u("住宅地域"));
+}
+
+// Every number box shows its figure as its format writes it, under the program's locale as under
+// the C locale: 地積 to two decimals with its thousands separators, 幅員 as a plain figure, the tax
+// values with their separators.
+TEST_F(FrmJyokyoTest, EveryNumberBoxShowsItsFigureAsItsFormatWritesItUnderEveryLocale) {
+    folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_HYOJUN_FUGOU = 1234, F_CHISEKI = 12345.5, "
+                                           "F_CHISEKI_CHECK = 1, F_SETUMEN_FUKUIN = 1234.5, F_KOTEI = 80000, "
+                                           "F_SOZOKU = 1234567 WHERE F_CODE = ?"),
+                            {a1});
+    const QMap<QString, QString> expected = {{"ImNumHyojunFugou", "1234"}, {"ImNumChiseki", "12,345.50"},
+                                             {"ImNumFukuin", "1234.5"},     {"ImNumKotei", "80,000"},
+                                             {"ImNumSozoku", "1,234,567"}};
+    expectFiguresUnderEveryLocale(
+        expected,
+        [&]() -> QWidget* {
+            if (!open())
+                return nullptr;
+            openArea(a1);
+            return screen.data();
+        },
+        [&] {
+            UnloadFormEx(screen);
+            deleteUnloaded();
+        });
 }
 
 TEST_F(FrmJyokyoTest, TheFrontageTextFollowsPicksAndTheAreaCheckSetsTheFormat) {

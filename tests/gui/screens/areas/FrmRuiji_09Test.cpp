@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,22 +210,51 @@ TEST(FrmRuiji_09Hub, TheHubOpensTheScreenAndIsShownAgainWhenItCloses) {
 
 }  // namespace
 
-// On a 1024×768 screen every field and button of the slots shows whole: none lies on another, none
-// is cut by the window; rows wider than the room beside the area list scroll sideways.
-TEST_F(FrmRuiji_09Test, OnA1024ScreenTheSlotsShowWhole) {
+// On a 1024×768 and on a 1600×1000 screen every field and button of the slots shows whole: none
+// lies on another, none is cut by the window; rows wider than the room beside the area list scroll
+// sideways. Each column's heading is no taller than its line and sits just above the first row it
+// heads, at the top of the frame: a tall screen leaves its room below the slots, not around the
+// headings.
+TEST_F(FrmRuiji_09Test, OnA1024AndA1600ScreenTheSlotsShowWholeUnderTheirHeadings) {
     MDIFormMain frame;
     frame.show();
-    frame.resize(1024, 768);
     ASSERT_TRUE(open());
     openRows({0});
-    QApplication::processEvents();
-    QList<QWidget*> fields;
-    for (QWidget* w : screen->slotPane().findChildren<QWidget*>())
-        if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QSpinBox*>(w) ||
-            qobject_cast<QPushButton*>(w))
-            if (!w->parentWidget()->inherits("QAbstractSpinBox") && !w->parentWidget()->inherits("QComboBox"))
-                fields.append(w);
-    ASSERT_GE(fields.size(), 30);
-    const QStringList faults = notShownWhole(frame, fields);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        frame.resize(size);
+        QApplication::processEvents();
+        QList<QWidget*> fields;
+        for (QWidget* w : screen->slotPane().findChildren<QWidget*>())
+            if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QSpinBox*>(w) ||
+                qobject_cast<QPushButton*>(w))
+                if (!w->parentWidget()->inherits("QAbstractSpinBox") && !w->parentWidget()->inherits("QComboBox"))
+                    fields.append(w);
+        ASSERT_GE(fields.size(), 30);
+        const QStringList faults = notShownWhole(frame, fields);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+        auto* jirei = child<QGroupBox>("FraJirei");
+        ASSERT_NE(jirei, nullptr);
+        auto* grid = static_cast<QGridLayout*>(jirei->layout());
+        const int top = jirei->contentsRect().top() + grid->contentsMargins().top();
+        const int spacing = grid->verticalSpacing();
+        const std::pair<const char*, const char*> headed[] = {
+            {"事例区分", "Combo1_0"},   {"番号", "ImTxtJireiFugou_0"}, {"番号１", "ImTxtJirei_0"},
+            {"番号２", "imNumJirei2_0"}, {"番号３", "imNumJirei3_0"}};
+        for (const auto& [text, first] : headed) {
+            SCOPED_TRACE(text);
+            QLabel* heading = nullptr;
+            for (QLabel* label : jirei->findChildren<QLabel*>())
+                if (label->text() == QString::fromUtf8(text))
+                    heading = label;
+            QWidget* row = child<QWidget>(first);
+            ASSERT_TRUE(heading && row);
+            const QRect cell(heading->mapTo(jirei, QPoint()), heading->size());
+            const QRect under(row->mapTo(jirei, QPoint()), row->size());
+            EXPECT_LE(cell.top() - top, spacing);
+            EXPECT_LE(cell.height(), std::max(heading->sizeHint().height(), under.height()));
+            EXPECT_LE(under.top() - cell.bottom() - 1, 2 * spacing);
+        }
+    }
 }

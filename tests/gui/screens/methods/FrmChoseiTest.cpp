@@ -19,6 +19,7 @@
 #include "gui/screens/areas/AreaScreenHub.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/FigureLocales.h"
 #include "support/PricedParcels.h"
 #include "support/ProgramReports.h"
 #include "support/RecordingReportOutput.h"
@@ -181,6 +182,26 @@ TEST_F(FrmChoseiTest, KindZeroShowsEveryParcelWithItsPricesAndTheTotalsOfTheStor
     EXPECT_EQ(cell(5, 2), u("1,234,500"));
     EXPECT_EQ(totals(), (QStringList{"256.90", "2,473,876", "9,629", "2,312,100", "93.4"}));
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// Every number box shows its figure as its format writes it, under the program's locale as under
+// the C locale: 統一単価 with its thousands separators beside 評価格 and 比準価格.
+TEST_F(FrmChoseiTest, EveryNumberBoxShowsItsFigureAsItsFormatWritesItUnderEveryLocale) {
+    const QMap<QString, QString> expected = {
+        {"ImNum_0", "10,000"},  {"ImNum_1", "123,000"},   {"ImNum_2", "120,000"},   {"ImNum_3", "256.90"},
+        {"ImNum_4", "2,473,876"}, {"ImNum_5", "9,629"}, {"ImNum_6", "2,569,000"}, {"ImNum_7", "103.8"}};
+    expectFiguresUnderEveryLocale(
+        expected,
+        [&]() -> QWidget* {
+            if (!open())
+                return nullptr;
+            openArea(areaA);
+            return screen.data();
+        },
+        [&] {
+            UnloadFormEx(screen);
+            deleteUnloaded();
+        });
 }
 
 TEST_F(FrmChoseiTest, KindZeroSavesTheAreaBeforeAnotherOpensAndOnClosing) {

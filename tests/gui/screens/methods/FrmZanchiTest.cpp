@@ -3,7 +3,6 @@
 #include "core/common/AppContext.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/vb/VbValue.h"
-#include "core/reports/forms/FormUchiwake.h"
 #include "gui/common/EnterOrder.h"
 #include "gui/common/FormFields.h"
 #include "gui/common/MemoText.h"
@@ -248,16 +247,17 @@ TEST_F(FrmZanchiTest, ANegativeAreaStoredBeforeShowsAsItStands) {
     EXPECT_EQ(held("F_ZANCHI_MENSEKI"), -50);
 }
 
-// The compensation per m² shows as form 10-1 prints it: what its filler writes of the figure held.
+// The compensation per m² shows as form 10-1 prints it ("#,##0.##": thousands separated, no
+// decimals where the figure has none), negative ones included.
 TEST_F(FrmZanchiTest, TheCompensationPerSquareMetreShowsAsForm101PrintsIt) {
     const char* column = "F_HOSHOGAKU_TANKA";
-    const QString printed = uchiwake::ichiranCell(QString::fromLatin1(column)).pattern;
     ASSERT_TRUE(open(kase.remaining1));
-    EXPECT_EQ(number(column)->text(), uchiwake::ichiranFigure(held(column), printed));
+    EXPECT_EQ(held(column), 10400);
+    EXPECT_EQ(number(column)->text(), u("10,400"));
     // A sale price above the parcel's: a negative compensation per m².
     typeIntoBox(number("F_ZANCHI_HOSEI"), u("120"));
     EXPECT_EQ(held(column), -2800);
-    EXPECT_EQ(number(column)->text(), uchiwake::ichiranFigure(held(column), printed));
+    EXPECT_EQ(number(column)->text(), u("-2,800"));
 }
 
 TEST_F(FrmZanchiTest, TheRateTableEditorsChangesTakeEffectAtOnce) {
