@@ -14,11 +14,15 @@
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
+#include "support/ReadOnlyPlace.h"
+#include "support/TrashInTestFolder.h"
 #include "support/UserClose.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -161,6 +165,36 @@ TEST_F(FrmHyojunKakakuTest, FormTwoIsWrittenThroughTheReportAfterTheSaveAndOpene
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(folder.file(m.captured(1)))});
     EXPECT_EQ(stored(area1, "F_SHUEKI_KAKAKU").toInt(), 12000) << "saved first";
     EXPECT_TRUE(screen->isEnabled());
+}
+
+// On a case that cannot be written (a CD, a write-protected stick), [第２号] on the sheet as it was
+// opened stores nothing new, so it reaches the workbook, which it asks to save where it can be
+// written.
+TEST_F(FrmHyojunKakakuTest, FormTwoOfAReadOnlyCaseIsSavedWhereItCanBeWritten) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
+    ExternalOpenerScope opener([](const QUrl&) { return true; });
+    const QString home = app.path(QStringLiteral("home"));
+    const TrashInTestFolder homeScope(home);
+    const QString documents = home + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    // The case as the program leaves it: the sheet saved once, as a CD would have been burnt.
+    folder.close();
+    ASSERT_TRUE(open());
+    UnloadFormEx(screen);
+    deleteUnloaded();
+    ReadOnlyPlace place(folder.path());
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    ASSERT_TRUE(open());
+    const QString chosen = QDir(documents).filePath(u("様式第２号.xlsx"));
+    app.prompter().answerSave(chosen);
+    click("ID_FILE_EXCEL");
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+    ASSERT_EQ(app.prompter().fileDialogs().size(), 1);
+    EXPECT_EQ(QDir(app.prompter().fileDialogs().first().initialFolder).absolutePath(), QDir(documents).absolutePath());
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    place.release();
 }
 
 TEST_F(FrmHyojunKakakuTest, TheRemarksTakeAndGiveStockSentencesOfKindEleven) {
