@@ -43,6 +43,20 @@ void settleJournalsBeneath(const QString& folder);
 // missing at its recorded path but stands under its own name in the database's folder.
 const char* journalFileSystemFor(const QString& databasePath);
 
+// Whether a connection holds the database for writing now (its write may be committing), asked of
+// the file's locks alone (nothing is read or written).
+bool beingWritten(const QString& databasePath);
+
+// What stands of the super-journal a journal (its bytes given) names, for the database beside it.
+enum class SuperJournalState {
+    None,     // the journal names none
+    Missing,  // named, and neither where the journal says nor in the database's folder: SQLite
+              // takes the write for committed and deletes the journal without playing it back
+    Stands,   // named, and there (where the journal says, or in the folder that has moved)
+    Unsound,  // named by a name not shaped as a super-journal's, or listing anything but journals
+};
+SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journal);
+
 // A database file replaced by a copy must not meet the rollback journal its predecessor left
 // behind after an interrupted write: the next open would play the old pages back into the new
 // file. Removes that journal; true when none is left. Only for a file no connection has open.

@@ -1,7 +1,7 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/JournalImage.h"
-#include "core/platform/db/JournalWayBack.h"
+#include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
 #include "support/CraftedJournal.h"
 #include "support/FullDisk.h"
@@ -286,7 +286,6 @@ TEST(Journals, AnotherFilesJournalIsSetAsideWhicheverWayOpensTheFile) {
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"opened", [&] { Database::open(osmira); }},
         {"opened exclusively", [&] { Database::open(osmira, Database::Access::Exclusive); }},
-        {"opened for a repair", [&] { Database::openForRepair(osmira); }},
         {"its folder settled", [&] { settleJournals(other); }},
     };
     for (const auto& [way, open] : ways) {
@@ -381,141 +380,71 @@ CraftedCase craftedCase(const QString& folder, bool intoTheSchema) {
     return c;
 }
 
-// Counts the copies the way back makes (the moment they are made) while it lives.
-struct MomentCount {
-    int copied = 0;
-    int puttingBack = 0;
-    std::function<void(JournalWayBack::Moment)> also;
-    MomentCount() {
-        JournalWayBack::setMomentHook([this](JournalWayBack::Moment m) {
-            (m == JournalWayBack::Moment::Copied ? copied : puttingBack) += 1;
-            if (also)
-                also(m);
-        });
-    }
-    ~MomentCount() { JournalWayBack::setMomentHook({}); }
-};
-
-// A play-back that fails is undone, the file and its journal byte for byte as they were, whether
-// the first read fails or only the check: the opening says so, naming the file, and the same
-// journal beside the same file is then refused at once rather than played again. A repair keeps
-// a play-back whose file reads but fails its check (the repair is for that), never one that
-// cannot be read at all.
-TEST(Journals, APlayBackThatFailsIsPutBackByteForByte) {
+// A journal whose image of page 1 is the file's own page 1 but whose play-back would not leave the
+// file whole (the first read fails, or only the check): it is tried on a copy, found wanting and
+// set aside, said once; the file is never written. For a repair it is left where it is, unplayed,
+// and refused.
+TEST(Journals, AJournalWhosePlayBackFailsIsSetAsideAndTheFileNeverWritten) {
     QTemporaryDir dir;
     for (const bool intoTheSchema : {true, false}) {
         SCOPED_TRACE(intoTheSchema ? "the first read fails" : "the check fails");
         const CraftedCase c = craftedCase(dir.filePath(intoTheSchema ? QStringLiteral("schema") : QStringLiteral("table")),
                                           intoTheSchema);
-        MomentCount moments;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            try {
-                Database::open(c.file);
-                ADD_FAILURE() << "the file opened";
-            } catch (const VbError& e) {
-                EXPECT_EQ(e.number(), dberr::JournalRefused);
-                EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
-                EXPECT_TRUE(e.description().contains(QStringLiteral("元のまま残してあります"))) << e.number() << e.description().toStdString();
-            }
-            EXPECT_EQ(test::readFile(c.file), c.fileBytes);
-            EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
+        const QString journal = c.file + QStringLiteral("-journal");
+        takeSetAsideJournals();
+        try {
+            Database::openForRepair(c.file);
+            ADD_FAILURE() << "the file opened for a repair";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::JournalRefused);
+            EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("修復と最適化"))) << e.description().toStdString();
         }
-        EXPECT_EQ(moments.copied, 1) << "the refused journal was played again";
-        EXPECT_EQ(moments.puttingBack, 1);
+        EXPECT_EQ(test::readFile(c.file), c.fileBytes);
+        EXPECT_EQ(test::readFile(journal), c.journal);
+        EXPECT_TRUE(takeSetAsideJournals().empty());
 
-        if (intoTheSchema) {
-            EXPECT_THROW(Database::openForRepair(c.file), VbError);
-            EXPECT_EQ(test::readFile(c.file), c.fileBytes);
-            EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
-        } else {
-            DatabasePtr db = Database::openForRepair(c.file);
-            EXPECT_NE(db->scalar(QStringLiteral("PRAGMA quick_check(1)")), QVariant(QStringLiteral("ok")));
-            db->close();
-            EXPECT_FALSE(QFile::exists(c.file + QStringLiteral("-journal")));
-        }
-    }
-}
-
-// A put-back that cannot be made (the disk full as it writes) keeps the copies of the file and its
-// journal, says where they are, and never says the file was left as it was.
-TEST(Journals, APutBackThatFailsKeepsTheCopiesAndSaysWhere) {
-    QTemporaryDir dir;
-    const CraftedCase c = craftedCase(dir.filePath(QStringLiteral("case")), true);
-    test::FullDisk disk;
-    MomentCount moments;
-    moments.also = [&](JournalWayBack::Moment m) {
-        if (m == JournalWayBack::Moment::PuttingBack)
-            disk.full();
-    };
-    try {
+        EXPECT_NO_THROW(Database::open(c.file));
+        EXPECT_EQ(test::readFile(c.file), c.fileBytes);
+        EXPECT_FALSE(QFile::exists(journal));
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotWhole);
+        EXPECT_EQ(test::readFile(told[0].setAside), c.journal);
+        const QString text = setAsideJournalText(told[0]);
+        EXPECT_TRUE(text.contains(c.file) && text.contains(told[0].setAside)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("別のコピー"))) << text.toStdString();
         Database::open(c.file);
-        ADD_FAILURE() << "the file opened";
-    } catch (const VbError& e) {
-        EXPECT_EQ(e.number(), dberr::JournalRefused);
-        const QString text = e.description();
-        EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
-        const QRegularExpression copies(QStringLiteral("'([^']*/database)'.*'([^']*/journal)'"));
-        const QRegularExpressionMatch m = copies.match(text);
-        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
-        EXPECT_EQ(test::readFile(m.captured(1)), c.fileBytes);
-        EXPECT_EQ(test::readFile(m.captured(2)), c.journal);
-        QDir(QFileInfo(m.captured(1)).path()).removeRecursively();
+        EXPECT_TRUE(takeSetAsideJournals().empty());
     }
 }
 
-// Where the temporary folder cannot take the copies, the journal is not played back without its
-// way back: the opening says so, naming the file, and nothing is changed.
-TEST(Journals, NoPlayBackWithoutItsWayBack) {
+// Where the temporary folder cannot take the copies (it is a file, or there is none), the journal
+// is not played back untried: the opening says so, naming the file and never a folder it does not
+// have, and nothing is changed or left behind.
+TEST(Journals, NoPlayBackWithoutItsTrial) {
     QTemporaryDir dir;
     const CraftedCase c = craftedCase(dir.filePath(QStringLiteral("case")), false);
     const QString notAFolder = dir.filePath(QStringLiteral("temp-is-a-file"));
     test::writeFile(notAFolder, "x");
     const QByteArray tmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(notAFolder));
-    try {
-        Database::open(c.file);
-        ADD_FAILURE() << "the file opened";
-    } catch (const VbError& e) {
-        EXPECT_EQ(e.number(), dberr::DiskFull);
-        EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+    for (const QString& temporary : {notAFolder, dir.filePath(QStringLiteral("no-such-folder"))}) {
+        SCOPED_TRACE(temporary.toStdString());
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        try {
+            Database::open(c.file);
+            ADD_FAILURE() << "the file opened";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::DiskFull);
+            EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("''"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(test::readFile(c.file), c.fileBytes);
+        EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
     }
     qputenv("TMPDIR", tmp);
-    EXPECT_EQ(test::readFile(c.file), c.fileBytes);
-    EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
-}
-
-// Whether another process could take the file for writing now: asked by a child process of its own
-// descriptor (a descriptor of this process, once closed, would drop this process's locks).
-bool anotherProcessCouldWrite(const QString& file) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = 0x40000002;  // the bytes SQLite's readers hold
-        lock.l_len = 510;
-        const bool free = fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
-        _exit(free ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The way back holds the file from the copies to the put-back: no other program writes it or plays
-// its journal meanwhile.
-TEST(Journals, TheFileIsHeldFromTheCopiesToThePutBack) {
-    QTemporaryDir dir;
-    const CraftedCase c = craftedCase(dir.filePath(QStringLiteral("case")), true);
-    ASSERT_TRUE(anotherProcessCouldWrite(c.file));
-    MomentCount moments;
-    std::vector<bool> couldWrite;
-    moments.also = [&](JournalWayBack::Moment) { couldWrite.push_back(anotherProcessCouldWrite(c.file)); };
-    EXPECT_THROW(Database::open(c.file), VbError);
-    EXPECT_EQ(couldWrite, std::vector<bool>({false, false}));
-    EXPECT_TRUE(anotherProcessCouldWrite(c.file));
 }
 
 // Another file's journal in a place that cannot be written cannot be set aside: the file is not
@@ -556,9 +485,12 @@ TEST(Journals, AJournalWhereNothingCanBeWrittenNamesItsFileAndSaysToCopyTheFolde
     const QByteArray before = test::readFile(osmira);
     const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
     {
-        test::SqliteFileLayer readOnly("pel-test-read-only-media", [](test::SqliteFileLayer::Operation, const QByteArray&) {
-            return SQLITE_READONLY;
-        });
+        // The medium holding the case cannot be written; the temporary folder can.
+        const QByteArray medium = QFile::encodeName(kase);
+        test::SqliteFileLayer readOnly("pel-test-read-only-media",
+                                       [medium](test::SqliteFileLayer::Operation, const QByteArray& file) {
+                                           return file.startsWith(medium) ? SQLITE_READONLY : SQLITE_OK;
+                                       });
         try {
             Database::open(osmira);
             ADD_FAILURE() << "the file opened";
