@@ -146,9 +146,11 @@ JournalOwner journalOwner(const QByteArray& journal, const QByteArray& filePage1
         file.append(image->size() - file.size(), '\0');
     if (file == *image)
         return JournalOwner::Own;
-    // Written since: the counter one on, and nothing a write leaves alone changed.
+    // Written since: the counter one on, and nothing a write leaves alone changed (a file without
+    // a table yet has no text encoding: its first table gives it one).
     const auto same = [&](qint64 from, qint64 length) { return file.mid(from, length) == image->mid(from, length); };
-    const bool fixedFieldsSame = same(0, 16) && same(16, 2) && same(20, 1) && same(56, 4) && same(68, 4);
+    const bool encodingKept = same(56, 4) || word(*image, 56) == 0;
+    const bool fixedFieldsSame = same(0, 16) && same(16, 2) && same(20, 1) && encodingKept && same(68, 4);
     const bool counterOneOn = word(file, 24) == word(*image, 24) + 1;
     return fixedFieldsSame && counterOneOn ? JournalOwner::Own : JournalOwner::Other;
 }

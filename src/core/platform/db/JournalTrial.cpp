@@ -396,3 +396,4 @@ JournalBeside journalBeside(const QString& databasePath) {
 }
 
 }  // namespace pel
+

@@ -268,6 +268,197 @@ TEST(Journals, TheFilesOwnJournalIsPlayedBackAfterAKillAtAnyMoment) {
     EXPECT_GT(writtenSince, 0) << "no kill came after the file was written";
 }
 
+// The program's own writes, each killed at every file operation in turn (a child process dies
+// there): after the next opening the file is byte for byte as it stood before the write the kill
+// cut off, or as the write left it, whatever the journal held (page 1 or not, a new file's).
+struct KilledWrite {
+    const char* what;
+    int rows;                                              // of the case the writes start from
+    std::vector<std::function<void(const QString&)>> steps;  // each one commit, on the file's path
+};
+
+// The file's bytes after the first k steps, for k = 0 … all, run unkilled on a copy.
+QList<QByteArray> statesOf(const KilledWrite& w, const QString& original, const QString& work) {
+    QList<QByteArray> states;
+    for (size_t k = 0; k <= w.steps.size(); ++k) {
+        QDir(work).removeRecursively();
+        EXPECT_TRUE(test::copyFolder(original, work));
+        const QString file = work + QStringLiteral("/Osmira.MDB");
+        for (size_t i = 0; i < k; ++i)
+            w.steps[i](file);
+        states << test::readFile(file);
+        // A step may leave the file held (exclusively) for the next.
+        for (const DatabasePtr& db : Database::openDatabases())
+            db->close();
+    }
+    return states;
+}
+
+TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
+    const auto update = [](const char* sql, int cache = 0) {
+        return [sql, cache](const QString& file) {
+            DatabasePtr db = Database::open(file);
+            if (cache)
+                db->execute(QStringLiteral("PRAGMA cache_size = %1").arg(cache));
+            db->execute(QString::fromLatin1(sql));
+        };
+    };
+    const auto held = std::make_shared<DatabasePtr>();
+    const std::vector<KilledWrite> writes = {
+        {"an update", 60, {update("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30")}},
+        {"an update whose cache spills before it commits", 600,
+         {update("UPDATE T_RUIJI SET F_NAME = F_NAME || ' changed'", 2)}},
+        {"rows added: the file grows", 60,
+         {update("INSERT INTO T_RUIJI (F_CODE, F_NAME) SELECT F_CODE + 1000, F_NAME || F_NAME FROM T_RUIJI")}},
+        {"rows deleted", 600, {update("DELETE FROM T_RUIJI WHERE F_CODE % 3 <> 0")}},
+        {"a table and an index made", 60,
+         {[](const QString& file) {
+             DatabasePtr db = Database::open(file);
+             Transaction t(*db);
+             db->createTable(QStringLiteral("T_NEW"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                       FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+             db->createIndex(QStringLiteral("T_RUIJI"), QStringLiteral("IX_NAME"), {QStringLiteral("F_NAME")});
+             t.commit();
+         }}},
+        // The second write of a connection holding the file exclusively leaves page 1 unjournaled.
+        {"two writes of a file opened exclusively", 600,
+         {[held](const QString& file) {
+              *held = Database::open(file, Database::Access::Exclusive);
+              (*held)->execute(QStringLiteral("PRAGMA cache_size = 2"));
+              (*held)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'first' WHERE F_CODE <= 300"));
+          },
+          [held](const QString&) {
+              (*held)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'second ' || F_NAME WHERE F_CODE > 300"));
+              held->reset();
+          }}},
+    };
+    QTemporaryDir dir;
+    for (const KilledWrite& w : writes) {
+        SCOPED_TRACE(w.what);
+        const QString original = dir.filePath(QStringLiteral("original-%1").arg(w.rows));
+        if (!QFileInfo::exists(original))
+            makeCase(original, w.rows);
+        const QString work = dir.filePath(QStringLiteral("work"));
+        const QString osmira = work + QStringLiteral("/Osmira.MDB");
+        const QList<QByteArray> states = statesOf(w, original, work);
+        held->reset();
+        takeSetAsideJournals();
+        int played = 0;
+        int withoutPage1 = 0;
+        for (long n = 1;; ++n) {
+            ASSERT_LT(n, 3000) << "the write never finished";
+            SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+            QDir(work).removeRecursively();
+            ASSERT_TRUE(test::copyFolder(original, work));
+            const pid_t child = fork();
+            if (child == 0) {
+                test::dieAtFileOperation(n);
+                try {
+                    for (const auto& step : w.steps)
+                        step(osmira);
+                } catch (...) {
+                    _exit(4);
+                }
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int exit = WEXITSTATUS(status);
+            ASSERT_TRUE(exit == 0 || exit == 3) << exit;
+            const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
+            if (journal.size() > 1 && journal.at(0) != '\0') {
+                ++played;
+                if (!journalImageOfPage1(journal))
+                    ++withoutPage1;
+            }
+            Database::open(osmira)->close();
+            const QByteArray now = test::readFile(osmira);
+            EXPECT_TRUE(states.contains(now)) << "the file is in no state a commit left";
+            EXPECT_TRUE(takeSetAsideJournals().empty());
+            if (exit == 0) {
+                EXPECT_EQ(now, states.last());
+                break;
+            }
+        }
+        EXPECT_GT(played, 0) << "no kill left a journal to play back";
+        if (QString::fromLatin1(w.what).contains(QLatin1String("spills"))) {
+            EXPECT_GT(withoutPage1, 0) << "no kill left a journal without page 1";
+        }
+    }
+}
+
+// A new file made as the program makes one (its header, then its tables and rows in one write),
+// killed at every file operation: the next opening leaves it as one of its commits left it (0
+// bytes, its header alone, or whole), never another file's journal's work.
+TEST(Journals, ANewFileKilledAnywhereIsLeftAsOneOfItsCommitsLeftIt) {
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString file = work + QStringLiteral("/Osmira.MDB");
+    const auto make = [&](bool whole) {
+        DatabasePtr db = Database::create(file);
+        if (!whole)
+            return;
+        Transaction t(*db);
+        db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                    FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+        for (int i = 1; i <= 200; ++i)
+            db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
+                        {i, QStringLiteral("row %1 ").arg(i).repeated(20)});
+        t.commit();
+    };
+    QDir().mkpath(work);
+    make(false);
+    const QByteArray headerOnly = test::readFile(file);
+    QFile::remove(file);
+    make(true);
+    const QByteArray whole = test::readFile(file);
+    takeSetAsideJournals();
+    int newFileJournals = 0;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 1000) << "the write never finished";
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        const pid_t child = fork();
+        if (child == 0) {
+            test::dieAtFileOperation(n);
+            try {
+                make(true);
+            } catch (...) {
+                _exit(4);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int exit = WEXITSTATUS(status);
+        ASSERT_TRUE(exit == 0 || exit == 3) << exit;
+        const QByteArray journal = test::readFile(file + QStringLiteral("-journal"));
+        if (journal.size() > 1 && journal.at(0) != '\0' && journalPagesBefore(journal) == 0u &&
+            QFileInfo(file).size() > 0)
+            ++newFileJournals;
+        if (QFileInfo(file).size() > 0) {
+            try {
+                Database::open(file)->close();
+            } catch (const VbError& e) {
+                ADD_FAILURE() << e.description().toStdString() << " " << QFileInfo(file).size() << " bytes, journal "
+                              << journal.size() << " bytes, " << journal.left(32).toHex().toStdString();
+            }
+        }
+        const QByteArray now = test::readFile(file);
+        EXPECT_TRUE(!QFileInfo::exists(file) || now.isEmpty() || now == headerOnly || now == whole)
+            << now.size() << " bytes";
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        if (exit == 0) {
+            EXPECT_EQ(now, whole);
+            break;
+        }
+    }
+    EXPECT_GT(newFileJournals, 0) << "no kill left a new file's journal beside a written file";
+}
+
 // A journal that belongs to another file: a case's killed write left it, and the folder was then
 // copied over another case's. Whichever way opens the file first, the journal is never played into
 // it: it is set aside beside the file, the file stays byte for byte as it was, and the opening
