@@ -610,6 +610,157 @@ TEST(Journals, AJournalWhosePlayBackFailsIsSetAsideAndTheFileNeverWritten) {
     }
 }
 
+quint32 word(const QByteArray& bytes, qsizetype at) {
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// Page 1 of the bytes with its change counter (and the counter its page count is valid for) set.
+QByteArray withCounter(QByteArray page, quint32 counter) {
+    qToBigEndian(counter, page.data() + 24);
+    qToBigEndian(counter, page.data() + 92);
+    return page;
+}
+
+// The journal with a super-journal named at its end, as SQLite writes one there.
+QByteArray namingSuperJournal(const QByteArray& journal, const QByteArray& name) {
+    QByteArray bytes = test::padToSector(journal);
+    QByteArray mark(4, '\0');
+    qToBigEndian(quint32(0x40000000 / 4096 + 1), mark.data());
+    quint32 sum = 0;
+    for (const char c : name)
+        sum += quint32(qint32(static_cast<signed char>(c)));
+    QByteArray tail(8, '\0');
+    qToBigEndian(quint32(name.size()), tail.data());
+    qToBigEndian(sum, tail.data() + 4);
+    return bytes + mark + name + tail + QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+}
+
+// Journals that are not the file's own, beside a case of 600 rows (and its Hikaku.MDB): whichever
+// way the file is opened, neither file of the folder is written, the journal is set aside and
+// said once, and the case keeps its rows. For a repair the journal is left where it is, unplayed.
+TEST(Journals, AJournalNotShownToBeTheFilesOwnNeverWritesTheFolder) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("case"));
+    makeCase(folder, 600);
+    const QString osmira = folder + QStringLiteral("/Osmira.MDB");
+    const QString hikaku = folder + QStringLiteral("/Hikaku.MDB");
+    {
+        DatabasePtr db = Database::create(hikaku);
+        db->createTable(QStringLiteral("T_KOUJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)});
+        db->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE) VALUES (1)"));
+    }
+    // Another database of the program, of other tables, every page of it journaled.
+    const QString otherFile = dir.filePath(QStringLiteral("other/Hikaku.MDB"));
+    QDir().mkpath(QFileInfo(otherFile).path());
+    {
+        DatabasePtr db = Database::create(otherFile);
+        db->createTable(QStringLiteral("T_OTHER"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)});
+        for (int i = 1; i <= 50; ++i)
+            db->execute(QStringLiteral("INSERT INTO T_OTHER (F_CODE) VALUES (?)"), {i});
+    }
+    const QByteArray file = test::readFile(osmira);
+    const QByteArray page1 = file.left(4096);
+    const quint32 pages = quint32(file.size() / 4096);
+    const quint32 counter = word(page1, 24);
+    const QByteArray other = test::readFile(otherFile);
+    std::vector<test::JournalRecord> otherPages;
+    for (quint32 p = 1; p <= quint32(other.size() / 4096); ++p)
+        otherPages.push_back({p, p == 1 ? withCounter(other.left(4096), counter - 1) : other.mid((p - 1) * 4096, 4096)});
+    test::JournalShape pageSizeZero;
+    QByteArray olderCopys = test::craftedJournal({{1, withCounter(page1, counter - 2)}}, pages);
+    QByteArray olderCopysSizeZero = olderCopys;
+    qToBigEndian(quint32(0), olderCopysSizeZero.data() + 24);
+    const QByteArray ownImage = test::craftedJournal({{1, page1}}, pages);
+    const QByteArray missingFolder = QFile::encodeName(dir.filePath(QStringLiteral("gone")));
+
+    struct Case {
+        const char* what;
+        QByteArray journal;
+    };
+    const Case cases[] = {
+        {"a new file's journal (nothing before it) beside a full database", test::craftedJournal({}, 0)},
+        {"a journal without page 1 that would grow the file to 2.5 GiB",
+         test::craftedJournal({{2, file.mid(4096, 4096)}}, 2621440)},
+        {"the file's own page 1 with a page count it contradicts", test::craftedJournal({{1, page1}}, 0x7ffffff0)},
+        {"another database of the program, its counter one below the file's",
+         test::craftedJournal(otherPages, quint32(other.size() / 4096))},
+        {"an older copy's journal with a page size of 0 (read as the file's)", olderCopysSizeZero},
+        {"no journal at all behind its first byte", QByteArray("garbage, not a journal").repeated(50)},
+        {"a super-journal named as the file itself, in a folder gone",
+         namingSuperJournal(ownImage, missingFolder + "/Osmira.MDB")},
+        {"a super-journal named as another database of the folder, in a folder gone",
+         namingSuperJournal(ownImage, missingFolder + "/Hikaku.MDB")},
+    };
+    const QByteArray hikakuBefore = test::readFile(hikaku);
+    const QString journal = osmira + QStringLiteral("-journal");
+    const QString aside = journal + QStringLiteral(".set-aside");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+            {"opened", [&] { Database::open(osmira); }},
+            {"opened exclusively", [&] { Database::open(osmira, Database::Access::Exclusive); }},
+            {"its folder settled", [&] { settleJournals(folder); }},
+        };
+        takeSetAsideJournals();
+        for (const auto& [way, open] : ways) {
+            SCOPED_TRACE(way);
+            test::writeFile(journal, c.journal);
+            EXPECT_NO_THROW(open());
+            EXPECT_EQ(test::readFile(osmira), file);
+            EXPECT_EQ(test::readFile(hikaku), hikakuBefore);
+            EXPECT_FALSE(QFile::exists(journal));
+            EXPECT_EQ(test::readFile(aside), c.journal);
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].database, osmira);
+            EXPECT_EQ(valueIn(osmira, QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")), QVariant(600));
+            EXPECT_TRUE(takeSetAsideJournals().empty());
+            QFile::remove(aside);
+        }
+        test::writeFile(journal, c.journal);
+        try {
+            Database::openForRepair(osmira);
+            ADD_FAILURE() << "opened for a repair";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::JournalRefused) << e.description().toStdString();
+        }
+        EXPECT_EQ(test::readFile(osmira), file);
+        EXPECT_EQ(test::readFile(journal), c.journal);
+        EXPECT_EQ(test::readFile(hikaku), hikakuBefore);
+        QFile::remove(journal);
+    }
+    Q_UNUSED(pageSizeZero);
+}
+
+// The moved-folder file system maps only names shaped as journals': a journal whose super-journal
+// is named as a database of the folder, in a folder that is gone, played by SQLite itself through
+// the file system the program picks for the file, never reaches that database.
+TEST(Journals, TheMovedFolderLayerNeverMapsADatabaseNamedByAJournal) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("case"));
+    test::makeCasePair(folder);
+    const QString osmira = folder + QStringLiteral("/Osmira.MDB");
+    const QString hikaku = folder + QStringLiteral("/Hikaku.MDB");
+    const QByteArray file = test::readFile(osmira);
+    const QByteArray hikakuBefore = test::readFile(hikaku);
+    const QByteArray gone = QFile::encodeName(dir.filePath(QStringLiteral("gone")));
+    for (const char* named : {"/Osmira.MDB", "/Hikaku.MDB"}) {
+        SCOPED_TRACE(named);
+        test::writeFile(osmira + QStringLiteral("-journal"),
+                        namingSuperJournal(test::craftedJournal({{1, file.left(4096)}}, quint32(file.size() / 4096)),
+                                           gone + named));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(osmira).constData(), &db, SQLITE_OPEN_READWRITE,
+                                  journalFileSystemFor(osmira)),
+                  SQLITE_OK);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        EXPECT_EQ(test::readFile(osmira), file);
+        EXPECT_EQ(test::readFile(hikaku), hikakuBefore);
+        QFile::remove(osmira + QStringLiteral("-journal"));
+    }
+}
+
 // Where the temporary folder cannot take the copies (it is a file, or there is none), the journal
 // is not played back untried: the opening says so, naming the file and never a folder it does not
 // have, and nothing is changed or left behind.
