@@ -754,6 +754,46 @@ TEST_F(HubFolders, TheSearchWritesNothingAndSaysOnceWhatItCouldNotRead) {
         EXPECT_EQ(QDir(root(name)).entryList(QDir::Files).size(), before.keys().filter(root(name) + QLatin1Char('/')).size());
 }
 
+// What the search says of a journal beside a case is what is true of it: a journal another
+// connection is writing now is no interrupted write (the file is in use, and said so), and one that
+// is no journal at all is set aside by the opening, never played back.
+TEST_F(HubFolders, TheSearchSaysWhatIsTrueOfAJournalBesideACase) {
+    const QStringList names = {QStringLiteral("H 書き込み中"), QStringLiteral("I 記録でないもの")};
+    for (const QString& name : names) {
+        test::CaseFolder folder(root(name));
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    }
+    const auto osmira = [&](int i) { return root(names[i] + QStringLiteral("/Osmira.MDB")); };
+    test::writeFile(osmira(1) + QStringLiteral("-journal"), QByteArray("not a journal at all").repeated(100));
+    // A write of another connection whose pages spill into the file before it commits: its journal
+    // is synced, its header written.
+    DatabasePtr writer = Database::open(osmira(0));
+    writer->execute(QStringLiteral("PRAGMA cache_size = 2"));
+    writer->beginTrans();
+    writer->execute(QStringLiteral("CREATE TABLE T_SPILL (F_TEXT TEXT)"));
+    for (int i = 0; i < 300; ++i)
+        writer->execute(QStringLiteral("INSERT INTO T_SPILL (F_TEXT) VALUES (?)"), {QString(1000, QLatin1Char('w'))});
+    ASSERT_NE(test::readFile(osmira(0) + QStringLiteral("-journal")).left(1), QByteArray(1, '\0'));
+
+    app.prompter().answer(vbOK);
+    {
+        const SharedOpeningWait wait(300);
+        searchHubFolders(root(), QString(), QString());
+    }
+    writer->rollback();
+    writer->close();
+    ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral("\n---\n")).toStdString();
+    const QStringList lines = messages()[0].split(QStringLiteral("\r\n"));
+    const auto about = [&](int i) {
+        const QStringList said = lines.filter(osmira(i));
+        return said.join(QLatin1Char('\n'));
+    };
+    EXPECT_TRUE(about(0).contains(QStringLiteral("使用中"))) << about(0).toStdString();
+    EXPECT_FALSE(about(0).contains(QStringLiteral("途中で終わっています"))) << about(0).toStdString();
+    EXPECT_TRUE(about(1).contains(QStringLiteral("別の名前で残します"))) << about(1).toStdString();
+    EXPECT_FALSE(about(1).contains(QStringLiteral("元に戻します"))) << about(1).toStdString();
+}
+
 // Another file's journal beside a case's Osmira.MDB (a folder copied over one that held a killed
 // write): opening the folder sets it aside and says so once, naming the file; the case is whole.
 TEST_F(HubFolders, AnotherFilesJournalIsSetAsideAndSaidOnceAsTheFolderOpens) {
