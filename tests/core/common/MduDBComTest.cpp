@@ -15,8 +15,6 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace pel;
 using pel::test::crlf;
@@ -573,21 +571,12 @@ QByteArray killedAfterTheFileWasWritten(const QString& path) {
     for (long n = 1; n < 400; ++n) {
         test::writeFile(path, before);
         QFile::remove(path + QStringLiteral("-journal"));
-        const pid_t child = fork();
-        if (child == 0) {
-            test::dieAtFileOperation(n);
-            try {
-                DatabasePtr db = Database::open(path);
-                db->execute(QStringLiteral("PRAGMA cache_size = 2"));
-                db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 300"));
-            } catch (...) {
-                _exit(4);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 3)
+        const int exit = test::writeKilledAt(n, [&] {
+            DatabasePtr db = Database::open(path);
+            db->execute(QStringLiteral("PRAGMA cache_size = 2"));
+            db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 300"));
+        });
+        if (exit != 3)
             break;
         const QByteArray journal = test::readFile(path + QStringLiteral("-journal"));
         if (journal.size() > 1 && journal.at(0) != '\0' && test::readFile(path) != before)

@@ -150,20 +150,9 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
 // (test::dieAtFileOperation). Its exit status: 3 when killed, 0 when the write finished, 4 when it
 // failed, -1 when it did not exit.
 int caseWriteKilledAt(const QString& osmira, long n) {
-    const pid_t child = fork();
-    if (child == 0) {
-        test::dieAtFileOperation(n);
-        try {
-            Database::open(osmira)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
-        } catch (...) {
-            _exit(4);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return test::writeKilledAt(n, [&] {
+        Database::open(osmira)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
+    });
 }
 
 // Copies the case folder to work and kills a write of its Osmira.MDB there at each file operation
@@ -350,21 +339,10 @@ TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
             SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
             QDir(work).removeRecursively();
             ASSERT_TRUE(test::copyFolder(original, work));
-            const pid_t child = fork();
-            if (child == 0) {
-                test::dieAtFileOperation(n);
-                try {
-                    for (const auto& step : w.steps)
-                        step(osmira);
-                } catch (...) {
-                    _exit(4);
-                }
-                _exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            const int exit = WEXITSTATUS(status);
+            const int exit = test::writeKilledAt(n, [&] {
+                for (const auto& step : w.steps)
+                    step(osmira);
+            });
             ASSERT_TRUE(exit == 0 || exit == 3) << exit;
             const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
             if (journal.size() > 1 && journal.at(0) != '\0') {
@@ -420,20 +398,7 @@ TEST(Journals, ANewFileKilledAnywhereIsLeftAsOneOfItsCommitsLeftIt) {
         SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
         QDir(work).removeRecursively();
         QDir().mkpath(work);
-        const pid_t child = fork();
-        if (child == 0) {
-            test::dieAtFileOperation(n);
-            try {
-                make(true);
-            } catch (...) {
-                _exit(4);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        const int exit = WEXITSTATUS(status);
+        const int exit = test::writeKilledAt(n, [&] { make(true); });
         ASSERT_TRUE(exit == 0 || exit == 3) << exit;
         const QByteArray journal = test::readFile(file + QStringLiteral("-journal"));
         if (journal.size() > 1 && journal.at(0) != '\0' && journalPagesBefore(journal) == 0u &&
