@@ -29,6 +29,7 @@ constexpr int kFileHead = 65536;
 struct State {
     std::mutex mutex;
     std::vector<SetAsideJournal> setAside;
+    std::function<void()> trialHook;
 };
 
 State& state() {
@@ -333,8 +334,16 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
             tryOnACopy(file, databasePath, journal, journalPlayPageSize(journal, head), *journalPagesBefore(journal),
                        check) == Trial::Failed)
             refused = SetAsideJournal::Why::NotWhole;
-        if (!refused)
+        if (!refused) {
+            std::function<void()> hook;
+            {
+                std::lock_guard lock(state().mutex);
+                hook = state().trialHook;
+            }
+            if (hook)
+                hook();
             return true;  // the connection's first read plays it back
+        }
         if (check == JournalCheck::Repair) {
             release();
             throwDbError(dberr::JournalRefused, databasePath);
@@ -346,6 +355,11 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
         release();
         throw;
     }
+}
+
+void setJournalTrialHook(std::function<void()> hook) {
+    std::lock_guard lock(state().mutex);
+    state().trialHook = std::move(hook);
 }
 
 std::vector<SetAsideJournal> takeSetAsideJournals() {

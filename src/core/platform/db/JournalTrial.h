@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -35,6 +36,10 @@ enum class JournalCheck {
 // journal as they are: ReadOnly when a refused journal cannot be set aside; DiskFull when the
 // copies cannot be made in the temporary folder; JournalRefused for a journal refused for a repair.
 bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check);
+
+// For tests: called each time a journal has passed its trial, while the file is still held and
+// before the first read plays the journal into it.
+void setJournalTrialHook(std::function<void()> hook);
 
 // A journal set aside beside its database.
 struct SetAsideJournal {

@@ -754,6 +754,44 @@ TEST(Journals, NoPlayBackWithoutItsTrial) {
     qputenv("TMPDIR", tmp);
 }
 
+// Whether another process could take the file for writing now: asked by a child process of its own
+// descriptor (a descriptor of this process, once closed, would drop this process's locks).
+bool anotherProcessCouldWrite(const QString& file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000002;  // the bytes SQLite's readers hold
+        lock.l_len = 510;
+        const bool free = fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+        _exit(free ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The file is held from before its journal is tried on a copy until the journal has been played
+// into it: no other program writes it, or plays its journal, between the trial and the play-back.
+TEST(Journals, TheFileIsHeldFromTheTrialToThePlayBack) {
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString kase = dir.filePath(QStringLiteral("case"));
+    makeCase(original, 60);
+    ASSERT_TRUE(killedLeaving(original, kase, holdsPage1));
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    ASSERT_TRUE(anotherProcessCouldWrite(osmira));
+    std::vector<bool> couldWrite;
+    setJournalTrialHook([&] { couldWrite.push_back(anotherProcessCouldWrite(osmira)); });
+    Database::open(osmira)->close();
+    setJournalTrialHook({});
+    EXPECT_EQ(couldWrite, std::vector<bool>({false}));
+    EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
+    EXPECT_TRUE(anotherProcessCouldWrite(osmira));
+}
+
 // Another file's journal in a place that cannot be written cannot be set aside: the file is not
 // opened (the journal is never played into it) and the message names the file.
 TEST(Journals, AnotherFilesJournalThatCannotBeSetAsideKeepsTheFileClosed) {
