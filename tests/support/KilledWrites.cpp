@@ -25,6 +25,23 @@ void dieAtFileOperation(long n) {
     });
 }
 
+int writeKilledAt(long n, const std::function<void()>& write) {
+    const pid_t child = fork();
+    if (child == 0) {
+        dieAtFileOperation(n);
+        try {
+            write();
+        } catch (...) {
+            _exit(4);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 void makeCasePair(const QString& folder) {
     QDir().mkpath(folder);
     const QList<FieldDef> fields{FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),

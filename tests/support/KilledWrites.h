@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace pel::test {
 
@@ -8,6 +9,11 @@ namespace pel::test {
 // system one through which the process dies at its n-th write, sync, truncation or deletion (n
 // from 1), as a process killed at that moment would: nothing after it reaches the disk.
 void dieAtFileOperation(long n);
+
+// Runs the write in a child process that dies at its n-th file operation (dieAtFileOperation).
+// Its exit status: 3 when killed, 0 when the write finished, 4 when it raised, -1 when the child
+// did not exit.
+int writeKilledAt(long n, const std::function<void()>& write);
 
 // Two database files of a case in the folder (made when missing), each holding the row
 // (1, "old"): Osmira.MDB in T_RUIJI and Hikaku.MDB in T_KOUJI.

@@ -6,7 +6,8 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/FileState.h"
-#include "core/platform/db/JournalWayBack.h"
+#include "core/platform/db/JournalTrial.h"
+#include "core/platform/db/Journals.h"
 #include "core/platform/prompt/Prompter.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QHash>
 
 #include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -127,10 +129,23 @@ QString DescribeDatabaseFailure(const QString& szPath, const std::exception& e) 
     }
 }
 
+namespace {
+
+// What repairs kept of the files they replaced, to be told once.
+std::mutex g_keptMutex;
+QStringList& keptNotices() {
+    static QStringList kept;
+    return kept;
+}
+
+}  // namespace
+
 QStringList TakeDatabaseNotices() {
     QStringList notices;
     for (const SetAsideJournal& journal : takeSetAsideJournals())
         notices << setAsideJournalText(journal);
+    std::lock_guard lock(g_keptMutex);
+    notices << std::exchange(keptNotices(), {});
     return notices;
 }
 
@@ -265,11 +280,20 @@ bool wholeFile(Database& db) {
     return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
 }
 
-// An index is derived from its table's rows: one that disagrees with them, or whose pages are
-// damaged, is made again from them. This is done on a copy of the file, which takes the file's
-// place only when it comes out whole: a file whose rows are damaged stays as it was.
-bool rebuildIndexes(const QString& szPath) {
-    const QString copy = szPath + QStringLiteral(".pelrepair");
+// A free name beside the file, made of its name and the suffix.
+QString freeNameBeside(const QString& szPath, const QString& suffix) {
+    QString name = szPath + suffix;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = szPath + suffix + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+// Makes a repair of the file on a copy beside it, the file as it stands (a journal beside it is
+// not played). An index is derived from its table's rows: one that disagrees with them, or whose
+// pages are damaged, is made again from them. The copy's path when it comes out whole, else empty
+// (nothing of it is left).
+QString repairedCopy(const QString& szPath) {
+    const QString copy = freeNameBeside(szPath, QStringLiteral(".pelrepair"));
     // Runs the repair on a fresh copy of the file; true when the copy comes out whole.
     const auto repaired = [&](const std::function<void()>& repair) {
         QFile::remove(copy);
@@ -283,6 +307,8 @@ bool rebuildIndexes(const QString& szPath) {
             return false;
         }
     };
+    // A file whole as it stands needs nothing.
+    const auto asItStands = [] {};
     // An index whose pages are whole is made again where it stands.
     const auto reindex = [&] { Database::open(copy, Database::Access::Exclusive)->execute(QStringLiteral("REINDEX")); };
     // One whose pages are damaged is taken out of the file's schema, its pages left behind for the
@@ -305,10 +331,44 @@ bool rebuildIndexes(const QString& szPath) {
         for (const QString& sql : std::as_const(indexes))
             db->execute(sql);
     };
-    const bool done = (repaired(reindex) || repaired(remake)) &&
-                      ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(szPath).constData()) == 0;
+    if (repaired(asItStands) || repaired(reindex) || repaired(remake))
+        return copy;
     QFile::remove(copy);
-    return done;
+    removeStaleJournal(copy);
+    return QString();
+}
+
+// Puts the repaired copy in the file's place, keeping the file as it was (and the journal beside
+// it, unplayed) under names beside it, which are told once. False, with everything as it was but
+// what was kept, when the copy cannot take the place.
+bool replaceKeepingTheOriginal(const QString& szPath, const QString& copy) {
+    const QByteArray path = QFile::encodeName(szPath);
+    const QString kept = freeNameBeside(szPath, QStringLiteral(".修復前"));
+    // A second name for the same bytes, where the place allows one; else a copy.
+    if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(szPath, kept))
+        return false;
+    const QString journal = szPath + QStringLiteral("-journal");
+    QString journalKept;
+    if (QFile::exists(journal)) {
+        journalKept = setAsideJournalName(szPath);
+        if (!QFile::rename(journal, journalKept)) {
+            QFile::remove(kept);
+            return false;
+        }
+    }
+    if (::rename(QFile::encodeName(copy).constData(), path.constData()) != 0) {
+        if (!journalKept.isEmpty())
+            QFile::rename(journalKept, journal);
+        QFile::remove(kept);
+        return false;
+    }
+    QString text = QStringLiteral("データベース '%1' を修復しました。修復前のファイルを '%2' ").arg(szPath, kept);
+    if (!journalKept.isEmpty())
+        text += QStringLiteral("に、その横に残っていた書き込み途中の記録(使っていません)を '%1' ").arg(journalKept);
+    text += QStringLiteral("に残してあります。");
+    std::lock_guard lock(g_keptMutex);
+    keptNotices() << text;
+    return true;
 }
 
 }  // namespace
@@ -325,15 +385,27 @@ bool CompactDB(const QString& szPath, QString* why) {
     if (file.isFile() && file.size() == 0)
         return refuse(QStringLiteral("空のファイル(0バイト)で、データがありません。"));
     try {
+        // The opening plays back a journal only when it proves the file's own on a copy, whole by
+        // the full check; it leaves any other where it is, and the file unwritten.
         bool whole = false;
-        {
-            // A journal of the file's own is kept played back even where it leaves the file
-            // failing its check: that damage is what the repair is for.
+        try {
             DatabasePtr db = Database::openForRepair(szPath);
             whole = wholeFile(*db);
+        } catch (const VbError& e) {
+            if (e.number() != dberr::JournalRefused)
+                throw;
         }
-        if (!whole && !rebuildIndexes(szPath))
-            return refuse(QStringLiteral("破損しているため、修復できませんでした。"));
+        if (!whole) {
+            // Repaired on a copy; the file and its journal stay as they were until the copy is
+            // whole, and are then kept beside it.
+            const QString copy = repairedCopy(szPath);
+            if (copy.isEmpty())
+                return refuse(QStringLiteral("破損しているため、修復できませんでした。"));
+            if (!replaceKeepingTheOriginal(szPath, copy)) {
+                QFile::remove(copy);
+                return refuse(QStringLiteral("修復したファイルを元の場所に置けませんでした。"));
+            }
+        }
         DatabasePtr db = Database::open(szPath, Database::Access::Exclusive);
         db->execute(QStringLiteral("VACUUM"));
         db->close();

@@ -48,18 +48,22 @@ inline qint32 NextFreeCode(Database& obDB, const QString& szTable) {
 void CloseFolderDatabases(const QString& szFolder);
 
 // Checks the file's integrity, rebuilds its indexes when only they are damaged, and compacts it;
-// answers whether the file came out whole and compacted. The file must not be in use. A file
-// repaired so is no longer taken for a damaged one (NotedDatabaseProblem). A file of 0 bytes,
-// one that is not a database and one whose rows are damaged are left as they were; `why`
-// receives, for the user, why a file was not done ("空のファイル(0バイト)で、データがありません。",
-// "書き込みできない場所にあります。" …).
+// answers whether the file came out whole and compacted. The file must not be in use. It never
+// loses what it was given: a journal beside the file is played back only when a copy proves it
+// the file's own (whole by the full check); otherwise the file is repaired as it stands, on a copy
+// beside it, which takes its place only once it is whole, and the file as it was (and the journal,
+// unplayed) are kept beside it under names told once (TakeDatabaseNotices). A file repaired so is
+// no longer taken for a damaged one (NotedDatabaseProblem). A file of 0 bytes, one that is not a
+// database and one whose rows are damaged are left as they were, with their journal, byte for
+// byte; `why` receives, for the user, why a file was not done ("空のファイル(0バイト)で、データが
+// ありません。", "書き込みできない場所にあります。" …).
 bool CompactDB(const QString& szPath, QString* why = nullptr);
 
 // ---- Files found damaged ----------------------------------------------------------------------
 
-// Checks a database file of the user's as a folder is opened: it must not be empty, must open
-// (a journal a kill left played back, another file's set aside) and must pass PRAGMA quick_check.
-// Answers what is wrong, as a message naming the file for the user; empty when nothing is. What
+// Checks a database file of the user's as a folder is opened: it must not be empty, must open (a
+// journal a kill left played back when a copy proves it the file's own, else set aside) and must
+// pass PRAGMA quick_check. Answers what is wrong, as a message naming the file for the user; empty when nothing is. What
 // it finds is noted for the file (a file found whole again is no longer noted), except that
 // another program holding the file is no fault of the file. The answer is remembered for the run
 // while neither the file nor the journal beside it changes (device, inode, size, modification
@@ -72,8 +76,9 @@ QString CheckDatabaseFile(const QString& szPath);
 QString EmptyDatabaseText(const QString& szPath);
 QString DescribeDatabaseFailure(const QString& szPath, const std::exception& e);
 
-// What the openings since the last call have to tell the user once: each journal of another
-// file found beside a database and set aside, naming the file.
+// What the openings and repairs since the last call have to tell the user once: each journal
+// found beside a database that was not shown to be its own and was set aside, and each file a
+// repair replaced with where the file as it was is kept, naming the files.
 QStringList TakeDatabaseNotices();
 // Shows them in one box (exclamation), when there are any. OpenCheckedDatabase does so after
 // every opening, whether or not its caller asked for messages.

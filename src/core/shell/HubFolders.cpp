@@ -8,7 +8,7 @@
 #include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/JournalWayBack.h"
+#include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
@@ -253,17 +253,19 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
     }
     switch (journalBeside(szFile)) {
     case JournalBeside::None:
+    case JournalBeside::BeingWritten:  // another copy of the program writing now: read as it stands
         break;
-    case JournalBeside::Own:
+    case JournalBeside::MayBeOwn:
         problem = PlaceIsWritable(QFileInfo(szFile).absolutePath())
                       ? QStringLiteral("データベース '%1' は前回の書き込みが途中で終わっています。"
-                                       "このﾌｫﾙﾀﾞを開くと元に戻します。")
+                                       "このﾌｫﾙﾀﾞを開くと、残っている書き込みの記録を確かめ、"
+                                       "このファイルのものであれば元に戻します。")
                             .arg(szFile)
                       : journalInReadOnlyPlaceError(szFile).description();
         return false;
-    case JournalBeside::Other:
-        problem = QStringLiteral("データベース '%1' の横に、別のコピーのデータの書き込み途中の記録が残っています。"
-                                 "このﾌｫﾙﾀﾞを開くと、その記録は使わずに別の名前で残します。")
+    case JournalBeside::Refused:
+        problem = QStringLiteral("データベース '%1' の横に、このファイルのものではない書き込み途中の記録が"
+                                 "残っています。このﾌｫﾙﾀﾞを開くと、その記録は使わずに別の名前で残します。")
                       .arg(szFile);
         return false;
     }

@@ -64,7 +64,7 @@ TEST_F(KnownErrorsTest, AKnownCauseIsSaidPlainlyAndAnythingElseAsAnUnexpectedErr
         {"a read of a file from elsewhere stopped at its bounds", raised(dbError(dberr::ReadStopped, hikaku)), true,
          {hikaku, QStringLiteral("中止しました"), QStringLiteral("ファイルが正しいものか確認してください。")}},
         {"a journal refused", raised(dbError(dberr::JournalRefused, osmira)), true,
-         {osmira, QStringLiteral("ファイルと記録は元のまま残してあります。"), QStringLiteral("「修復と最適化」で修復できる場合があります。")}},
+         {osmira, QStringLiteral("ファイルと記録は元のまま残してあります。")}},
         {"the layer's refusal to write through a read-only recordset", raised(dbError(dberr::ReadOnly)), false,
          {QStringLiteral("ｴﾗｰ番号：3027")}},
         {"a missing table", raised(dbError(dberr::NoSuchTable, QStringLiteral("T_TITLE"))), false,

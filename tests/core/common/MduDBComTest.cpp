@@ -5,6 +5,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
+#include "support/KilledWrites.h"
 #include "support/KnownCauseBox.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -545,3 +546,133 @@ TEST_F(MduDBComTest, CreateJetDatabaseSaysWhyItFailed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A case file of 600 rows in the folder.
+QByteArray makeRows(const QString& path) {
+    DatabasePtr db = Database::create(path);
+    db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+    db->createIndex(QStringLiteral("T_RUIJI"), QStringLiteral("IX_NAME"), {QStringLiteral("F_NAME")});
+    Transaction t(*db);
+    for (int i = 1; i <= 600; ++i)
+        db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
+                    {i, QStringLiteral("old %1 ").arg(i).repeated(20)});
+    t.commit();
+    db->close();
+    return test::readFile(path);
+}
+
+// The file's own journal as a write killed after it wrote the file leaves it (the file is
+// rewritten to match); empty when no kill did.
+QByteArray killedAfterTheFileWasWritten(const QString& path) {
+    const QByteArray before = test::readFile(path);
+    for (long n = 1; n < 400; ++n) {
+        test::writeFile(path, before);
+        QFile::remove(path + QStringLiteral("-journal"));
+        const int exit = test::writeKilledAt(n, [&] {
+            DatabasePtr db = Database::open(path);
+            db->execute(QStringLiteral("PRAGMA cache_size = 2"));
+            db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 300"));
+        });
+        if (exit != 3)
+            break;
+        const QByteArray journal = test::readFile(path + QStringLiteral("-journal"));
+        if (journal.size() > 1 && journal.at(0) != '\0' && test::readFile(path) != before)
+            return journal;
+    }
+    return QByteArray();
+}
+
+}  // namespace
+
+// 修復と最適化 never loses what it was given. Beside each file a journal: its play-back proven on a
+// copy (played, nothing kept), or refused (the file repaired as it stands on a copy, the file and
+// journal kept beside it under names told once), or a file that cannot be repaired (file and
+// journal byte for byte as before, nothing left beside them).
+TEST_F(MduDBComTest, ARepairNeverLosesWhatItWasGiven) {
+    const QString path = file(QStringLiteral("Osmira.MDB"));
+    const QByteArray whole = makeRows(path);
+    const QByteArray ownJournal = killedAfterTheFileWasWritten(path);
+    ASSERT_FALSE(ownJournal.isEmpty()) << "no kill came after the file was written";
+    const QByteArray halfWritten = test::readFile(path);
+    const quint32 pages = quint32(whole.size() / 4096);
+    qint64 tablePage = 0;
+    {
+        DatabasePtr db = Database::open(path);
+        QFile::remove(path + QStringLiteral("-journal.set-aside"));
+        tablePage = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'T_RUIJI'")).toLongLong();
+    }
+    test::writeFile(path, whole);
+    // A sibling copy's journal: page 1 the file's own, a table page of another file's.
+    const QByteArray siblings = test::craftedJournal({{1, whole.left(4096)}, {quint32(tablePage), QByteArray(4096, 'S')}}, pages);
+    QByteArray rowsLost = whole;
+    rowsLost.replace(int((tablePage - 1) * 4096), 4096, QByteArray(4096, '\0'));
+    // A byte the checksum of the first record counts (every 200th from the page's end).
+    QByteArray badChecksum = ownJournal;
+    badChecksum[512 + 4 + 96] = char(badChecksum[512 + 4 + 96] ^ 0x55);
+
+    enum class Outcome { Played, RepairedKeepingBoth, Unrepaired };
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QByteArray journal;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"the file's own journal", halfWritten, ownJournal, Outcome::Played},
+        {"a sibling copy's journal beside a whole file", whole, siblings, Outcome::RepairedKeepingBoth},
+        {"a sibling copy's journal beside a file whose rows are damaged", rowsLost, siblings, Outcome::Unrepaired},
+        {"the file's own journal cut short", halfWritten, ownJournal.left(ownJournal.size() / 2), Outcome::Unrepaired},
+        {"the file's own journal with a checksum that fails", halfWritten, badChecksum, Outcome::Unrepaired},
+    };
+    const QString journal = path + QStringLiteral("-journal");
+    const QString kept = path + QStringLiteral(".修復前");
+    const QString keptJournal = journal + QStringLiteral(".set-aside");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(path, c.file);
+        test::writeFile(journal, c.journal);
+        TakeDatabaseNotices();
+        QString why;
+        const bool done = CompactDB(path, &why);
+        const QStringList notices = TakeDatabaseNotices();
+        switch (c.outcome) {
+        case Outcome::Played:
+            EXPECT_TRUE(done) << why.toStdString();
+            EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+            EXPECT_FALSE(QFile::exists(kept));
+            break;
+        case Outcome::RepairedKeepingBoth:
+            EXPECT_TRUE(done) << why.toStdString();
+            EXPECT_EQ(test::readFile(kept), c.file);
+            EXPECT_EQ(test::readFile(keptJournal), c.journal);
+            ASSERT_EQ(notices.size(), 1);
+            EXPECT_TRUE(notices[0].contains(kept) && notices[0].contains(keptJournal)) << notices[0].toStdString();
+            break;
+        case Outcome::Unrepaired:
+            // A half-written file may still be whole as it stands: then it is repaired, both kept.
+            if (done) {
+                EXPECT_EQ(test::readFile(kept), c.file);
+                EXPECT_EQ(test::readFile(keptJournal), c.journal);
+                break;
+            }
+            EXPECT_EQ(test::readFile(path), c.file);
+            EXPECT_EQ(test::readFile(journal), c.journal);
+            EXPECT_FALSE(QFile::exists(kept));
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral(".pelrepair")));
+            EXPECT_EQ(why, QStringLiteral("破損しているため、修復できませんでした。"));
+            break;
+        }
+        if (done) {
+            DatabasePtr db = Database::open(path);
+            EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+            // Every row as the file had it before the write the kill cut off, or as it stood.
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")), QVariant(600));
+        }
+        QFile::remove(kept);
+        QFile::remove(keptJournal);
+        QFile::remove(journal);
+    }
+}

@@ -653,6 +653,13 @@ TEST_F(HubFolders, ADamagedDatabaseIsSaidOnceAsItsFolderOpensAndNoScreenOpensIt)
 
         if (c.repaired) {
             EXPECT_TRUE(CompactDB(osmira));
+            // The file as it was is kept beside the repaired one, and the user told where.
+            const QString kept = osmira + QStringLiteral(".修復前");
+            EXPECT_EQ(test::readFile(kept), c.bytes);
+            const QStringList notices = TakeDatabaseNotices();
+            ASSERT_EQ(notices.size(), 1);
+            EXPECT_TRUE(notices[0].contains(kept)) << notices[0].toStdString();
+            QFile::remove(kept);
             EXPECT_TRUE(NotedDatabaseProblem(osmira).isEmpty());
             EXPECT_TRUE(ReadTitle(osmira, title));
         } else if (!c.bytes.isEmpty()) {
@@ -747,6 +754,46 @@ TEST_F(HubFolders, TheSearchWritesNothingAndSaysOnceWhatItCouldNotRead) {
         EXPECT_EQ(QDir(root(name)).entryList(QDir::Files).size(), before.keys().filter(root(name) + QLatin1Char('/')).size());
 }
 
+// What the search says of a journal beside a case is what is true of it: a journal another
+// connection is writing now is no interrupted write (the file is in use, and said so), and one that
+// is no journal at all is set aside by the opening, never played back.
+TEST_F(HubFolders, TheSearchSaysWhatIsTrueOfAJournalBesideACase) {
+    const QStringList names = {QStringLiteral("H 書き込み中"), QStringLiteral("I 記録でないもの")};
+    for (const QString& name : names) {
+        test::CaseFolder folder(root(name));
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    }
+    const auto osmira = [&](int i) { return root(names[i] + QStringLiteral("/Osmira.MDB")); };
+    test::writeFile(osmira(1) + QStringLiteral("-journal"), QByteArray("not a journal at all").repeated(100));
+    // A write of another connection whose pages spill into the file before it commits: its journal
+    // is synced, its header written.
+    DatabasePtr writer = Database::open(osmira(0));
+    writer->execute(QStringLiteral("PRAGMA cache_size = 2"));
+    writer->beginTrans();
+    writer->execute(QStringLiteral("CREATE TABLE T_SPILL (F_TEXT TEXT)"));
+    for (int i = 0; i < 300; ++i)
+        writer->execute(QStringLiteral("INSERT INTO T_SPILL (F_TEXT) VALUES (?)"), {QString(1000, QLatin1Char('w'))});
+    ASSERT_NE(test::readFile(osmira(0) + QStringLiteral("-journal")).left(1), QByteArray(1, '\0'));
+
+    app.prompter().answer(vbOK);
+    {
+        const SharedOpeningWait wait(300);
+        searchHubFolders(root(), QString(), QString());
+    }
+    writer->rollback();
+    writer->close();
+    ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral("\n---\n")).toStdString();
+    const QStringList lines = messages()[0].split(QStringLiteral("\r\n"));
+    const auto about = [&](int i) {
+        const QStringList said = lines.filter(osmira(i));
+        return said.join(QLatin1Char('\n'));
+    };
+    EXPECT_TRUE(about(0).contains(QStringLiteral("使用中"))) << about(0).toStdString();
+    EXPECT_FALSE(about(0).contains(QStringLiteral("途中で終わっています"))) << about(0).toStdString();
+    EXPECT_TRUE(about(1).contains(QStringLiteral("別の名前で残します"))) << about(1).toStdString();
+    EXPECT_FALSE(about(1).contains(QStringLiteral("元に戻します"))) << about(1).toStdString();
+}
+
 // Another file's journal beside a case's Osmira.MDB (a folder copied over one that held a killed
 // write): opening the folder sets it aside and says so once, naming the file; the case is whole.
 TEST_F(HubFolders, AnotherFilesJournalIsSetAsideAndSaidOnceAsTheFolderOpens) {
@@ -779,9 +826,11 @@ TEST_F(HubFolders, AnotherFilesJournalIsSetAsideAndSaidOnceAsTheFolderOpens) {
     Q_UNUSED(before);
 }
 
-// A case file damaged before a write of its own was cut off: the journal's play-back leaves the
-// file failing its check, so the opening puts both back and says so; 修復と最適化 can still repair
-// it (it keeps the play-back and rebuilds the damaged index), and the folder then opens whole.
+// A case file damaged before a write of its own was cut off: tried on a copy, the journal's
+// play-back leaves the file failing its check, so the opening sets the journal aside unplayed and
+// the file is said to be damaged, with the repair that can mend it; 修復と最適化 repairs the file
+// as it stands on a copy (it rebuilds the damaged index), keeps the file as it was beside it, and
+// the folder then opens whole.
 TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
     const QString card = root(QStringLiteral("Card"));
     SetCardMDBPath(card);
@@ -807,19 +856,27 @@ TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
     test::writeFile(osmira + QStringLiteral("-journal"), journal);
 
     app.prompter().answer(vbOK);
+    app.prompter().answer(vbOK);
     EXPECT_TRUE(PrepareHubFolder(kase, false));
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].contains(osmira)) << messages()[0].toStdString();
-    EXPECT_TRUE(messages()[0].contains(QStringLiteral("修復と最適化"))) << messages()[0].toStdString();
+    const QString said = messages().join(QStringLiteral("\n---\n"));
+    const QString aside = osmira + QStringLiteral("-journal.set-aside");
+    EXPECT_TRUE(said.contains(aside)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("破損しています"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("修復と最適化"))) << said.toStdString();
     EXPECT_EQ(test::readFile(osmira), damaged);
-    EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), journal);
+    EXPECT_EQ(test::readFile(aside), journal);
+    EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
 
     app.prompter().clear();
     app.prompter().answer(vbYes);
     app.prompter().answer(vbOK);
+    app.prompter().answer(vbOK);
     EXPECT_EQ(CompactFolder(kase), QStringList());
+    ASSERT_EQ(messages().size(), 3) << messages().join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(messages()[1].contains(osmira + QStringLiteral(".修復前"))) << messages()[1].toStdString();
     EXPECT_EQ(messages().last(), QStringLiteral("修復と最適を実行しました。"));
-    EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
+    EXPECT_EQ(test::readFile(osmira + QStringLiteral(".修復前")), damaged);
+    EXPECT_EQ(test::readFile(aside), journal);
     app.prompter().clear();
     EXPECT_TRUE(PrepareHubFolder(kase, false));
     EXPECT_EQ(messages(), QStringList());

@@ -3,7 +3,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/JournalWayBack.h"
+#include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
@@ -30,15 +30,27 @@ constexpr int kBusyWaitMs = 5000;
 // The wait openings on this thread share while a SharedOpeningWait lives; null when none does.
 thread_local SharedOpeningWait* t_sharedWait = nullptr;
 
-// The wait of one opening: its own, or what is left of the shared one, which it then draws on.
+// The wait of one opening: its own, or what is left of the shared one, which it then draws on by
+// the time it spent waiting alone.
 struct OpeningWait {
     SharedOpeningWait* shared = t_sharedWait;
-    QElapsedTimer timer;
     int ms = shared ? shared->remainingMs() : kBusyWaitMs;
-    OpeningWait() { timer.start(); }
+    qint64 waitedMs = 0;
     ~OpeningWait() {
         if (shared)
-            shared->draw(int(timer.elapsed()));
+            shared->draw(int(waitedMs));
+    }
+    // SQLite's busy handler: sleeps a little while the wait lasts, counting what it slept.
+    static int onBusy(void* self, int count) {
+        auto* wait = static_cast<OpeningWait*>(self);
+        if (wait->waitedMs >= wait->ms)
+            return 0;
+        const int step = int(std::min<qint64>({count < 4 ? 1 + count * 2 : 20, wait->ms - wait->waitedMs}));
+        QElapsedTimer slept;
+        slept.start();
+        sqlite3_sleep(step);
+        wait->waitedMs += std::max<qint64>(step, slept.elapsed());
+        return 1;
     }
     // The opening waited as long as it could and the file is still held.
     void spent() {
@@ -177,44 +189,31 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
     // The opening waits for a file other programs hold as long as its scope allows.
     OpeningWait wait;
     try {
-        sqlite3_busy_timeout(db, wait.ms);
+        sqlite3_busy_handler(db, &OpeningWait::onBusy, &wait);
         if (readOnly)
             boundReads(db);
-        // A journal a kill left is played back by the first read, only into its own file and with
-        // its way back kept; the read runs in a transaction that holds the file until the file is
-        // found whole or has been put back.
-        if (!readOnly && !create) {
-            const JournalWayBack wayBack(db, path, forRepair);
-            if (wayBack.kept()) {
-                // The read transaction is begun by a statement that reads no schema: a schema
-                // that fails to load inside a transaction it began itself ends that transaction,
-                // and the lock with it.
-                runPragma(db, "BEGIN", path);
-                int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-                if (rc == SQLITE_OK)
-                    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-                if (wayBack.mustPutBack(db, rc == SQLITE_OK))
-                    wayBack.putBackAndRaise(db);
-                if (rc != SQLITE_OK) {
-                    // A journal to be played back in a place that cannot be written: nothing of
-                    // the file can be read until it is.
-                    if ((rc & 0xff) == SQLITE_READONLY)
-                        throw journalInReadOnlyPlaceError(path);
-                    throwSqliteError(db, rc, path);
-                }
-                runPragma(db, "COMMIT", path);
-            }
-        }
+        // A journal a kill left is judged first, on a copy; the first read below plays it into the
+        // file only when it proved the file's own (else it has been set aside).
+        const bool toPlayBack =
+            !readOnly && !create && judgeJournal(db, path, forRepair ? JournalCheck::Repair : JournalCheck::Opening);
         // Find out now whether the file is a database and whether someone holds it: a file
         // that is not one, or one held exclusively, must fail here and not at the first read.
         // Another program committing a write holds the file for a moment, as one holding it
         // exclusively holds it for good: the opening waits as any statement waits, and only a
         // file still held after that is taken for one held exclusively.
-        if (conn->exclusive) {
-            runPragma(db, "PRAGMA locking_mode = EXCLUSIVE", path);
-            runPragma(db, "BEGIN EXCLUSIVE; COMMIT", path);
-        } else {
-            runPragma(db, "SELECT count(*) FROM sqlite_master", path);
+        try {
+            if (conn->exclusive) {
+                runPragma(db, "PRAGMA locking_mode = EXCLUSIVE", path);
+                runPragma(db, "BEGIN EXCLUSIVE; COMMIT", path);
+            } else {
+                runPragma(db, "SELECT count(*) FROM sqlite_master", path);
+            }
+        } catch (const VbError& e) {
+            // A journal to be played back in a place that cannot be written: nothing of the file
+            // can be read until it is.
+            if (toPlayBack && e.number() == dberr::ReadOnly)
+                throw journalInReadOnlyPlaceError(path);
+            throw;
         }
         if (create) {
             // Writes the header, so that the new file is a database from the start.

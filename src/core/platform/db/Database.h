@@ -35,10 +35,9 @@ public:
     enum class Access { Shared, Exclusive, ReadOnly };
 
     static DatabasePtr open(const QString& path, Access access = Access::Shared);
-    // Opens exclusively for a repair: as open, except that a journal of the file's own (or one
-    // that tells nothing of whose it is) whose play-back leaves the file failing its check is kept
-    // played back rather than put back, since the damage the check finds was the file's own and
-    // the repair is to deal with it. Another file's journal is set aside as ever.
+    // Opens exclusively for a repair: as open, except that the journal a kill left is tried on a
+    // copy with the full integrity check, and one that fails is left where it is, unplayed, and
+    // JournalRefused raised (the repair then works on a copy of the file as it stands).
     static DatabasePtr openForRepair(const QString& path);
     // Creates a new empty database file; fails (DatabaseExists) when the file exists.
     static DatabasePtr create(const QString& path);
@@ -159,8 +158,9 @@ struct ContentMark {
 };
 
 // One wait shared by the openings of this thread while it lives: a file another program holds is
-// waited for (for a write it is committing) at most as long as is left of it, and an opening that
-// waited in vain spends the rest, so a folder whose files another copy of the program holds keeps
+// waited for (for a write it is committing) at most as long as is left of it, each opening drawing
+// on it only the time it spent waiting (not its reads, copies or a slow share), and an opening
+// that waited in vain spends the rest, so a folder whose files another copy of the program holds keeps
 // the user waiting once, not once per file. Without one, each opening waits up to 5 s on its own.
 // One made while another lives has at most what is left of the outer one, and draws on it.
 class SharedOpeningWait {

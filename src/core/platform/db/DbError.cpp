@@ -62,9 +62,8 @@ QString dbErrorText(long number, const QString& detail) {
         break;
     case dberr::JournalRefused:
         text = QStringLiteral(
-            "データベース '%1' は前回の書き込みが途中で終わっていますが、残っている書き込みの記録で元に戻すと、"
-            "ファイルが正しい状態になりません。ファイルと記録は元のまま残してあります。"
-            "「修復と最適化」で修復できる場合があります。");
+            "データベース '%1' は前回の書き込みが途中で終わっていますが、残っている書き込みの記録がこのファイルの"
+            "ものと確かめられないため、使いませんでした。ファイルと記録は元のまま残してあります。");
         break;
     case dberr::ObjectInvalid: text = QStringLiteral("オブジェクトが無効か、設定されていません。"); break;
     case dberr::ConversionError: text = QStringLiteral("データ型の変換エラーです。(%1)"); break;
@@ -85,29 +84,22 @@ VbError journalInReadOnlyPlaceError(const QString& path) {
 
 VbError foreignJournalStuckError(const QString& path) {
     return VbError(dberr::ReadOnly,
-                   QStringLiteral("データベース '%1' の横に、別のコピーのデータの書き込み途中の記録 '%1-journal' が"
-                                  "残っていますが、取り除けないため開けません(書き込みできない場所にあるなど)。"
-                                  "この記録はこのファイルのものではありません。'%1-journal' を除いてフォルダを"
-                                  "書き込みできる場所にコピーしてから開いてください。")
+                   QStringLiteral("データベース '%1' の横に、このファイルのものと確かめられない書き込み途中の記録 "
+                                  "'%1-journal' が残っていますが、取り除けないため開けません(書き込みできない場所に"
+                                  "あるなど)。'%1-journal' を除いてフォルダを書き込みできる場所にコピーしてから"
+                                  "開いてください。")
                        .arg(path));
 }
 
-VbError wayBackNotKeptError(const QString& path, const QString& temporaryFolder) {
+VbError trialNotMadeError(const QString& path, const QString& temporaryFolder) {
+    const QString where = temporaryFolder.isEmpty()
+                              ? QStringLiteral("一時フォルダが見つからないため")
+                              : QStringLiteral("一時フォルダ '%1' に作れなかったため(空き容量の不足など)").arg(temporaryFolder);
     return VbError(dberr::DiskFull,
-                   QStringLiteral("データベース '%1' は前回の書き込みが途中で終わっていますが、元に戻す前の控えを"
-                                  "一時フォルダ '%2' に作れなかったため(空き容量の不足など)、開きませんでした。"
-                                  "ファイルは元のまま残してあります。一時フォルダの空き容量を増やしてから開いてください。")
-                       .arg(path, temporaryFolder));
-}
-
-VbError journalNotPutBackError(const QString& path, const QString& databaseCopy, const QString& journalCopy) {
-    return VbError(dberr::JournalRefused,
-                   QStringLiteral("データベース '%1' は前回の書き込みが途中で終わっていますが、残っている書き込みの"
-                                  "記録で元に戻すとファイルが正しい状態にならず、元の状態にも戻せませんでした"
-                                  "(空き容量の不足など)。元のファイルの控えを '%2' に、書き込みの記録の控えを '%3' "
-                                  "に残してあります。空き容量を増やし、この二つを '%1' と '%1-journal' に"
-                                  "戻すまで、このファイルを使わないでください。")
-                       .arg(path, databaseCopy, journalCopy));
+                   QStringLiteral("データベース '%1' は前回の書き込みが途中で終わっていますが、書き込みの記録を"
+                                  "確かめるための控えを%2、開きませんでした。ファイルは元のまま残してあります。"
+                                  "一時フォルダを用意するか空き容量を増やしてから開いてください。")
+                       .arg(path, where));
 }
 
 VbError dbError(long number, const QString& detail) {

@@ -38,8 +38,8 @@ constexpr long UnrecognisedFormat = 3343;
 constexpr long NumericOverflow = 3349;
 constexpr long OpenedExclusively = 3356;
 constexpr long ObjectInvalid = 3420;
-// A write cut off left a journal whose play-back does not leave the file whole: the file and the
-// journal were put back as they were (a repair may still mend the file).
+// A write cut off left a journal that could not be shown to be the file's own: it was not played
+// back, and the file and the journal are as they were.
 constexpr long JournalRefused = 3428;
 constexpr long ConversionError = 3421;
 constexpr long CriteriaTypeMismatch = 3464;
@@ -52,15 +52,13 @@ VbError dbError(long number, const QString& detail = QString());
 // ReadOnly for a file whose journal is to be played back in a place that cannot be written (a
 // CD, a write-protected stick): nothing of it can be read until the folder is copied elsewhere.
 VbError journalInReadOnlyPlaceError(const QString& path);
-// A journal of another file stands beside the database and cannot be set aside (ReadOnly): the
-// file is not opened, so that the journal is never played into it.
+// A journal not shown to be the file's own stands beside the database and cannot be set aside
+// (ReadOnly): the file is not opened, so that the journal is never played into it.
 VbError foreignJournalStuckError(const QString& path);
-// The copies a journal's play-back keeps as its way back could not be made in the temporary
-// folder (DiskFull): the journal is not played back, and the file is not opened.
-VbError wayBackNotKeptError(const QString& path, const QString& temporaryFolder);
-// A play-back that failed could not be put back (JournalRefused): the copies of the file and of
-// its journal are kept where named.
-VbError journalNotPutBackError(const QString& path, const QString& databaseCopy, const QString& journalCopy);
+// The copies on which a journal is tried before it is played back could not be made in the
+// temporary folder (DiskFull; temporaryFolder empty when there is none): the journal is not played
+// back, and the file is not opened.
+VbError trialNotMadeError(const QString& path, const QString& temporaryFolder);
 // Maps an SQLite result on the connection to the layer's error; `context` names the file for
 // the errors of the file itself (full, read-only, missing, damaged).
 VbError sqliteError(sqlite3* db, int rc, const QString& context = QString());

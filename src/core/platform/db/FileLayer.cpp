@@ -135,4 +135,12 @@ int closeBelow(sqlite3_file* f) {
     return below(f)->pMethods ? below(f)->pMethods->xClose(below(f)) : SQLITE_OK;
 }
 
+sqlite3_file* mainFileOf(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return nullptr;
+    return file;
+}
+
 }  // namespace pel

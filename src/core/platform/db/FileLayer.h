@@ -31,4 +31,9 @@ int openBelow(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int file
 // Closes the file below, when it was opened.
 int closeBelow(sqlite3_file* f);
 
+// The file handle of a connection's main database (for its locks, or to read the file through it:
+// closing any second descriptor of a file drops every lock the process holds on it); null when
+// the connection has none open.
+sqlite3_file* mainFileOf(sqlite3* db);
+
 }  // namespace pel

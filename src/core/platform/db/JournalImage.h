@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <optional>
 
 namespace pel {
@@ -9,35 +10,73 @@ namespace pel {
 //
 // SQLite cannot tell whose journal stands beside a file: a journal left by another file's killed
 // write (a folder copied over one that still held it, an older copy of the same case put back) is
-// played into whatever file stands there, and the file silently becomes part the other one.
+// played into whatever file stands there, and the file silently becomes part the other one. These
+// are the cheap tests, from the files alone, that come before a journal is tried on a copy of the
+// file (JournalTrial.h); they refuse what cannot be the file's own, and let through what may be.
 //
-// A write transaction journals page 1 before it changes the file, because its commit bumps the
-// file change counter there (offset 24); SQLite writes page 1 into the file only with that counter
-// bumped. So for a journal that is the file's own, either the file's page 1 is still byte for byte
+// A write transaction journals page 1 before it changes it: its commit bumps the file change
+// counter there (offset 24), and a write that grows the file rewrites the page count there (offset
+// 28). So for a journal that is the file's own, either the file's page 1 is still byte for byte
 // the journal's image of it (the write was cut off before the file was written), or its counter is
 // the image's plus one and the header fields a write never changes (the magic text, page size,
-// reserved bytes, text encoding, application id) are the image's. Anything else is another file's
-// journal, or an older copy's (two saves or more behind; a copy exactly one save newer cannot be
-// told apart from the file itself).
+// reserved bytes, text encoding, application id) are the image's; and the image's page count
+// (valid while offset 92 equals offset 24) is the journal header's page count before the write.
 //
-// A journal without an image of page 1 (a later write of a connection in exclusive locking mode
-// may leave one, and so does a write cut off before its journal was synced) tells nothing.
+// A journal without an image of page 1 comes from a write cut off before its commit started (its
+// cache spilled early, or a later write of a connection in exclusive locking mode). That write
+// never rewrote page 1, so the file's page 1 still describes the file as the write found it: its
+// page size is the journal's, and its page count is the journal header's page count before.
+//
+// A journal whose page count before is 0 is a new file's: it plays back as a file of 0 bytes, and
+// belongs only to a file no write had finished before (its change counter at most 1).
+//
+// A copy exactly one save newer or older than the file cannot be told apart from the file itself:
+// that is a known limit, left to the trial on a copy.
+
+// The eight bytes every journal header starts with.
+const QByteArray& journalMagic();
 
 // The image of page 1 a journal would play back, read as SQLite reads a hot journal: segment by
 // segment, each header giving its record count and checksum seed, records in order until one whose
 // checksum fails, whose page number ends the journal, or that runs past the end. None when the
-// journal plays back no page 1 (or cannot be read as a journal).
-std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal);
+// journal plays back no page 1 (or cannot be read as a journal). pageSize: the page size to read
+// with when the header gives 0 (SQLite then takes the file's).
+std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal, int pageSize = 0);
 
 enum class JournalOwner {
     Unknown,  // the journal holds no image of page 1
-    Own,      // the file's own: played back as SQLite plays it
+    Own,      // its image of page 1 is the file's page 1, before or after the write
     Other,    // another file's, or an older copy's: never to be played into the file
 };
-// Whose the journal is, given the file's first page (as many bytes as the file has, up to the
-// page size; a shorter file is read as if padded with zeros).
+// Whose the journal is by its image of page 1, given the file's first page (as many bytes as the
+// file has, up to the page size; a shorter file is read as if padded with zeros).
 JournalOwner journalOwner(const QByteArray& journal, const QByteArray& filePage1);
 // The page size a journal's first header gives; 0 when it gives none SQLite would take.
 int journalPageSize(const QByteArray& journal);
+// The page size SQLite plays the journal back with, beside a file whose first bytes are given:
+// the header's, or the file's when the header gives 0; 0 when it plays nothing back.
+int journalPlayPageSize(const QByteArray& journal, const QByteArray& fileHead);
+// The file's size in pages before the write, from the journal's first header; none when the
+// journal has no header SQLite would read.
+std::optional<quint32> journalPagesBefore(const QByteArray& journal);
+
+// The super-journal a journal names at its end, as SQLite writes it there (the name, its length, a
+// checksum and the journal's magic); empty when it names none. `tail` is the journal's end (at
+// least its last 16 bytes and the name before them); `journalSize` its whole size.
+QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize);
+// True for a file name shaped as SQLite names super-journals ("-mj", six hexadecimal digits, "9"
+// and two more): the only names read from a journal that are ever opened, tested or deleted.
+bool isSuperJournalName(const QString& fileName);
+// True for a file name shaped as a rollback journal's ("-journal" at its end).
+bool isRollbackJournalName(const QString& fileName);
+
+// What the cheap tests say of a journal beside a file.
+enum class JournalFit {
+    MayBeOwn,    // nothing in the files refuses it: the trial on a copy decides
+    NotAJournal, // SQLite would play nothing of it back (no header it reads)
+    NotTheFiles, // it cannot be the file's own
+};
+// The cheap tests, given the journal, the file's first page (or more) and the file's size.
+JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 fileSize);
 
 }  // namespace pel

@@ -2,12 +2,12 @@
 
 #include "core/platform/db/Database.h"
 #include "core/platform/db/FileLayer.h"
+#include "core/platform/db/JournalImage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -23,16 +23,6 @@ namespace pel {
 namespace {
 
 const QString kJournalSuffix = QStringLiteral("-journal");
-
-bool isRollbackJournalName(const QString& fileName) {
-    return fileName.size() > kJournalSuffix.size() && fileName.endsWith(kJournalSuffix);
-}
-
-// "-mj", six hexadecimal digits, "9" and two more: the name SQLite gives a super-journal.
-bool isSuperJournalName(const QString& fileName) {
-    static const QRegularExpression name(QStringLiteral(".-mj[0-9A-F]{6}9[0-9A-F]{2}$"));
-    return name.match(fileName).hasMatch();
-}
 
 // ---- Journals of a folder that has moved -------------------------------------------------------
 
@@ -53,14 +43,25 @@ bool fileExists(const QByteArray& path) {
     return ::access(path.constData(), F_OK) == 0;
 }
 
+// Which names read from a journal are looked for where the folder is now.
+enum class Mapped {
+    Journals,       // super-journals and the rollback journals they list (opened, tested)
+    SuperJournals,  // super-journals alone (deleted)
+};
+
 // The file a path names where its folder is now: a path in a folder that has moved, of a file that
 // is no longer there but stands under its own name in the folder's present place; else the path.
-const char* whereNow(const char* name) {
+// Only names shaped as journals' are mapped: a path read from a journal is outside input, and one
+// naming a database (or anything else) must never reach a file of the folder.
+const char* whereNow(const char* name, Mapped mapped) {
     if (!name)
         return name;
     const QByteArray path(name);
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0)
+        return name;
+    const QString fileName = QFile::decodeName(path.mid(slash + 1));
+    if (!isSuperJournalName(fileName) && (mapped == Mapped::SuperJournals || !isRollbackJournalName(fileName)))
         return name;
     const QByteArray folder = path.left(slash);
     MovedFolders& m = movedFolders();
@@ -84,16 +85,16 @@ int movedOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
     // Only a super-journal and the journals it lists are opened by the paths a journal recorded; a
     // database and its own journal are opened where they are.
     if (flags & SQLITE_OPEN_SUPER_JOURNAL)
-        name = whereNow(name);
+        name = whereNow(name, Mapped::Journals);
     return lower->xOpen(lower, name, f, flags, outFlags);
 }
 int movedAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
     sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
-    return lower->xAccess(lower, whereNow(name), flags, out);
+    return lower->xAccess(lower, whereNow(name, Mapped::Journals), flags, out);
 }
 int movedDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
-    return lower->xDelete(lower, whereNow(name), syncDir);
+    return lower->xDelete(lower, whereNow(name, Mapped::SuperJournals), syncDir);
 }
 
 constexpr const char* kMovedLayerName = "pel-moved-journals";
@@ -113,8 +114,8 @@ const char* movedFolderLayerName() {
 }
 
 // Opens the database as the program opens it: a journal a dead writer left is played back when it
-// is the file's own, with its way back, and set aside when it is another file's (a journal whose
-// writer still holds the file, or a file that is no database, is left alone).
+// is shown to be the file's own, and set aside otherwise (a journal whose writer still holds the
+// file, or a file that is no database, is left alone).
 void playBackJournal(const QString& databasePath) {
     try {
         Database::open(databasePath)->close();
@@ -137,11 +138,9 @@ bool listedJournals(const QString& superJournal, QStringList& journals) {
     return true;
 }
 
-// The super-journal a journal names at its end, as SQLite writes it there (the name, its length, a
-// checksum and the journal's magic), when the journal would be played back; empty otherwise. A
-// journal whose header is still zero is never played back, whatever it names.
+// The super-journal a journal names at its end, when the journal would be played back; empty
+// otherwise. A journal whose header is still zero is never played back, whatever it names.
 QByteArray superJournalNamed(const QString& journal) {
-    static const QByteArray kMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
         return {};
@@ -149,19 +148,10 @@ QByteArray superJournalNamed(const QString& journal) {
     if (head.isEmpty() || head.at(0) == '\0')
         return {};
     const qint64 size = file.size();
-    if (!file.seek(size - 16))
+    const qint64 tail = std::min<qint64>(size, 65536 + 16);
+    if (!file.seek(size - tail))
         return {};
-    const QByteArray tail = file.read(16);
-    if (tail.size() != 16 || tail.mid(8) != kMagic)
-        return {};
-    const quint32 length = qFromBigEndian<quint32>(tail.constData());
-    if (length == 0 || length > 65536 || qint64(length) > size - 16 || !file.seek(size - 16 - length))
-        return {};
-    const QByteArray name = file.read(length);
-    quint32 checksum = qFromBigEndian<quint32>(tail.constData() + 4);
-    for (const char c : name)
-        checksum -= quint32(qint32(static_cast<signed char>(c)));
-    return checksum == 0 && !name.contains('\0') ? name : QByteArray();
+    return superJournalNameIn(file.read(tail), size);
 }
 
 // Whether the journal would be played back and names the super-journal (by its file name).
@@ -170,27 +160,52 @@ bool playableAndNames(const QString& journal, const QString& superJournalName) {
     return !named.isEmpty() && QFileInfo(QFile::decodeName(named)).fileName() == superJournalName;
 }
 
-// Whether a connection holds the database for writing now (its write may be committing). Asked of
-// the file's locks alone: a read, or a write begun to find out, would play a journal back.
+}  // namespace
+
 bool beingWritten(const QString& databasePath) {
+    // Asked of the file's locks alone: a read, or a write begun to find out, would play a journal
+    // back.
     sqlite3* db = nullptr;
     int reserved = 0;
     if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
         SQLITE_OK) {
-        sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
-            file->pMethods && file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
+        if (sqlite3_file* file = mainFileOf(db); file && file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
             reserved = 0;
     }
     sqlite3_close(db);
     return reserved != 0;
 }
 
-}  // namespace
+SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journal) {
+    const QByteArray named = superJournalNameIn(journal.right(65536 + 16), journal.size());
+    if (named.isEmpty())
+        return SuperJournalState::None;
+    const QString path = QFile::decodeName(named);
+    const QString fileName = QFileInfo(path).fileName();
+    if (!isSuperJournalName(fileName))
+        return SuperJournalState::Unsound;
+    QString there = path;
+    if (!fileExists(named)) {
+        there = QFileInfo(databasePath).absolutePath() + QLatin1Char('/') + fileName;
+        if (!QFileInfo::exists(there))
+            return SuperJournalState::Missing;
+    }
+    QStringList journals;
+    if (listedJournals(there, journals)) {
+        for (const QString& listed : std::as_const(journals)) {
+            if (!isRollbackJournalName(QFileInfo(listed).fileName()))
+                return SuperJournalState::Unsound;
+        }
+    }
+    return SuperJournalState::Stands;
+}
 
 const char* journalFileSystemFor(const QString& databasePath) {
     const QByteArray named = superJournalNamed(databasePath + kJournalSuffix);
-    if (named.isEmpty() || fileExists(named))
+    // A name not shaped as a super-journal's is never looked for (the opening sets such a journal
+    // aside).
+    if (named.isEmpty() || !isSuperJournalName(QFile::decodeName(named.mid(named.lastIndexOf('/') + 1))) ||
+        fileExists(named))
         return nullptr;
     const QFileInfo database(databasePath);
     const QString superJournal = QFile::decodeName(named);
@@ -242,6 +257,8 @@ void settleJournals(const QString& folder) {
         if (!listedJournals(superJournal, journals))
             journals = standing;
         const QString name = QFileInfo(superJournal).fileName();
+        // Only names shaped as rollback journals are looked at: the list is outside input.
+        journals.removeIf([](const QString& journal) { return !isRollbackJournalName(QFileInfo(journal).fileName()); });
         // A journal listed where the folder was before it moved stands here under its own name.
         for (QString& journal : journals) {
             const QString here = QDir(folder).filePath(QFileInfo(journal).fileName());

@@ -6,9 +6,12 @@
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/RowWrite.h"
 #include "support/DbFixtures.h"
+#include "support/SqliteFileLayer.h"
 #include "support/TestFiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <functional>
@@ -950,4 +953,36 @@ TEST_F(DatabaseTest, RowsAheadReadAsMovingToThemReads) {
     ASSERT_NE(dynaset->rowAhead(0), nullptr);
     EXPECT_EQ(*dynaset->rowAhead(0), dynaset->rowValues());
     EXPECT_EQ(db->openTable(QStringLiteral("T_CASE"))->rowAhead(0), nullptr);
+}
+
+// The wait openings share is drawn on only by the time they spend waiting for a file another
+// connection holds: an opening that is slow for itself (a slow share, a long copy) leaves it whole
+// for the openings after it, and one that waits in vain spends it.
+TEST(SharedOpeningWaitTest, OnlyTheTimeSpentWaitingIsCharged) {
+    QTemporaryDir dir;
+    const QString slowFile = dir.filePath(QStringLiteral("slow.MDB"));
+    const QString heldFile = dir.filePath(QStringLiteral("held.MDB"));
+    Database::create(heldFile)->execute(QStringLiteral("CREATE TABLE T (F_CODE INTEGER)"));
+    const SharedOpeningWait wait(300);
+    {
+        // Every write of the file takes 150 ms: its making takes longer than the whole wait.
+        test::SqliteFileLayer slow("pel-test-slow-share", [](test::SqliteFileLayer::Operation operation, const QByteArray&) {
+            if (operation == test::SqliteFileLayer::Operation::Write)
+                QThread::msleep(150);
+            return SQLITE_OK;
+        });
+        QElapsedTimer took;
+        took.start();
+        Database::create(slowFile)->close();
+        ASSERT_GT(took.elapsed(), 300);
+    }
+    EXPECT_EQ(wait.remainingMs(), 300);
+
+    // Another connection holding the file for good: the opening waits what is left, in vain.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(heldFile).constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(Database::open(heldFile), VbError);
+    EXPECT_EQ(wait.remainingMs(), 0);
+    sqlite3_close(holder);
 }

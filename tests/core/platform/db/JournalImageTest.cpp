@@ -126,3 +126,61 @@ TEST(JournalImage, TheImageIsThePageItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cheap tests, from the files alone: what may be the file's own goes on to the trial on a copy;
+// what cannot be is refused there. The file: page 1 of a database of 3 pages (and its size).
+TEST(JournalImage, TheCheapTestsRefuseWhatCannotBeTheFilesOwn) {
+    const QByteArray image = page1(41);
+    const QByteArray file = image + otherPage('b') + otherPage('c');
+    const auto withPageSize = [](QByteArray journal, quint32 size) {
+        put32(journal, 24, size);
+        return journal;
+    };
+    const auto firstTable = [&] {
+        // The file as its first table leaves it: given a text encoding it had none of.
+        QByteArray before = image;
+        put32(before, 56, 0);
+        return before;
+    };
+    const QByteArray newFile = page1(1, 1);
+    struct Case {
+        const char* what;
+        QByteArray journal;
+        QByteArray file;
+        JournalFit fit;
+    };
+    const Case cases[] = {
+        {"its own page 1, the file not yet written", journal({{1, image}}), file, JournalFit::MayBeOwn},
+        {"its own page 1, the file written since", journal({{1, image}}), writtenSince(image) + otherPage('b'),
+         JournalFit::MayBeOwn},
+        {"an older copy's page 1", journal({{1, image}}), writtenSince(image, 2), JournalFit::NotTheFiles},
+        {"its own page 1 with a page count it contradicts", journal({{1, image}}, 0x7ffffff0), file,
+         JournalFit::NotTheFiles},
+        {"an older copy's page 1, a page size of 0 taken as the file's", withPageSize(journal({{1, image}}), 0),
+         writtenSince(image, 2), JournalFit::NotTheFiles},
+        {"its own page 1, a page size of 0 taken as the file's", withPageSize(journal({{1, image}}), 0), file,
+         JournalFit::MayBeOwn},
+        {"no page 1, the file's page count its own", journal({{2, otherPage('a')}}), file, JournalFit::MayBeOwn},
+        {"no page 1, another page count", journal({{2, otherPage('a')}}, 2621440), file, JournalFit::NotTheFiles},
+        {"no page 1, another page size", journal({{2, otherPage('a')}}), [&] {
+             QByteArray f = file;
+             f[16] = char(0x08);
+             f[17] = 0;
+             return f;
+         }(), JournalFit::NotTheFiles},
+        {"no page 1 beside a file that is no database", journal({{2, otherPage('a')}}), QByteArray(3 * kPage, 'x'),
+         JournalFit::NotTheFiles},
+        {"a new file's, the file's first write cut off", journal({}, 0), newFile, JournalFit::MayBeOwn},
+        {"a new file's beside a database written before", journal({}, 0), file, JournalFit::NotTheFiles},
+        {"its first table's, the file given its encoding since", journal({{1, firstTable()}}), writtenSince(firstTable()),
+         JournalFit::MayBeOwn},
+        {"no journal header", QByteArray(4096, 'j'), file, JournalFit::NotAJournal},
+        {"a page size SQLite does not take", withPageSize(journal({{1, image}}), 1000), file, JournalFit::NotAJournal},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(journalFit(c.journal, c.file, c.file.size()), c.fit) << c.what;
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/JournalImage.h"
-#include "core/platform/db/JournalWayBack.h"
+#include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
 #include "support/CraftedJournal.h"
 #include "support/FullDisk.h"
@@ -150,20 +150,9 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
 // (test::dieAtFileOperation). Its exit status: 3 when killed, 0 when the write finished, 4 when it
 // failed, -1 when it did not exit.
 int caseWriteKilledAt(const QString& osmira, long n) {
-    const pid_t child = fork();
-    if (child == 0) {
-        test::dieAtFileOperation(n);
-        try {
-            Database::open(osmira)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
-        } catch (...) {
-            _exit(4);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return test::writeKilledAt(n, [&] {
+        Database::open(osmira)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
+    });
 }
 
 // Copies the case folder to work and kills a write of its Osmira.MDB there at each file operation
@@ -268,6 +257,173 @@ TEST(Journals, TheFilesOwnJournalIsPlayedBackAfterAKillAtAnyMoment) {
     EXPECT_GT(writtenSince, 0) << "no kill came after the file was written";
 }
 
+// The program's own writes, each killed at every file operation in turn (a child process dies
+// there): after the next opening the file is byte for byte as it stood before the write the kill
+// cut off, or as the write left it, whatever the journal held (page 1 or not, a new file's).
+struct KilledWrite {
+    const char* what;
+    int rows;                                              // of the case the writes start from
+    std::vector<std::function<void(const QString&)>> steps;  // each one commit, on the file's path
+};
+
+// The file's bytes after the first k steps, for k = 0 … all, run unkilled on a copy.
+QList<QByteArray> statesOf(const KilledWrite& w, const QString& original, const QString& work) {
+    QList<QByteArray> states;
+    for (size_t k = 0; k <= w.steps.size(); ++k) {
+        QDir(work).removeRecursively();
+        EXPECT_TRUE(test::copyFolder(original, work));
+        const QString file = work + QStringLiteral("/Osmira.MDB");
+        for (size_t i = 0; i < k; ++i)
+            w.steps[i](file);
+        states << test::readFile(file);
+        // A step may leave the file held (exclusively) for the next.
+        for (const DatabasePtr& db : Database::openDatabases())
+            db->close();
+    }
+    return states;
+}
+
+TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
+    const auto update = [](const char* sql, int cache = 0) {
+        return [sql, cache](const QString& file) {
+            DatabasePtr db = Database::open(file);
+            if (cache)
+                db->execute(QStringLiteral("PRAGMA cache_size = %1").arg(cache));
+            db->execute(QString::fromLatin1(sql));
+        };
+    };
+    const auto held = std::make_shared<DatabasePtr>();
+    const std::vector<KilledWrite> writes = {
+        {"an update", 60, {update("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30")}},
+        {"an update whose cache spills before it commits", 600,
+         {update("UPDATE T_RUIJI SET F_NAME = F_NAME || ' changed'", 2)}},
+        {"rows added: the file grows", 60,
+         {update("INSERT INTO T_RUIJI (F_CODE, F_NAME) SELECT F_CODE + 1000, F_NAME || F_NAME FROM T_RUIJI")}},
+        {"rows deleted", 600, {update("DELETE FROM T_RUIJI WHERE F_CODE % 3 <> 0")}},
+        {"a table and an index made", 60,
+         {[](const QString& file) {
+             DatabasePtr db = Database::open(file);
+             Transaction t(*db);
+             db->createTable(QStringLiteral("T_NEW"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                       FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+             db->createIndex(QStringLiteral("T_RUIJI"), QStringLiteral("IX_NAME"), {QStringLiteral("F_NAME")});
+             t.commit();
+         }}},
+        // The second write of a connection holding the file exclusively leaves page 1 unjournaled.
+        {"two writes of a file opened exclusively", 600,
+         {[held](const QString& file) {
+              *held = Database::open(file, Database::Access::Exclusive);
+              (*held)->execute(QStringLiteral("PRAGMA cache_size = 2"));
+              (*held)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'first' WHERE F_CODE <= 300"));
+          },
+          [held](const QString&) {
+              (*held)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'second ' || F_NAME WHERE F_CODE > 300"));
+              held->reset();
+          }}},
+    };
+    QTemporaryDir dir;
+    for (const KilledWrite& w : writes) {
+        SCOPED_TRACE(w.what);
+        const QString original = dir.filePath(QStringLiteral("original-%1").arg(w.rows));
+        if (!QFileInfo::exists(original))
+            makeCase(original, w.rows);
+        const QString work = dir.filePath(QStringLiteral("work"));
+        const QString osmira = work + QStringLiteral("/Osmira.MDB");
+        const QList<QByteArray> states = statesOf(w, original, work);
+        held->reset();
+        takeSetAsideJournals();
+        int played = 0;
+        int withoutPage1 = 0;
+        for (long n = 1;; ++n) {
+            ASSERT_LT(n, 3000) << "the write never finished";
+            SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+            QDir(work).removeRecursively();
+            ASSERT_TRUE(test::copyFolder(original, work));
+            const int exit = test::writeKilledAt(n, [&] {
+                for (const auto& step : w.steps)
+                    step(osmira);
+            });
+            ASSERT_TRUE(exit == 0 || exit == 3) << exit;
+            const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
+            if (journal.size() > 1 && journal.at(0) != '\0') {
+                ++played;
+                if (!journalImageOfPage1(journal))
+                    ++withoutPage1;
+            }
+            Database::open(osmira)->close();
+            const QByteArray now = test::readFile(osmira);
+            EXPECT_TRUE(states.contains(now)) << "the file is in no state a commit left";
+            EXPECT_TRUE(takeSetAsideJournals().empty());
+            if (exit == 0) {
+                EXPECT_EQ(now, states.last());
+                break;
+            }
+        }
+        EXPECT_GT(played, 0) << "no kill left a journal to play back";
+        if (QString::fromLatin1(w.what).contains(QLatin1String("spills"))) {
+            EXPECT_GT(withoutPage1, 0) << "no kill left a journal without page 1";
+        }
+    }
+}
+
+// A new file made as the program makes one (its header, then its tables and rows in one write),
+// killed at every file operation: the next opening leaves it as one of its commits left it (0
+// bytes, its header alone, or whole), never another file's journal's work.
+TEST(Journals, ANewFileKilledAnywhereIsLeftAsOneOfItsCommitsLeftIt) {
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString file = work + QStringLiteral("/Osmira.MDB");
+    const auto make = [&](bool whole) {
+        DatabasePtr db = Database::create(file);
+        if (!whole)
+            return;
+        Transaction t(*db);
+        db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                    FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+        for (int i = 1; i <= 200; ++i)
+            db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
+                        {i, QStringLiteral("row %1 ").arg(i).repeated(20)});
+        t.commit();
+    };
+    QDir().mkpath(work);
+    make(false);
+    const QByteArray headerOnly = test::readFile(file);
+    QFile::remove(file);
+    make(true);
+    const QByteArray whole = test::readFile(file);
+    takeSetAsideJournals();
+    int newFileJournals = 0;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 1000) << "the write never finished";
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        const int exit = test::writeKilledAt(n, [&] { make(true); });
+        ASSERT_TRUE(exit == 0 || exit == 3) << exit;
+        const QByteArray journal = test::readFile(file + QStringLiteral("-journal"));
+        if (journal.size() > 1 && journal.at(0) != '\0' && journalPagesBefore(journal) == 0u &&
+            QFileInfo(file).size() > 0)
+            ++newFileJournals;
+        if (QFileInfo(file).size() > 0) {
+            try {
+                Database::open(file)->close();
+            } catch (const VbError& e) {
+                ADD_FAILURE() << e.description().toStdString() << " " << QFileInfo(file).size() << " bytes, journal "
+                              << journal.size() << " bytes, " << journal.left(32).toHex().toStdString();
+            }
+        }
+        const QByteArray now = test::readFile(file);
+        EXPECT_TRUE(!QFileInfo::exists(file) || now.isEmpty() || now == headerOnly || now == whole)
+            << now.size() << " bytes";
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        if (exit == 0) {
+            EXPECT_EQ(now, whole);
+            break;
+        }
+    }
+    EXPECT_GT(newFileJournals, 0) << "no kill left a new file's journal beside a written file";
+}
+
 // A journal that belongs to another file: a case's killed write left it, and the folder was then
 // copied over another case's. Whichever way opens the file first, the journal is never played into
 // it: it is set aside beside the file, the file stays byte for byte as it was, and the opening
@@ -286,7 +442,6 @@ TEST(Journals, AnotherFilesJournalIsSetAsideWhicheverWayOpensTheFile) {
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"opened", [&] { Database::open(osmira); }},
         {"opened exclusively", [&] { Database::open(osmira, Database::Access::Exclusive); }},
-        {"opened for a repair", [&] { Database::openForRepair(osmira); }},
         {"its folder settled", [&] { settleJournals(other); }},
     };
     for (const auto& [way, open] : ways) {
@@ -381,108 +536,222 @@ CraftedCase craftedCase(const QString& folder, bool intoTheSchema) {
     return c;
 }
 
-// Counts the copies the way back makes (the moment they are made) while it lives.
-struct MomentCount {
-    int copied = 0;
-    int puttingBack = 0;
-    std::function<void(JournalWayBack::Moment)> also;
-    MomentCount() {
-        JournalWayBack::setMomentHook([this](JournalWayBack::Moment m) {
-            (m == JournalWayBack::Moment::Copied ? copied : puttingBack) += 1;
-            if (also)
-                also(m);
-        });
-    }
-    ~MomentCount() { JournalWayBack::setMomentHook({}); }
-};
-
-// A play-back that fails is undone, the file and its journal byte for byte as they were, whether
-// the first read fails or only the check: the opening says so, naming the file, and the same
-// journal beside the same file is then refused at once rather than played again. A repair keeps
-// a play-back whose file reads but fails its check (the repair is for that), never one that
-// cannot be read at all.
-TEST(Journals, APlayBackThatFailsIsPutBackByteForByte) {
+// A journal whose image of page 1 is the file's own page 1 but whose play-back would not leave the
+// file whole (the first read fails, or only the check): it is tried on a copy, found wanting and
+// set aside, said once; the file is never written. For a repair it is left where it is, unplayed,
+// and refused.
+TEST(Journals, AJournalWhosePlayBackFailsIsSetAsideAndTheFileNeverWritten) {
     QTemporaryDir dir;
     for (const bool intoTheSchema : {true, false}) {
         SCOPED_TRACE(intoTheSchema ? "the first read fails" : "the check fails");
         const CraftedCase c = craftedCase(dir.filePath(intoTheSchema ? QStringLiteral("schema") : QStringLiteral("table")),
                                           intoTheSchema);
-        MomentCount moments;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            try {
-                Database::open(c.file);
-                ADD_FAILURE() << "the file opened";
-            } catch (const VbError& e) {
-                EXPECT_EQ(e.number(), dberr::JournalRefused);
-                EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
-                EXPECT_TRUE(e.description().contains(QStringLiteral("元のまま残してあります"))) << e.number() << e.description().toStdString();
-            }
-            EXPECT_EQ(test::readFile(c.file), c.fileBytes);
-            EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
+        const QString journal = c.file + QStringLiteral("-journal");
+        takeSetAsideJournals();
+        try {
+            Database::openForRepair(c.file);
+            ADD_FAILURE() << "the file opened for a repair";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::JournalRefused);
+            EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("修復と最適化"))) << e.description().toStdString();
         }
-        EXPECT_EQ(moments.copied, 1) << "the refused journal was played again";
-        EXPECT_EQ(moments.puttingBack, 1);
+        EXPECT_EQ(test::readFile(c.file), c.fileBytes);
+        EXPECT_EQ(test::readFile(journal), c.journal);
+        EXPECT_TRUE(takeSetAsideJournals().empty());
 
-        if (intoTheSchema) {
-            EXPECT_THROW(Database::openForRepair(c.file), VbError);
-            EXPECT_EQ(test::readFile(c.file), c.fileBytes);
-            EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
-        } else {
-            DatabasePtr db = Database::openForRepair(c.file);
-            EXPECT_NE(db->scalar(QStringLiteral("PRAGMA quick_check(1)")), QVariant(QStringLiteral("ok")));
-            db->close();
-            EXPECT_FALSE(QFile::exists(c.file + QStringLiteral("-journal")));
-        }
-    }
-}
-
-// A put-back that cannot be made (the disk full as it writes) keeps the copies of the file and its
-// journal, says where they are, and never says the file was left as it was.
-TEST(Journals, APutBackThatFailsKeepsTheCopiesAndSaysWhere) {
-    QTemporaryDir dir;
-    const CraftedCase c = craftedCase(dir.filePath(QStringLiteral("case")), true);
-    test::FullDisk disk;
-    MomentCount moments;
-    moments.also = [&](JournalWayBack::Moment m) {
-        if (m == JournalWayBack::Moment::PuttingBack)
-            disk.full();
-    };
-    try {
+        EXPECT_NO_THROW(Database::open(c.file));
+        EXPECT_EQ(test::readFile(c.file), c.fileBytes);
+        EXPECT_FALSE(QFile::exists(journal));
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotWhole);
+        EXPECT_EQ(test::readFile(told[0].setAside), c.journal);
+        const QString text = setAsideJournalText(told[0]);
+        EXPECT_TRUE(text.contains(c.file) && text.contains(told[0].setAside)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("別のコピー"))) << text.toStdString();
         Database::open(c.file);
-        ADD_FAILURE() << "the file opened";
-    } catch (const VbError& e) {
-        EXPECT_EQ(e.number(), dberr::JournalRefused);
-        const QString text = e.description();
-        EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
-        const QRegularExpression copies(QStringLiteral("'([^']*/database)'.*'([^']*/journal)'"));
-        const QRegularExpressionMatch m = copies.match(text);
-        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
-        EXPECT_EQ(test::readFile(m.captured(1)), c.fileBytes);
-        EXPECT_EQ(test::readFile(m.captured(2)), c.journal);
-        QDir(QFileInfo(m.captured(1)).path()).removeRecursively();
+        EXPECT_TRUE(takeSetAsideJournals().empty());
     }
 }
 
-// Where the temporary folder cannot take the copies, the journal is not played back without its
-// way back: the opening says so, naming the file, and nothing is changed.
-TEST(Journals, NoPlayBackWithoutItsWayBack) {
+quint32 word(const QByteArray& bytes, qsizetype at) {
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// Page 1 of the bytes with its change counter (and the counter its page count is valid for) set.
+QByteArray withCounter(QByteArray page, quint32 counter) {
+    qToBigEndian(counter, page.data() + 24);
+    qToBigEndian(counter, page.data() + 92);
+    return page;
+}
+
+// The journal with a super-journal named at its end, as SQLite writes one there.
+QByteArray namingSuperJournal(const QByteArray& journal, const QByteArray& name) {
+    QByteArray bytes = test::padToSector(journal);
+    QByteArray mark(4, '\0');
+    qToBigEndian(quint32(0x40000000 / 4096 + 1), mark.data());
+    quint32 sum = 0;
+    for (const char c : name)
+        sum += quint32(qint32(static_cast<signed char>(c)));
+    QByteArray tail(8, '\0');
+    qToBigEndian(quint32(name.size()), tail.data());
+    qToBigEndian(sum, tail.data() + 4);
+    return bytes + mark + name + tail + QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+}
+
+// Journals that are not the file's own, beside a case of 600 rows (and its Hikaku.MDB): whichever
+// way the file is opened, neither file of the folder is written, the journal is set aside and
+// said once, and the case keeps its rows. For a repair the journal is left where it is, unplayed.
+TEST(Journals, AJournalNotShownToBeTheFilesOwnNeverWritesTheFolder) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("case"));
+    makeCase(folder, 600);
+    const QString osmira = folder + QStringLiteral("/Osmira.MDB");
+    const QString hikaku = folder + QStringLiteral("/Hikaku.MDB");
+    {
+        DatabasePtr db = Database::create(hikaku);
+        db->createTable(QStringLiteral("T_KOUJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)});
+        db->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE) VALUES (1)"));
+    }
+    // Another database of the program, of other tables, every page of it journaled.
+    const QString otherFile = dir.filePath(QStringLiteral("other/Hikaku.MDB"));
+    QDir().mkpath(QFileInfo(otherFile).path());
+    {
+        DatabasePtr db = Database::create(otherFile);
+        db->createTable(QStringLiteral("T_OTHER"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long)});
+        for (int i = 1; i <= 50; ++i)
+            db->execute(QStringLiteral("INSERT INTO T_OTHER (F_CODE) VALUES (?)"), {i});
+    }
+    const QByteArray file = test::readFile(osmira);
+    const QByteArray page1 = file.left(4096);
+    const quint32 pages = quint32(file.size() / 4096);
+    const quint32 counter = word(page1, 24);
+    const QByteArray other = test::readFile(otherFile);
+    std::vector<test::JournalRecord> otherPages;
+    for (quint32 p = 1; p <= quint32(other.size() / 4096); ++p)
+        otherPages.push_back({p, p == 1 ? withCounter(other.left(4096), counter - 1) : other.mid((p - 1) * 4096, 4096)});
+    test::JournalShape pageSizeZero;
+    QByteArray olderCopys = test::craftedJournal({{1, withCounter(page1, counter - 2)}}, pages);
+    QByteArray olderCopysSizeZero = olderCopys;
+    qToBigEndian(quint32(0), olderCopysSizeZero.data() + 24);
+    const QByteArray ownImage = test::craftedJournal({{1, page1}}, pages);
+    const QByteArray missingFolder = QFile::encodeName(dir.filePath(QStringLiteral("gone")));
+
+    struct Case {
+        const char* what;
+        QByteArray journal;
+    };
+    const Case cases[] = {
+        {"a new file's journal (nothing before it) beside a full database", test::craftedJournal({}, 0)},
+        {"a journal without page 1 that would grow the file to 2.5 GiB",
+         test::craftedJournal({{2, file.mid(4096, 4096)}}, 2621440)},
+        {"the file's own page 1 with a page count it contradicts", test::craftedJournal({{1, page1}}, 0x7ffffff0)},
+        {"another database of the program, its counter one below the file's",
+         test::craftedJournal(otherPages, quint32(other.size() / 4096))},
+        {"an older copy's journal with a page size of 0 (read as the file's)", olderCopysSizeZero},
+        {"no journal at all behind its first byte", QByteArray("garbage, not a journal").repeated(50)},
+        {"a super-journal named as the file itself, in a folder gone",
+         namingSuperJournal(ownImage, missingFolder + "/Osmira.MDB")},
+        {"a super-journal named as another database of the folder, in a folder gone",
+         namingSuperJournal(ownImage, missingFolder + "/Hikaku.MDB")},
+    };
+    const QByteArray hikakuBefore = test::readFile(hikaku);
+    const QString journal = osmira + QStringLiteral("-journal");
+    const QString aside = journal + QStringLiteral(".set-aside");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+            {"opened", [&] { Database::open(osmira); }},
+            {"opened exclusively", [&] { Database::open(osmira, Database::Access::Exclusive); }},
+            {"its folder settled", [&] { settleJournals(folder); }},
+        };
+        takeSetAsideJournals();
+        for (const auto& [way, open] : ways) {
+            SCOPED_TRACE(way);
+            test::writeFile(journal, c.journal);
+            EXPECT_NO_THROW(open());
+            EXPECT_EQ(test::readFile(osmira), file);
+            EXPECT_EQ(test::readFile(hikaku), hikakuBefore);
+            EXPECT_FALSE(QFile::exists(journal));
+            EXPECT_EQ(test::readFile(aside), c.journal);
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].database, osmira);
+            EXPECT_EQ(valueIn(osmira, QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")), QVariant(600));
+            EXPECT_TRUE(takeSetAsideJournals().empty());
+            QFile::remove(aside);
+        }
+        test::writeFile(journal, c.journal);
+        try {
+            Database::openForRepair(osmira);
+            ADD_FAILURE() << "opened for a repair";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::JournalRefused) << e.description().toStdString();
+        }
+        EXPECT_EQ(test::readFile(osmira), file);
+        EXPECT_EQ(test::readFile(journal), c.journal);
+        EXPECT_EQ(test::readFile(hikaku), hikakuBefore);
+        QFile::remove(journal);
+    }
+    Q_UNUSED(pageSizeZero);
+}
+
+// The moved-folder file system maps only names shaped as journals': a journal whose super-journal
+// is named as a database of the folder, in a folder that is gone, played by SQLite itself through
+// the file system the program picks for the file, never reaches that database.
+TEST(Journals, TheMovedFolderLayerNeverMapsADatabaseNamedByAJournal) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("case"));
+    test::makeCasePair(folder);
+    const QString osmira = folder + QStringLiteral("/Osmira.MDB");
+    const QString hikaku = folder + QStringLiteral("/Hikaku.MDB");
+    const QByteArray file = test::readFile(osmira);
+    const QByteArray hikakuBefore = test::readFile(hikaku);
+    const QByteArray gone = QFile::encodeName(dir.filePath(QStringLiteral("gone")));
+    for (const char* named : {"/Osmira.MDB", "/Hikaku.MDB"}) {
+        SCOPED_TRACE(named);
+        test::writeFile(osmira + QStringLiteral("-journal"),
+                        namingSuperJournal(test::craftedJournal({{1, file.left(4096)}}, quint32(file.size() / 4096)),
+                                           gone + named));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(osmira).constData(), &db, SQLITE_OPEN_READWRITE,
+                                  journalFileSystemFor(osmira)),
+                  SQLITE_OK);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        EXPECT_EQ(test::readFile(osmira), file);
+        EXPECT_EQ(test::readFile(hikaku), hikakuBefore);
+        QFile::remove(osmira + QStringLiteral("-journal"));
+    }
+}
+
+// Where the temporary folder cannot take the copies (it is a file, or there is none), the journal
+// is not played back untried: the opening says so, naming the file and never a folder it does not
+// have, and nothing is changed or left behind.
+TEST(Journals, NoPlayBackWithoutItsTrial) {
     QTemporaryDir dir;
     const CraftedCase c = craftedCase(dir.filePath(QStringLiteral("case")), false);
     const QString notAFolder = dir.filePath(QStringLiteral("temp-is-a-file"));
     test::writeFile(notAFolder, "x");
     const QByteArray tmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(notAFolder));
-    try {
-        Database::open(c.file);
-        ADD_FAILURE() << "the file opened";
-    } catch (const VbError& e) {
-        EXPECT_EQ(e.number(), dberr::DiskFull);
-        EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+    for (const QString& temporary : {notAFolder, dir.filePath(QStringLiteral("no-such-folder"))}) {
+        SCOPED_TRACE(temporary.toStdString());
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        try {
+            Database::open(c.file);
+            ADD_FAILURE() << "the file opened";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::DiskFull);
+            EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("''"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(test::readFile(c.file), c.fileBytes);
+        EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
     }
     qputenv("TMPDIR", tmp);
-    EXPECT_EQ(test::readFile(c.file), c.fileBytes);
-    EXPECT_EQ(test::readFile(c.file + QStringLiteral("-journal")), c.journal);
 }
 
 // Whether another process could take the file for writing now: asked by a child process of its own
@@ -504,18 +773,23 @@ bool anotherProcessCouldWrite(const QString& file) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The way back holds the file from the copies to the put-back: no other program writes it or plays
-// its journal meanwhile.
-TEST(Journals, TheFileIsHeldFromTheCopiesToThePutBack) {
+// The file is held from before its journal is tried on a copy until the journal has been played
+// into it: no other program writes it, or plays its journal, between the trial and the play-back.
+TEST(Journals, TheFileIsHeldFromTheTrialToThePlayBack) {
     QTemporaryDir dir;
-    const CraftedCase c = craftedCase(dir.filePath(QStringLiteral("case")), true);
-    ASSERT_TRUE(anotherProcessCouldWrite(c.file));
-    MomentCount moments;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString kase = dir.filePath(QStringLiteral("case"));
+    makeCase(original, 60);
+    ASSERT_TRUE(killedLeaving(original, kase, holdsPage1));
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    ASSERT_TRUE(anotherProcessCouldWrite(osmira));
     std::vector<bool> couldWrite;
-    moments.also = [&](JournalWayBack::Moment) { couldWrite.push_back(anotherProcessCouldWrite(c.file)); };
-    EXPECT_THROW(Database::open(c.file), VbError);
-    EXPECT_EQ(couldWrite, std::vector<bool>({false, false}));
-    EXPECT_TRUE(anotherProcessCouldWrite(c.file));
+    setJournalTrialHook([&] { couldWrite.push_back(anotherProcessCouldWrite(osmira)); });
+    Database::open(osmira)->close();
+    setJournalTrialHook({});
+    EXPECT_EQ(couldWrite, std::vector<bool>({false}));
+    EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
+    EXPECT_TRUE(anotherProcessCouldWrite(osmira));
 }
 
 // Another file's journal in a place that cannot be written cannot be set aside: the file is not
@@ -556,9 +830,12 @@ TEST(Journals, AJournalWhereNothingCanBeWrittenNamesItsFileAndSaysToCopyTheFolde
     const QByteArray before = test::readFile(osmira);
     const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
     {
-        test::SqliteFileLayer readOnly("pel-test-read-only-media", [](test::SqliteFileLayer::Operation, const QByteArray&) {
-            return SQLITE_READONLY;
-        });
+        // The medium holding the case cannot be written; the temporary folder can.
+        const QByteArray medium = QFile::encodeName(kase);
+        test::SqliteFileLayer readOnly("pel-test-read-only-media",
+                                       [medium](test::SqliteFileLayer::Operation, const QByteArray& file) {
+                                           return file.startsWith(medium) ? SQLITE_READONLY : SQLITE_OK;
+                                       });
         try {
             Database::open(osmira);
             ADD_FAILURE() << "the file opened";

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+
+namespace pel {
+
+// A journal is played into a case file only once it is shown to be the file's own; nothing wrong
+// is ever written, so nothing is ever put back.
+//
+// Before a connection's first read, judgeJournal looks at the journal SQLite would play back (its
+// header written, the file not empty, no other connection holding the file for writing) while it
+// holds the file shared through the connection's own file handle (closing any second descriptor
+// of a file would drop every lock the process holds on it):
+// - the cheap tests first, from the files alone (JournalImage.h), and the super-journal it names
+//   (Journals.h: only a name shaped as SQLite's, listing only journals);
+// - then the trial: the file and its journal are copied into a folder of their own in the
+//   temporary folder (the file through the same handle), SQLite plays the journal into the copy
+//   as it would at the file's own place (its super-journal found where the file stands), and the
+//   copy is judged: it reads, passes its check, holds the tables the file holds now (or the file
+//   holds all the copy's: one write creates or drops tables, not both), and is as large as the
+//   journal says the file was.
+// A journal that passes is left to the connection's first read, which plays it into the file
+// while the lock is still held, so that no other program reads the file between the two. One that
+// fails any test is set aside beside the file under a name SQLite does not read
+// (takeSetAsideJournals tells which), and the file is left as it is.
+enum class JournalCheck {
+    Opening,  // quick_check; a journal refused is set aside
+    Repair,   // integrity_check; a journal refused is left where it is and JournalRefused raised
+};
+// True when a journal is left for the first read to play back. Raises, leaving the file and its
+// journal as they are: ReadOnly when a refused journal cannot be set aside; DiskFull when the
+// copies cannot be made in the temporary folder; JournalRefused for a journal refused for a repair.
+bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check);
+
+// For tests: called each time a journal has passed its trial, while the file is still held and
+// before the first read plays the journal into it.
+void setJournalTrialHook(std::function<void()> hook);
+
+// A journal set aside beside its database.
+struct SetAsideJournal {
+    enum class Why {
+        NotTheFiles,  // the files show it is not the file's own (another copy's, an older one's)
+        NotWhole,     // played back, it would not leave the file whole (or it is no journal)
+    };
+    QString database;  // the file it stood beside
+    QString setAside;  // where it now is
+    Why why = Why::NotTheFiles;
+};
+// The journals set aside since the last call (in this process), oldest first; each is to be told
+// to the user once.
+std::vector<SetAsideJournal> takeSetAsideJournals();
+// What the user is told of one.
+QString setAsideJournalText(const SetAsideJournal& journal);
+// A name beside the database that SQLite never reads ("-journal" not at its end), free now.
+QString setAsideJournalName(const QString& databasePath);
+
+// What stands beside a database file, told from the files alone (nothing is opened for writing,
+// played back or moved): for a reader that must not write, such as a search over many cases.
+enum class JournalBeside {
+    None,          // no journal SQLite would play back
+    BeingWritten,  // the journal of a write another connection is making now
+    MayBeOwn,      // one the cheap tests let through: an opening tries it, and plays it back when
+                   // it proves the file's own
+    Refused,       // one an opening sets aside unplayed
+};
+JournalBeside journalBeside(const QString& databasePath);
+
+}  // namespace pel
