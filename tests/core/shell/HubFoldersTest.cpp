@@ -11,6 +11,7 @@
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
+#include "support/UpgradeFixtures.h"
 
 #include <QDir>
 #include <QMap>
@@ -903,4 +904,68 @@ TEST_F(HubFolders, TheCheckOfAnUnchangedFileIsRemembered) {
     EXPECT_TRUE(CheckDatabaseFile(osmira).contains(QStringLiteral("破損"))) << "not read again after a change";
     test::writeFile(osmira, whole);
     EXPECT_EQ(CheckDatabaseFile(osmira), QString());
+}
+
+// The hub opens a folder on every click of its tree. An opening writes files after its check:
+// the card folder's files a case lacks are copied in, and files of an older version converted.
+// Those are checked before the opening ends, so that the next click reads no file again while
+// nothing changed it; a file changed since is read again.
+TEST_F(HubFolders, ASecondOpeningReadsNoFileAgainUnlessItChanged) {
+    const QString card = root(QStringLiteral("Card"));
+    SetCardMDBPath(card);
+    mkdirs({QStringLiteral("Card")});
+    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString kase = root(QStringLiteral("Case"));
+    {
+        test::CaseFolder folder(kase);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        test::setStamp(folder.osmira(), QStringLiteral("202500010000"));
+    }
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QString zanchiRitu = kase + QStringLiteral("/ZanchiRitu.MDB");
+    ASSERT_FALSE(QFileInfo::exists(zanchiRitu));
+    const auto stamp = [&] {
+        return Database::open(osmira)->scalar(QStringLiteral("SELECT F_MAJOR FROM T_VER WHERE F_CODE = 1")).toInt();
+    };
+
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    EXPECT_TRUE(QFileInfo::exists(zanchiRitu)) << "copied from the card folder";
+    EXPECT_EQ(stamp(), AppContext::versionMajor) << "converted";
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+
+    // Every file made unreadable behind the hub's back, its size and times kept: the next
+    // opening reads none of them, so it finds nothing wrong.
+    const QFileInfoList files = QDir(kase).entryInfoList({QStringLiteral("*.MDB")}, QDir::Files);
+    ASSERT_EQ(files.size(), 4);
+    struct Kept {
+        QString path;
+        QByteArray bytes;
+        timespec times[2];
+    };
+    std::vector<Kept> kept;
+    for (const QFileInfo& file : files) {
+        Kept k{file.filePath(), test::readFile(file.filePath()), {}};
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(k.path).constData(), &st), 0);
+        k.times[0] = st.st_atim;
+        k.times[1] = st.st_mtim;
+        test::writeFile(k.path, QByteArray(k.bytes.size(), 'x'));
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(k.path).constData(), k.times, 0), 0);
+        kept.push_back(k);
+    }
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+
+    // A file whose time moved is read again.
+    for (Kept& k : kept) {
+        if (k.path != osmira)
+            test::writeFile(k.path, k.bytes);
+        k.times[1].tv_nsec = (k.times[1].tv_nsec + 1) % 1'000'000'000;
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(k.path).constData(), k.times, 0), 0);
+    }
+    app.prompter().answer(vbOK);
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+    EXPECT_TRUE(messages()[0].contains(osmira)) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("破損"))) << messages()[0].toStdString();
 }
