@@ -163,13 +163,16 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
     show(QStringLiteral("評価書ﾃﾞｰﾀ読み込み中です・・・"));
     const QString card = GetCardMDBPath();
     if (!card.isEmpty() && FileExists(findPathIgnoringCase(joinPath(card, QStringLiteral("Mst.MDB"))))) {
+        // A master file that did not open has been said by its opening: the loaders, which then
+        // empty the caches and fail for want of it, add nothing to that.
+        const bool opened = OpenMstDB(card);
         try {
-            OpenMstDB(card);
             LoadMstCache();
             LoadKenCache();
             LoadShiCache();
         } catch (const std::exception& e) {
-            ShowUnknownError(e, kContactText);
+            if (opened)
+                ShowUnknownError(e, kContactText);
         }
         CloseMstDB();
     }

@@ -1,5 +1,6 @@
 #include "core/common/MduDBCom.h"
 #include "core/records/MduPelvaro.h"
+#include "core/records/MduTBL.h"
 #include "core/records/case/ClsTOMTitle.h"
 #include "core/shell/HubFolders.h"
 #include "core/shell/MduStartUp.h"
@@ -8,6 +9,7 @@
 #include "support/CraftedJournal.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/KilledWrites.h"
+#include "support/MstFixtures.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
@@ -968,4 +970,34 @@ TEST_F(HubFolders, ASecondOpeningReadsNoFileAgainUnlessItChanged) {
     ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
     EXPECT_TRUE(messages()[0].contains(osmira)) << messages()[0].toStdString();
     EXPECT_TRUE(messages()[0].contains(QStringLiteral("破損"))) << messages()[0].toStdString();
+}
+
+// A card folder whose master file is damaged: opening a case folder says so once, naming the
+// file, found by the opening or noted when the card folder was checked; the masters the screens
+// take their names from are empty, not those of the file as it was.
+TEST_F(HubFolders, ADamagedMasterFileIsSaidOnceAsAFolderOpens) {
+    const QString card = root(QStringLiteral("Card"));
+    SetCardMDBPath(card);
+    mkdirs({QStringLiteral("Card")});
+    ASSERT_TRUE(CreateCardDatabases(card));
+    test::makeMstDatabase(card);
+    const QString kase = root(QStringLiteral("Case"));
+    test::CaseFolder(kase).close();
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    ASSERT_FALSE(mstListEntries(kMstEra).isEmpty());
+    const QString mst = card + QStringLiteral("/Mst.MDB");
+    test::writeFile(mst, QByteArray(8192, 'x'));
+    for (const bool noted : {false, true}) {
+        SCOPED_TRACE(noted ? "noted" : "found");
+        if (noted) {
+            ASSERT_FALSE(CheckDatabaseFile(mst).isEmpty());
+        }
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_TRUE(PrepareHubFolder(kase, false));
+        ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+        EXPECT_TRUE(messages()[0].contains(mst)) << messages()[0].toStdString();
+        EXPECT_FALSE(messages()[0].contains(QStringLiteral("原因不明"))) << messages()[0].toStdString();
+        EXPECT_TRUE(mstListEntries(kMstEra).isEmpty());
+    }
 }
