@@ -118,7 +118,9 @@ bool RunPrintJob(const PrintJob& job) {
     } catch (const std::exception& e) {
         obRpt.reset();
         statusBarClear();
-        MsgBox(!heldCause.isEmpty() ? heldCause : isKnownCause(e) ? knownCauseText(e) : printJobErrorText(),
+        MsgBox(!heldCause.isEmpty() ? heldCause
+               : isKnownCause(e)    ? knownCauseText(e)
+                                    : printJobErrorText(),
                vbExclamation);
         return false;
     } catch (...) {

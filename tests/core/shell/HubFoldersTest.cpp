@@ -52,6 +52,14 @@ protected:
         }
         return lines;
     }
+    // The card folder "Card" below the root, with its databases, set as the program's.
+    QString makeCardFolder() {
+        const QString card = root(QStringLiteral("Card"));
+        SetCardMDBPath(card);
+        EXPECT_TRUE(QDir().mkpath(card));
+        EXPECT_TRUE(CreateCardDatabases(card));
+        return card;
+    }
     QStringList messages() {
         QStringList texts;
         for (const auto& box : app.prompter().boxes())
@@ -594,10 +602,7 @@ TEST_F(HubFolders, RenameDeleteAndPasteSettleEveryFolderBeneathFirst) {
 // once, naming the file; nothing writes into it, no screen opens it, and the title reads as none.
 // A file whose damage is only in an index is repaired by 修復と最適化 and opens again.
 TEST_F(HubFolders, ADamagedDatabaseIsSaidOnceAsItsFolderOpensAndNoScreenOpensIt) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("Case"));
     qint64 tablePage = 0, indexPage = 0;
     {
@@ -753,10 +758,7 @@ TEST_F(HubFolders, TheSearchWritesNothingAndSaysOnceWhatItCouldNotRead) {
 // Another file's journal beside a case's Osmira.MDB (a folder copied over one that held a killed
 // write): opening the folder sets it aside and says so once, naming the file; the case is whole.
 TEST_F(HubFolders, AnotherFilesJournalIsSetAsideAndSaidOnceAsTheFolderOpens) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("令和6年度 東町"));
     {
         test::CaseFolder folder(kase);
@@ -786,10 +788,7 @@ TEST_F(HubFolders, AnotherFilesJournalIsSetAsideAndSaidOnceAsTheFolderOpens) {
 // file failing its check, so the opening puts both back and says so; 修復と最適化 can still repair
 // it (it keeps the play-back and rebuilds the damaged index), and the folder then opens whole.
 TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("Case"));
     qint64 indexPage = 0;
     {
@@ -833,10 +832,7 @@ TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
 // A second copy of the program holding two of a case's files exclusively: the folder's opening
 // waits once for the whole folder, not once per file, and says which files are in use.
 TEST_F(HubFolders, FilesAnotherProgramHoldsAreWaitedForOnceAndNamed) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("Case"));
     test::CaseFolder(kase).close();
     const QString osmira = kase + QStringLiteral("/Osmira.MDB");
@@ -913,10 +909,7 @@ TEST_F(HubFolders, TheCheckOfAnUnchangedFileIsRemembered) {
 // Those are checked before the opening ends, so that the next click reads no file again while
 // nothing changed it; a file changed since is read again.
 TEST_F(HubFolders, ASecondOpeningReadsNoFileAgainUnlessItChanged) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("Case"));
     {
         test::CaseFolder folder(kase);
@@ -976,10 +969,7 @@ TEST_F(HubFolders, ASecondOpeningReadsNoFileAgainUnlessItChanged) {
 // file, found by the opening or noted when the card folder was checked; the masters the screens
 // take their names from are empty, not those of the file as it was.
 TEST_F(HubFolders, ADamagedMasterFileIsSaidOnceAsAFolderOpens) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     test::makeMstDatabase(card);
     const QString kase = root(QStringLiteral("Case"));
     test::CaseFolder(kase).close();

@@ -178,7 +178,8 @@ TEST_F(HijunErrataTest, AFileThatCannotTakeTheCorrectionsIsSaidOnceWhenTheUserAs
     qint64 tablePage = 0;
     {
         DatabasePtr read = Database::open(file());
-        tablePage = read->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'T_KAKUSA'")).toLongLong();
+        tablePage =
+            read->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'T_KAKUSA'")).toLongLong();
     }
     ASSERT_GT(tablePage, 1);
     const auto zeroPage = [&](qint64 page) {

@@ -222,7 +222,9 @@ TEST(Workbook, CopyNamesAreTheFirstFreeWhateverWasAddedRenamedOrRemovedBefore) {
     };
     const QString x31(31, QLatin1Char('x'));
     const QString y31 = QString(27, QLatin1Char('x')) + QStringLiteral("yyyy");
-    const auto x = [](int n) { return QString(31 - 3 - QString::number(n).size(), QLatin1Char('x')) + QStringLiteral(" (%1)").arg(n); };
+    const auto x = [](int n) {
+        return QString(31 - 3 - QString::number(n).size(), QLatin1Char('x')) + QStringLiteral(" (%1)").arg(n);
+    };
     const Step steps[] = {
         {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (2)")},
         {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (3)")},
@@ -307,8 +309,11 @@ TEST(Workbook, CopyNamesAreTheFirstFreeWhateverWasAddedRenamedOrRemovedBefore) {
 // A long run of copies, removals and renames over a few bases, long ones among them: after every
 // step each base's free name is the first one free, as trying every suffix from 2 finds it.
 TEST(Workbook, CopyNamesMatchTryingEverySuffixThroughALongRunOfChanges) {
-    const QStringList bases = {QStringLiteral("9-1"), QStringLiteral("9-1 (2)"), QStringLiteral("様式"),
-                               QString(31, QLatin1Char('x')), QString(29, QLatin1Char('x')) + QStringLiteral("ab"),
+    const QStringList bases = {QStringLiteral("9-1"),
+                               QStringLiteral("9-1 (2)"),
+                               QStringLiteral("様式"),
+                               QString(31, QLatin1Char('x')),
+                               QString(29, QLatin1Char('x')) + QStringLiteral("ab"),
                                QString(26, QLatin1Char('x'))};
     const auto firstFree = [](const Workbook& book, const QString& base) {
         if (book.sheetIndex(base) < 0)

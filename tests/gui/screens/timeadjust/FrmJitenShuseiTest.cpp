@@ -260,9 +260,9 @@ TEST_F(FrmJitenShuseiTest, ADatabaseThatDoesNotOpenClosesTheScreenWritingNothing
     const QString notOurs = s("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。\r\n指定し直してください。(ｱﾌﾟﾘｹｰｼｮﾝが違います)");
     const QString repair = QStringLiteral("「修復と最適化」で修復できる場合があります。");
     const Case cases[] = {
-        {"Hikaku.MDB", Fault::Missing, lookForIt},     {"Osmira.MDB", Fault::Missing, lookForIt},
-        {"Hikaku.MDB", Fault::Foreign, notOurs},       {"Osmira.MDB", Fault::Foreign, notOurs},
-        {"Hikaku.MDB", Fault::NotedDamaged, repair},   {"Osmira.MDB", Fault::NotedDamaged, repair},
+        {"Hikaku.MDB", Fault::Missing, lookForIt},   {"Osmira.MDB", Fault::Missing, lookForIt},
+        {"Hikaku.MDB", Fault::Foreign, notOurs},     {"Osmira.MDB", Fault::Foreign, notOurs},
+        {"Hikaku.MDB", Fault::NotedDamaged, repair}, {"Osmira.MDB", Fault::NotedDamaged, repair},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << int(c.fault));
@@ -271,7 +271,9 @@ TEST_F(FrmJitenShuseiTest, ADatabaseThatDoesNotOpenClosesTheScreenWritingNothing
         const QByteArray whole = readFile(path);
         switch (c.fault) {
         case Fault::Missing: ASSERT_TRUE(QFile::remove(path)); break;
-        case Fault::Foreign: setStamp(*Database::open(path), QStringLiteral("202600010000"), QStringLiteral("OtherApp")); break;
+        case Fault::Foreign:
+            setStamp(*Database::open(path), QStringLiteral("202600010000"), QStringLiteral("OtherApp"));
+            break;
         case Fault::NotedDamaged:
             writeFile(path, QByteArray(whole.size(), 'x'));
             ASSERT_FALSE(CheckDatabaseFile(path).isEmpty());
