@@ -2,7 +2,6 @@
 
 #include "core/common/MduDBCom.h"
 #include "core/platform/VbError.h"
-#include "core/platform/db/Database.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/MduPelvaro.h"
 #include "core/shell/MduStartUp.h"
@@ -10,13 +9,13 @@
 #include "gui/shell/PrintJob.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/DatabaseFaults.h"
 #include "support/KnownCauseBox.h"
 #include "support/ProgramReports.h"
 #include "support/RecordingReport.h"
 #include "support/RecordingReportOutput.h"
 #include "support/ScreenByNameTest.h"
 #include "support/TestFiles.h"
-#include "support/UpgradeFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,29 +241,10 @@ TEST_F(FrmHyokaPrintTest, FormsOfACaseWithoutItsComparablesFileNameThatFileOnce)
     folder.close();
     const QString hikaku = folder.file(QStringLiteral("Hikaku.MDB"));
     const QByteArray whole = readFile(hikaku);
-    enum class Fault { Missing, Foreign, NotedDamaged };
-    struct Case {
-        Fault fault;
-        QString endsWith;
-    };
-    const Case cases[] = {
-        {Fault::Missing, QStringLiteral("ファイルが移動または削除されていないか確認してください。")},
-        {Fault::Foreign, QStringLiteral("指定し直してください。(ｱﾌﾟﾘｹｰｼｮﾝが違います)")},
-        {Fault::NotedDamaged, QStringLiteral("「修復と最適化」で修復できる場合があります。")},
-    };
-    for (const Case& c : cases) {
-        switch (c.fault) {
-        case Fault::Missing: ASSERT_TRUE(QFile::remove(hikaku)); break;
-        case Fault::Foreign:
-            setStamp(*Database::open(hikaku), QStringLiteral("202600010000"), QStringLiteral("OtherApp"));
-            break;
-        case Fault::NotedDamaged:
-            writeFile(hikaku, QByteArray(whole.size(), 'x'));
-            ASSERT_FALSE(CheckDatabaseFile(hikaku).isEmpty());
-            break;
-        }
+    for (const DatabaseFault fault : {DatabaseFault::Missing, DatabaseFault::Foreign, DatabaseFault::NotedDamaged}) {
+        ASSERT_NO_FATAL_FAILURE(makeFaulty(hikaku, fault));
         for (const int box : {2, 3}) {
-            SCOPED_TRACE(testing::Message() << "fault " << int(c.fault) << (box == 2 ? ", form 3" : ", form 4"));
+            SCOPED_TRACE(testing::Message() << "fault " << int(fault) << (box == 2 ? ", form 3" : ", form 4"));
             ASSERT_TRUE(open());
             press("CsCmdAllOff");
             screen->box(box)->setChecked(true);
@@ -272,7 +252,7 @@ TEST_F(FrmHyokaPrintTest, FormsOfACaseWithoutItsComparablesFileNameThatFileOnce)
             app.prompter().answer(vbOK);
             click("ID_FILE_PRINT");
             ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
-            EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], hikaku, c.endsWith));
+            EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], hikaku, faultBoxEnding(fault)));
             EXPECT_TRUE(output->calls.isEmpty());
             EXPECT_TRUE(screen->isEnabled());
             click("ID_FILE_HOME");

@@ -8,11 +8,11 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/ProgramForms.h"
+#include "support/DatabaseFaults.h"
 #include "support/KnownCauseBox.h"
 #include "support/PriceSeriesFolder.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
-#include "support/UpgradeFixtures.h"
 #include "support/UserClose.h"
 
 #include <QAction>
@@ -250,42 +250,28 @@ TEST_F(FrmJitenShuseiTest, ADatabaseThatDoesNotOpenClosesTheScreenWritingNothing
     // The case database the screen opens, or the comparables database the calculator loads from,
     // gone, another program's, or found damaged when its folder was checked: said once, plainly,
     // naming the file, and the screen closes.
-    enum class Fault { Missing, Foreign, NotedDamaged };
     struct Case {
         const char* file;
-        Fault fault;
-        QString endsWith;
+        DatabaseFault fault;
     };
-    const QString lookForIt = QStringLiteral("ファイルが移動または削除されていないか確認してください。");
-    const QString notOurs = s("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。\r\n指定し直してください。(ｱﾌﾟﾘｹｰｼｮﾝが違います)");
-    const QString repair = QStringLiteral("「修復と最適化」で修復できる場合があります。");
     const Case cases[] = {
-        {"Hikaku.MDB", Fault::Missing, lookForIt},   {"Osmira.MDB", Fault::Missing, lookForIt},
-        {"Hikaku.MDB", Fault::Foreign, notOurs},     {"Osmira.MDB", Fault::Foreign, notOurs},
-        {"Hikaku.MDB", Fault::NotedDamaged, repair}, {"Osmira.MDB", Fault::NotedDamaged, repair},
+        {"Hikaku.MDB", DatabaseFault::Missing},      {"Osmira.MDB", DatabaseFault::Missing},
+        {"Hikaku.MDB", DatabaseFault::Foreign},      {"Osmira.MDB", DatabaseFault::Foreign},
+        {"Hikaku.MDB", DatabaseFault::NotedDamaged}, {"Osmira.MDB", DatabaseFault::NotedDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << int(c.fault));
         folder.close();
         const QString path = folder.file(QLatin1String(c.file));
         const QByteArray whole = readFile(path);
-        switch (c.fault) {
-        case Fault::Missing: ASSERT_TRUE(QFile::remove(path)); break;
-        case Fault::Foreign:
-            setStamp(*Database::open(path), QStringLiteral("202600010000"), QStringLiteral("OtherApp"));
-            break;
-        case Fault::NotedDamaged:
-            writeFile(path, QByteArray(whole.size(), 'x'));
-            ASSERT_FALSE(CheckDatabaseFile(path).isEmpty());
-            break;
-        }
+        ASSERT_NO_FATAL_FAILURE(makeFaulty(path, c.fault));
         app.prompter().clear();
         app.prompter().answer(vbOK);
         open();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(form.isNull());
         ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
-        EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], path, c.endsWith));
+        EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], path, faultBoxEnding(c.fault)));
         writeFile(path, whole);
         EXPECT_EQ(CheckDatabaseFile(path), QString());
     }
