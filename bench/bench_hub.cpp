@@ -83,9 +83,9 @@ void BM_HubCheckOfA100AreaCase(benchmark::State& state) {
     AppContext context(program.path());
     context.install();
     QTemporaryDir root;
-    const QString path = root.filePath(QStringLiteral("案件"));
+    const QString model = root.filePath(QStringLiteral("案件"));
     {
-        test::CaseFolder folder(path);
+        test::CaseFolder folder(model);
         folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
         Transaction rows(folder.osmira());
         for (int a = 1; a <= 100; ++a) {
@@ -95,12 +95,24 @@ void BM_HubCheckOfA100AreaCase(benchmark::State& state) {
         }
         rows.commit();
     }
+    const QStringList files = QDir(model).entryList(QDir::Files);
     qsizetype problems = 0;
-    for (auto _ : state)
+    int copies = 0;
+    for (auto _ : state) {
+        // A folder the check has not seen: the check remembers its answer for a file unchanged
+        // since, and that answer is not what is timed here.
+        state.PauseTiming();
+        const QString path = root.filePath(QStringLiteral("写し%1").arg(++copies));
+        QDir().mkpath(path);
+        for (const QString& file : files)
+            if (!QFile::copy(model + QLatin1Char('/') + file, path + QLatin1Char('/') + file))
+                throw std::runtime_error("the case could not be copied");
+        state.ResumeTiming();
         problems = CheckFolderDatabases(path).size();
+    }
     if (problems != 0)
         throw std::runtime_error("the case was found damaged");
-    state.counters["Osmira_KB"] = double(QFileInfo(path + QStringLiteral("/Osmira.MDB")).size() / 1024);
+    state.counters["Osmira_KB"] = double(QFileInfo(model + QStringLiteral("/Osmira.MDB")).size() / 1024);
 }
 BENCHMARK(BM_HubCheckOfA100AreaCase)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,8 @@ namespace {
 // What the user can do about the error of the number; nothing when its cause is not a known
 // one, "" when the description alone says all there is.
 std::optional<QString> adviceFor(const VbError& e) {
+    if (dynamic_cast<const StatedFailure*>(&e))
+        return QString();
     switch (e.number()) {
     case dberr::ReadOnly:
         // Without a file the layer refused a write the program should never have tried.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/VbError.h"
+
 #include <QString>
 
 #include <exception>
@@ -20,6 +22,14 @@ namespace pel {
 // The layer's own refusal to write through a read-only recordset or field (3027 with no file
 // named) is a fault of the program, not of the place, and stays unknown.
 
+// A failure of a known cause whose description is already all the user needs, naming the file
+// and what to do (a file refused as another program's, the problem a check noted for a file):
+// said as it is, whatever its number.
+class StatedFailure : public VbError {
+public:
+    using VbError::VbError;
+};
+
 // Whether the exception is a failure of a known cause.
 bool isKnownCause(const std::exception& e);
 
@@ -34,6 +44,7 @@ bool isKnownCause(const std::exception& e);
 //   3356, 3260  そのファイルを使っているほかのプログラムを終了してから、もう一度操作してください。
 //   3059  ファイルが正しいものか確認してください。
 //   3428  nothing: the description says the file was left as it was.
+//   StatedFailure  nothing.
 QString knownCauseText(const std::exception& e);
 
 // While one lives, a failure of a known cause that ShowUnknownError would show is kept here

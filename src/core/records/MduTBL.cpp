@@ -115,8 +115,10 @@ QList<ListEntry> surveyNameEntries(qint32 lnKenCode, const char* nameColumn) {
 
 // ---- Loading ------------------------------------------------------------------------------------
 
-void OpenMstDB(const QString& szFolder) {
-    OpenCheckedDatabase(caches().db, AddBackslash(szFolder) + QStringLiteral("Mst.MDB"), false, false, true);
+bool OpenMstDB(const QString& szFolder) {
+    MasterCache& c = caches();
+    OpenCheckedDatabase(c.db, AddBackslash(szFolder) + QStringLiteral("Mst.MDB"), false, false, true);
+    return c.db && c.db->isOpen();
 }
 
 void LoadMstCache() {

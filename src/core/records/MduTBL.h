@@ -60,8 +60,9 @@ struct MasterCache {
 // reload failed is left empty.
 
 // Opens the folder's Mst.MDB, shared, through the ownership check with its messages; whether the
-// file belongs to the program is not looked at.
-void OpenMstDB(const QString& szFolder);
+// file belongs to the program is not looked at. True when a master database is open now; a file
+// that did not open has been said by the opening.
+bool OpenMstDB(const QString& szFolder);
 // Rebuilds the caches of the eras, the zoning districts and the land uses, in that order.
 void LoadMstCache();
 // Rebuilds the prefecture cache.

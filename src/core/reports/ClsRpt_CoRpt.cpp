@@ -3,6 +3,7 @@
 #include "core/reports/MduPrint.h"
 
 #include "core/common/AppContext.h"
+#include "core/common/DatabaseOwner.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/factor/ClsKomokuData.h"
@@ -89,10 +90,18 @@ void ClsRpt_CoRpt::openIntoEmpty(DatabasePtr& field, bool& owned, const QString&
     if (field)
         return;
     DatabasePtr db;
+    std::exception_ptr failure;
     // A file of another program is warned about and never read: it stays closed, as one that
-    // did not open.
-    if (!OpenCheckedDatabase(db, AddBackslash(szFolder) + szFileName, false, false, true)) {
+    // did not open. Why a file did not open is said as a failure, so that a job that holds back
+    // its failures says this one once with what the time-adjustment calculators, which need the
+    // same files, raise of it.
+    if (!OpenOwnedDatabase(db, AddBackslash(szFolder) + szFileName, failure)) {
         CloseDatabase(db);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            ShowUnknownError(e, kContactText);
+        }
         return;
     }
     field = db;

@@ -119,9 +119,11 @@ public:
     void setDBHijun(const DatabasePtr& obDB);
     // Keeps szPath as the case folder, then opens, each only while its reference is empty and in
     // this order: the folder's Osmira.MDB and Hikaku.MDB, the card folder's Mst.MDB (GetCardMDBPath),
-    // the folder's Hijun.MDB and ZanchiRitu.MDB, shared and with the ownership check's messages. A
-    // file that does not open, or that belongs to another program (after the warning), leaves its
-    // reference empty; the next file is tried. What it opens belongs to the job.
+    // the folder's Hijun.MDB and ZanchiRitu.MDB, shared and with the ownership check. A file that
+    // does not open, is noted as damaged or belongs to another program leaves its reference empty
+    // and is said through ShowUnknownError, as a failure of a known cause naming the file (so that
+    // a print job holding its failures back says it once); the next file is tried. What it opens
+    // belongs to the job.
     void setDBPath(const QString& szPath) override;
 
     // ---- Switches -------------------------------------------------------------------------------

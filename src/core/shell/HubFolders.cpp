@@ -152,16 +152,27 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
         return false;
     show(QStringLiteral("只今ﾃﾞｰﾀのコンバート中・・・"));
     UpgradeFolder(path);
+    // The files the copy brought and those the conversion wrote are checked now, while the
+    // folder is being opened: left to the next click, that click would read them again although
+    // nothing changed them since. Files unchanged since the check above are not read again, and
+    // what it said is not said twice.
+    QStringList later = TakeDatabaseNotices() + CheckFolderDatabases(path);
+    later.removeIf([&problems](const QString& problem) { return problems.contains(problem); });
+    if (!later.isEmpty())
+        warn(later.join(QStringLiteral("\r\n\r\n")));
     show(QStringLiteral("評価書ﾃﾞｰﾀ読み込み中です・・・"));
     const QString card = GetCardMDBPath();
     if (!card.isEmpty() && FileExists(findPathIgnoringCase(joinPath(card, QStringLiteral("Mst.MDB"))))) {
+        // A master file that did not open has been said by its opening: the loaders, which then
+        // empty the caches and fail for want of it, add nothing to that.
+        const bool opened = OpenMstDB(card);
         try {
-            OpenMstDB(card);
             LoadMstCache();
             LoadKenCache();
             LoadShiCache();
         } catch (const std::exception& e) {
-            ShowUnknownError(e, kContactText);
+            if (opened)
+                ShowUnknownError(e, kContactText);
         }
         CloseMstDB();
     }

@@ -173,9 +173,18 @@ void CorrectHijun6Kaitei(const QString& szFolder, bool bAsk, double dVersion) {
     const QString file = AddBackslash(szFolder) + QStringLiteral("Hijun.MDB");
     if (!FileExists(file))
         return;
+    // Asked for by the user, a file the corrections cannot go into is said, naming it: one that is
+    // damaged (through and through, or only inside, where every correction would fail on its own
+    // without a word), held by another program or another program's.
+    if (bAsk) {
+        if (const QString problem = CheckDatabaseFile(file); !problem.isEmpty()) {
+            MsgBox(problem, vbExclamation);
+            return;
+        }
+    }
     DatabasePtr db;
     try {
-        if (OpenCheckedDatabase(db, file, false, false, false)) {
+        if (OpenCheckedDatabase(db, file, false, false, bAsk)) {
             if (!bAsk || MsgBox(question(dVersion), vbYesNo | vbQuestion | vbDefaultButton1) == vbYes)
                 ApplyHijun6Corrections(*db);
         }

@@ -16,8 +16,10 @@ class Database;
 
 // Corrects the "六次改訂" table of the folder's Hijun.MDB. With bAsk the user is asked first
 // ("比準表（六次改訂3版）のデータを修正します。" / "よろしいですか？"; dVersion 6.16 names the 16th
-// edition instead) and No leaves the file alone. A missing file, one that cannot be opened or one
-// of another program is passed over; nothing is shown and nothing raised.
+// edition instead) and No leaves the file alone. A missing file is passed over. Without bAsk, so is
+// one that cannot be opened or one of another program; with it, such a file is said once, naming
+// it (CheckDatabaseFile's problem, the ownership warning, the open's error), and nothing is asked.
+// Nothing is raised.
 void CorrectHijun6Kaitei(const QString& szFolder, bool bAsk, double dVersion);
 
 // The corrections on an open Hijun.MDB, in one transaction (nested in the caller's when there is

@@ -46,9 +46,9 @@ public:
     // Closes both databases; records handed out stay valid, detached from the comparables database.
     ~ClsJitenShusei() override;
 
-    // Keeps the folder and opens its Osmira.MDB and Hikaku.MDB shared, with the ownership check and
-    // its messages, each unless one is open already. A file that fails the check is closed again:
-    // LoadData then raises error 91, as for a file that could not be opened.
+    // Keeps the folder and opens its Osmira.MDB and Hikaku.MDB shared, with the ownership check,
+    // each unless one is open already, saying nothing (OpenCaseFolderDatabases): LoadData raises
+    // why a file was not opened (its noted problem, the ownership warning or the open's error).
     void DBPath(const QString& szPath);
 
     // Adds the title, the areas with their similar areas and comparables (LinkedCases.h), builds

@@ -61,10 +61,10 @@ public:
     // Closes both databases; records handed out stay valid, detached from the comparables database.
     ~ClsJitenShuseiT() override;
 
-    // Keeps the folder and opens its Osmira.MDB and Hikaku.MDB shared, with the ownership check and
-    // its messages, each unless one is open already (also when szPath names another folder). A file
-    // that fails the check is closed again: the calculator then holds no database of that kind and
-    // LoadData raises error 91, as for a file that could not be opened.
+    // Keeps the folder and opens its Osmira.MDB and Hikaku.MDB shared, with the ownership check,
+    // each unless one is open already (also when szPath names another folder), saying nothing
+    // (OpenCaseFolderDatabases): the calculator then holds no database of a kind not opened, and
+    // LoadData raises why (its noted problem, the ownership warning or the open's error).
     void DBPath(const QString& szPath);
     void setDBPath(const QString& szPath) override { DBPath(szPath); }
 

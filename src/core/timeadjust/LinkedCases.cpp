@@ -1,5 +1,6 @@
 #include "core/timeadjust/LinkedCases.h"
 
+#include "core/common/DatabaseOwner.h"
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/platform/VbError.h"
@@ -122,8 +123,8 @@ void OpenCaseFolderDatabases(const QString& szPath, DatabasePtr& obOsmira, Datab
     const auto open = [&](DatabasePtr& obDB, std::exception_ptr& failure, const char* file) {
         if (obDB)
             return;
-        // A file of another program is never read: closed, it fails the load as a missing one.
-        if (!OpenCheckedDatabase(obDB, AddBackslash(szPath) + QLatin1String(file), failure))
+        // A file of another program is never read: closed, it fails the load with its warning.
+        if (!OpenOwnedDatabase(obDB, AddBackslash(szPath) + QLatin1String(file), failure))
             CloseDatabase(obDB);
     };
     open(obOsmira, osmiraFailure, "Osmira.MDB");

@@ -44,11 +44,11 @@ struct AreaCases {
     std::vector<SimilarAreaCases> similar;
 };
 
-// Opens the folder's Osmira.MDB and Hikaku.MDB shared, with the ownership check and its messages,
-// each unless its handle is open already. A file that fails the check is closed again and its
-// handle left empty, so a load then fails as for a file that could not be opened. A file that
-// does not open (missing, damaged, held by another program) is not said here: its error is kept
-// in its failure, for the load that needs the file to raise (RequireDatabase).
+// Opens the folder's Osmira.MDB and Hikaku.MDB shared, with the ownership check, each unless its
+// handle is open already (OpenOwnedDatabase). Nothing is said here: a file that is not opened
+// (missing, damaged or noted as such, held by another program, another program's) is closed again
+// and its handle left empty, and why is kept in its failure, for the load that needs the file to
+// raise (RequireDatabase), so that the user's act says it once.
 void OpenCaseFolderDatabases(const QString& szPath, DatabasePtr& obOsmira, DatabasePtr& obHikaku,
                              std::exception_ptr& osmiraFailure, std::exception_ptr& hikakuFailure);
 

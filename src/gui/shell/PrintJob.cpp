@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 namespace pel {
 
@@ -79,23 +80,37 @@ bool RunPrintJob(const PrintJob& job) {
             return false;
         }
     }
+    // The report's opening of the folder's files and the time-adjustment calculators that need
+    // the same files after it may each meet one cause (a file gone, damaged, another program's):
+    // the first failure of a known cause met while the pages are made is held, and said once,
+    // before the output when the pages were made without the file, or in place of the job's
+    // failure when they could not be.
+    QString heldCause;
     try {
         statusBarMessage(QStringLiteral("只今印刷データを作成中です・・・"));
         obRpt = AppContext::current().createReport();
         if (!obRpt)
             throw VbError(vberr::ObjectNotSet, QStringLiteral("印刷機能が組み込まれていません。"));
-        obRpt->setDBOsmira(job.obDB);
-        if (job.obHikaku)
-            obRpt->setDBHikaku(job.obHikaku);
-        if (job.obZanchiRitu)
-            obRpt->setDBZanchiRitu(job.obZanchiRitu);
-        if (job.setFolder)
-            obRpt->setDBPath(job.szPath);
-        if (job.createJitenShusei)
-            obRpt->CreateJitenShuseiObj(job.szPath);
-        if (job.addPages)
-            job.addPages(*obRpt);
-        if (job.addPagesOrStop && !job.addPagesOrStop(*obRpt)) {
+        bool stopped = false;
+        {
+            KnownCauseHeld held;
+            const auto keep = qScopeGuard([&] { heldCause = held.text(); });
+            obRpt->setDBOsmira(job.obDB);
+            if (job.obHikaku)
+                obRpt->setDBHikaku(job.obHikaku);
+            if (job.obZanchiRitu)
+                obRpt->setDBZanchiRitu(job.obZanchiRitu);
+            if (job.setFolder)
+                obRpt->setDBPath(job.szPath);
+            if (job.createJitenShusei)
+                obRpt->CreateJitenShuseiObj(job.szPath);
+            if (job.addPages)
+                job.addPages(*obRpt);
+            stopped = job.addPagesOrStop && !job.addPagesOrStop(*obRpt);
+        }
+        if (!heldCause.isEmpty())
+            MsgBox(std::exchange(heldCause, QString()), vbExclamation);
+        if (stopped) {
             obRpt.reset();
             statusBarClear();
             return false;
@@ -127,6 +142,14 @@ bool RunPrintJob(const PrintJob& job) {
         statusBarMessage(QStringLiteral("印刷処理が終了しました。"));
         statusBarClear();
         return true;
+    } catch (const std::exception& e) {
+        obRpt.reset();
+        statusBarClear();
+        MsgBox(!heldCause.isEmpty() ? heldCause
+               : isKnownCause(e)    ? knownCauseText(e)
+                                    : printJobErrorText(),
+               vbExclamation);
+        return false;
     } catch (...) {
         obRpt.reset();
         statusBarClear();

@@ -39,7 +39,12 @@ class CoRpt;
 // printFileFolder, and cancelled ends the job without one). The report object is released, a saved workbook is opened for the user (where
 // nothing opens it, a box says where it is), and the status bar shows "印刷処理が終了しました。"
 // and is cleared. Any error (no report layer included) releases the
-// report object, clears the status bar and shows "印刷中にエラーが発生しました。処理を中断します。".
+// report object, clears the status bar and shows "印刷中にエラーが発生しました。処理を中断します。",
+// or, for a failure of a known cause (a file gone, damaged, another program's), that cause
+// naming its file. While the pages are made, failures of a known cause that would be shown are
+// held (KnownCauseHeld): the report's opening and the calculators after it may each meet the
+// same file. The first is said once, in place of the job's error when the job fails, else before
+// the output.
 //
 // A job may also hand the report object the comparables database and the remaining-land rate
 // database it holds open (DBHikaku, DBZanchiRitu, set before DBPath so that DBPath does not open

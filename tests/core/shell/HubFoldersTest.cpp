@@ -1,5 +1,6 @@
 #include "core/common/MduDBCom.h"
 #include "core/records/MduPelvaro.h"
+#include "core/records/MduTBL.h"
 #include "core/records/case/ClsTOMTitle.h"
 #include "core/shell/HubFolders.h"
 #include "core/shell/MduStartUp.h"
@@ -8,9 +9,11 @@
 #include "support/CraftedJournal.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/KilledWrites.h"
+#include "support/MstFixtures.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
+#include "support/UpgradeFixtures.h"
 
 #include <QDir>
 #include <QMap>
@@ -48,6 +51,14 @@ protected:
             lines << QDir(root()).relativeFilePath(node.path) + (node.isCardFolder ? QStringLiteral(" *") : QString());
         }
         return lines;
+    }
+    // The card folder "Card" below the root, with its databases, set as the program's.
+    QString makeCardFolder() {
+        const QString card = root(QStringLiteral("Card"));
+        SetCardMDBPath(card);
+        EXPECT_TRUE(QDir().mkpath(card));
+        EXPECT_TRUE(CreateCardDatabases(card));
+        return card;
     }
     QStringList messages() {
         QStringList texts;
@@ -591,10 +602,7 @@ TEST_F(HubFolders, RenameDeleteAndPasteSettleEveryFolderBeneathFirst) {
 // once, naming the file; nothing writes into it, no screen opens it, and the title reads as none.
 // A file whose damage is only in an index is repaired by 修復と最適化 and opens again.
 TEST_F(HubFolders, ADamagedDatabaseIsSaidOnceAsItsFolderOpensAndNoScreenOpensIt) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("Case"));
     qint64 tablePage = 0, indexPage = 0;
     {
@@ -797,10 +805,7 @@ TEST_F(HubFolders, TheSearchSaysWhatIsTrueOfAJournalBesideACase) {
 // Another file's journal beside a case's Osmira.MDB (a folder copied over one that held a killed
 // write): opening the folder sets it aside and says so once, naming the file; the case is whole.
 TEST_F(HubFolders, AnotherFilesJournalIsSetAsideAndSaidOnceAsTheFolderOpens) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("令和6年度 東町"));
     {
         test::CaseFolder folder(kase);
@@ -832,10 +837,7 @@ TEST_F(HubFolders, AnotherFilesJournalIsSetAsideAndSaidOnceAsTheFolderOpens) {
 // as it stands on a copy (it rebuilds the damaged index), keeps the file as it was beside it, and
 // the folder then opens whole.
 TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("Case"));
     qint64 indexPage = 0;
     {
@@ -887,10 +889,7 @@ TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
 // A second copy of the program holding two of a case's files exclusively: the folder's opening
 // waits once for the whole folder, not once per file, and says which files are in use.
 TEST_F(HubFolders, FilesAnotherProgramHoldsAreWaitedForOnceAndNamed) {
-    const QString card = root(QStringLiteral("Card"));
-    SetCardMDBPath(card);
-    mkdirs({QStringLiteral("Card")});
-    ASSERT_TRUE(CreateCardDatabases(card));
+    const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("Case"));
     test::CaseFolder(kase).close();
     const QString osmira = kase + QStringLiteral("/Osmira.MDB");
@@ -960,4 +959,92 @@ TEST_F(HubFolders, TheCheckOfAnUnchangedFileIsRemembered) {
     EXPECT_TRUE(CheckDatabaseFile(osmira).contains(QStringLiteral("破損"))) << "not read again after a change";
     test::writeFile(osmira, whole);
     EXPECT_EQ(CheckDatabaseFile(osmira), QString());
+}
+
+// The hub opens a folder on every click of its tree. An opening writes files after its check:
+// the card folder's files a case lacks are copied in, and files of an older version converted.
+// Those are checked before the opening ends, so that the next click reads no file again while
+// nothing changed it; a file changed since is read again.
+TEST_F(HubFolders, ASecondOpeningReadsNoFileAgainUnlessItChanged) {
+    const QString card = makeCardFolder();
+    const QString kase = root(QStringLiteral("Case"));
+    {
+        test::CaseFolder folder(kase);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        test::setStamp(folder.osmira(), QStringLiteral("202500010000"));
+    }
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QString zanchiRitu = kase + QStringLiteral("/ZanchiRitu.MDB");
+    ASSERT_FALSE(QFileInfo::exists(zanchiRitu));
+    const auto stamp = [&] {
+        return Database::open(osmira)->scalar(QStringLiteral("SELECT F_MAJOR FROM T_VER WHERE F_CODE = 1")).toInt();
+    };
+
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    EXPECT_TRUE(QFileInfo::exists(zanchiRitu)) << "copied from the card folder";
+    EXPECT_EQ(stamp(), AppContext::versionMajor) << "converted";
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+
+    // Every file made unreadable behind the hub's back, its size and times kept: the next
+    // opening reads none of them, so it finds nothing wrong.
+    const QFileInfoList files = QDir(kase).entryInfoList({QStringLiteral("*.MDB")}, QDir::Files);
+    ASSERT_EQ(files.size(), 4);
+    struct Kept {
+        QString path;
+        QByteArray bytes;
+        timespec times[2];
+    };
+    std::vector<Kept> kept;
+    for (const QFileInfo& file : files) {
+        Kept k{file.filePath(), test::readFile(file.filePath()), {}};
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(k.path).constData(), &st), 0);
+        k.times[0] = st.st_atim;
+        k.times[1] = st.st_mtim;
+        test::writeFile(k.path, QByteArray(k.bytes.size(), 'x'));
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(k.path).constData(), k.times, 0), 0);
+        kept.push_back(k);
+    }
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+
+    // A file whose time moved is read again.
+    for (Kept& k : kept) {
+        if (k.path != osmira)
+            test::writeFile(k.path, k.bytes);
+        k.times[1].tv_nsec = (k.times[1].tv_nsec + 1) % 1'000'000'000;
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(k.path).constData(), k.times, 0), 0);
+    }
+    app.prompter().answer(vbOK);
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+    EXPECT_TRUE(messages()[0].contains(osmira)) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("破損"))) << messages()[0].toStdString();
+}
+
+// A card folder whose master file is damaged: opening a case folder says so once, naming the
+// file, found by the opening or noted when the card folder was checked; the masters the screens
+// take their names from are empty, not those of the file as it was.
+TEST_F(HubFolders, ADamagedMasterFileIsSaidOnceAsAFolderOpens) {
+    const QString card = makeCardFolder();
+    test::makeMstDatabase(card);
+    const QString kase = root(QStringLiteral("Case"));
+    test::CaseFolder(kase).close();
+    EXPECT_TRUE(PrepareHubFolder(kase, false));
+    ASSERT_FALSE(mstListEntries(kMstEra).isEmpty());
+    const QString mst = card + QStringLiteral("/Mst.MDB");
+    test::writeFile(mst, QByteArray(8192, 'x'));
+    for (const bool noted : {false, true}) {
+        SCOPED_TRACE(noted ? "noted" : "found");
+        if (noted) {
+            ASSERT_FALSE(CheckDatabaseFile(mst).isEmpty());
+        }
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        EXPECT_TRUE(PrepareHubFolder(kase, false));
+        ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+        EXPECT_TRUE(messages()[0].contains(mst)) << messages()[0].toStdString();
+        EXPECT_FALSE(messages()[0].contains(QStringLiteral("原因不明"))) << messages()[0].toStdString();
+        EXPECT_TRUE(mstListEntries(kMstEra).isEmpty());
+    }
 }

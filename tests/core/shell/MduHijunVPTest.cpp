@@ -1,14 +1,17 @@
 #include "core/shell/MduHijunVP.h"
 
+#include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
 #include "core/records/reference/ClsTHijunKakusa.h"
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/records/reference/ClsTHijunMidashi.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 #include "support/UpgradeFixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace pel {
@@ -161,14 +164,71 @@ TEST_F(HijunErrataTest, ACorrectionThatFailsAbandonsOnlyItself) {
     EXPECT_EQ(cell(paddy, 5, 2), QVariantList{9.5}) << "the last group runs after the failed headings";
 }
 
-TEST_F(HijunErrataTest, PassesOverAMissingFolderFileAndAnotherProgramsFile) {
+TEST_F(HijunErrataTest, PassesOverAMissingFolderOrFile) {
     CorrectHijun6Kaitei(app.path(QStringLiteral("Nowhere")), true, 6.3);
-
-    setStamp(*Database::open(file()), QStringLiteral("202600010000"), QStringLiteral("OtherApp"));
-    const QStringList before = databaseContents(file());
+    QFile::remove(file());
     CorrectHijun6Kaitei(folder, true, 6.3);
-    EXPECT_EQ(databaseContents(file()), before);
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// A file the corrections cannot go into: the start-up's conversion passes over it without a
+// word; the user's tool says it once, naming the file, asks nothing and changes nothing.
+TEST_F(HijunErrataTest, AFileThatCannotTakeTheCorrectionsIsSaidOnceWhenTheUserAsked) {
+    const QByteArray whole = readFile(file());
+    qint64 tablePage = 0;
+    {
+        DatabasePtr read = Database::open(file());
+        tablePage =
+            read->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'T_KAKUSA'")).toLongLong();
+    }
+    ASSERT_GT(tablePage, 1);
+    const auto zeroPage = [&](qint64 page) {
+        QByteArray bytes = whole;
+        bytes.replace(int((page - 1) * 4096), 4096, QByteArray(4096, '\0'));
+        return bytes;
+    };
+    const QByteArray foreign = [&] {
+        setStamp(*Database::open(file()), QStringLiteral("202600010000"), QStringLiteral("OtherApp"));
+        const QByteArray bytes = readFile(file());
+        writeFile(file(), whole);
+        return bytes;
+    }();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool noted;  // found damaged when the hub checked its folder
+        QString said;
+    };
+    const Case cases[] = {
+        {"no database", QByteArray(whole.size(), 'x'), false, QStringLiteral("破損しています")},
+        {"no database, noted", QByteArray(whole.size(), 'x'), true, QStringLiteral("破損しています")},
+        {"a table page zeroed", zeroPage(tablePage), false, QStringLiteral("破損しています")},
+        {"a table page zeroed, noted", zeroPage(tablePage), true, QStringLiteral("破損しています")},
+        {"another program's", foreign, false, QStringLiteral("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file(), c.bytes);
+        if (c.noted) {
+            ASSERT_FALSE(CheckDatabaseFile(file()).isEmpty());
+        }
+        app.prompter().clear();
+        CorrectHijun6Kaitei(folder, false, 6.3);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
+
+        app.prompter().answer(vbOK);
+        CorrectHijun6Kaitei(folder, true, 6.3);
+        ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+        const auto& box = app.prompter().boxes()[0];
+        EXPECT_TRUE(box.text.contains(file())) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(c.said)) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("原因不明"))) << box.text.toStdString();
+        EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(box.buttons, MsgButtons::Ok) << "nothing is asked";
+        EXPECT_EQ(readFile(file()), c.bytes);
+        writeFile(file(), whole);
+        ASSERT_EQ(CheckDatabaseFile(file()), QString());
+    }
 }
 
 }  // namespace

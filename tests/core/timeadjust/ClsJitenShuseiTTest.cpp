@@ -1,5 +1,6 @@
 #include "core/timeadjust/ClsJitenShuseiT.h"
 
+#include "core/common/KnownErrors.h"
 #include "core/platform/VbError.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
@@ -489,21 +490,24 @@ TEST_F(ClsJitenShuseiTTest, TwoPeriodsOfOneYearKeepTheirOwnRowsAndRates) {
         << "1 March 2023: all 4 months of −1.0, 0.99 × 1.02";
 }
 
-TEST_F(ClsJitenShuseiTTest, ACaseDatabaseOfAnotherProgramIsClosedAndTheLoadFails) {
+// The opening says nothing; the load raises the ownership warning, naming the file, for the
+// handler of the user's act to say once.
+TEST_F(ClsJitenShuseiTTest, ACaseDatabaseOfAnotherProgramIsClosedAndTheLoadRaisesItsWarning) {
     newFolder(QStringLiteral("20240401"));
     similarCase(area(), s("東"), QStringLiteral("20230401"));
     folder().osmira().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
     folder().close();
-    app.prompter().answer(vbOK);
     ClsJitenShuseiT calc;
     calc.DBPath(folder().path());
-    ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_TRUE(app.prompter().boxes().first().text.contains(s("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。")));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
     try {
         calc.LoadData();
         ADD_FAILURE() << "the load went on";
     } catch (const VbError& e) {
-        EXPECT_EQ(e.number(), vberr::ObjectNotSet);
+        EXPECT_TRUE(isKnownCause(e));
+        EXPECT_TRUE(knownCauseText(e).startsWith(folder().file(QStringLiteral("Osmira.MDB")))) << e.what();
+        EXPECT_TRUE(knownCauseText(e).endsWith(QString::fromUtf8("指定し直してください。(ｱﾌﾟﾘｹｰｼｮﾝが違います)")))
+            << e.what();
     }
 }
 

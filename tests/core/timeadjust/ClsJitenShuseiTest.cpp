@@ -1,5 +1,6 @@
 #include "core/timeadjust/ClsJitenShusei.h"
 
+#include "core/common/KnownErrors.h"
 #include "core/platform/VbError.h"
 #include "core/records/case/ClsTOMJitenShuseiCalc.h"
 #include "core/records/case/ClsTOMJyokyo.h"
@@ -298,19 +299,23 @@ TEST_F(ClsJitenShuseiSavingTest, AFailureHalfWayLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(rates(), before) << "the similar area, written first, is rolled back";
 }
 
-TEST_F(ClsJitenShuseiTest, ACaseDatabaseOfAnotherProgramIsClosedAndTheLoadFails) {
+// The opening says nothing; the load raises the ownership warning, naming the file, for the
+// handler of the user's act to say once.
+TEST_F(ClsJitenShuseiTest, ACaseDatabaseOfAnotherProgramIsClosedAndTheLoadRaisesItsWarning) {
     newFolder(QStringLiteral("20200401"));
     folder().osmira().execute(QStringLiteral("UPDATE T_VER SET F_APPNAME = 'Other'"));
     folder().close();
-    app.prompter().answer(vbOK);
     ClsJitenShusei calc;
     calc.DBPath(folder().path());
-    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
     try {
         calc.LoadData();
         ADD_FAILURE() << "the load went on";
     } catch (const VbError& e) {
-        EXPECT_EQ(e.number(), vberr::ObjectNotSet);
+        EXPECT_TRUE(isKnownCause(e));
+        EXPECT_TRUE(knownCauseText(e).startsWith(folder().file(QStringLiteral("Osmira.MDB")))) << e.what();
+        EXPECT_TRUE(knownCauseText(e).endsWith(QString::fromUtf8("指定し直してください。(ｱﾌﾟﾘｹｰｼｮﾝが違います)")))
+            << e.what();
     }
 }
 

@@ -1,16 +1,26 @@
 #include "gui/reports/FrmHyokaPrint.h"
 
+#include "core/common/MduDBCom.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
+#include "core/records/MduPelvaro.h"
+#include "core/shell/MduStartUp.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/shell/PrintJob.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/DatabaseFaults.h"
+#include "support/KnownCauseBox.h"
+#include "support/ProgramReports.h"
 #include "support/RecordingReport.h"
+#include "support/RecordingReportOutput.h"
 #include "support/ScreenByNameTest.h"
+#include "support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -214,6 +224,43 @@ TEST_F(FrmHyokaPrintTest, AFailingRunSaysSoAndLeavesTheScreenUsable) {
     EXPECT_TRUE(screen->isEnabled());
     press("CsCmdAllOff");
     EXPECT_EQ(ticks(), QStringLiteral("00000000000000000000"));
+}
+
+// Forms 3 and 4 of a case whose comparables file is gone, another program's or found damaged when
+// its folder was checked: the report's opening of the folder and its time-adjustment calculators
+// all meet the same file, which is said once, plainly, naming it; nothing is printed.
+TEST_F(FrmHyokaPrintTest, FormsOfACaseWithoutItsComparablesFileNameThatFileOnce) {
+    auto output = std::make_shared<RecordingReportOutput>();
+    QString message;
+    ASSERT_TRUE(installProgramReports(app.context(), output, message)) << message.toStdString();
+    const QString card = app.path(QStringLiteral("Card"));
+    ASSERT_TRUE(QDir().mkpath(card));
+    ASSERT_TRUE(CreateCardDatabases(card));
+    SetCardMDBPath(card);
+    ASSERT_TRUE(CreateZanchiRituDatabase(folder.file(QStringLiteral("ZanchiRitu.MDB"))));
+    folder.close();
+    const QString hikaku = folder.file(QStringLiteral("Hikaku.MDB"));
+    const QByteArray whole = readFile(hikaku);
+    for (const DatabaseFault fault : {DatabaseFault::Missing, DatabaseFault::Foreign, DatabaseFault::NotedDamaged}) {
+        ASSERT_NO_FATAL_FAILURE(makeFaulty(hikaku, fault));
+        for (const int box : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << "fault " << int(fault) << (box == 2 ? ", form 3" : ", form 4"));
+            ASSERT_TRUE(open());
+            press("CsCmdAllOff");
+            screen->box(box)->setChecked(true);
+            app.prompter().clear();
+            app.prompter().answer(vbOK);
+            click("ID_FILE_PRINT");
+            ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+            EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], hikaku, faultBoxEnding(fault)));
+            EXPECT_TRUE(output->calls.isEmpty());
+            EXPECT_TRUE(screen->isEnabled());
+            click("ID_FILE_HOME");
+            deleteUnloaded();
+        }
+        writeFile(hikaku, whole);
+        ASSERT_EQ(CheckDatabaseFile(hikaku), QString());
+    }
 }
 
 TEST_F(FrmHyokaPrintTest, ClosingShowsTheCallerAgain) {

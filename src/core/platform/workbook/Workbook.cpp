@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 
 namespace pel {
 
@@ -192,6 +193,7 @@ Workbook& Workbook::operator=(const Workbook& other) {
         m_sheets.push_back(std::make_unique<Sheet>(*s));
     m_sheetIds = other.m_sheetIds;
     m_sheetPositions = other.m_sheetPositions;
+    m_freeSuffixFrom = other.m_freeSuffixFrom;
     m_nextSheetId = other.m_nextSheetId;
     m_styles = other.m_styles;
     m_styleIndex = other.m_styleIndex;
@@ -273,7 +275,8 @@ void Workbook::renameSheet(int index, const QString& name) {
         throw VbError(1004, QStringLiteral("シート名が正しくありません: %1").arg(name));
     m_sheetIds.remove(sheetNameKey(s.m_name));
     m_sheetIds.insert(sheetNameKey(name), s.m_id);
-    s.m_name = name;
+    const QString old = std::exchange(s.m_name, name);
+    sheetNameFreed(old);
 }
 
 void Workbook::moveSheet(int from, int to) {
@@ -286,7 +289,9 @@ void Workbook::moveSheet(int from, int to) {
 
 void Workbook::removeSheet(int index) {
     const int id = sheet(index).m_id;
-    m_sheetIds.remove(sheetNameKey(sheet(index).m_name));
+    const QString name = sheet(index).m_name;
+    m_sheetIds.remove(sheetNameKey(name));
+    sheetNameFreed(name);
     m_sheetPositions.remove(id);
     m_sheets.erase(m_sheets.begin() + index);
     renumberSheets(index, sheetCount() - 1);
@@ -297,12 +302,38 @@ void Workbook::removeSheet(int index) {
 QString Workbook::freeSheetName(const QString& base) const {
     if (sheetIndex(base) < 0 && isValidSheetName(base))
         return base;
-    for (int n = 2;; ++n) {
+    int& from = m_freeSuffixFrom[sheetNameKey(base)];
+    for (int n = std::max(from, 2);; ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
         const QString candidate = base.left(kMaxSheetNameLength - suffix.size()) + suffix;
-        if (!m_sheetIds.contains(sheetNameKey(candidate)))
+        if (!m_sheetIds.contains(sheetNameKey(candidate))) {
+            // Not n + 1: the caller need not take the name.
+            from = n;
             return candidate;
+        }
     }
+}
+
+void Workbook::sheetNameFreed(const QString& name) {
+    if (m_freeSuffixFrom.isEmpty())
+        return;
+    static const QRegularExpression suffixed(QStringLiteral("^(.*) \\(([1-9][0-9]*)\\)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = suffixed.match(name);
+    bool isNumber = false;
+    const int n = match.hasMatch() ? match.captured(2).toInt(&isNumber) : 0;
+    if (!isNumber)
+        return;
+    // A name of the longest length may be a copy's name of any base that begins with its first
+    // part (the base shortened to fit): every base starts from 2 again.
+    if (name.size() >= kMaxSheetNameLength) {
+        m_freeSuffixFrom.clear();
+        return;
+    }
+    // A shorter one is a copy's name of its first part alone.
+    const auto it = m_freeSuffixFrom.find(sheetNameKey(match.captured(1)));
+    if (it != m_freeSuffixFrom.end() && it.value() > n)
+        it.value() = n;
 }
 
 Sheet& Workbook::copySheet(const Workbook& source, int sourceIndex, int index) {

@@ -245,7 +245,9 @@ public:
     void removeSheet(int index);
     // The name a spreadsheet gives a copy of a sheet called `base` here: `base` itself while it is
     // free, then the first free of "base (2)", "base (3)" … with `base` shortened to keep 31
-    // characters at most.
+    // characters at most. It starts from where the last answer for the same base was found, so
+    // a batch that copies one page after another finds each name in a step or two. Like every
+    // other member, not to be called from two threads at once.
     QString freeSheetName(const QString& base) const;
     static bool isValidSheetName(const QString& name);
 
@@ -286,6 +288,8 @@ private:
     // A sheet name's key in m_sheetIds: its characters folded as QString::compare folds them when
     // it ignores case, so two names have one key exactly when they compare equal so.
     static QByteArray sheetNameKey(const QString& name);
+    // Tells the suffixes that freeSheetName starts from that `name` is free again.
+    void sheetNameFreed(const QString& name);
     std::vector<std::unique_ptr<Sheet>> m_sheets;
     // The id of the sheet of each name, by sheetNameKey. Sheet names are unique ignoring case, and
     // only addSheet, renameSheet and removeSheet change them (copySheet and the loader go through
@@ -295,6 +299,11 @@ private:
     // that change m_sheets (copySheet and the loader go through addSheet); each renumbers the
     // positions it shifted through renumberSheets, and the copy and assignment take it along.
     QHash<int, int> m_sheetPositions;
+    // Where freeSheetName starts trying " (n)" for a base, by the base's sheetNameKey: every name
+    // of a smaller n was taken when it last looked. Names added only take more, so they leave it
+    // true; a name that renameSheet or removeSheet frees lowers it again (sheetNameFreed). The copy
+    // and assignment take it along. A base without an entry starts from 2.
+    mutable QHash<QByteArray, int> m_freeSuffixFrom;
     int m_nextSheetId = 0;
     QList<CellStyle> m_styles;
     QHash<CellStyle, int> m_styleIndex;

@@ -209,6 +209,152 @@ TEST(Workbook, CopyNamesStayFirstFreeThroughThousandsOfCopiesRenamesAndRemovals)
     EXPECT_EQ(copy.sheetIndex(QStringLiteral("9-1 (1002)")), copy.sheetCount() - 1);
 }
 
+// The names copies get as sheets come and go: a name a removal or a rename frees is the first free
+// again, for its own base only; a base that already ends in " (n)" gets a suffix of its own; a
+// base of 31 characters is shortened, and shares its shortened names with the bases that begin
+// the same way.
+TEST(Workbook, CopyNamesAreTheFirstFreeWhateverWasAddedRenamedOrRemovedBefore) {
+    enum class Op { Copy, Free, Add, Remove, Rename };
+    struct Step {
+        Op op;
+        QString name;      // the sheet copied, added, removed or renamed; the base asked for
+        QString expected;  // the copy's name or the free name; a rename's new name
+    };
+    const QString x31(31, QLatin1Char('x'));
+    const QString y31 = QString(27, QLatin1Char('x')) + QStringLiteral("yyyy");
+    const auto x = [](int n) {
+        return QString(31 - 3 - QString::number(n).size(), QLatin1Char('x')) + QStringLiteral(" (%1)").arg(n);
+    };
+    const Step steps[] = {
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (2)")},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (3)")},
+        {Op::Copy, QStringLiteral("9-1 (3)"), QStringLiteral("9-1 (3) (2)")},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (4)")},
+        {Op::Remove, QStringLiteral("9-1 (3)"), {}},
+        {Op::Free, QStringLiteral("9-1 (3)"), QStringLiteral("9-1 (3)")},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (3)")},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (5)")},
+        {Op::Rename, QStringLiteral("9-1 (2)"), QStringLiteral("表紙")},
+        {Op::Free, QStringLiteral("9-1 (3)"), QStringLiteral("9-1 (3) (3)")},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (2)")},
+        // Names taken by adds and renames are passed over.
+        {Op::Add, QStringLiteral("9-1 (6)"), {}},
+        {Op::Rename, QStringLiteral("表紙"), QStringLiteral("9-1 (8)")},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (7)")},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (9)")},
+        // Freed in another case, taken in another case: letter case is ignored.
+        {Op::Rename, QStringLiteral("9-1 (4)"), QStringLiteral("Sheet")},
+        {Op::Add, QStringLiteral("SHEET (2)"), {}},
+        {Op::Free, QStringLiteral("sheet"), QStringLiteral("sheet (3)")},
+        {Op::Remove, QStringLiteral("sheet (2)"), {}},
+        {Op::Free, QStringLiteral("Sheet"), QStringLiteral("Sheet (2)")},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (4)")},
+        // A name freed that is no copy's name of the base changes nothing.
+        {Op::Rename, QStringLiteral("9-1 (9)"), QStringLiteral("9-1 (09)")},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (9)")},
+        {Op::Remove, QStringLiteral("9-1 (09)"), {}},
+        {Op::Copy, QStringLiteral("9-1"), QStringLiteral("9-1 (10)")},
+        // The base itself, once free, is its own first free name.
+        {Op::Remove, QStringLiteral("9-1"), {}},
+        {Op::Free, QStringLiteral("9-1"), QStringLiteral("9-1")},
+        {Op::Copy, QStringLiteral("9-1 (2)"), QStringLiteral("9-1 (2) (2)")},
+        {Op::Add, QStringLiteral("9-1"), {}},
+        {Op::Free, QStringLiteral("9-1"), QStringLiteral("9-1 (11)")},
+        // Long bases: shortened, and one base's copies are the names the other would take.
+        {Op::Add, x31, {}},
+        {Op::Copy, x31, x(2)},
+        {Op::Copy, x31, x(3)},
+        {Op::Copy, x31, x(4)},
+        {Op::Add, y31, {}},
+        {Op::Copy, y31, x(5)},
+        {Op::Remove, x(3), {}},
+        {Op::Copy, y31, x(3)},
+        {Op::Rename, x(2), QStringLiteral("短い")},
+        {Op::Copy, x31, x(2)},
+        {Op::Copy, x31, x(6)},
+        {Op::Copy, y31, x(7)},
+        {Op::Copy, y31, x(8)},
+        {Op::Copy, y31, x(9)},
+        {Op::Copy, y31, x(10)},
+        {Op::Remove, x(4), {}},
+        {Op::Free, y31, x(4)},
+        {Op::Copy, x31, x(4)},
+        {Op::Copy, x31, x(11)},
+    };
+    Workbook book;
+    book.renameSheet(0, QStringLiteral("9-1"));
+    int i = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << ++i << " " << step.name.toStdString());
+        const int index = book.sheetIndex(step.name);
+        switch (step.op) {
+        case Op::Copy:
+            ASSERT_GE(index, 0);
+            EXPECT_EQ(book.copySheet(book, index).name(), step.expected);
+            break;
+        case Op::Free: EXPECT_EQ(book.freeSheetName(step.name), step.expected); break;
+        case Op::Add: book.addSheet(step.name); break;
+        case Op::Remove:
+            ASSERT_GE(index, 0);
+            book.removeSheet(index);
+            break;
+        case Op::Rename:
+            ASSERT_GE(index, 0);
+            book.renameSheet(index, step.expected);
+            break;
+        }
+    }
+}
+
+// A long run of copies, removals and renames over a few bases, long ones among them: after every
+// step each base's free name is the first one free, as trying every suffix from 2 finds it.
+TEST(Workbook, CopyNamesMatchTryingEverySuffixThroughALongRunOfChanges) {
+    const QStringList bases = {QStringLiteral("9-1"),
+                               QStringLiteral("9-1 (2)"),
+                               QStringLiteral("様式"),
+                               QString(31, QLatin1Char('x')),
+                               QString(29, QLatin1Char('x')) + QStringLiteral("ab"),
+                               QString(26, QLatin1Char('x'))};
+    const auto firstFree = [](const Workbook& book, const QString& base) {
+        if (book.sheetIndex(base) < 0)
+            return base;
+        for (int n = 2;; ++n) {
+            const QString suffix = QStringLiteral(" (%1)").arg(n);
+            const QString candidate = base.left(kMaxSheetNameLength - suffix.size()) + suffix;
+            if (book.sheetIndex(candidate) < 0)
+                return candidate;
+        }
+    };
+    Workbook book;
+    book.renameSheet(0, QStringLiteral("9-1"));
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const QString base = bases[qsizetype(next(quint32(bases.size())))];
+        const quint32 what = next(10);
+        if (what < 5 || book.sheetCount() < 3) {
+            const QString expected = firstFree(book, base);
+            ASSERT_EQ(book.freeSheetName(base), expected) << step;
+            book.addSheet(expected);
+        } else if (what < 8) {
+            book.removeSheet(int(next(quint32(book.sheetCount()))));
+        } else {
+            // Renamed to a plain name, or to a copy's name of a base while that is free.
+            const int index = int(next(quint32(book.sheetCount())));
+            const QString suffix = QStringLiteral(" (%1)").arg(2 + next(40));
+            QString name = base.left(kMaxSheetNameLength - suffix.size()) + suffix;
+            if (what == 8 || book.sheetIndex(name) >= 0)
+                name = QStringLiteral("r%1").arg(step);
+            book.renameSheet(index, name);
+        }
+        for (const QString& each : bases)
+            ASSERT_EQ(book.freeSheetName(each), firstFree(book, each)) << step << " " << each.toStdString();
+    }
+}
+
 // Every change of the sheet list keeps finding a sheet by its id right: each sheet is found at its
 // position after every step, and the id of a removed sheet finds nothing.
 TEST(Workbook, SheetsAreFoundByIdThroughAddsCopiesMovesAndRemovals) {

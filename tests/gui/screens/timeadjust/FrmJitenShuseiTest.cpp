@@ -1,5 +1,6 @@
 #include "gui/screens/timeadjust/FrmJitenShusei.h"
 
+#include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/platform/db/Database.h"
 #include "core/records/MduPelvaro.h"
@@ -7,9 +8,11 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/ProgramForms.h"
+#include "support/DatabaseFaults.h"
 #include "support/KnownCauseBox.h"
 #include "support/PriceSeriesFolder.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 #include "support/UserClose.h"
 
 #include <QAction>
@@ -245,23 +248,33 @@ TEST_F(FrmJitenShuseiTest, AFailedSaveKeepsTheScreenOpenAndWritesNothing) {
 }
 
 TEST_F(FrmJitenShuseiTest, ADatabaseThatDoesNotOpenClosesTheScreenWritingNothing) {
-    // The case database the screen opens, or the comparables database the calculator loads from:
-    // either is said once, plainly, naming the file.
-    for (const char* file : {"Hikaku.MDB", "Osmira.MDB"}) {
-        SCOPED_TRACE(file);
+    // The case database the screen opens, or the comparables database the calculator loads from,
+    // gone, another program's, or found damaged when its folder was checked: said once, plainly,
+    // naming the file, and the screen closes.
+    struct Case {
+        const char* file;
+        DatabaseFault fault;
+    };
+    const Case cases[] = {
+        {"Hikaku.MDB", DatabaseFault::Missing},      {"Osmira.MDB", DatabaseFault::Missing},
+        {"Hikaku.MDB", DatabaseFault::Foreign},      {"Osmira.MDB", DatabaseFault::Foreign},
+        {"Hikaku.MDB", DatabaseFault::NotedDamaged}, {"Osmira.MDB", DatabaseFault::NotedDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << int(c.fault));
         folder.close();
-        const QString path = folder.file(QLatin1String(file));
-        const QString moved = path + QStringLiteral(".away");
-        ASSERT_TRUE(QFile::rename(path, moved));
+        const QString path = folder.file(QLatin1String(c.file));
+        const QByteArray whole = readFile(path);
+        ASSERT_NO_FATAL_FAILURE(makeFaulty(path, c.fault));
         app.prompter().clear();
         app.prompter().answer(vbOK);
         open();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(form.isNull());
         ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
-        EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], path,
-                                     QStringLiteral("ファイルが移動または削除されていないか確認してください。")));
-        ASSERT_TRUE(QFile::rename(moved, path));
+        EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], path, faultBoxEnding(c.fault)));
+        writeFile(path, whole);
+        EXPECT_EQ(CheckDatabaseFile(path), QString());
     }
 }
 
