@@ -199,12 +199,6 @@ bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusi
     });
 }
 
-bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, std::exception_ptr& failure) {
-    failure = nullptr;
-    return openChecked(obDB, szPath, false, true,
-                       [&failure](const std::exception&) { failure = std::current_exception(); });
-}
-
 void CloseDatabase(DatabasePtr& obDB, bool) {
     // A database lent by a scope stays open for its owner.
     if (obDB && !SharedDatabaseScope::isLent(obDB))

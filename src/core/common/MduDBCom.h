@@ -23,13 +23,6 @@ namespace pel {
 // ShowUnknownError's box with the open's message: a missing, damaged or unrecognised file, or
 // one another program holds, plainly with the file and what to do. bUnused has no effect.
 bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusive, bool bUnused, bool bShowMsg);
-// OpenCheckedDatabase shared and with the messages of its check, for a caller that needs the file
-// further on: a file that does not open is not said here but kept in `failure` (its error, naming
-// the file), for the caller to raise where it needs the file, so that the handler of the user's
-// act says the cause once rather than the open and the handler each saying something. A file
-// noted as damaged, or refused by the check, is said as OpenCheckedDatabase says it, and
-// `failure` is left empty.
-bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, std::exception_ptr& failure);
 
 // Close and forget the handle; never report anything.
 void CloseDatabase(DatabasePtr& obDB, bool bUnused = false);

@@ -1,8 +1,10 @@
 #include "core/common/MduDBCom.h"
+#include "core/common/DatabaseOwner.h"
 #include "core/common/SharedDatabaseScope.h"
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/vb/VbValue.h"
+#include "support/DatabaseFaults.h"
 #include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
 #include "support/KilledWrites.h"
@@ -427,37 +429,40 @@ TEST_F(MduDBComTest, OpenCheckedDatabaseFailuresKeepTheHandleAndReportAsTheyShou
     EXPECT_FALSE(db);
 }
 
-// The open for a caller that needs the file further on: a file that does not open is kept for the
-// caller to raise, not said; the check of a file that opens still says its refusal.
-TEST_F(MduDBComTest, OpenCheckedDatabaseCanKeepTheFailureForTheCallerToRaise) {
+// The open for a caller that needs the file further on: nothing is said here; whatever keeps the
+// file from being used (gone, another program's, noted damaged) is kept, naming the file, for the
+// caller to raise where it needs it, so that the user's act says it once.
+TEST_F(MduDBComTest, OpenOwnedDatabaseKeepsWhyAFileCannotBeUsedForTheCallerToSay) {
     const QString own = file(QStringLiteral("own.MDB"));
     test::makeOwnedDatabase(own)->close();
     const QString foreign = file(QStringLiteral("foreign.MDB"));
-    test::makeOwnedDatabase(foreign, QStringLiteral("OtherApp"))->close();
+    test::makeOwnedDatabase(foreign)->close();
+    test::makeFaulty(foreign, test::DatabaseFault::Foreign);
+    const QString damaged = file(QStringLiteral("damaged.MDB"));
+    test::makeOwnedDatabase(damaged)->close();
+    test::makeFaulty(damaged, test::DatabaseFault::NotedDamaged);
     const QString missing = file(QStringLiteral("missing.MDB"));
     struct Case {
         const char* what;
         QString path;
-        bool opens;
-        long kept;  // the number of the failure kept, 0 for none
-        int boxes;
+        long kept;  // the number of the failure kept, 0 for none (the file opened)
     };
     const Case cases[] = {
-        {"our own file", own, true, 0, 0},
-        {"a missing file", missing, false, dberr::FileNotFound, 0},
-        {"another program's file", foreign, false, 0, 1},
+        {"our own file", own, 0},
+        {"a missing file", missing, dberr::FileNotFound},
+        {"another program's file", foreign, dberr::UnrecognisedFormat},
+        {"a file noted damaged", damaged, dberr::CannotOpen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app.prompter().clear();
-        for (int i = 0; i < c.boxes; ++i)
-            app.prompter().answer(vbOK);
         DatabasePtr db;
         std::exception_ptr failure = std::make_exception_ptr(VbError(dberr::Generic, QStringLiteral("earlier")));
-        EXPECT_EQ(OpenCheckedDatabase(db, c.path, failure), c.opens);
-        EXPECT_EQ(app.prompter().boxes().size(), c.boxes);
+        EXPECT_EQ(OpenOwnedDatabase(db, c.path, failure), c.kept == 0);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
         if (!c.kept) {
             EXPECT_FALSE(failure);
+            EXPECT_TRUE(db && db->isOpen());
         } else {
             ASSERT_TRUE(failure);
             try {
