@@ -1,14 +1,17 @@
 #include "core/shell/MduHijunVP.h"
 
 #include "core/common/MduDBCom.h"
+#include "core/common/KnownErrors.h"
 #include "core/common/MduMain.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/records/TableRecord.h"
 #include "core/records/reference/ClsTHijunKakusa.h"
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/records/reference/ClsTHijunMidashi.h"
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -127,9 +130,25 @@ MainRows mainRows(qint32 kbn, qint32 chiikiKbn, const char* use, const char* con
              QString::fromUtf8(item)}};
 }
 
+// Runs one correction in a transaction of its own: a failure abandons that correction only, unless
+// it is a known cause of the file (it cannot be written, the disk is full, another program holds
+// it), which would fail every correction alike: that ends the whole run, raised.
+void fixOne(Database& obDB, const std::function<void()>& work) {
+    if (inOneTransaction(obDB, work))
+        return;
+    if (const std::exception_ptr cause = takeWriteFailure()) {
+        try {
+            std::rethrow_exception(cause);
+        } catch (const std::exception& e) {
+            if (isKnownCause(e))
+                throw;
+        }
+    }
+}
+
 // One cell in every matching table; a failure abandons this cell only.
 void FixKakusaCell(Database& obDB, const MainRows& rows, const Cell& cell) {
-    inOneTransaction(obDB, [&] {
+    fixOne(obDB, [&] {
         obDB.execute(QStringLiteral("UPDATE %1 SET F_KAKUSA = ? WHERE F_ROW = ? AND F_COL = ? AND %2")
                          .arg(ClsTHijunKakusa::definition().name(), rows.sql),
                      QVariantList{cell.kakusa, cell.row, cell.col} + rows.params);
@@ -138,7 +157,7 @@ void FixKakusaCell(Database& obDB, const MainRows& rows, const Cell& cell) {
 
 // One heading in every matching table; a failure abandons this heading only.
 void FixMidashiTitle(Database& obDB, const MainRows& rows, const Heading& heading) {
-    inOneTransaction(obDB, [&] {
+    fixOne(obDB, [&] {
         obDB.execute(QStringLiteral("UPDATE %1 SET F_ROW_TITLE = ? WHERE F_ROW = ? AND %2")
                          .arg(ClsTHijunMidashi::definition().name(), rows.sql),
                      QVariantList{QString::fromUtf8(heading.title), heading.row} + rows.params);
@@ -188,8 +207,11 @@ void CorrectHijun6Kaitei(const QString& szFolder, bool bAsk, double dVersion) {
             if (!bAsk || MsgBox(question(dVersion), vbYesNo | vbQuestion | vbDefaultButton1) == vbYes)
                 ApplyHijun6Corrections(*db);
         }
-    } catch (const std::exception&) {
-        // The corrections are a repair the user may run again; a file that refuses them is left as it was.
+    } catch (const std::exception& e) {
+        // The corrections are a repair the user may run again; a file that refuses them is left as
+        // it was, and the user who asked for them is told why, naming it.
+        if (bAsk)
+            ShowUnknownError(e, kContactText);
     }
     CloseDatabase(db);
 }

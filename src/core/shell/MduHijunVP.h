@@ -18,13 +18,16 @@ class Database;
 // ("比準表（六次改訂3版）のデータを修正します。" / "よろしいですか？"; dVersion 6.16 names the 16th
 // edition instead) and No leaves the file alone. A missing file is passed over. Without bAsk, so is
 // one that cannot be opened or one of another program; with it, such a file is said once, naming
-// it (CheckDatabaseFile's problem, the ownership warning, the open's error), and nothing is asked.
-// Nothing is raised.
+// it (CheckDatabaseFile's problem, the ownership warning, the open's error), and nothing is asked;
+// and a file that refuses the corrections once they are asked for (it cannot be written, the disk
+// is full) is said once, after the question, and left as it was. Nothing is raised.
 void CorrectHijun6Kaitei(const QString& szFolder, bool bAsk, double dVersion);
 
 // The corrections on an open Hijun.MDB, in one transaction (nested in the caller's when there is
-// one). A correction that fails is undone and the next one runs; raises only when the database
-// cannot begin or end the transaction.
+// one). A correction that fails is undone and the next one runs; raises when the database cannot
+// begin or end the transaction, or when a correction fails for a known cause of the file
+// (isKnownCause: it cannot be written, the disk is full, another program holds it), which would
+// fail every other correction alike.
 void ApplyHijun6Corrections(Database& obDB);
 
 }  // namespace pel

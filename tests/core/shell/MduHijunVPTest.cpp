@@ -5,6 +5,7 @@
 #include "core/records/reference/ClsTHijunKakusa.h"
 #include "core/records/reference/ClsTHijunMain.h"
 #include "core/records/reference/ClsTHijunMidashi.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -169,6 +170,30 @@ TEST_F(HijunErrataTest, PassesOverAMissingFolderOrFile) {
     QFile::remove(file());
     CorrectHijun6Kaitei(folder, true, 6.3);
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// A case that cannot be written (a CD, a write-protected stick) takes no correction: the user who
+// asked for them is told once why, naming the file, after the question, not once per correction
+// nor never; the start-up's conversion passes over it without a word.
+TEST_F(HijunErrataTest, ACaseThatCannotBeWrittenIsSaidOnceWhenTheUserAsked) {
+    const QByteArray before = readFile(file());
+    test::ReadOnlyPlace place(folder);
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    CorrectHijun6Kaitei(folder, false, 6.3);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
+
+    app.prompter().answer(vbYes);
+    app.prompter().answer(vbOK);
+    CorrectHijun6Kaitei(folder, true, 6.3);
+    ASSERT_EQ(app.prompter().boxes().size(), 2) << app.prompter().boxTexts().join(u'\n').toStdString();
+    const auto& box = app.prompter().boxes()[1];
+    EXPECT_TRUE(box.text.contains(file())) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("読み取り専用"))) << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains(QStringLiteral("原因不明"))) << box.text.toStdString();
+    EXPECT_EQ(box.buttons, MsgButtons::Ok);
+    place.release();
+    EXPECT_EQ(readFile(file()), before);
 }
 
 // A file the corrections cannot go into: the start-up's conversion passes over it without a
