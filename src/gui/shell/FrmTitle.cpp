@@ -306,16 +306,11 @@ void FrmTitle::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (m_db) {
-        try {
-            // An impossible date keeps the screen open for the user to mend it.
-            if (!SaveTitle()) {
-                event->ignore();
-                return;
-            }
-        } catch (const std::exception& e) {
-            ShowUnknownError(e, kContactText);
-        }
+    // A save that fails (an impossible date, a case that cannot be written) asks once whether to
+    // close without the change; No keeps the screen for the user to mend it.
+    if (m_db && !saveOrLeaveUnsaved([this] { return SaveTitle(); }, closeUnsavedQuestion())) {
+        event->ignore();
+        return;
     }
     m_unloaded = true;
     CloseDatabase(m_db);

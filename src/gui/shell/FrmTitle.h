@@ -28,9 +28,10 @@ class ToolBarSet;
 //
 // It holds the case folder's Osmira.MDB from Disp to close and keeps the title row (T_TITLE,
 // F_CODE 1) through TitlePage. A case database that does not open or is not the program's closes
-// the screen at once, writing nothing. Closing saves without asking (a failed save is reported),
-// shows the hub again and calls its LoadData (a slot or invokable of the hub), which refreshes its
-// title and menu.
+// the screen at once, writing nothing. Closing saves without asking (a save that fails, an
+// impossible date or a case that cannot be written, asks once whether to close without the change:
+// saveOrLeaveUnsaved), shows the hub again and calls its LoadData (a slot or invokable of the hub),
+// which refreshes its title and menu.
 //
 // The sketch map is a BMP or JPEG picture copied into the case folder, chosen with the browse
 // button or dropped on the picture; the row keeps only its file name, written by the next save.

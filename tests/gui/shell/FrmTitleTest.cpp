@@ -86,6 +86,18 @@ QByteArray picture(const char* format, int width = 40, int height = 30) {
     return bytes;
 }
 
+// The one question a close whose save failed asks: what could not be saved, the cause (holding
+// `cause`), and whether to close without the change, Yes or No.
+::testing::AssertionResult isCloseQuestion(const ScriptedPrompter::Box& box, const QString& cause) {
+    if (!box.text.startsWith(QStringLiteral("変更した内容を保存できませんでした。\r\n")))
+        return ::testing::AssertionFailure() << "not the close question: " << box.text.toStdString();
+    if (!box.text.contains(cause))
+        return ::testing::AssertionFailure() << "does not say " << cause.toStdString() << ": " << box.text.toStdString();
+    if (!box.text.contains(QStringLiteral("変更を保存せずに閉じますか？")) || box.buttons != MsgButtons::YesNo)
+        return ::testing::AssertionFailure() << "asks nothing: " << box.text.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 class FrmTitleTest : public AppTest {
 protected:
     void SetUp() override {
@@ -237,11 +249,13 @@ TEST_F(FrmTitleTest, ADayTheMonthLacksIsRefusedAndEnterReplacesTheDay) {
     click("ID_FILE_SAVE");
     EXPECT_EQ(app.prompter().boxTexts(), QStringList{refusal});
     EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 1);
+    // Closing asks once whether to close without the change; No stays to mend the day.
     app.prompter().clear();
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbNo);
     closeScreen();
     ASSERT_FALSE(m_form.isNull()) << "the screen stays";
-    EXPECT_EQ(app.prompter().boxTexts(), QStringList{refusal});
+    ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(isCloseQuestion(app.prompter().boxes()[0], refusal));
     EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 1);
     EXPECT_TRUE(recalc.calls().isEmpty());
 
@@ -278,14 +292,14 @@ TEST_F(FrmTitleTest, ATextBoxRefusesAPasteLongerThanItsColumn) {
     EXPECT_TRUE(app.prompter().boxTexts().isEmpty());
 }
 
-TEST_F(FrmTitleTest, AFailedSaveOnCloseIsReportedAndTheScreenStillCloses) {
+TEST_F(FrmTitleTest, AFailedSaveOnCloseAsksOnceAndYesClosesTheScreen) {
     folder.addTitle(QStringLiteral("令和"), 5, 4, 1);
     ASSERT_TRUE(open(folder.path()));
     folder.osmira().execute(QStringLiteral("DROP TABLE T_TITLE"));
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbYes);
     closeScreen();
-    ASSERT_EQ(app.prompter().boxes().size(), 1);
-    EXPECT_EQ(app.prompter().boxes()[0].title, QStringLiteral("原因不明ｴﾗｰ"));
+    ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(isCloseQuestion(app.prompter().boxes()[0], QStringLiteral("T_TITLE")));
     EXPECT_TRUE(m_form.isNull());
     EXPECT_TRUE(hub.isVisible());
     EXPECT_EQ(hub.loads, 1);
@@ -437,7 +451,8 @@ TEST_F(FrmTitleTest, AReadOnlyCasePrintsFormOneAndAChangeThatCannotBeSavedIsSaid
 }
 
 // A save on a case that cannot be written is no unexpected error: one plain box names the case
-// database and says what to do, for the save tool and again for the close that saves.
+// database and says what to do for the save tool; the close that saves says the same in its one
+// question whether to close without the change.
 TEST_F(FrmTitleTest, ASaveOnACaseThatCannotBeWrittenSaysSoPlainlyOnce) {
     folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
     folder.close();
@@ -450,16 +465,19 @@ TEST_F(FrmTitleTest, ASaveOnACaseThatCannotBeWrittenSaysSoPlainlyOnce) {
 
     ASSERT_TRUE(open(folder.path()));
     child<QLineEdit>("ImTxt_2")->setText(QStringLiteral("中央区築地一丁目"));
-    for (const char* act : {"ID_FILE_SAVE", "ID_FILE_HOME"}) {
-        SCOPED_TRACE(act);
-        app.prompter().clear();
-        app.prompter().answer(vbOK);
-        click(act);
-        deleteUnloaded();
-        ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
-        EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], folder.file(QStringLiteral("Osmira.MDB")), copyElsewhere));
-    }
-    EXPECT_TRUE(m_form.isNull()) << "the close goes on after saying why it could not save";
+    app.prompter().answer(vbOK);
+    click("ID_FILE_SAVE");
+    ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], folder.file(QStringLiteral("Osmira.MDB")), copyElsewhere));
+
+    app.prompter().clear();
+    app.prompter().answer(vbYes);
+    click("ID_FILE_HOME");
+    deleteUnloaded();
+    ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(isCloseQuestion(app.prompter().boxes()[0], folder.file(QStringLiteral("Osmira.MDB"))));
+    EXPECT_TRUE(app.prompter().boxes()[0].text.contains(copyElsewhere));
+    EXPECT_TRUE(m_form.isNull()) << "Yes closes without the change";
     place.release();
     EXPECT_EQ(readFile(folder.file(QStringLiteral("Osmira.MDB"))), before);
 }
@@ -490,12 +508,13 @@ TEST_F(FrmTitleTest, APrintOfACaseWithoutItsComparablesFileNamesThatFilePlainlyO
     EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("見つかりません")));
     EXPECT_TRUE(m_form->isEnabled());
 
-    // Closing saves again: the same cause, once.
+    // Closing saves again: the same cause, once, in the question whether to close without it.
     app.prompter().clear();
-    app.prompter().answer(vbOK);
+    app.prompter().answer(vbYes);
     closeScreen();
     ASSERT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'\n').toStdString();
-    EXPECT_TRUE(isPlainBoxNaming(app.prompter().boxes()[0], hikaku, lookForIt));
+    EXPECT_TRUE(isCloseQuestion(app.prompter().boxes()[0], hikaku));
+    EXPECT_TRUE(app.prompter().boxes()[0].text.contains(lookForIt));
     EXPECT_TRUE(m_form.isNull());
 }
 

@@ -29,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
@@ -282,6 +283,9 @@ QVariantList areaCase(const QString& folder, std::shared_ptr<void>& kept) {
 }
 
 const LeavingScreen kLeavingScreens[] = {
+    {"1.表紙", "FrmTitle",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     [](QWidget&) {}, [](QWidget& s) { named<QLineEdit>(s, "ImTxt_2")->setText(QStringLiteral("中央区築地一丁目")); }},
     {"2.近隣地域", "FrmJyokyo",
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
      openListed, [](QWidget& s) { named<QDoubleSpinBox>(s, "ImNumChiseki")->setValue(1234.5); }},
