@@ -63,4 +63,22 @@ TEST_F(ClsTOMJitenShuseiCalcTest, SavingAnAreaReplacesAllItsRowsInOneGo) {
     EXPECT_EQ(rows(), QStringLiteral("2:0/1=50000.0"));
 }
 
+// Saving the rows the area already holds writes nothing (a case that cannot be written can still
+// be left unchanged); one value changed replaces the area's rows.
+TEST_F(ClsTOMJitenShuseiCalcTest, SavingWhatIsStoredWritesNothing) {
+    const std::vector<Row> stored = {{0, "20200101", 100000.0}, {2, "20200101", 1.5}, {2, "20210101", QVariant()}};
+    ASSERT_TRUE(save(2, {{0, "20200101", 50000.0}}));
+    ASSERT_TRUE(save(1, stored));
+    const auto changes = [&] { return db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong(); };
+    const qint64 before = changes();
+    ASSERT_TRUE(save(1, stored));
+    EXPECT_EQ(changes(), before);
+
+    std::vector<Row> changed = stored;
+    changed[1].hendo = 1.25;
+    ASSERT_TRUE(save(1, changed));
+    EXPECT_GT(changes(), before);
+    EXPECT_EQ(rows(), QStringLiteral("1:0/1=100000.0 1:2/1=1.25 1:2/2=0.0 2:0/1=50000.0"));
+}
+
 }  // namespace
