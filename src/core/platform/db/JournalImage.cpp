@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <functional>
+
 namespace pel {
 
 namespace {
@@ -96,44 +98,71 @@ std::optional<quint32> journalPagesBefore(const QByteArray& journal) {
     return word(journal, 16);
 }
 
-std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal, int pageSizeIfNone) {
-    const std::optional<Header> first = firstHeader(journal, pageSizeIfNone);
-    if (!first)
-        return std::nullopt;
+namespace {
+
+// How a walk through a journal's records ended.
+enum class RecordsEnd {
+    Ended,    // as a journal ends: a header not whole or without the magic, a count of 0, a page
+              // number that ends the journal, or the walk stopped by its caller
+    Cut,      // a record its header counts runs past the end, or its checksum fails
+};
+
+// Walks the records SQLite would play back of a hot journal, segment by segment, each header
+// giving its record count and checksum seed; `take` gets each page the file had before the write
+// (its number and bytes) and answers whether to go on. Pages beyond that size are skipped unread,
+// as SQLite skips them.
+RecordsEnd walkRecords(const QByteArray& journal, const Header& first,
+                       const std::function<bool(quint32, const char*)>& take) {
     const qint64 size = journal.size();
-    const qint64 sector = first->sectorSize;
-    const qint64 pageSize = first->pageSize;
+    const qint64 sector = first.sectorSize;
+    const qint64 pageSize = first.pageSize;
     const qint64 recordSize = pageSize + 8;
     const quint64 endMark = kPendingByte / quint64(pageSize) + 1;
     qint64 at = 0;  // the header being read
     while (true) {
         // A header must be whole and carry the magic; otherwise the journal ends here.
         if (at + sector > size || journal.mid(at, 8) != journalMagic())
-            return std::nullopt;
+            return RecordsEnd::Ended;
         quint64 records = word(journal, at + 8);
         const quint32 seed = word(journal, at + 12);
         const quint32 pagesBefore = word(journal, at + 16);
         if (records == 0xffffffffu)
             records = quint64((size - sector) / recordSize);
+        if (records == 0)
+            return RecordsEnd::Ended;
         qint64 record = at + sector;
         for (quint64 n = 0; n < records; ++n, record += recordSize) {
             if (record + recordSize > size)
-                return std::nullopt;
+                return RecordsEnd::Cut;
             const quint32 page = word(journal, record);
             if (page == 0 || page == endMark)
-                return std::nullopt;
-            // A page beyond the size the file had is skipped unread.
+                return RecordsEnd::Ended;
             if (page > pagesBefore)
                 continue;
             const char* data = journal.constData() + record + 4;
             if (pageChecksum(seed, data, quint32(pageSize)) != word(journal, record + 4 + pageSize))
-                return std::nullopt;
-            if (page == 1)
-                return QByteArray(data, pageSize);
+                return RecordsEnd::Cut;
+            if (!take(page, data))
+                return RecordsEnd::Ended;
         }
         // The next header starts at the next sector boundary.
         at = (record + sector - 1) / sector * sector;
     }
+}
+
+}  // namespace
+
+std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal, int pageSizeIfNone) {
+    const std::optional<Header> first = firstHeader(journal, pageSizeIfNone);
+    if (!first)
+        return std::nullopt;
+    std::optional<QByteArray> image;
+    walkRecords(journal, *first, [&](quint32 page, const char* data) {
+        if (page == 1)
+            image = QByteArray(data, first->pageSize);
+        return !image;
+    });
+    return image;
 }
 
 JournalOwner journalOwner(const QByteArray& journal, const QByteArray& filePage1) {
@@ -185,6 +214,12 @@ JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qin
     const int pageSize = journalPlayPageSize(journal, fileHead);
     const std::optional<quint32> pagesBefore = journalPagesBefore(journal);
     if (!pageSize || !pagesBefore)
+        return JournalFit::NotAJournal;
+    // SQLite syncs a segment's records before its header counts them, so no kill or power cut
+    // leaves a counted record short or failing its checksum: such a journal was damaged or cut
+    // since (a copy that ended early), and played back it would restore only part of the write.
+    if (walkRecords(journal, *firstHeader(journal, pageSize), [](quint32, const char*) { return true; }) ==
+        RecordsEnd::Cut)
         return JournalFit::NotAJournal;
     // A super-journal is named by a path read from the journal: only a name shaped as SQLite's
     // own is ever looked for.

@@ -30,6 +30,10 @@ namespace pel {
 // A journal whose page count before is 0 is a new file's: it plays back as a file of 0 bytes, and
 // belongs only to a file no write had finished before (its change counter at most 1).
 //
+// SQLite syncs a segment's records before its header counts them, so no kill or power cut leaves a
+// counted record missing or failing its checksum: a journal that has one was cut or damaged since
+// its write, and would play back only part of it. It is no journal to play.
+//
 // A copy exactly one save newer or older than the file cannot be told apart from the file itself:
 // that is a known limit, left to the trial on a copy.
 
@@ -73,7 +77,8 @@ bool isRollbackJournalName(const QString& fileName);
 // What the cheap tests say of a journal beside a file.
 enum class JournalFit {
     MayBeOwn,    // nothing in the files refuses it: the trial on a copy decides
-    NotAJournal, // SQLite would play nothing of it back (no header it reads)
+    NotAJournal, // SQLite would play nothing of it back (no header it reads), or only part of the
+                 // write (a counted record cut short or failing its checksum)
     NotTheFiles, // it cannot be the file's own
 };
 // The cheap tests, given the journal, the file's first page (or more) and the file's size.

@@ -697,6 +697,58 @@ TEST(Journals, AJournalNotShownToBeTheFilesOwnNeverWritesTheFolder) {
     Q_UNUSED(pageSizeZero);
 }
 
+// SQLite syncs a journal's records before its header counts them, so a journal whose counted
+// records run short or fail their checksum was cut or damaged after its write (a copy that ended
+// early): played back, it would restore part of the write and leave the rest, a file neither as it
+// was nor as the write left it. Beside the file its write left, it is set aside and the file kept.
+TEST(Journals, AJournalCutOrDamagedSinceItsWriteIsSetAsideNotPlayedInPart) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    makeCase(source, 60);
+    const QByteArray before = test::readFile(source + QStringLiteral("/Osmira.MDB"));
+    constexpr qint64 kRecord = 4096 + 8;
+    // A kill after the file was written, its journal counting several records.
+    ASSERT_TRUE(killedLeaving(source, work, [&](const QByteArray& journal, const QByteArray& file) {
+        return file != before && word(journal, 8) >= 3 && word(journal, 8) != 0xffffffffu;
+    }));
+    const QByteArray written = test::readFile(work + QStringLiteral("/Osmira.MDB"));
+    const QByteArray own = test::readFile(work + QStringLiteral("/Osmira.MDB-journal"));
+    const qint64 firstRecord = word(own, 20);  // the header fills its sector
+    QByteArray badChecksum = own;
+    const qint64 secondChecksum = firstRecord + 2 * kRecord - 4;
+    badChecksum[secondChecksum] = char(badChecksum[secondChecksum] ^ 0x01);
+    const struct {
+        const char* what;
+        QByteArray journal;
+    } cases[] = {
+        {"cut inside its second record", own.left(firstRecord + kRecord + 100)},
+        {"its second record's checksum damaged", badChecksum},
+    };
+    const QString osmira = work + QStringLiteral("/Osmira.MDB");
+    const QString journal = osmira + QStringLiteral("-journal");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        takeSetAsideJournals();
+        test::writeFile(osmira, written);
+        test::writeFile(journal, c.journal);
+        // Read, as every opening of the program reads, which plays a journal it takes.
+        EXPECT_NO_THROW(Database::open(osmira)->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")));
+        EXPECT_EQ(test::readFile(osmira), written);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(test::readFile(journal + QStringLiteral(".set-aside")), c.journal);
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotWhole);
+        QFile::remove(journal + QStringLiteral(".set-aside"));
+    }
+    // Whole, the same journal restores the file as it was.
+    test::writeFile(osmira, written);
+    test::writeFile(journal, own);
+    EXPECT_NO_THROW(Database::open(osmira)->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")));
+    EXPECT_EQ(test::readFile(osmira), before);
+}
+
 // The moved-folder file system maps only names shaped as journals': a journal whose super-journal
 // is named as a database of the folder, in a folder that is gone, played by SQLite itself through
 // the file system the program picks for the file, never reaches that database.
@@ -882,3 +934,4 @@ TEST(Journals, AWriteInProgressKeepsItsJournals) {
 }
 
 }  // namespace
+
