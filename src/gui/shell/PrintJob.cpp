@@ -23,10 +23,11 @@ namespace {
 
 constexpr qint32 kSaveWorkbook = 3;  // the print mode that saves the pages as a workbook
 
-// Where the workbook of a case folder that cannot be written (a CD, a write-protected stick) goes:
-// the user names the file, the same name proposed where it can be written, as a PDF of the pages
-// would be. Empty when the user cancels.
-QString askWorkbookFile(const QString& szFolder, const QString& szName) {
+}  // namespace
+
+QString workbookSavePath(const QString& szFolder, const QString& szName) {
+    if (szFolder.isEmpty() || PlaceIsWritable(szFolder))
+        return AddBackslash(szFolder) + szName;
     FileDialogRequest request;
     request.title = QStringLiteral("データフォルダに書き込めないため、ほかのフォルダに保存します");
     request.initialFolder = printFileFolder(szFolder);
@@ -35,8 +36,6 @@ QString askWorkbookFile(const QString& szFolder, const QString& szName) {
     request.defaultExtension = reportFileExtension().mid(1);
     return prompter().saveFile(request).trimmed();
 }
-
-}  // namespace
 
 QString printJobErrorText() {
     return QStringLiteral("印刷中にエラーが発生しました。処理を中断します。");
@@ -126,14 +125,13 @@ bool RunPrintJob(const PrintJob& job) {
             statusBarClear();
             return true;
         }
-        QString szSavePath = AddBackslash(job.szPath) + reportOutputFileName(szStem, at);
-        if (job.ePrintMode == kSaveWorkbook && !job.szPath.isEmpty() && !PlaceIsWritable(job.szPath)) {
-            szSavePath = askWorkbookFile(job.szPath, reportOutputFileName(szStem, at));
-            if (szSavePath.isEmpty()) {
-                obRpt.reset();
-                statusBarClear();
-                return false;
-            }
+        const QString szName = reportOutputFileName(szStem, at);
+        const QString szSavePath =
+            job.ePrintMode == kSaveWorkbook ? workbookSavePath(job.szPath, szName) : AddBackslash(job.szPath) + szName;
+        if (szSavePath.isEmpty()) {
+            obRpt.reset();
+            statusBarClear();
+            return false;
         }
         obRpt->Print_exec(job.ePrintMode, szSavePath);
         obRpt.reset();

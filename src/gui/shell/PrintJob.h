@@ -86,6 +86,11 @@ bool RunPrintJob(const PrintJob& job);
 // workbook of the job would fail on it.
 bool CaseFolderPresent(const QString& szPath);
 
+// Where a print's workbook named szName goes: the folder szFolder; where that cannot be written (a
+// CD, a write-protected stick), the file the user names in the save dialog, the same name proposed
+// where a PDF of the pages would be (printFileFolder). Empty when the user cancels.
+QString workbookSavePath(const QString& szFolder, const QString& szName);
+
 // The text a failed print job shows.
 QString printJobErrorText();
 // The text a save that raised before the pages shows: "変更した内容を保存できないため、印刷を中止しました。"

@@ -3,6 +3,7 @@
 #include "core/common/CoRpt.h"
 #include "gui/platform/ExternalOpener.h"
 #include "support/ReadOnlyPlace.h"
+#include "support/RecordedWorkbookJob.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/TrashInTestFolder.h"
@@ -49,13 +50,9 @@ TEST(PrintJob, TheWorkbookOfACaseThatCannotBeWrittenIsProposedWhereItCanBe) {
         ASSERT_TRUE(QDir().mkpath(documents));
         const QString kase = app.path(QStringLiteral("Case"));
         ASSERT_TRUE(QDir().mkpath(kase));
-        QStringList calls;
-        app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
-        QList<QUrl> opened;
-        ExternalOpenerScope opener([&](const QUrl& url) {
-            opened << url;
-            return true;
-        });
+        RecordedWorkbookJob workbook(app);
+        QStringList& calls = workbook.calls;
+        QList<QUrl>& opened = workbook.opened;
         ReadOnlyPlace place(kase);
         if (!c.readOnly)
             place.release();

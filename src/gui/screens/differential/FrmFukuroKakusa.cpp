@@ -321,7 +321,14 @@ void FrmFukuroKakusa::PrintData(qint32 ePrintMode) {
         obRpt->Print17(m_kbn == 1 ? static_cast<TableRecord&>(taisho) : static_cast<TableRecord&>(ruiji), ePrintMode);
         const QString szStem = u("袋地格差率計算表");
         const QDateTime now = QDateTime::currentDateTime();
-        const QString szSavePath = AddBackslash(m_szPath) + reportOutputFileName(szStem, now);
+        const QString szName = reportOutputFileName(szStem, now);
+        const QString szSavePath =
+            ePrintMode == 3 ? workbookSavePath(m_szPath, szName) : AddBackslash(m_szPath) + szName;
+        if (szSavePath.isEmpty()) {
+            obRpt.reset();
+            statusBarClear();
+            return;
+        }
         const PrintFileProposal pdfProposal(m_szPath, szStem, now);
         obRpt->Print_exec(ePrintMode, szSavePath);
         obRpt.reset();

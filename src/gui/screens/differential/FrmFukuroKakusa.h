@@ -34,8 +34,9 @@ class ToolBarSet;
 // "格差率計算表が変更されています。保存しますか？" (Yes: as "OK"; No: without saving; Cancel: the
 // dialog stays). Toolbar: "保存(&S)" saves and stays (a failure said once, by its cause and file
 // where known), "削除(&D)" deletes the worksheet after its question, "袋地格差率計算表" saves and
-// writes the sheet as a workbook in the case folder, opened with the desktop's handler (disabled
-// without a report layer).
+// writes the sheet as a workbook in the case folder (a case folder that cannot be written: where
+// the user names, workbookSavePath), opened with the desktop's handler (disabled without a report
+// layer).
 //
 // A case database that does not open or is not the program's answers 2 at once, writing nothing.
 class FrmFukuroKakusa : public QDialog, public NamedForm {

@@ -11,10 +11,11 @@
 #include "support/CaseFolder.h"
 #include "support/KindPicker.h"
 #include "support/MstFixtures.h"
+#include "support/ReadOnlyPlace.h"
+#include "support/RecordedWorkbookJob.h"
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
-#include "support/ReadOnlyPlace.h"
 #include "support/TrashInTestFolder.h"
 #include "support/UserClose.h"
 
@@ -146,13 +147,9 @@ TEST_F(FrmHyojunKakakuTest, OnlyTheFileMenuShowsAndFormTwoHasItsOwnBand) {
 }
 
 TEST_F(FrmHyojunKakakuTest, FormTwoIsWrittenThroughTheReportAfterTheSaveAndOpened) {
-    QStringList calls;
-    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
-    QList<QUrl> opened;
-    ExternalOpenerScope opener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    RecordedWorkbookJob workbook(app);
+    QStringList& calls = workbook.calls;
+    QList<QUrl>& opened = workbook.opened;
     ASSERT_TRUE(open());
     ASSERT_TRUE(screen->tools().isEnabled(QStringLiteral("ID_FILE_EXCEL")));
     ASSERT_TRUE(grid().userSetCellText(1, 7, u("12000")));
@@ -171,9 +168,7 @@ TEST_F(FrmHyojunKakakuTest, FormTwoIsWrittenThroughTheReportAfterTheSaveAndOpene
 // opened stores nothing new, so it reaches the workbook, which it asks to save where it can be
 // written.
 TEST_F(FrmHyojunKakakuTest, FormTwoOfAReadOnlyCaseIsSavedWhereItCanBeWritten) {
-    QStringList calls;
-    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
-    ExternalOpenerScope opener([](const QUrl&) { return true; });
+    RecordedWorkbookJob workbook(app);
     const QString home = app.path(QStringLiteral("home"));
     const TrashInTestFolder homeScope(home);
     const QString documents = home + QStringLiteral("/Documents");
@@ -194,6 +189,7 @@ TEST_F(FrmHyojunKakakuTest, FormTwoOfAReadOnlyCaseIsSavedWhereItCanBeWritten) {
     ASSERT_EQ(app.prompter().fileDialogs().size(), 1);
     EXPECT_EQ(QDir(app.prompter().fileDialogs().first().initialFolder).absolutePath(), QDir(documents).absolutePath());
     EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_EQ(workbook.opened, QList<QUrl>{QUrl::fromLocalFile(chosen)});
     place.release();
 }
 

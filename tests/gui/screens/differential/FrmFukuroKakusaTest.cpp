@@ -8,9 +8,11 @@
 #include "gui/platform/ExternalOpener.h"
 #include "support/KakusaCase.h"
 #include "support/ReadOnlyPlace.h"
+#include "support/RecordedWorkbookJob.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
+#include "support/TrashInTestFolder.h"
 
 #include <QAction>
 #include <QDir>
@@ -217,13 +219,9 @@ TEST_F(FrmFukuroKakusaTest, OnACaseThatCannotBeWrittenAChangeIsSaidOnceAndNeverD
 }
 
 TEST_F(FrmFukuroKakusaTest, TheSheetToolSavesThenWritesTheWorkbookAndOpensIt) {
-    QStringList calls;
-    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
-    QList<QUrl> opened;
-    ExternalOpenerScope opener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    RecordedWorkbookJob workbook(app);
+    QStringList& calls = workbook.calls;
+    QList<QUrl>& opened = workbook.opened;
     FrmFukuroKakusa dlg;
     show(dlg, [&](FrmFukuroKakusa& d) {
         EXPECT_TRUE(d.tools().isEnabled(QStringLiteral("ID_FILE_EXCEL")));
@@ -246,6 +244,38 @@ TEST_F(FrmFukuroKakusaTest, TheSheetToolSavesThenWritesTheWorkbookAndOpensIt) {
                          .toDouble(),
                      0.9)
         << "saved before printing, though cancelled afterwards";
+}
+
+// On a case that cannot be written, the sheet of a worksheet as stored saves nothing and asks where
+// its workbook goes, proposing the place a PDF of it would go; the workbook is written there.
+TEST_F(FrmFukuroKakusaTest, TheSheetToolOfAReadOnlyCaseAsksWhereTheWorkbookGoes) {
+    RecordedWorkbookJob workbook(app);
+    QStringList& calls = workbook.calls;
+    QList<QUrl>& opened = workbook.opened;
+    storeRow(0.5, 0);
+    kase.folder.close();
+    CloseDatabase(kase.zanchiRitu);
+    const QString home = app.path(QStringLiteral("home"));
+    const TrashInTestFolder homeScope(home);
+    const QString documents = home + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ReadOnlyPlace place(kase.folder.path());
+    if (!place.holds())
+        GTEST_SKIP() << place.why().toStdString();
+    const QString chosen = QDir(documents).filePath(s("袋地格差率計算表.xlsx"));
+    app.prompter().answerSave(chosen);
+    FrmFukuroKakusa dlg;
+    show(dlg, [&](FrmFukuroKakusa& d) {
+        d.tools().action(QStringLiteral("ID_FILE_EXCEL"))->trigger();
+        d.clickCancel();
+        return 2;
+    });
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+    ASSERT_EQ(app.prompter().fileDialogs().size(), 1);
+    EXPECT_EQ(QDir(app.prompter().fileDialogs().first().initialFolder).absolutePath(), QDir(documents).absolutePath());
+    EXPECT_EQ(calls.value(2), QStringLiteral("Print_exec 3 ") + chosen);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(chosen)});
+    place.release();
 }
 
 // The case folder gone while the calculator is open (a network drive dropped): the sheet tool says

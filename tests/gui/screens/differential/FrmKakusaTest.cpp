@@ -21,6 +21,7 @@
 #include "support/HubRoot.h"
 #include "support/KakusaCase.h"
 #include "support/KijunFixture.h"
+#include "support/RecordedWorkbookJob.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
@@ -147,13 +148,9 @@ TEST_F(FrmKakusaTest, TheHubsPanelsThirteenAndFifteenOpenTheSheetAndClosingShows
 }
 
 TEST_F(FrmKakusaTest, PrintToolsSaveThenPrintTheSelectedAreasAndOpenTheSavedWorkbook) {
-    QStringList calls;
-    app.context().setReportFactory([&] { return std::make_unique<WritingReport>(calls); });
-    QList<QUrl> opened;
-    ExternalOpenerScope opener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    RecordedWorkbookJob workbook(app);
+    QStringList& calls = workbook.calls;
+    QList<QUrl>& opened = workbook.opened;
     ASSERT_TRUE(open(1));
     EXPECT_TRUE(m_form->tools().isEnabled(QStringLiteral("ID_FILE_EXCEL9-2")));
     openArea(kase->area);
