@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
+#include <QStorageInfo>
 
 #include <cstdio>
 #include <unistd.h>
@@ -285,18 +287,38 @@ QString freeNameBeside(const QString& szPath, const QString& suffix) {
 // Makes a repair of the file on a copy beside it, the file as it stands (a journal beside it is
 // not played). An index is derived from its table's rows: one that disagrees with them, or whose
 // pages are damaged, is made again from them. The copy's path when it comes out whole, else empty
-// (nothing of it is left).
+// (nothing of it is left). Raises ReadOnly, DiskFull or DiskIo, naming the file, when the place
+// keeps a copy from being made or written: that is not the file's damage.
 QString repairedCopy(const QString& szPath) {
     const QString copy = freeNameBeside(szPath, QStringLiteral(".pelrepair"));
-    // Runs the repair on a fresh copy of the file; true when the copy comes out whole.
+    bool kept = false;
+    const auto dropped = qScopeGuard([&] {
+        if (!kept) {
+            QFile::remove(copy);
+            removeStaleJournal(copy);
+        }
+    });
+    // Runs the repair on a fresh copy of the file; true when the copy comes out whole. What keeps
+    // a copy from being made or written (the place cannot be written, the disk is full) is no
+    // damage of the file's: it is raised, naming the file.
     const auto repaired = [&](const std::function<void()>& repair) {
         QFile::remove(copy);
-        if (!QFile::copy(szPath, copy))
-            return false;
+        if (!QFile::copy(szPath, copy)) {
+            const QString folder = QFileInfo(szPath).absolutePath();
+            if (!PlaceIsWritable(folder))
+                throwDbError(dberr::ReadOnly, szPath);
+            throwDbError(QStorageInfo(folder).bytesAvailable() < QFileInfo(szPath).size() ? dberr::DiskFull
+                                                                                           : dberr::DiskIo,
+                         szPath);
+        }
         try {
             repair();
             DatabasePtr db = Database::open(copy, Database::Access::Exclusive);
             return wholeFile(*db);
+        } catch (const VbError& e) {
+            if (e.number() == dberr::DiskFull || e.number() == dberr::ReadOnly || e.number() == dberr::DiskIo)
+                throwDbError(e.number(), szPath);
+            return false;
         } catch (const std::exception&) {
             return false;
         }
@@ -325,11 +347,8 @@ QString repairedCopy(const QString& szPath) {
         for (const QString& sql : std::as_const(indexes))
             db->execute(sql);
     };
-    if (repaired(asItStands) || repaired(reindex) || repaired(remake))
-        return copy;
-    QFile::remove(copy);
-    removeStaleJournal(copy);
-    return QString();
+    kept = repaired(asItStands) || repaired(reindex) || repaired(remake);
+    return kept ? copy : QString();
 }
 
 // Puts the repaired copy in the file's place, keeping the file as it was (and the journal beside

@@ -4,11 +4,13 @@
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/vb/VbValue.h"
-#include "support/DatabaseFaults.h"
 #include "support/CraftedJournal.h"
+#include "support/DatabaseFaults.h"
 #include "support/DbFixtures.h"
+#include "support/FullDisk.h"
 #include "support/KilledWrites.h"
 #include "support/KnownCauseBox.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 
@@ -679,5 +681,70 @@ TEST_F(MduDBComTest, ARepairNeverLosesWhatItWasGiven) {
         QFile::remove(kept);
         QFile::remove(keptJournal);
         QFile::remove(journal);
+    }
+}
+
+// What keeps 修復と最適化 from making or writing its copy (a place that cannot be written, a full
+// disk) is said as that, naming the file, not as damage the file does not have; the file and its
+// journal stay byte for byte, and nothing is left beside them.
+TEST_F(MduDBComTest, ARepairThePlaceOrDiskRefusesSaysWhyAndLeavesTheFile) {
+    const QString folder = file(QStringLiteral("case"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Osmira.MDB");
+    const QByteArray whole = makeRows(path);
+    qint64 indexPage = 0;
+    {
+        DatabasePtr db = Database::open(path);
+        indexPage = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'IX_NAME'")).toLongLong();
+    }
+    ASSERT_GT(indexPage, 1);
+    QByteArray indexLost = whole;
+    indexLost.replace(int((indexPage - 1) * 4096), 4096, QByteArray(4096, '\0'));
+    // Another copy's journal beside a whole file: the file is repaired as it stands, on a copy.
+    const QByteArray siblings =
+        test::craftedJournal({{1, whole.left(4096)}, {quint32(indexPage), QByteArray(4096, 'S')}},
+                             quint32(whole.size() / 4096));
+    const QString journal = path + QStringLiteral("-journal");
+
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QByteArray journal;  // empty: none
+        bool readOnly;       // else the disk fills as the copy is written
+        QString why;
+    };
+    const Case cases[] = {
+        {"another copy's journal, in a place that cannot be written", whole, siblings, true,
+         QStringLiteral("書き込みできない場所にあります。")},
+        {"an index damaged, the disk full", indexLost, QByteArray(), false,
+         QStringLiteral("ディスクの空き容量が不足しているため、'%1' に書き込めません。").arg(path)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(path, c.file);
+        QFile::remove(journal);
+        if (!c.journal.isEmpty())
+            test::writeFile(journal, c.journal);
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        QString why;
+        bool done = true;
+        if (c.readOnly) {
+            test::ReadOnlyPlace place(folder);
+            if (!place.holds())
+                GTEST_SKIP() << place.why().toStdString();
+            done = CompactDB(path, &why);
+        } else {
+            test::FullDisk disk;
+            disk.full(QStringLiteral("pelrepair"));
+            done = CompactDB(path, &why);
+        }
+        EXPECT_FALSE(done);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(test::readFile(path), c.file);
+        if (!c.journal.isEmpty()) {
+            EXPECT_EQ(test::readFile(journal), c.journal);
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+        TakeDatabaseNotices();
     }
 }

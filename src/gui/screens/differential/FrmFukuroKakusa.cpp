@@ -141,9 +141,16 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
             box->setRange(-999999999.0, 999999999.0);
             // Rates carry four decimals, areas two; the results are cut to two.
             box->setDecimals(k == 0 || k == 2 ? 4 : 2);
-            // As wide as the figures need, not as the range would ask: the dialog fits a 1024-pixel
-            // screen with every box and button in view.
-            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.0000")) + 12);
+            // As wide as the figures of a worksheet need, not as the range would ask: the dialog fits
+            // a 1024-pixel screen with every box and button in view. A figure wider than that widens
+            // its box (and the dialog with it), so that none is shown cut.
+            constexpr int kPadding = 12;
+            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.0000")) + kPadding);
+            connect(box, &QDoubleSpinBox::textChanged, box, [box](const QString& text) {
+                const int needed = box->fontMetrics().horizontalAdvance(text) + kPadding;
+                if (needed > box->minimumWidth())
+                    box->setFixedWidth(needed);
+            });
             box->setAlignment(Qt::AlignRight);
             if (k == 5) {
                 box->setReadOnly(true);
@@ -276,7 +283,6 @@ bool FrmFukuroKakusa::SaveData() {
     }
     return false;
 }
-
 
 void FrmFukuroKakusa::DeleteData() {
     if (MsgBox(u("格差率計算表を削除します。よろしいですか？"), vbYesNo | vbQuestion | vbDefaultButton1) != vbYes)

@@ -15,6 +15,7 @@
 #include "support/TrashInTestFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -86,6 +87,31 @@ TEST_F(FrmFukuroKakusaTest, AStoredWorksheetShowsAsStoredAndAnInputRecomputesBot
     EXPECT_EQ(rs->value(0).toInt(), code);
     EXPECT_DOUBLE_EQ(rs->value(1).toDouble(), 0.78);
     EXPECT_EQ(rows(), 1);
+}
+
+// The dialog fits a 1024-pixel screen with the figures a worksheet holds; a figure wider than its
+// box widens the box, never shows cut.
+TEST_F(FrmFukuroKakusaTest, TheDialogFitsA1024ScreenAndNoFigureIsShownCut) {
+    storeRow(0.5, 0);
+    FrmFukuroKakusa dlg;
+    show(dlg, [&](FrmFukuroKakusa& d) {
+        d.show();
+        QApplication::processEvents();
+        EXPECT_LE(d.frameGeometry().width(), 1024);
+        const auto shownWhole = [](QDoubleSpinBox* box) {
+            auto* edit = box->findChild<QLineEdit*>();
+            return edit && edit->fontMetrics().horizontalAdvance(box->text()) < edit->contentsRect().width();
+        };
+        for (int i = 0; i < 12; ++i)
+            EXPECT_TRUE(shownWhole(d.field(i))) << i << " " << d.field(i)->text().toStdString();
+        for (const int i : {0, 1, 6}) {
+            d.field(i)->setValue(-123456789.1234);
+            QApplication::processEvents();
+            EXPECT_TRUE(shownWhole(d.field(i))) << i << " " << d.field(i)->text().toStdString();
+        }
+        d.clickCancel();
+        return 2;
+    });
 }
 
 TEST_F(FrmFukuroKakusaTest, DeletingThenCancellingLeavesNoWorksheetAndALaterSaveWritesANewRow) {
