@@ -9,6 +9,7 @@
 
 #include "core/platform/db/Database.h"
 #include "support/CraftedJournal.h"
+#include "support/DbFixtures.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
@@ -29,16 +30,7 @@ struct LargeCase {
     QByteArray journal;
     LargeCase() {
         file = dir.filePath(QStringLiteral("Osmira.MDB"));
-        {
-            DatabasePtr db = Database::create(file);
-            db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
-                                                        FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
-            Transaction t(*db);
-            for (int i = 1; i <= kRows; ++i)
-                db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
-                            {i, QStringLiteral("取引事例 %1 ").arg(i).repeated(60)});
-            t.commit();
-        }
+        test::makeRuijiRows(file, kRows, QStringLiteral("取引事例"), 60)->close();
         fileBytes = test::readFile(file);
         std::vector<test::JournalRecord> records;
         const quint32 pages = quint32(fileBytes.size() / 4096);

@@ -17,6 +17,18 @@ DatabasePtr makeOwnedDatabase(const QString& path, const QString& appName, bool 
     return db;
 }
 
+DatabasePtr makeRuijiRows(const QString& path, int rows, const QString& stem, int repeat) {
+    DatabasePtr db = Database::create(path);
+    db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+    Transaction t(*db);
+    for (int i = 1; i <= rows; ++i)
+        db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
+                    {i, QStringLiteral("%1 %2 ").arg(stem).arg(i).repeated(repeat)});
+    t.commit();
+    return db;
+}
+
 QString databaseRows(Database& db) {
     QStringList tables = db.tableNames();
     tables.sort();

@@ -558,15 +558,8 @@ namespace {
 
 // A case file of 600 rows in the folder.
 QByteArray makeRows(const QString& path) {
-    DatabasePtr db = Database::create(path);
-    db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
-                                                FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+    DatabasePtr db = test::makeRuijiRows(path, 600, QStringLiteral("old"), 20);
     db->createIndex(QStringLiteral("T_RUIJI"), QStringLiteral("IX_NAME"), {QStringLiteral("F_NAME")});
-    Transaction t(*db);
-    for (int i = 1; i <= 600; ++i)
-        db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
-                    {i, QStringLiteral("old %1 ").arg(i).repeated(20)});
-    t.commit();
     db->close();
     return test::readFile(path);
 }

@@ -4,6 +4,7 @@
 #include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
 #include "support/CraftedJournal.h"
+#include "support/DbFixtures.h"
 #include "support/FullDisk.h"
 #include "support/KilledWrites.h"
 #include "support/SqliteFileLayer.h"
@@ -188,14 +189,7 @@ bool holdsPage1(const QByteArray& journal, const QByteArray&) {
 // A case's Osmira.MDB with so many rows of the test's own.
 void makeCase(const QString& folder, int rows) {
     QDir().mkpath(folder);
-    DatabasePtr db = Database::create(folder + QStringLiteral("/Osmira.MDB"));
-    db->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
-                                                FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
-    Transaction t(*db);
-    for (int i = 1; i <= rows; ++i)
-        db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
-                    {i, QStringLiteral("old %1 ").arg(i).repeated(20)});
-    t.commit();
+    test::makeRuijiRows(folder + QStringLiteral("/Osmira.MDB"), rows, QStringLiteral("old"), 20);
 }
 
 QVariant valueIn(const QString& file, const QString& sql) {
