@@ -9,8 +9,10 @@
 #include "core/platform/db/RowWrite.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/records/ClsTextFile.h"
+#include "core/records/StoredRow.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -254,30 +256,30 @@ bool TableRecord::SynchroTable(Database& obDB) {
 
 // ---- Database members -------------------------------------------------------------------------
 
+QVariant TableRecord::keyValue(const ColumnSlot& slot) {
+    const QVariant& value = slot.value;
+    if (slot.isText())
+        return IsNull(value) || IsEmpty(value) ? QString(QLatin1String("")) : CStr(value);
+    const bool unset = IsEmpty(value) || IsNull(value) ||
+                       (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()) ||
+                       !IsNumeric(value);
+    if (unset)
+        throwDbError(dberr::SyntaxError, slot.name);
+    const double d = CDbl(value);
+    // Whole numbers bound as integers, so that a key finds its row through the index.
+    if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
+        return qint64(d);
+    return d;
+}
+
 TableRecord::Condition TableRecord::conditionOn(const QStringList& keyColumns) const {
     Condition c;
     for (const QString& column : keyColumns) {
         const ColumnSlot& slot = slotAt(column);
-        QVariant value = slot.value;
-        if (slot.isText()) {
-            value = IsNull(value) || IsEmpty(value) ? QString(QLatin1String("")) : CStr(value);
-        } else {
-            const bool unset = IsEmpty(value) || IsNull(value) ||
-                               (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()) ||
-                               !IsNumeric(value);
-            if (unset)
-                throwDbError(dberr::SyntaxError, slot.name);
-            const double d = CDbl(value);
-            // Whole numbers bound as integers, so that a key finds its row through the index.
-            if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
-                value = qint64(d);
-            else
-                value = d;
-        }
         if (!c.sql.isEmpty())
             c.sql += QStringLiteral(" AND ");
         c.sql += slot.name + QStringLiteral(" = ?");
-        c.params << value;
+        c.params << keyValue(slot);
     }
     return c;
 }
@@ -321,64 +323,16 @@ bool TableRecord::deleteWithChildren(Database& obDB, const QStringList& keyColum
     });
 }
 
-bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qint32 lnCount,
-                              const std::function<void(qint32)>& fillRow) {
-    clearWriteFailure();
-    QString where;
-    QVariantList params;
-    QVariantList kept;
-    std::vector<std::vector<QVariant>> rows;
-    try {
-        if (!setColumns.isEmpty()) {
-            const Condition condition = conditionOn(setColumns);
-            where = QStringLiteral(" WHERE ") + condition.sql;
-            params = condition.params;
-        }
-        for (const QString& column : setColumns)
-            kept << COLDATA(column);
-        for (qint32 i = 0; i < lnCount; ++i) {
-            Clear();
-            fillRow(i);
-            for (qsizetype k = 0; k < setColumns.size(); ++k)
-                setCOLDATA(setColumns.at(k), kept.at(k));
-            std::vector<QVariant>& row = rows.emplace_back();
-            for (const ColumnSlot& slot : m_slots)
-                row.push_back(slot.value);
-        }
-        const auto putRow = [this](const std::vector<QVariant>& row) {
-            for (size_t k = 0; k < m_slots.size(); ++k)
-                m_slots[k].value = row[k];
-        };
-        // The set as it is stored: when it is what would be written, nothing is.
-        RecordsetPtr rs = obDB.openSnapshot(
-            QStringLiteral("SELECT * FROM %1%2 ORDER BY F_CODE").arg(m_def.name(), where), params);
-        bool same = true;
-        for (const std::vector<QVariant>& row : rows) {
-            putRow(row);
-            if (rs->eof() || !storedAs(*rs)) {
-                same = false;
-                break;
-            }
-            rs->moveNext();
-        }
-        same = same && rs->eof();
-        CloseRecordset(rs);
-        if (same)
-            return true;
-        return inOneTransaction(obDB, [&] {
-            obDB.execute(QStringLiteral("DELETE FROM %1%2").arg(m_def.name(), where), params);
-            for (const std::vector<QVariant>& row : rows) {
-                putRow(row);
-                requireSuccess(InsertRec(obDB));
-            }
-        });
-    } catch (const std::exception&) {
-        noteWriteFailure(std::current_exception());
-        return false;
-    }
-}
-
 namespace {
+
+// The statements of a set saved by replacement, made once for a table and the columns that name
+// the set's owner: a caller saves set after set, owner after owner.
+struct SetStatements {
+    QString table;
+    QStringList columns;
+    QString select;
+    QString remove;
+};
 
 // Whether a value on its way into a column of the slot's type is the value stored there.
 bool sameAsStored(const ColumnSlot& slot, const QVariant& value, const QVariant& stored) {
@@ -396,22 +350,159 @@ bool sameAsStored(const ColumnSlot& slot, const QVariant& value, const QVariant&
     return value == stored;
 }
 
+// The variant holds a T, told without asking its type's number.
+template <class T>
+bool holds(const QVariant& v) {
+    return stored_row_detail::holds<T>(v);
+}
+
+template <class T>
+const T& held(const QVariant& v) {
+    return *static_cast<const T*>(v.constData());
+}
+
+// sameAsStored after the Null rules on both sides, the commonest pairs (a text with a text, whole
+// numbers and doubles with each other) told in place: a save compares every value of every row
+// it would write. Every other pair goes through sameAsStored, which answers the same for these.
+bool storedAlike(const ColumnSlot& slot, const QVariant& value, const QVariant& stored) {
+    const QVariant* valueStandIn = TableRecord::nullRuleStandIn(slot, value);
+    const QVariant* storedStandIn = TableRecord::nullRuleStandIn(slot, stored);
+    const QVariant& v = valueStandIn ? *valueStandIn : value;
+    const QVariant& s = storedStandIn ? *storedStandIn : stored;
+    if (slot.isText()) {
+        if (holds<QString>(v) && holds<QString>(s))
+            return held<QString>(v) == held<QString>(s);
+    } else if (slot.fieldType != FieldType::Boolean) {
+        const bool vInt = holds<int>(v), sInt = holds<int>(s);
+        if (vInt && sInt)
+            return held<int>(v) == held<int>(s);
+        const bool vDouble = holds<double>(v), sDouble = holds<double>(s);
+        if ((vInt || vDouble) && (sInt || sDouble))
+            return (vInt ? double(held<int>(v)) : held<double>(v)) == (sInt ? double(held<int>(s)) : held<double>(s));
+    }
+    return sameAsStored(slot, v, s);
+}
+
 }  // namespace
 
-bool TableRecord::storedAs(Recordset& obRs, const QStringList& except) const {
-    for (const ColumnSlot& slot : m_slots) {
-        if (except.contains(slot.name))
-            continue;
-        const int field = obRs.fieldIndex(slot.name);
+std::vector<int> TableRecord::comparedFields(Recordset& obRs, const QStringList& except) const {
+    std::vector<int> fields(m_slots.size(), -1);
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (!except.contains(m_slots[i].name))
+            fields[i] = obRs.fieldIndex(m_slots[i].name);
+    }
+    return fields;
+}
+
+bool TableRecord::storedAlike(Recordset& obRs, const std::vector<int>& fields) const {
+    const std::vector<QVariant>* stored = nullptr;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const int field = fields[i];
         if (field < 0)
             continue;
-        const QVariant& stored = obRs.valueRef(field);
-        const QVariant* storedStandIn = nullRuleStandIn(slot, stored);
-        const QVariant* valueStandIn = nullRuleStandIn(slot, slot.value);
-        if (!sameAsStored(slot, valueStandIn ? *valueStandIn : slot.value, storedStandIn ? *storedStandIn : stored))
+        if (!stored)
+            stored = &obRs.rowValues();
+        if (!pel::storedAlike(m_slots[i], m_slots[i].value, (*stored)[size_t(field)]))
             return false;
     }
     return true;
+}
+
+bool TableRecord::storedAs(Recordset& obRs, const QStringList& except) const {
+    return storedAlike(obRs, comparedFields(obRs, except));
+}
+
+bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qint32 lnCount,
+                              const std::function<void(qint32)>& fillRow) {
+    clearWriteFailure();
+    try {
+        // The set's statements and owner: an unset owner raises here, before anything is read.
+        static thread_local std::vector<SetStatements> madeBefore;
+        auto statements = std::find_if(madeBefore.begin(), madeBefore.end(), [&](const SetStatements& s) {
+            return s.table == m_def.name() && s.columns == setColumns;
+        });
+        QVariantList params;
+        if (statements == madeBefore.end()) {
+            const Condition condition = conditionOn(setColumns);
+            const QString where = setColumns.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
+            madeBefore.push_back({m_def.name(), setColumns,
+                                  QStringLiteral("SELECT * FROM %1%2 ORDER BY F_CODE").arg(m_def.name(), where),
+                                  QStringLiteral("DELETE FROM %1%2").arg(m_def.name(), where)});
+            statements = madeBefore.end() - 1;
+            params = condition.params;
+        } else {
+            for (const QString& column : setColumns)
+                params << keyValue(slotAt(column));
+        }
+        const QString select = statements->select;
+        const QString remove = statements->remove;
+        QVariantList kept;
+        for (const QString& column : setColumns)
+            kept << COLDATA(column);
+        const auto fill = [&](qint32 i) {
+            Clear();
+            fillRow(i);
+            for (qsizetype k = 0; k < setColumns.size(); ++k)
+                setCOLDATA(setColumns.at(k), kept.at(k));
+        };
+
+        // The set as it is stored, compared row by row as the rows are made: where it is what
+        // would be written, nothing is. The rows found alike are kept until a difference shows;
+        // once one does, the rest go straight into the table.
+        const bool heldAlready = obDB.transactionLevel() > 0;
+        RecordsetPtr rs = obDB.openSnapshot(select, params);
+        const bool noneStored = rs->eof();
+        const std::vector<int> fields = noneStored ? std::vector<int>() : comparedFields(*rs);
+        std::vector<QVariant> alike;
+        qint32 rowsMade = 0;
+        bool differs = false;
+        for (; rowsMade < lnCount; ++rowsMade) {
+            fill(rowsMade);
+            if (rs->eof() || !storedAlike(*rs, fields)) {
+                differs = true;
+                break;
+            }
+            rs->moveNext();
+            if (alike.empty())
+                alike.reserve(size_t(lnCount) * m_slots.size());
+            for (const ColumnSlot& slot : m_slots)
+                alike.push_back(slot.value);
+        }
+        if (!differs && rs->eof())
+            return true;
+        CloseRecordset(rs);
+        return inOneTransaction(obDB, [&] {
+            // Inside a transaction begun before the read no other connection has written the
+            // table since: a set read as empty has nothing to delete.
+            if (!(noneStored && heldAlready))
+                obDB.execute(remove, params);
+            if (rowsMade > 0) {
+                std::vector<QVariant> current;
+                if (differs) {
+                    current.reserve(m_slots.size());
+                    for (ColumnSlot& slot : m_slots)
+                        current.push_back(std::move(slot.value));
+                }
+                for (size_t at = 0; at < alike.size(); at += m_slots.size()) {
+                    for (size_t k = 0; k < m_slots.size(); ++k)
+                        m_slots[k].value = std::move(alike[at + k]);
+                    requireSuccess(InsertRec(obDB));
+                }
+                for (size_t k = 0; k < current.size(); ++k)
+                    m_slots[k].value = std::move(current[k]);
+            }
+            if (!differs)
+                return;
+            requireSuccess(InsertRec(obDB));
+            for (qint32 i = rowsMade + 1; i < lnCount; ++i) {
+                fill(i);
+                requireSuccess(InsertRec(obDB));
+            }
+        });
+    } catch (const std::exception&) {
+        noteWriteFailure(std::current_exception());
+        return false;
+    }
 }
 
 bool TableRecord::ReadPrimary(Database& obDB) {

@@ -231,6 +231,13 @@ private:
     void assign(qint32 i, const QVariant& vData);
     // The slot vIndexOrString resolves to; raises VbError 9 out of range.
     const ColumnSlot& slotAt(const QVariant& vIndexOrString) const;
+    // The column's value as a key is bound (texts as texts, numbers whole where they are); raises
+    // for an unset numeric key.
+    static QVariant keyValue(const ColumnSlot& slot);
+    // The recordset's field of each column that storedAs compares, -1 for the others.
+    std::vector<int> comparedFields(Recordset& obRs, const QStringList& except = {QStringLiteral("F_CODE")}) const;
+    // storedAs with the fields found once, for many rows of the same recordset.
+    bool storedAlike(Recordset& obRs, const std::vector<int>& fields) const;
     // The Null rules on a value on its way into or out of the database.
     static QVariant forDatabase(const ColumnSlot& slot, const QVariant& value);
     // Writes every column into the row being edited or added; a missing field is passed over,

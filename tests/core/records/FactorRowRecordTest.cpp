@@ -1,8 +1,11 @@
+#include "core/platform/db/Database.h"
 #include "core/records/FactorRowRecord.h"
 #include "core/records/reference/ClsTKoujiHyojun.h"
 #include "support/RecordFixtures.h"
 #include "support/TestApp.h"
 #include "support/VbErrors.h"
+
+#include <functional>
 
 using namespace pel;
 using pel::test::errorNumberOf;
@@ -128,6 +131,144 @@ TEST_F(FactorRowRecordTest, ASheetIsSavedByReplacementOrNotAtAll) {
 
     EXPECT_TRUE(save(1, {})) << "an empty sheet";
     EXPECT_EQ(sheet(1), QString());
+}
+
+// A save compares the rows it would write with the owner's stored rows as it makes them; however
+// far the rows are alike, the owner's rows afterwards are the ones saved, in order, and only a
+// save that finds every row alike (and no row more) leaves the table unwritten.
+TEST_F(FactorRowRecordTest, ASheetSavedAgainIsWrittenWhereverItDiffers) {
+    ClsTKoujiHyojun rows;
+    const auto save = [&](const QStringList& data) {
+        rows.setCOLDATA(QStringLiteral("F_PARENT_CODE"), 1);
+        return rows.replaceParentRows(*db, qint32(data.size()), [&](qint32 i, FactorRowRecord& row) {
+            row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), QStringLiteral("項目%1").arg(i));
+            row.setCOLDATA(QStringLiteral("F_DATA"), data.at(i));
+        });
+    };
+    const auto changes = [&] { return db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong(); };
+    const auto shown = [](const QStringList& data) {
+        QStringList items;
+        for (qsizetype i = 0; i < data.size(); ++i)
+            items << QStringLiteral("項目%1=%2").arg(i).arg(data.at(i));
+        return items.join(QLatin1Char(' '));
+    };
+    QStringList stored;
+    for (int i = 0; i < 30; ++i)
+        stored << QString::number(i);
+    const struct {
+        const char* what;
+        std::function<void(QStringList&)> change;
+        bool writes;
+    } cases[] = {
+        {"nothing changed", [](QStringList&) {}, false},
+        {"the first row changed", [](QStringList& d) { d[0] = QStringLiteral("x"); }, true},
+        {"a middle row changed", [](QStringList& d) { d[15] = QStringLiteral("x"); }, true},
+        {"the last row changed", [](QStringList& d) { d[29] = QStringLiteral("x"); }, true},
+        {"one row more", [](QStringList& d) { d << QStringLiteral("x"); }, true},
+        {"the last row gone", [](QStringList& d) { d.removeLast(); }, true},
+        {"every row gone", [](QStringList& d) { d.clear(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(save(stored));
+        QStringList data = stored;
+        c.change(data);
+        const qint64 before = changes();
+        ASSERT_TRUE(save(data));
+        EXPECT_EQ(changes() > before, c.writes);
+        EXPECT_EQ(sheet(1), shown(data));
+        EXPECT_EQ(sheet(2), QStringLiteral("幅員=4.0"));
+        if (!data.isEmpty())
+            EXPECT_EQ(rows.COLDATA(QStringLiteral("F_DATA")), QVariant(data.last())) << "the record holds the last row";
+    }
+}
+
+// An owner without rows gets its sheet whether or not a transaction is open around the save, and
+// rows added earlier in the same transaction are found and replaced.
+TEST_F(FactorRowRecordTest, AnOwnerWithoutRowsGetsItsSheetInsideATransactionOrNot) {
+    ClsTKoujiHyojun rows;
+    const auto save = [&](qint32 owner, const QString& data) {
+        rows.setCOLDATA(QStringLiteral("F_PARENT_CODE"), owner);
+        return rows.replaceParentRows(*db, 2, [&](qint32 i, FactorRowRecord& row) {
+            row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), QStringLiteral("項目%1").arg(i));
+            row.setCOLDATA(QStringLiteral("F_DATA"), data);
+        });
+    };
+    EXPECT_TRUE(save(3, QStringLiteral("a")));
+    EXPECT_EQ(sheet(3), QStringLiteral("項目0=a 項目1=a"));
+    {
+        Transaction t(*db);
+        EXPECT_TRUE(save(4, QStringLiteral("b")));
+        EXPECT_TRUE(save(5, QStringLiteral("c")));
+        EXPECT_TRUE(save(4, QStringLiteral("d"))) << "the rows just added are the stored ones";
+        addRow(6, QStringLiteral("街路条件"), QStringLiteral("幅員"), QStringLiteral("9.0"));
+        EXPECT_TRUE(save(6, QStringLiteral("e")));
+        t.commit();
+    }
+    EXPECT_EQ(sheet(4), QStringLiteral("項目0=d 項目1=d"));
+    EXPECT_EQ(sheet(5), QStringLiteral("項目0=c 項目1=c"));
+    EXPECT_EQ(sheet(6), QStringLiteral("項目0=e 項目1=e"));
+    {
+        Transaction t(*db);
+        EXPECT_TRUE(save(7, QStringLiteral("f")));
+    }
+    EXPECT_EQ(sheet(7), QString()) << "rolled back with the transaction";
+    EXPECT_EQ(sheet(1), QStringLiteral("幅員=6.0 地積=165.3"));
+    EXPECT_EQ(sheet(2), QStringLiteral("幅員=4.0"));
+}
+
+// Values that the database stores alike are alike to the compare, and values it stores
+// differently are not: a Null text and the empty text are both stored as the empty text, a Null,
+// an empty text and 0 in a number column all as 0, but "0" and "" differ in a text column, and a
+// text's letter case counts.
+TEST_F(FactorRowRecordTest, ASaveComparesValuesAsTheyWouldBeStored) {
+    ClsTKoujiHyojun rows;
+    const auto save = [&](const char* column, const QVariant& value) {
+        rows.setCOLDATA(QStringLiteral("F_PARENT_CODE"), 3);
+        return rows.replaceParentRows(*db, 1, [&](qint32, FactorRowRecord& row) {
+            row.setCOLDATA(QString::fromLatin1(column), value);
+        });
+    };
+    const auto changes = [&] { return db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong(); };
+    const auto stored = [&](const char* column) {
+        return db->scalar(QStringLiteral("SELECT quote(%1) FROM T_KOUJI_HYOJUN WHERE F_PARENT_CODE = 3")
+                              .arg(QString::fromLatin1(column)))
+            .toString();
+    };
+    const QVariant null = QVariant::fromValue(nullptr);
+    const struct {
+        const char* column;
+        QVariant first, second;
+        bool writes;
+        const char* storedAfter;
+    } cases[] = {
+        {"F_DATA", QStringLiteral(""), null, false, "''"},
+        {"F_DATA", QStringLiteral(""), QVariant(), false, "''"},
+        {"F_DATA", QStringLiteral(""), 0, true, "'0'"},
+        {"F_DATA", QStringLiteral("0"), QStringLiteral(""), true, "''"},
+        {"F_DATA", QStringLiteral("0"), 0, false, "'0'"},
+        {"F_DATA", QStringLiteral("12.5"), 12.5, false, "'12.5'"},
+        {"F_DATA", QStringLiteral("abc"), QStringLiteral("ABC"), true, "'ABC'"},
+        {"F_SHUSEI_KAKUSA", 0, QStringLiteral(""), false, "0.0"},
+        {"F_SHUSEI_KAKUSA", 0, null, false, "0.0"},
+        {"F_SHUSEI_KAKUSA", 0.0, 0, false, "0.0"},
+        {"F_SHUSEI_KAKUSA", 0, 0.0001, true, "0.0001"},
+        {"F_SHUSEI_KAKUSA", 2.5, QStringLiteral("2.5"), false, "2.5"},
+        {"F_SHUSEI_KAKUSA", -2.5, -2, true, "-2.0"},
+        {"F_PRINT_KBN", 0, null, false, "0"},
+        {"F_PRINT_KBN", 0, 1, true, "1"},
+        {"F_PRINT_KBN", 1, 1.0, false, "1"},
+        {"F_PRINT_KBN", 1, QStringLiteral("1"), false, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1: %2 then %3").arg(QString::fromLatin1(c.column), c.first.toString(),
+                                                          c.second.toString()).toStdString());
+        ASSERT_TRUE(save(c.column, c.first));
+        const qint64 before = changes();
+        ASSERT_TRUE(save(c.column, c.second));
+        EXPECT_EQ(changes() > before, c.writes);
+        EXPECT_EQ(stored(c.column), QString::fromLatin1(c.storedAfter));
+    }
 }
 
 }  // namespace
