@@ -21,7 +21,7 @@ namespace {
 constexpr int kOwners = 1000;
 constexpr int kRowsPerOwner = 20;
 
-// The layout every factor-row table has.
+// The layout every factor-row table has, with its index on the owner.
 class FactorRow : public TableRecord {
 public:
     FactorRow() : TableRecord(definition()) {}
@@ -36,7 +36,7 @@ public:
             {"F_RANK", "ﾗﾝｸ", "String", 250, 255},
             {"F_SHUSEI_KAKUSA", "修正格差", "Double", 0, 0},
             {"F_CALC_KAKUSA", "計算格差", "Double", 0, 0},
-        });
+        }, {{"F_PARENT_CODE"}});
         return def;
     }
     using TableRecord::InsertRec;

@@ -13,6 +13,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <utility>
 
@@ -408,6 +409,50 @@ bool TableRecord::storedAlike(Recordset& obRs, const std::vector<int>& fields) c
     return true;
 }
 
+bool TableRecord::storedAlike(const ForwardRows& rows, const std::vector<int>& fields) const {
+    using Held = ForwardRows::Held;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const int field = fields[i];
+        if (field < 0)
+            continue;
+        const ColumnSlot& slot = m_slots[i];
+        const QVariant* standIn = nullRuleStandIn(slot, slot.value);
+        const QVariant& v = standIn ? *standIn : slot.value;
+        // The commonest pairs told where SQLite holds the value, as storedAlike tells them once
+        // it is read: a Null stands for the empty text or 0, a text is its characters, whole
+        // numbers and doubles compare by their figure (read as such in the fields that read
+        // them so).
+        const ForwardRows::Cell stored = rows.cell(field);
+        const Held kind = stored.held();
+        std::optional<bool> alike;
+        if (slot.isText()) {
+            if (holds<QString>(v)) {
+                if (kind == Held::Null)
+                    alike = held<QString>(v).isEmpty();
+                else if (kind == Held::Text)
+                    alike = stored.isText(held<QString>(v));
+            }
+        } else if (slot.fieldType != FieldType::Boolean && (holds<int>(v) || holds<double>(v))) {
+            const double figure = holds<int>(v) ? double(held<int>(v)) : held<double>(v);
+            const FieldType readAs = rows.field(field).type;
+            const bool readAsNumber = readAs == FieldType::Long || readAs == FieldType::Integer ||
+                                      readAs == FieldType::Byte || readAs == FieldType::Double ||
+                                      readAs == FieldType::None;
+            if (kind == Held::Null)
+                alike = figure == 0;
+            else if (kind == Held::Integer && readAsNumber)
+                alike = figure == double(stored.integer());
+            else if (kind == Held::Real && readAsNumber)
+                alike = figure == stored.real();
+        }
+        if (!alike)
+            alike = pel::storedAlike(slot, slot.value, stored.value());
+        if (!*alike)
+            return false;
+    }
+    return true;
+}
+
 bool TableRecord::storedAs(Recordset& obRs, const QStringList& except) const {
     return storedAlike(obRs, comparedFields(obRs, except));
 }
@@ -450,27 +495,34 @@ bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qin
         // would be written, nothing is. The rows found alike are kept until a difference shows;
         // once one does, the rest go straight into the table.
         const bool heldAlready = obDB.transactionLevel() > 0;
-        RecordsetPtr rs = obDB.openSnapshot(select, params);
-        const bool noneStored = rs->eof();
-        const std::vector<int> fields = noneStored ? std::vector<int>() : comparedFields(*rs);
+        ForwardRows rs(obDB, select, params);
+        const bool noneStored = rs.atEnd();
+        std::vector<int> fields;
+        if (!noneStored) {
+            fields.assign(m_slots.size(), -1);
+            for (size_t k = 0; k < m_slots.size(); ++k) {
+                if (m_slots[k].name != QLatin1String("F_CODE"))
+                    fields[k] = rs.fieldIndex(m_slots[k].name);
+            }
+        }
         std::vector<QVariant> alike;
         qint32 rowsMade = 0;
         bool differs = false;
         for (; rowsMade < lnCount; ++rowsMade) {
             fill(rowsMade);
-            if (rs->eof() || !storedAlike(*rs, fields)) {
+            if (rs.atEnd() || !storedAlike(rs, fields)) {
                 differs = true;
                 break;
             }
-            rs->moveNext();
+            rs.moveNext();
             if (alike.empty())
                 alike.reserve(size_t(lnCount) * m_slots.size());
             for (const ColumnSlot& slot : m_slots)
                 alike.push_back(slot.value);
         }
-        if (!differs && rs->eof())
+        if (!differs && rs.atEnd())
             return true;
-        CloseRecordset(rs);
+        rs.close();
         return inOneTransaction(obDB, [&] {
             // Inside a transaction begun before the read no other connection has written the
             // table since: a set read as empty has nothing to delete.

@@ -15,6 +15,7 @@ namespace pel {
 
 class ClsTextFile;
 class Database;
+class ForwardRows;
 class Recordset;
 class RowWrite;
 
@@ -238,6 +239,8 @@ private:
     std::vector<int> comparedFields(Recordset& obRs, const QStringList& except = {QStringLiteral("F_CODE")}) const;
     // storedAs with the fields found once, for many rows of the same recordset.
     bool storedAlike(Recordset& obRs, const std::vector<int>& fields) const;
+    // The same for the row the reader stands on.
+    bool storedAlike(const ForwardRows& rows, const std::vector<int>& fields) const;
     // The Null rules on a value on its way into or out of the database.
     static QVariant forDatabase(const ColumnSlot& slot, const QVariant& value);
     // Writes every column into the row being edited or added; a missing field is passed over,

@@ -178,8 +178,9 @@ TEST_F(FactorRowRecordTest, ASheetSavedAgainIsWrittenWhereverItDiffers) {
         EXPECT_EQ(changes() > before, c.writes);
         EXPECT_EQ(sheet(1), shown(data));
         EXPECT_EQ(sheet(2), QStringLiteral("幅員=4.0"));
-        if (!data.isEmpty())
+        if (!data.isEmpty()) {
             EXPECT_EQ(rows.COLDATA(QStringLiteral("F_DATA")), QVariant(data.last())) << "the record holds the last row";
+        }
     }
 }
 
@@ -264,6 +265,33 @@ TEST_F(FactorRowRecordTest, ASaveComparesValuesAsTheyWouldBeStored) {
         SCOPED_TRACE(QStringLiteral("%1: %2 then %3").arg(QString::fromLatin1(c.column), c.first.toString(),
                                                           c.second.toString()).toStdString());
         ASSERT_TRUE(save(c.column, c.first));
+        const qint64 before = changes();
+        ASSERT_TRUE(save(c.column, c.second));
+        EXPECT_EQ(changes() > before, c.writes);
+        EXPECT_EQ(stored(c.column), QString::fromLatin1(c.storedAfter));
+    }
+
+    // A Null the file holds (written by another program) reads by the same rules: as the empty
+    // text, or as 0.
+    const struct {
+        const char* column;
+        QVariant second;
+        bool writes;
+        const char* storedAfter;
+    } nullStored[] = {
+        {"F_DATA", QStringLiteral(""), false, "NULL"},
+        {"F_DATA", QStringLiteral("0"), true, "'0'"},
+        {"F_SHUSEI_KAKUSA", 0, false, "NULL"},
+        {"F_SHUSEI_KAKUSA", 0.5, true, "0.5"},
+        {"F_PRINT_KBN", QStringLiteral(""), false, "NULL"},
+        {"F_PRINT_KBN", 2, true, "2"},
+    };
+    for (const auto& c : nullStored) {
+        SCOPED_TRACE(QStringLiteral("%1: Null stored, then %2").arg(QString::fromLatin1(c.column), c.second.toString())
+                         .toStdString());
+        ASSERT_TRUE(save(c.column, c.second));
+        db->execute(QStringLiteral("UPDATE T_KOUJI_HYOJUN SET %1 = NULL WHERE F_PARENT_CODE = 3")
+                        .arg(QString::fromLatin1(c.column)));
         const qint64 before = changes();
         ASSERT_TRUE(save(c.column, c.second));
         EXPECT_EQ(changes() > before, c.writes);

@@ -718,8 +718,9 @@ void DbConnection::release(sqlite3_stmt* stmt, CachedStatement* slot) {
         sqlite3_finalize(stmt);
         return;
     }
+    // The bindings stay: every use binds each of the statement's parameters before it steps
+    // (StatementUse refuses any other count), and the texts they point to live in the slot.
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     slot->busy = false;
 }
 
@@ -916,6 +917,21 @@ char* utf8Into(QStringView text, char* out) {
 
 }  // namespace
 
+bool sameUtf8(QStringView text, const char* utf8, int size) {
+    // Three bytes at most a code unit: a text too long to be those bytes is not them.
+    if (size < text.size() || (utf8 == nullptr && size > 0))
+        return false;
+    constexpr qsizetype kOnStack = 256;
+    if (text.size() <= kOnStack) {
+        char bytes[kOnStack * 3];
+        const char* const end = utf8Into(text, bytes);
+        return end - bytes == size && std::memcmp(bytes, utf8, size_t(size)) == 0;
+    }
+    std::vector<char> bytes(size_t(text.size()) * 3);
+    const char* const end = utf8Into(text, bytes.data());
+    return end - bytes.data() == size && std::memcmp(bytes.data(), utf8, size_t(size)) == 0;
+}
+
 StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params) : m_conn(conn) {
     begin(sql, int(params.size()));
     qsizetype units = 0;
@@ -929,17 +945,21 @@ StatementUse::StatementUse(DbConnection& conn, const QString& sql, const QVarian
 StatementUse::StatementUse(DbConnection& conn, const QString& sql, const std::vector<QVariant>& values,
                            const QByteArray& mask, const QVariant* trailing)
     : m_conn(conn) {
-    const int count = int(mask.count('1')) + (trailing ? 1 : 0);
-    begin(sql, count);
+    // The mask read once for the count of values and their texts' room, in place.
+    const char* const assigned = mask.constData();
+    int count = trailing ? 1 : 0;
     qsizetype units = trailing ? textUnits(*trailing) : 0;
     for (size_t i = 0; i < values.size(); ++i) {
-        if (mask[qsizetype(i)] == '1')
+        if (assigned[i] == '1') {
+            ++count;
             units += textUnits(values[i]);
+        }
     }
+    begin(sql, count);
     makeTextRoom(units);
     int position = 0;
     for (size_t i = 0; i < values.size(); ++i) {
-        if (mask[qsizetype(i)] == '1')
+        if (assigned[i] == '1')
             bind(++position, values[i]);
     }
     if (trailing)

@@ -205,7 +205,7 @@ private:
 };
 
 // Binds parameters on construction and resets the statement on destruction, so a cached
-// statement never holds a lock or a stale binding after use.
+// statement never holds a lock after use; the next use binds every parameter anew.
 class StatementUse {
 public:
     StatementUse(DbConnection& conn, const QString& sql, const QVariantList& params = {});
@@ -254,6 +254,9 @@ bool storedAsGiven(const FieldDef& field, const QVariant& value);
 
 // The figure a value stands for in a numeric field; raises ConversionError for one that is none.
 double numberFor(const FieldDef& field, const QVariant& value);
+
+// Whether the bytes are the text as a statement binds it (UTF-8, an unpaired surrogate as "?").
+bool sameUtf8(QStringView text, const char* utf8, int size);
 
 void bindValue(sqlite3_stmt* stmt, int position, const QVariant& value);
 // A column of the current row, typed by the field's type (None: by what the file holds).

@@ -1,6 +1,7 @@
 #include "core/platform/db/Recordset.h"
 
 #include "core/platform/vb/VbValue.h"
+#include "core/platform/db/Database.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
 
@@ -99,6 +100,7 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params, TextPo
         m_info = describeResult(c, stmt);
         q.keepResult(kind, m_info);
     }
+    m_namesFound.clear();
     const TableInfo& info = *m_info;
     for (; hasRow; hasRow = q.step()) {
         Row row;
@@ -155,6 +157,7 @@ std::shared_ptr<TableInfo> Recordset::describeResult(DbConnection& c, sqlite3_st
 
 void Recordset::openTableCursor(const QString& table) {
     m_info = conn().tableInfo(table);
+    m_namesFound.clear();
     m_position = Position::Unresolved;
 }
 
@@ -287,9 +290,24 @@ const FieldDef& Recordset::field(int index) const {
 }
 
 int Recordset::fieldIndex(const QString& name) const {
+    // The very text found at the likely place before (a caller's literal, a record's column
+    // name) is that field again, without comparing its characters: the copy kept of it keeps
+    // its characters where they are and as they are.
+    const size_t likely = size_t(m_likelyField) < m_namesFound.size() ? size_t(m_likelyField) : 0;
+    if (likely < m_namesFound.size()) {
+        const QString& seen = m_namesFound[likely];
+        if (seen.constData() == name.constData() && seen.size() == name.size() && !seen.isNull()) {
+            m_likelyField = int(likely) + 1;
+            return int(likely);
+        }
+    }
     const int found = m_info->indexOf(name, m_likelyField);
-    if (found >= 0)
+    if (found >= 0) {
         m_likelyField = found + 1;
+        if (m_namesFound.size() != m_info->fields.size())
+            m_namesFound.assign(m_info->fields.size(), QString());
+        m_namesFound[size_t(found)] = name;
+    }
     return found;
 }
 
@@ -332,16 +350,32 @@ const QVariant& Recordset::valueRef(int index) {
     conn();
     if (index < 0 || index >= fieldCount())
         throwDbError(dberr::ItemNotFound, QString::number(index));
-    if (m_editMode != EditMode::None)
+    if (m_editMode != EditMode::None) {
+        if (m_unblanked[size_t(index)]) {
+            m_buffer[size_t(index)] = m_info->blankRow[size_t(index)];
+            m_unblanked[size_t(index)] = 0;
+        }
         return m_buffer[size_t(index)];
+    }
     return currentValues()[size_t(index)];
 }
 
 const std::vector<QVariant>& Recordset::rowValues() {
     conn();
-    if (m_editMode != EditMode::None)
+    if (m_editMode != EditMode::None) {
+        settleBlanks();
         return m_buffer;
+    }
     return currentValues();
+}
+
+void Recordset::settleBlanks() {
+    for (size_t i = 0; i < m_unblanked.size(); ++i) {
+        if (m_unblanked[i]) {
+            m_buffer[i] = m_info->blankRow[i];
+            m_unblanked[i] = 0;
+        }
+    }
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v) {
@@ -349,22 +383,36 @@ void Recordset::setValue(const QString& name, const QVariant& v) {
 }
 
 const FieldDef& Recordset::writableField(int index) {
-    conn();
-    if (index < 0 || index >= fieldCount())
+    // TableInfo::writableField's refusals, told here in place: every value of every row written
+    // passes here.
+    if (!m_conn || !m_conn->db)
+        throwDbError(dberr::ObjectInvalid);
+    if (index < 0 || size_t(index) >= m_info->fields.size())
         throwDbError(dberr::ItemNotFound, QString::number(index));
     if (m_editMode == EditMode::None)
         throwDbError(dberr::UpdateWithoutEdit);
-    return m_info->writableField(index);
+    if (m_info->writeNames[size_t(index)].isEmpty())
+        throwDbError(dberr::ReadOnly);
+    return m_info->fields[size_t(index)];
 }
 
 void Recordset::setValue(int index, const QVariant& v) {
-    m_buffer[size_t(index)] = coerceForField(writableField(index), v);
+    const FieldDef& f = writableField(index);
+    QVariant& slot = m_buffer[size_t(index)];
+    // Most values are of their field's own type: taken over as they are, without a converted
+    // copy made to be moved in.
+    if (storedAsGiven(f, v))
+        slot = v;
+    else
+        slot = coerceForField(f, v);
     m_assigned[qsizetype(index)] = '1';
+    m_unblanked[size_t(index)] = 0;
 }
 
 void Recordset::setValue(int index, QVariant&& v) {
     m_buffer[size_t(index)] = coerceForField(writableField(index), std::move(v));
     m_assigned[qsizetype(index)] = '1';
+    m_unblanked[size_t(index)] = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,17 +426,31 @@ void Recordset::requireUpdatable() const {
 void Recordset::addNew() {
     conn();
     requireUpdatable();
-    m_buffer = m_info->blankRow;
+    const std::vector<QVariant>& blank = m_info->blankRow;
+    if (m_addedLast && m_buffer.size() == blank.size()) {
+        // The fields the row added last assigned keep its values until they are assigned again
+        // or read: a writer of many rows assigns the same fields row after row.
+        for (size_t i = 0; i < blank.size(); ++i) {
+            if (m_assigned[qsizetype(i)] == '1')
+                m_unblanked[i] = 1;
+        }
+    } else {
+        m_buffer = blank;
+        m_unblanked.assign(blank.size(), 0);
+    }
     m_assigned.fill('0', qsizetype(m_info->fields.size()));
     m_editMode = EditMode::AddNew;
+    m_addedLast = false;
 }
 
 void Recordset::edit() {
     conn();
     requireUpdatable();
     m_buffer = currentValues();
+    m_unblanked.assign(m_buffer.size(), 0);
     m_assigned.fill('0', qsizetype(m_info->fields.size()));
     m_editMode = EditMode::Edit;
+    m_addedLast = false;
 }
 
 void Recordset::cancelUpdate() {
@@ -403,7 +465,6 @@ void Recordset::update() {
         throwDbError(dberr::UpdateWithoutEdit);
     const QByteArray& mask = m_assigned;
     auto assigned = [&](size_t i) { return mask[qsizetype(i)] == '1'; };
-    const bool anyAssigned = mask.contains('1');
     // Only assigned fields are written: the others keep the table's defaults (a new row) or
     // their values (an edited row). Dynaset columns carry the table's own field names, taken
     // over when the dynaset was opened. The values are bound where they stand in the buffer.
@@ -414,6 +475,7 @@ void Recordset::update() {
             q.step();
         }
         if (m_type == Type::Dynaset) {
+            settleBlanks();
             Row row;
             row.values = m_buffer;
             row.key = assigned(size_t(info.keyField)) ? m_buffer[size_t(info.keyField)].toLongLong()
@@ -425,6 +487,7 @@ void Recordset::update() {
                 m_pos = int(m_rows.size());
         }
         m_editMode = EditMode::None;
+        m_addedLast = true;
         return;
     }
 
@@ -433,6 +496,7 @@ void Recordset::update() {
     // An edit that gives every field the value the row holds writes nothing: saving what was
     // shown unchanged must work where the file cannot be written (a CD, a write-protected stick).
     const std::vector<QVariant>& held = m_type == Type::Table ? m_current.values : m_rows[size_t(m_pos)].values;
+    const bool anyAssigned = mask.contains('1');
     bool changes = false;
     for (size_t i = 0; anyAssigned && i < m_buffer.size() && !changes; ++i)
         changes = assigned(i) && !sameStoredValue(m_buffer[i], held[i]);
@@ -513,6 +577,92 @@ const std::vector<QVariant>* Recordset::rowAhead(int ahead) {
         ahead >= int(m_rows.size()) - m_pos)
         return nullptr;
     return &m_rows[size_t(m_pos + ahead)].values;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forward rows
+
+ForwardRows::ForwardRows(Database& db, const QString& sql, const QVariantList& params) : m_conn(db.connection()) {
+    if (!m_conn || !m_conn->db)
+        throwDbError(dberr::ObjectInvalid);
+    m_query = std::make_unique<StatementUse>(*m_conn, sql, params);
+    sqlite3_stmt* stmt = m_query->stmt();
+    const int n = sqlite3_column_count(stmt);
+    if (n == 0)
+        throwDbError(dberr::SyntaxError, QStringLiteral("not a query"));
+    // Stepped first, as a snapshot is: its columns are then those of its rows.
+    m_atEnd = !m_query->step();
+    // The columns as a snapshot of the query describes them, kept with the statement alike.
+    m_info = m_query->keptResult(0);
+    if (!m_info) {
+        m_info = std::make_shared<TableInfo>();
+        for (int i = 0; i < n; ++i) {
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            m_info->addField(fieldFromDeclaration(QString::fromUtf8(sqlite3_column_name(stmt, i)),
+                                                  decl ? QString::fromUtf8(decl) : QString()),
+                             QString());
+        }
+        m_query->keepResult(0, m_info);
+    }
+}
+
+ForwardRows::~ForwardRows() = default;
+
+void ForwardRows::moveNext() {
+    if (m_atEnd || !m_query)
+        throwDbError(dberr::NoCurrentRecord);
+    m_atEnd = !m_query->step();
+}
+
+void ForwardRows::close() {
+    m_query.reset();
+    m_atEnd = true;
+}
+
+int ForwardRows::fieldCount() const {
+    return int(m_info->fields.size());
+}
+
+const FieldDef& ForwardRows::field(int index) const {
+    return m_info->fields.at(size_t(index));
+}
+
+int ForwardRows::fieldIndex(const QString& name) const {
+    return m_info->indexOf(name);
+}
+
+ForwardRows::Cell ForwardRows::cell(int field) const {
+    if (m_atEnd || !m_query)
+        throwDbError(dberr::NoCurrentRecord);
+    const FieldDef& f = m_info->fields.at(size_t(field));
+    return Cell(sqlite3_column_value(m_query->stmt(), field), f.type);
+}
+
+QVariant ForwardRows::Cell::value() const {
+    return readValue(m_value, m_readAs);
+}
+
+ForwardRows::Held ForwardRows::Cell::held() const {
+    switch (sqlite3_value_type(m_value)) {
+    case SQLITE_NULL: return Held::Null;
+    case SQLITE_INTEGER: return Held::Integer;
+    case SQLITE_FLOAT: return Held::Real;
+    case SQLITE_TEXT: return Held::Text;
+    default: return Held::Blob;
+    }
+}
+
+qint64 ForwardRows::Cell::integer() const {
+    return sqlite3_value_int64(m_value);
+}
+
+double ForwardRows::Cell::real() const {
+    return sqlite3_value_double(m_value);
+}
+
+bool ForwardRows::Cell::isText(const QString& text) const {
+    const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(m_value));
+    return sameUtf8(text, bytes, sqlite3_value_bytes(m_value));
 }
 
 }  // namespace pel

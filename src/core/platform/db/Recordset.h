@@ -11,9 +11,12 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace pel {
 
+class Database;
+class StatementUse;
 struct DbConnection;
 struct TableInfo;
 
@@ -133,6 +136,9 @@ private:
     const FieldDef& writableField(int index);
     void requireCurrent();
     void requireUpdatable() const;
+    // Every field of the buffer that still holds the last added row's value, and was not
+    // assigned since, set back to its blank.
+    void settleBlanks();
 
     std::shared_ptr<DbConnection> m_conn;
     Type m_type;
@@ -151,10 +157,69 @@ private:
     EditMode m_editMode = EditMode::None;
     std::vector<QVariant> m_buffer;
     QByteArray m_assigned;
+    // While adding a row after another: 1 at a field whose buffer value is still the last row's,
+    // set back to the field's blank as soon as it is read unassigned.
+    std::vector<char> m_unblanked;
+    bool m_addedLast = false;  // the buffer holds the row added last, its mask in m_assigned
     // The position after the field last found by name: fields are mostly named in order.
     mutable int m_likelyField = 0;
+    // The text each field was last found by (null where none yet).
+    mutable std::vector<QString> m_namesFound;
     bool m_bofFlag = false;
     bool m_eofFlag = false;
+};
+
+// The rows of a query read one at a time, forward, each value told where SQLite holds it: for
+// comparing stored rows with rows about to be written, where a difference in the first row
+// ends the reading. The query runs until the reader is closed or destroyed; close it before
+// the rows it read are written.
+class ForwardRows {
+public:
+    // How a value is held in the file.
+    enum class Held { Null, Integer, Real, Text, Blob };
+
+    // Runs the query; raises as a snapshot of it raises.
+    ForwardRows(Database& db, const QString& sql, const QVariantList& params = {});
+    ~ForwardRows();
+    ForwardRows(const ForwardRows&) = delete;
+    ForwardRows& operator=(const ForwardRows&) = delete;
+
+    // After the last row; at once when there is none.
+    bool atEnd() const { return m_atEnd; }
+    void moveNext();
+    // Ends the query.
+    void close();
+
+    int fieldCount() const;
+    const FieldDef& field(int index) const;
+    // -1 when the rows have no such field.
+    int fieldIndex(const QString& name) const;
+
+    // One value of the current row, where SQLite holds it; valid until the reader moves.
+    class Cell {
+    public:
+        // The value as a snapshot reads it.
+        QVariant value() const;
+        Held held() const;
+        // The value as a number: meant for a value held as a number.
+        qint64 integer() const;
+        double real() const;
+        // Whether a value held as a text is the text, character for character.
+        bool isText(const QString& text) const;
+
+    private:
+        friend class ForwardRows;
+        Cell(sqlite3_value* value, FieldType readAs) : m_value(value), m_readAs(readAs) {}
+        sqlite3_value* m_value;
+        FieldType m_readAs;
+    };
+    Cell cell(int field) const;
+
+private:
+    std::shared_ptr<DbConnection> m_conn;  // outlives the query
+    std::unique_ptr<StatementUse> m_query;
+    std::shared_ptr<TableInfo> m_info;
+    bool m_atEnd = true;
 };
 
 }  // namespace pel

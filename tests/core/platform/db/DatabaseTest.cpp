@@ -333,6 +333,48 @@ TEST_F(DatabaseTest, TableRecordsetMovesSeeksEditsAndDeletes) {
     EXPECT_TRUE(IsNull(db->scalar(QStringLiteral("SELECT F_NAME FROM T_CASE WHERE F_CODE = 12"))));
 }
 
+// A row added after another starts from the table's blanks, whatever the row before assigned:
+// read before it is assigned, written without it, and kept so by a dynaset.
+TEST_F(DatabaseTest, EachAddedRowStartsFromTheBlanks) {
+    const struct {
+        const char* what;
+        std::function<RecordsetPtr()> open;
+    } kinds[] = {
+        {"table", [&] { return db->openTable(QStringLiteral("T_CASE")); }},
+        {"dynaset", [&] { return db->openDynaset(QStringLiteral("SELECT * FROM T_CASE ORDER BY F_CODE")); }},
+    };
+    int code = 0;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        RecordsetPtr rs = kind.open();
+        rs->addNew();
+        rs->setValue(QStringLiteral("F_CODE"), ++code);
+        rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("x"));
+        rs->setValue(QStringLiteral("F_GYO"), 5);
+        rs->update();
+        rs->addNew();
+        EXPECT_TRUE(IsNull(rs->value(QStringLiteral("F_NAME"))));
+        rs->setValue(QStringLiteral("F_CODE"), ++code);
+        rs->update();
+        const int second = code;
+        rs->addNew();
+        rs->setValue(QStringLiteral("F_CODE"), ++code);
+        rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("y"));
+        const std::vector<QVariant>& values = rs->rowValues();
+        EXPECT_EQ(values[size_t(rs->fieldIndex(QStringLiteral("F_GYO")))], QVariant(0));
+        rs->update();
+        const QString row = QStringLiteral("SELECT quote(F_NAME) || '/' || quote(F_GYO) FROM T_CASE WHERE F_CODE = ?");
+        EXPECT_EQ(db->scalar(row, {second}), QVariant(QStringLiteral("NULL/0")));
+        EXPECT_EQ(db->scalar(row, {code}), QVariant(QStringLiteral("'y'/0")));
+        if (rs->type() == Recordset::Type::Dynaset) {
+            rs->moveLast();
+            rs->movePrevious();
+            EXPECT_TRUE(IsNull(rs->value(QStringLiteral("F_NAME"))));
+            EXPECT_EQ(rs->value(QStringLiteral("F_GYO")), QVariant(0));
+        }
+    }
+}
+
 TEST_F(DatabaseTest, DynasetWritesThroughItsKeyAndSnapshotRefuses) {
     insert(1, QStringLiteral("a"), 1);
     insert(2, QStringLiteral("b"), 2);
