@@ -92,14 +92,17 @@ private:
 };
 
 // The known cause of the last write that failed without raising, as knownCauseText says it; "" when
-// none was noted or it is no known one.
-QString notedKnownCause() {
+// none was noted or it is no known one. `unwritable` tells whether it is a place that cannot be
+// written.
+QString notedKnownCause(bool& unwritable) {
+    unwritable = false;
     const std::exception_ptr cause = takeWriteFailure();
     if (!cause)
         return QString();
     try {
         std::rethrow_exception(cause);
     } catch (const std::exception& e) {
+        unwritable = isUnwritablePlace(e);
         return knownCauseText(e);
     } catch (...) {
     }
@@ -108,7 +111,7 @@ QString notedKnownCause() {
 
 }  // namespace
 
-bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question) {
+bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question, bool changed) {
     clearWriteFailure();
     QString cause;
     {
@@ -128,7 +131,12 @@ bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& questi
                 told.forward(held.text());
             return true;
         }
-        cause = held.held() ? held.text() : notedKnownCause();
+        bool unwritable = held.unwritablePlace();
+        cause = held.held() ? held.text() : notedKnownCause(unwritable);
+        // Nothing of the user's is lost where the case cannot be written: what failed to be
+        // stored is what the screen filled in by itself, and it fills it in again next time.
+        if (!changed && unwritable)
+            return true;
         if (cause.isEmpty())
             cause = told.text();
     }
@@ -225,6 +233,7 @@ void CaseScreen::Disp(QWidget* obFrm, const QString& szPath) {
     statusBarClear();
     try {
         loadCase();
+        m_asLoaded.take(this);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
         CloseDatabase(m_db);
@@ -261,7 +270,7 @@ void CaseScreen::closeEvent(QCloseEvent* event) {
 bool CaseScreen::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (m_db && !saveOrLeaveUnsaved([this] { return saveCase(); }, closeUnsavedQuestion()))
+    if (m_db && !saveOrLeaveUnsaved([this] { return saveCase(); }, closeUnsavedQuestion(), m_asLoaded.changed(this)))
         return false;
     m_unloaded = true;
     CloseDatabase(m_db);

@@ -127,6 +127,59 @@ TEST(LeavingUnsaved, EveryFailureIsSaidInOneQuestion) {
     EXPECT_EQ(app.prompter().boxTexts(), (QStringList{QStringLiteral("保存します。"), QStringLiteral("保存しました。")}));
 }
 
+// A save on leaving when the user changed nothing writes only what the screen filled in by itself:
+// where the case cannot be written that loses nothing of the user's, and the user goes on without
+// a box; any other failure is still said in the one question.
+TEST(LeavingUnsaved, NothingChangedGoesOnSilentlyOnlyWhereTheCaseCannotBeWritten) {
+    struct Case {
+        const char* name;
+        std::function<bool()> save;
+        bool silent;
+    };
+    const QString file = QStringLiteral("/media/cd/案件/Osmira.MDB");
+    const Case cases[] = {
+        {"read-only, raised", [&]() -> bool { throw readOnly(file); }, true},
+        {"read-only, said by the save and False",
+         [&] {
+             ShowUnknownError(readOnly(file), kContactText);
+             return false;
+         },
+         true},
+        {"read-only, noted by the write and False",
+         [&] {
+             noteWriteFailure(std::make_exception_ptr(readOnly(file)));
+             MsgBox(QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。"), vbExclamation);
+             return false;
+         },
+         true},
+        {"a read-only refusal naming no file (the program's fault)",
+         []() -> bool { throw VbError(dberr::ReadOnly, dbErrorText(dberr::ReadOnly)); }, false},
+        {"a missing file",
+         [&]() -> bool { throw VbError(dberr::FileNotFound, QStringLiteral("'%1' が見つかりません。").arg(file)); },
+         false},
+        {"a full disk", [&]() -> bool { throw VbError(dberr::DiskFull, QStringLiteral("'%1' の空きがありません。").arg(file)); },
+         false},
+        {"False, having said why",
+         [] {
+             MsgBox(QStringLiteral("用途が選択されていません。"), vbExclamation);
+             return false;
+         },
+         false},
+        {"an unexpected error", []() -> bool { throw VbError(5, QStringLiteral("refused")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        if (!c.silent)
+            app.prompter().answer(vbYes);
+        EXPECT_TRUE(saveOrLeaveUnsaved(c.save, kCloseQuestion, false));
+        ASSERT_EQ(app.prompter().boxes().size(), c.silent ? 0 : 1) << app.prompter().boxTexts().join(u'|').toStdString();
+        if (!c.silent) {
+            EXPECT_TRUE(app.prompter().boxes()[0].text.startsWith(QStringLiteral("変更した内容を保存できませんでした。")));
+        }
+    }
+}
+
 // Working screens that save as the user closes them, on a case on a place that cannot be written
 // (a CD): a change is said once, naming the file; No keeps the screen and the change without a
 // second box, Yes closes it, the case left as it was.
@@ -373,25 +426,27 @@ protected:
     }
 
     // The screen opened on a new read-only case of its own, after `changed` is applied; nullptr,
-    // with the reason in `why`, where the place cannot be made read-only.
-    QWidget* open(const LeavingScreen& s, bool changed, int run) {
+    // with the reason in `why`, where the place cannot be made read-only. A case `visited` was
+    // opened and left once where it could be written, so that it stores what the screen fills in
+    // by itself on a first visit; one never visited does not.
+    QWidget* open(const LeavingScreen& s, bool changed, int run, bool visited = true) {
         const QString folder = app.path(QStringLiteral("Case%1").arg(run));
         const QVariantList args = s.makeCase(app, folder, kept);
-        // The case as the program leaves it: opened, the record opened and left once, so that
-        // what it stores is what the screen would store.
         app.prompter().clear();
         // The hub that opens the screen: the program's ending unloads it with every other window.
         if (!caller)
             caller = new QWidget;
-        screen = CreateFormByName(QString::fromLatin1(s.form));
-        callDisp(screen, caller, folder, args);
-        if (screen) {
-            s.open(*screen);
-            UnloadFormEx(screen);
+        if (visited) {
+            screen = CreateFormByName(QString::fromLatin1(s.form));
+            callDisp(screen, caller, folder, args);
+            if (screen) {
+                s.open(*screen);
+                UnloadFormEx(screen);
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(screen) << "left on a case that can be written";
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(screen) << "left on a case that can be written";
-        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
         before.clear();
         for (const QString& name : QDir(folder).entryList(QDir::Files))
             before.insert(name, readFile(QDir(folder).filePath(name)));
@@ -442,12 +497,18 @@ protected:
     QString folder;
 };
 
+// A screen never opened before on the case fills in or adds what its first visit does; that is
+// not the user's change, so the same holds where it cannot be stored.
 TEST_F(LeavingEveryScreenTest, UnchangedLeavesWithoutABoxAndChangedAfterOneQuestion) {
     int run = 0;
     for (const LeavingScreen& s : kLeavingScreens) {
-        for (const bool changed : {false, true}) {
-            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged"));
-            if (!open(s, changed, ++run)) {
+        const struct {
+            bool changed, visited;
+        } runs[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+        for (const auto& [changed, visited] : runs) {
+            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged") +
+                         (visited ? "" : ", never opened before"));
+            if (!open(s, changed, ++run, visited)) {
                 if (place && !place->holds())
                     GTEST_SKIP() << place->why().toStdString();
                 continue;
@@ -474,11 +535,15 @@ TEST_F(LeavingEveryScreenTest, EndingTheProgramAsksOncePerScreen) {
     const QString ending = QStringLiteral("ｼｽﾃﾑを終了しますか？");
     int run = 0;
     for (const LeavingScreen& s : kLeavingScreens) {
-        for (const bool changed : {false, true}) {
-            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged"));
+        const struct {
+            bool changed, visited;
+        } runs[] = {{false, true}, {true, true}, {false, false}};
+        for (const auto& [changed, visited] : runs) {
+            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged") +
+                         (visited ? "" : ", never opened before"));
             MDIFormMain frame;
             frame.Disp();
-            if (!open(s, changed, ++run)) {
+            if (!open(s, changed, ++run, visited)) {
                 if (place && !place->holds())
                     GTEST_SKIP() << place->why().toStdString();
                 continue;

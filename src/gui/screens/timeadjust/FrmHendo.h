@@ -2,6 +2,7 @@
 
 #include "core/common/ClaSpread.h"
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<HendoSheet> m_sheet;
     QString m_kakakuJiten;
     bool m_activated = false;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/MduMainGui.h"
 
 #include <QPointer>
@@ -102,6 +103,7 @@ private:
     DatabasePtr m_db;
     std::unique_ptr<ClsJitenShusei> m_calc;
     std::unique_ptr<JitenShuseiSheet> m_sheet;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
     bool m_activated = false;
     // On while the screen itself fills the boxes, so that what it writes is not taken for the
