@@ -11,6 +11,10 @@
 #include "gui/screens/areas/FrmHijunKakaku.h"
 #include "gui/platform/GridView.h"
 #include "gui/screens/areas/FrmHikaku_09.h"
+#include "gui/screens/areas/FrmRuijiGaiyo.h"
+#include "gui/screens/methods/FrmBaishuKakaku.h"
+#include "gui/screens/methods/FrmChosei.h"
+#include "gui/screens/methods/WorksheetScreen.h"
 #include "gui/screens/differential/FrmKakusa.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/shell/CaseScreen.h"
@@ -22,6 +26,7 @@
 #include "support/KakusaCase.h"
 #include "support/MstFixtures.h"
 #include "support/PriceSeriesFolder.h"
+#include "support/PricedParcels.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -404,6 +409,52 @@ const LeavingScreen kLeavingScreens[] = {
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
      [](QWidget&) {},
      [](QWidget& s) { named<QPlainTextEdit>(s, "ImTxt")->setPlainText(QStringLiteral("今回の特記")); }},
+    {"類似地域登録", "FrmRuiji_09",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     openListed, [](QWidget& s) { named<QLineEdit>(s, "ImTxt_2")->setText(QStringLiteral("千代田区")); }},
+    {"類似地域概要説明書作成", "FrmRuijiGaiyo",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<CaseFolder>(folder);
+         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+         const qint32 area = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+         kase->addSimilarArea(area, 1, CaseFolder::kKouji, QStringLiteral("千代田"), 5, 1, QStringLiteral("20240101"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     openListed,
+     [](QWidget& s) { static_cast<FrmRuijiGaiyo&>(s).text(0)->setPlainText(QStringLiteral("閑静な住宅地域")); }},
+    {"積算価格算出表", "FrmSekisan",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     openListed, [](QWidget& s) { static_cast<WorksheetScreen&>(s).reasonBox()->setPlainText(QStringLiteral("見込地として")); }},
+    {"収益価格算出表(間接)", "FrmShuekiKan",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     openListed, [](QWidget& s) { static_cast<WorksheetScreen&>(s).reasonBox()->setPlainText(QStringLiteral("賃貸として")); }},
+    {"収益価格算出表(直接)", "FrmShuekiChoku",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     openListed, [](QWidget& s) { static_cast<WorksheetScreen&>(s).reasonBox()->setPlainText(QStringLiteral("賃貸として")); }},
+    {"土地価格調整内訳表", "FrmChosei",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<CaseFolder>(folder);
+         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+         const qint32 area = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+         addPricedParcel(*kase, area, 1, QStringLiteral("宅地"), 10000, 123.45, QStringLiteral("1-1"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     openListed, [](QWidget& s) { static_cast<FrmChosei&>(s).tankaBox()->setValue(9000); }},
+    {"比準の内訳書作成", "FrmBaishuKakaku",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<KakusaCase>(folder);
+         kase->folder.close();
+         CloseDatabase(kase->zanchiRitu);
+         kept = kase;
+         return QVariantList();
+     },
+     openListed,
+     [](QWidget& s) { ASSERT_TRUE(static_cast<FrmBaishuKakaku&>(s).sheet().grid().userSetCellText(
+             BaishuKakakuSheet::ColBikou, 1, QStringLiteral("二番目"))); }},
 };
 
 // Each screen that saves as the user leaves it, on a case that cannot be written: left as it was
