@@ -38,30 +38,35 @@ QByteArray AsLoaded::shownInputs(const QWidget* screen) {
     QByteArray state;
     QDataStream out(&state, QIODevice::WriteOnly);
     QSet<const QAbstractItemModel*> models;
-    // In the order of the widget tree; an editable combo's line is read with it, harmlessly twice.
+    // The inputs in the order of the widget tree, each named by its class and name; widgets that
+    // hold nothing the user enters (menus, panels, scroll bars, some made only when first shown)
+    // are left out. An editable combo's line is read with it, harmlessly twice.
+    const auto input = [&](const QWidget* w) -> QDataStream& {
+        return out << w->metaObject()->className() << w->objectName();
+    };
     for (const QWidget* w : screen->findChildren<const QWidget*>()) {
-        out << w->metaObject()->className() << w->objectName();
         if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
             // A spin box's own line shows its value by the focus (the figure as typed, or as
             // displayed): its value is read from the box instead.
             if (!qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
-                out << line->text();
+                input(w) << line->text();
         } else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w)) {
-            out << memo->toPlainText();
+            input(w) << memo->toPlainText();
         } else if (const auto* rich = qobject_cast<const QTextEdit*>(w)) {
-            out << rich->toHtml();
+            input(w) << rich->toHtml();
         } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
             const QVariant value = spin->property("value");
-            out << (value.isValid() ? value : QVariant(spin->text()));
+            input(w) << (value.isValid() ? value : QVariant(spin->text()));
         } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
-            out << combo->currentIndex() << combo->currentText();
+            input(w) << combo->currentIndex() << combo->currentText();
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-            out << (button->isCheckable() && button->isChecked());
+            if (button->isCheckable())
+                input(w) << button->isChecked();
         } else if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) {
             // The panes of one grid share its model: read once.
             if (const QAbstractItemModel* model = view->model(); model && !models.contains(model)) {
                 models.insert(model);
-                writeModel(out, *model);
+                writeModel(input(w), *model);
             }
         }
     }

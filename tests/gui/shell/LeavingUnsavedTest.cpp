@@ -14,6 +14,8 @@
 #include "gui/screens/areas/FrmRuijiGaiyo.h"
 #include "gui/screens/methods/FrmBaishuKakaku.h"
 #include "gui/screens/methods/FrmChosei.h"
+#include "gui/screens/methods/FrmZanchi.h"
+#include "gui/screens/methods/FrmZanchiHyo.h"
 #include "gui/screens/methods/WorksheetScreen.h"
 #include "gui/screens/differential/FrmKakusa.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
@@ -30,6 +32,7 @@
 #include "support/ReadOnlyPlace.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
+#include "support/TypedInput.h"
 #include "support/UserClose.h"
 
 #include <QCoreApplication>
@@ -320,13 +323,19 @@ void typeRank(QWidget& screen) {
     ASSERT_TRUE(grid.userSetCellText(rank + 1, row, grid.cellText(rank + 2, row)));
 }
 
-QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept, qint32 mode) {
+// The differential sheet's case, its databases closed.
+KakusaCase& closedKakusaCase(const QString& folder, std::shared_ptr<void>& kept) {
     auto kase = std::make_shared<KakusaCase>(folder);
     kase->hijun.setKakusa({1, 1, KakusaCase::youto(), QStringLiteral("街路条件"), QStringLiteral("幅員")},
                           QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
     kase->folder.close();
     CloseDatabase(kase->zanchiRitu);
     kept = kase;
+    return *kase;
+}
+
+QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept, qint32 mode) {
+    closedKakusaCase(folder, kept);
     return {mode, 0, 0};
 }
 
@@ -446,15 +455,35 @@ const LeavingScreen kLeavingScreens[] = {
      openListed, [](QWidget& s) { static_cast<FrmChosei&>(s).tankaBox()->setValue(9000); }},
     {"比準の内訳書作成", "FrmBaishuKakaku",
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<KakusaCase>(folder);
-         kase->folder.close();
-         CloseDatabase(kase->zanchiRitu);
-         kept = kase;
+         closedKakusaCase(folder, kept);
          return QVariantList();
      },
      openListed,
      [](QWidget& s) { ASSERT_TRUE(static_cast<FrmBaishuKakaku&>(s).sheet().grid().userSetCellText(
              BaishuKakakuSheet::ColBikou, 1, QStringLiteral("二番目"))); }},
+    {"残地補償額算定一覧作成", "FrmZanchiHyo",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         closedKakusaCase(folder, kept);
+         return QVariantList();
+     },
+     openListed,
+     [](QWidget& s) {
+         ASSERT_TRUE(static_cast<FrmZanchiHyo&>(s).sheet().grid().userSetCellText(ZanchiHyoSheet::kChiban, 1,
+                                                                                   QStringLiteral("1-1")));
+     }},
+    {"残地補償額算定表作成", "FrmZanchi",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         return QVariantList{closedKakusaCase(folder, kept).remaining1};
+     },
+     [](QWidget&) {},
+     [](QWidget& s) {
+         typeIntoBox(qobject_cast<QAbstractSpinBox*>(
+                         static_cast<FrmZanchi&>(s).fieldsOf(QStringLiteral("F_ZANCHI_MENSEKI")).value(0)),
+                     QStringLiteral("20"));
+     }},
+    {"ｵﾌﾟｼｮﾝ書式設定", "FrmSettei",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     [](QWidget&) {}, [](QWidget& s) { named<QLineEdit>(s, "OptTextPrint02_0")->setText(QStringLiteral("地域")); }},
 };
 
 // Each screen that saves as the user leaves it, on a case that cannot be written: left as it was
