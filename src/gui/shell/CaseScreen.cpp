@@ -91,12 +91,11 @@ private:
     QList<MessageBoxRequest> m_held;
 };
 
-// The known cause of the last write that failed without raising, as knownCauseText says it; "" when
-// none was noted or it is no known one. `unwritable` tells whether it is a place that cannot be
-// written.
-QString notedKnownCause(bool& unwritable) {
+// The known cause of a write that failed without raising (as noted), as knownCauseText says it; ""
+// when none was noted or it is no known one. `unwritable` tells whether it is a place that cannot
+// be written.
+QString notedKnownCause(const std::exception_ptr& cause, bool& unwritable) {
     unwritable = false;
-    const std::exception_ptr cause = takeWriteFailure();
     if (!cause)
         return QString();
     try {
@@ -132,7 +131,7 @@ bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& questi
             return true;
         }
         bool unwritable = held.unwritablePlace();
-        cause = held.held() ? held.text() : notedKnownCause(unwritable);
+        cause = held.held() ? held.text() : notedKnownCause(takeWriteFailure(), unwritable);
         // Nothing of the user's is lost where the case cannot be written: what failed to be
         // stored is what the screen filled in by itself, and it fills it in again next time.
         if (!changed && unwritable)
@@ -147,6 +146,40 @@ bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& questi
         lines << cause;
     lines << QString() << question << QStringLiteral("（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）");
     return MsgBox(lines.join(QStringLiteral("\r\n")), vbYesNo | vbExclamation | vbDefaultButton2) == vbYes;
+}
+
+bool saveBeforeOpening(const std::function<bool()>& save, bool changed) {
+    if (changed)
+        return save();
+    clearWriteFailure();
+    KnownCauseHeld held;
+    TellingBoxesHeld told;
+    // What the save said is said after all, unless it is left unsaid below.
+    const auto sayHeld = [&] {
+        told.show();
+        if (held.held())
+            told.forward(held.text());
+    };
+    bool saved = false;
+    try {
+        saved = save();
+    } catch (...) {
+        sayHeld();
+        throw;
+    }
+    if (!saved) {
+        bool unwritable = held.unwritablePlace();
+        if (!held.held()) {
+            // Looked at only: the screen may still say it.
+            const std::exception_ptr noted = takeWriteFailure();
+            notedKnownCause(noted, unwritable);
+            noteWriteFailure(noted);
+        }
+        if (unwritable)
+            return true;
+    }
+    sayHeld();
+    return saved;
 }
 
 QString closeUnsavedQuestion() {

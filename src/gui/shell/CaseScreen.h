@@ -111,6 +111,11 @@ void hideScreen(QWidget* screen);
 // then loses nothing of the user's by the failure, which is not said: the user goes on. Any other
 // failure (a missing or damaged file, a full disk, a refusal) is asked about as above.
 bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question, bool changed = true);
+// Runs the save a screen makes before it opens another record in place of the one shown, and
+// answers whether it may: the save's answer, its boxes shown as ever. Where the user changed nothing
+// (`changed` False, AsLoaded) and the save fails because the case cannot be written, what failed is
+// what the screen filled in by itself: nothing is said and the other record opens.
+bool saveBeforeOpening(const std::function<bool()>& save, bool changed);
 // The question of a screen being closed: "変更を保存せずに閉じますか？".
 QString closeUnsavedQuestion();
 // Says that a save which answered False instead of raising failed: by the cause its write noted

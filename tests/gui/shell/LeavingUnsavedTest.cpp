@@ -611,6 +611,72 @@ TEST_F(LeavingEveryScreenTest, UnchangedLeavesWithoutABoxAndChangedAfterOneQuest
     }
 }
 
+// Opens the list item the screen shows after the one open now (the last selected), or the first.
+void openAnother(QWidget& screen) {
+    auto* lvw = named<QTreeWidget>(screen, "Lvw");
+    ASSERT_NE(lvw, nullptr);
+    ASSERT_GE(lvw->topLevelItemCount(), 2);
+    int opened = -1;
+    for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+        if (lvw->topLevelItem(i)->isSelected())
+            opened = i;
+    lvw->clearSelection();
+    QTreeWidgetItem* other = lvw->topLevelItem(opened == 0 ? 1 : 0);
+    other->setSelected(true);
+    emit lvw->itemClicked(other, 0);
+    named<QPushButton>(screen, "CsCmdOpen")->setEnabled(true);
+    named<QPushButton>(screen, "CsCmdOpen")->click();
+}
+
+// The screens that list records of their own open another in place of one the user did not change
+// without a word, on a case that cannot be written whose screens were never opened; one changed
+// stays, saying why, as ever.
+TEST_F(LeavingEveryScreenTest, AnotherRecordOpensInPlaceOfAnUnchangedOne) {
+    // The differential sheet with a second area of one parcel.
+    const LeavingScreen kakusa{
+        "9.買収画地の個別格差率", "FrmKakusa",
+        [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+            auto kase = std::make_shared<KakusaCase>(folder);
+            const qint32 area = kase->addArea(1, KakusaCase::youto());
+            kase->folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_FUGOU = 2 WHERE F_CODE = ?"), {area});
+            kase->folder.addParcel(area, QStringLiteral("P1"));
+            kase->folder.close();
+            CloseDatabase(kase->zanchiRitu);
+            kept = kase;
+            return QVariantList{1, 0, 0};
+        },
+        openListed, typeRank};
+    std::vector<LeavingScreen> screens = {kakusa};
+    for (const LeavingScreen& l : kLeavingScreens)
+        if (std::string(l.form) == "FrmHendo" || std::string(l.form) == "FrmJitenShusei")
+            screens.push_back(l);
+    int run = 0;
+    for (const LeavingScreen& s : screens) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged"));
+            if (!open(s, changed, ++run, false)) {
+                if (place && !place->holds())
+                    GTEST_SKIP() << place->why().toStdString();
+                continue;
+            }
+            if (!changed) {
+                openAnother(*screen);
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+                EXPECT_TRUE(closeAsTheUser(*screen));
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            } else {
+                app.prompter().answer(vbOK);
+                openAnother(*screen);
+                EXPECT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'|').toStdString();
+                app.prompter().answer(vbYes);
+                EXPECT_TRUE(closeAsTheUser(*screen));
+            }
+            EXPECT_EQ(app.prompter().unusedAnswers(), 0);
+            closeAndCheck();
+        }
+    }
+}
+
 TEST_F(LeavingEveryScreenTest, EndingTheProgramAsksOncePerScreen) {
     const QString ending = QStringLiteral("ｼｽﾃﾑを終了しますか？");
     int run = 0;

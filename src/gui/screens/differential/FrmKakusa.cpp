@@ -465,7 +465,7 @@ void FrmKakusa::openSelected() {
     m_tools->setEnabled(u("ID_認定基準表"), isFormRegistered(kKijunChiiki));
     const qint32 mode = m_sheet->SanteiKbn();
     m_cmdKijun->setEnabled((mode != 1 && mode != 3) || isFormRegistered(mode == 1 ? kKijunKakuchi : kKijunChiiki));
-    if (!m_sheet->SaveKakusa())
+    if (!saveBeforeOpening([this] { return m_sheet->SaveKakusa(); }, m_asLoaded.changed(this)))
         return;
     if (m_sheet->ComboFlag() || m_sheet->SanteiKbn() == 4)
         m_sheet->setComboText(GetListText(m_cbo));

@@ -549,7 +549,7 @@ void FrmHijun::OpenSelected() {
         BusyPointer busy;
         m_panRight->hide();
         m_panRightBody->show();
-        if (!SaveHijun())
+        if (!saveBeforeOpening([this] { return SaveHijun(); }, m_asLoaded.changed(this)))
             return;
         LoadHijun(key);
     });

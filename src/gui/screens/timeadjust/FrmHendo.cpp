@@ -409,7 +409,7 @@ void FrmHendo::openSelected() {
     m_panRightCaption->hide();
     m_panRightBody->show();
     m_panRightBottom->show();
-    if (SaveHendo())
+    if (saveBeforeOpening([this] { return SaveHendo(); }, m_asLoaded.changed(this)))
         OpenJyokyo(AreaCodeFromKey(chosen->data(0, kKeyRole).toString()));
 }
 

@@ -520,7 +520,7 @@ void FrmJitenShusei::cmdOpenClick() {
     // A pane hidden when the splitter was laid out has no height yet.
     if (m_sptRight->sizes().value(1) == 0)
         m_sptRight->setSizes({m_sptRight->height() * 3 / 4, m_sptRight->height() / 4});
-    if (SaveJitenShusei())
+    if (saveBeforeOpening([this] { return SaveJitenShusei(); }, m_asLoaded.changed(this)))
         OpenJyokyo(AreaCodeFromKey(key));
 }
 
