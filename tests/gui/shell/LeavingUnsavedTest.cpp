@@ -18,12 +18,14 @@
 #include "gui/screens/methods/FrmZanchiHyo.h"
 #include "gui/screens/methods/WorksheetScreen.h"
 #include "gui/screens/differential/FrmKakusa.h"
+#include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/HendoCase.h"
+#include "support/HijunFixture.h"
 #include "support/HikakuCardCase.h"
 #include "support/KakusaCase.h"
 #include "support/MstFixtures.h"
@@ -35,6 +37,7 @@
 #include "support/TypedInput.h"
 #include "support/UserClose.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -481,6 +484,22 @@ const LeavingScreen kLeavingScreens[] = {
                          static_cast<FrmZanchi&>(s).fieldsOf(QStringLiteral("F_ZANCHI_MENSEKI")).value(0)),
                      QStringLiteral("20"));
      }},
+    {"比準計算設定", "FrmHijunSettei",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<CaseFolder>(folder);
+         HijunFixture(kase->hijun()).addTables(1, QStringLiteral("標準住宅地域"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     [](QWidget& s) {
+         auto& settei = static_cast<FrmHijunSettei&>(s);
+         settei.Search();
+         ASSERT_GT(settei.list()->topLevelItemCount(), 0);
+         settei.list()->setCurrentItem(settei.list()->topLevelItem(0));
+         settei.OpenSelected();
+     },
+     [](QWidget& s) { named<QComboBox>(s, "CboKeta")->setCurrentIndex(0); }},
     {"ｵﾌﾟｼｮﾝ書式設定", "FrmSettei",
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
      [](QWidget&) {}, [](QWidget& s) { named<QLineEdit>(s, "OptTextPrint02_0")->setText(QStringLiteral("地域")); }},
