@@ -12,6 +12,8 @@
 #include "gui/platform/GridView.h"
 #include "gui/screens/areas/FrmHikaku_09.h"
 #include "gui/screens/areas/FrmRuijiGaiyo.h"
+#include "gui/screens/areas/FrmRuiji_09.h"
+#include "gui/screens/areas/RuijiSlotPane.h"
 #include "gui/screens/methods/FrmBaishuKakaku.h"
 #include "gui/screens/methods/FrmChosei.h"
 #include "gui/screens/methods/FrmZanchi.h"
@@ -352,6 +354,17 @@ QVariantList areaCase(const QString& folder, std::shared_ptr<void>& kept) {
     return QVariantList();
 }
 
+// A case with its title and one residential area whose first similar area adopts a published point.
+QVariantList similarAreaCase(TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+    auto kase = std::make_shared<CaseFolder>(folder);
+    kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+    const qint32 area = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+    kase->addSimilarArea(area, 1, CaseFolder::kKouji, QStringLiteral("千代田"), 5, 1, QStringLiteral("20240101"));
+    kase->close();
+    kept = kase;
+    return QVariantList();
+}
+
 const LeavingScreen kLeavingScreens[] = {
     {"1.表紙", "FrmTitle",
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
@@ -424,17 +437,15 @@ const LeavingScreen kLeavingScreens[] = {
     {"類似地域登録", "FrmRuiji_09",
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
      openListed, [](QWidget& s) { named<QLineEdit>(s, "ImTxt_2")->setText(QStringLiteral("千代田区")); }},
-    {"類似地域概要説明書作成", "FrmRuijiGaiyo",
-     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<CaseFolder>(folder);
-         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
-         const qint32 area = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
-         kase->addSimilarArea(area, 1, CaseFolder::kKouji, QStringLiteral("千代田"), 5, 1, QStringLiteral("20240101"));
-         kase->close();
-         kept = kase;
-         return QVariantList();
-     },
-     openListed,
+    {"類似地域登録, a slot's price date, which it does not show", "FrmRuiji_09", similarAreaCase, openListed,
+     [](QWidget& s) {
+         RuijiSlotPane& pane = static_cast<FrmRuiji_09&>(s).slotPane();
+         RuijiSlot slot = pane.slot(0);
+         ASSERT_FALSE(slot.number1.isEmpty());
+         slot.jiten = QStringLiteral("20230101");
+         pane.setSlot(0, slot);
+     }},
+    {"類似地域概要説明書作成", "FrmRuijiGaiyo", similarAreaCase, openListed,
      [](QWidget& s) { static_cast<FrmRuijiGaiyo&>(s).text(0)->setPlainText(QStringLiteral("閑静な住宅地域")); }},
     {"積算価格算出表", "FrmSekisan",
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
