@@ -6,6 +6,7 @@
 #include "core/platform/db/DbError.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace pel {
@@ -400,11 +401,19 @@ void Recordset::setValue(int index, const QVariant& v) {
     const FieldDef& f = writableField(index);
     QVariant& slot = m_buffer[size_t(index)];
     // Most values are of their field's own type: taken over as they are, without a converted
-    // copy made to be moved in.
-    if (storedAsGiven(f, v))
-        slot = v;
-    else
+    // copy made to be moved in; a whole number or a double over one of its kind (the same field
+    // of the row before) is written in place, such values being held in the variant itself.
+    if (storedAsGiven(f, v)) {
+        const QtPrivate::QMetaTypeInterface* type = v.data_ptr().typeInterface();
+        if (type == slot.data_ptr().typeInterface() && !v.data_ptr().is_shared && !slot.data_ptr().is_shared &&
+            (type == QMetaType::fromType<int>().iface() || type == QMetaType::fromType<double>().iface()))
+            std::memcpy(slot.data_ptr().data.data, v.data_ptr().data.data,
+                        type == QMetaType::fromType<int>().iface() ? sizeof(int) : sizeof(double));
+        else
+            slot = v;
+    } else {
         slot = coerceForField(f, v);
+    }
     m_assigned[qsizetype(index)] = '1';
     m_unblanked[size_t(index)] = 0;
 }
@@ -438,7 +447,10 @@ void Recordset::addNew() {
         m_buffer = blank;
         m_unblanked.assign(blank.size(), 0);
     }
-    m_assigned.fill('0', qsizetype(m_info->fields.size()));
+    if (m_assigned.size() == qsizetype(blank.size()))
+        std::fill_n(m_assigned.data(), blank.size(), '0');
+    else
+        m_assigned.fill('0', qsizetype(blank.size()));
     m_editMode = EditMode::AddNew;
     m_addedLast = false;
 }
