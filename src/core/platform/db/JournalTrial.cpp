@@ -4,6 +4,7 @@
 #include "core/platform/db/FileLayer.h"
 #include "core/platform/db/JournalImage.h"
 #include "core/platform/db/Journals.h"
+#include "core/platform/db/RunLeftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
@@ -21,6 +23,8 @@ namespace pel {
 namespace {
 
 const QString kJournalSuffix = QStringLiteral("-journal");
+// The folders the trials make in the temporary folder start so, followed by their run's mark.
+const QString kTrialFolderPrefix = QStringLiteral("pel-journal-trial-");
 // SQLite's own file methods take at most 128 KiB less one byte in one call.
 constexpr qint64 kChunk = qint64(64) << 10;
 // What is read of the file for the cheap tests: page 1 at the largest page size.
@@ -46,9 +50,20 @@ bool journalHeaderWritten(const QString& journal) {
     return !head.isEmpty() && head.at(0) != '\0';
 }
 
-QByteArray readFile(const QString& path) {
+// The journal's bytes; empty when it is gone (played back or removed meanwhile). Raises DiskIo,
+// naming it, when it stands but cannot be read: a journal unread is not judged.
+QByteArray readJournal(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path))
+            return QByteArray();
+        throwDbError(dberr::DiskIo, path);
+    }
+    const qint64 size = file.size();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() < size)
+        throwDbError(dberr::DiskIo, path);
+    return bytes;
 }
 
 // Reads the file through the connection's handle, from `at`, at most `most` bytes.
@@ -210,33 +225,62 @@ struct TrialFolderOnThread {
     ~TrialFolderOnThread() { t_trialFolder.clear(); }
 };
 
-enum class Trial { Passed, Failed };
+// Copies the file through its connection's handle; false when it cannot be read or the copy written.
+bool copyThrough(sqlite3_file* file, const QString& target) {
+    QFile copy(target);
+    bool copied = copy.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                  readThrough(file, [&](const QByteArray& chunk) { return copy.write(chunk) == chunk.size(); }) &&
+                  copy.flush();
+    copy.close();
+    return copied && copy.error() == QFileDevice::NoError;
+}
+
+// A copy of the file, taken through its connection's handle, in a folder of its own in the
+// temporary folder. The folder is named for this run, so that a later run removes one a killed run
+// left (and this run removes those of runs that died). Raises DiskFull when it cannot be made.
+struct TrialCopy {
+    QString temporary;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString copy;
+};
+TrialCopy copyForTrial(sqlite3_file* file, const QString& databasePath) {
+    TrialCopy trial;
+    trial.temporary = QDir::tempPath();
+    if (trial.temporary.isEmpty() || QDir::isRelativePath(trial.temporary) || !QFileInfo(trial.temporary).isDir())
+        throw trialNotMadeError(databasePath, QString());
+    removeLeftoversOfDeadRuns(trial.temporary, kTrialFolderPrefix);
+    trial.folder = std::make_unique<QTemporaryDir>(trial.temporary + QLatin1Char('/') + kTrialFolderPrefix + runMark() +
+                                                   QStringLiteral("-XXXXXX"));
+    if (!trial.folder->isValid())
+        throw trialNotMadeError(databasePath, trial.temporary);
+    trial.copy = trial.folder->filePath(QFileInfo(databasePath).fileName());
+    if (!copyThrough(file, trial.copy))
+        throw trialNotMadeError(databasePath, trial.temporary);
+    return trial;
+}
+
+// Whether a copy passes the check a journal's trial makes of it.
+bool passesCheck(const CopyConnection& copy, JournalCheck check) {
+    const char* checkSql = check == JournalCheck::Repair ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
+    return copy.text(checkSql) == QStringLiteral("ok");
+}
+
+enum class Trial {
+    Passed,
+    Failed,
+    FailedItsCheck,  // played back whole, the copy failed its check
+};
 
 // Copies the file (through its connection's handle) and the journal into a folder of their own,
 // plays the journal into the copy and judges the copy. Raises DiskFull when the copies cannot be
 // made.
 Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArray& journal, int pageSize,
                  quint32 pagesBefore, JournalCheck check) {
-    const QString temporary = QDir::tempPath();
-    if (temporary.isEmpty() || QDir::isRelativePath(temporary) || !QFileInfo(temporary).isDir())
-        throw trialNotMadeError(databasePath, QString());
-    QTemporaryDir folder(temporary + QStringLiteral("/pel-journal-trial-XXXXXX"));
-    if (!folder.isValid())
-        throw trialNotMadeError(databasePath, temporary);
-    const QString copy = folder.filePath(QFileInfo(databasePath).fileName());
-    bool copied = false;
-    {
-        QFile target(copy);
-        copied = target.open(QIODevice::WriteOnly) &&
-                 readThrough(file, [&](const QByteArray& chunk) { return target.write(chunk) == chunk.size(); }) &&
-                 target.flush();
-        target.close();
-        copied = copied && target.error() == QFileDevice::NoError;
-    }
-    if (!copied)
-        throw trialNotMadeError(databasePath, temporary);
+    const TrialCopy trial = copyForTrial(file, databasePath);
+    const QString& temporary = trial.temporary;
+    const QString& copy = trial.copy;
 
-    const TrialFolderOnThread onThread(folder.path());
+    const TrialFolderOnThread onThread(trial.folder->path());
     const char* fileSystem = trialFileSystemOver(journalFileSystemFor(databasePath));
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow =
@@ -245,6 +289,7 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
         throw trialNotMadeError(databasePath, temporary);
 
     bool whole = false;
+    bool checked = true;  // false: played back whole, the copy failed its check
     std::optional<QSet<QString>> tablesAfter;
     {
         const CopyConnection played(copy, SQLITE_OPEN_READWRITE, fileSystem);
@@ -254,13 +299,15 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
         if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN)
             throw trialNotMadeError(databasePath, temporary);
         whole = rc == SQLITE_OK && !journalHeaderWritten(copy + kJournalSuffix);
-        const char* checkSql = check == JournalCheck::Repair ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
-        whole = whole && played.text(checkSql) == QStringLiteral("ok");
+        if (whole) {
+            checked = passesCheck(played, check);
+            whole = checked;
+        }
         if (whole)
             tablesAfter = played.tables();
     }
     if (!whole || !tablesAfter)
-        return Trial::Failed;
+        return checked ? Trial::Failed : Trial::FailedItsCheck;
     if (QFileInfo(copy).size() != qint64(pagesBefore) * pageSize)
         return Trial::Failed;
     // One write creates tables or drops them: the tables before and after it hold one another.
@@ -269,26 +316,39 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
     return Trial::Passed;
 }
 
+// Whether the file as it stands (a copy of it, its journal not played) fails the check a trial
+// makes. Raises DiskFull when the copy cannot be made.
+bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath, JournalCheck check) {
+    const TrialCopy trial = copyForTrial(file, databasePath);
+    const TrialFolderOnThread onThread(trial.folder->path());
+    return !passesCheck(CopyConnection(trial.copy, SQLITE_OPEN_READONLY,
+                                       trialFileSystemOver(journalFileSystemFor(databasePath))),
+                        check);
+}
+
 // Sets the journal aside and notes it to be told; raises when it cannot be moved.
-void setAside(const QString& databasePath, SetAsideJournal::Why why) {
+void setAside(const QString& databasePath, SetAsideJournal::Why why, bool fileDamaged) {
     const QString aside = setAsideJournalName(databasePath);
     if (!QFile::rename(databasePath + kJournalSuffix, aside))
         throw foreignJournalStuckError(databasePath);
     std::lock_guard lock(state().mutex);
-    state().setAside.push_back({databasePath, aside, why});
+    state().setAside.push_back({databasePath, aside, why, fileDamaged});
 }
 
 }  // namespace
 
-QString setAsideJournalName(const QString& databasePath) {
-    const QString base = databasePath + kJournalSuffix + QStringLiteral(".set-aside");
-    QString name = base;
+QString freeNameBeside(const QString& path, const QString& suffix) {
+    QString name = path + suffix;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = base + QStringLiteral("-%1").arg(n);
+        name = path + suffix + QStringLiteral("-%1").arg(n);
     return name;
 }
 
-bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) {
+QString setAsideJournalName(const QString& databasePath) {
+    return freeNameBeside(databasePath, kJournalSuffix + QStringLiteral(".set-aside"));
+}
+
+bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, JournalLeft* left) {
     const QString journalPath = databasePath + kJournalSuffix;
     if (!journalHeaderWritten(journalPath))
         return false;
@@ -315,9 +375,16 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
             release();
             return false;
         }
-        const QByteArray journal = readFile(journalPath);
+        const QByteArray journal = readJournal(journalPath);
+        if (journal.isEmpty()) {
+            release();
+            return false;
+        }
         QByteArray head;
-        readThrough(file, [&](const QByteArray& chunk) { head += chunk; return true; }, kFileHead);
+        // A file whose first page cannot be read is not judged: that would take its own journal for
+        // another file's.
+        if (!readThrough(file, [&](const QByteArray& chunk) { head += chunk; return true; }, kFileHead))
+            throwDbError(dberr::DiskIo, databasePath);
 
         std::optional<SetAsideJournal::Why> refused;
         switch (journalFit(journal, head, size)) {
@@ -330,9 +397,11 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
         if (superJournal == SuperJournalState::Unsound)
             refused = SetAsideJournal::Why::NotTheFiles;
         // A super-journal gone: the write was committed, and SQLite deletes the journal unplayed.
-        if (!refused && superJournal != SuperJournalState::Missing &&
-            tryOnACopy(file, databasePath, journal, journalPlayPageSize(journal, head), *journalPagesBefore(journal),
-                       check) == Trial::Failed)
+        Trial trial = Trial::Passed;
+        if (!refused && superJournal != SuperJournalState::Missing)
+            trial = tryOnACopy(file, databasePath, journal, journalPlayPageSize(journal, head),
+                               *journalPagesBefore(journal), check);
+        if (trial != Trial::Passed)
             refused = SetAsideJournal::Why::NotWhole;
         if (!refused) {
             std::function<void()> hook;
@@ -344,17 +413,60 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
                 hook();
             return true;  // the connection's first read plays it back
         }
-        if (check == JournalCheck::Repair) {
+        // A journal is blamed only for what it makes worse. Where the file as it stands fails the
+        // same check, the damage is the file's: the journal stays, and a repair plays it into a copy
+        // before it mends that. One set aside beside such a file is said with the damage.
+        const bool fileDamaged =
+            refused == SetAsideJournal::Why::NotWhole && fileFailsItsCheck(file, databasePath, check);
+        if (fileDamaged && trial == Trial::FailedItsCheck) {
+            if (left) {
+                *left = JournalLeft::FileDamaged;
+                return false;
+            }
             release();
-            throwDbError(dberr::JournalRefused, databasePath);
+            throw damagedBesideJournalError(databasePath);
         }
-        setAside(databasePath, *refused);
+        if (check == JournalCheck::Repair) {
+            if (left) {
+                *left = JournalLeft::Refused;
+                return false;
+            }
+            release();
+            throw journalRefusedError(databasePath, trial == Trial::FailedItsCheck);
+        }
+        setAside(databasePath, *refused, fileDamaged);
         release();
         return false;
     } catch (...) {
         release();
         throw;
     }
+}
+
+PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString& target) {
+    sqlite3_file* file = mainFileOf(db);
+    if (!file)
+        return PlayedCopy::NotPlayed;
+    const QByteArray journal = readJournal(databasePath + kJournalSuffix);
+    const TrialCopy trial = copyForTrial(file, databasePath);
+    const TrialFolderOnThread onThread(trial.folder->path());
+    if (!writeFile(trial.copy + kJournalSuffix, journal))
+        throw trialNotMadeError(databasePath, trial.temporary);
+    {
+        const CopyConnection played(trial.copy, SQLITE_OPEN_READWRITE,
+                                    trialFileSystemOver(journalFileSystemFor(databasePath)));
+        if (played.run("PRAGMA schema_version") != SQLITE_OK)
+            return PlayedCopy::NotPlayed;
+    }
+    if (journalHeaderWritten(trial.copy + kJournalSuffix))
+        return PlayedCopy::NotPlayed;
+    QFile::remove(target);
+    return QFile::copy(trial.copy, target) ? PlayedCopy::Made : PlayedCopy::NotWritten;
+}
+
+bool copyHeldFile(sqlite3* db, const QString& target) {
+    sqlite3_file* file = mainFileOf(db);
+    return file && copyThrough(file, target);
 }
 
 void setJournalTrialHook(std::function<void()> hook) {
@@ -375,6 +487,10 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
             : QStringLiteral("データベース '%1' の横に、書き込み途中の記録が残っていました。"
                              "この記録で元に戻してもファイルが正しい状態にならないため使わずに、"
                              "'%2' という名前で残しました。");
+    if (journal.fileDamaged)
+        return what.arg(journal.database, journal.setAside) +
+               QStringLiteral("データベースは書き込みが途中で終わったままで、破損しています。"
+                              "「修復と最適化」で修復できる場合があります。");
     return what.arg(journal.database, journal.setAside) + QStringLiteral("データベースは元のままです。");
 }
 
@@ -402,7 +518,15 @@ JournalBeside journalBeside(const QString& databasePath) {
         return JournalBeside::BeingWritten;
     if (!read)
         return JournalBeside::MayBeOwn;
-    const QByteArray journal = readFile(journalPath);
+    QByteArray journal;
+    try {
+        journal = readJournal(journalPath);
+    } catch (const VbError&) {
+        return JournalBeside::MayBeOwn;  // an opening says why it cannot be read
+    }
+    // Played back or emptied since it was looked at: none stands.
+    if (journal.isEmpty() || journal.at(0) == '\0')
+        return JournalBeside::None;
     if (journalFit(journal, head, size) != JournalFit::MayBeOwn ||
         superJournalState(databasePath, journal) == SuperJournalState::Unsound)
         return JournalBeside::Refused;
