@@ -34,7 +34,9 @@ protected:
     QString kept() { return osmira() + QStringLiteral(".修復前"); }
     QString keptJournal() { return journal() + QStringLiteral(".set-aside"); }
     QStringList repairCopies() {
-        return QDir(folder()).entryList({QStringLiteral("*.pelrepair*")}, QDir::Files | QDir::Hidden);
+        QStringList names = QDir(folder()).entryList({QStringLiteral("*.pelrepair*")}, QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
     }
     static QVariant scalar(const QString& path, const QString& sql) { return Database::open(path)->scalar(sql); }
 };
@@ -170,10 +172,11 @@ TEST_F(RepairDamagedFile, ACopyAKilledRepairLeftIsRemovedByALaterRunOnly) {
     }
     ASSERT_FALSE(left.isEmpty()) << "no kill left a repair's copy";
     const QString machine = runMark().section(QLatin1Char('@'), 1);
-    const QStringList live = {
+    QStringList live = {
         QStringLiteral("Osmira.MDB.pelrepair-%1@%2").arg(qint64(::getppid())).arg(machine),
         QStringLiteral("Osmira.MDB.pelrepair-1@%1x").arg(machine),
     };
+    live.sort();
     for (const QString& name : live)
         test::writeFile(folder() + QLatin1Char('/') + name, "a repair at work");
 

@@ -293,6 +293,7 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
         if (leftBeside != JournalLeft::None) {
             // Held for the repair as it stands, its journal unplayed: no statement runs on it.
             holdExclusively(db, path, wait);
+            sqlite3_busy_timeout(db, kBusyWaitMs);
             conn->canonical = QFileInfo(path).canonicalFilePath();
             conn->noteFileIdentity();
             return registered(std::move(conn));
