@@ -110,22 +110,25 @@ void sqlCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // The first read of a connection whose journal was judged. When the play-back's upgrade of its lock
 // meets another connection, SQLite drops every lock the connection holds before it waits, and tries
 // again from the start: the lock the judgement held is gone, and whatever journal stands when it
-// tries again would be played back untried. So each time it waits, the file is held shared again
-// (waiting on until it can be), and the journal that stands then is judged again, unless it is the
-// one already judged since the lock was last lost. A judgement that raises stops the wait; its error
-// is raised once SQLite gives up.
+// tries again would be played back untried; and a journal left unjudged because another connection
+// held the file for writing is hot once that connection dies. So each time it waits, the file is
+// held shared again (waiting on until it can be), and the journal that stands then is judged, unless
+// it is the one already judged since the lock was last lost. A judgement that raises stops the
+// wait; its error is raised once SQLite gives up.
 struct JudgedFirstRead {
     sqlite3* db = nullptr;
     QString path;
     JournalCheck check = JournalCheck::Opening;
     OpeningWait* wait = nullptr;
-    bool lockLostSinceJudged = false;
+    bool mustJudge = false;  // a journal stands that was not judged since the lock was last lost
     std::optional<FileState> judgedJournal;
     std::exception_ptr failure;
 
-    void judge() {
-        judgeJournal(db, path, check);
+    // After a judgement: `toPlay`, it passed and the file is held; otherwise a journal that still
+    // stands was left unjudged (its file held for writing) or was never written.
+    void judged(bool toPlay, bool lockToBeLost) {
         judgedJournal = fileStateOf(path + QStringLiteral("-journal"));
+        mustJudge = toPlay ? lockToBeLost : judgedJournal.has_value();
     }
     static int onBusy(void* self, int count) {
         auto* read = static_cast<JudgedFirstRead*>(self);
@@ -138,10 +141,9 @@ struct JudgedFirstRead {
             if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK)
                 break;
         }
-        if (read->lockLostSinceJudged || fileStateOf(read->path + QStringLiteral("-journal")) != read->judgedJournal) {
-            read->lockLostSinceJudged = false;
+        if (read->mustJudge || fileStateOf(read->path + QStringLiteral("-journal")) != read->judgedJournal) {
             try {
-                read->judge();
+                read->judged(judgeJournal(read->db, read->path, read->check), false);
             } catch (...) {
                 file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
                 read->failure = std::current_exception();
@@ -299,8 +301,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
             return registered(std::move(conn));
         }
         if (!readOnly && !create) {
-            firstRead.lockLostSinceJudged = toPlayBack;
-            firstRead.judgedJournal = fileStateOf(path + QStringLiteral("-journal"));
+            // Its first wait is a lock lost.
+            firstRead.judged(toPlayBack, true);
             sqlite3_busy_handler(db, &JudgedFirstRead::onBusy, &firstRead);
         }
         // Find out now whether the file is a database and whether someone holds it: a file
