@@ -832,11 +832,10 @@ TEST_F(HubFolders, AnotherFilesJournalIsSetAsideAndSaidOnceAsTheFolderOpens) {
 }
 
 // A case file damaged before a write of its own was cut off: tried on a copy, the journal's
-// play-back leaves the file failing its check, as the file as it stands fails it, so the damage is
-// the file's, not the journal's: the opening leaves the journal where it is, unplayed, and says the
-// file is damaged, with the repair that can mend it; 修復と最適化 plays the journal into a copy and
-// repairs that (it rebuilds the damaged index), keeps the file as it was and its journal beside it,
-// and the folder then opens whole.
+// play-back leaves the file failing its check, so the opening sets the journal aside unplayed and
+// the file is said to be damaged, with the repair that can mend it; 修復と最適化 repairs the file
+// as it stands on a copy (it rebuilds the damaged index), keeps the file as it was beside it, and
+// the folder then opens whole.
 TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
     const QString card = makeCardFolder();
     const QString kase = root(QStringLiteral("Case"));
@@ -863,12 +862,12 @@ TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
     EXPECT_TRUE(PrepareHubFolder(kase, false));
     const QString said = messages().join(QStringLiteral("\n---\n"));
     const QString aside = osmira + QStringLiteral("-journal.set-aside");
-    EXPECT_TRUE(said.contains(osmira)) << said.toStdString();
+    EXPECT_TRUE(said.contains(aside)) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("破損しています"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("修復と最適化"))) << said.toStdString();
     EXPECT_EQ(test::readFile(osmira), damaged);
-    EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), journal);
-    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_EQ(test::readFile(aside), journal);
+    EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
 
     app.prompter().clear();
     app.prompter().answer(vbYes);
@@ -877,11 +876,9 @@ TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
     EXPECT_EQ(CompactFolder(kase), QStringList());
     ASSERT_EQ(messages().size(), 3) << messages().join(QStringLiteral("\n---\n")).toStdString();
     EXPECT_TRUE(messages()[1].contains(osmira + QStringLiteral(".修復前"))) << messages()[1].toStdString();
-    EXPECT_TRUE(messages()[1].contains(aside)) << messages()[1].toStdString();
     EXPECT_EQ(messages().last(), QStringLiteral("修復と最適を実行しました。"));
     EXPECT_EQ(test::readFile(osmira + QStringLiteral(".修復前")), damaged);
     EXPECT_EQ(test::readFile(aside), journal);
-    EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
     app.prompter().clear();
     EXPECT_TRUE(PrepareHubFolder(kase, false));
     EXPECT_EQ(messages(), QStringList());

@@ -37,8 +37,8 @@ public:
     enum class Access { Shared, Exclusive, ReadOnly };
 
     static DatabasePtr open(const QString& path, Access access = Access::Shared);
-    // Opens exclusively for a repair: as open, except that the journal a kill left is tried on a
-    // copy with the full integrity check, and one that fails is left where it is, unplayed. Without
+    // Opens exclusively for a repair: as open, except that a journal a kill left that fails its
+    // trial on a copy is left where it is, unplayed. Without
     // `left`, JournalRefused is raised for it (or the damage, when it is the file's). With `left`,
     // the file is held all the same and `left` says what stands beside it unplayed: then no
     // statement may run on the database (the file is held through its handle, which a statement

@@ -50,22 +50,6 @@ bool journalHeaderWritten(const QString& journal) {
     return !head.isEmpty() && head.at(0) != '\0';
 }
 
-// The journal's bytes; empty when it is gone (played back or removed meanwhile). Raises DiskIo,
-// naming it, when it stands but cannot be read: a journal unread is not judged.
-QByteArray readJournal(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path))
-            return QByteArray();
-        throwDbError(dberr::DiskIo, path);
-    }
-    const qint64 size = file.size();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() < size)
-        throwDbError(dberr::DiskIo, path);
-    return bytes;
-}
-
 // Reads the file through the connection's handle, from `at`, at most `most` bytes.
 bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)>& take,
                  sqlite3_int64 most = std::numeric_limits<sqlite3_int64>::max()) {
@@ -80,15 +64,6 @@ bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)
             return false;
     }
     return true;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
 }
 
 // ---- The file system a trial runs on ------------------------------------------------------------
@@ -259,23 +234,39 @@ TrialCopy copyForTrial(sqlite3_file* file, const QString& databasePath) {
     return trial;
 }
 
-// Whether a copy passes the check a journal's trial makes of it.
-bool passesCheck(const CopyConnection& copy, JournalCheck check) {
-    const char* checkSql = check == JournalCheck::Repair ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
-    return copy.text(checkSql) == QStringLiteral("ok");
+// Whether a copy passes the check a journal's trial makes of it: the full one (every index agrees
+// with its table).
+bool passesCheck(const CopyConnection& copy) {
+    return copy.text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
 }
 
 enum class Trial {
     Passed,
     Failed,
-    FailedItsCheck,  // played back whole, the copy failed its check
+    FailedItsCheck,  // played back, the copy failed its check
 };
 
+// Whether the copy holds the file's bytes as they stand (read through the connection's handle): a
+// journal that played nothing back, its records uncounted, leaves it so.
+bool sameAsTheFile(sqlite3_file* file, const QString& copyPath) {
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::ReadOnly))
+        return false;
+    qint64 compared = 0;
+    const bool same = readThrough(file, [&](const QByteArray& chunk) {
+        compared += chunk.size();
+        return copy.read(chunk.size()) == chunk;
+    });
+    return same && compared == copy.size();
+}
+
 // Copies the file (through its connection's handle) and the journal into a folder of their own,
-// plays the journal into the copy and judges the copy. Raises DiskFull when the copies cannot be
-// made.
-Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArray& journal, int pageSize,
-                 quint32 pagesBefore, JournalCheck check) {
+// plays the journal into the copy and judges the copy as deeply as a play-back can harm it: a
+// journal of pages of another copy, or one missing some of its write's pages, can leave every tree
+// whole and an index that no longer agrees with its table, which only the full check sees. Raises
+// DiskFull when the copies cannot be made.
+Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalSource& journal,
+                 const JournalHeader& header) {
     const TrialCopy trial = copyForTrial(file, databasePath);
     const QString& temporary = trial.temporary;
     const QString& copy = trial.copy;
@@ -285,7 +276,7 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow =
         CopyConnection(copy, SQLITE_OPEN_READONLY, fileSystem).tables();
-    if (!writeFile(copy + kJournalSuffix, journal))
+    if (!copyJournal(journal, copy + kJournalSuffix))
         throw trialNotMadeError(databasePath, temporary);
 
     bool whole = false;
@@ -300,15 +291,15 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
             throw trialNotMadeError(databasePath, temporary);
         whole = rc == SQLITE_OK && !journalHeaderWritten(copy + kJournalSuffix);
         if (whole) {
-            checked = passesCheck(played, check);
+            checked = passesCheck(played);
             whole = checked;
         }
         if (whole)
             tablesAfter = played.tables();
     }
     if (!whole || !tablesAfter)
-        return checked ? Trial::Failed : Trial::FailedItsCheck;
-    if (QFileInfo(copy).size() != qint64(pagesBefore) * pageSize)
+        return checked || sameAsTheFile(file, copy) ? Trial::Failed : Trial::FailedItsCheck;
+    if (QFileInfo(copy).size() != qint64(header.pagesBefore) * header.pageSize)
         return Trial::Failed;
     // One write creates tables or drops them: the tables before and after it hold one another.
     if (tablesNow && !tablesAfter->isEmpty() && !tablesNow->contains(*tablesAfter) && !tablesAfter->contains(*tablesNow))
@@ -318,12 +309,11 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
 
 // Whether the file as it stands (a copy of it, its journal not played) fails the check a trial
 // makes. Raises DiskFull when the copy cannot be made.
-bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath, JournalCheck check) {
+bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath) {
     const TrialCopy trial = copyForTrial(file, databasePath);
     const TrialFolderOnThread onThread(trial.folder->path());
     return !passesCheck(CopyConnection(trial.copy, SQLITE_OPEN_READONLY,
-                                       trialFileSystemOver(journalFileSystemFor(databasePath))),
-                        check);
+                                       trialFileSystemOver(journalFileSystemFor(databasePath))));
 }
 
 // Sets the journal aside and notes it to be told; raises when it cannot be moved.
@@ -375,8 +365,10 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
             release();
             return false;
         }
-        const QByteArray journal = readJournal(journalPath);
-        if (journal.isEmpty()) {
+        // Read a piece at a time where it lies: a journal as large as the case costs no memory of
+        // its size. One gone meanwhile (played back or removed) is none.
+        const JournalFile journal(journalPath);
+        if (journal.size() == 0 && !journal.readFailed()) {
             release();
             return false;
         }
@@ -392,15 +384,18 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
         case JournalFit::NotAJournal: refused = SetAsideJournal::Why::NotWhole; break;
         case JournalFit::NotTheFiles: refused = SetAsideJournal::Why::NotTheFiles; break;
         }
+        // The journal's end is all of it that names a super-journal.
         const SuperJournalState superJournal =
-            refused ? SuperJournalState::None : superJournalState(databasePath, journal);
+            refused ? SuperJournalState::None : superJournalState(databasePath, journalTail(journal));
         if (superJournal == SuperJournalState::Unsound)
             refused = SetAsideJournal::Why::NotTheFiles;
         // A super-journal gone: the write was committed, and SQLite deletes the journal unplayed.
         Trial trial = Trial::Passed;
         if (!refused && superJournal != SuperJournalState::Missing)
-            trial = tryOnACopy(file, databasePath, journal, journalPlayPageSize(journal, head),
-                               *journalPagesBefore(journal), check);
+            trial = tryOnACopy(file, databasePath, journal, *journalHeader(journal, head));
+        // A journal unread is not judged: what it was found to be is no verdict on its bytes.
+        if (journal.readFailed())
+            throwDbError(dberr::DiskIo, journalPath);
         if (trial != Trial::Passed)
             refused = SetAsideJournal::Why::NotWhole;
         if (!refused) {
@@ -417,7 +412,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
         // same check, the damage is the file's: the journal stays, and a repair plays it into a copy
         // before it mends that. One set aside beside such a file is said with the damage.
         const bool fileDamaged =
-            refused == SetAsideJournal::Why::NotWhole && fileFailsItsCheck(file, databasePath, check);
+            refused == SetAsideJournal::Why::NotWhole && fileFailsItsCheck(file, databasePath);
         if (fileDamaged && trial == Trial::FailedItsCheck) {
             if (left) {
                 *left = JournalLeft::FileDamaged;
@@ -447,11 +442,14 @@ PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString&
     sqlite3_file* file = mainFileOf(db);
     if (!file)
         return PlayedCopy::NotPlayed;
-    const QByteArray journal = readJournal(databasePath + kJournalSuffix);
+    const JournalFile journal(databasePath + kJournalSuffix);
     const TrialCopy trial = copyForTrial(file, databasePath);
     const TrialFolderOnThread onThread(trial.folder->path());
-    if (!writeFile(trial.copy + kJournalSuffix, journal))
+    if (!copyJournal(journal, trial.copy + kJournalSuffix)) {
+        if (journal.readFailed())
+            throwDbError(dberr::DiskIo, databasePath + kJournalSuffix);
         throw trialNotMadeError(databasePath, trial.temporary);
+    }
     {
         const CopyConnection played(trial.copy, SQLITE_OPEN_READWRITE,
                                     trialFileSystemOver(journalFileSystemFor(databasePath)));
@@ -518,17 +516,15 @@ JournalBeside journalBeside(const QString& databasePath) {
         return JournalBeside::BeingWritten;
     if (!read)
         return JournalBeside::MayBeOwn;
-    QByteArray journal;
-    try {
-        journal = readJournal(journalPath);
-    } catch (const VbError&) {
-        return JournalBeside::MayBeOwn;  // an opening says why it cannot be read
-    }
+    const JournalFile journal(journalPath);
     // Played back or emptied since it was looked at: none stands.
-    if (journal.isEmpty() || journal.at(0) == '\0')
+    char first = 0;
+    if (!journal.readFailed() && (!journal.read(0, 1, &first) || first == '\0'))
         return JournalBeside::None;
+    if (journal.readFailed())
+        return JournalBeside::MayBeOwn;  // an opening says why it cannot be read
     if (journalFit(journal, head, size) != JournalFit::MayBeOwn ||
-        superJournalState(databasePath, journal) == SuperJournalState::Unsound)
+        superJournalState(databasePath, journalTail(journal)) == SuperJournalState::Unsound)
         return JournalBeside::Refused;
     return JournalBeside::MayBeOwn;
 }

@@ -21,9 +21,11 @@ namespace pel {
 // - then the trial: the file and its journal are copied into a folder of their own in the
 //   temporary folder (the file through the same handle), SQLite plays the journal into the copy
 //   as it would at the file's own place (its super-journal found where the file stands), and the
-//   copy is judged: it reads, passes its check, holds the tables the file holds now (or the file
-//   holds all the copy's: one write creates or drops tables, not both), and is as large as the
-//   journal says the file was.
+//   copy is judged as deeply as a play-back can harm it: it reads, passes the full integrity check
+//   (every index agrees with its table: pages of another copy, or a write's pages played back in
+//   part, can leave each tree whole and an index without its rows), holds the tables the file holds
+//   now (or the file holds all the copy's: one write creates or drops tables, not both), and is as
+//   large as the journal says the file was.
 // A journal that passes is left to the connection's first read, which plays it into the file
 // while the lock is still held, so that no other program reads the file between the two. One that
 // fails any test is set aside beside the file under a name SQLite does not read
@@ -34,8 +36,8 @@ namespace pel {
 // stays beside the file, which is not opened (damagedBesideJournalError), and a repair plays it
 // into a copy before it mends that (playedCopyOf).
 enum class JournalCheck {
-    Opening,  // quick_check; a journal refused is set aside
-    Repair,   // integrity_check; a journal refused is left where it is
+    Opening,  // a journal refused is set aside
+    Repair,   // a journal refused is left where it is
 };
 // What a repair's judgement left beside the file, unplayed.
 enum class JournalLeft {
