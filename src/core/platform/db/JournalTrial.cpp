@@ -389,13 +389,13 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
             refused ? SuperJournalState::None : superJournalState(databasePath, journalTail(journal));
         if (superJournal == SuperJournalState::Unsound)
             refused = SetAsideJournal::Why::NotTheFiles;
+        // A journal unread is not judged: what it was found to be is no verdict on its bytes.
+        if (journal.readFailed())
+            throwDbError(dberr::DiskIo, journalPath);
         // A super-journal gone: the write was committed, and SQLite deletes the journal unplayed.
         Trial trial = Trial::Passed;
         if (!refused && superJournal != SuperJournalState::Missing)
             trial = tryOnACopy(file, databasePath, journal, *journalHeader(journal, head));
-        // A journal unread is not judged: what it was found to be is no verdict on its bytes.
-        if (journal.readFailed())
-            throwDbError(dberr::DiskIo, journalPath);
         if (trial != Trial::Passed)
             refused = SetAsideJournal::Why::NotWhole;
         if (!refused) {

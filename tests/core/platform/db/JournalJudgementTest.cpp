@@ -203,28 +203,48 @@ TEST_F(JournalJudgement, AJournalSetAsideSaysWhetherTheFileIsLeftDamaged) {
     }
 }
 
-// A file whose first page cannot be read is not judged: the opening raises, naming the file, and
-// its own journal stays where it is, unplayed (it is never taken for another file's). The read
-// fails as the file is opened, or as its journal is judged.
-TEST_F(JournalJudgement, AFileThatCannotBeReadKeepsItsJournal) {
-    for (const int failingRead : {1, 2}) {
-        SCOPED_TRACE(failingRead);
+// A file or journal that cannot be read is not judged: the opening raises, naming what cannot be
+// read, and the file's own journal stays where it is, unplayed (it is never taken for another
+// file's). The file's read fails as it is opened, or as its journal is judged; the journal's as it
+// is judged (cut short under the reader's hands).
+TEST_F(JournalJudgement, AFileOrJournalThatCannotBeReadKeepsTheJournal) {
+    const QByteArray cut = c.journalBytes.left(100);
+    struct Case {
+        const char* what;
+        int atRead;         // the read of the file at which it happens
+        bool journalCut;    // else the file's read fails
+        QString named;      // what the error names
+        QByteArray journal; // the journal afterwards
+    };
+    const Case cases[] = {
+        {"the file's read fails as it is opened", 1, false, c.file, c.journalBytes},
+        {"the file's read fails as its journal is judged", 2, false, c.file, c.journalBytes},
+        {"the journal's read fails as it is judged", 2, true, c.journal, cut},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::writeFile(c.journal, c.journalBytes);
         takeSetAsideJournals();
         {
-            test::SqliteFileLayer disk("pel-unreadable-head", [](test::SqliteFileLayer::Operation, const QByteArray&) {
+            test::SqliteFileLayer disk("pel-unreadable", [](test::SqliteFileLayer::Operation, const QByteArray&) {
                 return SQLITE_OK;
             });
             int reads = 0;
             disk.setReadHook([&](const QByteArray& name, qint64) {
-                return name.endsWith("Osmira.MDB") && ++reads >= failingRead ? SQLITE_IOERR_READ : SQLITE_OK;
+                if (!name.endsWith("Osmira.MDB") || ++reads < k.atRead)
+                    return SQLITE_OK;
+                if (!k.journalCut)
+                    return SQLITE_IOERR_READ;
+                if (reads == k.atRead)
+                    QFile::resize(c.journal, cut.size());
+                return SQLITE_OK;
             });
             const QString said = raisedBy([&] { Database::open(c.file); }, dberr::DiskIo);
-            EXPECT_TRUE(said.contains(c.file)) << said.toStdString();
-            EXPECT_EQ(reads, failingRead);
+            EXPECT_TRUE(said.contains(QStringLiteral("'%1'").arg(k.named))) << said.toStdString();
         }
         EXPECT_TRUE(takeSetAsideJournals().empty());
         EXPECT_EQ(test::readFile(c.file), c.halfWritten);
-        EXPECT_EQ(test::readFile(c.journal), c.journalBytes);
+        EXPECT_EQ(test::readFile(c.journal), k.journal);
     }
 }
 
