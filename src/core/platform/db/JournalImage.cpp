@@ -191,13 +191,15 @@ QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize) {
     if (end.mid(8) != journalMagic())
         return {};
     const quint32 length = qFromBigEndian<quint32>(end.constData());
-    if (length == 0 || length > 65536 || qint64(length) > journalSize - 16 || qint64(length) > tail.size() - 16)
+    if (length == 0 || length > kLongestSuperJournalName || qint64(length) > journalSize - 16 ||
+        qint64(length) > tail.size() - 16)
         return {};
     const QByteArray name = tail.mid(tail.size() - 16 - length, length);
     quint32 checksum = qFromBigEndian<quint32>(end.constData() + 4);
     for (const char c : name)
         checksum -= quint32(qint32(static_cast<signed char>(c)));
-    return checksum == 0 && !name.contains('\0') ? name : QByteArray();
+    // SQLite takes the name as a C string: up to a NUL byte inside it.
+    return checksum == 0 ? QByteArray(name.constData()) : QByteArray();
 }
 
 bool isSuperJournalName(const QString& fileName) {
@@ -221,14 +223,6 @@ JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qin
     if (walkRecords(journal, *firstHeader(journal, pageSize), [](quint32, const char*) { return true; }) ==
         RecordsEnd::Cut)
         return JournalFit::NotAJournal;
-    // A super-journal is named by a path read from the journal: only a name shaped as SQLite's
-    // own is ever looked for.
-    const QByteArray superJournal = superJournalNameIn(journal.right(65536 + 16), journal.size());
-    if (!superJournal.isEmpty()) {
-        const QByteArray fileName = superJournal.mid(superJournal.lastIndexOf('/') + 1);
-        if (!isSuperJournalName(QString::fromUtf8(fileName)))
-            return JournalFit::NotTheFiles;
-    }
     // A new file's: it plays back as an empty file, which only a file whose first write is the
     // one cut off may become.
     if (*pagesBefore == 0)

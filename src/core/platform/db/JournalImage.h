@@ -65,9 +65,13 @@ int journalPlayPageSize(const QByteArray& journal, const QByteArray& fileHead);
 std::optional<quint32> journalPagesBefore(const QByteArray& journal);
 
 // The super-journal a journal names at its end, as SQLite writes it there (the name, its length, a
-// checksum and the journal's magic); empty when it names none. `tail` is the journal's end (at
-// least its last 16 bytes and the name before them); `journalSize` its whole size.
+// checksum and the journal's magic), read as SQLite reads it: a name longer than the file system's
+// longest path is none (the journal is played back as one naming none), and a NUL byte inside the
+// name ends it. Empty when it names none. `tail` is the journal's end (at least its last 16 bytes
+// and the name before them); `journalSize` its whole size.
 QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize);
+// The longest name SQLite reads there: the longest path of its Unix file system.
+constexpr quint32 kLongestSuperJournalName = 512;
 // True for a file name shaped as SQLite names super-journals ("-mj", six hexadecimal digits, "9"
 // and two more): the only names read from a journal that are ever opened, tested or deleted.
 bool isSuperJournalName(const QString& fileName);

@@ -6,6 +6,7 @@
 #include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
 #include "support/FullDisk.h"
+#include "support/JournalTrailer.h"
 #include "support/KilledWrites.h"
 #include "support/SqliteFileLayer.h"
 #include "support/ReadOnlyPlace.h"
@@ -580,20 +581,6 @@ QByteArray withCounter(QByteArray page, quint32 counter) {
     return page;
 }
 
-// The journal with a super-journal named at its end, as SQLite writes one there.
-QByteArray namingSuperJournal(const QByteArray& journal, const QByteArray& name) {
-    QByteArray bytes = test::padToSector(journal);
-    QByteArray mark(4, '\0');
-    qToBigEndian(quint32(0x40000000 / 4096 + 1), mark.data());
-    quint32 sum = 0;
-    for (const char c : name)
-        sum += quint32(qint32(static_cast<signed char>(c)));
-    QByteArray tail(8, '\0');
-    qToBigEndian(quint32(name.size()), tail.data());
-    qToBigEndian(sum, tail.data() + 4);
-    return bytes + mark + name + tail + QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
-}
-
 // Journals that are not the file's own, beside a case of 600 rows (and its Hikaku.MDB): whichever
 // way the file is opened, neither file of the folder is written, the journal is set aside and
 // said once, and the case keeps its rows. For a repair the journal is left where it is, unplayed.
@@ -646,9 +633,9 @@ TEST(Journals, AJournalNotShownToBeTheFilesOwnNeverWritesTheFolder) {
         {"an older copy's journal with a page size of 0 (read as the file's)", olderCopysSizeZero},
         {"no journal at all behind its first byte", QByteArray("garbage, not a journal").repeated(50)},
         {"a super-journal named as the file itself, in a folder gone",
-         namingSuperJournal(ownImage, missingFolder + "/Osmira.MDB")},
+         test::namingSuperJournal(ownImage, missingFolder + "/Osmira.MDB")},
         {"a super-journal named as another database of the folder, in a folder gone",
-         namingSuperJournal(ownImage, missingFolder + "/Hikaku.MDB")},
+         test::namingSuperJournal(ownImage, missingFolder + "/Hikaku.MDB")},
     };
     const QByteArray hikakuBefore = test::readFile(hikaku);
     const QString journal = osmira + QStringLiteral("-journal");
@@ -758,7 +745,7 @@ TEST(Journals, TheMovedFolderLayerNeverMapsADatabaseNamedByAJournal) {
     for (const char* named : {"/Osmira.MDB", "/Hikaku.MDB"}) {
         SCOPED_TRACE(named);
         test::writeFile(osmira + QStringLiteral("-journal"),
-                        namingSuperJournal(test::craftedJournal({{1, file.left(4096)}}, quint32(file.size() / 4096)),
+                        test::namingSuperJournal(test::craftedJournal({{1, file.left(4096)}}, quint32(file.size() / 4096)),
                                            gone + named));
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(osmira).constData(), &db, SQLITE_OPEN_READWRITE,
