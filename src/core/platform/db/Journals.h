@@ -37,11 +37,15 @@ bool isJournalFileName(const QString& fileName);
 // Settles what writes cut off by a kill left in the folder (its own files, not its sub-folders):
 // each database that has a journal beside it is opened as the program opens it, so that a hot
 // journal is played back when a copy proves it the file's own, and set aside otherwise (a file
-// another connection is writing, or that cannot be opened, is left as it is); then each super-journal that no journal needs is removed. A journal needs it when it would
+// another connection is writing, or that cannot be opened, is left as it is); then each
+// super-journal (a plain file) that no journal needs is removed. A journal needs it when it would
 // be played back and names it, or when its database is being written now (a write committing
 // across files names its super-journal only once that is whole); a super-journal cut off before
-// its list was whole counts every journal of the folder as its own. A journal never played back
-// (its header still zero) stays: SQLite leaves it, and it does no harm. Never raises.
+// its list was whole counts every journal of the folder as its own. A journal listed is looked for
+// in the folder under its own file name, only when that is shaped as a journal's, and of its
+// database only the locks are asked: no file a list names is ever opened for writing. A journal
+// never played back (its header still zero) stays: SQLite leaves it, and it does no harm. Never
+// raises.
 void settleJournals(const QString& folder);
 // The same for the folder and every folder beneath it (links are not followed): before the folder
 // is renamed, moved, deleted, copied or packed, so that what it holds is settled where its

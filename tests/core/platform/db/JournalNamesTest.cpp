@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace pel;
@@ -88,6 +89,7 @@ protected:
 enum class Outcome {
     Restored,  // the file's own journal, played back: the file as before the write
     SetAside,  // the file byte for byte as it stands, the journal set aside and said once
+    Committed, // its super-journal gone: SQLite deletes it unplayed, the file byte for byte
 };
 
 TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
@@ -134,6 +136,8 @@ TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
         {"a list naming another folder's journal, whose database stands there",
          test::namingSuperJournal(own, named), list(path(otherDatabase) + "-journal" + '\0'), Outcome::Restored,
          JournalBeside::MayBeOwn},
+        {"a super-journal shaped as SQLite's, missing beside the file", test::namingSuperJournal(own, named), {},
+         Outcome::Committed, JournalBeside::None},
         {"a super-journal that is a link to a file outside", test::namingSuperJournal(own, named), link(outside),
          Outcome::SetAside},
         {"a super-journal that is a link to Hikaku.MDB", test::namingSuperJournal(own, named), link(hikaku),
@@ -210,11 +214,13 @@ TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
             if (way == Way::Repaired) {
                 // Compacted: its rows are what is compared.
                 EXPECT_EQ(rowsOf(osmira), c.outcome == Outcome::Restored ? rowsBefore : rowsAfter);
+                EXPECT_EQ(test::readFile(hikaku), hikakuBytes);
                 continue;
             }
-            if (c.outcome == Outcome::Restored) {
-                EXPECT_EQ(test::readFile(osmira), before);
+            if (c.outcome != Outcome::SetAside) {
+                EXPECT_EQ(test::readFile(osmira), c.outcome == Outcome::Restored ? before : after);
                 EXPECT_FALSE(QFile::exists(journal));
+                EXPECT_FALSE(QFile::exists(journal + QStringLiteral(".set-aside")));
                 EXPECT_EQ(toldOfTheFile, 0) << told.join(u'|').toStdString();
             } else {
                 EXPECT_EQ(test::readFile(osmira), after);
@@ -223,6 +229,49 @@ TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
                 EXPECT_EQ(toldOfTheFile, 1) << told.join(u'|').toStdString();
             }
         }
+    }
+}
+
+// The rule stands where SQLite meets the names, not in the program's trial before it: SQLite
+// itself, playing a journal through the file system the program opens the file on, never tests,
+// opens or deletes a file through a name that is not a journal's beside the file. Such a name does
+// not exist for it (the journal is taken for a committed write's and deleted unplayed), and a link
+// named as a super-journal is no super-journal: the play-back does not fail on it.
+TEST_F(JournalNames, SQLiteItselfReachesNothingButJournalsThroughTheFileSystemTheFileIsOpenedOn) {
+    const QString superJournal = folder + QStringLiteral("/Osmira.MDB-mj0A1B2C93F");
+    const QByteArray outsideBytes = test::readFile(outside);
+    const QByteArray memoBytes = test::readFile(memo);
+    const struct {
+        const char* what;
+        QByteArray name;
+        QString linkTo;  // the super-journal beside the file is a link to this, when given
+    } cases[] = {
+        {"a NUL inside the name, naming a file of the folder", path(memo) + '\0', QString()},
+        {"a NUL inside the name, naming a file outside the case folder", path(outside) + '\0', QString()},
+        {"a NUL inside the name, naming the folder's Hikaku.MDB", path(hikaku) + '\0' + "-mj0A1B2C93F", QString()},
+        {"a database of the folder, named whole", path(hikaku), QString()},
+        {"a super-journal that is a link to Hikaku.MDB", path(superJournal), hikaku},
+        {"a super-journal that is a link to a file outside", path(superJournal), outside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(osmira, after);
+        test::writeFile(osmira + QStringLiteral("-journal"), test::namingSuperJournal(own, c.name));
+        if (!c.linkTo.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.linkTo, superJournal));
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path(osmira).constData(), &db, SQLITE_OPEN_READWRITE, journalFileSystemFor(osmira)),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        EXPECT_EQ(test::readFile(osmira), after);
+        EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
+        EXPECT_EQ(test::readFile(hikaku), hikakuBytes);
+        EXPECT_EQ(test::readFile(memo), memoBytes);
+        EXPECT_EQ(test::readFile(outside), outsideBytes);
+        QFile::remove(superJournal);
     }
 }
 
