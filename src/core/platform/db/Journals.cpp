@@ -144,8 +144,10 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
     if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && !(flags & SQLITE_OPEN_CREATE)) {
         const Shape shape = shapeWanted();
         const QByteArray there = name ? besideIn(folder->folder, QByteArray(name), shape) : QByteArray();
-        if (there.isEmpty() || standingAt(there) != Standing::PlainFile) {
-            noteRefused();
+        const Standing standing = there.isEmpty() ? Standing::Other : standingAt(there);
+        if (standing != Standing::PlainFile) {
+            if (standing == Standing::Other)
+                noteRefused();
             return SQLITE_CANTOPEN;
         }
         file->path = static_cast<char*>(sqlite3_malloc(int(there.size()) + 1));
