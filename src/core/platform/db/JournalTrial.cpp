@@ -46,11 +46,6 @@ bool journalHeaderWritten(const QString& journal) {
     return !head.isEmpty() && head.at(0) != '\0';
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Reads the file through the connection's handle, from `at`, at most `most` bytes.
 bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)>& take,
                  sqlite3_int64 most = std::numeric_limits<sqlite3_int64>::max()) {
@@ -65,15 +60,6 @@ bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)
             return false;
     }
     return true;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
 }
 
 // ---- The file system a trial runs on ------------------------------------------------------------
@@ -199,10 +185,12 @@ enum class Trial {
 };
 
 // Copies the file (through its connection's handle) and the journal into a folder of their own,
-// plays the journal into the copy and judges the copy. Raises DiskFull when the copies cannot be
-// made.
-Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArray& journal, int pageSize,
-                 quint32 pagesBefore, JournalCheck check) {
+// plays the journal into the copy and judges the copy as deeply as a play-back can harm it: a
+// journal of pages of another copy, or one missing some of its write's pages, can leave every tree
+// whole and an index that no longer agrees with its table, which only the full check sees. Raises
+// DiskFull when the copies cannot be made.
+Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalSource& journal,
+                 const JournalHeader& header) {
     const QString temporary = QDir::tempPath();
     if (temporary.isEmpty() || QDir::isRelativePath(temporary) || !QFileInfo(temporary).isDir())
         throw trialNotMadeError(databasePath, QString());
@@ -227,7 +215,7 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow =
         CopyConnection(copy, SQLITE_OPEN_READONLY, fileSystem).tables();
-    if (!writeFile(copy + kJournalSuffix, journal))
+    if (!copyJournal(journal, copy + kJournalSuffix))
         throw trialNotMadeError(databasePath, temporary);
 
     bool whole = false;
@@ -245,14 +233,13 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
         if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN)
             throw trialNotMadeError(databasePath, temporary);
         whole = rc == SQLITE_OK && !journalHeaderWritten(copy + kJournalSuffix);
-        const char* checkSql = check == JournalCheck::Repair ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
-        whole = whole && played.text(checkSql) == QStringLiteral("ok");
+        whole = whole && played.text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
         if (whole)
             tablesAfter = played.tables();
     }
     if (!whole || !tablesAfter)
         return Trial::Failed;
-    if (QFileInfo(copy).size() != qint64(pagesBefore) * pageSize)
+    if (QFileInfo(copy).size() != qint64(header.pagesBefore) * header.pageSize)
         return Trial::Failed;
     // One write creates tables or drops them: the tables before and after it hold one another.
     if (tablesNow && !tablesAfter->isEmpty() && !tablesNow->contains(*tablesAfter) && !tablesAfter->contains(*tablesNow))
@@ -277,11 +264,10 @@ struct JournalLook {
     bool sized = false;                           // the file's size could be read
     bool read = false;                            // and its head
     std::optional<SetAsideJournal::Why> refused;  // why the cheap tests refuse it
-    QByteArray journal;
-    QByteArray head;  // the file's first page (or more)
+    QByteArray head;                              // the file's first page (or more)
 };
 
-JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath) {
+JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const JournalSource& journal) {
     JournalLook look;
     int reserved = 0;
     if (file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved) {
@@ -291,15 +277,13 @@ JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath) {
     sqlite3_int64 size = 0;
     look.sized = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
     // SQLite takes no journal beside an empty file for one to play back.
-    const QString journalPath = databasePath + kJournalSuffix;
-    if ((look.sized && size == 0) || !journalHeaderWritten(journalPath))
+    if ((look.sized && size == 0) || !journalHeaderWritten(databasePath + kJournalSuffix))
         return look;
     look.beside = JournalBeside::MayBeOwn;
     if (!look.sized)
         return look;
-    look.journal = readFile(journalPath);
     look.read = readThrough(file, [&](const QByteArray& chunk) { look.head += chunk; return true; }, kFileHead);
-    switch (journalFit(look.journal, look.head, size)) {
+    switch (journalFit(journal, look.head, size)) {
     case JournalFit::MayBeOwn: break;
     case JournalFit::NotAJournal: look.refused = SetAsideJournal::Why::NotWhole; break;
     case JournalFit::NotTheFiles: look.refused = SetAsideJournal::Why::NotTheFiles; break;
@@ -337,7 +321,10 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
         held = false;
     };
     try {
-        const JournalLook look = lookAtJournal(file, databasePath);
+        // Read a piece at a time where it lies: a journal as large as the case costs no memory of
+        // its size.
+        const JournalFile journal(databasePath + kJournalSuffix);
+        const JournalLook look = lookAtJournal(file, databasePath, journal);
         if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized) {
             release();
             return false;
@@ -346,8 +333,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
         // Whatever the journal names, SQLite decides it through the file system the copy is played
         // on, as it will for the file: the trial finds out whether it plays the journal at all.
         if (!refused) {
-            switch (tryOnACopy(file, databasePath, look.journal, journalPlayPageSize(look.journal, look.head),
-                               *journalPagesBefore(look.journal), check)) {
+            switch (tryOnACopy(file, databasePath, journal, *journalHeader(journal, look.head))) {
             case Trial::Passed: break;
             case Trial::Failed: refused = SetAsideJournal::Why::NotWhole; break;
             case Trial::NamesRefused: refused = SetAsideJournal::Why::NotTheFiles; break;
@@ -408,18 +394,19 @@ JournalBeside journalBeside(const QString& databasePath) {
     // Read through SQLite's own handle: a descriptor of this process's, once closed, would drop the
     // locks a connection of it may hold on the file.
     sqlite3* db = nullptr;
+    const JournalFile journal(databasePath + kJournalSuffix);
     JournalLook look;
     look.beside = JournalBeside::MayBeOwn;
     if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         if (sqlite3_file* file = mainFileOf(db))
-            look = lookAtJournal(file, databasePath);
+            look = lookAtJournal(file, databasePath, journal);
     }
     sqlite3_close(db);
     if (look.beside != JournalBeside::MayBeOwn || !look.read)
         return look.beside;
     // What the opening's trial finds through the file system the journal is played on: a name it
     // refuses sets the journal aside; a super-journal missing has SQLite delete it unplayed.
-    switch (superJournalState(databasePath, look.journal)) {
+    switch (superJournalState(databasePath, journalTail(journal))) {
     case SuperJournalState::Unsound: return JournalBeside::Refused;
     case SuperJournalState::Missing: return JournalBeside::None;
     case SuperJournalState::None:

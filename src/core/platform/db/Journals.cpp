@@ -251,11 +251,8 @@ QByteArray superJournalNamed(const QString& journal) {
     const QByteArray head = file.read(1);
     if (head.isEmpty() || head.at(0) == '\0')
         return {};
-    const qint64 size = file.size();
-    const qint64 tail = std::min<qint64>(size, kLongestSuperJournalName + 16);
-    if (!file.seek(size - tail))
-        return {};
-    return superJournalNameIn(file.read(tail), size);
+    const QByteArray tail = journalTail(JournalFile(journal));
+    return superJournalNameIn(tail, tail.size());
 }
 
 // Whether the journal would be played back and names the super-journal (by its file name).
@@ -288,8 +285,8 @@ NamesReadFromJournals::~NamesReadFromJournals() {
     t_watch = m_outer;
 }
 
-SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journal) {
-    const QByteArray named = superJournalNameIn(journal.right(kLongestSuperJournalName + 16), journal.size());
+SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journalEnd) {
+    const QByteArray named = superJournalNameIn(journalEnd, journalEnd.size());
     if (named.isEmpty())
         return SuperJournalState::None;
     const QByteArray folder = folderAsSqliteNamesIt(databasePath);

@@ -77,15 +77,15 @@ private:
 // the file's locks alone (nothing is read or written).
 bool beingWritten(const QString& databasePath);
 
-// What stands of the super-journal a journal (its bytes given) names, as SQLite reads the name and
-// the database's file system answers for it.
+// What stands of the super-journal a journal names, as SQLite reads the name and the database's
+// file system answers for it; given the journal's end (journalTail, JournalImage.h).
 enum class SuperJournalState {
     None,     // the journal names none SQLite reads
     Missing,  // none stands beside the database: SQLite deletes the journal without playing it back
     Stands,   // a plain file of that name stands beside the database
     Unsound,  // a name SQLite's file system refuses (not shaped as a super-journal's, or no plain file)
 };
-SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journal);
+SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journalEnd);
 
 // A database file replaced by a copy must not meet the rollback journal its predecessor left
 // behind after an interrupted write: the next open would play the old pages back into the new

@@ -5,7 +5,6 @@
 #include "core/platform/db/Journals.h"
 #include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
-#include "support/JournalTrailer.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 

@@ -6,7 +6,6 @@
 #include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
 #include "support/FullDisk.h"
-#include "support/JournalTrailer.h"
 #include "support/KilledWrites.h"
 #include "support/SqliteFileLayer.h"
 #include "support/ReadOnlyPlace.h"
@@ -580,6 +579,8 @@ QByteArray withCounter(QByteArray page, quint32 counter) {
     qToBigEndian(counter, page.data() + 92);
     return page;
 }
+
+using test::namingSuperJournal;
 
 // Journals that are not the file's own, beside a case of 600 rows (and its Hikaku.MDB): whichever
 // way the file is opened, neither file of the folder is written, the journal is set aside and
