@@ -215,9 +215,17 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
                 throw journalInReadOnlyPlaceError(path);
             throw;
         }
+        // Every write syncs a journal segment's records before its header counts them, and the
+        // journal before the file is written: what the judging of a journal a kill left relies on
+        // (JournalImage.h), and what SQLite does with synchronous=FULL alone. Its default, set here
+        // so that no build of SQLite and no setting of the user's changes it; after the first read,
+        // as the pragma reads the file (and would play a journal back untried).
+        runPragma(db, "PRAGMA synchronous = FULL", path);
         if (create) {
-            // Writes the header, so that the new file is a database from the start.
-            runPragma(db, "PRAGMA journal_mode = DELETE; PRAGMA application_id = 1346718806", path);
+            // Writes the header, so that the new file is a database from the start: a write like
+            // every other (its journal, of a file of no pages, holds none).
+            runPragma(db, "PRAGMA journal_mode = DELETE", path);
+            StatementUse(*conn, QStringLiteral("PRAGMA application_id = 1346718806")).step();
         }
     } catch (const VbError& e) {
         conn->close();
@@ -442,7 +450,7 @@ void Database::beginTrans() {
     DbConnection& runner = m_conn->target();
     const int level = runner.transactionLevel;
     if (level == 0)
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        runner.beginWriteTransaction();
     else
         execute(QStringLiteral("SAVEPOINT pel_%1").arg(level));
     runner.transactionLevel = level + 1;

@@ -205,12 +205,24 @@ bool isSuperJournalName(const QString& fileName) {
     return name.match(fileName).hasMatch();
 }
 
-bool isRollbackJournalName(const QString& fileName) {
+const QString& journalSuffix() {
     static const QString suffix = QStringLiteral("-journal");
-    return fileName.size() > suffix.size() && fileName.endsWith(suffix);
+    return suffix;
 }
 
-JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 fileSize) {
+QString journalPathOf(const QString& databasePath) {
+    return databasePath + journalSuffix();
+}
+
+bool isJournalHeaderWritten(const QByteArray& journalStart) {
+    return !journalStart.isEmpty() && journalStart.at(0) != '\0';
+}
+
+bool isRollbackJournalName(const QString& fileName) {
+    return fileName.size() > journalSuffix().size() && fileName.endsWith(journalSuffix());
+}
+
+JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 /*fileSize*/) {
     const int pageSize = journalPlayPageSize(journal, fileHead);
     const std::optional<quint32> pagesBefore = journalPagesBefore(journal);
     if (!pageSize || !pagesBefore)
@@ -233,20 +245,13 @@ JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qin
     // one cut off may become.
     if (*pagesBefore == 0)
         return isDatabaseHeader(fileHead) && word(fileHead, 24) > 1 ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
+    // Every write of the program journals page 1 first: a journal of a file that had pages and
+    // holds no image of it is none of the program's.
     const std::optional<QByteArray> image = journalImageOfPage1(journal, pageSize);
-    if (image) {
-        if (journalOwner(journal, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
-            return JournalFit::NotTheFiles;
-        const std::optional<quint32> imagePages = headerPageCount(*image);
-        return imagePages && *imagePages != *pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
-    }
-    // No page 1: the file's page 1 is as the write found it.
-    if (headerPageSize(fileHead) != pageSize)
+    if (!image || journalOwner(journal, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
         return JournalFit::NotTheFiles;
-    if (const std::optional<quint32> pages = headerPageCount(fileHead))
-        return *pages == *pagesBefore ? JournalFit::MayBeOwn : JournalFit::NotTheFiles;
-    // A count not kept in the header: a write never shrinks a file before its commit.
-    return fileSize / pageSize >= qint64(*pagesBefore) ? JournalFit::MayBeOwn : JournalFit::NotTheFiles;
+    const std::optional<quint32> imagePages = headerPageCount(*image);
+    return imagePages && *imagePages != *pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
 }
 
 }  // namespace pel

@@ -20,7 +20,7 @@ namespace pel {
 
 namespace {
 
-const QString kJournalSuffix = QStringLiteral("-journal");
+const QString& kJournalSuffix = journalSuffix();
 // SQLite's own file methods take at most 128 KiB less one byte in one call.
 constexpr qint64 kChunk = qint64(64) << 10;
 // What is read of the file for the cheap tests: page 1 at the largest page size.
@@ -42,8 +42,7 @@ bool journalHeaderWritten(const QString& journal) {
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(1);
-    return !head.isEmpty() && head.at(0) != '\0';
+    return isJournalHeaderWritten(file.read(1));
 }
 
 QByteArray readFile(const QString& path) {

@@ -22,7 +22,7 @@ namespace pel {
 
 namespace {
 
-const QString kJournalSuffix = QStringLiteral("-journal");
+const QString& kJournalSuffix = journalSuffix();
 
 // ---- Journals of a folder that has moved -------------------------------------------------------
 
@@ -144,8 +144,7 @@ QByteArray superJournalNamed(const QString& journal) {
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
         return {};
-    const QByteArray head = file.read(1);
-    if (head.isEmpty() || head.at(0) == '\0')
+    if (!isJournalHeaderWritten(file.read(1)))
         return {};
     const qint64 size = file.size();
     const qint64 tail = std::min<qint64>(size, 65536 + 16);
