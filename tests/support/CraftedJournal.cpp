@@ -47,4 +47,17 @@ QByteArray padToSector(QByteArray bytes, const JournalShape& shape) {
     return bytes;
 }
 
+QByteArray namingSuperJournal(const QByteArray& journal, const QByteArray& name, const JournalShape& shape) {
+    QByteArray bytes = padToSector(journal, shape);
+    QByteArray mark(4, '\0');
+    put32(mark, 0, quint32(0x40000000 / shape.pageSize + 1));
+    quint32 sum = 0;
+    for (const char c : name)
+        sum += quint32(qint32(static_cast<signed char>(c)));
+    QByteArray tail(8, '\0');
+    put32(tail, 0, quint32(name.size()));
+    put32(tail, 4, sum);
+    return bytes + mark + name + tail + QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+}
+
 }  // namespace pel::test

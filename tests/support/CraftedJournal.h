@@ -30,5 +30,9 @@ QByteArray craftedJournal(const std::vector<JournalRecord>& records, quint32 pag
                           const JournalShape& shape = {});
 // The bytes padded with zeros to the next sector boundary (where SQLite starts a next segment).
 QByteArray padToSector(QByteArray bytes, const JournalShape& shape = {});
+// The journal with a super-journal named at its end, as SQLite writes one there: after the
+// records, at the next sector boundary, the page number that ends them, the name, its length, its
+// checksum and the magic.
+QByteArray namingSuperJournal(const QByteArray& journal, const QByteArray& name, const JournalShape& shape = {});
 
 }  // namespace pel::test

@@ -18,6 +18,16 @@ const char* const kColumns[12] = {
 
 }  // namespace
 
+int FukuroKakusaDecimals(int i) {
+    const int k = i % 6;
+    return k == 0 || k == 2 ? 4 : 2;
+}
+
+double FukuroKakusaRounded(int i, double value) {
+    // As a number box rounds what it is given: the decimal figure nearest the value.
+    return QString::number(value, 'f', FukuroKakusaDecimals(i)).toDouble();
+}
+
 double FukuroKakusaRate(double A, double B, double C, double D, double E) {
     if (E == 0)
         return 0;
@@ -71,7 +81,7 @@ bool FukuroKakusaCalc::unsaved() const {
 void FukuroKakusaCalc::setInput(int i, double value) {
     if (i == 5 || i == 11)
         return;
-    m_values.at(size_t(i)) = value;
+    m_values.at(size_t(i)) = FukuroKakusaRounded(i, value);
     for (const size_t base : {size_t(0), size_t(6)})
         m_values[base + 5] = FukuroKakusaRate(m_values[base], m_values[base + 1], m_values[base + 2],
                                               m_values[base + 3], m_values[base + 4]);

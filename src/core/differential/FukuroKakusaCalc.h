@@ -19,6 +19,12 @@ double FukuroKakusaRate(double A, double B, double C, double D, double E);
 // The twelve values of the worksheet: A to E and the rate of the row 比準表, then of the row 調整.
 using FukuroValues = std::array<double, 12>;
 
+// The decimals value i of the worksheet carries: the reduction rates A and C four, the areas B, D
+// and E and the two rates two.
+int FukuroKakusaDecimals(int i);
+// Value i rounded to its decimals, as its box shows it: 0.12345 as A is 0.1235.
+double FukuroKakusaRounded(int i, double value);
+
 class FukuroKakusaCalc {
 public:
     // The worksheet of the parcel: lnTaishoCode of kind lnTaishoRuijiKbn under the area.
@@ -28,8 +34,8 @@ public:
     // without one, code 0 and every value 0.
     void LoadData();
     const FukuroValues& values() const { return m_values; }
-    // Sets input i (0 to 4 the row 比準表's A to E, 6 to 10 the row 調整's) and recomputes both
-    // rates; the rates themselves (5 and 11) are not inputs.
+    // Sets input i (0 to 4 the row 比準表's A to E, 6 to 10 the row 調整's), rounded to its
+    // decimals, and recomputes both rates; the rates themselves (5 and 11) are not inputs.
     void setInput(int i, double value);
     // Overwrites a value as it is, without recomputing (a value loaded into the dialog).
     void setValue(int i, double value) { m_values.at(size_t(i)) = value; }

@@ -56,7 +56,9 @@ namespace {
 // range, which the commit then refuses (fixup); Invalid for what is no number.
 QValidator::State typedNumberState(const QString& input, double minimum, double maximum, bool whole) {
     const QString digits = plainNumberText(input);
-    if (digits.isEmpty() || digits == QLatin1String("-") || (!whole && digits == QLatin1String(".")))
+    // Half typed: no digit yet ("-.", the start of "-.25", as well).
+    if (digits.isEmpty() || digits == QLatin1String("-") ||
+        (!whole && (digits == QLatin1String(".") || digits == QLatin1String("-."))))
         return QValidator::Intermediate;
     if (!IsNumeric(digits) || (whole && digits.contains(QLatin1Char('.'))))
         return QValidator::Invalid;

@@ -23,6 +23,19 @@ TEST(FukuroKakusaRateTest, TheRateIsCutTowardsZeroInDoubleArithmetic) {
         EXPECT_EQ(FukuroKakusaRate(c.a, c.b, c.c, c.d, c.e), c.rate) << c.a;
 }
 
+// An input is taken at its box's decimals: four for the reduction rates A and C, two for the
+// areas; the rates keep their two.
+TEST(FukuroKakusaRoundedTest, AnInputIsTakenAtItsDecimals) {
+    for (const int i : {0, 2, 6, 8})
+        EXPECT_EQ(FukuroKakusaDecimals(i), 4) << i;
+    for (const int i : {1, 3, 4, 5, 7, 9, 10, 11})
+        EXPECT_EQ(FukuroKakusaDecimals(i), 2) << i;
+    EXPECT_EQ(FukuroKakusaRounded(0, 0.12345), 0.1235);
+    EXPECT_EQ(FukuroKakusaRounded(1, 40.126), 40.13);
+    EXPECT_EQ(FukuroKakusaRounded(8, -123456789.12344), -123456789.1234);
+    EXPECT_EQ(FukuroKakusaRounded(10, -0.005), -0.01);
+}
+
 class FukuroKakusaCalcTest : public test::AppTest {
 protected:
     test::KakusaCase kase{app.path(QStringLiteral("Case"))};
@@ -44,6 +57,10 @@ TEST_F(FukuroKakusaCalcTest, TheWorksheetIsRewrittenDeletedAndWrittenAgain) {
     calc.setInput(7, 100);
     calc.setInput(10, 100);
     EXPECT_EQ(calc.FukuroKakusa(), 0.9);
+    calc.setInput(6, 0.12345);
+    EXPECT_EQ(calc.values()[6], 0.1235) << "taken at its four decimals";
+    EXPECT_EQ(calc.FukuroKakusa(), 0.87) << "1 − 0.1235, cut";
+    calc.setInput(6, 0.1);
     ASSERT_TRUE(calc.SaveData());
     EXPECT_EQ(rows(), 1);
 

@@ -35,9 +35,9 @@ public:
     enum class Access { Shared, Exclusive, ReadOnly };
 
     static DatabasePtr open(const QString& path, Access access = Access::Shared);
-    // Opens exclusively for a repair: as open, except that the journal a kill left is tried on a
-    // copy with the full integrity check, and one that fails is left where it is, unplayed, and
-    // JournalRefused raised (the repair then works on a copy of the file as it stands).
+    // Opens exclusively for a repair: as open, except that a journal a kill left that fails its
+    // trial on a copy is left where it is, unplayed, and JournalRefused raised (the repair then
+    // works on a copy of the file as it stands).
     static DatabasePtr openForRepair(const QString& path);
     // Creates a new empty database file; fails (DatabaseExists) when the file exists.
     static DatabasePtr create(const QString& path);

@@ -1,8 +1,11 @@
 #include "core/platform/db/JournalImage.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace pel {
@@ -12,6 +15,8 @@ namespace {
 // The byte SQLite locks a file's pages around; the page holding it is never journaled, and its
 // number marks the end of the records (the super-journal's name follows).
 constexpr quint64 kPendingByte = 0x40000000;
+// The longest super-journal name read from a journal's end.
+constexpr qint64 kLongestSuperJournalName = 65536;
 // The page size SQLite gives a file whose header names none it takes.
 constexpr int kDefaultPageSize = 4096;
 
@@ -23,25 +28,54 @@ bool powerOfTwoWithin(quint32 value, quint32 least, quint32 most) {
     return value >= least && value <= most && (value & (value - 1)) == 0;
 }
 
-struct Header {
-    quint32 sectorSize = 0;
-    quint32 pageSize = 0;
-    quint32 pagesBefore = 0;
+// Reads a journal a piece at a time, forward: the bytes asked for are those of the piece in memory
+// when it holds them, and otherwise the next piece is read from where they start.
+class Pieces {
+public:
+    explicit Pieces(const JournalSource& journal) : m_journal(journal) {}
+    qint64 size() const { return m_journal.size(); }
+    // The `length` bytes from `at`; null when the journal ends before them or they cannot be read.
+    const char* bytes(qint64 at, qint64 length) {
+        if (at < 0 || length < 0 || at + length > m_journal.size())
+            return nullptr;
+        if (at < m_at || at + length > m_at + m_piece.size()) {
+            const qint64 wanted = std::min(std::max(m_journal.pieceSize(), length), m_journal.size() - at);
+            m_piece.resize(qsizetype(wanted));
+            m_at = at;
+            if (!m_journal.read(at, wanted, m_piece.data())) {
+                m_piece.clear();
+                return nullptr;
+            }
+        }
+        return m_piece.constData() + (at - m_at);
+    }
+
+private:
+    const JournalSource& m_journal;
+    QByteArray m_piece;
+    qint64 m_at = 0;
 };
+
+quint32 word(const char* bytes) {
+    return qFromBigEndian<quint32>(bytes);
+}
 
 // The first header as SQLite reads it before it plays anything back: a page size of 0 is taken
 // as `pageSizeIfNone`, and sizes out of range end the journal before its first record.
-std::optional<Header> firstHeader(const QByteArray& journal, int pageSizeIfNone) {
-    if (journal.size() < 28 || !journal.startsWith(journalMagic()))
+std::optional<JournalHeader> firstHeader(const JournalSource& journal, int pageSizeIfNone) {
+    char head[28];
+    if (!journal.read(0, sizeof head, head) || std::memcmp(head, journalMagic().constData(), 8) != 0)
         return std::nullopt;
-    Header h;
-    h.sectorSize = word(journal, 20);
-    h.pageSize = word(journal, 24);
-    h.pagesBefore = word(journal, 16);
-    if (h.pageSize == 0)
-        h.pageSize = quint32(pageSizeIfNone);
-    if (!powerOfTwoWithin(h.pageSize, 512, 65536) || !powerOfTwoWithin(h.sectorSize, 32, 65536))
+    JournalHeader h;
+    const quint32 sectorSize = word(head + 20);
+    quint32 pageSize = word(head + 24);
+    h.pagesBefore = word(head + 16);
+    if (pageSize == 0)
+        pageSize = quint32(pageSizeIfNone);
+    if (!powerOfTwoWithin(pageSize, 512, 65536) || !powerOfTwoWithin(sectorSize, 32, 65536))
         return std::nullopt;
+    h.pageSize = int(pageSize);
+    h.sectorSize = int(sectorSize);
     return h;
 }
 
@@ -81,21 +115,64 @@ const QByteArray& journalMagic() {
     return magic;
 }
 
-int journalPageSize(const QByteArray& journal) {
-    const std::optional<Header> h = firstHeader(journal, 0);
-    return h ? int(h->pageSize) : 0;
+bool JournalBytes::read(qint64 at, qint64 length, char* into) const {
+    if (at < 0 || length < 0 || at + length > m_bytes.size())
+        return false;
+    std::memcpy(into, m_bytes.constData() + at, size_t(length));
+    return true;
 }
 
-int journalPlayPageSize(const QByteArray& journal, const QByteArray& fileHead) {
+struct JournalFile::Open {
+    QFile file;
+};
+
+JournalFile::JournalFile(const QString& path, qint64 pieceSize) : JournalSource(pieceSize), m_open(new Open) {
+    m_open->file.setFileName(path);
+    if (m_open->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        m_size = m_open->file.size();
+    else
+        m_failed = m_open->file.exists();
+}
+
+JournalFile::~JournalFile() = default;
+
+bool JournalFile::read(qint64 at, qint64 length, char* into) const {
+    // Past its end a journal ends; only bytes it has that cannot be read are a failure.
+    if (at < 0 || length < 0 || at + length > m_size)
+        return false;
+    const bool read = m_open->file.seek(at) && m_open->file.read(into, length) == length;
+    m_failed = m_failed || !read;
+    return read;
+}
+
+bool copyJournal(const JournalSource& journal, const QString& path) {
+    QFile target(path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray piece;
+    for (qint64 at = 0; at < journal.size(); at += piece.size()) {
+        piece.resize(qsizetype(std::min(journal.pieceSize(), journal.size() - at)));
+        if (!journal.read(at, piece.size(), piece.data()) || target.write(piece) != piece.size())
+            return false;
+    }
+    const bool flushed = target.flush();
+    target.close();
+    return flushed && target.error() == QFileDevice::NoError;
+}
+
+int journalPageSize(const QByteArray& journal) {
+    const std::optional<JournalHeader> h = firstHeader(JournalBytes(journal), 0);
+    return h ? h->pageSize : 0;
+}
+
+std::optional<JournalHeader> journalHeader(const JournalSource& journal, const QByteArray& fileHead) {
     const int filePageSize = headerPageSize(fileHead);
-    const std::optional<Header> h = firstHeader(journal, filePageSize ? filePageSize : kDefaultPageSize);
-    return h ? int(h->pageSize) : 0;
+    return firstHeader(journal, filePageSize ? filePageSize : kDefaultPageSize);
 }
 
 std::optional<quint32> journalPagesBefore(const QByteArray& journal) {
-    if (journal.size() < 28 || !journal.startsWith(journalMagic()))
-        return std::nullopt;
-    return word(journal, 16);
+    const std::optional<JournalHeader> h = journalHeader(JournalBytes(journal), QByteArray());
+    return h ? std::optional(h->pagesBefore) : std::nullopt;
 }
 
 namespace {
@@ -111,9 +188,10 @@ enum class RecordsEnd {
 // giving its record count and checksum seed; `take` gets each page the file had before the write
 // (its number and bytes) and answers whether to go on. Pages beyond that size are skipped unread,
 // as SQLite skips them.
-RecordsEnd walkRecords(const QByteArray& journal, const Header& first,
+RecordsEnd walkRecords(const JournalSource& journal, const JournalHeader& first,
                        const std::function<bool(quint32, const char*)>& take) {
-    const qint64 size = journal.size();
+    Pieces pieces(journal);
+    const qint64 size = pieces.size();
     const qint64 sector = first.sectorSize;
     const qint64 pageSize = first.pageSize;
     const qint64 recordSize = pageSize + 8;
@@ -121,11 +199,12 @@ RecordsEnd walkRecords(const QByteArray& journal, const Header& first,
     qint64 at = 0;  // the header being read
     while (true) {
         // A header must be whole and carry the magic; otherwise the journal ends here.
-        if (at + sector > size || journal.mid(at, 8) != journalMagic())
+        const char* header = at + sector <= size ? pieces.bytes(at, 28) : nullptr;
+        if (!header || std::memcmp(header, journalMagic().constData(), 8) != 0)
             return RecordsEnd::Ended;
-        quint64 records = word(journal, at + 8);
-        const quint32 seed = word(journal, at + 12);
-        const quint32 pagesBefore = word(journal, at + 16);
+        quint64 records = word(header + 8);
+        const quint32 seed = word(header + 12);
+        const quint32 pagesBefore = word(header + 16);
         if (records == 0xffffffffu)
             records = quint64((size - sector) / recordSize);
         if (records == 0)
@@ -134,13 +213,16 @@ RecordsEnd walkRecords(const QByteArray& journal, const Header& first,
         for (quint64 n = 0; n < records; ++n, record += recordSize) {
             if (record + recordSize > size)
                 return RecordsEnd::Cut;
-            const quint32 page = word(journal, record);
+            const char* bytes = pieces.bytes(record, recordSize);
+            if (!bytes)
+                return RecordsEnd::Cut;
+            const quint32 page = word(bytes);
             if (page == 0 || page == endMark)
                 return RecordsEnd::Ended;
             if (page > pagesBefore)
                 continue;
-            const char* data = journal.constData() + record + 4;
-            if (pageChecksum(seed, data, quint32(pageSize)) != word(journal, record + 4 + pageSize))
+            const char* data = bytes + 4;
+            if (pageChecksum(seed, data, quint32(pageSize)) != word(data + pageSize))
                 return RecordsEnd::Cut;
             if (!take(page, data))
                 return RecordsEnd::Ended;
@@ -152,22 +234,10 @@ RecordsEnd walkRecords(const QByteArray& journal, const Header& first,
 
 }  // namespace
 
-std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal, int pageSizeIfNone) {
-    const std::optional<Header> first = firstHeader(journal, pageSizeIfNone);
-    if (!first)
-        return std::nullopt;
-    std::optional<QByteArray> image;
-    walkRecords(journal, *first, [&](quint32 page, const char* data) {
-        if (page == 1)
-            image = QByteArray(data, first->pageSize);
-        return !image;
-    });
-    return image;
-}
+namespace {
 
-JournalOwner journalOwner(const QByteArray& journal, const QByteArray& filePage1) {
-    const int pageSize = journalPlayPageSize(journal, filePage1);
-    const std::optional<QByteArray> image = pageSize ? journalImageOfPage1(journal, pageSize) : std::nullopt;
+// Whose the journal is by its image of page 1 (see journalOwner).
+JournalOwner ownerByImage(const std::optional<QByteArray>& image, const QByteArray& filePage1) {
     if (!image)
         return JournalOwner::Unknown;
     QByteArray file = filePage1.left(image->size());
@@ -184,6 +254,43 @@ JournalOwner journalOwner(const QByteArray& journal, const QByteArray& filePage1
     return fixedFieldsSame && counterOneOn ? JournalOwner::Own : JournalOwner::Other;
 }
 
+// Walks the whole journal as SQLite plays it back: whether a counted record is cut short or
+// fails its checksum, and the image of page 1 it plays back, if any.
+struct Walked {
+    RecordsEnd end = RecordsEnd::Ended;
+    std::optional<QByteArray> page1;
+};
+Walked walkWhole(const JournalSource& journal, const JournalHeader& first, bool toTheEnd) {
+    Walked walked;
+    walked.end = walkRecords(journal, first, [&](quint32 page, const char* data) {
+        // SQLite plays each page back once, from the first record of it.
+        if (page == 1 && !walked.page1)
+            walked.page1 = QByteArray(data, first.pageSize);
+        return toTheEnd || !walked.page1;
+    });
+    return walked;
+}
+
+}  // namespace
+
+std::optional<QByteArray> journalImageOfPage1(const JournalSource& journal, int pageSizeIfNone) {
+    const std::optional<JournalHeader> first = firstHeader(journal, pageSizeIfNone);
+    return first ? walkWhole(journal, *first, false).page1 : std::nullopt;
+}
+
+std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal, int pageSizeIfNone) {
+    return journalImageOfPage1(JournalBytes(journal), pageSizeIfNone);
+}
+
+JournalOwner journalOwner(const JournalSource& journal, const QByteArray& filePage1) {
+    const std::optional<JournalHeader> header = journalHeader(journal, filePage1);
+    return ownerByImage(header ? walkWhole(journal, *header, false).page1 : std::nullopt, filePage1);
+}
+
+JournalOwner journalOwner(const QByteArray& journal, const QByteArray& filePage1) {
+    return journalOwner(JournalBytes(journal), filePage1);
+}
+
 QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize) {
     if (tail.size() < 16 || journalSize < 16)
         return {};
@@ -191,7 +298,7 @@ QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize) {
     if (end.mid(8) != journalMagic())
         return {};
     const quint32 length = qFromBigEndian<quint32>(end.constData());
-    if (length == 0 || length > 65536 || qint64(length) > journalSize - 16 || qint64(length) > tail.size() - 16)
+    if (length == 0 || length > kLongestSuperJournalName || qint64(length) > journalSize - 16 || qint64(length) > tail.size() - 16)
         return {};
     const QByteArray name = tail.mid(tail.size() - 16 - length, length);
     quint32 checksum = qFromBigEndian<quint32>(end.constData() + 4);
@@ -222,20 +329,32 @@ bool isRollbackJournalName(const QString& fileName) {
     return fileName.size() > journalSuffix().size() && fileName.endsWith(journalSuffix());
 }
 
-JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 /*fileSize*/) {
-    const int pageSize = journalPlayPageSize(journal, fileHead);
-    const std::optional<quint32> pagesBefore = journalPagesBefore(journal);
-    if (!pageSize || !pagesBefore)
+QByteArray journalTail(const JournalSource& journal) {
+    const qint64 length = std::min<qint64>(journal.size(), kLongestSuperJournalName + 16);
+    QByteArray tail(qsizetype(length), '\0');
+    return journal.read(journal.size() - length, length, tail.data()) ? tail : QByteArray();
+}
+
+JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 fileSize) {
+    return journalFit(JournalBytes(journal), fileHead, fileSize);
+}
+
+JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, qint64 /*fileSize*/) {
+    const std::optional<JournalHeader> header = journalHeader(journal, fileHead);
+    if (!header)
         return JournalFit::NotAJournal;
-    // SQLite syncs a segment's records before its header counts them, so no kill or power cut
-    // leaves a counted record short or failing its checksum: such a journal was damaged or cut
+    const int pageSize = header->pageSize;
+    const quint32 pagesBefore = header->pagesBefore;
+    // With synchronous=FULL (Database.cpp) SQLite syncs a segment's records before its header
+    // counts them, so no kill or power cut leaves a counted record short or failing its checksum: such a journal was damaged or cut
     // since (a copy that ended early), and played back it would restore only part of the write.
-    if (walkRecords(journal, *firstHeader(journal, pageSize), [](quint32, const char*) { return true; }) ==
-        RecordsEnd::Cut)
+    const Walked walked = walkWhole(journal, *header, true);
+    if (walked.end == RecordsEnd::Cut)
         return JournalFit::NotAJournal;
     // A super-journal is named by a path read from the journal: only a name shaped as SQLite's
     // own is ever looked for.
-    const QByteArray superJournal = superJournalNameIn(journal.right(65536 + 16), journal.size());
+    const QByteArray tail = journalTail(journal);
+    const QByteArray superJournal = superJournalNameIn(tail, tail.size());
     if (!superJournal.isEmpty()) {
         const QByteArray fileName = superJournal.mid(superJournal.lastIndexOf('/') + 1);
         if (!isSuperJournalName(QString::fromUtf8(fileName)))
@@ -243,15 +362,15 @@ JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qin
     }
     // A new file's: it plays back as an empty file, which only a file whose first write is the
     // one cut off may become.
-    if (*pagesBefore == 0)
+    if (pagesBefore == 0)
         return isDatabaseHeader(fileHead) && word(fileHead, 24) > 1 ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
     // Every write of the program journals page 1 first: a journal of a file that had pages and
     // holds no image of it is none of the program's.
-    const std::optional<QByteArray> image = journalImageOfPage1(journal, pageSize);
-    if (!image || journalOwner(journal, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
+    const std::optional<QByteArray>& image = walked.page1;
+    if (!image || ownerByImage(image, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
         return JournalFit::NotTheFiles;
     const std::optional<quint32> imagePages = headerPageCount(*image);
-    return imagePages && *imagePages != *pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
+    return imagePages && *imagePages != pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
 }
 
 }  // namespace pel

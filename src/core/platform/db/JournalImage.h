@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace pel {
@@ -22,7 +23,7 @@ namespace pel {
 // reserved bytes, text encoding, application id) are the image's; and the image's page count
 // (valid while offset 92 equals offset 24) is the journal header's page count before the write.
 //
-// Every write of the program journals page 1 first (DbConnection::beginWriteTransaction), so every
+// Every write of the program journals page 1 first (DbConnection::journalPage1First), so every
 // journal it leaves of a file that had pages holds an image of page 1. One without it is not the
 // program's (another program's write, or an older save's made before the program wrote page 1
 // first, which its page size and count alone could not tell from the file's own at any age): it is
@@ -39,6 +40,64 @@ namespace pel {
 // A copy exactly one save newer or older than the file cannot be told apart from the file itself:
 // that is a known limit, left to the trial on a copy.
 
+// A journal's bytes where they lie, read a piece at a time: a walk through its records holds one
+// piece in memory (or one record, where that is larger), whatever the journal's size, so that a
+// journal as large as the case costs no more memory than a small one.
+class JournalSource {
+public:
+    virtual ~JournalSource() = default;
+    virtual qint64 size() const = 0;
+    // Reads `length` bytes from `at` into `into`; false when they cannot be read whole.
+    virtual bool read(qint64 at, qint64 length, char* into) const = 0;
+    // How many bytes a walk reads at a time.
+    qint64 pieceSize() const { return m_pieceSize; }
+
+protected:
+    explicit JournalSource(qint64 pieceSize) : m_pieceSize(pieceSize) {}
+
+private:
+    qint64 m_pieceSize;
+};
+
+// The bytes read at a time from a journal's file.
+constexpr qint64 kJournalPiece = qint64(1) << 20;
+
+// A journal held in memory (a small one, or one made by hand).
+class JournalBytes final : public JournalSource {
+public:
+    explicit JournalBytes(const QByteArray& bytes, qint64 pieceSize = kJournalPiece)
+        : JournalSource(pieceSize), m_bytes(bytes) {}
+    qint64 size() const override { return m_bytes.size(); }
+    bool read(qint64 at, qint64 length, char* into) const override;
+
+private:
+    QByteArray m_bytes;
+};
+
+// A journal read from its file, opened once: every read is of the same file, even when another
+// takes its name meanwhile. A journal that cannot be opened reads as empty.
+class JournalFile final : public JournalSource {
+public:
+    explicit JournalFile(const QString& path, qint64 pieceSize = kJournalPiece);
+    ~JournalFile() override;
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+    qint64 size() const override { return m_size; }
+    bool read(qint64 at, qint64 length, char* into) const override;
+    // Whether a read failed (or the file could not be opened though it stands): what the journal
+    // was judged to be is then no verdict on its bytes.
+    bool readFailed() const { return m_failed; }
+
+private:
+    struct Open;
+    std::unique_ptr<Open> m_open;
+    qint64 m_size = 0;
+    mutable bool m_failed = false;
+};
+
+// Copies the journal to `path`, a piece at a time; false when it cannot be read or written whole.
+bool copyJournal(const JournalSource& journal, const QString& path);
+
 // The eight bytes every journal header starts with.
 const QByteArray& journalMagic();
 
@@ -47,6 +106,7 @@ const QByteArray& journalMagic();
 // checksum fails, whose page number ends the journal, or that runs past the end. None when the
 // journal plays back no page 1 (or cannot be read as a journal). pageSize: the page size to read
 // with when the header gives 0 (SQLite then takes the file's).
+std::optional<QByteArray> journalImageOfPage1(const JournalSource& journal, int pageSize = 0);
 std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal, int pageSize = 0);
 
 enum class JournalOwner {
@@ -56,20 +116,33 @@ enum class JournalOwner {
 };
 // Whose the journal is by its image of page 1, given the file's first page (as many bytes as the
 // file has, up to the page size; a shorter file is read as if padded with zeros).
+JournalOwner journalOwner(const JournalSource& journal, const QByteArray& filePage1);
 JournalOwner journalOwner(const QByteArray& journal, const QByteArray& filePage1);
+
+// The first header of a journal as SQLite reads it before it plays anything back, beside a file
+// whose first bytes are given.
+struct JournalHeader {
+    int pageSize = 0;        // the header's, or the file's when the header gives 0
+    int sectorSize = 0;      // where the records start, and each next header
+    quint32 pagesBefore = 0; // the file's size in pages before the write
+};
+// None when SQLite would play nothing back: no magic, a header cut short, or a page or sector size
+// it does not take.
+std::optional<JournalHeader> journalHeader(const JournalSource& journal, const QByteArray& fileHead);
 // The page size a journal's first header gives; 0 when it gives none SQLite would take.
 int journalPageSize(const QByteArray& journal);
-// The page size SQLite plays the journal back with, beside a file whose first bytes are given:
-// the header's, or the file's when the header gives 0; 0 when it plays nothing back.
-int journalPlayPageSize(const QByteArray& journal, const QByteArray& fileHead);
-// The file's size in pages before the write, from the journal's first header; none when the
-// journal has no header SQLite would read.
+// The file's size in pages before the write, from the journal's first header (read beside a file
+// that gives no page size); none when SQLite would play nothing back.
 std::optional<quint32> journalPagesBefore(const QByteArray& journal);
 
 // The super-journal a journal names at its end, as SQLite writes it there (the name, its length, a
 // checksum and the journal's magic); empty when it names none. `tail` is the journal's end (at
 // least its last 16 bytes and the name before them); `journalSize` its whole size.
 QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize);
+// The journal's end as far back as the longest super-journal name SQLite writes reaches (the whole
+// journal when it is shorter): the name it gives read with its size is the one the whole journal
+// gives.
+QByteArray journalTail(const JournalSource& journal);
 // True for a file name shaped as SQLite names super-journals ("-mj", six hexadecimal digits, "9"
 // and two more): the only names read from a journal that are ever opened, tested or deleted.
 bool isSuperJournalName(const QString& fileName);
@@ -93,6 +166,7 @@ enum class JournalFit {
 };
 // The cheap tests, given the journal, the file's first page (or more) and the file's size (which
 // no rule needs since every journal of the program holds page 1).
+JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, qint64 fileSize);
 JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 fileSize);
 
 }  // namespace pel

@@ -45,11 +45,6 @@ bool journalHeaderWritten(const QString& journal) {
     return isJournalHeaderWritten(file.read(1));
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Reads the file through the connection's handle, from `at`, at most `most` bytes.
 bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)>& take,
                  sqlite3_int64 most = std::numeric_limits<sqlite3_int64>::max()) {
@@ -64,15 +59,6 @@ bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)
             return false;
     }
     return true;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
 }
 
 // ---- The file system a trial runs on ------------------------------------------------------------
@@ -212,10 +198,12 @@ struct TrialFolderOnThread {
 enum class Trial { Passed, Failed };
 
 // Copies the file (through its connection's handle) and the journal into a folder of their own,
-// plays the journal into the copy and judges the copy. Raises DiskFull when the copies cannot be
-// made.
-Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArray& journal, int pageSize,
-                 quint32 pagesBefore, JournalCheck check) {
+// plays the journal into the copy and judges the copy as deeply as a play-back can harm it: a
+// journal of pages of another copy, or one missing some of its write's pages, can leave every tree
+// whole and an index that no longer agrees with its table, which only the full check sees. Raises
+// DiskFull when the copies cannot be made.
+Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalSource& journal,
+                 const JournalHeader& header) {
     const QString temporary = QDir::tempPath();
     if (temporary.isEmpty() || QDir::isRelativePath(temporary) || !QFileInfo(temporary).isDir())
         throw trialNotMadeError(databasePath, QString());
@@ -240,7 +228,7 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow =
         CopyConnection(copy, SQLITE_OPEN_READONLY, fileSystem).tables();
-    if (!writeFile(copy + kJournalSuffix, journal))
+    if (!copyJournal(journal, copy + kJournalSuffix))
         throw trialNotMadeError(databasePath, temporary);
 
     bool whole = false;
@@ -253,14 +241,13 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QByteArr
         if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN)
             throw trialNotMadeError(databasePath, temporary);
         whole = rc == SQLITE_OK && !journalHeaderWritten(copy + kJournalSuffix);
-        const char* checkSql = check == JournalCheck::Repair ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
-        whole = whole && played.text(checkSql) == QStringLiteral("ok");
+        whole = whole && played.text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
         if (whole)
             tablesAfter = played.tables();
     }
     if (!whole || !tablesAfter)
         return Trial::Failed;
-    if (QFileInfo(copy).size() != qint64(pagesBefore) * pageSize)
+    if (QFileInfo(copy).size() != qint64(header.pagesBefore) * header.pageSize)
         return Trial::Failed;
     // One write creates tables or drops them: the tables before and after it hold one another.
     if (tablesNow && !tablesAfter->isEmpty() && !tablesNow->contains(*tablesAfter) && !tablesAfter->contains(*tablesNow))
@@ -314,7 +301,9 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
             release();
             return false;
         }
-        const QByteArray journal = readFile(journalPath);
+        // Read a piece at a time where it lies: a journal as large as the case costs no memory of
+        // its size.
+        const JournalFile journal(journalPath);
         QByteArray head;
         readThrough(file, [&](const QByteArray& chunk) { head += chunk; return true; }, kFileHead);
 
@@ -324,14 +313,14 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
         case JournalFit::NotAJournal: refused = SetAsideJournal::Why::NotWhole; break;
         case JournalFit::NotTheFiles: refused = SetAsideJournal::Why::NotTheFiles; break;
         }
+        // The journal's end is all of it that names a super-journal.
         const SuperJournalState superJournal =
-            refused ? SuperJournalState::None : superJournalState(databasePath, journal);
+            refused ? SuperJournalState::None : superJournalState(databasePath, journalTail(journal));
         if (superJournal == SuperJournalState::Unsound)
             refused = SetAsideJournal::Why::NotTheFiles;
         // A super-journal gone: the write was committed, and SQLite deletes the journal unplayed.
         if (!refused && superJournal != SuperJournalState::Missing &&
-            tryOnACopy(file, databasePath, journal, journalPlayPageSize(journal, head), *journalPagesBefore(journal),
-                       check) == Trial::Failed)
+            tryOnACopy(file, databasePath, journal, *journalHeader(journal, head)) == Trial::Failed)
             refused = SetAsideJournal::Why::NotWhole;
         if (!refused) {
             std::function<void()> hook;
@@ -401,9 +390,9 @@ JournalBeside journalBeside(const QString& databasePath) {
         return JournalBeside::BeingWritten;
     if (!read)
         return JournalBeside::MayBeOwn;
-    const QByteArray journal = readFile(journalPath);
+    const JournalFile journal(journalPath);
     if (journalFit(journal, head, size) != JournalFit::MayBeOwn ||
-        superJournalState(databasePath, journal) == SuperJournalState::Unsound)
+        superJournalState(databasePath, journalTail(journal)) == SuperJournalState::Unsound)
         return JournalBeside::Refused;
     return JournalBeside::MayBeOwn;
 }

@@ -21,16 +21,18 @@ namespace pel {
 // - then the trial: the file and its journal are copied into a folder of their own in the
 //   temporary folder (the file through the same handle), SQLite plays the journal into the copy
 //   as it would at the file's own place (its super-journal found where the file stands), and the
-//   copy is judged: it reads, passes its check, holds the tables the file holds now (or the file
-//   holds all the copy's: one write creates or drops tables, not both), and is as large as the
-//   journal says the file was.
+//   copy is judged as deeply as a play-back can harm it: it reads, passes the full integrity check
+//   (every index agrees with its table: pages of another copy, or a write's pages played back in
+//   part, can leave each tree whole and an index without its rows), holds the tables the file holds
+//   now (or the file holds all the copy's: one write creates or drops tables, not both), and is as
+//   large as the journal says the file was.
 // A journal that passes is left to the connection's first read, which plays it into the file
 // while the lock is still held, so that no other program reads the file between the two. One that
 // fails any test is set aside beside the file under a name SQLite does not read
 // (takeSetAsideJournals tells which), and the file is left as it is.
 enum class JournalCheck {
-    Opening,  // quick_check; a journal refused is set aside
-    Repair,   // integrity_check; a journal refused is left where it is and JournalRefused raised
+    Opening,  // a journal refused is set aside
+    Repair,   // a journal refused is left where it is and JournalRefused raised
 };
 // True when a journal is left for the first read to play back. Raises, leaving the file and its
 // journal as they are: ReadOnly when a refused journal cannot be set aside; DiskFull when the

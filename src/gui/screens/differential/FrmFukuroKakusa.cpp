@@ -11,9 +11,11 @@
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/case/ClsTOMTaisho.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 #include "gui/platform/ExternalOpener.h"
+#include "gui/platform/NumberFit.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/CaseScreen.h"
@@ -22,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,6 +50,101 @@ constexpr int kInputs[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
 const char* const kFieldNames[12] = {"imNumH_TakuGenka", "imNumH_TakuChiseki", "imNumH_RojiGenka", "imNumH_RojiChiseki",
                                      "imNumH_Chiseki",   "imNumH_Kakusa",      "imNumC_TakuGenka", "imNumC_TakuChiseki",
                                      "imNumC_RojiGenka", "imNumC_RojiChiseki", "imNumC_Chiseki",   "imNumC_Kakusa"};
+
+// What each of a row's six boxes holds, for the refusal of a figure out of range.
+const char* const kQuantities[6] = {"有効宅地部分の減価率", "有効宅地部分の面積", "路地状部分の減価率",
+                                    "路地状部分の面積",     "画地の総面積",       "格差率"};
+// The figures each box of a row is as wide as. Any other figure keeps the box's width: one wider
+// is drawn smaller (FigureFit).
+const char* const kWidest[6] = {"-9,999.9999",   "99,999,999.99", "-9,999.9999",
+                                "99,999,999.99", "99,999,999.99", "-99,999.99"};
+constexpr int kPadding = 12;
+// The inputs take nine whole digits; the rates show whatever the inputs give (at most about
+// 2 × 10^20, with A × B and C × D near 10^18 over an area of 0.01), never a figure cut to a range.
+constexpr double kMostInput = 999999999.9999;
+constexpr double kMostRate = 1e21;
+
+// A box being typed in that holds no figure yet: empty, or a sign or a point alone. It counts as 0.
+bool blankFigure(const QString& text) {
+    const QString digits = plainNumberText(text).trimmed();
+    return digits.isEmpty() || digits == QLatin1String("-") || digits == QLatin1String(".") ||
+           digits == QLatin1String("-.");
+}
+
+// Shows a box's figure whole without widening the box: a figure wider than the box is drawn in a
+// smaller font, down to kLeast of the box's own. A figure that does not fit at the box's own font
+// is also the box's tooltip; a result (a read-only box) too wide even at kLeast shows as a row of
+// "#" filling the box, as the grid shows such a number, never in part.
+class FigureFit : public QObject {
+public:
+    static constexpr double kLeast = 0.6;
+
+    FigureFit(QDoubleSpinBox* box, QLineEdit* edit) : QObject(box), m_box(box), m_edit(edit) {
+        edit->installEventFilter(this);
+        // The box writes its figure with the edit's signals held back: a figure typed is seen by
+        // the edit's signal, a value changed by the box's, a figure written anew as it is left by
+        // the end of the edit; any other (a value set as it was) by refit.
+        connect(edit, &QLineEdit::textChanged, this, [this] { fit(); });
+        connect(box, &QDoubleSpinBox::textChanged, this, [this] { fit(); });
+        connect(box, &QAbstractSpinBox::editingFinished, this, [this] { fit(); });
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+    // The room the edit draws its text in: its width less its margins (2 on each side) and the
+    // cursor.
+    static double room(const QLineEdit* edit) { return edit->contentsRect().width() - 2 * 2 - 1; }
+
+    void fit() {
+        if (m_marking)
+            return;
+        // A result shows its value; an input what is typed in it.
+        const QString text = m_box->isReadOnly() ? m_box->textFromValue(m_box->value()) : m_edit->text();
+        const double room = FigureFit::room(m_edit);
+        const QFont own = m_box->font();
+        QFont font = own;
+        const auto fits = [&](const QFont& f) { return QFontMetricsF(f).horizontalAdvance(text) <= room; };
+        if (own.pointSizeF() > 0) {
+            while (!fits(font) && font.pointSizeF() - 0.25 >= own.pointSizeF() * kLeast)
+                font.setPointSizeF(font.pointSizeF() - 0.25);
+        }
+        if (m_box->isReadOnly() && !fits(font)) {
+            font = own;
+            m_marking = true;
+            m_edit->setText(numberMarks(room, QFontMetricsF(own).horizontalAdvance(QLatin1Char('#'))));
+            m_marking = false;
+        } else if (m_box->isReadOnly() && m_edit->text() != text) {
+            m_marking = true;
+            m_edit->setText(text);
+            m_marking = false;
+        }
+        if (m_edit->font() != font)
+            m_edit->setFont(font);
+        m_box->setToolTip(fits(own) ? QString() : text);
+    }
+
+private:
+    QDoubleSpinBox* m_box;
+    QLineEdit* m_edit;
+    bool m_marking = false;
+};
+
+void fitFigures(QDoubleSpinBox* box) {
+    if (auto* edit = box->findChild<QLineEdit*>())
+        new FigureFit(box, edit);
+}
+
+// Fits the box's figure anew, after a value set that may have rewritten it.
+void refit(QDoubleSpinBox* box) {
+    for (QObject* child : box->children()) {
+        if (auto* fit = dynamic_cast<FigureFit*>(child))
+            fit->fit();
+    }
+}
 
 template <class Record>
 QString symbolOf(Database& db, Record& record, qint32 code) {
@@ -122,6 +220,7 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
     content->addLayout(symbols);
 
     auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(3);
     const char* between[] = {"1.0－｛（", "×", "＋", "×", "）÷", "｝＝"};
     const char* letters[] = {"Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ", "格差率"};
     for (int k = 0; k < 6; ++k) {
@@ -135,38 +234,33 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
         rows->addWidget(name, 1 + r, 0);
         for (int k = 0; k < 6; ++k) {
             rows->addWidget(new QLabel(u(between[k])), 1 + r, 1 + 2 * k);
-            auto* box = new QDoubleSpinBox;
             const int i = 6 * r + k;
+            auto* box = new NumberBox(
+                formatted(FukuroKakusaDecimals(i) == 4 ? QStringLiteral("#,##0.0000") : QStringLiteral("#,##0.00")),
+                FukuroKakusaDecimals(i), k == 5 ? kMostRate : kMostInput);
             box->setObjectName(QLatin1String(kFieldNames[i]));
-            box->setRange(-999999999.0, 999999999.0);
-            // Rates carry four decimals, areas two; the results are cut to two.
-            box->setDecimals(k == 0 || k == 2 ? 4 : 2);
-            // As wide as the figures of a worksheet need, not as the range would ask: the dialog fits
-            // a 1024-pixel screen with every box and button in view. A figure wider than that widens
-            // its box (and the dialog with it), so that none is shown cut.
-            constexpr int kPadding = 12;
-            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.0000")) + kPadding);
-            connect(box, &QDoubleSpinBox::textChanged, box, [box](const QString& text) {
-                const int needed = box->fontMetrics().horizontalAdvance(text) + kPadding;
-                if (needed > box->minimumWidth())
-                    box->setFixedWidth(needed);
-            });
-            box->setAlignment(Qt::AlignRight);
+            box->setFieldName(u(r == 0 ? "比準表の" : "調整の") + u(kQuantities[k]));
+            // Measured in the dialog's font, which the box takes only once it is laid out.
+            box->setFont(font);
+            // A width for the figures a worksheet holds, fixed: the dialog keeps its size whatever
+            // is typed, and fits a 1024-pixel screen. A wider figure is drawn smaller (fitFigures).
+            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QLatin1String(kWidest[k])) + kPadding);
+            box->setFixedHeight(box->sizeHint().height());
+            fitFigures(box);
             if (k == 5) {
                 box->setReadOnly(true);
                 box->setFocusPolicy(Qt::NoFocus);
             } else {
+                // Each keystroke recomputes the rates; the box keeps what is typed.
+                box->setKeyboardTracking(true);
                 box->installEventFilter(this);
-                connect(box, &QDoubleSpinBox::valueChanged, this, [this, i](double value) {
-                    if (m_loading || !m_calc)
-                        return;
-                    try {
-                        m_calc->setInput(i, value);
-                        showValues();
-                    } catch (const std::exception& e) {
-                        ShowUnknownError(e, kContactText);
-                    }
+                connect(box, &QDoubleSpinBox::valueChanged, this, [this, i](double value) { takeInput(i, value); });
+                // A box emptied (or holding a sign alone) counts as 0, as it does when left.
+                connect(box->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this, i](const QString& text) {
+                    if (blankFigure(text))
+                        takeInput(i, 0);
                 });
+                connect(box, &QAbstractSpinBox::editingFinished, this, [this, i] { leaveInput(i); });
             }
             m_fields[std::size_t(i)] = box;
             rows->addWidget(box, 1 + r, 2 + 2 * k);
@@ -255,20 +349,46 @@ void FrmFukuroKakusa::LoadData() {
 }
 
 void FrmFukuroKakusa::showValues() {
+    for (int i = 0; i < 12; ++i)
+        showValue(i);
+}
+
+void FrmFukuroKakusa::showValue(int i) {
     const bool loading = m_loading;
     m_loading = true;
-    for (int i = 0; i < 12; ++i)
-        m_fields[std::size_t(i)]->setValue(m_calc->values().at(std::size_t(i)));
+    m_fields[std::size_t(i)]->setValue(m_calc->values().at(std::size_t(i)));
+    refit(m_fields[std::size_t(i)]);
     m_loading = loading;
+}
+
+void FrmFukuroKakusa::takeInput(int i, double value) {
+    if (m_loading || !m_calc)
+        return;
+    try {
+        m_calc->setInput(i, value);
+        // The rates only: the box typed in keeps its text (and its cursor) until it is left.
+        showValue(5);
+        showValue(11);
+    } catch (const std::exception& e) {
+        ShowUnknownError(e, kContactText);
+    }
+}
+
+void FrmFukuroKakusa::leaveInput(int i) {
+    // The figure as the rates took it: what was typed, rounded to the box's decimals (an empty box
+    // 0; a figure out of range, refused, the last one the box took).
+    if (m_calc)
+        showValue(i);
 }
 
 bool FrmFukuroKakusa::writeData() {
     // Nothing typed since the worksheet was read: nothing to write.
     if (!m_calc->unsaved())
         return true;
-    // What is shown is what is stored, the rates as shown.
+    // What is shown is what is stored, the rates as shown: a figure being typed as it will show
+    // when its box is left.
     for (int i = 0; i < 12; ++i)
-        m_calc->setValue(i, m_fields[std::size_t(i)]->value());
+        m_calc->setValue(i, FukuroKakusaRounded(i, m_calc->values().at(std::size_t(i))));
     if (m_calc->SaveData())
         return true;
     sayWriteFailed(kWriteFailed);

@@ -22,6 +22,13 @@ class ToolBarSet;
 // input recomputes both rates (FukuroKakusaCalc). The worksheet is kept in the case's
 // T_FUKUROCHI.
 //
+// The inputs are the program's number boxes (NumberBox). A box keeps what is typed in it, key by
+// key, while every key recomputes both rates from it (an empty box counting as 0); the figure is
+// rounded to its decimals (A and C four, the rest two) when the box is left. The boxes keep their
+// width, so the dialog its size: a figure wider than its box is drawn smaller, whole, with the
+// figure in the box's tooltip; a rate too wide even so shows as "#" marks, its figure in the
+// tooltip.
+//
 //     QWidget* dlg = CreateFormByName("FrmFukuroKakusa");
 //     if (callDisp(dlg, sheet, szPath, {lnJyokyoCode, lnTaishoCode, 1}).toInt() == 1)
 //         rate = qobject_cast<FrmFukuroKakusa*>(dlg)->FukuroKakusa();
@@ -72,6 +79,11 @@ protected:
 private:
     void LoadData();
     void showValues();
+    void showValue(int i);
+    // Input i changed (typed, key by key, or set): recomputes and shows both rates.
+    void takeInput(int i, double value);
+    // Input i left: shows its figure rounded to its decimals.
+    void leaveInput(int i);
     // Writes the worksheet when it differs from what is stored; a failure is said (sayWriteFailed)
     // and answers False, an error raised goes to the caller.
     bool writeData();

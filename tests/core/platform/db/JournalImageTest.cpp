@@ -1,5 +1,6 @@
 #include "core/platform/db/JournalImage.h"
 #include "support/CraftedJournal.h"
+#include "support/JournalReadings.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -110,7 +111,8 @@ TEST(JournalImage, WhoseAJournalIsFollowsFromItsImageOfPage1) {
         {"an empty journal", QByteArray(), page1(7), JournalOwner::Unknown},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(journalOwner(c.journal, c.file), c.owner) << c.what;
+        test::expectInEveryReading<JournalOwner>(
+            c.journal, [&](const JournalSource& j) { return journalOwner(j, c.file); }, c.owner, c.what);
 }
 
 TEST(JournalImage, TheImageIsThePageItself) {
@@ -182,7 +184,8 @@ TEST(JournalImage, TheCheapTestsRefuseWhatCannotBeTheFilesOwn) {
         {"a page size SQLite does not take", withPageSize(journal({{1, image}}), 1000), file, JournalFit::NotAJournal},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(journalFit(c.journal, c.file, c.file.size()), c.fit) << c.what;
+        test::expectInEveryReading<JournalFit>(
+            c.journal, [&](const JournalSource& j) { return journalFit(j, c.file, c.file.size()); }, c.fit, c.what);
 }
 
 }  // namespace

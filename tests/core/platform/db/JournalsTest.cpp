@@ -651,19 +651,7 @@ QByteArray withCounter(QByteArray page, quint32 counter) {
     return page;
 }
 
-// The journal with a super-journal named at its end, as SQLite writes one there.
-QByteArray namingSuperJournal(const QByteArray& journal, const QByteArray& name) {
-    QByteArray bytes = test::padToSector(journal);
-    QByteArray mark(4, '\0');
-    qToBigEndian(quint32(0x40000000 / 4096 + 1), mark.data());
-    quint32 sum = 0;
-    for (const char c : name)
-        sum += quint32(qint32(static_cast<signed char>(c)));
-    QByteArray tail(8, '\0');
-    qToBigEndian(quint32(name.size()), tail.data());
-    qToBigEndian(sum, tail.data() + 4);
-    return bytes + mark + name + tail + QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
-}
+using test::namingSuperJournal;
 
 // Journals that are not the file's own, beside a case of 600 rows (and its Hikaku.MDB): whichever
 // way the file is opened, neither file of the folder is written, the journal is set aside and

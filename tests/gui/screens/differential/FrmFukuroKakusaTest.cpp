@@ -1,6 +1,10 @@
 #include "gui/screens/differential/FrmFukuroKakusa.h"
 
 #include "core/common/MduDBCom.h"
+#include "core/differential/FukuroKakusaCalc.h"
+#include "core/platform/vb/VbFormat.h"
+#include "core/platform/vb/VbValue.h"
+#include "gui/common/FormFields.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "gui/common/MduMainGui.h"
@@ -19,10 +23,17 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 using namespace pel;
 using namespace pel::test;
@@ -62,6 +73,57 @@ protected:
         return rs->eof() ? 0 : rs->value(0).toInt();
     }
     int shown = 0;
+
+    // One key as the user types it: a full-width character comes from the input method.
+    static void typeKey(QDoubleSpinBox* box, QChar key) {
+        if (key.unicode() < 0x80) {
+            QTest::keyClick(box, key.toLatin1());
+            return;
+        }
+        QInputMethodEvent typed;
+        typed.setCommitString(QString(key));
+        QCoreApplication::sendEvent(box->findChild<QLineEdit*>(), &typed);
+    }
+    // Shows the dialog and makes it the active window, so that focus moves as the user moves it.
+    static bool activate(FrmFukuroKakusa& d) {
+        d.show();
+        d.activateWindow();
+        const bool active = QTest::qWaitForWindowActive(&d);
+        EXPECT_TRUE(active);
+        return active;
+    }
+    // The box shows `figure` and the whole of it: its text drawn within the box (in a font no
+    // smaller than 0.6 of the box's own).
+    static void expectWhole(QDoubleSpinBox* box, const QString& figure) {
+        auto* edit = box->findChild<QLineEdit*>();
+        EXPECT_EQ(box->text(), figure);
+        EXPECT_LE(QFontMetricsF(edit->font()).horizontalAdvance(box->text()), edit->contentsRect().width() - 4)
+            << box->objectName().toStdString() << " " << figure.toStdString();
+        EXPECT_GE(edit->font().pointSizeF(), box->font().pointSizeF() * 0.6);
+        const bool atFull = QFontMetricsF(box->font()).horizontalAdvance(figure) <= edit->contentsRect().width() - 4;
+        EXPECT_EQ(box->toolTip(), atFull ? QString() : figure) << "a figure drawn smaller is whole in its tooltip";
+    }
+    // Both rates are those of the inputs `values`, each shown whole: its figure, or a row of "#"
+    // filling the box with the figure in its tooltip.
+    static void expectRates(FrmFukuroKakusa& d, const std::array<double, 12>& values) {
+        for (const int base : {0, 6}) {
+            const double rate = FukuroKakusaRounded(
+                base + 5,
+                FukuroKakusaRate(values[base], values[base + 1], values[base + 2], values[base + 3], values[base + 4]));
+            QDoubleSpinBox* box = d.field(base + 5);
+            EXPECT_EQ(box->value(), rate) << base;
+            const QString figure = Format(rate, QStringLiteral("#,##0.00"));
+            if (box->text().contains(QLatin1Char('#'))) {
+                auto* edit = box->findChild<QLineEdit*>();
+                EXPECT_EQ(box->text(), QString(box->text().size(), QLatin1Char('#')));
+                EXPECT_GT(QFontMetricsF(box->font()).horizontalAdvance(figure) * 0.6, edit->contentsRect().width() - 4)
+                    << "marks only for a figure that no font fits";
+                EXPECT_EQ(box->toolTip(), figure);
+            } else {
+                expectWhole(box, figure);
+            }
+        }
+    }
 };
 
 TEST_F(FrmFukuroKakusaTest, AStoredWorksheetShowsAsStoredAndAnInputRecomputesBothRows) {
@@ -89,29 +151,173 @@ TEST_F(FrmFukuroKakusaTest, AStoredWorksheetShowsAsStoredAndAnInputRecomputesBot
     EXPECT_EQ(rows(), 1);
 }
 
-// The dialog fits a 1024-pixel screen with the figures a worksheet holds; a figure wider than its
-// box widens the box, never shows cut.
-TEST_F(FrmFukuroKakusaTest, TheDialogFitsA1024ScreenAndNoFigureIsShownCut) {
-    storeRow(0.5, 0);
+// Every input typed key by key, as the user types it: after each key the box shows what was typed
+// so far, the cursor after it (nothing rewritten, nothing refused), and both rates are those of
+// the figures typed, rounded to their boxes' decimals. Leaving the box (Enter) shows the figure
+// rounded to its decimals.
+TEST_F(FrmFukuroKakusaTest, EveryBoxKeepsWhatIsTypedKeyByKeyAndTheRatesFollowEachKey) {
+    struct Typed {
+        int box;
+        const char* keys;
+        const char* left;  // shown once the box is left
+    };
+    const Typed typed[] = {
+        {0, "0.25", "0.2500"},
+        {1, "1234.56", "1,234.56"},
+        {4, "100.5", "100.50"},
+        {2, "-123456789.1234", "-123,456,789.1234"},
+        {3, "987654321", "987,654,321.00"},
+        {6, "0.12345", "0.1235"},
+        {7, "-123456789.12", "-123,456,789.12"},
+        {8, "１．５", "1.5000"},  // full-width, as typed with the input method on
+        {9, "1,000.5", "1,000.50"},
+        {10, "250", "250.00"},
+        {4, "-0.5", "-0.50"},
+        {4, "-.25", "-0.25"},
+        {0, ".5", "0.5000"},
+    };
     FrmFukuroKakusa dlg;
     show(dlg, [&](FrmFukuroKakusa& d) {
-        d.show();
-        QApplication::processEvents();
-        EXPECT_LE(d.frameGeometry().width(), 1024);
-        const auto shownWhole = [](QDoubleSpinBox* box) {
-            auto* edit = box->findChild<QLineEdit*>();
-            return edit && edit->fontMetrics().horizontalAdvance(box->text()) < edit->contentsRect().width();
-        };
-        for (int i = 0; i < 12; ++i)
-            EXPECT_TRUE(shownWhole(d.field(i))) << i << " " << d.field(i)->text().toStdString();
-        for (const int i : {0, 1, 6}) {
-            d.field(i)->setValue(-123456789.1234);
-            QApplication::processEvents();
-            EXPECT_TRUE(shownWhole(d.field(i))) << i << " " << d.field(i)->text().toStdString();
+        if (!activate(d))
+            return 2;
+        std::array<double, 12> values{};
+        for (const Typed& t : typed) {
+            const QString keys = QString::fromUtf8(t.keys);
+            SCOPED_TRACE(QStringLiteral("box %1: %2").arg(t.box).arg(keys).toStdString());
+            QDoubleSpinBox* box = d.field(t.box);
+            box->setFocus();
+            box->selectAll();
+            for (int n = 1; n <= keys.size(); ++n) {
+                typeKey(box, keys.at(n - 1));
+                const QString sofar = keys.left(n);
+                EXPECT_EQ(box->text(), sofar);
+                EXPECT_EQ(box->findChild<QLineEdit*>()->cursorPosition(), n);
+                expectWhole(box, sofar);
+                const QString digits = plainNumberText(sofar);
+                // No digit yet ("-", "-."): 0.
+                values[std::size_t(t.box)] = FukuroKakusaRounded(
+                    t.box, digits.contains(QRegularExpression(QStringLiteral("\\d"))) ? Val(digits) : 0);
+                expectRates(d, values);
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_FALSE(box->hasFocus()) << "Enter leaves the box";
+            EXPECT_EQ(box->text(), QString::fromUtf8(t.left));
+            EXPECT_EQ(box->value(), values[std::size_t(t.box)]);
+            expectWhole(box, QString::fromUtf8(t.left));
+            expectRates(d, values);
         }
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        d.clickOk();
+        return 1;
+    });
+    // What was shown is what is stored.
+    RecordsetPtr rs = kase.folder.osmira().openSnapshot(
+        QStringLiteral("SELECT F_HIJUN_TAKU_GENKA, F_HIJUN_ROJI_GENKA, F_HIJUN_CHISEKI, F_CHOSEI_TAKU_GENKA, "
+                       "F_CHOSEI_ROJI_CHISEKI") +
+            where(),
+        {kase.acquired1});
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toDouble(), 0.5);
+    EXPECT_EQ(rs->value(1).toDouble(), -123456789.1234);
+    EXPECT_EQ(rs->value(2).toDouble(), -0.25);
+    EXPECT_EQ(rs->value(3).toDouble(), 0.1235);
+    EXPECT_EQ(rs->value(4).toDouble(), 1000.5);
+}
+
+// A box emptied counts as 0 while it is empty and when it is left; a save while a figure is being
+// typed stores it as it will show, and leaves the box as typed.
+TEST_F(FrmFukuroKakusaTest, AnEmptiedBoxCountsAs0AndASaveWhileTypingStoresTheFigureAsItWillShow) {
+    storeRow(0.5, 0);  // A 0.5, B 40, E 100
+    FrmFukuroKakusa dlg;
+    show(dlg, [&](FrmFukuroKakusa& d) {
+        if (!activate(d))
+            return 2;
+        QDoubleSpinBox* b = d.field(1);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, QStringLiteral("12"));
+        EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.94"));
+        QTest::keyClick(b, Qt::Key_Backspace);
+        QTest::keyClick(b, Qt::Key_Backspace);
+        EXPECT_EQ(b->text(), QString());
+        EXPECT_EQ(d.field(5)->text(), QStringLiteral("1.00")) << "empty: 0";
+        QTest::keyClicks(b, QStringLiteral("40.126"));
+        EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.79")) << "1 − 0.5 × 40.13 ÷ 100, cut";
+        d.tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+        EXPECT_EQ(b->text(), QStringLiteral("40.126")) << "the save rewrites no box being typed in";
+        EXPECT_TRUE(b->hasFocus());
+        RecordsetPtr rs = kase.folder.osmira().openSnapshot(
+            QStringLiteral("SELECT F_HIJUN_TAKU_CHISEKI, F_HIJUN_KAKUSA") + where(), {kase.acquired1});
+        EXPECT_EQ(rs->value(0).toDouble(), 40.13);
+        EXPECT_EQ(rs->value(1).toDouble(), 0.79);
+        QTest::keyClick(b, Qt::Key_Return);
+        EXPECT_EQ(b->text(), QStringLiteral("40.13"));
+
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Delete);
+        QTest::keyClick(b, Qt::Key_Return);
+        EXPECT_EQ(b->text(), QStringLiteral("0.00")) << "an empty box left is 0";
+        EXPECT_EQ(d.field(5)->text(), QStringLiteral("1.00"));
         d.clickCancel();
         return 2;
     });
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+}
+
+// Whatever its figures, the dialog keeps the size it opened with, well within a 1024-pixel screen,
+// its buttons inside it; every figure shows whole in its box, drawn smaller where it is wider than
+// the box; a rate too wide even so shows as "#" marks, with the figure whole in its tooltip.
+TEST_F(FrmFukuroKakusaTest, NineDigitFiguresKeepTheDialogWithinA1024ScreenAndEveryFigureWhole) {
+    struct Figure {
+        int box;
+        const char* keys;
+    };
+    const std::vector<std::vector<Figure>> cases = {
+        {{0, "-123456789.1234"}, {2, "-123456789.1234"}},
+        {{1, "-123456789.12"}, {3, "987654321.99"}},
+        {{0, "-999999999.9999"}, {8, "-999999999.9999"}},
+        {{0, "999999999.9999"}, {1, "999999999.99"}, {4, "0.01"}},  // 比準表's rate about −10^20
+        {{6, "123456789"}, {7, "123456789"}, {10, "123456789"}},    // 調整's rate −123,456,788
+        {{9, "-999999999.99"}, {10, "999999999.99"}},
+    };
+    for (const auto& figures : cases) {
+        SCOPED_TRACE(QStringLiteral("case %1").arg(&figures - cases.data()).toStdString());
+        FrmFukuroKakusa dlg;
+        show(dlg, [&](FrmFukuroKakusa& d) {
+            if (!activate(d))
+                return 2;
+            const QSize opened = d.frameGeometry().size();
+            EXPECT_LE(opened.width(), 1000) << "within 1024 with a window frame";
+            for (const Figure& f : figures) {
+                QDoubleSpinBox* box = d.field(f.box);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, QLatin1String(f.keys));
+                expectWhole(box, QLatin1String(f.keys));
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(d.frameGeometry().size(), opened);
+            for (const char* name : {"Cmd_0", "Cmd_1"}) {
+                auto* button = d.findChild<QPushButton*>(QLatin1String(name));
+                EXPECT_TRUE(d.rect().contains(QRect(button->mapTo(&d, QPoint(0, 0)), button->size()))) << name;
+            }
+            std::array<double, 12> values{};
+            for (int i = 0; i < 12; ++i) {
+                values[std::size_t(i)] = d.field(i)->value();
+                if (i != 5 && i != 11)
+                    expectWhole(d.field(i),
+                                Format(d.field(i)->value(), FukuroKakusaDecimals(i) == 4 ? QStringLiteral("#,##0.0000")
+                                                                                         : QStringLiteral("#,##0.00")));
+            }
+            expectRates(d, values);
+            d.clickCancel();
+            return 2;
+        });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+    }
 }
 
 TEST_F(FrmFukuroKakusaTest, DeletingThenCancellingLeavesNoWorksheetAndALaterSaveWritesANewRow) {

@@ -1,0 +1,139 @@
+#include "core/platform/db/JournalImage.h"
+#include "support/CraftedJournal.h"
+#include "support/JournalReadings.h"
+#include "support/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+using namespace pel;
+
+namespace {
+
+// A journal is read a piece at a time where it lies; what it is judged to be does not depend on
+// where its pieces end. Journals of many pieces: several segments, records straddling pieces, page
+// 1 far in, a damaged record far in, a super-journal named at the end of a journal longer than the
+// tail read for it.
+
+constexpr int kPage = 1024;
+const test::JournalShape kShape{kPage, 512, 0x5eed};
+
+QByteArray page1(quint32 counter, quint32 pages) {
+    QByteArray page(kPage, '\0');
+    page.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+    page[16] = char(kPage >> 8);
+    page[18] = page[19] = 1;
+    page[21] = 64;
+    page[22] = page[23] = 32;
+    qToBigEndian(counter, page.data() + 24);
+    qToBigEndian(pages, page.data() + 28);
+    qToBigEndian(quint32(1), page.data() + 56);
+    qToBigEndian(counter, page.data() + 92);
+    return page;
+}
+
+QByteArray filled(quint32 page) {
+    QByteArray bytes(kPage, '\0');
+    for (int i = 0; i < kPage; ++i)
+        bytes[i] = char(page * 31 + i);
+    return bytes;
+}
+
+// Segments of 40 records each of pages 2…, the last record of the last segment page 1 when asked;
+// `bad`: the n-th record overall (from 0) fails its checksum.
+QByteArray segments(int count, bool withPage1, int bad = -1) {
+    constexpr quint32 kPages = 200;
+    QByteArray bytes;
+    quint32 page = 2;
+    int n = 0;
+    for (int s = 0; s < count; ++s) {
+        std::vector<test::JournalRecord> records;
+        for (int r = 0; r < 40; ++r, ++n) {
+            const bool last = s == count - 1 && r == 39;
+            const quint32 p = last && withPage1 ? 1 : page++;
+            records.push_back({p, p == 1 ? page1(7, kPages) : filled(p), n == bad});
+        }
+        bytes = test::padToSector(bytes, kShape) +
+                test::journalSegment(records, kPages, quint32(records.size()), {kPage, 512, 0x5eed + quint32(s)});
+    }
+    return bytes;
+}
+
+TEST(JournalPieces, AJournalOfManyPiecesIsJudgedAsAWholeOne) {
+    const QByteArray file = page1(7, 200) + QByteArray(199 * kPage, 'f');
+    QByteArray countedBySize = segments(1, true);
+    qToBigEndian(quint32(0xffffffffu), countedBySize.data() + 8);
+    struct Case {
+        const char* what;
+        QByteArray journal;
+        std::optional<QByteArray> page1;
+        JournalFit fit;
+    };
+    const Case cases[] = {
+        {"three segments, page 1 the last record", segments(3, true), page1(7, 200), JournalFit::MayBeOwn},
+        // Every write of the program journals page 1 first: a journal without it is none of its.
+        {"three segments without page 1", segments(3, false), std::nullopt, JournalFit::NotTheFiles},
+        {"a record failing its checksum in the third segment", segments(3, true, 100), std::nullopt,
+         JournalFit::NotAJournal},
+        {"a record failing its checksum in the first", segments(3, true, 3), std::nullopt, JournalFit::NotAJournal},
+        {"cut short in its last record", segments(3, true).chopped(100), std::nullopt, JournalFit::NotAJournal},
+        {"one segment counted from the journal's size", countedBySize, page1(7, 200), JournalFit::MayBeOwn},
+    };
+    for (const Case& c : cases) {
+        test::expectInEveryReading<std::optional<QByteArray>>(
+            c.journal, [](const JournalSource& j) { return journalImageOfPage1(j, kPage); }, c.page1, c.what);
+        test::expectInEveryReading<JournalFit>(
+            c.journal, [&](const JournalSource& j) { return journalFit(j, file, file.size()); }, c.fit, c.what);
+    }
+}
+
+
+TEST(JournalPieces, TheSuperJournalNamedAtTheEndOfALongJournalIsFoundInItsTail) {
+    const QByteArray name = "/cases/A/Osmira.MDB-mj1A2B3C9D4";
+    struct Case {
+        const char* what;
+        QByteArray journal;
+    };
+    const Case cases[] = {
+        {"a journal shorter than the tail", test::namingSuperJournal(segments(1, true), name, kShape)},
+        {"a journal much longer than the tail", test::namingSuperJournal(segments(3, true), name, kShape)},
+        {"a name of the longest length read, ending a long journal",
+         test::namingSuperJournal(segments(3, true), "/" + QByteArray(65535, 'n'), kShape)},
+        {"no name", segments(3, true)},
+    };
+    for (const Case& c : cases) {
+        const QByteArray expected = superJournalNameIn(c.journal.right(65536 + 16), c.journal.size());
+        test::expectInEveryReading<QByteArray>(
+            c.journal,
+            [](const JournalSource& j) {
+                const QByteArray tail = journalTail(j);
+                return superJournalNameIn(tail, tail.size());
+            },
+            expected, c.what);
+    }
+}
+
+// A journal is copied for its trial a piece at a time, byte for byte; one that is gone reads as
+// empty, not as a failed read; a copy that cannot be written says so.
+TEST(JournalPieces, AJournalIsCopiedPieceByPiece) {
+    QTemporaryDir dir;
+    const QByteArray journal = segments(3, true);
+    const QString path = dir.filePath(QStringLiteral("Osmira.MDB-journal"));
+    test::writeFile(path, journal);
+    for (const qint64 piece : {qint64(700), qint64(4096), kJournalPiece}) {
+        const JournalFile source(path, piece);
+        const QString copy = dir.filePath(QStringLiteral("copy-%1").arg(piece));
+        EXPECT_TRUE(copyJournal(source, copy));
+        EXPECT_EQ(test::readFile(copy), journal) << piece;
+    }
+    const JournalFile gone(dir.filePath(QStringLiteral("gone-journal")));
+    EXPECT_EQ(gone.size(), 0);
+    EXPECT_FALSE(gone.readFailed());
+    EXPECT_EQ(journalFit(gone, page1(7, 200), 200 * kPage), JournalFit::NotAJournal);
+    EXPECT_FALSE(copyJournal(JournalFile(path), dir.filePath(QStringLiteral("no-folder/copy"))));
+}
+
+}  // namespace
