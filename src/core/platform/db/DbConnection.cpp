@@ -1115,8 +1115,9 @@ bool StatementUse::step() {
         // The first write of a transaction journals page 1 first; a write outside a transaction
         // begins one that does, and commits it as it ends, as SQLite would have by itself.
         sqlite3* h = sqlite3_db_handle(m_stmt);
-        if (sqlite3_db_readonly(h, "main") == 0 && writesAPage(m_stmt)) {
-            if (sqlite3_get_autocommit(h)) {
+        const bool outside = sqlite3_get_autocommit(h);
+        if ((outside || !runner.page1Journaled) && sqlite3_db_readonly(h, "main") == 0 && writesAPage(m_stmt)) {
+            if (outside) {
                 runner.beginWriteTransaction();
                 m_ownTransaction = true;  // rolled back as the use ends, unless committed
             }
