@@ -61,6 +61,13 @@ std::optional<RuijiGaiyoEntry> ReadRuijiGaiyo(Database& obDB, qint32 lnCode) {
 }
 
 void SaveRuijiGaiyo(Database& obDB, qint32 lnCode, const QString& szTokucho, const QString& szTekiyo) {
+    // Texts as stored are not written again: leaving the screen unchanged writes nothing, also
+    // where the case cannot be written. Compared exactly, as the column's own comparison ignores
+    // the case of letters.
+    const RecordsetPtr rs =
+        obDB.openSnapshot(QStringLiteral("SELECT F_TOKUCHO, F_TEKIYO FROM T_RUIJI WHERE F_CODE = ?"), {lnCode});
+    if (rs->eof() || (NzStr(rs->value(0)).toString() == szTokucho && NzStr(rs->value(1)).toString() == szTekiyo))
+        return;
     // Only the two texts: the row's prices stay exactly as the similar-area screen stored them.
     obDB.execute(QStringLiteral("UPDATE T_RUIJI SET F_TOKUCHO = ?, F_TEKIYO = ? WHERE F_CODE = ?"),
                  {szTokucho, szTekiyo, lnCode});

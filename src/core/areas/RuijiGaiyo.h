@@ -40,7 +40,8 @@ QString RuijiGaiyoGuide(const QString& szRuijiFugou, qint32 lnJyokyoFugou, qint3
 // read.
 std::optional<RuijiGaiyoEntry> ReadRuijiGaiyo(Database& obDB, qint32 lnCode);
 
-// Stores the two texts in the similar area's row, its other columns as they are. A row deleted
+// Stores the two texts in the similar area's row, its other columns as they are; texts the row
+// holds already (a Null as "", letters compared with their case) write nothing. A row deleted
 // meanwhile takes nothing and is no failure. Raises when the write fails (a 摘要 longer than its
 // column included), nothing then written.
 void SaveRuijiGaiyo(Database& obDB, qint32 lnCode, const QString& szTokucho, const QString& szTekiyo);

@@ -47,6 +47,11 @@ bool isKnownCause(const std::exception& e) {
     return vb && adviceFor(*vb).has_value();
 }
 
+bool isUnwritablePlace(const std::exception& e) {
+    const auto* vb = dynamic_cast<const VbError*>(&e);
+    return vb && vb->number() == dberr::ReadOnly && isKnownCause(e);
+}
+
 QString knownCauseText(const std::exception& e) {
     const auto* vb = dynamic_cast<const VbError*>(&e);
     if (!vb)
@@ -75,8 +80,10 @@ KnownCauseHeld::~KnownCauseHeld() {
 bool KnownCauseHeld::hold(const std::exception& e) {
     if (!innermost || !isKnownCause(e))
         return false;
-    if (innermost->m_text.isEmpty())
+    if (innermost->m_text.isEmpty()) {
         innermost->m_text = knownCauseText(e);
+        innermost->m_unwritable = isUnwritablePlace(e);
+    }
     return true;
 }
 

@@ -32,6 +32,8 @@ public:
 
 // Whether the exception is a failure of a known cause.
 bool isKnownCause(const std::exception& e);
+// Whether it is the known failure of a file on a place that cannot be written (3027 naming it).
+bool isUnwritablePlace(const std::exception& e);
 
 // The plain message of a known cause: the error's description (which names the file where it is
 // known and says what happened) and, on the next line, what the user can do about it, unless the
@@ -70,10 +72,13 @@ public:
     bool held() const { return !m_text.isEmpty(); }
     // The first failure kept, as knownCauseText gives it.
     const QString& text() const { return m_text; }
+    // Whether the first failure kept is of a place that cannot be written.
+    bool unwritablePlace() const { return m_unwritable; }
 
 private:
     KnownCauseHeld* m_outer;
     QString m_text;
+    bool m_unwritable = false;
 };
 
 }  // namespace pel

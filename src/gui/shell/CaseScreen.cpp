@@ -91,15 +91,17 @@ private:
     QList<MessageBoxRequest> m_held;
 };
 
-// The known cause of the last write that failed without raising, as knownCauseText says it; "" when
-// none was noted or it is no known one.
-QString notedKnownCause() {
-    const std::exception_ptr cause = takeWriteFailure();
+// The known cause of a write that failed without raising (as noted), as knownCauseText says it; ""
+// when none was noted or it is no known one. `unwritable` tells whether it is a place that cannot
+// be written.
+QString notedKnownCause(const std::exception_ptr& cause, bool& unwritable) {
+    unwritable = false;
     if (!cause)
         return QString();
     try {
         std::rethrow_exception(cause);
     } catch (const std::exception& e) {
+        unwritable = isUnwritablePlace(e);
         return knownCauseText(e);
     } catch (...) {
     }
@@ -108,7 +110,7 @@ QString notedKnownCause() {
 
 }  // namespace
 
-bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question) {
+bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question, bool changed) {
     clearWriteFailure();
     QString cause;
     {
@@ -128,7 +130,12 @@ bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& questi
                 told.forward(held.text());
             return true;
         }
-        cause = held.held() ? held.text() : notedKnownCause();
+        bool unwritable = held.unwritablePlace();
+        cause = held.held() ? held.text() : notedKnownCause(takeWriteFailure(), unwritable);
+        // Nothing of the user's is lost where the case cannot be written: what failed to be
+        // stored is what the screen filled in by itself, and it fills it in again next time.
+        if (!changed && unwritable)
+            return true;
         if (cause.isEmpty())
             cause = told.text();
     }
@@ -139,6 +146,40 @@ bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& questi
         lines << cause;
     lines << QString() << question << QStringLiteral("（「いいえ」を選ぶと、変更した内容はそのまま画面に残ります。）");
     return MsgBox(lines.join(QStringLiteral("\r\n")), vbYesNo | vbExclamation | vbDefaultButton2) == vbYes;
+}
+
+bool saveBeforeOpening(const std::function<bool()>& save, bool changed) {
+    if (changed)
+        return save();
+    clearWriteFailure();
+    KnownCauseHeld held;
+    TellingBoxesHeld told;
+    // What the save said is said after all, unless it is left unsaid below.
+    const auto sayHeld = [&] {
+        told.show();
+        if (held.held())
+            told.forward(held.text());
+    };
+    bool saved = false;
+    try {
+        saved = save();
+    } catch (...) {
+        sayHeld();
+        throw;
+    }
+    if (!saved) {
+        bool unwritable = held.unwritablePlace();
+        if (!held.held()) {
+            // Looked at only: the screen may still say it.
+            const std::exception_ptr noted = takeWriteFailure();
+            notedKnownCause(noted, unwritable);
+            noteWriteFailure(noted);
+        }
+        if (unwritable)
+            return true;
+    }
+    sayHeld();
+    return saved;
 }
 
 QString closeUnsavedQuestion() {
@@ -225,6 +266,7 @@ void CaseScreen::Disp(QWidget* obFrm, const QString& szPath) {
     statusBarClear();
     try {
         loadCase();
+        m_asLoaded.take(this);
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
         CloseDatabase(m_db);
@@ -261,7 +303,7 @@ void CaseScreen::closeEvent(QCloseEvent* event) {
 bool CaseScreen::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (m_db && !saveOrLeaveUnsaved([this] { return saveCase(); }, closeUnsavedQuestion()))
+    if (m_db && !saveOrLeaveUnsaved([this] { return saveCase(); }, closeUnsavedQuestion(), m_asLoaded.changed(this)))
         return false;
     m_unloaded = true;
     CloseDatabase(m_db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 
@@ -29,7 +30,8 @@ namespace pel {
 // or a loadCase that fails (after the error box), closes the screen at once, writing nothing, so
 // that what was never shown cannot be saved over the stored data. A failed save from the toolbar
 // is reported: "ﾃﾞｰﾀの書き込みに失敗しました。" for False, the unexpected-error box for a raised
-// error; on close it is said in the one question of saveOrLeaveUnsaved.
+// error; on close it is said in the one question of saveOrLeaveUnsaved, unless the user changed
+// nothing the screen showed after loadCase (AsLoaded).
 class CaseScreen : public QWidget, public NamedForm {
     Q_OBJECT
 public:
@@ -71,6 +73,7 @@ private:
     DatabasePtr m_db;
     ToolBarSet* m_tools;
     QVBoxLayout* m_body;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 };
 
@@ -103,7 +106,16 @@ void hideScreen(QWidget* screen);
 // keeps the change. Yes goes on, the change left unsaved; No stays. A save that succeeds shows
 // what it held back after all, and the user goes on. A question the save itself asks (Yes/No, OK/
 // Cancel) is asked as ever.
-bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question);
+// `changed` False says that the user changed nothing (AsLoaded): what the save writes is only what
+// the screen filled in or added by itself as it loaded. A case on a place that cannot be written
+// then loses nothing of the user's by the failure, which is not said: the user goes on. Any other
+// failure (a missing or damaged file, a full disk, a refusal) is asked about as above.
+bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question, bool changed = true);
+// Runs the save a screen makes before it opens another record in place of the one shown, and
+// answers whether it may: the save's answer, its boxes shown as ever. Where the user changed nothing
+// (`changed` False, AsLoaded) and the save fails because the case cannot be written, what failed is
+// what the screen filled in by itself: nothing is said and the other record opens.
+bool saveBeforeOpening(const std::function<bool()>& save, bool changed);
 // The question of a screen being closed: "変更を保存せずに閉じますか？".
 QString closeUnsavedQuestion();
 // Says that a save which answered False instead of raising failed: by the cause its write noted

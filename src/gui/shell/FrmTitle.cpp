@@ -269,6 +269,7 @@ void FrmTitle::LoadTitle() {
     m_txtKasho->setText(m_loaded.koujiKasho);
     m_txtFile->setText(m_loaded.ryakuzuName);
     ShowSketch();
+    m_asLoaded.take(this);
 }
 
 TitleValues FrmTitle::controlValues() const {
@@ -308,7 +309,7 @@ void FrmTitle::closeEvent(QCloseEvent* event) {
     }
     // A save that fails (an impossible date, a case that cannot be written) asks once whether to
     // close without the change; No keeps the screen for the user to mend it.
-    if (m_db && !saveOrLeaveUnsaved([this] { return SaveTitle(); }, closeUnsavedQuestion())) {
+    if (m_db && !saveOrLeaveUnsaved([this] { return SaveTitle(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
         event->ignore();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/platform/db/Database.h"
 #include "core/shell/TitlePage.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/MduMainGui.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ class ToolBarSet;
 // F_CODE 1) through TitlePage. A case database that does not open or is not the program's closes
 // the screen at once, writing nothing. Closing saves without asking (a save that fails, an
 // impossible date or a case that cannot be written, asks once whether to close without the change:
-// saveOrLeaveUnsaved), shows the hub again and calls its LoadData (a slot or invokable of the hub),
+// saveOrLeaveUnsaved, unless the user changed nothing since the row was loaded), shows the hub again and calls its LoadData (a slot or invokable of the hub),
 // which refreshes its title and menu.
 //
 // The sketch map is a BMP or JPEG picture copied into the case folder, chosen with the browse
@@ -79,6 +80,7 @@ private:
     DatabasePtr m_db;
     // The values of the row as loaded: the columns the screen carries without showing them.
     TitleValues m_loaded;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 
     ToolBarSet* m_tools;

@@ -11,22 +11,35 @@
 #include "gui/screens/areas/FrmHijunKakaku.h"
 #include "gui/platform/GridView.h"
 #include "gui/screens/areas/FrmHikaku_09.h"
+#include "gui/screens/areas/FrmRuijiGaiyo.h"
+#include "gui/screens/areas/FrmRuiji_09.h"
+#include "gui/screens/areas/RuijiSlotPane.h"
+#include "gui/screens/methods/FrmBaishuKakaku.h"
+#include "gui/screens/methods/FrmChosei.h"
+#include "gui/screens/methods/FrmZanchi.h"
+#include "gui/screens/methods/FrmZanchiHyo.h"
+#include "gui/screens/methods/WorksheetScreen.h"
 #include "gui/screens/differential/FrmKakusa.h"
+#include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/HendoCase.h"
+#include "support/HijunFixture.h"
 #include "support/HikakuCardCase.h"
 #include "support/KakusaCase.h"
 #include "support/MstFixtures.h"
 #include "support/PriceSeriesFolder.h"
+#include "support/PricedParcels.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
+#include "support/TypedInput.h"
 #include "support/UserClose.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -125,6 +138,59 @@ TEST(LeavingUnsaved, EveryFailureIsSaidInOneQuestion) {
         },
         kCloseQuestion));
     EXPECT_EQ(app.prompter().boxTexts(), (QStringList{QStringLiteral("保存します。"), QStringLiteral("保存しました。")}));
+}
+
+// A save on leaving when the user changed nothing writes only what the screen filled in by itself:
+// where the case cannot be written that loses nothing of the user's, and the user goes on without
+// a box; any other failure is still said in the one question.
+TEST(LeavingUnsaved, NothingChangedGoesOnSilentlyOnlyWhereTheCaseCannotBeWritten) {
+    struct Case {
+        const char* name;
+        std::function<bool()> save;
+        bool silent;
+    };
+    const QString file = QStringLiteral("/media/cd/案件/Osmira.MDB");
+    const Case cases[] = {
+        {"read-only, raised", [&]() -> bool { throw readOnly(file); }, true},
+        {"read-only, said by the save and False",
+         [&] {
+             ShowUnknownError(readOnly(file), kContactText);
+             return false;
+         },
+         true},
+        {"read-only, noted by the write and False",
+         [&] {
+             noteWriteFailure(std::make_exception_ptr(readOnly(file)));
+             MsgBox(QStringLiteral("ﾃﾞｰﾀの書き込みに失敗しました。"), vbExclamation);
+             return false;
+         },
+         true},
+        {"a read-only refusal naming no file (the program's fault)",
+         []() -> bool { throw VbError(dberr::ReadOnly, dbErrorText(dberr::ReadOnly)); }, false},
+        {"a missing file",
+         [&]() -> bool { throw VbError(dberr::FileNotFound, QStringLiteral("'%1' が見つかりません。").arg(file)); },
+         false},
+        {"a full disk", [&]() -> bool { throw VbError(dberr::DiskFull, QStringLiteral("'%1' の空きがありません。").arg(file)); },
+         false},
+        {"False, having said why",
+         [] {
+             MsgBox(QStringLiteral("用途が選択されていません。"), vbExclamation);
+             return false;
+         },
+         false},
+        {"an unexpected error", []() -> bool { throw VbError(5, QStringLiteral("refused")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        if (!c.silent)
+            app.prompter().answer(vbYes);
+        EXPECT_TRUE(saveOrLeaveUnsaved(c.save, kCloseQuestion, false));
+        ASSERT_EQ(app.prompter().boxes().size(), c.silent ? 0 : 1) << app.prompter().boxTexts().join(u'|').toStdString();
+        if (!c.silent) {
+            EXPECT_TRUE(app.prompter().boxes()[0].text.startsWith(QStringLiteral("変更した内容を保存できませんでした。")));
+        }
+    }
 }
 
 // Working screens that save as the user closes them, on a case on a place that cannot be written
@@ -262,13 +328,19 @@ void typeRank(QWidget& screen) {
     ASSERT_TRUE(grid.userSetCellText(rank + 1, row, grid.cellText(rank + 2, row)));
 }
 
-QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept, qint32 mode) {
+// The differential sheet's case, its databases closed.
+KakusaCase& closedKakusaCase(const QString& folder, std::shared_ptr<void>& kept) {
     auto kase = std::make_shared<KakusaCase>(folder);
     kase->hijun.setKakusa({1, 1, KakusaCase::youto(), QStringLiteral("街路条件"), QStringLiteral("幅員")},
                           QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
     kase->folder.close();
     CloseDatabase(kase->zanchiRitu);
     kept = kase;
+    return *kase;
+}
+
+QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept, qint32 mode) {
+    closedKakusaCase(folder, kept);
     return {mode, 0, 0};
 }
 
@@ -277,6 +349,17 @@ QVariantList areaCase(const QString& folder, std::shared_ptr<void>& kept) {
     auto kase = std::make_shared<CaseFolder>(folder);
     kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
     kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+    kase->close();
+    kept = kase;
+    return QVariantList();
+}
+
+// A case with its title and one residential area whose first similar area adopts a published point.
+QVariantList similarAreaCase(TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+    auto kase = std::make_shared<CaseFolder>(folder);
+    kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+    const qint32 area = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+    kase->addSimilarArea(area, 1, CaseFolder::kKouji, QStringLiteral("千代田"), 5, 1, QStringLiteral("20240101"));
     kase->close();
     kept = kase;
     return QVariantList();
@@ -351,6 +434,86 @@ const LeavingScreen kLeavingScreens[] = {
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
      [](QWidget&) {},
      [](QWidget& s) { named<QPlainTextEdit>(s, "ImTxt")->setPlainText(QStringLiteral("今回の特記")); }},
+    {"類似地域登録", "FrmRuiji_09",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     openListed, [](QWidget& s) { named<QLineEdit>(s, "ImTxt_2")->setText(QStringLiteral("千代田区")); }},
+    {"類似地域登録, a slot's price date, which it does not show", "FrmRuiji_09", similarAreaCase, openListed,
+     [](QWidget& s) {
+         RuijiSlotPane& pane = static_cast<FrmRuiji_09&>(s).slotPane();
+         RuijiSlot slot = pane.slot(0);
+         ASSERT_FALSE(slot.number1.isEmpty());
+         slot.jiten = QStringLiteral("20230101");
+         pane.setSlot(0, slot);
+     }},
+    {"類似地域概要説明書作成", "FrmRuijiGaiyo", similarAreaCase, openListed,
+     [](QWidget& s) { static_cast<FrmRuijiGaiyo&>(s).text(0)->setPlainText(QStringLiteral("閑静な住宅地域")); }},
+    {"積算価格算出表", "FrmSekisan",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     openListed, [](QWidget& s) { static_cast<WorksheetScreen&>(s).reasonBox()->setPlainText(QStringLiteral("見込地として")); }},
+    {"収益価格算出表(間接)", "FrmShuekiKan",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     openListed, [](QWidget& s) { static_cast<WorksheetScreen&>(s).reasonBox()->setPlainText(QStringLiteral("賃貸として")); }},
+    {"収益価格算出表(直接)", "FrmShuekiChoku",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     openListed, [](QWidget& s) { static_cast<WorksheetScreen&>(s).reasonBox()->setPlainText(QStringLiteral("賃貸として")); }},
+    {"土地価格調整内訳表", "FrmChosei",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<CaseFolder>(folder);
+         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+         const qint32 area = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+         addPricedParcel(*kase, area, 1, QStringLiteral("宅地"), 10000, 123.45, QStringLiteral("1-1"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     openListed, [](QWidget& s) { static_cast<FrmChosei&>(s).tankaBox()->setValue(9000); }},
+    {"比準の内訳書作成", "FrmBaishuKakaku",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         closedKakusaCase(folder, kept);
+         return QVariantList();
+     },
+     openListed,
+     [](QWidget& s) { ASSERT_TRUE(static_cast<FrmBaishuKakaku&>(s).sheet().grid().userSetCellText(
+             BaishuKakakuSheet::ColBikou, 1, QStringLiteral("二番目"))); }},
+    {"残地補償額算定一覧作成", "FrmZanchiHyo",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         closedKakusaCase(folder, kept);
+         return QVariantList();
+     },
+     openListed,
+     [](QWidget& s) {
+         ASSERT_TRUE(static_cast<FrmZanchiHyo&>(s).sheet().grid().userSetCellText(ZanchiHyoSheet::kChiban, 1,
+                                                                                   QStringLiteral("1-1")));
+     }},
+    {"残地補償額算定表作成", "FrmZanchi",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         return QVariantList{closedKakusaCase(folder, kept).remaining1};
+     },
+     [](QWidget&) {},
+     [](QWidget& s) {
+         typeIntoBox(qobject_cast<QAbstractSpinBox*>(
+                         static_cast<FrmZanchi&>(s).fieldsOf(QStringLiteral("F_ZANCHI_MENSEKI")).value(0)),
+                     QStringLiteral("20"));
+     }},
+    {"比準計算設定", "FrmHijunSettei",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<CaseFolder>(folder);
+         HijunFixture(kase->hijun()).addTables(1, QStringLiteral("標準住宅地域"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     [](QWidget& s) {
+         auto& settei = static_cast<FrmHijunSettei&>(s);
+         settei.Search();
+         ASSERT_GT(settei.list()->topLevelItemCount(), 0);
+         settei.list()->setCurrentItem(settei.list()->topLevelItem(0));
+         settei.OpenSelected();
+     },
+     [](QWidget& s) { named<QComboBox>(s, "CboKeta")->setCurrentIndex(0); }},
+    {"ｵﾌﾟｼｮﾝ書式設定", "FrmSettei",
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
+     [](QWidget&) {}, [](QWidget& s) { named<QLineEdit>(s, "OptTextPrint02_0")->setText(QStringLiteral("地域")); }},
 };
 
 // Each screen that saves as the user leaves it, on a case that cannot be written: left as it was
@@ -373,25 +536,27 @@ protected:
     }
 
     // The screen opened on a new read-only case of its own, after `changed` is applied; nullptr,
-    // with the reason in `why`, where the place cannot be made read-only.
-    QWidget* open(const LeavingScreen& s, bool changed, int run) {
+    // with the reason in `why`, where the place cannot be made read-only. A case `visited` was
+    // opened and left once where it could be written, so that it stores what the screen fills in
+    // by itself on a first visit; one never visited does not.
+    QWidget* open(const LeavingScreen& s, bool changed, int run, bool visited = true) {
         const QString folder = app.path(QStringLiteral("Case%1").arg(run));
         const QVariantList args = s.makeCase(app, folder, kept);
-        // The case as the program leaves it: opened, the record opened and left once, so that
-        // what it stores is what the screen would store.
         app.prompter().clear();
         // The hub that opens the screen: the program's ending unloads it with every other window.
         if (!caller)
             caller = new QWidget;
-        screen = CreateFormByName(QString::fromLatin1(s.form));
-        callDisp(screen, caller, folder, args);
-        if (screen) {
-            s.open(*screen);
-            UnloadFormEx(screen);
+        if (visited) {
+            screen = CreateFormByName(QString::fromLatin1(s.form));
+            callDisp(screen, caller, folder, args);
+            if (screen) {
+                s.open(*screen);
+                UnloadFormEx(screen);
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(screen) << "left on a case that can be written";
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(screen) << "left on a case that can be written";
-        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
         before.clear();
         for (const QString& name : QDir(folder).entryList(QDir::Files))
             before.insert(name, readFile(QDir(folder).filePath(name)));
@@ -442,12 +607,18 @@ protected:
     QString folder;
 };
 
+// A screen never opened before on the case fills in or adds what its first visit does; that is
+// not the user's change, so the same holds where it cannot be stored.
 TEST_F(LeavingEveryScreenTest, UnchangedLeavesWithoutABoxAndChangedAfterOneQuestion) {
     int run = 0;
     for (const LeavingScreen& s : kLeavingScreens) {
-        for (const bool changed : {false, true}) {
-            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged"));
-            if (!open(s, changed, ++run)) {
+        const struct {
+            bool changed, visited;
+        } runs[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+        for (const auto& [changed, visited] : runs) {
+            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged") +
+                         (visited ? "" : ", never opened before"));
+            if (!open(s, changed, ++run, visited)) {
                 if (place && !place->holds())
                     GTEST_SKIP() << place->why().toStdString();
                 continue;
@@ -470,15 +641,85 @@ TEST_F(LeavingEveryScreenTest, UnchangedLeavesWithoutABoxAndChangedAfterOneQuest
     }
 }
 
+// Opens the list item the screen shows after the one open now (the last selected), or the first.
+void openAnother(QWidget& screen) {
+    auto* lvw = named<QTreeWidget>(screen, "Lvw");
+    ASSERT_NE(lvw, nullptr);
+    ASSERT_GE(lvw->topLevelItemCount(), 2);
+    int opened = -1;
+    for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+        if (lvw->topLevelItem(i)->isSelected())
+            opened = i;
+    lvw->clearSelection();
+    QTreeWidgetItem* other = lvw->topLevelItem(opened == 0 ? 1 : 0);
+    other->setSelected(true);
+    emit lvw->itemClicked(other, 0);
+    named<QPushButton>(screen, "CsCmdOpen")->setEnabled(true);
+    named<QPushButton>(screen, "CsCmdOpen")->click();
+}
+
+// The screens that list records of their own open another in place of one the user did not change
+// without a word, on a case that cannot be written whose screens were never opened; one changed
+// stays, saying why, as ever.
+TEST_F(LeavingEveryScreenTest, AnotherRecordOpensInPlaceOfAnUnchangedOne) {
+    // The differential sheet with a second area of one parcel.
+    const LeavingScreen kakusa{
+        "9.買収画地の個別格差率", "FrmKakusa",
+        [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
+            auto kase = std::make_shared<KakusaCase>(folder);
+            const qint32 area = kase->addArea(1, KakusaCase::youto());
+            kase->folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_FUGOU = 2 WHERE F_CODE = ?"), {area});
+            kase->folder.addParcel(area, QStringLiteral("P1"));
+            kase->folder.close();
+            CloseDatabase(kase->zanchiRitu);
+            kept = kase;
+            return QVariantList{1, 0, 0};
+        },
+        openListed, typeRank};
+    std::vector<LeavingScreen> screens = {kakusa};
+    for (const LeavingScreen& l : kLeavingScreens)
+        if (std::string(l.form) == "FrmHendo" || std::string(l.form) == "FrmJitenShusei")
+            screens.push_back(l);
+    int run = 0;
+    for (const LeavingScreen& s : screens) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged"));
+            if (!open(s, changed, ++run, false)) {
+                if (place && !place->holds())
+                    GTEST_SKIP() << place->why().toStdString();
+                continue;
+            }
+            if (!changed) {
+                openAnother(*screen);
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+                EXPECT_TRUE(closeAsTheUser(*screen));
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            } else {
+                app.prompter().answer(vbOK);
+                openAnother(*screen);
+                EXPECT_EQ(app.prompter().boxes().size(), 1) << app.prompter().boxTexts().join(u'|').toStdString();
+                app.prompter().answer(vbYes);
+                EXPECT_TRUE(closeAsTheUser(*screen));
+            }
+            EXPECT_EQ(app.prompter().unusedAnswers(), 0);
+            closeAndCheck();
+        }
+    }
+}
+
 TEST_F(LeavingEveryScreenTest, EndingTheProgramAsksOncePerScreen) {
     const QString ending = QStringLiteral("ｼｽﾃﾑを終了しますか？");
     int run = 0;
     for (const LeavingScreen& s : kLeavingScreens) {
-        for (const bool changed : {false, true}) {
-            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged"));
+        const struct {
+            bool changed, visited;
+        } runs[] = {{false, true}, {true, true}, {false, false}};
+        for (const auto& [changed, visited] : runs) {
+            SCOPED_TRACE(std::string(s.name) + (changed ? " changed" : " unchanged") +
+                         (visited ? "" : ", never opened before"));
             MDIFormMain frame;
             frame.Disp();
-            if (!open(s, changed, ++run)) {
+            if (!open(s, changed, ++run, visited)) {
                 if (place && !place->holds())
                     GTEST_SKIP() << place->why().toStdString();
                 continue;

@@ -186,11 +186,11 @@ void AreaListScreen::openSelected() {
         if (code == 0)
             return;
         if (!saveOrLeaveUnsaved([this] { return saveAreaRaising(); },
-                                QStringLiteral("変更を保存せずに、選んだ地域を開きますか？")))
+                                QStringLiteral("変更を保存せずに、選んだ地域を開きますか？"), userChanged()))
             return;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        if (loadArea(code))
+        if (openArea(code))
             setOpenCode(code);
         else if (openKey().isEmpty())
             // Nothing was open before: no empty body is left to be typed into.
@@ -198,6 +198,17 @@ void AreaListScreen::openSelected() {
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }
+}
+
+bool AreaListScreen::openArea(qint32 code) {
+    if (!loadArea(code))
+        return false;
+    m_asLoaded.take(this, keptState());
+    return true;
+}
+
+bool AreaListScreen::userChanged() const {
+    return m_asLoaded.changed(this, keptState());
 }
 
 bool AreaListScreen::runPrint(PrintJob job) {
@@ -271,7 +282,7 @@ void AreaListScreen::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!saveOrLeaveUnsaved([this] { return saveAreaRaising(); }, closeUnsavedQuestion())) {
+    if (!saveOrLeaveUnsaved([this] { return saveAreaRaising(); }, closeUnsavedQuestion(), userChanged())) {
         event->ignore();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/PrintJob.h"
@@ -35,7 +36,9 @@ class CoRpt;
 // a place that cannot be written prints what it holds as long as nothing was changed). Before
 // another area is opened and before closing, a save that fails for a known cause (a case on a
 // place that cannot be written) asks once whether to go on without the change
-// (saveOrLeaveUnsaved: "変更を保存せずに、選んだ地域を開きますか？", "変更を保存せずに閉じますか？").
+// (saveOrLeaveUnsaved: "変更を保存せずに、選んだ地域を開きますか？", "変更を保存せずに閉じますか？"),
+// unless the user changed nothing since the area was loaded (AsLoaded: what the screen filled in
+// by itself is not the user's change), when it goes on without a word.
 //
 // A screen gives its form name, caption title, no-area text and print tools, builds its body
 // into the right pane (setRightBody) and implements:
@@ -101,6 +104,11 @@ protected:
     static QLabel* makeGuidePanel();
     // Makes the code the open area (0: none), the body shown.
     void setOpenCode(qint32 code);
+    // loadArea, then what the screen shows remembered as the user's starting point; False when
+    // the area was not loaded.
+    bool openArea(qint32 code);
+    // Whether the user changed anything since the open area was loaded: its inputs, or keptState.
+    bool userChanged() const;
     // No area open: the key cleared, the body hidden, the no-area text shown, "開く(&O)" disabled.
     void showNoArea();
 
@@ -120,6 +128,9 @@ protected:
     virtual bool openDatabases() { return true; }
     virtual void closeDatabases() {}
     virtual void onShown() {}
+    // What the save writes that the screen keeps outside its inputs and the user can change, as
+    // bytes that compare equal exactly when it is the same (none by default).
+    virtual QByteArray keptState() const { return QByteArray(); }
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -139,6 +150,7 @@ private:
     QWidget* m_panRight;
     QLabel* m_noArea;
     QWidget* m_body = nullptr;
+    AsLoaded m_asLoaded;
     bool m_shownOnce = false;
     bool m_unloaded = false;
 };

@@ -488,6 +488,7 @@ void FrmHikaku_09::LoadData() {
     m_spdView->setEnabled(true);
     if (read)
         m_panGuide->setText(m_card.GuideText());
+    m_asLoaded.take(this);
 }
 
 void FrmHikaku_09::showValues(const HikakuCardValues& values) {
@@ -677,7 +678,8 @@ bool FrmHikaku_09::unloadSteps() {
     if (m_unloaded)
         return true;
     // Staying at the card's own question is the user's choice, not a save that failed.
-    if (m_opened && (!m_card.QueryClose() || !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion())))
+    if (m_opened && (!m_card.QueryClose() || !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion(),
+                                                                                 m_asLoaded.changed(this))))
         return false;
     m_unloaded = true;
     m_ime.ReleaseContext();

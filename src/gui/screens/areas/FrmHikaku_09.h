@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/areas/HikakuCard.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/editors/FrmHijun.h"
@@ -114,6 +115,7 @@ private:
     QPointer<QWidget> m_obFrm;
     bool m_loading = false;
     bool m_opened = false;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 };
 

@@ -129,6 +129,7 @@ QVariant FrmHyojunKakaku::Disp(QWidget* obFrm, const QString& szPath, const QVar
     m_guide->clear();
     m_sheet->Load();
     setMemoText(m_remarks, m_sheet->remarks());
+    m_asLoaded.take(this);
     statusBarClear();
     showInFrame(this);
     return QVariant();
@@ -175,7 +176,7 @@ void FrmHyojunKakaku::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (m_opened && !saveOrLeaveUnsaved([this] { return SaveSheet(); }, closeUnsavedQuestion())) {
+    if (m_opened && !saveOrLeaveUnsaved([this] { return SaveSheet(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
         event->ignore();
         return;
     }

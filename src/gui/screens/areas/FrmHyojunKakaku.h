@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/common/AsLoaded.h"
 #include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 
@@ -69,6 +70,7 @@ private:
     ClsIME m_ime;
     QPointer<QWidget> m_obFrm;
     bool m_opened = false;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 };
 

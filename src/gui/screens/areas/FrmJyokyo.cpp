@@ -644,7 +644,7 @@ void FrmJyokyo::RenameFugou() {
     pane().setColumn(code, 4, NzStr(rec.COLDATA(QStringLiteral("F_YOUTO_NAME"))).toString());
     pane().selectOnly(code);
     // The open area was saved above: the renumbered one opens as the dialog left it.
-    loadArea(code);
+    openArea(code);
 }
 
 void FrmJyokyo::DeleteJyokyo() {

@@ -15,6 +15,7 @@
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/PrintJob.h"
 
+#include <QDataStream>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -192,6 +193,15 @@ void FrmRuiji_09::PrintForm6(qint32 sheet) {
 void FrmRuiji_09::closeDatabases() {
     // The screen is closing: its input-method context goes back with it.
     m_ime.ReleaseContext();
+}
+
+QByteArray FrmRuiji_09::keptState() const {
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    for (const RuijiSlot& slotRow : m_slots->slotRows())
+        out << slotRow.kindText << slotRow.number1 << slotRow.number2 << slotRow.number3 << slotRow.jiten
+            << slotRow.fugou << slotRow.code;
+    return state;
 }
 
 bool FrmRuiji_09::dispatchTool(const QString& id) {

@@ -51,6 +51,8 @@ protected:
     bool loadArea(qint32 code) override;
     bool dispatchTool(const QString& id) override;
     void closeDatabases() override;
+    // The slots with what their rows keep unshown (price date, symbol, row code).
+    QByteArray keptState() const override;
 
 private:
     QWidget* buildBody();

@@ -465,7 +465,7 @@ void FrmKakusa::openSelected() {
     m_tools->setEnabled(u("ID_認定基準表"), isFormRegistered(kKijunChiiki));
     const qint32 mode = m_sheet->SanteiKbn();
     m_cmdKijun->setEnabled((mode != 1 && mode != 3) || isFormRegistered(mode == 1 ? kKijunKakuchi : kKijunChiiki));
-    if (!m_sheet->SaveKakusa())
+    if (!saveBeforeOpening([this] { return m_sheet->SaveKakusa(); }, m_asLoaded.changed(this)))
         return;
     if (m_sheet->ComboFlag() || m_sheet->SanteiKbn() == 4)
         m_sheet->setComboText(GetListText(m_cbo));
@@ -477,6 +477,7 @@ void FrmKakusa::showRecord() {
     m_imTxt->setText(m_sheet->hijunNameText());
     m_panGuide->setText(m_sheet->guideText());
     m_cmdKijun->setVisible(m_sheet->cmdKijunVisible());
+    m_asLoaded.take(this);
 }
 
 void FrmKakusa::onComboChosen() {
@@ -693,7 +694,8 @@ bool FrmKakusa::unloadSteps() {
         return true;
     // Staying at the sheet's own question is the user's choice, not a save that failed.
     if (m_opened &&
-        (!m_sheet->CheckKakusaAll() || !saveOrLeaveUnsaved([this] { return m_sheet->SaveOnUnload(); }, closeUnsavedQuestion())))
+        (!m_sheet->CheckKakusaAll() || !saveOrLeaveUnsaved([this] { return m_sheet->SaveOnUnload(); }, closeUnsavedQuestion(),
+                                                               m_asLoaded.changed(this))))
         return false;
     m_unloaded = true;
     m_ime.ReleaseContext();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/common/AsLoaded.h"
 #include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/editors/FrmHijun.h"
@@ -131,6 +132,7 @@ private:
     QPointer<QWidget> m_obFrm;
     QString m_comboTag;
     bool m_opened = false;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 };
 

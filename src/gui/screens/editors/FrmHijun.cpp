@@ -549,7 +549,7 @@ void FrmHijun::OpenSelected() {
         BusyPointer busy;
         m_panRight->hide();
         m_panRightBody->show();
-        if (!SaveHijun())
+        if (!saveBeforeOpening([this] { return SaveHijun(); }, m_asLoaded.changed(this)))
             return;
         LoadHijun(key);
     });
@@ -585,6 +585,7 @@ void FrmHijun::LoadHijun(const HijunKey& key) {
     showKetaHasu();
     if (!loaded && !m_single)
         ClearEditArea();
+    m_asLoaded.take(this);
 }
 
 void FrmHijun::ShowTableTitle(const HijunKey& key) {
@@ -754,7 +755,7 @@ void FrmHijun::closeEvent(QCloseEvent* event) {
 bool FrmHijun::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (!saveOrLeaveUnsaved([this] { return SaveHijun(); }, closeUnsavedQuestion()))
+    if (!saveOrLeaveUnsaved([this] { return SaveHijun(); }, closeUnsavedQuestion(), m_asLoaded.changed(this)))
         return false;
     m_unloaded = true;
     if (m_filters)

@@ -4,6 +4,7 @@
 #include "core/editors/HijunGrid.h"
 #include "core/editors/HijunList.h"
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 
@@ -158,6 +159,7 @@ private:
     std::unique_ptr<HijunFilters> m_filters;
     QList<HijunListItem> m_items;
     ClsIME m_ime;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 };
 

@@ -321,6 +321,7 @@ void FrmHijunSettei::showGroup() {
     m_panGuide->setText(m_editor->openGroup()->title());
     m_panRight->hide();
     m_panRightBody->show();
+    m_asLoaded.take(this);
 }
 
 void FrmHijunSettei::totalChosen(QComboBox* box) {
@@ -384,7 +385,7 @@ bool FrmHijunSettei::unloadSteps() {
     if (m_unloaded)
         return true;
     // A group that could not be saved keeps the screen open.
-    if (m_editor && !saveOrLeaveUnsaved([this] { return m_editor->Save(); }, closeUnsavedQuestion()))
+    if (m_editor && !saveOrLeaveUnsaved([this] { return m_editor->Save(); }, closeUnsavedQuestion(), m_asLoaded.changed(this)))
         return false;
     m_unloaded = true;
     CloseDatabase(m_db);

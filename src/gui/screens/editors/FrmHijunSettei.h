@@ -2,6 +2,7 @@
 
 #include "core/editors/HijunSetteiEditor.h"
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 
@@ -88,6 +89,7 @@ private:
     QPointer<QWidget> m_obFrm;
     bool m_filling = false;
     bool m_paneRestored = false;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 };
 

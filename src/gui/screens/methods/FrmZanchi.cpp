@@ -393,6 +393,7 @@ void FrmZanchi::loadParcel(qint32 code) {
         statusBarClear();
     }
     m_loading = false;
+    m_asLoaded.take(this);
 }
 
 // ---- Record and fields --------------------------------------------------------------------------
@@ -569,7 +570,7 @@ void FrmZanchi::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!saveOrLeaveUnsaved([this] { return Save(); }, closeUnsavedQuestion())) {
+    if (!saveOrLeaveUnsaved([this] { return Save(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
         event->ignore();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/methods/ZanchiSheet.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 
@@ -45,7 +46,8 @@ class ToolBarSet;
 // Otherwise the screen keeps what is typed: switching windows or closing a dialog reads nothing.
 //
 // Saving (the save tool, closing, printing) writes the record; a failed write shows
-// "ﾃﾞｰﾀの書き込みに失敗しました。" and refuses the close. Print and preview give form 10-2-1 of the
+// "ﾃﾞｰﾀの書き込みに失敗しました。" and refuses the close (closing asks once whether to close without
+// the change; nothing is said where the user changed nothing since the parcel was read). Print and preview give form 10-2-1 of the
 // record shown.
 class FrmZanchi : public QWidget, public NamedForm {
     Q_OBJECT
@@ -122,6 +124,7 @@ private:
     bool m_loading = false;
     // Set while the differential sheet has the parcel: the return reads it again.
     bool m_reloadOnReturn = false;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 };
 

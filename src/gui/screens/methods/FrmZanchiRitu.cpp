@@ -93,6 +93,7 @@ void FrmZanchiRitu::Disp(const QString& szPath, qint32 nHoseiKubun) {
     m_sheet.grid().setTopRow(1);
     m_sheet.grid().setLeftCol(1);
     setWindowTitle(QStringLiteral("残地補正率登録:【") + szPath + QStringLiteral("】"));
+    m_asLoaded.take(this);
     runModal(*this);
     CloseDatabase(m_db);
 }
@@ -122,7 +123,7 @@ void FrmZanchiRitu::reject() {
 }
 
 void FrmZanchiRitu::closeEvent(QCloseEvent* event) {
-    if (!m_saved && !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion())) {
+    if (!m_saved && !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
         event->ignore();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/methods/ZanchiRituSheet.h"
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/MduMainGui.h"
 
 #include <QDialog>
@@ -24,7 +25,8 @@ class ToolBarSet;
 //
 // The grid (ZanchiRituSheet) holds the column ranges in rows 1 and 2, the urgencies in columns 1
 // and 2 and the rates in the rest. Closing ("ID_FILE_HOME", the close box) saves the table; a save
-// that fails leaves the table as it was, shows the unexpected-error box and keeps the editor open.
+// that fails leaves the table as it was and asks once whether to close without the change
+// (saveOrLeaveUnsaved; not when the user changed nothing and the table cannot be written).
 // A database that does not open or is not the program's (after the open's message), or a table
 // that cannot be read, shows no editor and writes nothing.
 class FrmZanchiRitu : public QDialog, public NamedForm {
@@ -57,6 +59,7 @@ private:
     QLabel* m_title = nullptr;
     GridView* m_view = nullptr;
     DatabasePtr m_db;
+    AsLoaded m_asLoaded;
     bool m_saved = false;
 };
 

@@ -409,7 +409,7 @@ void FrmHendo::openSelected() {
     m_panRightCaption->hide();
     m_panRightBody->show();
     m_panRightBottom->show();
-    if (SaveHendo())
+    if (saveBeforeOpening([this] { return SaveHendo(); }, m_asLoaded.changed(this)))
         OpenJyokyo(AreaCodeFromKey(chosen->data(0, kKeyRole).toString()));
 }
 
@@ -428,6 +428,7 @@ void FrmHendo::OpenJyokyo(qint32 lnCode) {
             ShowGuide();
             fillPeriods();
             showDetail();
+            m_asLoaded.take(this);
         }
         statusBarClear();
     }
@@ -647,7 +648,7 @@ void FrmHendo::closeEvent(QCloseEvent* event) {
 bool FrmHendo::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (!saveOrLeaveUnsaved([this] { return SaveHendo(); }, closeUnsavedQuestion()))
+    if (!saveOrLeaveUnsaved([this] { return SaveHendo(); }, closeUnsavedQuestion(), m_asLoaded.changed(this)))
         return false;
     m_unloaded = true;
     m_sheet.reset();

@@ -2,6 +2,7 @@
 
 #include "core/common/ClaSpread.h"
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 
@@ -42,8 +43,11 @@ class ToolBarSet;
 // A period whose row cannot be written keeps the user on it with what was entered.
 //
 // A case database that does not open or is not the program's, or a calculator that cannot load
-// the case, closes the screen at once, writing nothing. Closing saves; a failed save keeps the
-// screen open. Then the caller is shown again (it is not asked to reload).
+// the case, closes the screen at once, writing nothing. Closing saves; a failed save asks once
+// whether to close without the change (saveOrLeaveUnsaved). Where the user changed nothing since
+// the area was opened and the case cannot be written, closing and opening another area say
+// nothing: what failed to be stored is what the screen filled in by itself. Then the caller is
+// shown again (it is not asked to reload).
 //
 // Toolbar: "ID_FILE_HOME" closes, "ID_FILE_SAVE" saves, "ID_FILE_EXCEL" writes form 4-2 of the
 // areas selected in the list into the case folder and opens it (disabled without a report
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<HendoSheet> m_sheet;
     QString m_kakakuJiten;
     bool m_activated = false;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
 };
 

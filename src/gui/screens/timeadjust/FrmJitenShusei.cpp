@@ -520,7 +520,7 @@ void FrmJitenShusei::cmdOpenClick() {
     // A pane hidden when the splitter was laid out has no height yet.
     if (m_sptRight->sizes().value(1) == 0)
         m_sptRight->setSizes({m_sptRight->height() * 3 / 4, m_sptRight->height() / 4});
-    if (SaveJitenShusei())
+    if (saveBeforeOpening([this] { return SaveJitenShusei(); }, m_asLoaded.changed(this)))
         OpenJyokyo(AreaCodeFromKey(key));
 }
 
@@ -546,6 +546,7 @@ void FrmJitenShusei::OpenJyokyo(qint32 lnCode) {
     m_panGuide->setText(HendoGuideLine(m_sheet->area(), m_calc->KakakuJiten()));
     showFields();
     scrollToOrigin();
+    m_asLoaded.take(this);
 }
 
 // The boxes, options and ticks from the sheet, each only when it differs, so that a box the user
@@ -607,7 +608,7 @@ void FrmJitenShusei::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!saveOrLeaveUnsaved([this] { return SaveJitenShusei(); }, closeUnsavedQuestion())) {
+    if (!saveOrLeaveUnsaved([this] { return SaveJitenShusei(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
         event->ignore();
         return;
     }

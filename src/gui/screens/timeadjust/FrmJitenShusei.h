@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/MduMainGui.h"
 
 #include <QPointer>
@@ -44,8 +45,10 @@ class ToolBarSet;
 // or a calculator that does not load, closes the screen at once, writing nothing.
 //
 // The open area is saved (record, grid rows, then every comparable's index) by the save tool,
-// before another area is opened and when the screen closes; a save that fails keeps the area open
-// and refuses the close. Closing keeps the splitter's pane sizes and shows the caller again
+// before another area is opened and when the screen closes; a save that fails keeps the area open,
+// and on closing asks once whether to close without the change. Where the user changed nothing
+// since the area was opened and the case cannot be written, neither says anything: what failed to
+// be stored is what the screen filled in by itself. Closing keeps the splitter's pane sizes and shows the caller again
 // without making it reload.
 //
 // Toolbar: "ID_FILE_HOME" closes, "ID_FILE_SAVE" saves, "ID_EDIT_SELECT", "ID_EDIT_SELECTAS" and
@@ -102,6 +105,7 @@ private:
     DatabasePtr m_db;
     std::unique_ptr<ClsJitenShusei> m_calc;
     std::unique_ptr<JitenShuseiSheet> m_sheet;
+    AsLoaded m_asLoaded;
     bool m_unloaded = false;
     bool m_activated = false;
     // On while the screen itself fills the boxes, so that what it writes is not taken for the

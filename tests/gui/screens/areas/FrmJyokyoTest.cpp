@@ -23,6 +23,7 @@
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
+#include "support/UserClose.h"
 
 #include <QAction>
 #include <QApplication>
@@ -165,6 +166,22 @@ TEST_F(FrmJyokyoTest, OpensAnAreaAndItsSaveKeepsEveryFieldAndRenumbersTheParcels
     // The list item shows what was saved.
     EXPECT_EQ(screen->pane().item(a1)->text(2), u("A-1"));
     EXPECT_EQ(screen->pane().item(a1)->text(3), u("住宅地域"));
+}
+
+// Left as it was opened, the screen still stores what it fills in by itself: each parcel located
+// at its number, as the parcel sheets print it, without a word to the user.
+TEST_F(FrmJyokyoTest, LeftUnchangedItStillStoresEachParcelLocatedAtItsNumber) {
+    ASSERT_TRUE(open());
+    openArea(a1);
+    ASSERT_EQ(screen->openCode(), a1);
+    EXPECT_TRUE(closeAsTheUser(*screen));
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << texts().join(u'|').toStdString();
+    auto rs = folder.osmira().openSnapshot(
+        QStringLiteral("SELECT F_FUGOU, F_SHOZAI FROM T_TAISHO WHERE F_JYOKYO_CODE = ? ORDER BY F_GYO"), {a1});
+    QStringList parcels;
+    for (; !rs->eof(); rs->moveNext())
+        parcels << rs->value(0).toString() + ":" + rs->value(1).toString();
+    EXPECT_EQ(parcels, (QStringList{u("1-1:1-1"), u("1-2:1-2"), u("1-3:1-3")}));
 }
 
 // Every number box shows its figure as its format writes it, under the program's locale as under

@@ -1,0 +1,120 @@
+#include "gui/common/AsLoaded.h"
+
+#include "core/platform/grid/GridModel.h"
+#include "gui/common/FormFields.h"
+#include "gui/platform/GridView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace pel;
+
+namespace {
+
+// A screen with an input of every kind, one of them hidden, as a load left them.
+struct Screen {
+    Screen() {
+        auto* box = new QVBoxLayout(&window);
+        line = new QLineEdit(QStringLiteral("所在"));
+        memo = new QPlainTextEdit(QStringLiteral("周辺の状況"));
+        number = new NumberBox([](double v) { return QString::number(v, 'f', 2); }, 2, 999999.99);
+        number->setValue(1234.5);
+        whole = new QSpinBox;
+        whole->setRange(0, 999);
+        whole->setValue(3);
+        list = new QComboBox;
+        list->addItems({QStringLiteral("宅地"), QStringLiteral("田")});
+        editable = new QComboBox;
+        editable->setEditable(true);
+        editable->addItems({QStringLiteral("舗装"), QStringLiteral("未舗装")});
+        check = new QCheckBox(QStringLiteral("約"));
+        hidden = new QLineEdit(QStringLiteral("山田"));
+        tree = new QTreeWidget;
+        tree->setColumnCount(2);
+        auto* item = new QTreeWidgetItem(tree, {QStringLiteral("1"), QStringLiteral("A-1")});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        grid = new GridView;
+        grid->grid().setMaxCols(2);
+        grid->grid().setMaxRows(2);
+        grid->grid().setCellText(1, 1, QStringLiteral("普通"));
+        for (QWidget* w : std::initializer_list<QWidget*>{line, memo, number, whole, list, editable, check, hidden, tree, grid})
+            box->addWidget(w);
+        hidden->hide();
+        window.show();
+    }
+    QWidget window;
+    QLineEdit* line;
+    QPlainTextEdit* memo;
+    NumberBox* number;
+    QSpinBox* whole;
+    QComboBox* list;
+    QComboBox* editable;
+    QCheckBox* check;
+    QLineEdit* hidden;
+    QTreeWidget* tree;
+    GridView* grid;
+};
+
+// Whatever the user changes in any input counts, a hidden one and a grid's cell included; a
+// change put back does not.
+TEST(AsLoaded, EveryInputTheUserChangesCounts) {
+    const struct {
+        const char* name;
+        std::function<void(Screen&)> change;
+    } changes[] = {
+        {"a line", [](Screen& s) { s.line->setText(QStringLiteral("所在2")); }},
+        {"a memo", [](Screen& s) { s.memo->setPlainText(QStringLiteral("閑静な住宅地")); }},
+        {"a number box", [](Screen& s) { s.number->setValue(1234.25); }},
+        {"a spin box", [](Screen& s) { s.whole->setValue(4); }},
+        {"a list's choice", [](Screen& s) { s.list->setCurrentIndex(1); }},
+        {"a combo's typed text", [](Screen& s) { s.editable->setEditText(QStringLiteral("砂利")); }},
+        {"a check box", [](Screen& s) { s.check->setChecked(true); }},
+        {"a hidden input", [](Screen& s) { s.hidden->setText(QStringLiteral("田中")); }},
+        {"a list item's check", [](Screen& s) { s.tree->topLevelItem(0)->setCheckState(0, Qt::Checked); }},
+        {"a list item's text", [](Screen& s) { s.tree->topLevelItem(0)->setText(1, QStringLiteral("A-2")); }},
+        {"a grid cell", [](Screen& s) { s.grid->grid().setCellText(2, 2, QStringLiteral("優る")); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        Screen s;
+        AsLoaded loaded;
+        EXPECT_TRUE(loaded.changed(&s.window)) << "nothing taken counts as a change";
+        loaded.take(&s.window);
+        EXPECT_FALSE(loaded.changed(&s.window));
+        c.change(s);
+        EXPECT_TRUE(loaded.changed(&s.window));
+        loaded.take(&s.window);
+        EXPECT_FALSE(loaded.changed(&s.window)) << "taken again";
+        loaded.forget();
+        EXPECT_TRUE(loaded.changed(&s.window));
+    }
+
+    // A figure put back as it was, and the focus passing through a number box (which shows its
+    // figure differently while typed in), are no change.
+    Screen s;
+    AsLoaded loaded;
+    loaded.take(&s.window);
+    s.number->setValue(99);
+    s.number->setValue(1234.5);
+    s.number->setFocus();
+    QTest::keyClick(s.number, Qt::Key_Tab);
+    EXPECT_FALSE(loaded.changed(&s.window));
+
+    // What the screen keeps outside its inputs counts as the screen serialises it.
+    loaded.take(&s.window, QByteArrayLiteral("parcels 1"));
+    EXPECT_FALSE(loaded.changed(&s.window, QByteArrayLiteral("parcels 1")));
+    EXPECT_TRUE(loaded.changed(&s.window, QByteArrayLiteral("parcels 2")));
+}
+
+}  // namespace
