@@ -106,6 +106,12 @@ TEST_F(OlderSaveJournalTest, AnOlderSavesJournalWithoutPage1IsSetAsideByEveryOpe
         ASSERT_TRUE(isJournalHeaderWritten(journal));
         ASSERT_FALSE(journalImageOfPage1(journal).has_value());
         ASSERT_EQ(journalPagesBefore(journal), quint32(last.size() / 4096));
+        // The hub's search, which writes nothing, says so too.
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        test::writeFile(file, last);
+        test::writeFile(journalPathOf(file), journal);
+        EXPECT_EQ(journalBeside(file), JournalBeside::Refused);
         for (const Way& way : ways) {
             SCOPED_TRACE(way.what);
             QDir(work).removeRecursively();
