@@ -1073,6 +1073,7 @@ StatementUse::~StatementUse() {
 void StatementUse::endOwnTransaction(bool commit) {
     m_ownTransaction = false;
     DbConnection& runner = m_conn.target();
+    runner.page1Journaled = false;  // the next transaction journals it anew
     sqlite3* h = runner.db;
     if (!h || sqlite3_get_autocommit(h))
         return;

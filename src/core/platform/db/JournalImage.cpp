@@ -346,8 +346,9 @@ JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, 
     const int pageSize = header->pageSize;
     const quint32 pagesBefore = header->pagesBefore;
     // With synchronous=FULL (Database.cpp) SQLite syncs a segment's records before its header
-    // counts them, so no kill or power cut leaves a counted record short or failing its checksum: such a journal was damaged or cut
-    // since (a copy that ended early), and played back it would restore only part of the write.
+    // counts them, so no kill or power cut leaves a counted record short or failing its checksum:
+    // such a journal was damaged or cut since (a copy that ended early), and played back it would
+    // restore only part of the write.
     const Walked walked = walkWhole(journal, *header, true);
     if (walked.end == RecordsEnd::Cut)
         return JournalFit::NotAJournal;
