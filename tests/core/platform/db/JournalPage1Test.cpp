@@ -62,15 +62,23 @@ TEST(JournalPage1, BothJournalsOfAWriteAcrossTwoFilesHoldPage1First) {
     EXPECT_GT(journals[1], 0) << "no kill left the second file's journal";
 }
 
-// The journal of a write of the program is written as that write's: its page 1 image is the file's
-// page 1 as it stood, and the file comes out of the commit as it would without page 1 first (its
-// header fields as they were, but the change counter).
+// Page 1 first changes nothing a commit would not: a transaction that writes nothing writes
+// nothing, and a write leaves every header field as it was but the change counter.
 TEST(JournalPage1, Page1FirstChangesNothingACommitWouldNot) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
     test::makeRuijiRows(file, 60, QStringLiteral("old"), 20)->close();
     const QByteArray before = test::readFile(file);
     DatabasePtr db = Database::open(file);
+    // A transaction that only reads, and what only asks the journal's mode, write nothing.
+    {
+        Transaction t(*db);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")), QVariant(60));
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA main.journal_mode")), QVariant(QStringLiteral("delete")));
+        t.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA main.journal_mode")), QVariant(QStringLiteral("delete")));
+    ASSERT_EQ(test::readFile(file), before);
     db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
     db->close();
     const QByteArray after = test::readFile(file);
@@ -101,6 +109,4 @@ TEST(JournalPage1, AStatementThatWritesAndAnswersRowsRunsInATransaction) {
         t.commit();
     }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'new'")), QVariant(3));
-    // What only asks or sets the journal's mode is no write, in a transaction or not.
-    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA main.journal_mode")), QVariant(QStringLiteral("delete")));
 }
