@@ -173,7 +173,9 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    const char* fileSystem = readOnly ? boundedFileLayerName() : create ? nullptr : journalFileSystemFor(path);
+    // A connection that may write may play a journal back: names read from one are decided where
+    // SQLite meets them (Journals.h). One that only reads never plays a journal back.
+    const char* fileSystem = readOnly ? boundedFileLayerName() : journalFileSystemFor(path);
     int rc = sqlite3_open_v2(utf8.constData(), &conn->db, flags, fileSystem);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(conn->db);

@@ -15,8 +15,9 @@ namespace {
 // The byte SQLite locks a file's pages around; the page holding it is never journaled, and its
 // number marks the end of the records (the super-journal's name follows).
 constexpr quint64 kPendingByte = 0x40000000;
-// The longest super-journal name read from a journal's end.
-constexpr qint64 kLongestSuperJournalName = 65536;
+// The longest super-journal name SQLite reads from a journal's end: the longest path of its Unix
+// file system. A longer one is no name to it (it plays the journal back as one naming none).
+constexpr qint64 kLongestSuperJournalName = 512;
 // The page size SQLite gives a file whose header names none it takes.
 constexpr int kDefaultPageSize = 4096;
 
@@ -304,7 +305,8 @@ QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize) {
     quint32 checksum = qFromBigEndian<quint32>(end.constData() + 4);
     for (const char c : name)
         checksum -= quint32(qint32(static_cast<signed char>(c)));
-    return checksum == 0 && !name.contains('\0') ? name : QByteArray();
+    // SQLite takes the name as a C string: up to a NUL byte inside it.
+    return checksum == 0 ? QByteArray(name.constData()) : QByteArray();
 }
 
 bool isSuperJournalName(const QString& fileName) {
@@ -352,15 +354,6 @@ JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, 
     const Walked walked = walkWhole(journal, *header, true);
     if (walked.end == RecordsEnd::Cut)
         return JournalFit::NotAJournal;
-    // A super-journal is named by a path read from the journal: only a name shaped as SQLite's
-    // own is ever looked for.
-    const QByteArray tail = journalTail(journal);
-    const QByteArray superJournal = superJournalNameIn(tail, tail.size());
-    if (!superJournal.isEmpty()) {
-        const QByteArray fileName = superJournal.mid(superJournal.lastIndexOf('/') + 1);
-        if (!isSuperJournalName(QString::fromUtf8(fileName)))
-            return JournalFit::NotTheFiles;
-    }
     // A new file's: it plays back as an empty file, which only a file whose first write is the
     // one cut off may become.
     if (pagesBefore == 0)

@@ -136,8 +136,10 @@ int journalPageSize(const QByteArray& journal);
 std::optional<quint32> journalPagesBefore(const QByteArray& journal);
 
 // The super-journal a journal names at its end, as SQLite writes it there (the name, its length, a
-// checksum and the journal's magic); empty when it names none. `tail` is the journal's end (at
-// least its last 16 bytes and the name before them); `journalSize` its whole size.
+// checksum and the journal's magic), read as SQLite reads it: a name longer than the file system's
+// longest path is none (the journal is played back as one naming none), and a NUL byte inside the
+// name ends it. Empty when it names none. `tail` is the journal's end (at least its last 16 bytes
+// and the name before them); `journalSize` its whole size.
 QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize);
 // The journal's end as far back as the longest super-journal name SQLite writes reaches (the whole
 // journal when it is shorter): the name it gives read with its size is the one the whole journal

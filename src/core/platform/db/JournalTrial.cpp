@@ -63,24 +63,17 @@ bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)
 
 // ---- The file system a trial runs on ------------------------------------------------------------
 //
-// The copy is played back as the file would be at its own place: the super-journal is looked for
-// through the file system the file's own connection uses (which finds it where a moved folder now
-// stands). Nothing outside the trial's folder is ever deleted, and no name read from a journal that
-// is not shaped as a journal's is opened or found; the copies are never synced (they are thrown
-// away, and the trial is only as fast as it does not wait for the disk).
+// The copy is played back as the file would be at its own place: over the file system the file's
+// own connection is opened on (journalFileSystemFor), which decides every name read from the
+// journal as it does for the file, in the file's folder; what it did with them tells the trial
+// whether SQLite would play the journal at all. Nothing outside the trial's folder is ever deleted;
+// the copies are never synced (they are thrown away, and the trial is only as fast as it does not
+// wait for the disk).
 
 thread_local QByteArray t_trialFolder;  // the folder of the trial running on this thread, '/' ended
 
 bool inTrialFolder(const char* name) {
     return name && !t_trialFolder.isEmpty() && QByteArray(name).startsWith(t_trialFolder);
-}
-
-bool shapedAsJournal(const char* name) {
-    if (!name)
-        return false;
-    const QByteArray path(name);
-    const QString fileName = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
-    return isSuperJournalName(fileName) || isRollbackJournalName(fileName);
 }
 
 sqlite3_vfs* lowerOf(sqlite3_vfs* vfs) {
@@ -101,20 +94,10 @@ const sqlite3_io_methods& trialMethods() {
 }
 
 int trialOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && !shapedAsJournal(name))
-        return SQLITE_CANTOPEN;
     const int rc = openBelow(vfs, name, f, sizeof(LayeredFile), flags, outFlags);
     if (rc == SQLITE_OK)
         f->pMethods = &trialMethods();
     return rc;
-}
-int trialAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
-    if (!inTrialFolder(name) && !shapedAsJournal(name)) {
-        *out = 0;
-        return SQLITE_OK;
-    }
-    sqlite3_vfs* lower = lowerOf(vfs);
-    return lower->xAccess(lower, name, flags, out);
 }
 int trialDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     if (!inTrialFolder(name))
@@ -123,8 +106,7 @@ int trialDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     return lower->xDelete(lower, name, syncDir);
 }
 
-// The trial's file system over the one named (null: SQLite's default as it is now, as the file's
-// own connection takes it), registered once for each (a file system registered anew under a name
+// The trial's file system over the one named, registered once for each (a file system registered anew under a name
 // of one gone gets its own).
 const char* trialFileSystemOver(const char* below) {
     sqlite3_vfs* lower = sqlite3_vfs_find(below);
@@ -147,7 +129,6 @@ const char* trialFileSystemOver(const char* below) {
     layer->appData.below = lower;
     passThroughFileSystem(layer->vfs, layer->name.constData(), &layer->appData, int(sizeof(LayeredFile)));
     layer->vfs.xOpen = trialOpen;
-    layer->vfs.xAccess = trialAccess;
     layer->vfs.xDelete = trialDelete;
     sqlite3_vfs_register(&layer->vfs, 0);
     layers.push_back(std::move(layer));
@@ -195,7 +176,12 @@ struct TrialFolderOnThread {
     ~TrialFolderOnThread() { t_trialFolder.clear(); }
 };
 
-enum class Trial { Passed, Failed };
+enum class Trial {
+    Passed,
+    Failed,
+    NamesRefused,  // the journal names a file SQLite's file system refuses to reach
+    NotPlayed,     // its super-journal is missing: SQLite deletes the journal without playing it
+};
 
 // Copies the file (through its connection's handle) and the journal into a folder of their own,
 // plays the journal into the copy and judges the copy as deeply as a play-back can harm it: a
@@ -237,7 +223,12 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalS
         const CopyConnection played(copy, SQLITE_OPEN_READWRITE, fileSystem);
         // The first read plays the journal back. A temporary disk that fills meanwhile is no fault
         // of the journal's.
+        const NamesReadFromJournals names;
         const int rc = played.run("PRAGMA schema_version");
+        if (names.refused)
+            return Trial::NamesRefused;
+        if (names.superJournalMissing)
+            return Trial::NotPlayed;
         if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN)
             throw trialNotMadeError(databasePath, temporary);
         whole = rc == SQLITE_OK && !journalHeaderWritten(copy + kJournalSuffix);
@@ -264,6 +255,43 @@ void setAside(const QString& databasePath, SetAsideJournal::Why why) {
     state().setAside.push_back({databasePath, aside, why});
 }
 
+// What the files alone tell of the journal beside a database, read through the handle of a
+// connection to it (the caller holds the file as it needs): the steps an opening takes before its
+// trial, and all that a reader that must not write takes.
+struct JournalLook {
+    JournalBeside beside = JournalBeside::None;   // None, BeingWritten, or MayBeOwn / Refused
+    bool sized = false;                           // the file's size could be read
+    bool read = false;                            // and its head
+    std::optional<SetAsideJournal::Why> refused;  // why the cheap tests refuse it
+    QByteArray head;                              // the file's first page (or more)
+};
+
+JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const JournalSource& journal) {
+    JournalLook look;
+    int reserved = 0;
+    if (file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved) {
+        look.beside = JournalBeside::BeingWritten;
+        return look;
+    }
+    sqlite3_int64 size = 0;
+    look.sized = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+    // SQLite takes no journal beside an empty file for one to play back.
+    if ((look.sized && size == 0) || !journalHeaderWritten(databasePath + kJournalSuffix))
+        return look;
+    look.beside = JournalBeside::MayBeOwn;
+    if (!look.sized)
+        return look;
+    look.read = readThrough(file, [&](const QByteArray& chunk) { look.head += chunk; return true; }, kFileHead);
+    switch (journalFit(journal, look.head, size)) {
+    case JournalFit::MayBeOwn: break;
+    case JournalFit::NotAJournal: look.refused = SetAsideJournal::Why::NotWhole; break;
+    case JournalFit::NotTheFiles: look.refused = SetAsideJournal::Why::NotTheFiles; break;
+    }
+    if (look.refused)
+        look.beside = JournalBeside::Refused;
+    return look;
+}
+
 }  // namespace
 
 QString setAsideJournalName(const QString& databasePath) {
@@ -275,8 +303,7 @@ QString setAsideJournalName(const QString& databasePath) {
 }
 
 bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) {
-    const QString journalPath = databasePath + kJournalSuffix;
-    if (!journalHeaderWritten(journalPath))
+    if (!journalHeaderWritten(databasePath + kJournalSuffix))
         return false;
     sqlite3_file* file = mainFileOf(db);
     if (!file)
@@ -293,35 +320,29 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
         held = false;
     };
     try {
-        int reserved = 0;
-        sqlite3_int64 size = 0;
-        // SQLite takes no journal beside an empty file for one to play back.
-        if (file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK || reserved ||
-            file->pMethods->xFileSize(file, &size) != SQLITE_OK || size == 0 || !journalHeaderWritten(journalPath)) {
+        // Read a piece at a time where it lies: a journal as large as the case costs no memory of
+        // its size.
+        const JournalFile journal(databasePath + kJournalSuffix);
+        const JournalLook look = lookAtJournal(file, databasePath, journal);
+        if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized) {
             release();
             return false;
         }
-        // Read a piece at a time where it lies: a journal as large as the case costs no memory of
-        // its size.
-        const JournalFile journal(journalPath);
-        QByteArray head;
-        readThrough(file, [&](const QByteArray& chunk) { head += chunk; return true; }, kFileHead);
-
-        std::optional<SetAsideJournal::Why> refused;
-        switch (journalFit(journal, head, size)) {
-        case JournalFit::MayBeOwn: break;
-        case JournalFit::NotAJournal: refused = SetAsideJournal::Why::NotWhole; break;
-        case JournalFit::NotTheFiles: refused = SetAsideJournal::Why::NotTheFiles; break;
+        std::optional<SetAsideJournal::Why> refused = look.refused;
+        // Whatever the journal names, SQLite decides it through the file system the copy is played
+        // on, as it will for the file: the trial finds out whether it plays the journal at all.
+        if (!refused) {
+            switch (tryOnACopy(file, databasePath, journal, *journalHeader(journal, look.head))) {
+            case Trial::Passed: break;
+            case Trial::Failed: refused = SetAsideJournal::Why::NotWhole; break;
+            case Trial::NamesRefused: refused = SetAsideJournal::Why::NotTheFiles; break;
+            case Trial::NotPlayed:
+                // A super-journal gone: the write was committed, and SQLite deletes the journal
+                // unplayed at the connection's first read.
+                release();
+                return false;
+            }
         }
-        // The journal's end is all of it that names a super-journal.
-        const SuperJournalState superJournal =
-            refused ? SuperJournalState::None : superJournalState(databasePath, journalTail(journal));
-        if (superJournal == SuperJournalState::Unsound)
-            refused = SetAsideJournal::Why::NotTheFiles;
-        // A super-journal gone: the write was committed, and SQLite deletes the journal unplayed.
-        if (!refused && superJournal != SuperJournalState::Missing &&
-            tryOnACopy(file, databasePath, journal, *journalHeader(journal, head)) == Trial::Failed)
-            refused = SetAsideJournal::Why::NotWhole;
         if (!refused) {
             std::function<void()> hook;
             {
@@ -367,33 +388,29 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
 }
 
 JournalBeside journalBeside(const QString& databasePath) {
-    const QString journalPath = databasePath + kJournalSuffix;
-    if (!journalHeaderWritten(journalPath) || QFileInfo(databasePath).size() == 0)
+    if (!journalHeaderWritten(databasePath + kJournalSuffix) || QFileInfo(databasePath).size() == 0)
         return JournalBeside::None;
     // Read through SQLite's own handle: a descriptor of this process's, once closed, would drop the
     // locks a connection of it may hold on the file.
     sqlite3* db = nullptr;
-    QByteArray head;
-    bool read = false;
-    int reserved = 0;
-    sqlite3_int64 size = 0;
+    const JournalFile journal(databasePath + kJournalSuffix);
+    JournalLook look;
+    look.beside = JournalBeside::MayBeOwn;
     if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        if (sqlite3_file* file = mainFileOf(db)) {
-            if (file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
-                reserved = 0;
-            read = file->pMethods->xFileSize(file, &size) == SQLITE_OK &&
-                   readThrough(file, [&](const QByteArray& chunk) { head += chunk; return true; }, kFileHead);
-        }
+        if (sqlite3_file* file = mainFileOf(db))
+            look = lookAtJournal(file, databasePath, journal);
     }
     sqlite3_close(db);
-    if (reserved)
-        return JournalBeside::BeingWritten;
-    if (!read)
-        return JournalBeside::MayBeOwn;
-    const JournalFile journal(journalPath);
-    if (journalFit(journal, head, size) != JournalFit::MayBeOwn ||
-        superJournalState(databasePath, journalTail(journal)) == SuperJournalState::Unsound)
-        return JournalBeside::Refused;
+    if (look.beside != JournalBeside::MayBeOwn || !look.read)
+        return look.beside;
+    // What the opening's trial finds through the file system the journal is played on: a name it
+    // refuses sets the journal aside; a super-journal missing has SQLite delete it unplayed.
+    switch (superJournalState(databasePath, journalTail(journal))) {
+    case SuperJournalState::Unsound: return JournalBeside::Refused;
+    case SuperJournalState::Missing: return JournalBeside::None;
+    case SuperJournalState::None:
+    case SuperJournalState::Stands: break;
+    }
     return JournalBeside::MayBeOwn;
 }
 

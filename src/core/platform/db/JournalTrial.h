@@ -16,16 +16,18 @@ namespace pel {
 // header written, the file not empty, no other connection holding the file for writing) while it
 // holds the file shared through the connection's own file handle (closing any second descriptor
 // of a file would drop every lock the process holds on it):
-// - the cheap tests first, from the files alone (JournalImage.h), and the super-journal it names
-//   (Journals.h: only a name shaped as SQLite's, listing only journals);
-// - then the trial: the file and its journal are copied into a folder of their own in the
-//   temporary folder (the file through the same handle), SQLite plays the journal into the copy
-//   as it would at the file's own place (its super-journal found where the file stands), and the
-//   copy is judged as deeply as a play-back can harm it: it reads, passes the full integrity check
-//   (every index agrees with its table: pages of another copy, or a write's pages played back in
-//   part, can leave each tree whole and an index without its rows), holds the tables the file holds
-//   now (or the file holds all the copy's: one write creates or drops tables, not both), and is as
-//   large as the journal says the file was.
+// - the cheap tests first, from the files alone (JournalImage.h);
+// - then the trial, whatever the journal names: the file and its journal are copied into a folder
+//   of their own in the temporary folder (the file through the same handle), SQLite plays the
+//   journal into the copy as it would at the file's own place, on the file system the file's own
+//   connection uses (Journals.h: names read from the journal reach only journals beside the file),
+//   and the copy is judged as deeply as a play-back can harm it: it reads, passes the full
+//   integrity check (every index agrees with its table: pages of another copy, or a write's pages
+//   played back in part, can leave each tree whole and an index without its rows), holds the
+//   tables the file holds now (or the file holds all the copy's: one write creates or drops
+//   tables, not both), and is as large as the journal says the file was. A journal naming what
+//   that file system refuses is not the file's; one whose super-journal is missing SQLite deletes
+//   unplayed, as it will at the file.
 // A journal that passes is left to the connection's first read, which plays it into the file
 // while the lock is still held, so that no other program reads the file between the two. One that
 // fails any test is set aside beside the file under a name SQLite does not read
@@ -70,6 +72,8 @@ enum class JournalBeside {
                    // it proves the file's own
     Refused,       // one an opening sets aside unplayed
 };
+// The same steps as an opening's before its trial, and what its trial finds of the names the
+// journal holds (a super-journal missing: SQLite deletes the journal unplayed, so None).
 JournalBeside journalBeside(const QString& databasePath);
 
 }  // namespace pel

@@ -705,9 +705,9 @@ TEST(Journals, AJournalNotShownToBeTheFilesOwnNeverWritesTheFolder) {
         {"an older copy's journal with a page size of 0 (read as the file's)", olderCopysSizeZero},
         {"no journal at all behind its first byte", QByteArray("garbage, not a journal").repeated(50)},
         {"a super-journal named as the file itself, in a folder gone",
-         namingSuperJournal(ownImage, missingFolder + "/Osmira.MDB")},
+         test::namingSuperJournal(ownImage, missingFolder + "/Osmira.MDB")},
         {"a super-journal named as another database of the folder, in a folder gone",
-         namingSuperJournal(ownImage, missingFolder + "/Hikaku.MDB")},
+         test::namingSuperJournal(ownImage, missingFolder + "/Hikaku.MDB")},
     };
     const QByteArray hikakuBefore = test::readFile(hikaku);
     const QString journal = osmira + QStringLiteral("-journal");
@@ -817,7 +817,7 @@ TEST(Journals, TheMovedFolderLayerNeverMapsADatabaseNamedByAJournal) {
     for (const char* named : {"/Osmira.MDB", "/Hikaku.MDB"}) {
         SCOPED_TRACE(named);
         test::writeFile(osmira + QStringLiteral("-journal"),
-                        namingSuperJournal(test::craftedJournal({{1, file.left(4096)}}, quint32(file.size() / 4096)),
+                        test::namingSuperJournal(test::craftedJournal({{1, file.left(4096)}}, quint32(file.size() / 4096)),
                                            gone + named));
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(osmira).constData(), &db, SQLITE_OPEN_READWRITE,
