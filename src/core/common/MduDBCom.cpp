@@ -6,6 +6,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/FileState.h"
+#include "core/platform/db/JournalImage.h"
 #include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
 #include "core/platform/db/RunLeftovers.h"
@@ -77,7 +78,7 @@ QString NotedDatabaseProblem(const QString& szPath) {
 QString CheckDatabaseFile(const QString& szPath) {
     const QString canonical = QFileInfo(szPath).canonicalFilePath();
     const std::optional<FileState> fileBefore = fileStateOf(szPath);
-    const std::optional<FileState> journalBefore = fileStateOf(szPath + QStringLiteral("-journal"));
+    const std::optional<FileState> journalBefore = fileStateOf(journalPathOf(szPath));
     if (fileBefore && !canonical.isEmpty()) {
         std::lock_guard lock(g_problemsMutex);
         const auto it = checkedFiles().constFind(canonical);
@@ -108,7 +109,7 @@ QString CheckDatabaseFile(const QString& szPath) {
     const std::optional<FileState> fileAfter = fileStateOf(szPath);
     if (fileAfter && !canonical.isEmpty()) {
         std::lock_guard lock(g_problemsMutex);
-        checkedFiles().insert(canonical, {*fileAfter, fileStateOf(szPath + QStringLiteral("-journal")), problem});
+        checkedFiles().insert(canonical, {*fileAfter, fileStateOf(journalPathOf(szPath)), problem});
     }
     return problem;
 }
@@ -367,7 +368,7 @@ bool replaceKeepingTheOriginal(const QString& szPath, const QString& copy, Datab
         QFile::remove(kept);
         return false;
     }
-    const QString journal = szPath + QStringLiteral("-journal");
+    const QString journal = journalPathOf(szPath);
     QString journalKept;
     if (QFile::exists(journal)) {
         journalKept = setAsideJournalName(szPath);

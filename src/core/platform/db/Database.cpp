@@ -5,6 +5,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/FileLayer.h"
 #include "core/platform/db/FileState.h"
+#include "core/platform/db/JournalImage.h"
 #include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
 #include "core/platform/db/ReadBounds.h"
@@ -127,7 +128,7 @@ struct JudgedFirstRead {
     // After a judgement: `toPlay`, it passed and the file is held; otherwise a journal that still
     // stands was left unjudged (its file held for writing) or was never written.
     void judged(bool toPlay, bool lockToBeLost) {
-        judgedJournal = fileStateOf(path + QStringLiteral("-journal"));
+        judgedJournal = fileStateOf(journalPathOf(path));
         mustJudge = toPlay ? lockToBeLost : judgedJournal.has_value();
     }
     static int onBusy(void* self, int count) {
@@ -141,7 +142,7 @@ struct JudgedFirstRead {
             if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK)
                 break;
         }
-        if (read->mustJudge || fileStateOf(read->path + QStringLiteral("-journal")) != read->judgedJournal) {
+        if (read->mustJudge || fileStateOf(journalPathOf(read->path)) != read->judgedJournal) {
             try {
                 read->judged(judgeJournal(read->db, read->path, read->check), false);
             } catch (...) {
@@ -334,9 +335,17 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
                 throw journalLeftForItsFolderError(path);
             throw;
         }
+        // Every write syncs a journal segment's records before its header counts them, and the
+        // journal before the file is written: what the judging of a journal a kill left relies on
+        // (JournalImage.h), and what SQLite does with synchronous=FULL alone. Its default, set here
+        // so that no build of SQLite and no setting of the user's changes it; after the first read,
+        // as the pragma reads the file (and would play a journal back untried).
+        runPragma(db, "PRAGMA synchronous = FULL", path);
         if (create) {
-            // Writes the header, so that the new file is a database from the start.
-            runPragma(db, "PRAGMA journal_mode = DELETE; PRAGMA application_id = 1346718806", path);
+            // Writes the header, so that the new file is a database from the start: a write like
+            // every other (its journal, of a file of no pages, holds none).
+            runPragma(db, "PRAGMA journal_mode = DELETE", path);
+            StatementUse(*conn, QStringLiteral("PRAGMA application_id = 1346718806")).step();
         }
     } catch (const VbError& e) {
         conn->close();
@@ -561,7 +570,7 @@ void Database::beginTrans() {
     DbConnection& runner = m_conn->target();
     const int level = runner.transactionLevel;
     if (level == 0)
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        runner.beginWriteTransaction();
     else
         execute(QStringLiteral("SAVEPOINT pel_%1").arg(level));
     runner.transactionLevel = level + 1;

@@ -314,9 +314,21 @@ bool isSuperJournalName(const QString& fileName) {
     return name.match(fileName).hasMatch();
 }
 
-bool isRollbackJournalName(const QString& fileName) {
+const QString& journalSuffix() {
     static const QString suffix = QStringLiteral("-journal");
-    return fileName.size() > suffix.size() && fileName.endsWith(suffix);
+    return suffix;
+}
+
+QString journalPathOf(const QString& databasePath) {
+    return databasePath + journalSuffix();
+}
+
+bool isJournalHeaderWritten(const QByteArray& journalStart) {
+    return !journalStart.isEmpty() && journalStart.at(0) != '\0';
+}
+
+bool isRollbackJournalName(const QString& fileName) {
+    return fileName.size() > journalSuffix().size() && fileName.endsWith(journalSuffix());
 }
 
 QByteArray journalTail(const JournalSource& journal) {
@@ -329,15 +341,16 @@ JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qin
     return journalFit(JournalBytes(journal), fileHead, fileSize);
 }
 
-JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, qint64 fileSize) {
+JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, qint64 /*fileSize*/) {
     const std::optional<JournalHeader> header = journalHeader(journal, fileHead);
     if (!header)
         return JournalFit::NotAJournal;
     const int pageSize = header->pageSize;
     const quint32 pagesBefore = header->pagesBefore;
-    // SQLite syncs a segment's records before its header counts them, so no kill or power cut
-    // leaves a counted record short or failing its checksum: such a journal was damaged or cut
-    // since (a copy that ended early), and played back it would restore only part of the write.
+    // With synchronous=FULL (Database.cpp) SQLite syncs a segment's records before its header
+    // counts them, so no kill or power cut leaves a counted record short or failing its checksum:
+    // such a journal was damaged or cut since (a copy that ended early), and played back it would
+    // restore only part of the write.
     const Walked walked = walkWhole(journal, *header, true);
     if (walked.end == RecordsEnd::Cut)
         return JournalFit::NotAJournal;
@@ -345,19 +358,13 @@ JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, 
     // one cut off may become.
     if (pagesBefore == 0)
         return isDatabaseHeader(fileHead) && word(fileHead, 24) > 1 ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
-    if (const std::optional<QByteArray>& image = walked.page1) {
-        if (ownerByImage(image, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
-            return JournalFit::NotTheFiles;
-        const std::optional<quint32> imagePages = headerPageCount(*image);
-        return imagePages && *imagePages != pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
-    }
-    // No page 1: the file's page 1 is as the write found it.
-    if (headerPageSize(fileHead) != pageSize)
+    // Every write of the program journals page 1 first: a journal of a file that had pages and
+    // holds no image of it is none of the program's.
+    const std::optional<QByteArray>& image = walked.page1;
+    if (!image || ownerByImage(image, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
         return JournalFit::NotTheFiles;
-    if (const std::optional<quint32> pages = headerPageCount(fileHead))
-        return *pages == pagesBefore ? JournalFit::MayBeOwn : JournalFit::NotTheFiles;
-    // A count not kept in the header: a write never shrinks a file before its commit.
-    return fileSize / pageSize >= qint64(pagesBefore) ? JournalFit::MayBeOwn : JournalFit::NotTheFiles;
+    const std::optional<quint32> imagePages = headerPageCount(*image);
+    return imagePages && *imagePages != pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
 }
 
 }  // namespace pel

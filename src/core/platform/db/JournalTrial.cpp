@@ -22,7 +22,7 @@ namespace pel {
 
 namespace {
 
-const QString kJournalSuffix = QStringLiteral("-journal");
+const QString& kJournalSuffix = journalSuffix();
 // The folders the trials make in the temporary folder start so, followed by their run's mark.
 const QString kTrialFolderPrefix = QStringLiteral("pel-journal-trial-");
 // SQLite's own file methods take at most 128 KiB less one byte in one call.
@@ -46,8 +46,7 @@ bool journalHeaderWritten(const QString& journal) {
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(1);
-    return !head.isEmpty() && head.at(0) != '\0';
+    return isJournalHeaderWritten(file.read(1));
 }
 
 // Reads the file through the connection's handle, from `at`, at most `most` bytes.

@@ -23,7 +23,7 @@ namespace pel {
 
 namespace {
 
-const QString kJournalSuffix = QStringLiteral("-journal");
+const QString& kJournalSuffix = journalSuffix();
 // A list longer than this is no super-journal's: SQLite writes one path for each file of a write.
 constexpr qint64 kLongestList = qint64(1) << 20;
 
@@ -67,9 +67,10 @@ FolderNames* folderOf(sqlite3_vfs* vfs) {
 // log: a name SQLite makes itself, never one read from a journal.
 bool ownName(FolderNames* folder, const char* name) {
     const QByteArray path(name);
+    static const QByteArray journal = QFile::encodeName(journalSuffix());
     std::lock_guard lock(folder->mutex);
     for (const QByteArray& database : folder->open) {
-        if (path == database || path == database + "-journal" || path == database + "-wal")
+        if (path == database || path == database + journal || path == database + "-wal")
             return true;
     }
     return false;
@@ -248,8 +249,7 @@ QByteArray superJournalNamed(const QString& journal) {
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
         return {};
-    const QByteArray head = file.read(1);
-    if (head.isEmpty() || head.at(0) == '\0')
+    if (!isJournalHeaderWritten(file.read(1)))
         return {};
     const QByteArray tail = journalTail(JournalFile(journal));
     return superJournalNameIn(tail, tail.size());
