@@ -383,7 +383,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     try {
         // Read a piece at a time where it lies: a journal as large as the case costs no memory of
         // its size.
-        const JournalFile journal(databasePath + kJournalSuffix);
+        const JournalFile journal(journalPath);
         const JournalLook look = lookAtJournal(file, databasePath, journal);
         if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized) {
             release();
@@ -400,7 +400,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
             throwDbError(dberr::DiskIo, databasePath);
         // A journal unread is not judged: what it was found to be is no verdict on its bytes.
         if (journal.readFailed())
-            throwDbError(dberr::DiskIo, databasePath + kJournalSuffix);
+            throwDbError(dberr::DiskIo, journalPath);
         std::optional<SetAsideJournal::Why> refused = look.refused;
         // Whatever the journal names, SQLite decides it through the file system the copy is played
         // on, as it will for the file: the trial finds out whether it plays the journal at all.
