@@ -10,6 +10,7 @@ namespace pel::test {
 // The file system below comes first, as the pass-through calls find it.
 struct SqliteFileLayer::Impl : LayerBelow {
     Hook hook;
+    ReadHook readHook;
     sqlite3_vfs vfs{};
 };
 
@@ -44,6 +45,13 @@ int xClose(sqlite3_file* f) {
     file(f)->name.~QByteArray();
     return rc;
 }
+int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    if (const auto& hook = file(f)->layer->readHook) {
+        if (const int rc = hook(file(f)->name, at); rc != SQLITE_OK)
+            return rc;
+    }
+    return below(f)->pMethods->xRead(below(f), buf, n, at);
+}
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
     if (const int rc = ask(f, Operation::Write); rc != SQLITE_OK)
         return rc;
@@ -71,6 +79,7 @@ int xFileControl(sqlite3_file* f, int op, void* arg) {
 const sqlite3_io_methods g_methods = [] {
     sqlite3_io_methods methods = passThroughFileMethods();
     methods.xClose = xClose;
+    methods.xRead = xRead;
     methods.xWrite = xWrite;
     methods.xTruncate = xTruncate;
     methods.xSync = xSync;
@@ -105,6 +114,10 @@ SqliteFileLayer::SqliteFileLayer(const char* vfsName, Hook hook) : m_impl(std::m
     m_impl->vfs.xOpen = xOpen;
     m_impl->vfs.xDelete = xDelete;
     sqlite3_vfs_register(&m_impl->vfs, 1);
+}
+
+void SqliteFileLayer::setReadHook(ReadHook hook) {
+    m_impl->readHook = std::move(hook);
 }
 
 SqliteFileLayer::~SqliteFileLayer() {

@@ -36,6 +36,12 @@ public:
     // registered file system.
     SqliteFileLayer(const char* vfsName, Hook hook);
     ~SqliteFileLayer();
+    // For a test that needs a read to fail, or the disk to change just before it (as another
+    // program would change it): asked before each read, with the file's name and the offset; it
+    // answers SQLITE_OK to let the read go on, or the error code the read then returns. None at
+    // first.
+    using ReadHook = std::function<int(const QByteArray& fileName, qint64 offset)>;
+    void setReadHook(ReadHook hook);
     SqliteFileLayer(const SqliteFileLayer&) = delete;
     SqliteFileLayer& operator=(const SqliteFileLayer&) = delete;
 

@@ -6,8 +6,10 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/FileState.h"
+#include "core/platform/db/JournalImage.h"
 #include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
+#include "core/platform/db/RunLeftovers.h"
 #include "core/platform/prompt/Prompter.h"
 
 #include <QDir>
@@ -61,9 +63,7 @@ QString damagedText(const QString& szPath) {
 }
 
 QString inUseText(const QString& szPath) {
-    return QStringLiteral("データベース '%1' はほかのプログラムが使用中のため、開けません。\r\n"
-                          "使用しているプログラム(このプログラムのもう一つの画面など)を終了してから、開き直してください。")
-        .arg(szPath);
+    return fileInUseError(szPath).description();
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ QString NotedDatabaseProblem(const QString& szPath) {
 QString CheckDatabaseFile(const QString& szPath) {
     const QString canonical = QFileInfo(szPath).canonicalFilePath();
     const std::optional<FileState> fileBefore = fileStateOf(szPath);
-    const std::optional<FileState> journalBefore = fileStateOf(szPath + QStringLiteral("-journal"));
+    const std::optional<FileState> journalBefore = fileStateOf(journalPathOf(szPath));
     if (fileBefore && !canonical.isEmpty()) {
         std::lock_guard lock(g_problemsMutex);
         const auto it = checkedFiles().constFind(canonical);
@@ -109,7 +109,7 @@ QString CheckDatabaseFile(const QString& szPath) {
     const std::optional<FileState> fileAfter = fileStateOf(szPath);
     if (fileAfter && !canonical.isEmpty()) {
         std::lock_guard lock(g_problemsMutex);
-        checkedFiles().insert(canonical, {*fileAfter, fileStateOf(szPath + QStringLiteral("-journal")), problem});
+        checkedFiles().insert(canonical, {*fileAfter, fileStateOf(journalPathOf(szPath)), problem});
     }
     return problem;
 }
@@ -276,21 +276,19 @@ bool wholeFile(Database& db) {
     return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
 }
 
-// A free name beside the file, made of its name and the suffix.
-QString freeNameBeside(const QString& szPath, const QString& suffix) {
-    QString name = szPath + suffix;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = szPath + suffix + QStringLiteral("-%1").arg(n);
-    return name;
-}
+// The copy a repair works on beside the file holds this, then its run's mark: a copy a killed
+// repair left is removed by a later repair, or as its folder is opened.
+const QString kRepairCopyMarker = QStringLiteral(".pelrepair-");
 
-// Makes a repair of the file on a copy beside it, the file as it stands (a journal beside it is
-// not played). An index is derived from its table's rows: one that disagrees with them, or whose
-// pages are damaged, is made again from them. The copy's path when it comes out whole, else empty
-// (nothing of it is left). Raises ReadOnly, DiskFull or DiskIo, naming the file, when the place
-// keeps a copy from being made or written: that is not the file's damage.
-QString repairedCopy(const QString& szPath) {
-    const QString copy = freeNameBeside(szPath, QStringLiteral(".pelrepair"));
+// Makes a repair of the file on a copy beside it: the file as it stands, or, where its damage is
+// the file's and not its journal's, the file with its journal played back into the copy. An index
+// is derived from its table's rows: one that disagrees with them, or whose pages are damaged, is
+// made again from them. The copy is read from the held file through its own handle. The copy's path
+// when it comes out whole, else empty (nothing of it is left). Raises ReadOnly, DiskFull or DiskIo,
+// naming the file, when the place keeps a copy from being made or written: that is not the file's
+// damage.
+QString repairedCopy(const QString& szPath, Database& held, bool withItsJournal) {
+    const QString copy = szPath + kRepairCopyMarker + runMark();
     bool kept = false;
     const auto dropped = qScopeGuard([&] {
         if (!kept) {
@@ -303,7 +301,13 @@ QString repairedCopy(const QString& szPath) {
     // damage of the file's: it is raised, naming the file.
     const auto repaired = [&](const std::function<void()>& repair) {
         QFile::remove(copy);
-        if (!QFile::copy(szPath, copy)) {
+        removeStaleJournal(copy);
+        const PlayedCopy made = withItsJournal ? held.playedCopyTo(copy)
+                                : held.copyFileTo(copy) ? PlayedCopy::Made
+                                                        : PlayedCopy::NotWritten;
+        if (made == PlayedCopy::NotPlayed)
+            return false;
+        if (made == PlayedCopy::NotWritten) {
             const QString folder = QFileInfo(szPath).absolutePath();
             if (!PlaceIsWritable(folder))
                 throwDbError(dberr::ReadOnly, szPath);
@@ -352,15 +356,19 @@ QString repairedCopy(const QString& szPath) {
 }
 
 // Puts the repaired copy in the file's place, keeping the file as it was (and the journal beside
-// it, unplayed) under names beside it, which are told once. False, with everything as it was but
-// what was kept, when the copy cannot take the place.
-bool replaceKeepingTheOriginal(const QString& szPath, const QString& copy) {
+// it) under names beside it, which are told once. The file is held meanwhile: nothing else writes
+// what is kept. False, with everything as it was but what was kept, when the copy cannot take the
+// place.
+bool replaceKeepingTheOriginal(const QString& szPath, const QString& copy, Database& held, bool journalPlayed) {
     const QByteArray path = QFile::encodeName(szPath);
     const QString kept = freeNameBeside(szPath, QStringLiteral(".修復前"));
-    // A second name for the same bytes, where the place allows one; else a copy.
-    if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(szPath, kept))
+    // A second name for the same bytes, where the place allows one; else a copy, read through the
+    // held file's own handle.
+    if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !held.copyFileTo(kept)) {
+        QFile::remove(kept);
         return false;
-    const QString journal = szPath + QStringLiteral("-journal");
+    }
+    const QString journal = journalPathOf(szPath);
     QString journalKept;
     if (QFile::exists(journal)) {
         journalKept = setAsideJournalName(szPath);
@@ -377,7 +385,9 @@ bool replaceKeepingTheOriginal(const QString& szPath, const QString& copy) {
     }
     QString text = QStringLiteral("データベース '%1' を修復しました。修復前のファイルを '%2' ").arg(szPath, kept);
     if (!journalKept.isEmpty())
-        text += QStringLiteral("に、その横に残っていた書き込み途中の記録(使っていません)を '%1' ").arg(journalKept);
+        text += (journalPlayed ? QStringLiteral("に、その横に残っていた書き込み途中の記録(修復の前に書き戻しました)を '%1' ")
+                               : QStringLiteral("に、その横に残っていた書き込み途中の記録(使っていません)を '%1' "))
+                    .arg(journalKept);
     text += QStringLiteral("に残してあります。");
     std::lock_guard lock(g_keptMutex);
     keptNotices() << text;
@@ -385,6 +395,10 @@ bool replaceKeepingTheOriginal(const QString& szPath, const QString& copy) {
 }
 
 }  // namespace
+
+void RemoveLeftRepairCopies(const QString& szFolder) {
+    removeLeftoversOfDeadRuns(szFolder, kRepairCopyMarker);
+}
 
 bool CompactDB(const QString& szPath, QString* why) {
     const auto refuse = [&](const QString& text) {
@@ -397,28 +411,32 @@ bool CompactDB(const QString& szPath, QString* why) {
     const QFileInfo file(szPath);
     if (file.isFile() && file.size() == 0)
         return refuse(QStringLiteral("空のファイル(0バイト)で、データがありません。"));
+    RemoveLeftRepairCopies(file.absolutePath());
     try {
         // The opening plays back a journal only when it proves the file's own on a copy, whole by
-        // the full check; it leaves any other where it is, and the file unwritten.
-        bool whole = false;
-        try {
-            DatabasePtr db = Database::openForRepair(szPath);
-            whole = wholeFile(*db);
-        } catch (const VbError& e) {
-            if (e.number() != dberr::JournalRefused)
-                throw;
+        // the full check; it leaves any other where it is, and the file unwritten. The file stays
+        // held from this check until a repaired copy has taken its place: another copy of the
+        // program cannot write into what is then kept.
+        JournalLeft left = JournalLeft::None;
+        DatabasePtr held = Database::openForRepair(szPath, &left);
+        if (left == JournalLeft::None && wholeFile(*held)) {
+            held->execute(QStringLiteral("VACUUM"));
+            held->close();
+            noteProblem(szPath, QString());
+            return true;
         }
-        if (!whole) {
-            // Repaired on a copy; the file and its journal stay as they were until the copy is
-            // whole, and are then kept beside it.
-            const QString copy = repairedCopy(szPath);
-            if (copy.isEmpty())
-                return refuse(QStringLiteral("破損しているため、修復できませんでした。"));
-            if (!replaceKeepingTheOriginal(szPath, copy)) {
-                QFile::remove(copy);
-                return refuse(QStringLiteral("修復したファイルを元の場所に置けませんでした。"));
-            }
+        // Repaired on a copy; the file and its journal stay as they were until the copy is
+        // whole, and are then kept beside it. A file damaged as it stands is repaired with its
+        // journal played back, so that no half-written row is kept.
+        const bool withItsJournal = left == JournalLeft::FileDamaged;
+        const QString copy = repairedCopy(szPath, *held, withItsJournal);
+        if (copy.isEmpty())
+            return refuse(QStringLiteral("破損しているため、修復できませんでした。"));
+        if (!replaceKeepingTheOriginal(szPath, copy, *held, withItsJournal)) {
+            QFile::remove(copy);
+            return refuse(QStringLiteral("修復したファイルを元の場所に置けませんでした。"));
         }
+        held->close();
         DatabasePtr db = Database::open(szPath, Database::Access::Exclusive);
         db->execute(QStringLiteral("VACUUM"));
         db->close();

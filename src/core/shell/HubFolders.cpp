@@ -142,6 +142,8 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
         return false;
     // Writes a kill cut off are played back, and the super-journals they no longer need go.
     settleJournals(path);
+    // Copies repairs killed meanwhile left beside the files go.
+    RemoveLeftRepairCopies(path);
     // A damaged database is said once, here, and no screen opens it.
     QStringList problems = CheckFolderDatabases(path);
     // Journals of other files set aside on the way are said in the same box.
@@ -267,12 +269,8 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
     case JournalBeside::BeingWritten:  // another copy of the program writing now: read as it stands
         break;
     case JournalBeside::MayBeOwn:
-        problem = PlaceIsWritable(QFileInfo(szFile).absolutePath())
-                      ? QStringLiteral("データベース '%1' は前回の書き込みが途中で終わっています。"
-                                       "このﾌｫﾙﾀﾞを開くと、残っている書き込みの記録を確かめ、"
-                                       "このファイルのものであれば元に戻します。")
-                            .arg(szFile)
-                      : journalInReadOnlyPlaceError(szFile).description();
+        problem = PlaceIsWritable(QFileInfo(szFile).absolutePath()) ? journalLeftForItsFolderText(szFile)
+                                                                     : journalInReadOnlyPlaceError(szFile).description();
         return false;
     case JournalBeside::Refused:
         problem = QStringLiteral("データベース '%1' の横に、このファイルのものではない書き込み途中の記録が"

@@ -8,6 +8,7 @@
 #include "support/DatabaseFaults.h"
 #include "support/DbFixtures.h"
 #include "support/FullDisk.h"
+#include "support/HalfWrittenRows.h"
 #include "support/KilledWrites.h"
 #include "support/KnownCauseBox.h"
 #include "support/ReadOnlyPlace.h"
@@ -554,47 +555,14 @@ TEST_F(MduDBComTest, CreateJetDatabaseSaysWhyItFailed) {
 
 }  // namespace
 
-namespace {
-
-// A case file of 600 rows in the folder.
-QByteArray makeRows(const QString& path) {
-    DatabasePtr db = test::makeRuijiRows(path, 600, QStringLiteral("old"), 20);
-    db->createIndex(QStringLiteral("T_RUIJI"), QStringLiteral("IX_NAME"), {QStringLiteral("F_NAME")});
-    db->close();
-    return test::readFile(path);
-}
-
-// The file's own journal as a write killed after it wrote the file leaves it (the file is
-// rewritten to match); empty when no kill did.
-QByteArray killedAfterTheFileWasWritten(const QString& path) {
-    const QByteArray before = test::readFile(path);
-    for (long n = 1; n < 400; ++n) {
-        test::writeFile(path, before);
-        QFile::remove(path + QStringLiteral("-journal"));
-        const int exit = test::writeKilledAt(n, [&] {
-            DatabasePtr db = Database::open(path);
-            db->execute(QStringLiteral("PRAGMA cache_size = 2"));
-            db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 300"));
-        });
-        if (exit != 3)
-            break;
-        const QByteArray journal = test::readFile(path + QStringLiteral("-journal"));
-        if (journal.size() > 1 && journal.at(0) != '\0' && test::readFile(path) != before)
-            return journal;
-    }
-    return QByteArray();
-}
-
-}  // namespace
-
 // 修復と最適化 never loses what it was given. Beside each file a journal: its play-back proven on a
 // copy (played, nothing kept), or refused (the file repaired as it stands on a copy, the file and
 // journal kept beside it under names told once), or a file that cannot be repaired (file and
 // journal byte for byte as before, nothing left beside them).
 TEST_F(MduDBComTest, ARepairNeverLosesWhatItWasGiven) {
     const QString path = file(QStringLiteral("Osmira.MDB"));
-    const QByteArray whole = makeRows(path);
-    const QByteArray ownJournal = killedAfterTheFileWasWritten(path);
+    const QByteArray whole = test::makeRows(path);
+    const QByteArray ownJournal = test::killedAfterTheFileWasWritten(path);
     ASSERT_FALSE(ownJournal.isEmpty()) << "no kill came after the file was written";
     const QByteArray halfWritten = test::readFile(path);
     const quint32 pages = quint32(whole.size() / 4096);
@@ -684,7 +652,7 @@ TEST_F(MduDBComTest, ARepairThePlaceOrDiskRefusesSaysWhyAndLeavesTheFile) {
     const QString folder = file(QStringLiteral("case"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/Osmira.MDB");
-    const QByteArray whole = makeRows(path);
+    const QByteArray whole = test::makeRows(path);
     qint64 indexPage = 0;
     {
         DatabasePtr db = Database::open(path);

@@ -3,6 +3,9 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/FileLayer.h"
+#include "core/platform/db/FileState.h"
+#include "core/platform/db/JournalImage.h"
 #include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
 #include "core/platform/db/ReadBounds.h"
@@ -18,6 +21,7 @@
 #include <optional>
 #include <utility>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace pel {
 
@@ -104,6 +108,81 @@ void sqlCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_error(ctx, "CDbl: type mismatch", -1);
 }
 
+// The first read of a connection whose journal was judged. When the play-back's upgrade of its lock
+// meets another connection, SQLite drops every lock the connection holds before it waits, and tries
+// again from the start: the lock the judgement held is gone, and whatever journal stands when it
+// tries again would be played back untried; and a journal left unjudged because another connection
+// held the file for writing is hot once that connection dies. So each time it waits, the file is
+// held shared again (waiting on until it can be), and the journal that stands then is judged, unless
+// it is the one already judged since the lock was last lost. A judgement that raises stops the
+// wait; its error is raised once SQLite gives up.
+struct JudgedFirstRead {
+    sqlite3* db = nullptr;
+    QString path;
+    JournalCheck check = JournalCheck::Opening;
+    OpeningWait* wait = nullptr;
+    bool mustJudge = false;  // a journal stands that was not judged since the lock was last lost
+    std::optional<FileState> judgedJournal;
+    std::exception_ptr failure;
+
+    // After a judgement: `toPlay`, it passed and the file is held; otherwise a journal that still
+    // stands was left unjudged (its file held for writing) or was never written.
+    void judged(bool toPlay, bool lockToBeLost) {
+        judgedJournal = fileStateOf(journalPathOf(path));
+        mustJudge = toPlay ? lockToBeLost : judgedJournal.has_value();
+    }
+    static int onBusy(void* self, int count) {
+        auto* read = static_cast<JudgedFirstRead*>(self);
+        sqlite3_file* file = mainFileOf(read->db);
+        if (!file)
+            return OpeningWait::onBusy(read->wait, count);
+        for (;; ++count) {
+            if (!OpeningWait::onBusy(read->wait, count))
+                return 0;
+            if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK)
+                break;
+        }
+        if (read->mustJudge || fileStateOf(journalPathOf(read->path)) != read->judgedJournal) {
+            try {
+                read->judged(judgeJournal(read->db, read->path, read->check), false);
+            } catch (...) {
+                file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+                read->failure = std::current_exception();
+                return 0;
+            }
+        }
+        return 1;
+    }
+};
+
+// Takes the file held shared up to exclusive through the connection's handle, waiting for other
+// connections as an opening waits; raises (in use) when it cannot, the file then let go.
+void holdExclusively(sqlite3* db, const QString& path, OpeningWait& wait) {
+    sqlite3_file* file = mainFileOf(db);
+    if (!file)
+        throwDbError(dberr::CannotOpen, path);
+    // A file SQLite could open only for reading cannot be written by anyone here either: it stays
+    // held shared (a repair then finds the place cannot be written).
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return;
+    for (int count = 0;; ++count) {
+        int rc = file->pMethods->xLock(file, SQLITE_LOCK_RESERVED);
+        if (rc == SQLITE_OK)
+            rc = file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE);
+        if (rc == SQLITE_OK)
+            return;
+        if ((rc & 0xff) != SQLITE_BUSY) {
+            file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+            throwSqliteError(nullptr, rc, path);
+        }
+        if (!OpeningWait::onBusy(&wait, count)) {
+            file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+            wait.spent();
+            throw fileInUseError(path);
+        }
+    }
+}
+
 void runPragma(sqlite3* db, const char* sql, const QString& path = QString()) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
@@ -138,18 +217,26 @@ Database::~Database() {
 }
 
 DatabasePtr Database::open(const QString& path, Access access) {
-    return openFile(path, access, false, false);
+    return openFile(path, access, false, false, nullptr);
 }
 
-DatabasePtr Database::openForRepair(const QString& path) {
-    return openFile(path, Access::Exclusive, false, true);
+DatabasePtr Database::openForRepair(const QString& path, JournalLeft* left) {
+    return openFile(path, Access::Exclusive, false, true, left);
 }
 
 DatabasePtr Database::create(const QString& path) {
-    return openFile(path, Access::Shared, true, false);
+    return openFile(path, Access::Shared, true, false, nullptr);
 }
 
-DatabasePtr Database::openFile(const QString& path, Access access, bool create, bool forRepair) {
+bool Database::copyFileTo(const QString& target) {
+    return copyHeldFile(m_conn->handle(), target);
+}
+
+PlayedCopy Database::playedCopyTo(const QString& target) {
+    return playedCopyOf(m_conn->handle(), m_conn->name, target);
+}
+
+DatabasePtr Database::openFile(const QString& path, Access access, bool create, bool forRepair, JournalLeft* left) {
     const QFileInfo info(path);
     if (create) {
         if (info.exists())
@@ -173,12 +260,17 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    const char* fileSystem = readOnly ? boundedFileLayerName() : create ? nullptr : journalFileSystemFor(path);
+    // A connection that may write may play a journal back: names read from one are decided where
+    // SQLite meets them (Journals.h). One that only reads never plays a journal back.
+    const char* fileSystem = readOnly ? boundedFileLayerName() : journalFileSystemFor(path);
     int rc = sqlite3_open_v2(utf8.constData(), &conn->db, flags, fileSystem);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(conn->db);
         conn->db = nullptr;
-        throwDbError(rc == SQLITE_CANTOPEN ? dberr::CannotOpen : dberr::Generic, path);
+        throwDbError(rc == SQLITE_CANTOPEN           ? dberr::CannotOpen
+                     : (rc & 0xff) == SQLITE_IOERR ? dberr::DiskIo
+                                                   : dberr::Generic,
+                     path);
     }
     sqlite3* db = conn->db;
     sqlite3_extended_result_codes(db, 1);
@@ -194,8 +286,28 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
             boundReads(db);
         // A journal a kill left is judged first, on a copy; the first read below plays it into the
         // file only when it proved the file's own (else it has been set aside).
-        const bool toPlayBack =
-            !readOnly && !create && judgeJournal(db, path, forRepair ? JournalCheck::Repair : JournalCheck::Opening);
+        JudgedFirstRead firstRead;
+        firstRead.db = db;
+        firstRead.path = path;
+        firstRead.check = forRepair ? JournalCheck::Repair : JournalCheck::Opening;
+        firstRead.wait = &wait;
+        JournalLeft leftBeside = JournalLeft::None;
+        const bool toPlayBack = !readOnly && !create && judgeJournal(db, path, firstRead.check, left ? &leftBeside : nullptr);
+        if (left)
+            *left = leftBeside;
+        if (leftBeside != JournalLeft::None) {
+            // Held for the repair as it stands, its journal unplayed: no statement runs on it.
+            holdExclusively(db, path, wait);
+            sqlite3_busy_timeout(db, kBusyWaitMs);
+            conn->canonical = QFileInfo(path).canonicalFilePath();
+            conn->noteFileIdentity();
+            return registered(std::move(conn));
+        }
+        if (!readOnly && !create) {
+            // Its first wait is a lock lost.
+            firstRead.judged(toPlayBack, true);
+            sqlite3_busy_handler(db, &JudgedFirstRead::onBusy, &firstRead);
+        }
         // Find out now whether the file is a database and whether someone holds it: a file
         // that is not one, or one held exclusively, must fail here and not at the first read.
         // Another program committing a write holds the file for a moment, as one holding it
@@ -209,21 +321,37 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
                 runPragma(db, "SELECT count(*) FROM sqlite_master", path);
             }
         } catch (const VbError& e) {
+            if (firstRead.failure)
+                std::rethrow_exception(firstRead.failure);
             // A journal to be played back in a place that cannot be written: nothing of the file
             // can be read until it is.
             if (toPlayBack && e.number() == dberr::ReadOnly)
                 throw journalInReadOnlyPlaceError(path);
+            // A read-only opening never plays a journal back; where the place can be written, the
+            // opening of the file's folder does.
+            if (readOnly && e.number() == dberr::ReadOnly &&
+                e.description() == journalInReadOnlyPlaceError(path).description() &&
+                ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0)
+                throw journalLeftForItsFolderError(path);
             throw;
         }
+        // Every write syncs a journal segment's records before its header counts them, and the
+        // journal before the file is written: what the judging of a journal a kill left relies on
+        // (JournalImage.h), and what SQLite does with synchronous=FULL alone. Its default, set here
+        // so that no build of SQLite and no setting of the user's changes it; after the first read,
+        // as the pragma reads the file (and would play a journal back untried).
+        runPragma(db, "PRAGMA synchronous = FULL", path);
         if (create) {
-            // Writes the header, so that the new file is a database from the start.
-            runPragma(db, "PRAGMA journal_mode = DELETE; PRAGMA application_id = 1346718806", path);
+            // Writes the header, so that the new file is a database from the start: a write like
+            // every other (its journal, of a file of no pages, holds none).
+            runPragma(db, "PRAGMA journal_mode = DELETE", path);
+            StatementUse(*conn, QStringLiteral("PRAGMA application_id = 1346718806")).step();
         }
     } catch (const VbError& e) {
         conn->close();
         if (e.number() == dberr::Locked) {
             wait.spent();
-            throwDbError(dberr::OpenedExclusively, path);
+            throw fileInUseError(path);
         }
         throw;
     }
@@ -442,7 +570,7 @@ void Database::beginTrans() {
     DbConnection& runner = m_conn->target();
     const int level = runner.transactionLevel;
     if (level == 0)
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        runner.beginWriteTransaction();
     else
         execute(QStringLiteral("SAVEPOINT pel_%1").arg(level));
     runner.transactionLevel = level + 1;

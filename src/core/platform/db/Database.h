@@ -12,6 +12,8 @@ namespace pel {
 
 class Database;
 class Recordset;
+enum class JournalLeft;
+enum class PlayedCopy;
 class TextPool;
 struct DbConnection;
 struct ContentMark;
@@ -36,9 +38,18 @@ public:
 
     static DatabasePtr open(const QString& path, Access access = Access::Shared);
     // Opens exclusively for a repair: as open, except that a journal a kill left that fails its
-    // trial on a copy is left where it is, unplayed, and JournalRefused raised (the repair then
-    // works on a copy of the file as it stands).
-    static DatabasePtr openForRepair(const QString& path);
+    // trial on a copy is left where it is, unplayed. Without
+    // `left`, JournalRefused is raised for it (or the damage, when it is the file's). With `left`,
+    // the file is held all the same and `left` says what stands beside it unplayed: then no
+    // statement may run on the database (the file is held through its handle, which a statement
+    // would let go), only copyFileTo and playedCopyTo, until it is closed. Held from the judgement
+    // to the close, no other connection of this program or another writes the file meanwhile.
+    static DatabasePtr openForRepair(const QString& path, JournalLeft* left = nullptr);
+    // For a repair: copies the file as it stands (its journal unplayed) to `target`, reading it through
+    // the connection's own handle (false when the copy cannot be made or written); or plays the
+    // journal beside it into the copy (JournalTrial.h: copyHeldFile, playedCopyOf).
+    bool copyFileTo(const QString& target);
+    PlayedCopy playedCopyTo(const QString& target);
     // Creates a new empty database file; fails (DatabaseExists) when the file exists.
     static DatabasePtr create(const QString& path);
 
@@ -137,7 +148,7 @@ public:
 
 private:
     explicit Database(std::shared_ptr<DbConnection> conn);
-    static DatabasePtr openFile(const QString& path, Access access, bool create, bool forRepair);
+    static DatabasePtr openFile(const QString& path, Access access, bool create, bool forRepair, JournalLeft* left);
     static DatabasePtr registered(std::shared_ptr<DbConnection> conn);
     std::shared_ptr<DbConnection> m_conn;
 };

@@ -624,6 +624,69 @@ bool DbConnection::pathNamesItsFile() const {
            identity && identityAt(name) == identity;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Write transactions: page 1 first
+//
+// Every write of the program journals page 1 of each file it writes before any other page, so
+// that every journal it leaves holds page 1 and a journal without it is none of the program's
+// (JournalImage.h sets such a journal aside): a journal's image of page 1 is what tells whose it
+// is and how old. SQLite journals page 1 only as it first changes it, which for most writes is
+// their commit (the change counter), and, once a connection in exclusive locking mode has
+// committed, not at all: a kill before then would leave a journal that cannot tell whose it is.
+// So the first write of each transaction (a statement SQLite does not count as read-only) first
+// rewrites each file's user version (offset 60 of page 1) with the value it holds: SQLite writes
+// the page whatever the value, and so journals it before anything else the transaction changes,
+// however its cache spills, in exclusive locking mode too. The file comes out of the commit as it
+// would without it; a transaction that writes nothing writes nothing.
+
+void DbConnection::beginWriteTransaction() {
+    StatementUse(*this, QStringLiteral("BEGIN IMMEDIATE")).step();
+    page1Journaled = false;
+}
+
+void DbConnection::journalPage1First() {
+    sqlite3* h = handle();
+    // The authorizer of a write across files holds each statement to one file; these reach each.
+    const QByteArray expected = std::exchange(expectedSchema, QByteArray());
+    page1Journaled = true;  // its own writes are the transaction's first
+    try {
+        for (int i = 0; const char* schema = sqlite3_db_name(h, i); ++i) {
+            // The temporary schema is no file of the user's; a file that cannot be written gets no
+            // journal.
+            if (std::strcmp(schema, "temp") == 0 || sqlite3_db_readonly(h, schema) != 0)
+                continue;
+            const QString quoted = quoteIdentifier(QString::fromUtf8(schema));
+            // A failure (a full disk) concerns the file written, attached or not.
+            const QString file =
+                std::strcmp(schema, "main") == 0 ? name : QString::fromUtf8(sqlite3_db_filename(h, schema));
+            qint64 userVersion = 0;
+            {
+                StatementUse read(*this, QStringLiteral("PRAGMA %1.user_version").arg(quoted));
+                read.concerns(file);
+                if (read.step())
+                    userVersion = sqlite3_column_int64(read.stmt(), 0);
+            }
+            StatementUse write(*this, QStringLiteral("PRAGMA %1.user_version = %2").arg(quoted).arg(userVersion));
+            write.concerns(file);
+            write.step();
+        }
+    } catch (...) {
+        expectedSchema = expected;
+        page1Journaled = false;
+        throw;
+    }
+    expectedSchema = expected;
+}
+
+bool writesAPage(sqlite3_stmt* stmt) {
+    if (sqlite3_stmt_readonly(stmt))
+        return false;
+    static const QRegularExpression noPageWritten(
+        QStringLiteral(R"(^\s*(BEGIN\b|VACUUM\b|PRAGMA\s+([^\s.]+\s*\.\s*)?(journal_mode|wal_checkpoint)\b))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !noPageWritten.match(QString::fromUtf8(sqlite3_sql(stmt))).hasMatch();
+}
+
 sqlite3* DbConnection::handle() const {
     if (!db)
         throwDbError(dberr::ObjectInvalid);
@@ -817,11 +880,11 @@ void DbConnection::watchChanges() {
     sqlite3_commit_hook(
         h,
         [](void* self) {
-            static_cast<DbConnection*>(self)->forgetLargestKeys();
+            static_cast<DbConnection*>(self)->transactionEnded();
             return 0;
         },
         this);
-    sqlite3_rollback_hook(h, [](void* self) { static_cast<DbConnection*>(self)->forgetLargestKeys(); }, this);
+    sqlite3_rollback_hook(h, [](void* self) { static_cast<DbConnection*>(self)->transactionEnded(); }, this);
 }
 
 void DbConnection::rowChanged(int operation, const char* schema, const char* table, qint64 rowid) {
@@ -1020,7 +1083,32 @@ void StatementUse::bind(int position, const QVariant& v) {
 
 StatementUse::~StatementUse() {
     m_conn.release(m_stmt, m_slot);
+    // A write left before it was done (it raised a statement error, or its use ended early):
+    // nothing of it is kept.
+    if (m_ownTransaction)
+        endOwnTransaction(false);
     m_conn.statementDone(m_totalChangesBefore, m_rowChangesSeenBefore);
+}
+
+void StatementUse::endOwnTransaction(bool commit) {
+    m_ownTransaction = false;
+    DbConnection& runner = m_conn.target();
+    runner.page1Journaled = false;  // the next transaction journals it anew
+    sqlite3* h = runner.db;
+    if (!h || sqlite3_get_autocommit(h))
+        return;
+    if (commit) {
+        sqlite3_reset(m_stmt);
+        try {
+            StatementUse(runner, QStringLiteral("COMMIT")).step();
+            return;
+        } catch (...) {
+            if (!sqlite3_get_autocommit(h))
+                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::shared_ptr<TableInfo> StatementUse::keptResult(int kind) const {
@@ -1043,19 +1131,47 @@ bool StatementUse::step() {
     // A statement may be prepared again while it runs: the connection's authorizer must hold it
     // to the file it is meant for then too.
     DbConnection& runner = m_conn.target();
+    if (!m_stepped) {
+        m_stepped = true;
+        // The first write of a transaction journals page 1 first; a write outside a transaction
+        // begins one that does, and commits it as it ends, as SQLite would have by itself.
+        sqlite3* h = sqlite3_db_handle(m_stmt);
+        const bool outside = sqlite3_get_autocommit(h);
+        if ((outside || !runner.page1Journaled) && sqlite3_db_readonly(h, "main") == 0 && writesAPage(m_stmt)) {
+            if (outside) {
+                runner.beginWriteTransaction();
+                m_ownTransaction = true;  // rolled back as the use ends, unless committed
+            }
+            if (!runner.page1Journaled) {
+                runner.journalPage1First();
+            }
+        }
+    }
     if (!runner.expectedSchema.isEmpty())
         runner.expectedSchema = m_conn.schemaName().toUtf8();
     const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW && m_ownTransaction) {
+        // Its rows would be read before the write commits, and a use ended before the last would
+        // lose it: a statement that writes and answers rows runs inside a transaction.
+        endOwnTransaction(false);
+        throwDbError(dberr::SyntaxError,
+                     QStringLiteral("a statement that writes and answers rows runs inside a transaction"));
+    }
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        if (m_ownTransaction)
+            endOwnTransaction(true);
         return false;
+    }
     // What a failed statement undid of its own rows the change hook never hears of; it ran on the
     // connection that does this one's work.
     m_conn.forgetLargestKeys();
     runner.forgetLargestKeys();
     // The file the statement was meant for is the one a full disk or a missing folder concerns.
-    VbError error = sqliteError(sqlite3_db_handle(m_stmt), rc, m_conn.name);
+    VbError error = sqliteError(sqlite3_db_handle(m_stmt), rc, m_file.isEmpty() ? m_conn.name : m_file);
+    if (m_ownTransaction)
+        endOwnTransaction(false);
     // On a full disk, an I/O error, lack of memory and some busy cases SQLite rolls the whole
     // transaction back by itself: then the nest is over, whatever levels it still counts.
     if (runner.transactionLevel > 0 && sqlite3_get_autocommit(runner.db))

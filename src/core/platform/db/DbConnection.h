@@ -101,6 +101,22 @@ struct DbConnection {
 
     ~DbConnection();
     void close();
+    // Begins a write transaction on this connection (the one that runs the statements: never a
+    // routed one); its first write journals page 1 first (journalPage1First). Every transaction
+    // of the program begins here: Database::beginTrans, and a statement that writes outside a
+    // transaction (StatementUse::step), which runs in one begun here.
+    void beginWriteTransaction();
+    // Journals page 1 of each file the open transaction may write, the file the connection was
+    // opened on and every file attached to it, before any other page: called before the
+    // transaction's first write.
+    void journalPage1First();
+    // Whether the open transaction has journaled page 1 of its files.
+    bool page1Journaled = false;
+    // What a transaction's end (commit or rollback, SQLite's own included) leaves behind.
+    void transactionEnded() {
+        forgetLargestKeys();
+        page1Journaled = false;
+    }
     // Takes note of the file the path names, once the connection has it open.
     void noteFileIdentity();
     // Whether the path the file was opened by still names that file (not one put in its place
@@ -218,6 +234,8 @@ public:
     StatementUse& operator=(const StatementUse&) = delete;
     // Steps once: true while a row is there; throws on error.
     bool step();
+    // The file an error of the statement names, when not the connection's own (an attached one).
+    void concerns(const QString& file) { m_file = file; }
     sqlite3_stmt* stmt() const { return m_stmt; }
     // The result columns kept for this statement as kind (0 snapshot, 1 dynaset), or null;
     // asked once the statement has stepped, when it stands as prepared for the file as it is.
@@ -226,6 +244,9 @@ public:
 
 private:
     void begin(const QString& sql, int given);
+    // Ends the transaction the statement began for itself: committed (rolled back when the commit
+    // fails, which is then raised) or rolled back.
+    void endOwnTransaction(bool commit);
     // Room for the bytes of texts of so many code units in all, before any is bound.
     void makeTextRoom(qsizetype units);
     void bind(int position, const QVariant& value);
@@ -240,7 +261,18 @@ private:
     char* m_textAt = nullptr;
     qint64 m_totalChangesBefore = 0;
     quint64 m_rowChangesSeenBefore = 0;
+    QString m_file;
+    bool m_stepped = false;
+    // A write run outside a transaction runs in one of its own, begun at its first step.
+    bool m_ownTransaction = false;
 };
+
+// Whether the statement writes a page of its file: what SQLite does not count as read-only, but
+// BEGIN IMMEDIATE or EXCLUSIVE (which only lock), VACUUM (which runs only outside a transaction,
+// and journals page 1 first of itself: it copies the file back from page 1 on) and the pragmas
+// that ask or set the journal's mode or checkpoint a log (SQLite counts them as writes; they
+// write no page).
+bool writesAPage(sqlite3_stmt* stmt);
 
 // The statement with every shared name (a table of that name in another file of the connection,
 // or the schema table) that is not already qualified written as schema.name, so that it reaches

@@ -60,11 +60,7 @@ QString dbErrorText(long number, const QString& detail) {
     case dberr::OpenedExclusively:
         text = QStringLiteral("データベース '%1' は既にほかのユーザーによって排他的に開かれています。");
         break;
-    case dberr::JournalRefused:
-        text = QStringLiteral(
-            "データベース '%1' は前回の書き込みが途中で終わっていますが、残っている書き込みの記録がこのファイルの"
-            "ものと確かめられないため、使いませんでした。ファイルと記録は元のまま残してあります。");
-        break;
+    case dberr::JournalRefused: return journalRefusedError(detail, false).description();
     case dberr::ObjectInvalid: text = QStringLiteral("オブジェクトが無効か、設定されていません。"); break;
     case dberr::ConversionError: text = QStringLiteral("データ型の変換エラーです。(%1)"); break;
     case dberr::CriteriaTypeMismatch: text = QStringLiteral("抽出条件でデータ型が一致しません。"); break;
@@ -79,6 +75,43 @@ VbError journalInReadOnlyPlaceError(const QString& path) {
     return VbError(dberr::ReadOnly,
                    QStringLiteral("'%1' は前回の書き込みが途中で終わっていますが、書き込みできない場所にあるため"
                                   "元に戻せません。フォルダを書き込みできる場所にコピーしてから開いてください。")
+                       .arg(path));
+}
+
+QString journalLeftForItsFolderText(const QString& path) {
+    return QStringLiteral("データベース '%1' は前回の書き込みが途中で終わっています。"
+                          "このﾌｫﾙﾀﾞを開くと、残っている書き込みの記録を確かめ、このファイルのものであれば元に戻します。")
+        .arg(path);
+}
+
+VbError journalLeftForItsFolderError(const QString& path) {
+    return VbError(dberr::ReadOnly, journalLeftForItsFolderText(path) +
+                                        QStringLiteral("ﾌｫﾙﾀﾞを開いてから、もう一度操作してください。"));
+}
+
+VbError journalRefusedError(const QString& path, bool failedItsCheck) {
+    const QString why = failedItsCheck
+                            ? QStringLiteral("残っている書き込みの記録で元に戻してもファイルが正しい状態にならないため")
+                            : QStringLiteral("残っている書き込みの記録がこのファイルのものと確かめられないため");
+    return VbError(dberr::JournalRefused,
+                   QStringLiteral("データベース '%1' は前回の書き込みが途中で終わっていますが、%2、使いませんでした。"
+                                  "ファイルと記録は元のまま残してあります。")
+                       .arg(path, why));
+}
+
+VbError damagedBesideJournalError(const QString& path) {
+    return VbError(dberr::CannotOpen,
+                   QStringLiteral("データベース '%1' は破損しています。前回の書き込みが途中で終わっていますが、"
+                                  "残っている書き込みの記録で元に戻しても破損は直らないため、ファイルと記録は元のまま"
+                                  "残してあります。「修復と最適化」で修復できる場合があります。")
+                       .arg(path));
+}
+
+VbError fileInUseError(const QString& path) {
+    return VbError(dberr::OpenedExclusively,
+                   QStringLiteral("データベース '%1' はほかのプログラムが使用中のため、開けません。\r\n"
+                                  "使用しているプログラム(このプログラムのもう一つの画面など)を終了してから、"
+                                  "開き直してください。")
                        .arg(path));
 }
 

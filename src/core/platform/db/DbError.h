@@ -52,6 +52,20 @@ VbError dbError(long number, const QString& detail = QString());
 // ReadOnly for a file whose journal is to be played back in a place that cannot be written (a
 // CD, a write-protected stick): nothing of it can be read until the folder is copied elsewhere.
 VbError journalInReadOnlyPlaceError(const QString& path);
+// A write cut off left a journal that a read-only opening (one that never writes) cannot play
+// back, in a place that can be written: opening the file's folder puts it right.
+VbError journalLeftForItsFolderError(const QString& path);
+// The hub's words for the same, for a file its search does not open.
+QString journalLeftForItsFolderText(const QString& path);
+// JournalRefused, saying why: the journal was not shown to be the file's own, or, played into a
+// copy, it did not leave the file whole (failedItsCheck).
+VbError journalRefusedError(const QString& path, bool failedItsCheck);
+// The file is damaged as it stands, and its journal, played into a copy, does not mend it: the
+// damage is the file's, not the journal's, so the journal stays beside it (CannotOpen).
+VbError damagedBesideJournalError(const QString& path);
+// Another connection, of this program or another, holds the file and did not let it go in the
+// time an opening waits (OpenedExclusively: the file cannot be opened now).
+VbError fileInUseError(const QString& path);
 // A journal not shown to be the file's own stands beside the database and cannot be set aside
 // (ReadOnly): the file is not opened, so that the journal is never played into it.
 VbError foreignJournalStuckError(const QString& path);

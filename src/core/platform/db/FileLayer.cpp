@@ -47,6 +47,36 @@ int xDeviceCharacteristics(sqlite3_file* f) {
     return below(f)->pMethods->xDeviceCharacteristics(below(f));
 }
 
+// Shared memory and mapping, where the file below has them.
+int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    const sqlite3_io_methods* m = below(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmMap ? m->xShmMap(below(f), region, size, extend, out) : SQLITE_IOERR_SHMMAP;
+}
+int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    const sqlite3_io_methods* m = below(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmLock ? m->xShmLock(below(f), offset, n, flags) : SQLITE_IOERR_SHMLOCK;
+}
+void xShmBarrier(sqlite3_file* f) {
+    const sqlite3_io_methods* m = below(f)->pMethods;
+    if (m->iVersion >= 2 && m->xShmBarrier)
+        m->xShmBarrier(below(f));
+}
+int xShmUnmap(sqlite3_file* f, int deleteFlag) {
+    const sqlite3_io_methods* m = below(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmUnmap ? m->xShmUnmap(below(f), deleteFlag) : SQLITE_OK;
+}
+int xFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+    const sqlite3_io_methods* m = below(f)->pMethods;
+    if (m->iVersion >= 3 && m->xFetch)
+        return m->xFetch(below(f), at, n, out);
+    *out = nullptr;
+    return SQLITE_OK;
+}
+int xUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+    const sqlite3_io_methods* m = below(f)->pMethods;
+    return m->iVersion >= 3 && m->xUnfetch ? m->xUnfetch(below(f), at, p) : SQLITE_OK;
+}
+
 int xDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     return below(vfs)->xDelete(below(vfs), name, syncDir);
 }
@@ -119,6 +149,18 @@ sqlite3_io_methods passThroughFileMethods() {
     methods.xFileControl = xFileControl;
     methods.xSectorSize = xSectorSize;
     methods.xDeviceCharacteristics = xDeviceCharacteristics;
+    return methods;
+}
+
+sqlite3_io_methods passThroughAllFileMethods() {
+    sqlite3_io_methods methods = passThroughFileMethods();
+    methods.iVersion = 3;
+    methods.xShmMap = xShmMap;
+    methods.xShmLock = xShmLock;
+    methods.xShmBarrier = xShmBarrier;
+    methods.xShmUnmap = xShmUnmap;
+    methods.xFetch = xFetch;
+    methods.xUnfetch = xUnfetch;
     return methods;
 }
 

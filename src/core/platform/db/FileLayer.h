@@ -25,6 +25,9 @@ void passThroughFileSystem(sqlite3_vfs& vfs, const char* name, LayerBelow* appDa
 // File methods (version 1: no shared memory, no mapping, so every byte written passes xWrite)
 // that pass every call to the file below.
 sqlite3_io_methods passThroughFileMethods();
+// The same with shared memory and mapping passed on too (version 3), for a layer that must leave
+// SQLite's use of the file as it would be without it.
+sqlite3_io_methods passThroughAllFileMethods();
 // Opens the file below into the room after the layer's file of fileSize bytes and points the
 // layer's file at it; the layer's methods are not set yet (SQLite then closes nothing of it).
 int openBelow(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int fileSize, int flags, int* outFlags);

@@ -15,8 +15,9 @@ namespace {
 // The byte SQLite locks a file's pages around; the page holding it is never journaled, and its
 // number marks the end of the records (the super-journal's name follows).
 constexpr quint64 kPendingByte = 0x40000000;
-// The longest super-journal name read from a journal's end.
-constexpr qint64 kLongestSuperJournalName = 65536;
+// The longest super-journal name SQLite reads from a journal's end: the longest path of its Unix
+// file system. A longer one is no name to it (it plays the journal back as one naming none).
+constexpr qint64 kLongestSuperJournalName = 512;
 // The page size SQLite gives a file whose header names none it takes.
 constexpr int kDefaultPageSize = 4096;
 
@@ -304,7 +305,8 @@ QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize) {
     quint32 checksum = qFromBigEndian<quint32>(end.constData() + 4);
     for (const char c : name)
         checksum -= quint32(qint32(static_cast<signed char>(c)));
-    return checksum == 0 && !name.contains('\0') ? name : QByteArray();
+    // SQLite takes the name as a C string: up to a NUL byte inside it.
+    return checksum == 0 ? QByteArray(name.constData()) : QByteArray();
 }
 
 bool isSuperJournalName(const QString& fileName) {
@@ -312,9 +314,21 @@ bool isSuperJournalName(const QString& fileName) {
     return name.match(fileName).hasMatch();
 }
 
-bool isRollbackJournalName(const QString& fileName) {
+const QString& journalSuffix() {
     static const QString suffix = QStringLiteral("-journal");
-    return fileName.size() > suffix.size() && fileName.endsWith(suffix);
+    return suffix;
+}
+
+QString journalPathOf(const QString& databasePath) {
+    return databasePath + journalSuffix();
+}
+
+bool isJournalHeaderWritten(const QByteArray& journalStart) {
+    return !journalStart.isEmpty() && journalStart.at(0) != '\0';
+}
+
+bool isRollbackJournalName(const QString& fileName) {
+    return fileName.size() > journalSuffix().size() && fileName.endsWith(journalSuffix());
 }
 
 QByteArray journalTail(const JournalSource& journal) {
@@ -327,44 +341,30 @@ JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qin
     return journalFit(JournalBytes(journal), fileHead, fileSize);
 }
 
-JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, qint64 fileSize) {
+JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, qint64 /*fileSize*/) {
     const std::optional<JournalHeader> header = journalHeader(journal, fileHead);
     if (!header)
         return JournalFit::NotAJournal;
     const int pageSize = header->pageSize;
     const quint32 pagesBefore = header->pagesBefore;
-    // SQLite syncs a segment's records before its header counts them, so no kill or power cut
-    // leaves a counted record short or failing its checksum: such a journal was damaged or cut
-    // since (a copy that ended early), and played back it would restore only part of the write.
+    // With synchronous=FULL (Database.cpp) SQLite syncs a segment's records before its header
+    // counts them, so no kill or power cut leaves a counted record short or failing its checksum:
+    // such a journal was damaged or cut since (a copy that ended early), and played back it would
+    // restore only part of the write.
     const Walked walked = walkWhole(journal, *header, true);
     if (walked.end == RecordsEnd::Cut)
         return JournalFit::NotAJournal;
-    // A super-journal is named by a path read from the journal: only a name shaped as SQLite's
-    // own is ever looked for.
-    const QByteArray tail = journalTail(journal);
-    const QByteArray superJournal = superJournalNameIn(tail, tail.size());
-    if (!superJournal.isEmpty()) {
-        const QByteArray fileName = superJournal.mid(superJournal.lastIndexOf('/') + 1);
-        if (!isSuperJournalName(QString::fromUtf8(fileName)))
-            return JournalFit::NotTheFiles;
-    }
     // A new file's: it plays back as an empty file, which only a file whose first write is the
     // one cut off may become.
     if (pagesBefore == 0)
         return isDatabaseHeader(fileHead) && word(fileHead, 24) > 1 ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
-    if (const std::optional<QByteArray>& image = walked.page1) {
-        if (ownerByImage(image, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
-            return JournalFit::NotTheFiles;
-        const std::optional<quint32> imagePages = headerPageCount(*image);
-        return imagePages && *imagePages != pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
-    }
-    // No page 1: the file's page 1 is as the write found it.
-    if (headerPageSize(fileHead) != pageSize)
+    // Every write of the program journals page 1 first: a journal of a file that had pages and
+    // holds no image of it is none of the program's.
+    const std::optional<QByteArray>& image = walked.page1;
+    if (!image || ownerByImage(image, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
         return JournalFit::NotTheFiles;
-    if (const std::optional<quint32> pages = headerPageCount(fileHead))
-        return *pages == pagesBefore ? JournalFit::MayBeOwn : JournalFit::NotTheFiles;
-    // A count not kept in the header: a write never shrinks a file before its commit.
-    return fileSize / pageSize >= qint64(pagesBefore) ? JournalFit::MayBeOwn : JournalFit::NotTheFiles;
+    const std::optional<quint32> imagePages = headerPageCount(*image);
+    return imagePages && *imagePages != pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
 }
 
 }  // namespace pel

@@ -23,17 +23,19 @@ namespace pel {
 // reserved bytes, text encoding, application id) are the image's; and the image's page count
 // (valid while offset 92 equals offset 24) is the journal header's page count before the write.
 //
-// A journal without an image of page 1 comes from a write cut off before its commit started (its
-// cache spilled early, or a later write of a connection in exclusive locking mode). That write
-// never rewrote page 1, so the file's page 1 still describes the file as the write found it: its
-// page size is the journal's, and its page count is the journal header's page count before.
+// Every write of the program journals page 1 first (DbConnection::journalPage1First), so every
+// journal it leaves of a file that had pages holds an image of page 1. One without it is not the
+// program's (another program's write, or an older save's made before the program wrote page 1
+// first, which its page size and count alone could not tell from the file's own at any age): it is
+// never played.
 //
 // A journal whose page count before is 0 is a new file's: it plays back as a file of 0 bytes, and
 // belongs only to a file no write had finished before (its change counter at most 1).
 //
-// SQLite syncs a segment's records before its header counts them, so no kill or power cut leaves a
-// counted record missing or failing its checksum: a journal that has one was cut or damaged since
-// its write, and would play back only part of it. It is no journal to play.
+// With synchronous=FULL, which every connection of the program sets (Database.cpp), SQLite syncs a
+// segment's records before its header counts them, so no kill or power cut leaves a counted record
+// missing or failing its checksum: a journal that has one was cut or damaged since its write, and
+// would play back only part of it. It is no journal to play.
 //
 // A copy exactly one save newer or older than the file cannot be told apart from the file itself:
 // that is a known limit, left to the trial on a copy.
@@ -134,8 +136,10 @@ int journalPageSize(const QByteArray& journal);
 std::optional<quint32> journalPagesBefore(const QByteArray& journal);
 
 // The super-journal a journal names at its end, as SQLite writes it there (the name, its length, a
-// checksum and the journal's magic); empty when it names none. `tail` is the journal's end (at
-// least its last 16 bytes and the name before them); `journalSize` its whole size.
+// checksum and the journal's magic), read as SQLite reads it: a name longer than the file system's
+// longest path is none (the journal is played back as one naming none), and a NUL byte inside the
+// name ends it. Empty when it names none. `tail` is the journal's end (at least its last 16 bytes
+// and the name before them); `journalSize` its whole size.
 QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize);
 // The journal's end as far back as the longest super-journal name SQLite writes reaches (the whole
 // journal when it is shorter): the name it gives read with its size is the one the whole journal
@@ -146,15 +150,24 @@ QByteArray journalTail(const JournalSource& journal);
 bool isSuperJournalName(const QString& fileName);
 // True for a file name shaped as a rollback journal's ("-journal" at its end).
 bool isRollbackJournalName(const QString& fileName);
+// What SQLite puts after a database's name to name its rollback journal ("-journal").
+const QString& journalSuffix();
+// The path of the rollback journal of the database at the path.
+QString journalPathOf(const QString& databasePath);
+// Whether a journal that starts with the bytes (its first, or more) holds a write SQLite would
+// play back, as far as its bytes tell: its header written (SQLite zeroes it when a write ends).
+bool isJournalHeaderWritten(const QByteArray& journalStart);
 
 // What the cheap tests say of a journal beside a file.
 enum class JournalFit {
     MayBeOwn,    // nothing in the files refuses it: the trial on a copy decides
     NotAJournal, // SQLite would play nothing of it back (no header it reads), or only part of the
                  // write (a counted record cut short or failing its checksum)
-    NotTheFiles, // it cannot be the file's own
+    NotTheFiles, // it cannot be the file's own (it has no image of page 1 and the file had pages,
+                 // or its image of page 1 is not the file's)
 };
-// The cheap tests, given the journal, the file's first page (or more) and the file's size.
+// The cheap tests, given the journal, the file's first page (or more) and the file's size (which
+// no rule needs since every journal of the program holds page 1).
 JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, qint64 fileSize);
 JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 fileSize);
 

@@ -4,6 +4,7 @@
 #include "core/platform/db/FileLayer.h"
 #include "core/platform/db/JournalImage.h"
 #include "core/platform/db/Journals.h"
+#include "core/platform/db/RunLeftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
@@ -20,7 +22,9 @@ namespace pel {
 
 namespace {
 
-const QString kJournalSuffix = QStringLiteral("-journal");
+const QString& kJournalSuffix = journalSuffix();
+// The folders the trials make in the temporary folder start so, followed by their run's mark.
+const QString kTrialFolderPrefix = QStringLiteral("pel-journal-trial-");
 // SQLite's own file methods take at most 128 KiB less one byte in one call.
 constexpr qint64 kChunk = qint64(64) << 10;
 // What is read of the file for the cheap tests: page 1 at the largest page size.
@@ -42,8 +46,7 @@ bool journalHeaderWritten(const QString& journal) {
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(1);
-    return !head.isEmpty() && head.at(0) != '\0';
+    return isJournalHeaderWritten(file.read(1));
 }
 
 // Reads the file through the connection's handle, from `at`, at most `most` bytes.
@@ -64,24 +67,17 @@ bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)
 
 // ---- The file system a trial runs on ------------------------------------------------------------
 //
-// The copy is played back as the file would be at its own place: the super-journal is looked for
-// through the file system the file's own connection uses (which finds it where a moved folder now
-// stands). Nothing outside the trial's folder is ever deleted, and no name read from a journal that
-// is not shaped as a journal's is opened or found; the copies are never synced (they are thrown
-// away, and the trial is only as fast as it does not wait for the disk).
+// The copy is played back as the file would be at its own place: over the file system the file's
+// own connection is opened on (journalFileSystemFor), which decides every name read from the
+// journal as it does for the file, in the file's folder; what it did with them tells the trial
+// whether SQLite would play the journal at all. Nothing outside the trial's folder is ever deleted;
+// the copies are never synced (they are thrown away, and the trial is only as fast as it does not
+// wait for the disk).
 
 thread_local QByteArray t_trialFolder;  // the folder of the trial running on this thread, '/' ended
 
 bool inTrialFolder(const char* name) {
     return name && !t_trialFolder.isEmpty() && QByteArray(name).startsWith(t_trialFolder);
-}
-
-bool shapedAsJournal(const char* name) {
-    if (!name)
-        return false;
-    const QByteArray path(name);
-    const QString fileName = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
-    return isSuperJournalName(fileName) || isRollbackJournalName(fileName);
 }
 
 sqlite3_vfs* lowerOf(sqlite3_vfs* vfs) {
@@ -102,20 +98,10 @@ const sqlite3_io_methods& trialMethods() {
 }
 
 int trialOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && !shapedAsJournal(name))
-        return SQLITE_CANTOPEN;
     const int rc = openBelow(vfs, name, f, sizeof(LayeredFile), flags, outFlags);
     if (rc == SQLITE_OK)
         f->pMethods = &trialMethods();
     return rc;
-}
-int trialAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
-    if (!inTrialFolder(name) && !shapedAsJournal(name)) {
-        *out = 0;
-        return SQLITE_OK;
-    }
-    sqlite3_vfs* lower = lowerOf(vfs);
-    return lower->xAccess(lower, name, flags, out);
 }
 int trialDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     if (!inTrialFolder(name))
@@ -124,8 +110,7 @@ int trialDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     return lower->xDelete(lower, name, syncDir);
 }
 
-// The trial's file system over the one named (null: SQLite's default as it is now, as the file's
-// own connection takes it), registered once for each (a file system registered anew under a name
+// The trial's file system over the one named, registered once for each (a file system registered anew under a name
 // of one gone gets its own).
 const char* trialFileSystemOver(const char* below) {
     sqlite3_vfs* lower = sqlite3_vfs_find(below);
@@ -148,7 +133,6 @@ const char* trialFileSystemOver(const char* below) {
     layer->appData.below = lower;
     passThroughFileSystem(layer->vfs, layer->name.constData(), &layer->appData, int(sizeof(LayeredFile)));
     layer->vfs.xOpen = trialOpen;
-    layer->vfs.xAccess = trialAccess;
     layer->vfs.xDelete = trialDelete;
     sqlite3_vfs_register(&layer->vfs, 0);
     layers.push_back(std::move(layer));
@@ -196,7 +180,67 @@ struct TrialFolderOnThread {
     ~TrialFolderOnThread() { t_trialFolder.clear(); }
 };
 
-enum class Trial { Passed, Failed };
+// Copies the file through its connection's handle; false when it cannot be read or the copy written.
+bool copyThrough(sqlite3_file* file, const QString& target) {
+    QFile copy(target);
+    bool copied = copy.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                  readThrough(file, [&](const QByteArray& chunk) { return copy.write(chunk) == chunk.size(); }) &&
+                  copy.flush();
+    copy.close();
+    return copied && copy.error() == QFileDevice::NoError;
+}
+
+// A copy of the file, taken through its connection's handle, in a folder of its own in the
+// temporary folder. The folder is named for this run, so that a later run removes one a killed run
+// left (and this run removes those of runs that died). Raises DiskFull when it cannot be made.
+struct TrialCopy {
+    QString temporary;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString copy;
+};
+TrialCopy copyForTrial(sqlite3_file* file, const QString& databasePath) {
+    TrialCopy trial;
+    trial.temporary = QDir::tempPath();
+    if (trial.temporary.isEmpty() || QDir::isRelativePath(trial.temporary) || !QFileInfo(trial.temporary).isDir())
+        throw trialNotMadeError(databasePath, QString());
+    removeLeftoversOfDeadRuns(trial.temporary, kTrialFolderPrefix);
+    trial.folder = std::make_unique<QTemporaryDir>(trial.temporary + QLatin1Char('/') + kTrialFolderPrefix + runMark() +
+                                                   QStringLiteral("-XXXXXX"));
+    if (!trial.folder->isValid())
+        throw trialNotMadeError(databasePath, trial.temporary);
+    trial.copy = trial.folder->filePath(QFileInfo(databasePath).fileName());
+    if (!copyThrough(file, trial.copy))
+        throw trialNotMadeError(databasePath, trial.temporary);
+    return trial;
+}
+
+// Whether a copy passes the check a journal's trial makes of it: the full one (every index agrees
+// with its table).
+bool passesCheck(const CopyConnection& copy) {
+    return copy.text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
+}
+
+enum class Trial {
+    Passed,
+    Failed,
+    FailedItsCheck,  // played back, the copy failed its check
+    NamesRefused,    // the journal names a file SQLite's file system refuses to reach
+    NotPlayed,       // its super-journal is missing: SQLite deletes the journal without playing it
+};
+
+// Whether the copy holds the file's bytes as they stand (read through the connection's handle): a
+// journal that played nothing back, its records uncounted, leaves it so.
+bool sameAsTheFile(sqlite3_file* file, const QString& copyPath) {
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::ReadOnly))
+        return false;
+    qint64 compared = 0;
+    const bool same = readThrough(file, [&](const QByteArray& chunk) {
+        compared += chunk.size();
+        return copy.read(chunk.size()) == chunk;
+    });
+    return same && compared == copy.size();
+}
 
 // Copies the file (through its connection's handle) and the journal into a folder of their own,
 // plays the journal into the copy and judges the copy as deeply as a play-back can harm it: a
@@ -205,26 +249,11 @@ enum class Trial { Passed, Failed };
 // DiskFull when the copies cannot be made.
 Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalSource& journal,
                  const JournalHeader& header) {
-    const QString temporary = QDir::tempPath();
-    if (temporary.isEmpty() || QDir::isRelativePath(temporary) || !QFileInfo(temporary).isDir())
-        throw trialNotMadeError(databasePath, QString());
-    QTemporaryDir folder(temporary + QStringLiteral("/pel-journal-trial-XXXXXX"));
-    if (!folder.isValid())
-        throw trialNotMadeError(databasePath, temporary);
-    const QString copy = folder.filePath(QFileInfo(databasePath).fileName());
-    bool copied = false;
-    {
-        QFile target(copy);
-        copied = target.open(QIODevice::WriteOnly) &&
-                 readThrough(file, [&](const QByteArray& chunk) { return target.write(chunk) == chunk.size(); }) &&
-                 target.flush();
-        target.close();
-        copied = copied && target.error() == QFileDevice::NoError;
-    }
-    if (!copied)
-        throw trialNotMadeError(databasePath, temporary);
+    const TrialCopy trial = copyForTrial(file, databasePath);
+    const QString& temporary = trial.temporary;
+    const QString& copy = trial.copy;
 
-    const TrialFolderOnThread onThread(folder.path());
+    const TrialFolderOnThread onThread(trial.folder->path());
     const char* fileSystem = trialFileSystemOver(journalFileSystemFor(databasePath));
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow =
@@ -233,21 +262,30 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalS
         throw trialNotMadeError(databasePath, temporary);
 
     bool whole = false;
+    bool checked = true;  // false: played back whole, the copy failed its check
     std::optional<QSet<QString>> tablesAfter;
     {
         const CopyConnection played(copy, SQLITE_OPEN_READWRITE, fileSystem);
         // The first read plays the journal back. A temporary disk that fills meanwhile is no fault
         // of the journal's.
+        const NamesReadFromJournals names;
         const int rc = played.run("PRAGMA schema_version");
+        if (names.refused)
+            return Trial::NamesRefused;
+        if (names.superJournalMissing)
+            return Trial::NotPlayed;
         if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN)
             throw trialNotMadeError(databasePath, temporary);
         whole = rc == SQLITE_OK && !journalHeaderWritten(copy + kJournalSuffix);
-        whole = whole && played.text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
+        if (whole) {
+            checked = passesCheck(played);
+            whole = checked;
+        }
         if (whole)
             tablesAfter = played.tables();
     }
     if (!whole || !tablesAfter)
-        return Trial::Failed;
+        return checked || sameAsTheFile(file, copy) ? Trial::Failed : Trial::FailedItsCheck;
     if (QFileInfo(copy).size() != qint64(header.pagesBefore) * header.pageSize)
         return Trial::Failed;
     // One write creates tables or drops them: the tables before and after it hold one another.
@@ -256,26 +294,75 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalS
     return Trial::Passed;
 }
 
+// Whether the file as it stands (a copy of it, its journal not played) fails the check a trial
+// makes. Raises DiskFull when the copy cannot be made.
+bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath) {
+    const TrialCopy trial = copyForTrial(file, databasePath);
+    const TrialFolderOnThread onThread(trial.folder->path());
+    return !passesCheck(CopyConnection(trial.copy, SQLITE_OPEN_READONLY,
+                                       trialFileSystemOver(journalFileSystemFor(databasePath))));
+}
+
 // Sets the journal aside and notes it to be told; raises when it cannot be moved.
-void setAside(const QString& databasePath, SetAsideJournal::Why why) {
+void setAside(const QString& databasePath, SetAsideJournal::Why why, bool fileDamaged) {
     const QString aside = setAsideJournalName(databasePath);
     if (!QFile::rename(databasePath + kJournalSuffix, aside))
         throw foreignJournalStuckError(databasePath);
     std::lock_guard lock(state().mutex);
-    state().setAside.push_back({databasePath, aside, why});
+    state().setAside.push_back({databasePath, aside, why, fileDamaged});
+}
+
+// What the files alone tell of the journal beside a database, read through the handle of a
+// connection to it (the caller holds the file as it needs): the steps an opening takes before its
+// trial, and all that a reader that must not write takes.
+struct JournalLook {
+    JournalBeside beside = JournalBeside::None;   // None, BeingWritten, or MayBeOwn / Refused
+    bool sized = false;                           // the file's size could be read
+    bool read = false;                            // and its head
+    std::optional<SetAsideJournal::Why> refused;  // why the cheap tests refuse it
+    QByteArray head;                              // the file's first page (or more)
+};
+
+JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const JournalSource& journal) {
+    JournalLook look;
+    int reserved = 0;
+    if (file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved) {
+        look.beside = JournalBeside::BeingWritten;
+        return look;
+    }
+    sqlite3_int64 size = 0;
+    look.sized = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+    // SQLite takes no journal beside an empty file for one to play back.
+    if ((look.sized && size == 0) || !journalHeaderWritten(databasePath + kJournalSuffix))
+        return look;
+    look.beside = JournalBeside::MayBeOwn;
+    if (!look.sized)
+        return look;
+    look.read = readThrough(file, [&](const QByteArray& chunk) { look.head += chunk; return true; }, kFileHead);
+    switch (journalFit(journal, look.head, size)) {
+    case JournalFit::MayBeOwn: break;
+    case JournalFit::NotAJournal: look.refused = SetAsideJournal::Why::NotWhole; break;
+    case JournalFit::NotTheFiles: look.refused = SetAsideJournal::Why::NotTheFiles; break;
+    }
+    if (look.refused)
+        look.beside = JournalBeside::Refused;
+    return look;
 }
 
 }  // namespace
 
-QString setAsideJournalName(const QString& databasePath) {
-    const QString base = databasePath + kJournalSuffix + QStringLiteral(".set-aside");
-    QString name = base;
+QString freeNameBeside(const QString& path, const QString& suffix) {
+    QString name = path + suffix;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = base + QStringLiteral("-%1").arg(n);
+        name = path + suffix + QStringLiteral("-%1").arg(n);
     return name;
 }
 
-bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) {
+QString setAsideJournalName(const QString& databasePath) {
+    return freeNameBeside(databasePath, kJournalSuffix + QStringLiteral(".set-aside"));
+}
+
+bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, JournalLeft* left) {
     const QString journalPath = databasePath + kJournalSuffix;
     if (!journalHeaderWritten(journalPath))
         return false;
@@ -294,35 +381,44 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
         held = false;
     };
     try {
-        int reserved = 0;
-        sqlite3_int64 size = 0;
-        // SQLite takes no journal beside an empty file for one to play back.
-        if (file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK || reserved ||
-            file->pMethods->xFileSize(file, &size) != SQLITE_OK || size == 0 || !journalHeaderWritten(journalPath)) {
-            release();
-            return false;
-        }
         // Read a piece at a time where it lies: a journal as large as the case costs no memory of
         // its size.
         const JournalFile journal(journalPath);
-        QByteArray head;
-        readThrough(file, [&](const QByteArray& chunk) { head += chunk; return true; }, kFileHead);
-
-        std::optional<SetAsideJournal::Why> refused;
-        switch (journalFit(journal, head, size)) {
-        case JournalFit::MayBeOwn: break;
-        case JournalFit::NotAJournal: refused = SetAsideJournal::Why::NotWhole; break;
-        case JournalFit::NotTheFiles: refused = SetAsideJournal::Why::NotTheFiles; break;
+        const JournalLook look = lookAtJournal(file, databasePath, journal);
+        if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized) {
+            release();
+            return false;
         }
-        // The journal's end is all of it that names a super-journal.
-        const SuperJournalState superJournal =
-            refused ? SuperJournalState::None : superJournalState(databasePath, journalTail(journal));
-        if (superJournal == SuperJournalState::Unsound)
-            refused = SetAsideJournal::Why::NotTheFiles;
-        // A super-journal gone: the write was committed, and SQLite deletes the journal unplayed.
-        if (!refused && superJournal != SuperJournalState::Missing &&
-            tryOnACopy(file, databasePath, journal, *journalHeader(journal, head)) == Trial::Failed)
-            refused = SetAsideJournal::Why::NotWhole;
+        // One gone meanwhile (played back or removed) is none.
+        if (journal.size() == 0 && !journal.readFailed()) {
+            release();
+            return false;
+        }
+        // A file whose first page cannot be read is not judged: that would take its own journal for
+        // another file's.
+        if (!look.read)
+            throwDbError(dberr::DiskIo, databasePath);
+        // A journal unread is not judged: what it was found to be is no verdict on its bytes.
+        if (journal.readFailed())
+            throwDbError(dberr::DiskIo, journalPath);
+        std::optional<SetAsideJournal::Why> refused = look.refused;
+        // Whatever the journal names, SQLite decides it through the file system the copy is played
+        // on, as it will for the file: the trial finds out whether it plays the journal at all.
+        Trial trial = Trial::Passed;
+        if (!refused) {
+            trial = tryOnACopy(file, databasePath, journal, *journalHeader(journal, look.head));
+            switch (trial) {
+            case Trial::Passed: break;
+            case Trial::Failed:
+            case Trial::FailedItsCheck: refused = SetAsideJournal::Why::NotWhole; break;
+            case Trial::NamesRefused: refused = SetAsideJournal::Why::NotTheFiles; break;
+            case Trial::NotPlayed:
+                // A super-journal gone: the write was committed, and SQLite deletes the journal
+                // unplayed at the connection's first read.
+                release();
+                return false;
+            }
+        }
         if (!refused) {
             std::function<void()> hook;
             {
@@ -333,17 +429,63 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check) 
                 hook();
             return true;  // the connection's first read plays it back
         }
-        if (check == JournalCheck::Repair) {
+        // A journal is blamed only for what it makes worse. Where the file as it stands fails the
+        // same check, the damage is the file's: the journal stays, and a repair plays it into a copy
+        // before it mends that. One set aside beside such a file is said with the damage.
+        const bool fileDamaged =
+            refused == SetAsideJournal::Why::NotWhole && fileFailsItsCheck(file, databasePath);
+        if (fileDamaged && trial == Trial::FailedItsCheck) {
+            if (left) {
+                *left = JournalLeft::FileDamaged;
+                return false;
+            }
             release();
-            throwDbError(dberr::JournalRefused, databasePath);
+            throw damagedBesideJournalError(databasePath);
         }
-        setAside(databasePath, *refused);
+        if (check == JournalCheck::Repair) {
+            if (left) {
+                *left = JournalLeft::Refused;
+                return false;
+            }
+            release();
+            throw journalRefusedError(databasePath, trial == Trial::FailedItsCheck);
+        }
+        setAside(databasePath, *refused, fileDamaged);
         release();
         return false;
     } catch (...) {
         release();
         throw;
     }
+}
+
+PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString& target) {
+    sqlite3_file* file = mainFileOf(db);
+    if (!file)
+        return PlayedCopy::NotPlayed;
+    const JournalFile journal(databasePath + kJournalSuffix);
+    const TrialCopy trial = copyForTrial(file, databasePath);
+    const TrialFolderOnThread onThread(trial.folder->path());
+    if (!copyJournal(journal, trial.copy + kJournalSuffix)) {
+        if (journal.readFailed())
+            throwDbError(dberr::DiskIo, databasePath + kJournalSuffix);
+        throw trialNotMadeError(databasePath, trial.temporary);
+    }
+    {
+        const CopyConnection played(trial.copy, SQLITE_OPEN_READWRITE,
+                                    trialFileSystemOver(journalFileSystemFor(databasePath)));
+        if (played.run("PRAGMA schema_version") != SQLITE_OK)
+            return PlayedCopy::NotPlayed;
+    }
+    if (journalHeaderWritten(trial.copy + kJournalSuffix))
+        return PlayedCopy::NotPlayed;
+    QFile::remove(target);
+    return QFile::copy(trial.copy, target) ? PlayedCopy::Made : PlayedCopy::NotWritten;
+}
+
+bool copyHeldFile(sqlite3* db, const QString& target) {
+    sqlite3_file* file = mainFileOf(db);
+    return file && copyThrough(file, target);
 }
 
 void setJournalTrialHook(std::function<void()> hook) {
@@ -364,37 +506,42 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
             : QStringLiteral("データベース '%1' の横に、書き込み途中の記録が残っていました。"
                              "この記録で元に戻してもファイルが正しい状態にならないため使わずに、"
                              "'%2' という名前で残しました。");
+    if (journal.fileDamaged)
+        return what.arg(journal.database, journal.setAside) +
+               QStringLiteral("データベースは書き込みが途中で終わったままで、破損しています。"
+                              "「修復と最適化」で修復できる場合があります。");
     return what.arg(journal.database, journal.setAside) + QStringLiteral("データベースは元のままです。");
 }
 
 JournalBeside journalBeside(const QString& databasePath) {
-    const QString journalPath = databasePath + kJournalSuffix;
-    if (!journalHeaderWritten(journalPath) || QFileInfo(databasePath).size() == 0)
+    if (!journalHeaderWritten(databasePath + kJournalSuffix) || QFileInfo(databasePath).size() == 0)
         return JournalBeside::None;
     // Read through SQLite's own handle: a descriptor of this process's, once closed, would drop the
     // locks a connection of it may hold on the file.
     sqlite3* db = nullptr;
-    QByteArray head;
-    bool read = false;
-    int reserved = 0;
-    sqlite3_int64 size = 0;
+    const JournalFile journal(databasePath + kJournalSuffix);
+    JournalLook look;
+    look.beside = JournalBeside::MayBeOwn;
     if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        if (sqlite3_file* file = mainFileOf(db)) {
-            if (file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
-                reserved = 0;
-            read = file->pMethods->xFileSize(file, &size) == SQLITE_OK &&
-                   readThrough(file, [&](const QByteArray& chunk) { head += chunk; return true; }, kFileHead);
-        }
+        if (sqlite3_file* file = mainFileOf(db))
+            look = lookAtJournal(file, databasePath, journal);
     }
     sqlite3_close(db);
-    if (reserved)
-        return JournalBeside::BeingWritten;
-    if (!read)
-        return JournalBeside::MayBeOwn;
-    const JournalFile journal(journalPath);
-    if (journalFit(journal, head, size) != JournalFit::MayBeOwn ||
-        superJournalState(databasePath, journalTail(journal)) == SuperJournalState::Unsound)
-        return JournalBeside::Refused;
+    // Played back or emptied since it was first looked at: none stands.
+    if (!journalHeaderWritten(databasePath + kJournalSuffix))
+        return JournalBeside::None;
+    if (journal.readFailed())
+        return JournalBeside::MayBeOwn;  // an opening says why it cannot be read
+    if (look.beside != JournalBeside::MayBeOwn || !look.read)
+        return look.beside;
+    // What the opening's trial finds through the file system the journal is played on: a name it
+    // refuses sets the journal aside; a super-journal missing has SQLite delete it unplayed.
+    switch (superJournalState(databasePath, journalTail(journal))) {
+    case SuperJournalState::Unsound: return JournalBeside::Refused;
+    case SuperJournalState::Missing: return JournalBeside::None;
+    case SuperJournalState::None:
+    case SuperJournalState::Stands: break;
+    }
     return JournalBeside::MayBeOwn;
 }
 

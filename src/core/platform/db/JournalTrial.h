@@ -16,28 +16,59 @@ namespace pel {
 // header written, the file not empty, no other connection holding the file for writing) while it
 // holds the file shared through the connection's own file handle (closing any second descriptor
 // of a file would drop every lock the process holds on it):
-// - the cheap tests first, from the files alone (JournalImage.h), and the super-journal it names
-//   (Journals.h: only a name shaped as SQLite's, listing only journals);
-// - then the trial: the file and its journal are copied into a folder of their own in the
-//   temporary folder (the file through the same handle), SQLite plays the journal into the copy
-//   as it would at the file's own place (its super-journal found where the file stands), and the
-//   copy is judged as deeply as a play-back can harm it: it reads, passes the full integrity check
-//   (every index agrees with its table: pages of another copy, or a write's pages played back in
-//   part, can leave each tree whole and an index without its rows), holds the tables the file holds
-//   now (or the file holds all the copy's: one write creates or drops tables, not both), and is as
-//   large as the journal says the file was.
+// - the cheap tests first, from the files alone (JournalImage.h);
+// - then the trial, whatever the journal names: the file and its journal are copied into a folder
+//   of their own in the temporary folder (the file through the same handle), SQLite plays the
+//   journal into the copy as it would at the file's own place, on the file system the file's own
+//   connection uses (Journals.h: names read from the journal reach only journals beside the file),
+//   and the copy is judged as deeply as a play-back can harm it: it reads, passes the full
+//   integrity check (every index agrees with its table: pages of another copy, or a write's pages
+//   played back in part, can leave each tree whole and an index without its rows), holds the
+//   tables the file holds now (or the file holds all the copy's: one write creates or drops
+//   tables, not both), and is as large as the journal says the file was. A journal naming what
+//   that file system refuses is not the file's; one whose super-journal is missing SQLite deletes
+//   unplayed, as it will at the file.
 // A journal that passes is left to the connection's first read, which plays it into the file
 // while the lock is still held, so that no other program reads the file between the two. One that
 // fails any test is set aside beside the file under a name SQLite does not read
 // (takeSetAsideJournals tells which), and the file is left as it is.
+//
+// A journal is blamed only for what it makes worse: when the copy it was played into fails its
+// check and the file as it stands fails the same check, the damage is the file's. The journal then
+// stays beside the file, which is not opened (damagedBesideJournalError), and a repair plays it
+// into a copy before it mends that (playedCopyOf).
 enum class JournalCheck {
     Opening,  // a journal refused is set aside
-    Repair,   // a journal refused is left where it is and JournalRefused raised
+    Repair,   // a journal refused is left where it is
+};
+// What a repair's judgement left beside the file, unplayed.
+enum class JournalLeft {
+    None,         // no journal, or one left for the first read to play back
+    Refused,      // a journal not shown to be the file's own
+    FileDamaged,  // the file's damage, which its journal does not mend
 };
 // True when a journal is left for the first read to play back. Raises, leaving the file and its
 // journal as they are: ReadOnly when a refused journal cannot be set aside; DiskFull when the
-// copies cannot be made in the temporary folder; JournalRefused for a journal refused for a repair.
-bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check);
+// copies cannot be made in the temporary folder; DiskIo, naming the file, when the file's first
+// page or the journal cannot be read; CannotOpen (damagedBesideJournalError) when the damage is the
+// file's. For a repair, a journal refused raises JournalRefused; given `left`, a repair's judgement
+// instead says there what it left and answers False with the file still held shared through the
+// connection's handle (no statement may run on it: only its handle reads the file).
+bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, JournalLeft* left = nullptr);
+
+// Plays the journal beside the database into a copy of the file made at `target` (the file read
+// through the connection's handle while it is held, the journal's super-journal found as a trial
+// finds it), whatever the copy then holds; the file and its journal are left as they are. Raises
+// DiskFull when the temporary folder keeps the copy from being made.
+enum class PlayedCopy {
+    Made,
+    NotWritten,  // the copy could not be written at the target
+    NotPlayed,   // SQLite played nothing of the journal into it
+};
+PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString& target);
+// Copies the connection's file to `target` through its own handle (closing a second descriptor of
+// the file would drop the locks this process holds on it). False when it cannot be read or written.
+bool copyHeldFile(sqlite3* db, const QString& target);
 
 // For tests: called each time a journal has passed its trial, while the file is still held and
 // before the first read plays the journal into it.
@@ -52,6 +83,7 @@ struct SetAsideJournal {
     QString database;  // the file it stood beside
     QString setAside;  // where it now is
     Why why = Why::NotTheFiles;
+    bool fileDamaged = false;  // the file as it stands, with the write unfinished, fails its check
 };
 // The journals set aside since the last call (in this process), oldest first; each is to be told
 // to the user once.
@@ -60,6 +92,8 @@ std::vector<SetAsideJournal> takeSetAsideJournals();
 QString setAsideJournalText(const SetAsideJournal& journal);
 // A name beside the database that SQLite never reads ("-journal" not at its end), free now.
 QString setAsideJournalName(const QString& databasePath);
+// A name free now beside the file: its path and the suffix, then "-2", "-3"… until one is free.
+QString freeNameBeside(const QString& path, const QString& suffix);
 
 // What stands beside a database file, told from the files alone (nothing is opened for writing,
 // played back or moved): for a reader that must not write, such as a search over many cases.
@@ -70,6 +104,8 @@ enum class JournalBeside {
                    // it proves the file's own
     Refused,       // one an opening sets aside unplayed
 };
+// The same steps as an opening's before its trial, and what its trial finds of the names the
+// journal holds (a super-journal missing: SQLite deletes the journal unplayed, so None).
 JournalBeside journalBeside(const QString& databasePath);
 
 }  // namespace pel

@@ -7,14 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <QStringList>
 
 #include <algorithm>
-#include <list>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -22,95 +23,199 @@ namespace pel {
 
 namespace {
 
-const QString kJournalSuffix = QStringLiteral("-journal");
+const QString& kJournalSuffix = journalSuffix();
+// A list longer than this is no super-journal's: SQLite writes one path for each file of a write.
+constexpr qint64 kLongestList = qint64(1) << 20;
 
-// ---- Journals of a folder that has moved -------------------------------------------------------
+// ---- Names read from journals ------------------------------------------------------------------
 
-// Folders whose journals name super-journals where the folder was when they were written (as SQLite
-// spells the path), each with where the folder is now.
-struct MovedFolders {
+// What the names of a database's folder file system did on this thread, while a watch lives.
+thread_local NamesReadFromJournals* t_watch = nullptr;
+// Super-journals this thread is reading as lists through such a file system (SQLite reads one in
+// its clean-up after a play-back, testing and opening each journal listed while it is open).
+thread_local int t_listsOpen = 0;
+
+void noteRefused() {
+    if (t_watch)
+        t_watch->refused = true;
+}
+
+// The file system of a database's folder: SQLite's own below, names read from journals decided.
+struct FolderNames : LayerBelow {
+    QByteArray name;    // as registered
+    QByteArray folder;  // where the databases opened on it stand, as SQLite names paths
+    sqlite3_vfs vfs{};
     std::mutex mutex;
-    std::vector<std::pair<QByteArray, QByteArray>> moves;  // then, now
-    std::list<QByteArray> names;  // every path handed to SQLite in place of another, for good
+    std::vector<QByteArray> open;  // the databases open on it, one entry for each opening
 };
 
-MovedFolders& movedFolders() {
-    static MovedFolders* folders = new MovedFolders;  // a connection may use it as the program ends
-    return *folders;
-}
-
-bool fileExists(const QByteArray& path) {
-    return ::access(path.constData(), F_OK) == 0;
-}
-
-// Which names read from a journal are looked for where the folder is now.
-enum class Mapped {
-    Journals,       // super-journals and the rollback journals they list (opened, tested)
-    SuperJournals,  // super-journals alone (deleted)
+// A file opened on it: the database files it opened (so that their own journals are told from
+// names read from journals), the lists it reads, and a name of its own where it looked for one.
+struct NamesFile {
+    LayeredFile layered;
+    FolderNames* folder;
+    enum class Role { Other, Database, List } role;
+    const char* databaseName;  // for a database, as SQLite named it (valid until it is closed)
+    char* path;                // a name of the layer's, freed at close
 };
 
-// The file a path names where its folder is now: a path in a folder that has moved, of a file that
-// is no longer there but stands under its own name in the folder's present place; else the path.
-// Only names shaped as journals' are mapped: a path read from a journal is outside input, and one
-// naming a database (or anything else) must never reach a file of the folder.
-const char* whereNow(const char* name, Mapped mapped) {
-    if (!name)
-        return name;
+FolderNames* folderOf(sqlite3_vfs* vfs) {
+    return static_cast<FolderNames*>(static_cast<LayerBelow*>(vfs->pAppData));
+}
+
+// Whether the path is a database open on the folder's file system, or its journal or write-ahead
+// log: a name SQLite makes itself, never one read from a journal.
+bool ownName(FolderNames* folder, const char* name) {
     const QByteArray path(name);
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return name;
-    const QString fileName = QFile::decodeName(path.mid(slash + 1));
-    if (!isSuperJournalName(fileName) && (mapped == Mapped::SuperJournals || !isRollbackJournalName(fileName)))
-        return name;
-    const QByteArray folder = path.left(slash);
-    MovedFolders& m = movedFolders();
-    std::lock_guard lock(m.mutex);
-    for (const auto& [then, now] : m.moves) {
-        if (folder != then)
-            continue;
-        const QByteArray there = now + path.mid(slash);
-        if (!fileExists(path) && fileExists(there)) {
-            const auto kept = std::find(m.names.begin(), m.names.end(), there);
-            return (kept != m.names.end() ? *kept : m.names.emplace_back(there)).constData();
-        }
+    static const QByteArray journal = QFile::encodeName(journalSuffix());
+    std::lock_guard lock(folder->mutex);
+    for (const QByteArray& database : folder->open) {
+        if (path == database || path == database + journal || path == database + "-wal")
+            return true;
     }
-    return name;
+    return false;
 }
 
-LayerBelow g_movedBelow;
+enum class Shape { SuperJournal, RollbackJournal };
 
-int movedOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
-    // Only a super-journal and the journals it lists are opened by the paths a journal recorded; a
-    // database and its own journal are opened where they are.
-    if (flags & SQLITE_OPEN_SUPER_JOURNAL)
-        name = whereNow(name, Mapped::Journals);
-    return lower->xOpen(lower, name, f, flags, outFlags);
-}
-int movedAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
-    sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
-    return lower->xAccess(lower, whereNow(name, Mapped::Journals), flags, out);
-}
-int movedDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
-    sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
-    return lower->xDelete(lower, whereNow(name, Mapped::SuperJournals), syncDir);
+// The file a name read from a journal reaches: that of its file name in the folder, when the
+// name is shaped as wanted; empty otherwise.
+QByteArray besideIn(const QByteArray& folder, const QByteArray& name, Shape shape) {
+    const QByteArray fileName = name.mid(name.lastIndexOf('/') + 1);
+    const QString decoded = QFile::decodeName(fileName);
+    const bool shaped = shape == Shape::SuperJournal ? isSuperJournalName(decoded) : isRollbackJournalName(decoded);
+    return shaped ? folder + '/' + fileName : QByteArray();
 }
 
-constexpr const char* kMovedLayerName = "pel-moved-journals";
+enum class Standing { Missing, PlainFile, Other };
 
-const char* movedFolderLayerName() {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        g_movedBelow.below = sqlite3_vfs_find(nullptr);
-        static sqlite3_vfs layer{};
-        passThroughFileSystem(layer, kMovedLayerName, &g_movedBelow, 0);
-        layer.xOpen = movedOpen;
-        layer.xAccess = movedAccess;
-        layer.xDelete = movedDelete;
-        sqlite3_vfs_register(&layer, 0);
-    });
-    return kMovedLayerName;
+// What stands at the path, its last part not followed: SQLite makes journals as plain files, and
+// a link or anything else named so is not one of them.
+Standing standingAt(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Standing::Missing : Standing::Other;
+    return S_ISREG(st.st_mode) ? Standing::PlainFile : Standing::Other;
+}
+
+// A name read from a journal: a super-journal's, or, while this thread reads a super-journal's
+// list, a listed journal's.
+Shape shapeWanted() {
+    return t_listsOpen > 0 ? Shape::RollbackJournal : Shape::SuperJournal;
+}
+
+const sqlite3_io_methods& namesMethods();
+
+int namesClose(sqlite3_file* f) {
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    if (file->role == NamesFile::Role::Database) {
+        std::lock_guard lock(file->folder->mutex);
+        auto& open = file->folder->open;
+        const auto it = std::find(open.begin(), open.end(), QByteArray(file->databaseName));
+        if (it != open.end())
+            open.erase(it);
+    } else if (file->role == NamesFile::Role::List) {
+        --t_listsOpen;
+    }
+    const int rc = closeBelow(f);
+    sqlite3_free(file->path);
+    file->path = nullptr;
+    return rc;
+}
+
+const sqlite3_io_methods& namesMethods() {
+    static const sqlite3_io_methods methods = [] {
+        sqlite3_io_methods m = passThroughAllFileMethods();
+        m.xClose = namesClose;
+        return m;
+    }();
+    return methods;
+}
+
+int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    FolderNames* folder = folderOf(vfs);
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    file->folder = folder;
+    file->role = NamesFile::Role::Other;
+    file->databaseName = nullptr;
+    file->path = nullptr;
+    const char* opened = name;
+    // SQLite opens a super-journal and every journal it lists by the names read from the files,
+    // read-only; it creates one of its own (named after the database) only to commit.
+    if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && !(flags & SQLITE_OPEN_CREATE)) {
+        const Shape shape = shapeWanted();
+        const QByteArray there = name ? besideIn(folder->folder, QByteArray(name), shape) : QByteArray();
+        const Standing standing = there.isEmpty() ? Standing::Other : standingAt(there);
+        if (standing != Standing::PlainFile) {
+            if (standing == Standing::Other)
+                noteRefused();
+            return SQLITE_CANTOPEN;
+        }
+        file->path = static_cast<char*>(sqlite3_malloc(int(there.size()) + 1));
+        if (!file->path)
+            return SQLITE_NOMEM;
+        std::memcpy(file->path, there.constData(), size_t(there.size()) + 1);
+        opened = file->path;
+        if (shape == Shape::SuperJournal)
+            file->role = NamesFile::Role::List;
+    } else if ((flags & SQLITE_OPEN_MAIN_DB) && name) {
+        file->role = NamesFile::Role::Database;
+        file->databaseName = name;
+    }
+    const int rc = openBelow(vfs, opened, f, int(sizeof(NamesFile)), flags, outFlags);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(file->path);
+        file->path = nullptr;
+        return rc;
+    }
+    f->pMethods = &namesMethods();
+    if (file->role == NamesFile::Role::List) {
+        ++t_listsOpen;
+    } else if (file->role == NamesFile::Role::Database) {
+        std::lock_guard lock(folder->mutex);
+        folder->open.emplace_back(name);
+    }
+    return rc;
+}
+
+int namesAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+    FolderNames* folder = folderOf(vfs);
+    sqlite3_vfs* lower = folder->below;
+    if (!name || ownName(folder, name))
+        return lower->xAccess(lower, name, flags, out);
+    const Shape shape = shapeWanted();
+    const QByteArray there = besideIn(folder->folder, QByteArray(name), shape);
+    const Standing standing = there.isEmpty() ? Standing::Other : standingAt(there);
+    if (standing == Standing::Other)
+        noteRefused();
+    if (standing != Standing::PlainFile) {
+        if (standing == Standing::Missing && shape == Shape::SuperJournal && t_watch)
+            t_watch->superJournalMissing = true;
+        *out = 0;
+        return SQLITE_OK;
+    }
+    return lower->xAccess(lower, there.constData(), flags, out);
+}
+
+int namesDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    FolderNames* folder = folderOf(vfs);
+    sqlite3_vfs* lower = folder->below;
+    if (!name || ownName(folder, name))
+        return lower->xDelete(lower, name, syncDir);
+    // A super-journal no journal needs any more (SQLite's clean-up after a play-back, or its own
+    // after a commit across files): the only name of another file SQLite deletes.
+    const QByteArray there = besideIn(folder->folder, QByteArray(name), Shape::SuperJournal);
+    const Standing standing = there.isEmpty() ? Standing::Other : standingAt(there);
+    if (standing == Standing::Other)
+        noteRefused();
+    return standing == Standing::PlainFile ? lower->xDelete(lower, there.constData(), syncDir) : SQLITE_OK;
+}
+
+// The folder as SQLite names the paths in it (links resolved).
+QByteArray folderAsSqliteNamesIt(const QString& databasePath) {
+    const QFileInfo database(databasePath);
+    const QString canonical = QFileInfo(database.absolutePath()).canonicalFilePath();
+    return QFile::encodeName(canonical.isEmpty() ? database.absolutePath() : canonical);
 }
 
 // Opens the database as the program opens it: a journal a dead writer left is played back when it
@@ -124,17 +229,17 @@ void playBackJournal(const QString& databasePath) {
     }
 }
 
-// The journals a super-journal lists, each path ended by a NUL; false when it cannot be read, or
-// was cut off before its list was whole.
+// The file names of the journals a super-journal lists (each path ended by a NUL); false when it
+// cannot be read, was cut off before its list was whole, or is no list SQLite writes.
 bool listedJournals(const QString& superJournal, QStringList& journals) {
     QFile file(superJournal);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray list = file.read(qint64(1) << 20);
+    const QByteArray list = file.read(kLongestList);
     if (list.isEmpty() || !list.endsWith('\0') || !file.atEnd())
         return false;
     for (const QByteArray& path : list.chopped(1).split('\0'))
-        journals << QFile::decodeName(path);
+        journals << QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
     return true;
 }
 
@@ -144,14 +249,10 @@ QByteArray superJournalNamed(const QString& journal) {
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
         return {};
-    const QByteArray head = file.read(1);
-    if (head.isEmpty() || head.at(0) == '\0')
+    if (!isJournalHeaderWritten(file.read(1)))
         return {};
-    const qint64 size = file.size();
-    const qint64 tail = std::min<qint64>(size, 65536 + 16);
-    if (!file.seek(size - tail))
-        return {};
-    return superJournalNameIn(file.read(tail), size);
+    const QByteArray tail = journalTail(JournalFile(journal));
+    return superJournalNameIn(tail, tail.size());
 }
 
 // Whether the journal would be played back and names the super-journal (by its file name).
@@ -167,7 +268,7 @@ bool beingWritten(const QString& databasePath) {
     // back.
     sqlite3* db = nullptr;
     int reserved = 0;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
         SQLITE_OK) {
         if (sqlite3_file* file = mainFileOf(db); file && file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
             reserved = 0;
@@ -176,54 +277,62 @@ bool beingWritten(const QString& databasePath) {
     return reserved != 0;
 }
 
-SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journal) {
-    const QByteArray named = superJournalNameIn(journal.right(65536 + 16), journal.size());
+NamesReadFromJournals::NamesReadFromJournals() : m_outer(t_watch) {
+    t_watch = this;
+}
+
+NamesReadFromJournals::~NamesReadFromJournals() {
+    t_watch = m_outer;
+}
+
+SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journalEnd) {
+    const QByteArray named = superJournalNameIn(journalEnd, journalEnd.size());
     if (named.isEmpty())
         return SuperJournalState::None;
-    const QString path = QFile::decodeName(named);
-    const QString fileName = QFileInfo(path).fileName();
-    if (!isSuperJournalName(fileName))
-        return SuperJournalState::Unsound;
-    QString there = path;
-    if (!fileExists(named)) {
-        there = QFileInfo(databasePath).absolutePath() + QLatin1Char('/') + fileName;
-        if (!QFileInfo::exists(there))
-            return SuperJournalState::Missing;
+    const QByteArray folder = folderAsSqliteNamesIt(databasePath);
+    const QByteArray there = besideIn(folder, named, Shape::SuperJournal);
+    switch (there.isEmpty() ? Standing::Other : standingAt(there)) {
+    case Standing::Missing: return SuperJournalState::Missing;
+    case Standing::Other: return SuperJournalState::Unsound;
+    case Standing::PlainFile: break;
     }
-    QStringList journals;
-    if (listedJournals(there, journals)) {
-        for (const QString& listed : std::as_const(journals)) {
-            if (!isRollbackJournalName(QFileInfo(listed).fileName()))
-                return SuperJournalState::Unsound;
-        }
+    // SQLite reads the whole list after the play-back, each name up to a NUL byte (the last one
+    // ended by the file's end), and tests each.
+    QFile file(QFile::decodeName(there));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestList)
+        return SuperJournalState::Unsound;
+    const QByteArray list = file.readAll();
+    for (qsizetype at = 0; at < list.size();) {
+        const QByteArray listed(list.constData() + at);
+        at += listed.size() + 1;
+        const QByteArray journal = besideIn(folder, listed, Shape::RollbackJournal);
+        if (journal.isEmpty() || standingAt(journal) == Standing::Other)
+            return SuperJournalState::Unsound;
     }
     return SuperJournalState::Stands;
 }
 
 const char* journalFileSystemFor(const QString& databasePath) {
-    const QByteArray named = superJournalNamed(databasePath + kJournalSuffix);
-    // A name not shaped as a super-journal's is never looked for (the opening sets such a journal
-    // aside).
-    if (named.isEmpty() || !isSuperJournalName(QFile::decodeName(named.mid(named.lastIndexOf('/') + 1))) ||
-        fileExists(named))
-        return nullptr;
-    const QFileInfo database(databasePath);
-    const QString superJournal = QFile::decodeName(named);
-    const QString here = database.absolutePath();
-    if (!QFileInfo::exists(here + QLatin1Char('/') + QFileInfo(superJournal).fileName()))
-        return nullptr;
-    const QByteArray then = named.left(named.lastIndexOf('/'));
-    const QByteArray now = QFile::encodeName(here);
-    if (then.isEmpty() || then == now)
-        return nullptr;
-    MovedFolders& m = movedFolders();
-    {
-        std::lock_guard lock(m.mutex);
-        const std::pair<QByteArray, QByteArray> move(then, now);
-        if (std::find(m.moves.begin(), m.moves.end(), move) == m.moves.end())
-            m.moves.push_back(move);
+    const QByteArray folder = folderAsSqliteNamesIt(databasePath);
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<FolderNames>> folders;  // for good: connections hold them
+    std::lock_guard lock(mutex);
+    sqlite3_vfs* below = sqlite3_vfs_find(nullptr);
+    for (const auto& known : folders) {
+        if (known->folder == folder && known->below == below)
+            return known->name.constData();
     }
-    return movedFolderLayerName();
+    auto names = std::make_unique<FolderNames>();
+    names->name = "pel-folder-names-" + QByteArray::number(qsizetype(folders.size()));
+    names->folder = folder;
+    names->below = below;
+    passThroughFileSystem(names->vfs, names->name.constData(), names.get(), int(sizeof(NamesFile)));
+    names->vfs.xOpen = namesOpen;
+    names->vfs.xAccess = namesAccess;
+    names->vfs.xDelete = namesDelete;
+    sqlite3_vfs_register(&names->vfs, 0);
+    folders.push_back(std::move(names));
+    return folders.back()->name.constData();
 }
 
 bool isJournalFileName(const QString& fileName) {
@@ -252,21 +361,26 @@ void settleJournals(const QString& folder) {
             standing << file.filePath();
     }
     for (const QString& superJournal : supers) {
+        // What SQLite makes is a plain file; anything else named so is not read through its name.
+        if (standingAt(QFile::encodeName(superJournal)) != Standing::PlainFile)
+            continue;
         QStringList journals;
         // A list not yet whole may be that of a write committing now: any journal may be its.
-        if (!listedJournals(superJournal, journals))
-            journals = standing;
-        const QString name = QFileInfo(superJournal).fileName();
-        // Only names shaped as rollback journals are looked at: the list is outside input.
-        journals.removeIf([](const QString& journal) { return !isRollbackJournalName(QFileInfo(journal).fileName()); });
-        // A journal listed where the folder was before it moved stands here under its own name.
-        for (QString& journal : journals) {
-            const QString here = QDir(folder).filePath(QFileInfo(journal).fileName());
-            if (!QFileInfo::exists(journal) && QFileInfo::exists(here))
-                journal = here;
+        if (!listedJournals(superJournal, journals)) {
+            journals.clear();
+            for (const QString& journal : std::as_const(standing))
+                journals << QFileInfo(journal).fileName();
         }
-        const bool needed = std::any_of(journals.cbegin(), journals.cend(), [&](const QString& journal) {
-            return QFileInfo::exists(journal) &&
+        const QString name = QFileInfo(superJournal).fileName();
+        // A listed journal is looked for beside the super-journal under its own name, wherever the
+        // list says it was (the folder may have moved since), and only a name shaped as a rollback
+        // journal's: the list is outside input, and nothing but a journal of this folder (and the
+        // database beside it, for its locks alone) is ever reached through it.
+        const bool needed = std::any_of(journals.cbegin(), journals.cend(), [&](const QString& fileName) {
+            if (!isRollbackJournalName(fileName))
+                return false;
+            const QString journal = QDir(folder).filePath(fileName);
+            return standingAt(QFile::encodeName(journal)) == Standing::PlainFile &&
                    (playableAndNames(journal, name) || beingWritten(journal.chopped(kJournalSuffix.size())));
         });
         if (!needed)

@@ -13,16 +13,23 @@ namespace pel {
 // A kill while a write across files commits may leave a super-journal that no journal needs any
 // more; nothing in SQLite removes it. settleJournals does, when a folder is opened.
 //
-// A journal names its super-journal by the full path the folder had when the write ran. SQLite
-// takes a journal whose super-journal is missing for one whose write was committed, and deletes it
-// without playing it back; so once the folder is renamed, moved or opened at another path (a stick
-// on another machine), each half of a pair cut off mid-commit would stand as the kill left it.
-// journalFileSystemFor tells the connection to open such a database on instead: one that finds the
-// super-journal, and the journals it lists, under their own names where the folder is now, so
-// that the pair is rolled back whole whichever file is opened first. A name read from a journal is
-// outside input: only names shaped as SQLite's super-journals are looked for, opened or deleted
-// there, and only names shaped as rollback journals among those a super-journal lists; a database
-// (or any other file) named by a journal is never reached.
+// A journal names its super-journal by the full path the folder had when the write ran, and a
+// super-journal lists its journals so. SQLite reads those names from the files and tests, opens
+// and deletes what they name: a super-journal it finds is read as a list and deleted once no
+// journal it lists needs it, and a journal whose super-journal is missing is taken for one whose
+// write was committed, deleted without being played back. Those names are outside input (a
+// journal copied from elsewhere, or made to harm), so every connection that may play a journal
+// back is opened on the file system journalFileSystemFor gives, which decides them where SQLite
+// meets them: a name read from a journal reaches only a file of its file name in the database's own
+// folder, when that name is shaped as SQLite names super-journals (or, read from a super-journal's
+// list, rollback journals) and what stands there is a plain file. Every other name does not exist
+// for it: tested, it is missing; opened, it cannot be; deleted, nothing happens; whether or not a
+// file of that name stands. A database (or any other file) named by a journal is never reached.
+//
+// Looking in the database's folder is also what keeps a pair cut off mid-commit whole once the
+// folder is renamed, moved or opened at another path (a stick on another machine): the names the
+// journals recorded are found under their own names where the folder is now, and the pair is
+// rolled back whole whichever file is opened first.
 
 // True for the name of a rollback journal or a super-journal, spelt as SQLite spells them.
 bool isJournalFileName(const QString& fileName);
@@ -30,35 +37,55 @@ bool isJournalFileName(const QString& fileName);
 // Settles what writes cut off by a kill left in the folder (its own files, not its sub-folders):
 // each database that has a journal beside it is opened as the program opens it, so that a hot
 // journal is played back when a copy proves it the file's own, and set aside otherwise (a file
-// another connection is writing, or that cannot be opened, is left as it is); then each super-journal that no journal needs is removed. A journal needs it when it would
+// another connection is writing, or that cannot be opened, is left as it is); then each
+// super-journal (a plain file) that no journal needs is removed. A journal needs it when it would
 // be played back and names it, or when its database is being written now (a write committing
 // across files names its super-journal only once that is whole); a super-journal cut off before
-// its list was whole counts every journal of the folder as its own. A journal never played back
-// (its header still zero) stays: SQLite leaves it, and it does no harm. Never raises.
+// its list was whole counts every journal of the folder as its own. A journal listed is looked for
+// in the folder under its own file name, only when that is shaped as a journal's, and of its
+// database only the locks are asked: no file a list names is ever opened for writing. A journal
+// never played back (its header still zero) stays: SQLite leaves it, and it does no harm. Never
+// raises.
 void settleJournals(const QString& folder);
 // The same for the folder and every folder beneath it (links are not followed): before the folder
 // is renamed, moved, deleted, copied or packed, so that what it holds is settled where its
 // journals say it is.
 void settleJournalsBeneath(const QString& folder);
 
-// The file system (sqlite3_open_v2's zVfs) a connection that may play back the database's journal
-// is to be opened on: null for SQLite's own, unless the journal names a super-journal that is
-// missing at its recorded path but stands under its own name in the database's folder.
+// The file system (sqlite3_open_v2's zVfs) every connection that may play back the database's
+// journal is opened on: SQLite's own, with names read from journals decided as said above (one for
+// each folder, registered for the life of the process).
 const char* journalFileSystemFor(const QString& databasePath);
+
+// What that file system did, on this thread, with names read from journals while one lives: a name
+// it refused (not shaped as one SQLite reads there, or naming what is no plain file), and a
+// super-journal it found missing (SQLite then deletes the journal unplayed).
+class NamesReadFromJournals {
+public:
+    NamesReadFromJournals();
+    ~NamesReadFromJournals();
+    NamesReadFromJournals(const NamesReadFromJournals&) = delete;
+    NamesReadFromJournals& operator=(const NamesReadFromJournals&) = delete;
+    bool refused = false;
+    bool superJournalMissing = false;
+
+private:
+    NamesReadFromJournals* m_outer;
+};
 
 // Whether a connection holds the database for writing now (its write may be committing), asked of
 // the file's locks alone (nothing is read or written).
 bool beingWritten(const QString& databasePath);
 
-// What stands of the super-journal a journal (its bytes given) names, for the database beside it.
+// What stands of the super-journal a journal names, as SQLite reads the name and the database's
+// file system answers for it; given the journal's end (journalTail, JournalImage.h).
 enum class SuperJournalState {
-    None,     // the journal names none
-    Missing,  // named, and neither where the journal says nor in the database's folder: SQLite
-              // takes the write for committed and deletes the journal without playing it back
-    Stands,   // named, and there (where the journal says, or in the folder that has moved)
-    Unsound,  // named by a name not shaped as a super-journal's, or listing anything but journals
+    None,     // the journal names none SQLite reads
+    Missing,  // none stands beside the database: SQLite deletes the journal without playing it back
+    Stands,   // a plain file of that name stands beside the database
+    Unsound,  // a name SQLite's file system refuses (not shaped as a super-journal's, or no plain file)
 };
-SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journal);
+SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journalEnd);
 
 // A database file replaced by a copy must not meet the rollback journal its predecessor left
 // behind after an interrupted write: the next open would play the old pages back into the new

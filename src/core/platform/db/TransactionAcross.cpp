@@ -124,6 +124,8 @@ TransactionAcross::TransactionAcross(Database& first, Database* secondOrNone) : 
     m_join = join;
     try {
         if (!join->attached.isEmpty()) {
+            // Written as every connection of the program writes its file (Database.cpp says why).
+            first.execute(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(quoteIdentifier(join->attached)));
             // A file without a rollback journal on disk (WAL, memory, none) would commit alone.
             if (!allowsAtomicCommit(first, QStringLiteral("main")) || !allowsAtomicCommit(first, join->attached))
                 throwDbError(dberr::Locked, second.name());
@@ -145,6 +147,7 @@ TransactionAcross::TransactionAcross(Database& first, Database* secondOrNone) : 
         }
         for (const DatabasePtr& db : Database::openDatabases())
             route(*join, *db);
+        // Its first write journals page 1 of both files first.
         first.beginTrans();
     } catch (...) {
         endJoin(join);

@@ -164,7 +164,9 @@ TEST(JournalImage, TheCheapTestsRefuseWhatCannotBeTheFilesOwn) {
          writtenSince(image, 2), JournalFit::NotTheFiles},
         {"its own page 1, a page size of 0 taken as the file's", withPageSize(journal({{1, image}}), 0), file,
          JournalFit::MayBeOwn},
-        {"no page 1, the file's page count its own", journal({{2, otherPage('a')}}), file, JournalFit::MayBeOwn},
+        // Every write of the program journals page 1 first: none of its journals lacks it.
+        {"no page 1, the file's page size and count its own", journal({{2, otherPage('a')}}), file,
+         JournalFit::NotTheFiles},
         {"no page 1, another page count", journal({{2, otherPage('a')}}, 2621440), file, JournalFit::NotTheFiles},
         {"no page 1, another page size", journal({{2, otherPage('a')}}), [&] {
              QByteArray f = file;

@@ -234,8 +234,10 @@ std::vector<Case> cases(const Files& f) {
          false, false},
         {"another case's journal, its page 1 one counter step below", f.after, test::craftedJournal(otherWithPage1, pages),
          false},
-        {"the file's own journal with its record count set to 0", f.half, noRecords, false},
-        {"the file's own journal with its sector size set to 32", f.half, smallSectors, false},
+        // Read as SQLite reads them, these two hold no page 1 (none counted, or none where the
+        // sector size puts the records): none of the program's journals lacks it.
+        {"the file's own journal with its record count set to 0", f.half, noRecords, false, false},
+        {"the file's own journal with its sector size set to 32", f.half, smallSectors, false, false},
         {"the file's own journal with the record of an index page dropped", f.after,
          withoutRecordOf(f.ownJournal, indexPage), false},
         {"the file's own journal with a byte of a key changed where the checksum does not look", f.after,
@@ -290,9 +292,8 @@ TEST(JournalTrialDepth, APlayBackThatLeavesAnIndexWithoutItsRowsIsRefused) {
             if (told.size() == 1) {
                 EXPECT_EQ(told[0].database, file);
                 EXPECT_EQ(test::readFile(told[0].setAside), c.journal);
-                if (c.hasPage1) {
-                    EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotWhole);
-                }
+                EXPECT_EQ(told[0].why,
+                          c.hasPage1 ? SetAsideJournal::Why::NotWhole : SetAsideJournal::Why::NotTheFiles);
             }
             // Said once: the next opening finds nothing to tell, and the file is still as it was.
             Database::open(file, access)->close();

@@ -3,9 +3,11 @@
 #include "core/platform/db/JournalImage.h"
 #include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
+#include "core/platform/db/Recordset.h"
 #include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
 #include "support/FullDisk.h"
+#include "support/JournalPages.h"
 #include "support/KilledWrites.h"
 #include "support/SqliteFileLayer.h"
 #include "support/ReadOnlyPlace.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -252,15 +255,16 @@ TEST(Journals, TheFilesOwnJournalIsPlayedBackAfterAKillAtAnyMoment) {
 }
 
 // The program's own writes, each killed at every file operation in turn (a child process dies
-// there): after the next opening the file is byte for byte as it stood before the write the kill
-// cut off, or as the write left it, whatever the journal held (page 1 or not, a new file's).
+// there): every journal a kill leaves holds page 1 as its first record, however the cache spills
+// and in exclusive locking mode too, and after the next opening the file is byte for byte as it
+// stood before the write the kill cut off, or as the write left it, nothing set aside.
 struct KilledWrite {
     const char* what;
-    int rows;                                              // of the case the writes start from
+    int rows;  // of the case the writes start from; 0: no file, the first step creates it
     std::vector<std::function<void(const QString&)>> steps;  // each one commit, on the file's path
 };
 
-// The file's bytes after the first k steps, for k = 0 … all, run unkilled on a copy.
+// The file as SQLite reads it after the first k steps, for k = 0 … all, run unkilled on a copy.
 QList<QByteArray> statesOf(const KilledWrite& w, const QString& original, const QString& work) {
     QList<QByteArray> states;
     for (size_t k = 0; k <= w.steps.size(); ++k) {
@@ -269,10 +273,10 @@ QList<QByteArray> statesOf(const KilledWrite& w, const QString& original, const 
         const QString file = work + QStringLiteral("/Osmira.MDB");
         for (size_t i = 0; i < k; ++i)
             w.steps[i](file);
-        states << test::readFile(file);
         // A step may leave the file held (exclusively) for the next.
         for (const DatabasePtr& db : Database::openDatabases())
             db->close();
+        states << test::asSqliteReadsIt(test::readFile(file));
     }
     return states;
 }
@@ -286,6 +290,16 @@ TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
             db->execute(QString::fromLatin1(sql));
         };
     };
+    // A step through a table recordset of the file, its cache small enough to spill.
+    const auto throughRecordset = [](const std::function<void(Recordset&)>& write) {
+        return [write](const QString& file) {
+            DatabasePtr db = Database::open(file);
+            db->execute(QStringLiteral("PRAGMA cache_size = 2"));
+            write(*db->openTable(QStringLiteral("T_RUIJI")));
+        };
+    };
+    const QList<FieldDef> fields{FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                 FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)};
     const auto held = std::make_shared<DatabasePtr>();
     const std::vector<KilledWrite> writes = {
         {"an update", 60, {update("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30")}},
@@ -294,17 +308,49 @@ TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
         {"rows added: the file grows", 60,
          {update("INSERT INTO T_RUIJI (F_CODE, F_NAME) SELECT F_CODE + 1000, F_NAME || F_NAME FROM T_RUIJI")}},
         {"rows deleted", 600, {update("DELETE FROM T_RUIJI WHERE F_CODE % 3 <> 0")}},
-        {"a table and an index made", 60,
+        {"a recordset's AddNew, Edit and Delete, each outside a transaction", 600,
+         {throughRecordset([](Recordset& rs) {
+              rs.addNew();
+              rs.setValue(QStringLiteral("F_CODE"), 5000);
+              rs.setValue(QStringLiteral("F_NAME"), QStringLiteral("added ").repeated(400));
+              rs.update();
+          }),
+          throughRecordset([](Recordset& rs) {
+              rs.moveFirst();
+              rs.edit();
+              rs.setValue(QStringLiteral("F_NAME"), QStringLiteral("edited"));
+              rs.update();
+          }),
+          throughRecordset([](Recordset& rs) {
+              rs.moveLast();
+              rs.deleteCurrent();
+          })}},
+        {"a transaction of many statements whose cache spills", 600,
          {[](const QString& file) {
              DatabasePtr db = Database::open(file);
+             db->execute(QStringLiteral("PRAGMA cache_size = 2"));
              Transaction t(*db);
-             db->createTable(QStringLiteral("T_NEW"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
-                                                       FieldDef::make(QStringLiteral("F_NAME"), FieldType::Memo)});
+             for (int i = 1; i <= 600; i += 7)
+                 db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = ? WHERE F_CODE = ?"),
+                             {QStringLiteral("row %1 saved ").arg(i).repeated(10), i});
+             t.commit();
+         }}},
+        {"a table and an index made", 60,
+         {[fields](const QString& file) {
+             DatabasePtr db = Database::open(file);
+             Transaction t(*db);
+             db->createTable(QStringLiteral("T_NEW"), fields);
              db->createIndex(QStringLiteral("T_RUIJI"), QStringLiteral("IX_NAME"), {QStringLiteral("F_NAME")});
              t.commit();
          }}},
-        // The second write of a connection holding the file exclusively leaves page 1 unjournaled.
-        {"two writes of a file opened exclusively", 600,
+        {"a field added outside a transaction", 60,
+         {[](const QString& file) {
+             Database::open(file)->addField(QStringLiteral("T_RUIJI"),
+                                            FieldDef::make(QStringLiteral("F_MEMO"), FieldType::Memo));
+         }}},
+        // Once a connection holding the file exclusively has committed, SQLite alone would leave
+        // page 1 unjournaled.
+        {"three writes of a file opened exclusively", 600,
          {[held](const QString& file) {
               *held = Database::open(file, Database::Access::Exclusive);
               (*held)->execute(QStringLiteral("PRAGMA cache_size = 2"));
@@ -312,24 +358,50 @@ TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
           },
           [held](const QString&) {
               (*held)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'second ' || F_NAME WHERE F_CODE > 300"));
+          },
+          [held](const QString&) {
+              Transaction t(**held);
+              (*held)->execute(QStringLiteral("DELETE FROM T_RUIJI WHERE F_CODE % 2 = 0"));
+              t.commit();
               held->reset();
           }}},
+        {"the compaction", 600, {update("DELETE FROM T_RUIJI WHERE F_CODE % 2 = 0"), update("VACUUM", 2)}},
+        {"the indexes made again", 600,
+         {[](const QString& file) {
+              Database::open(file)->createIndex(QStringLiteral("T_RUIJI"), QStringLiteral("IX_NAME"),
+                                                {QStringLiteral("F_NAME")});
+          },
+          update("REINDEX", 2)}},
+        {"a new file, its table and rows, then an update", 0,
+         {[](const QString& file) { Database::create(file)->close(); },
+          [fields](const QString& file) {
+              DatabasePtr db = Database::open(file);
+              Transaction t(*db);
+              db->createTable(QStringLiteral("T_RUIJI"), fields);
+              for (int i = 1; i <= 200; ++i)
+                  db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
+                              {i, QStringLiteral("row %1 ").arg(i).repeated(20)});
+              t.commit();
+          },
+          update("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30")}},
     };
     QTemporaryDir dir;
     for (const KilledWrite& w : writes) {
         SCOPED_TRACE(w.what);
         const QString original = dir.filePath(QStringLiteral("original-%1").arg(w.rows));
-        if (!QFileInfo::exists(original))
-            makeCase(original, w.rows);
+        if (!QFileInfo::exists(original)) {
+            QDir().mkpath(original);
+            if (w.rows)
+                makeCase(original, w.rows);
+        }
         const QString work = dir.filePath(QStringLiteral("work"));
         const QString osmira = work + QStringLiteral("/Osmira.MDB");
         const QList<QByteArray> states = statesOf(w, original, work);
         held->reset();
         takeSetAsideJournals();
-        int played = 0;
-        int withoutPage1 = 0;
+        int journals = 0;
         for (long n = 1;; ++n) {
-            ASSERT_LT(n, 3000) << "the write never finished";
+            ASSERT_LT(n, 5000) << "the write never finished";
             SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
             QDir(work).removeRecursively();
             ASSERT_TRUE(test::copyFolder(original, work));
@@ -338,25 +410,24 @@ TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
                     step(osmira);
             });
             ASSERT_TRUE(exit == 0 || exit == 3) << exit;
-            const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
-            if (journal.size() > 1 && journal.at(0) != '\0') {
-                ++played;
-                if (!journalImageOfPage1(journal))
-                    ++withoutPage1;
+            const QByteArray journal = test::readFile(journalPathOf(osmira));
+            if (const std::optional<quint32> first = test::firstJournaledPage(journal)) {
+                ++journals;
+                EXPECT_EQ(*first, 1u) << "a journal whose first record is not page 1";
             }
-            Database::open(osmira)->close();
-            const QByteArray now = test::readFile(osmira);
-            EXPECT_TRUE(states.contains(now)) << "the file is in no state a commit left";
+            if (QFileInfo(osmira).size() > 0)
+                Database::open(osmira)->close();
+            const QByteArray now = test::asSqliteReadsIt(test::readFile(osmira));
+            // A new file a kill left before its header was written is none yet.
+            EXPECT_TRUE(states.contains(now) || (w.rows == 0 && now.isEmpty()))
+                << "the file is in no state a commit left: " << now.size() << " bytes";
             EXPECT_TRUE(takeSetAsideJournals().empty());
             if (exit == 0) {
                 EXPECT_EQ(now, states.last());
                 break;
             }
         }
-        EXPECT_GT(played, 0) << "no kill left a journal to play back";
-        if (QString::fromLatin1(w.what).contains(QLatin1String("spills"))) {
-            EXPECT_GT(withoutPage1, 0) << "no kill left a journal without page 1";
-        }
+        EXPECT_GT(journals, 0) << "no kill left a journal";
     }
 }
 
@@ -634,9 +705,9 @@ TEST(Journals, AJournalNotShownToBeTheFilesOwnNeverWritesTheFolder) {
         {"an older copy's journal with a page size of 0 (read as the file's)", olderCopysSizeZero},
         {"no journal at all behind its first byte", QByteArray("garbage, not a journal").repeated(50)},
         {"a super-journal named as the file itself, in a folder gone",
-         namingSuperJournal(ownImage, missingFolder + "/Osmira.MDB")},
+         test::namingSuperJournal(ownImage, missingFolder + "/Osmira.MDB")},
         {"a super-journal named as another database of the folder, in a folder gone",
-         namingSuperJournal(ownImage, missingFolder + "/Hikaku.MDB")},
+         test::namingSuperJournal(ownImage, missingFolder + "/Hikaku.MDB")},
     };
     const QByteArray hikakuBefore = test::readFile(hikaku);
     const QString journal = osmira + QStringLiteral("-journal");
@@ -746,7 +817,7 @@ TEST(Journals, TheMovedFolderLayerNeverMapsADatabaseNamedByAJournal) {
     for (const char* named : {"/Osmira.MDB", "/Hikaku.MDB"}) {
         SCOPED_TRACE(named);
         test::writeFile(osmira + QStringLiteral("-journal"),
-                        namingSuperJournal(test::craftedJournal({{1, file.left(4096)}}, quint32(file.size() / 4096)),
+                        test::namingSuperJournal(test::craftedJournal({{1, file.left(4096)}}, quint32(file.size() / 4096)),
                                            gone + named));
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(osmira).constData(), &db, SQLITE_OPEN_READWRITE,

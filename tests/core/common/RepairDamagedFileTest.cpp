@@ -1,0 +1,201 @@
+#include "core/common/MduDBCom.h"
+#include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/JournalTrial.h"
+#include "core/platform/db/Journals.h"
+#include "core/platform/db/RunLeftovers.h"
+#include "support/CraftedJournal.h"
+#include "support/HalfWrittenRows.h"
+#include "support/KilledWrites.h"
+#include "support/SqliteFileLayer.h"
+#include "support/TestApp.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <sqlite3.h>
+#include <unistd.h>
+
+using namespace pel;
+
+namespace {
+
+class RepairDamagedFile : public pel::test::AppTest {
+protected:
+    QString folder() {
+        const QString path = app.path(QStringLiteral("case"));
+        QDir().mkpath(path);
+        return path;
+    }
+    QString osmira() { return folder() + QStringLiteral("/Osmira.MDB"); }
+    QString journal() { return osmira() + QStringLiteral("-journal"); }
+    QString kept() { return osmira() + QStringLiteral(".修復前"); }
+    QString keptJournal() { return journal() + QStringLiteral(".set-aside"); }
+    QStringList repairCopies() {
+        QStringList names = QDir(folder()).entryList({QStringLiteral("*.pelrepair*")}, QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    }
+    static QVariant scalar(const QString& path, const QString& sql) { return Database::open(path)->scalar(sql); }
+};
+
+// A file damaged before a write of its own was killed, its journal beside it: the journal, played
+// into a copy, leaves the copy failing its check as the file as it stands fails it, so the damage is
+// the file's and not the journal's. Every opening leaves file and journal byte for byte and says the
+// damage, with the repair that mends it; the repair plays the journal into its copy before it mends
+// that, so the file it puts in place holds every row as before the killed write (none half-written),
+// and keeps the file and its journal beside it, told once.
+TEST_F(RepairDamagedFile, ItsOwnJournalStaysAndTheRepairKeepsNoHalfWrittenRow) {
+    const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+    ASSERT_FALSE(made.journal.isEmpty()) << "no kill came after the file was written";
+    const QString damage = QStringLiteral("破損しています");
+    struct Opening {
+        const char* what;
+        std::function<QString()> open;  // what it says
+    };
+    const auto raised = [](const std::function<void()>& open) {
+        try {
+            open();
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::CannotOpen);
+            return e.description();
+        }
+        return QStringLiteral("opened");
+    };
+    const Opening openings[] = {
+        {"shared", [&] { return raised([&] { Database::open(osmira()); }); }},
+        {"exclusive", [&] { return raised([&] { Database::open(osmira(), Database::Access::Exclusive); }); }},
+        {"for a repair, told nothing", [&] { return raised([&] { Database::openForRepair(osmira()); }); }},
+        {"the folder's check", [&] { return CheckDatabaseFile(osmira()); }},
+        {"settling the folder",
+         [&] {
+             settleJournals(folder());
+             return damage + QStringLiteral("修復と最適化");
+         }},
+    };
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.what);
+        const QString said = opening.open();
+        EXPECT_TRUE(said.contains(damage) && said.contains(QStringLiteral("修復と最適化"))) << said.toStdString();
+        EXPECT_EQ(test::readFile(osmira()), made.halfWritten);
+        EXPECT_EQ(test::readFile(journal()), made.journal);
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+    }
+
+    QString why;
+    EXPECT_TRUE(CompactDB(osmira(), &why)) << why.toStdString();
+    const QStringList notices = TakeDatabaseNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(kept()) && notices[0].contains(keptJournal())) << notices[0].toStdString();
+    EXPECT_EQ(test::readFile(kept()), made.halfWritten);
+    EXPECT_EQ(test::readFile(keptJournal()), made.journal);
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_EQ(repairCopies(), QStringList());
+    EXPECT_EQ(scalar(osmira(), QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+    EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")), QVariant(600));
+    EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_OTHER")), QVariant(100));
+    EXPECT_EQ(CheckDatabaseFile(osmira()), QString());
+}
+
+// 修復と最適化 holds the file from its check until the repaired copy has taken its place: another
+// connection that writes meanwhile (as another copy of the program would) is kept out, so nothing is
+// written into what is kept as it was. Whatever stands beside the file: no journal, the file's own
+// that does not mend its damage, another copy's.
+TEST_F(RepairDamagedFile, NothingWritesTheFileFromTheRepairsCheckToItsReplacement) {
+    const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+    ASSERT_FALSE(made.journal.isEmpty());
+    const QByteArray whole = test::makeRows(app.path(QStringLiteral("whole.MDB")));
+    const QByteArray siblings =
+        test::craftedJournal({{1, whole.left(4096)}, {quint32(test::rootPageOf(app.path(QStringLiteral("whole.MDB")),
+                                                                                QStringLiteral("T_RUIJI"))),
+                                                      QByteArray(4096, 'S')}},
+                             quint32(whole.size() / 4096));
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QByteArray journal;  // empty: none
+    };
+    const Case cases[] = {
+        {"a damaged file without a journal", made.damaged, QByteArray()},
+        {"a damaged file beside its own journal", made.halfWritten, made.journal},
+        {"a whole file beside another copy's journal", whole, siblings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(osmira(), c.file);
+        QFile::remove(journal());
+        if (!c.journal.isEmpty())
+            test::writeFile(journal(), c.journal);
+        // As the repair reads its copy, another connection tries to write the file.
+        int intruder = -1;
+        test::SqliteFileLayer layer("pel-repair-intruder", [](test::SqliteFileLayer::Operation, const QByteArray&) {
+            return SQLITE_OK;
+        });
+        layer.setReadHook([&](const QByteArray& name, qint64) {
+            if (intruder != -1 || !name.contains(".pelrepair"))
+                return SQLITE_OK;
+            sqlite3* other = nullptr;
+            intruder = sqlite3_open_v2(QFile::encodeName(osmira()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+            if (intruder == SQLITE_OK)
+                intruder = sqlite3_exec(other, "UPDATE T_RUIJI SET F_NAME = 'intruder' WHERE F_CODE = 1", nullptr,
+                                        nullptr, nullptr);
+            sqlite3_close(other);
+            return SQLITE_OK;
+        });
+        QString why;
+        EXPECT_TRUE(CompactDB(osmira(), &why)) << why.toStdString();
+        layer.setReadHook(nullptr);
+        EXPECT_EQ(intruder & 0xff, SQLITE_BUSY);
+        EXPECT_EQ(test::readFile(kept()), c.file);
+        EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'intruder'")), QVariant(0));
+        TakeDatabaseNotices();
+        QFile::remove(kept());
+        QFile::remove(keptJournal());
+    }
+}
+
+// A repair killed while it works leaves its copy beside the file; a later repair (or the opening of
+// the folder) removes it, and never the copy of a repair still running (its process alive, here or
+// on another machine: that one cannot be seen to have died).
+TEST_F(RepairDamagedFile, ACopyAKilledRepairLeftIsRemovedByALaterRunOnly) {
+    const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+    test::writeFile(osmira(), made.damaged);
+    QFile::remove(journal());
+    QStringList left;
+    for (long n = 1; n < 200 && left.isEmpty(); ++n) {
+        test::writeFile(osmira(), made.damaged);
+        if (test::writeKilledAt(n, [&] { CompactDB(osmira()); }) != 3)
+            break;
+        left = repairCopies();
+    }
+    ASSERT_FALSE(left.isEmpty()) << "no kill left a repair's copy";
+    const QString machine = runMark().section(QLatin1Char('@'), 1);
+    QStringList live = {
+        QStringLiteral("Osmira.MDB.pelrepair-%1@%2").arg(qint64(::getppid())).arg(machine),
+        QStringLiteral("Osmira.MDB.pelrepair-1@%1x").arg(machine),
+    };
+    live.sort();
+    for (const QString& name : live)
+        test::writeFile(folder() + QLatin1Char('/') + name, "a repair at work");
+
+    struct Run {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Run runs[] = {
+        {"a later repair", [&] { EXPECT_TRUE(CompactDB(osmira())); }},
+        {"the folder's cleaning", [&] { RemoveLeftRepairCopies(folder()); }},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        for (const QString& name : std::as_const(left))
+            test::writeFile(folder() + QLatin1Char('/') + name, "left by a killed repair");
+        run.run();
+        TakeDatabaseNotices();
+        EXPECT_EQ(repairCopies(), live);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/JournalImage.h"
+#include "core/platform/db/JournalTrial.h"
+#include "core/platform/db/Recordset.h"
+#include "support/DbFixtures.h"
+#include "support/JournalPages.h"
+#include "support/KilledWrites.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace pel;
+
+namespace {
+
+quint32 word(const QByteArray& bytes, qsizetype at) {
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+}  // namespace
+
+// A write across two files killed at each file operation: both files' journals hold page 1 as
+// their first record, and the pair is read back both before or both after.
+TEST(JournalPage1, BothJournalsOfAWriteAcrossTwoFilesHoldPage1First) {
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    test::makeCasePair(original);
+    int journals[2] = {0, 0};
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 500) << "the write never finished";
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        QDir(work).removeRecursively();
+        ASSERT_TRUE(test::copyFolder(original, work));
+        const bool killed = test::writeCasePairKilledAt(work, n);
+        int i = 0;
+        for (const char* name : {"/Osmira.MDB", "/Hikaku.MDB"}) {
+            const QString file = work + QString::fromLatin1(name);
+            if (const std::optional<quint32> first = test::firstJournaledPage(test::readFile(journalPathOf(file)))) {
+                ++journals[i];
+                EXPECT_EQ(*first, 1u) << name;
+            }
+            ++i;
+        }
+        for (const char* name : {"/Osmira.MDB", "/Hikaku.MDB"})
+            Database::open(work + QString::fromLatin1(name))->close();
+        const QString state = test::casePairState(work);
+        EXPECT_TRUE(state == QLatin1String("old") || state == QLatin1String("new")) << state.toStdString();
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        if (!killed) {
+            EXPECT_EQ(state, QStringLiteral("new"));
+            break;
+        }
+    }
+    EXPECT_GT(journals[0], 0) << "no kill left the first file's journal";
+    EXPECT_GT(journals[1], 0) << "no kill left the second file's journal";
+}
+
+// Page 1 first changes nothing a commit would not: a transaction that writes nothing writes
+// nothing, and a write leaves every header field as it was but the change counter.
+TEST(JournalPage1, Page1FirstChangesNothingACommitWouldNot) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
+    test::makeRuijiRows(file, 60, QStringLiteral("old"), 20)->close();
+    const QByteArray before = test::readFile(file);
+    DatabasePtr db = Database::open(file);
+    // A transaction that only reads, and what only asks the journal's mode, write nothing.
+    {
+        Transaction t(*db);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")), QVariant(60));
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA main.journal_mode")), QVariant(QStringLiteral("delete")));
+        t.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA main.journal_mode")), QVariant(QStringLiteral("delete")));
+    ASSERT_EQ(test::readFile(file), before);
+    db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
+    db->close();
+    const QByteArray after = test::readFile(file);
+    ASSERT_EQ(after.size(), before.size());
+    // The change counter and the version-valid-for number move on together; every other field of
+    // the header stands.
+    for (int at = 0; at < 100; at += 4) {
+        if (at == 24 || at == 92)
+            EXPECT_EQ(word(after, at), word(before, at) + 1) << at;
+        else
+            EXPECT_EQ(after.mid(at, 4), before.mid(at, 4)) << at;
+    }
+}
+
+// A statement that writes and answers rows is run only inside a transaction: outside one its rows
+// would be read before the write commits, and a use ended early would lose it.
+TEST(JournalPage1, AStatementThatWritesAndAnswersRowsRunsInATransaction) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
+    DatabasePtr db = test::makeRuijiRows(file, 3, QStringLiteral("old"), 1);
+    const QByteArray before = test::readFile(file);
+    const QString sql = QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' RETURNING F_CODE");
+    EXPECT_THROW(db->openSnapshot(sql), VbError);
+    EXPECT_EQ(test::readFile(file), before);
+    {
+        Transaction t(*db);
+        EXPECT_EQ(db->openSnapshot(sql)->recordCount(), 3);
+        t.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'new'")), QVariant(3));
+}
