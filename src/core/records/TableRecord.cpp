@@ -333,6 +333,7 @@ struct SetStatements {
     QStringList columns;
     QString select;
     QString remove;
+    QString removeFrom;  // the set's rows from a key on
 };
 
 // Whether a value on its way into a column of the slot's type is the value stored there.
@@ -382,6 +383,18 @@ bool storedAlike(const ColumnSlot& slot, const QVariant& value, const QVariant& 
             return (vInt ? double(held<int>(v)) : held<double>(v)) == (sInt ? double(held<int>(s)) : held<double>(s));
     }
     return sameAsStored(slot, v, s);
+}
+
+// Whether the table's keys leave room for `count` rows more above its largest key: a key is then
+// found by counting on from the largest (NextFreeCode), never below it.
+bool keysLeaveRoom(Database& db, const QString& table, qint32 count) {
+    constexpr qint64 kMaxKey = 2147483647;
+    const QVariant largest = db.largestKey(table);
+    if (IsNull(largest) || IsEmpty(largest))
+        return true;
+    bool number = false;
+    const qint64 key = largest.toLongLong(&number);
+    return number && key >= 0 && key < kMaxKey - qint64(count) - 1;
 }
 
 }  // namespace
@@ -470,9 +483,13 @@ bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qin
         if (statements == madeBefore.end()) {
             const Condition condition = conditionOn(setColumns);
             const QString where = setColumns.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
+            const QString whereFrom = setColumns.isEmpty()
+                                          ? QStringLiteral(" WHERE F_CODE >= ?")
+                                          : QStringLiteral(" WHERE (%1) AND F_CODE >= ?").arg(condition.sql);
             madeBefore.push_back({m_def.name(), setColumns,
                                   QStringLiteral("SELECT * FROM %1%2 ORDER BY F_CODE").arg(m_def.name(), where),
-                                  QStringLiteral("DELETE FROM %1%2").arg(m_def.name(), where)});
+                                  QStringLiteral("DELETE FROM %1%2").arg(m_def.name(), where),
+                                  QStringLiteral("DELETE FROM %1%2").arg(m_def.name(), whereFrom)});
             statements = madeBefore.end() - 1;
             params = condition.params;
         } else {
@@ -481,6 +498,7 @@ bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qin
         }
         const QString select = statements->select;
         const QString remove = statements->remove;
+        const QString removeFrom = statements->removeFrom;
         QVariantList kept;
         for (const QString& column : setColumns)
             kept << COLDATA(column);
@@ -492,10 +510,17 @@ bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qin
         };
 
         // The set as it is stored, compared row by row as the rows are made: where it is what
-        // would be written, nothing is. The rows found alike are kept until a difference shows;
-        // once one does, the rest go straight into the table.
+        // would be written, nothing is. Once a difference shows, the rest go straight into the
+        // table.
         const bool heldAlready = obDB.transactionLevel() > 0;
+        // Inside a transaction begun before the read, no other connection writes the table until
+        // the save is done: the rows found alike stay where they are, under their keys, and only
+        // the stored rows from the first that differs on are replaced. The rows added take keys
+        // above every key of the table, so the set keeps its order, unless the keys are about to
+        // run out and a new key may be found below (then the whole set is written anew, in order).
         ForwardRows rs(obDB, select, params);
+        const int codeField = rs.fieldIndex(QStringLiteral("F_CODE"));
+        const bool keepAlikeInPlace = heldAlready && codeField >= 0 && keysLeaveRoom(obDB, m_def.name(), lnCount);
         const bool noneStored = rs.atEnd();
         std::vector<int> fields;
         if (!noneStored) {
@@ -515,6 +540,8 @@ bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qin
                 break;
             }
             rs.moveNext();
+            if (keepAlikeInPlace)
+                continue;
             if (alike.empty())
                 alike.reserve(size_t(lnCount) * m_slots.size());
             for (const ColumnSlot& slot : m_slots)
@@ -522,15 +549,25 @@ bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qin
         }
         if (!differs && rs.atEnd())
             return true;
+        // The first stored row that is not kept in place, when one is.
+        QVariant firstReplaced;
+        if (keepAlikeInPlace && !rs.atEnd())
+            firstReplaced = rs.cell(codeField).value();
         rs.close();
         return inOneTransaction(obDB, [&] {
-            // Inside a transaction begun before the read no other connection has written the
-            // table since: a set read as empty has nothing to delete.
-            if (!(noneStored && heldAlready))
-                obDB.execute(remove, params);
-            if (rowsMade > 0) {
+            if (keepAlikeInPlace) {
+                if (firstReplaced.isValid()) {
+                    QVariantList from = params;
+                    from << firstReplaced;
+                    obDB.execute(removeFrom, from);
+                }
+            } else {
+                // Inside a transaction begun before the read no other connection has written the
+                // table since: a set read as empty has nothing to delete.
+                if (!(noneStored && heldAlready))
+                    obDB.execute(remove, params);
                 std::vector<QVariant> current;
-                if (differs) {
+                if (differs && rowsMade > 0) {
                     current.reserve(m_slots.size());
                     for (ColumnSlot& slot : m_slots)
                         current.push_back(std::move(slot.value));

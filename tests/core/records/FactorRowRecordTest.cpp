@@ -6,6 +6,7 @@
 #include "support/VbErrors.h"
 
 #include <functional>
+#include <optional>
 
 using namespace pel;
 using pel::test::errorNumberOf;
@@ -135,7 +136,8 @@ TEST_F(FactorRowRecordTest, ASheetIsSavedByReplacementOrNotAtAll) {
 
 // A save compares the rows it would write with the owner's stored rows as it makes them; however
 // far the rows are alike, the owner's rows afterwards are the ones saved, in order, and only a
-// save that finds every row alike (and no row more) leaves the table unwritten.
+// save that finds every row alike (and no row more) leaves the table unwritten. Inside a
+// transaction the rows before the first difference stay as they are, under their keys.
 TEST_F(FactorRowRecordTest, ASheetSavedAgainIsWrittenWhereverItDiffers) {
     ClsTKoujiHyojun rows;
     const auto save = [&](const QStringList& data) {
@@ -155,31 +157,56 @@ TEST_F(FactorRowRecordTest, ASheetSavedAgainIsWrittenWhereverItDiffers) {
     QStringList stored;
     for (int i = 0; i < 30; ++i)
         stored << QString::number(i);
+    const auto keys = [&] {
+        QList<qint64> codes;
+        RecordsetPtr rs = db->openSnapshot(
+            QStringLiteral("SELECT F_CODE FROM T_KOUJI_HYOJUN WHERE F_PARENT_CODE = 1 ORDER BY F_CODE"));
+        for (; !rs->eof(); rs->moveNext())
+            codes << rs->value(QStringLiteral("F_CODE")).toLongLong();
+        return codes;
+    };
     const struct {
         const char* what;
         std::function<void(QStringList&)> change;
         bool writes;
+        int alikeBefore;  // the rows before the first difference
     } cases[] = {
-        {"nothing changed", [](QStringList&) {}, false},
-        {"the first row changed", [](QStringList& d) { d[0] = QStringLiteral("x"); }, true},
-        {"a middle row changed", [](QStringList& d) { d[15] = QStringLiteral("x"); }, true},
-        {"the last row changed", [](QStringList& d) { d[29] = QStringLiteral("x"); }, true},
-        {"one row more", [](QStringList& d) { d << QStringLiteral("x"); }, true},
-        {"the last row gone", [](QStringList& d) { d.removeLast(); }, true},
-        {"every row gone", [](QStringList& d) { d.clear(); }, true},
+        {"nothing changed", [](QStringList&) {}, false, 30},
+        {"the first row changed", [](QStringList& d) { d[0] = QStringLiteral("x"); }, true, 0},
+        {"a middle row changed", [](QStringList& d) { d[15] = QStringLiteral("x"); }, true, 15},
+        {"the last row changed", [](QStringList& d) { d[29] = QStringLiteral("x"); }, true, 29},
+        {"one row more", [](QStringList& d) { d << QStringLiteral("x"); }, true, 30},
+        {"the last row gone", [](QStringList& d) { d.removeLast(); }, true, 29},
+        {"every row gone", [](QStringList& d) { d.clear(); }, true, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(save(stored));
-        QStringList data = stored;
-        c.change(data);
-        const qint64 before = changes();
-        ASSERT_TRUE(save(data));
-        EXPECT_EQ(changes() > before, c.writes);
-        EXPECT_EQ(sheet(1), shown(data));
-        EXPECT_EQ(sheet(2), QStringLiteral("幅員=4.0"));
-        if (!data.isEmpty()) {
-            EXPECT_EQ(rows.COLDATA(QStringLiteral("F_DATA")), QVariant(data.last())) << "the record holds the last row";
+    for (const bool held : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (held ? " inside a transaction" : ""));
+            ASSERT_TRUE(save(stored));
+            // Another owner's row above the sheet's keys: a sheet written anew would take keys
+            // above it.
+            addRow(9, QStringLiteral("街路条件"), QStringLiteral("幅員"), QStringLiteral("1.0"));
+            const QList<qint64> keysBefore = keys();
+            QStringList data = stored;
+            c.change(data);
+            const qint64 before = changes();
+            {
+                std::optional<Transaction> t;
+                if (held)
+                    t.emplace(*db);
+                ASSERT_TRUE(save(data));
+                if (t)
+                    t->commit();
+            }
+            EXPECT_EQ(changes() > before, c.writes);
+            EXPECT_EQ(sheet(1), shown(data));
+            EXPECT_EQ(sheet(2), QStringLiteral("幅員=4.0"));
+            if (!data.isEmpty()) {
+                EXPECT_EQ(rows.COLDATA(QStringLiteral("F_DATA")), QVariant(data.last())) << "the record holds the last row";
+            }
+            if (held) {
+                EXPECT_EQ(keys().mid(0, c.alikeBefore), keysBefore.mid(0, c.alikeBefore));
+            }
         }
     }
 }
