@@ -34,6 +34,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace pel {
 
 namespace {
@@ -256,7 +259,12 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
                 box->installEventFilter(this);
                 connect(box, &QDoubleSpinBox::valueChanged, this, [this, i](double value) { takeInput(i, value); });
                 // A box emptied (or holding a sign alone) counts as 0, as it does when left.
-                connect(box->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this, i](const QString& text) {
+                connect(box->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this, i, box](const QString& text) {
+                    // A figure typed out of range is refused as the box is left (the box says
+                    // so), and the box goes back to the figure it held when it took the focus.
+                    const QString digits = plainNumberText(text);
+                    m_outOfRange[std::size_t(i)] =
+                        IsNumeric(digits) && (Val(digits) < box->minimum() || Val(digits) > box->maximum());
                     if (blankFigure(text))
                         takeInput(i, 0);
                 });
@@ -376,9 +384,15 @@ void FrmFukuroKakusa::takeInput(int i, double value) {
 
 void FrmFukuroKakusa::leaveInput(int i) {
     // The figure as the rates took it: what was typed, rounded to the box's decimals (an empty box
-    // 0; a figure out of range, refused, the last one the box took).
-    if (m_calc)
-        showValue(i);
+    // 0). A figure out of range is refused (the box says so) and the box keeps the figure it held
+    // before the edit, never the part of the typed one it took on the way.
+    const std::size_t k = std::size_t(i);
+    const bool refused = std::exchange(m_outOfRange[k], false);
+    if (!m_calc)
+        return;
+    if (refused)
+        takeInput(i, m_before[k]);
+    showValue(i);
 }
 
 bool FrmFukuroKakusa::writeData() {
@@ -522,6 +536,11 @@ void FrmFukuroKakusa::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmFukuroKakusa::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && m_calc) {
+        const auto at = std::find(m_fields.begin(), m_fields.end(), watched);
+        if (at != m_fields.end())
+            m_before[std::size_t(at - m_fields.begin())] = m_calc->values().at(std::size_t(at - m_fields.begin()));
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && isVisible()) {

@@ -105,6 +105,10 @@ private:
     std::unique_ptr<FukuroKakusaCalc> m_calc;
     int m_result = 0;
     bool m_loading = false;
+    // Per input: the figure it held when it took the focus, and whether what is typed in it now
+    // is out of its range (refused as it is left, the figure going back to the one before).
+    std::array<double, 12> m_before{};
+    std::array<bool, 12> m_outOfRange{};
 };
 
 }  // namespace pel

@@ -265,6 +265,37 @@ TEST_F(FrmFukuroKakusaTest, AnEmptiedBoxCountsAs0AndASaveWhileTypingStoresTheFig
     EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
 }
 
+// A figure typed past a box's range is refused as the box is left, once, naming the box, and the box
+// goes back to the figure it held before: never the part of the typed figure it took on the way.
+TEST_F(FrmFukuroKakusaTest, AFigureTypedOutOfRangeIsRefusedAndTheBoxKeepsWhatItHeld) {
+    storeRow(0.5, 0);  // A 0.5, B 40, E 100
+    FrmFukuroKakusa dlg;
+    show(dlg, [&](FrmFukuroKakusa& d) {
+        if (!activate(d))
+            return 2;
+        QDoubleSpinBox* b = d.field(1);
+        b->setFocus();
+        b->selectAll();
+        app.prompter().answer(vbOK);
+        QTest::keyClicks(b, QStringLiteral("1234567890"));
+        QTest::keyClick(b, Qt::Key_Return);
+        QTest::qWait(0);  // the refusal follows the focus change that committed it
+        EXPECT_EQ(b->text(), QStringLiteral("40.00"));
+        EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.80"));
+        EXPECT_EQ(app.prompter().boxes().size(), 1);
+        if (!app.prompter().boxes().isEmpty()) {
+            EXPECT_TRUE(app.prompter().boxes().first().text.contains(s("有効宅地部分の面積")))
+                << app.prompter().boxes().first().text.toStdString();
+        }
+        d.clickOk();
+        return 1;
+    });
+    RecordsetPtr rs = kase.folder.osmira().openSnapshot(
+        QStringLiteral("SELECT F_HIJUN_TAKU_CHISEKI, F_HIJUN_KAKUSA") + where(), {kase.acquired1});
+    EXPECT_EQ(rs->value(0).toDouble(), 40.0);
+    EXPECT_EQ(rs->value(1).toDouble(), 0.8);
+}
+
 // Whatever its figures, the dialog keeps the size it opened with, well within a 1024-pixel screen,
 // its buttons inside it; every figure shows whole in its box, drawn smaller where it is wider than
 // the box; a rate too wide even so shows as "#" marks, with the figure whole in its tooltip.
