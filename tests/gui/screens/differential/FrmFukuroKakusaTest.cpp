@@ -92,6 +92,13 @@ protected:
         EXPECT_TRUE(active);
         return active;
     }
+    // Puts the cursor in input i with its figure selected, as a user about to type over it.
+    static QDoubleSpinBox* typeOver(FrmFukuroKakusa& d, int i) {
+        QDoubleSpinBox* box = d.field(i);
+        box->setFocus();
+        box->selectAll();
+        return box;
+    }
     // The box shows `figure` and the whole of it: its text drawn within the box (in a font no
     // smaller than 0.6 of the box's own).
     static void expectWhole(QDoubleSpinBox* box, const QString& figure) {
@@ -184,9 +191,7 @@ TEST_F(FrmFukuroKakusaTest, EveryBoxKeepsWhatIsTypedKeyByKeyAndTheRatesFollowEac
         for (const Typed& t : typed) {
             const QString keys = QString::fromUtf8(t.keys);
             SCOPED_TRACE(QStringLiteral("box %1: %2").arg(t.box).arg(keys).toStdString());
-            QDoubleSpinBox* box = d.field(t.box);
-            box->setFocus();
-            box->selectAll();
+            QDoubleSpinBox* box = typeOver(d, t.box);
             for (int n = 1; n <= keys.size(); ++n) {
                 typeKey(box, keys.at(n - 1));
                 const QString sofar = keys.left(n);
@@ -232,9 +237,7 @@ TEST_F(FrmFukuroKakusaTest, AnEmptiedBoxCountsAs0AndASaveWhileTypingStoresTheFig
     show(dlg, [&](FrmFukuroKakusa& d) {
         if (!activate(d))
             return 2;
-        QDoubleSpinBox* b = d.field(1);
-        b->setFocus();
-        b->selectAll();
+        QDoubleSpinBox* b = typeOver(d, 1);
         QTest::keyClicks(b, QStringLiteral("12"));
         EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.94"));
         QTest::keyClick(b, Qt::Key_Backspace);
@@ -253,8 +256,7 @@ TEST_F(FrmFukuroKakusaTest, AnEmptiedBoxCountsAs0AndASaveWhileTypingStoresTheFig
         QTest::keyClick(b, Qt::Key_Return);
         EXPECT_EQ(b->text(), QStringLiteral("40.13"));
 
-        b->setFocus();
-        b->selectAll();
+        typeOver(d, 1);
         QTest::keyClick(b, Qt::Key_Delete);
         QTest::keyClick(b, Qt::Key_Return);
         EXPECT_EQ(b->text(), QStringLiteral("0.00")) << "an empty box left is 0";
@@ -273,9 +275,7 @@ TEST_F(FrmFukuroKakusaTest, AFigureTypedOutOfRangeIsRefusedAndTheBoxKeepsWhatItH
     show(dlg, [&](FrmFukuroKakusa& d) {
         if (!activate(d))
             return 2;
-        QDoubleSpinBox* b = d.field(1);
-        b->setFocus();
-        b->selectAll();
+        QDoubleSpinBox* b = typeOver(d, 1);
         app.prompter().answer(vbOK);
         QTest::keyClicks(b, QStringLiteral("1234567890"));
         QTest::keyClick(b, Qt::Key_Return);
@@ -321,9 +321,7 @@ TEST_F(FrmFukuroKakusaTest, NineDigitFiguresKeepTheDialogWithinA1024ScreenAndEve
             const QSize opened = d.frameGeometry().size();
             EXPECT_LE(opened.width(), 1000) << "within 1024 with a window frame";
             for (const Figure& f : figures) {
-                QDoubleSpinBox* box = d.field(f.box);
-                box->setFocus();
-                box->selectAll();
+                QDoubleSpinBox* box = typeOver(d, f.box);
                 QTest::keyClicks(box, QLatin1String(f.keys));
                 expectWhole(box, QLatin1String(f.keys));
                 QTest::keyClick(box, Qt::Key_Return);
