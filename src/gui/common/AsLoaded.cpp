@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
 #include <QIODevice>
@@ -78,6 +79,17 @@ void AsLoaded::take(const QWidget* screen, const QByteArray& kept) {
 }
 
 bool AsLoaded::changed(const QWidget* screen, const QByteArray& kept) const {
+    // A figure being typed in a number box that takes it only as the box is left (or the screen
+    // saves) is not its value yet: it is committed first, so that it counts as the change it is
+    // (one out of range is refused, and said, as leaving the box would). Only the box with the
+    // focus can hold one.
+    if (QWidget* focus = QApplication::focusWidget(); focus && screen->isAncestorOf(focus)) {
+        auto* spin = qobject_cast<QAbstractSpinBox*>(focus);
+        if (!spin)
+            spin = qobject_cast<QAbstractSpinBox*>(focus->parentWidget());
+        if (spin && !spin->isReadOnly())
+            spin->interpretText();
+    }
     return !m_state || m_state->kept != kept || m_state->inputs != shownInputs(screen);
 }
 

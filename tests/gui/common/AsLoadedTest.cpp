@@ -111,6 +111,23 @@ TEST(AsLoaded, EveryInputTheUserChangesCounts) {
     QTest::keyClick(s.number, Qt::Key_Tab);
     EXPECT_FALSE(loaded.changed(&s.window));
 
+    // A figure typed in a box that takes it only as it is left counts while the box still has
+    // the focus: the screen asks before it closes, and its save gets the figure.
+    {
+        Screen t;
+        t.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t.window));
+        t.number->setKeyboardTracking(false);
+        AsLoaded typed;
+        typed.take(&t.window);
+        t.number->setFocus();
+        t.number->selectAll();
+        QTest::keyClicks(t.number, QStringLiteral("77"));
+        EXPECT_EQ(t.number->value(), 1234.5) << "not taken yet";
+        EXPECT_TRUE(typed.changed(&t.window));
+        EXPECT_EQ(t.number->value(), 77.0);
+    }
+
     // What the screen keeps outside its inputs counts as the screen serialises it.
     loaded.take(&s.window, QByteArrayLiteral("parcels 1"));
     EXPECT_FALSE(loaded.changed(&s.window, QByteArrayLiteral("parcels 1")));

@@ -265,8 +265,12 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
                     const QString digits = plainNumberText(text);
                     m_outOfRange[std::size_t(i)] =
                         IsNumeric(digits) && (Val(digits) < box->minimum() || Val(digits) > box->maximum());
+                    // Every figure typed is taken as typed, also one the box already held as its
+                    // value (emptied, then typed again): the box says no change of its own then.
                     if (blankFigure(text))
                         takeInput(i, 0);
+                    else if (IsNumeric(digits) && !m_outOfRange[std::size_t(i)])
+                        takeInput(i, Val(digits));
                 });
                 connect(box, &QAbstractSpinBox::editingFinished, this, [this, i] { leaveInput(i); });
             }
@@ -396,6 +400,14 @@ void FrmFukuroKakusa::leaveInput(int i) {
 }
 
 bool FrmFukuroKakusa::writeData() {
+    // A figure being typed out of its box's range (the box not left yet: a tool takes no focus) is
+    // refused as leaving the box refuses it, never stored in part.
+    for (int i = 0; i < 12; ++i) {
+        if (m_outOfRange[std::size_t(i)]) {
+            m_fields[std::size_t(i)]->interpretText();
+            leaveInput(i);
+        }
+    }
     // Nothing typed since the worksheet was read: nothing to write.
     if (!m_calc->unsaved())
         return true;

@@ -45,10 +45,10 @@ class ToolBarSet;
 // the sheet gives the screen back, the parcel is read again so that the sheet's rates show.
 // Otherwise the screen keeps what is typed: switching windows or closing a dialog reads nothing.
 //
-// Saving (the save tool, closing, printing) writes the record; a failed write shows
-// "ﾃﾞｰﾀの書き込みに失敗しました。" and refuses the close (closing asks once whether to close without
-// the change; nothing is said where the user changed nothing since the parcel was read). Print and preview give form 10-2-1 of the
-// record shown.
+// Saving (the save tool, closing, printing) writes the record. A failed write by the save tool or a
+// print shows "ﾃﾞｰﾀの書き込みに失敗しました。"; closing after one asks once whether to close without
+// the change, and says nothing where the user changed nothing since the parcel was read. Print and
+// preview give form 10-2-1 of the record shown.
 class FrmZanchi : public QWidget, public NamedForm {
     Q_OBJECT
 public:

@@ -287,6 +287,22 @@ TEST_F(FrmFukuroKakusaTest, AFigureTypedOutOfRangeIsRefusedAndTheBoxKeepsWhatItH
             EXPECT_TRUE(app.prompter().boxes().first().text.contains(s("有効宅地部分の面積")))
                 << app.prompter().boxes().first().text.toStdString();
         }
+
+        // Saved by the tool while the box is still being typed in: refused the same way.
+        app.prompter().clear();
+        typeOver(d, 1);
+        app.prompter().answer(vbOK);
+        QTest::keyClicks(b, QStringLiteral("9876543210"));
+        d.tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+        QTest::qWait(0);
+        EXPECT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_EQ(b->text(), QStringLiteral("40.00"));
+
+        // Emptied, then the figure it held typed again: taken as typed.
+        typeOver(d, 1);
+        QTest::keyClick(b, Qt::Key_Delete);
+        QTest::keyClicks(b, QStringLiteral("40"));
+        EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.80"));
         d.clickOk();
         return 1;
     });
