@@ -637,7 +637,9 @@ bool DbConnection::pathNamesItsFile() const {
 // rewrites each file's user version (offset 60 of page 1) with the value it holds: SQLite writes
 // the page whatever the value, and so journals it before anything else the transaction changes,
 // however its cache spills, in exclusive locking mode too. The file comes out of the commit as it
-// would without it; a transaction that writes nothing writes nothing.
+// would without it. A transaction of reads alone writes nothing; one whose write statements
+// change no row (an UPDATE or DELETE that finds none) commits page 1 as it stood, its change
+// counter moved, where SQLite alone would have written nothing.
 
 void DbConnection::beginWriteTransaction() {
     StatementUse(*this, QStringLiteral("BEGIN IMMEDIATE")).step();

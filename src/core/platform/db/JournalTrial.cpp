@@ -180,12 +180,18 @@ struct TrialFolderOnThread {
     ~TrialFolderOnThread() { t_trialFolder.clear(); }
 };
 
-// Copies the file through its connection's handle; false when it cannot be read or the copy written.
-bool copyThrough(sqlite3_file* file, const QString& target) {
+// Copies the file through its connection's handle; false when it cannot be read (then `readFailed`
+// is set) or the copy written.
+bool copyThrough(sqlite3_file* file, const QString& target, bool* readFailed = nullptr) {
     QFile copy(target);
-    bool copied = copy.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  readThrough(file, [&](const QByteArray& chunk) { return copy.write(chunk) == chunk.size(); }) &&
-                  copy.flush();
+    bool written = copy.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const bool read = written && readThrough(file, [&](const QByteArray& chunk) {
+                          written = copy.write(chunk) == chunk.size();
+                          return written;
+                      });
+    if (readFailed)
+        *readFailed = written && !read;
+    const bool copied = read && copy.flush();
     copy.close();
     return copied && copy.error() == QFileDevice::NoError;
 }
@@ -209,8 +215,13 @@ TrialCopy copyForTrial(sqlite3_file* file, const QString& databasePath) {
     if (!trial.folder->isValid())
         throw trialNotMadeError(databasePath, trial.temporary);
     trial.copy = trial.folder->filePath(QFileInfo(databasePath).fileName());
-    if (!copyThrough(file, trial.copy))
+    bool readFailed = false;
+    if (!copyThrough(file, trial.copy, &readFailed)) {
+        // A file that cannot be read is said as such, not as a temporary folder that is full.
+        if (readFailed)
+            throwDbError(dberr::DiskIo, databasePath);
         throw trialNotMadeError(databasePath, trial.temporary);
+    }
     return trial;
 }
 
@@ -258,8 +269,11 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalS
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow =
         CopyConnection(copy, SQLITE_OPEN_READONLY, fileSystem).tables();
-    if (!copyJournal(journal, copy + kJournalSuffix))
+    if (!copyJournal(journal, copy + kJournalSuffix)) {
+        if (const auto* read = dynamic_cast<const JournalFile*>(&journal); read && read->readFailed())
+            throwDbError(dberr::DiskIo, databasePath + kJournalSuffix);
         throw trialNotMadeError(databasePath, temporary);
+    }
 
     bool whole = false;
     bool checked = true;  // false: played back whole, the copy failed its check
@@ -474,7 +488,10 @@ PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString&
     {
         const CopyConnection played(trial.copy, SQLITE_OPEN_READWRITE,
                                     trialFileSystemOver(journalFileSystemFor(databasePath)));
-        if (played.run("PRAGMA schema_version") != SQLITE_OK)
+        // A journal whose super-journal is gone is deleted unplayed, and one naming what the file
+        // system refuses is not played: neither is a copy with the journal played back.
+        const NamesReadFromJournals names;
+        if (played.run("PRAGMA schema_version") != SQLITE_OK || names.refused || names.superJournalMissing)
             return PlayedCopy::NotPlayed;
     }
     if (journalHeaderWritten(trial.copy + kJournalSuffix))

@@ -205,8 +205,8 @@ TEST_F(JournalJudgement, AJournalSetAsideSaysWhetherTheFileIsLeftDamaged) {
 
 // A file or journal that cannot be read is not judged: the opening raises, naming what cannot be
 // read, and the file's own journal stays where it is, unplayed (it is never taken for another
-// file's). The file's read fails as it is opened, or as its journal is judged; the journal's as it
-// is judged (cut short under the reader's hands).
+// file's). The file's read fails as it is opened, as its journal is judged, or as it is copied for
+// the trial; the journal's as it is judged (cut short under the reader's hands).
 TEST_F(JournalJudgement, AFileOrJournalThatCannotBeReadKeepsTheJournal) {
     const QByteArray cut = c.journalBytes.left(100);
     struct Case {
@@ -219,6 +219,7 @@ TEST_F(JournalJudgement, AFileOrJournalThatCannotBeReadKeepsTheJournal) {
     const Case cases[] = {
         {"the file's read fails as it is opened", 1, false, c.file, c.journalBytes},
         {"the file's read fails as its journal is judged", 2, false, c.file, c.journalBytes},
+        {"the file's read fails as it is copied for the trial", 3, false, c.file, c.journalBytes},
         {"the journal's read fails as it is judged", 2, true, c.journal, cut},
     };
     for (const Case& k : cases) {
