@@ -114,7 +114,7 @@ void sqlCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // tries again would be played back untried; and a journal left unjudged because another connection
 // held the file for writing is hot once that connection dies. So each time it waits, the file is
 // held shared again (waiting on until it can be), and the journal that stands then is judged, unless
-// it is the one already judged since the lock was last lost. A judgement that raises stops the
+// it and the file are as they were when it was last judged. A judgement that raises stops the
 // wait; its error is raised once SQLite gives up.
 struct JudgedFirstRead {
     sqlite3* db = nullptr;
@@ -123,12 +123,14 @@ struct JudgedFirstRead {
     OpeningWait* wait = nullptr;
     bool mustJudge = false;  // a journal stands that was not judged since the lock was last lost
     std::optional<FileState> judgedJournal;
+    std::optional<FileState> judgedFile;  // the file beside it then
     std::exception_ptr failure;
 
     // After a judgement: `toPlay`, it passed and the file is held; otherwise a journal that still
     // stands was left unjudged (its file held for writing) or was never written.
     void judged(bool toPlay, bool lockToBeLost) {
         judgedJournal = fileStateOf(journalPathOf(path));
+        judgedFile = fileStateOf(path);
         mustJudge = toPlay ? lockToBeLost : judgedJournal.has_value();
     }
     static int onBusy(void* self, int count) {
@@ -142,7 +144,8 @@ struct JudgedFirstRead {
             if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK)
                 break;
         }
-        if (read->mustJudge || fileStateOf(journalPathOf(read->path)) != read->judgedJournal) {
+        if (read->mustJudge || fileStateOf(journalPathOf(read->path)) != read->judgedJournal ||
+            fileStateOf(read->path) != read->judgedFile) {
             try {
                 read->judged(judgeJournal(read->db, read->path, read->check), false);
             } catch (...) {
