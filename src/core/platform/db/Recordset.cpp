@@ -6,7 +6,6 @@
 #include "core/platform/db/DbError.h"
 
 #include <algorithm>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace pel {
@@ -404,11 +403,11 @@ void Recordset::setValue(int index, const QVariant& v) {
     // copy made to be moved in; a whole number or a double over one of its kind (the same field
     // of the row before) is written in place, such values being held in the variant itself.
     if (storedAsGiven(f, v)) {
-        const QtPrivate::QMetaTypeInterface* type = v.data_ptr().typeInterface();
-        if (type == slot.data_ptr().typeInterface() && !v.data_ptr().is_shared && !slot.data_ptr().is_shared &&
-            (type == QMetaType::fromType<int>().iface() || type == QMetaType::fromType<double>().iface()))
-            std::memcpy(slot.data_ptr().data.data, v.data_ptr().data.data,
-                        type == QMetaType::fromType<int>().iface() ? sizeof(int) : sizeof(double));
+        const QMetaType type = v.metaType();
+        if (type == slot.metaType() && type.id() == QMetaType::Int)
+            *static_cast<int*>(slot.data()) = *static_cast<const int*>(v.constData());
+        else if (type == slot.metaType() && type.id() == QMetaType::Double)
+            *static_cast<double*>(slot.data()) = *static_cast<const double*>(v.constData());
         else
             slot = v;
     } else {
