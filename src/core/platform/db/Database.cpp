@@ -270,7 +270,7 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(conn->db);
         conn->db = nullptr;
-        throwDbError(rc == SQLITE_CANTOPEN           ? dberr::CannotOpen
+        throwDbError(rc == SQLITE_CANTOPEN         ? dberr::CannotOpen
                      : (rc & 0xff) == SQLITE_IOERR ? dberr::DiskIo
                                                    : dberr::Generic,
                      path);
@@ -295,7 +295,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
         firstRead.check = forRepair ? JournalCheck::Repair : JournalCheck::Opening;
         firstRead.wait = &wait;
         JournalLeft leftBeside = JournalLeft::None;
-        const bool toPlayBack = !readOnly && !create && judgeJournal(db, path, firstRead.check, left ? &leftBeside : nullptr);
+        const bool toPlayBack =
+            !readOnly && !create && judgeJournal(db, path, firstRead.check, left ? &leftBeside : nullptr);
         if (left)
             *left = leftBeside;
         if (leftBeside != JournalLeft::None) {
@@ -572,10 +573,12 @@ void Database::addField(const QString& table, const FieldDef& field) {
 void Database::beginTrans() {
     DbConnection& runner = m_conn->target();
     const int level = runner.transactionLevel;
-    if (level == 0)
+    if (level == 0) {
         runner.beginWriteTransaction();
-    else
+    } else {
         execute(QStringLiteral("SAVEPOINT pel_%1").arg(level));
+        runner.savepointBegun();
+    }
     runner.transactionLevel = level + 1;
 }
 
@@ -584,10 +587,13 @@ void Database::commitTrans() {
     const int level = runner.transactionLevel;
     if (level <= 0)
         throwDbError(dberr::NoTransaction);
-    if (level == 1)
-        execute(QStringLiteral("COMMIT"));
-    else
+    // A transaction that changed nothing ends without writing (DbConnection::endingStatement).
+    if (level == 1) {
+        execute(runner.endingStatement());
+    } else {
         execute(QStringLiteral("RELEASE pel_%1").arg(level - 1));
+        runner.savepointReleased();
+    }
     runner.transactionLevel = level - 1;
 }
 
@@ -611,6 +617,7 @@ void Database::rollback() {
     } else {
         execute(QStringLiteral("ROLLBACK TO pel_%1").arg(level - 1));
         execute(QStringLiteral("RELEASE pel_%1").arg(level - 1));
+        runner.savepointRolledBack();
     }
     DbConnection::schemaChanged();
 }

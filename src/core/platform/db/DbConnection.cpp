@@ -1,3 +1,7 @@
+// The SQLite in use is built with the hook that tells a row's values before they change
+// (DbConnection::rowAboutToChange); its header declares it only when asked to.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+
 #include "core/platform/db/DbConnection.h"
 
 #include "core/platform/vb/VbValue.h"
@@ -354,9 +358,7 @@ QVariant coerceForField(const FieldDef& f, const QVariant& v) {
             refuse(dberr::FieldTooSmall, f);
         return s;
     }
-    case FieldType::Boolean:
-        try {
-            return CBool(v);
+    case FieldType::Boolean: try { return CBool(v);
         } catch (const VbError&) {
             refuse(dberr::ConversionError, f);
         }
@@ -513,8 +515,8 @@ template <class Make>
         break;
     case FieldType::Date:
         if (storage == SQLITE_TEXT) {
-            const QString written = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                                                      sqlite3_value_bytes(value));
+            const QString written =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
             QDateTime dt = QDateTime::fromString(written, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             if (dt.isValid())
                 return make(std::move(dt));
@@ -594,6 +596,10 @@ void DbConnection::close() {
 
 void DbConnection::forgetState() {
     forgetLastStatement();
+    page1Steps.clear();
+    weighingRowChanges = false;
+    transactionChanged = false;
+    changedBeforeSavepoints.clear();
     tables.clear();
     lastTable.reset();
     lastTableAsked.clear();
@@ -620,8 +626,8 @@ bool DbConnection::pathNamesItsFile() const {
     // SQLite compares the open file's inode with the path's, but not the device: another stick
     // at the same mount point may hold a file of the same inode number.
     int moved = 1;
-    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved &&
-           identity && identityAt(name) == identity;
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved && identity &&
+           identityAt(name) == identity;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -638,55 +644,199 @@ bool DbConnection::pathNamesItsFile() const {
 // the page whatever the value, and so journals it before anything else the transaction changes,
 // however its cache spills, in exclusive locking mode too. The file comes out of the commit as it
 // would without it. A transaction of reads alone writes nothing; one whose write statements
-// change no row (an UPDATE or DELETE that finds none) commits page 1 as it stood, its change
-// counter moved, where SQLite alone would have written nothing.
+// change nothing (an UPDATE or DELETE that finds no row, an UPDATE that gives every row the values
+// it holds) would commit page 1 as it stood, its change counter moved: it ends rolled back
+// instead, and its files keep their bytes and their times.
 
 void DbConnection::beginWriteTransaction() {
     StatementUse(*this, QStringLiteral("BEGIN IMMEDIATE")).step();
     page1Journaled = false;
+    transactionChanged = false;
+    changedBeforeSavepoints.clear();
+    // Row changes are weighed by their values before they are made, until one changes a value.
+    if (!weighingRowChanges) {
+        sqlite3_preupdate_hook(
+            handle(),
+            [](void* self, sqlite3* h, int operation, const char*, const char*, sqlite3_int64 keyBefore,
+               sqlite3_int64 keyAfter) {
+                Q_UNUSED(h);
+                static_cast<DbConnection*>(self)->rowAboutToChange(operation, keyBefore, keyAfter);
+            },
+            this);
+        weighingRowChanges = true;
+    }
+}
+
+void DbConnection::stopWeighingRowChanges() {
+    if (!weighingRowChanges || !db)
+        return;
+    sqlite3_preupdate_hook(db, nullptr, nullptr);
+    weighingRowChanges = false;
+}
+
+const QString& DbConnection::endingStatement() const {
+    static const QString commit = QStringLiteral("COMMIT");
+    static const QString rollback = QStringLiteral("ROLLBACK");
+    return transactionChanged ? commit : rollback;
+}
+
+namespace {
+// Whether two values are stored alike: the same type and the same bytes (a double to the bit, a
+// text byte for byte, whatever its collation says).
+bool storedAlike(sqlite3_value* a, sqlite3_value* b) {
+    const int type = sqlite3_value_type(a);
+    if (type != sqlite3_value_type(b))
+        return false;
+    switch (type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT: {
+        const double x = sqlite3_value_double(a);
+        const double y = sqlite3_value_double(b);
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: {
+        const void* bytesA =
+            type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+        const void* bytesB =
+            type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+        const int size = sqlite3_value_bytes(a);
+        return size == sqlite3_value_bytes(b) && (size == 0 || std::memcmp(bytesA, bytesB, size_t(size)) == 0);
+    }
+    }
+}
+}  // namespace
+
+void DbConnection::rowAboutToChange(int operation, qint64 keyBefore, qint64 keyAfter) {
+    ++rowEventsCount;
+    if (transactionChanged)
+        return;
+    if (operation != SQLITE_UPDATE || keyBefore != keyAfter) {
+        transactionChanged = true;
+        return;
+    }
+    sqlite3* h = db;
+    const int columns = sqlite3_preupdate_count(h);
+    for (int i = 0; i < columns; ++i) {
+        sqlite3_value* before = nullptr;
+        sqlite3_value* after = nullptr;
+        if (sqlite3_preupdate_old(h, i, &before) != SQLITE_OK || sqlite3_preupdate_new(h, i, &after) != SQLITE_OK ||
+            !before || !after || !storedAlike(before, after)) {
+            transactionChanged = true;
+            return;
+        }
+    }
+}
+
+DbConnection::Page1Step& DbConnection::page1StepFor(const char* schema) {
+    for (Page1Step& step : page1Steps) {
+        if (std::strcmp(step.schema.constData(), schema) == 0)
+            return step;
+    }
+    Page1Step step;
+    step.schema = schema;
+    step.quoted = quoteIdentifier(QString::fromUtf8(schema));
+    // A failure (a full disk) concerns the file written, attached or not.
+    step.file = std::strcmp(schema, "main") == 0 ? name : QString::fromUtf8(sqlite3_db_filename(db, schema));
+    step.read = QStringLiteral("PRAGMA %1.user_version").arg(step.quoted);
+    page1Steps.push_back(std::move(step));
+    return page1Steps.back();
 }
 
 void DbConnection::journalPage1First() {
     sqlite3* h = handle();
     // The authorizer of a write across files holds each statement to one file; these reach each.
     const QByteArray expected = std::exchange(expectedSchema, QByteArray());
-    page1Journaled = true;  // its own writes are the transaction's first
+    // Its own writes are the transaction's first, and change nothing of the files.
+    page1Journaled = true;
+    const bool changed = transactionChanged;
     try {
         for (int i = 0; const char* schema = sqlite3_db_name(h, i); ++i) {
             // The temporary schema is no file of the user's; a file that cannot be written gets no
             // journal.
             if (std::strcmp(schema, "temp") == 0 || sqlite3_db_readonly(h, schema) != 0)
                 continue;
-            const QString quoted = quoteIdentifier(QString::fromUtf8(schema));
-            // A failure (a full disk) concerns the file written, attached or not.
-            const QString file =
-                std::strcmp(schema, "main") == 0 ? name : QString::fromUtf8(sqlite3_db_filename(h, schema));
+            Page1Step& step = page1StepFor(schema);
             qint64 userVersion = 0;
             {
-                StatementUse read(*this, QStringLiteral("PRAGMA %1.user_version").arg(quoted));
-                read.concerns(file);
+                StatementUse read(*this, step.read);
+                read.concerns(step.file);
                 if (read.step())
                     userVersion = sqlite3_column_int64(read.stmt(), 0);
             }
-            StatementUse write(*this, QStringLiteral("PRAGMA %1.user_version = %2").arg(quoted).arg(userVersion));
-            write.concerns(file);
+            if (step.write.isEmpty() || userVersion != step.version) {
+                step.version = userVersion;
+                step.write = QStringLiteral("PRAGMA %1.user_version = %2").arg(step.quoted).arg(userVersion);
+            }
+            StatementUse write(*this, step.write);
+            write.concerns(step.file);
             write.step();
         }
     } catch (...) {
         expectedSchema = expected;
         page1Journaled = false;
+        transactionChanged = changed;
         throw;
     }
     expectedSchema = expected;
+    transactionChanged = changed;
+}
+
+namespace {
+
+// The text past its blanks.
+const char* skipBlanks(const char* p) {
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\f' || *p == '\v')
+        ++p;
+    return p;
+}
+// The text past its blanks and its first word, when that is the word given (letter case aside,
+// ending where no letter, digit or underscore follows); null when it is not.
+const char* pastWord(const char* p, const char* word) {
+    p = skipBlanks(p);
+    const size_t n = std::strlen(word);
+    if (sqlite3_strnicmp(p, word, int(n)) != 0)
+        return nullptr;
+    const char c = p[n];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+        return nullptr;
+    return p + n;
+}
+
+// Whether the pragma (the text after PRAGMA) asks or sets the journal's mode or checkpoints a log,
+// its schema named before it or not.
+bool pragmaWritesNoPage(const char* p) {
+    p = skipBlanks(p);
+    const char* name = p;
+    while (*p && *p != '.' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != '\f' && *p != '\v')
+        ++p;
+    const char* afterSchema = skipBlanks(p);
+    if (*afterSchema == '.')
+        name = afterSchema + 1;
+    return pastWord(name, "journal_mode") || pastWord(name, "wal_checkpoint");
+}
+
+}  // namespace
+
+StatementWrites statementWrites(sqlite3_stmt* stmt) {
+    if (sqlite3_stmt_readonly(stmt))
+        return StatementWrites::Nothing;
+    const char* sql = sqlite3_sql(stmt);
+    if (!sql)
+        return StatementWrites::File;
+    if (pastWord(sql, "BEGIN") || pastWord(sql, "VACUUM"))
+        return StatementWrites::Nothing;
+    if (const char* pragma = pastWord(sql, "PRAGMA"))
+        return pragmaWritesNoPage(pragma) ? StatementWrites::Nothing : StatementWrites::File;
+    for (const char* word : {"INSERT", "UPDATE", "DELETE", "REPLACE", "WITH"}) {
+        if (pastWord(sql, word))
+            return StatementWrites::Rows;
+    }
+    return StatementWrites::File;
 }
 
 bool writesAPage(sqlite3_stmt* stmt) {
-    if (sqlite3_stmt_readonly(stmt))
-        return false;
-    static const QRegularExpression noPageWritten(
-        QStringLiteral(R"(^\s*(BEGIN\b|VACUUM\b|PRAGMA\s+([^\s.]+\s*\.\s*)?(journal_mode|wal_checkpoint)\b))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return !noPageWritten.match(QString::fromUtf8(sqlite3_sql(stmt))).hasMatch();
+    return statementWrites(stmt) != StatementWrites::Nothing;
 }
 
 sqlite3* DbConnection::handle() const {
@@ -712,8 +862,8 @@ sqlite3_stmt* DbConnection::acquire(const QString& sql, CachedStatement** slot) 
 sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text, const QString& schemaFor,
                                         CachedStatement** slot) {
     sqlite3* h = handle();
-    const bool sameAsLast = lastStatement && key.constData() == lastStatementKey.constData() &&
-                            key.size() == lastStatementKey.size();
+    const bool sameAsLast =
+        lastStatement && key.constData() == lastStatementKey.constData() && key.size() == lastStatementKey.size();
     CachedStatement* cached = sameAsLast ? lastStatement : statements.value(key, nullptr);
     if (cached && !cached->busy) {
         if (!sameAsLast && !key.isDetached()) {  // a text held elsewhere too may be asked by again
@@ -759,7 +909,7 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
             }
         }
     }
-    cached = new CachedStatement{stmt, true, {}, {}};
+    cached = new CachedStatement{stmt, true, 0, {}, {}};
     statements.insert(key, cached);
     *slot = cached;
     return stmt;
@@ -767,6 +917,7 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
 
 void DbConnection::dropAttachedStatements() {
     forgetLastStatement();
+    std::erase_if(page1Steps, [](const Page1Step& step) { return step.schema != "main"; });
     for (auto it = statements.begin(); it != statements.end();) {
         if (it.key().startsWith(kAttachedKey) && !(*it)->busy) {
             sqlite3_finalize((*it)->stmt);
@@ -857,8 +1008,9 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
         keyDeclaration.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
         // A key kept in an index of its own is no row id (a table without row ids, a descending
         // key): SQLite lists that index as the key's.
-        StatementUse own(*this, QStringLiteral("PRAGMA %1.index_list(%2)")
-                                    .arg(quoteIdentifier(schemaName()), quoteIdentifier(info.name)));
+        StatementUse own(
+            *this,
+            QStringLiteral("PRAGMA %1.index_list(%2)").arg(quoteIdentifier(schemaName()), quoteIdentifier(info.name)));
         bool ownIndex = false;
         while (!ownIndex && own.step())
             ownIndex = readColumn(own.stmt(), 3, FieldType::Text).toString() == QLatin1String("pk");
@@ -886,7 +1038,8 @@ void DbConnection::watchChanges() {
             return 0;
         },
         this);
-    sqlite3_rollback_hook(h, [](void* self) { static_cast<DbConnection*>(self)->transactionEnded(); }, this);
+    sqlite3_rollback_hook(
+        h, [](void* self) { static_cast<DbConnection*>(self)->transactionEnded(); }, this);
 }
 
 void DbConnection::rowChanged(int operation, const char* schema, const char* table, qint64 rowid) {
@@ -1083,13 +1236,37 @@ void StatementUse::bind(int position, const QVariant& v) {
     sqlite3_bind_text(m_stmt, position, begin, terminated ? -1 : int(end - begin), SQLITE_STATIC);
 }
 
+StatementWrites StatementUse::writesOfStatement() const {
+    if (!m_slot)
+        return statementWrites(m_stmt);
+    if (m_slot->writes == 0)
+        m_slot->writes = char(statementWrites(m_stmt));
+    return StatementWrites(m_slot->writes);
+}
+
 StatementUse::~StatementUse() {
+    noteChangesUntold();
     m_conn.release(m_stmt, m_slot);
     // A write left before it was done (it raised a statement error, or its use ended early):
     // nothing of it is kept.
     if (m_ownTransaction)
         endOwnTransaction(false);
     m_conn.statementDone(m_totalChangesBefore, m_rowChangesSeenBefore);
+}
+
+void StatementUse::noteChangesUntold() {
+    if (!m_weighsRows)
+        return;
+    m_weighsRows = false;
+    DbConnection& runner = m_conn.target();
+    sqlite3* h = runner.db;
+    if (!h)
+        return;
+    if (!runner.transactionChanged &&
+        quint64(sqlite3_total_changes64(h) - m_runnerChangesBefore) > runner.rowEventsSeen() - m_rowEventsBefore)
+        runner.transactionChanged = true;
+    if (runner.transactionChanged)
+        runner.stopWeighingRowChanges();
 }
 
 void StatementUse::endOwnTransaction(bool commit) {
@@ -1101,8 +1278,9 @@ void StatementUse::endOwnTransaction(bool commit) {
         return;
     if (commit) {
         sqlite3_reset(m_stmt);
+        noteChangesUntold();
         try {
-            StatementUse(runner, QStringLiteral("COMMIT")).step();
+            StatementUse(runner, runner.endingStatement()).step();
             return;
         } catch (...) {
             if (!sqlite3_get_autocommit(h))
@@ -1126,7 +1304,8 @@ std::shared_ptr<TableInfo> StatementUse::keptResult(int kind) const {
 void StatementUse::keepResult(int kind, std::shared_ptr<TableInfo> info) {
     if (!m_slot)
         return;
-    m_slot->results[kind] = {std::move(info), g_schemaEpoch, sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0)};
+    m_slot->results[kind] = {std::move(info), g_schemaEpoch,
+                             sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0)};
 }
 
 bool StatementUse::step() {
@@ -1136,16 +1315,27 @@ bool StatementUse::step() {
     if (!m_stepped) {
         m_stepped = true;
         // The first write of a transaction journals page 1 first; a write outside a transaction
-        // begins one that does, and commits it as it ends, as SQLite would have by itself.
+        // begins one that does, and commits it as it ends, as SQLite would have by itself (where
+        // it changed anything).
         sqlite3* h = sqlite3_db_handle(m_stmt);
         const bool outside = sqlite3_get_autocommit(h);
-        if ((outside || !runner.page1Journaled) && sqlite3_db_readonly(h, "main") == 0 && writesAPage(m_stmt)) {
-            if (outside) {
-                runner.beginWriteTransaction();
-                m_ownTransaction = true;  // rolled back as the use ends, unless committed
+        if (outside || !runner.page1Journaled || !runner.transactionChanged) {
+            const StatementWrites writes = writesOfStatement();
+            if (writes != StatementWrites::Nothing && sqlite3_db_readonly(h, "main") == 0) {
+                if (outside) {
+                    runner.beginWriteTransaction();
+                    m_ownTransaction = true;  // rolled back as the use ends, unless committed
+                }
+                if (!runner.page1Journaled) {
+                    runner.journalPage1First();
+                }
             }
-            if (!runner.page1Journaled) {
-                runner.journalPage1First();
+            if (writes == StatementWrites::File) {
+                runner.transactionChanged = true;
+            } else if (writes == StatementWrites::Rows && !runner.transactionChanged) {
+                m_weighsRows = true;
+                m_runnerChangesBefore = sqlite3_total_changes64(h);
+                m_rowEventsBefore = runner.rowEventsSeen();
             }
         }
     }
@@ -1162,6 +1352,7 @@ bool StatementUse::step() {
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE) {
+        noteChangesUntold();
         if (m_ownTransaction)
             endOwnTransaction(true);
         return false;

@@ -117,6 +117,35 @@ struct DbConnection {
         forgetLargestKeys();
         page1Journaled = false;
     }
+
+    // Whether the open transaction (begun by beginWriteTransaction) changed anything of its files:
+    // a row added, removed or given another value, or a statement that writes other than rows (a
+    // table created, a pragma set). One that changed nothing ends rolled back, not committed
+    // (endingStatement): its files keep their bytes and their times, where a commit would have
+    // written page 1 with its change counter moved.
+    bool transactionChanged = false;
+    // COMMIT, or ROLLBACK where the open transaction changed nothing.
+    const QString& endingStatement() const;
+    // A save point of the open transaction begun, let go of, and rolled back to: what it undoes
+    // of the transaction's changes, it undoes of transactionChanged too.
+    void savepointBegun() { changedBeforeSavepoints.push_back(transactionChanged); }
+    void savepointReleased() {
+        if (!changedBeforeSavepoints.empty())
+            changedBeforeSavepoints.pop_back();
+    }
+    void savepointRolledBack() {
+        if (changedBeforeSavepoints.empty())
+            return;
+        transactionChanged = changedBeforeSavepoints.back() != 0;
+        changedBeforeSavepoints.pop_back();
+    }
+    // Row changes reported to the connection before they were made, each counted (rowEventsSeen);
+    // those of the open transaction weighed, while it has changed nothing, by whether they change
+    // a value (watched from beginWriteTransaction until the transaction is known changed).
+    quint64 rowEventsSeen() const { return rowEventsCount; }
+    // Stops weighing row changes once the open transaction is known changed: a writer of many
+    // rows pays for the first only.
+    void stopWeighingRowChanges();
     // Takes note of the file the path names, once the connection has it open.
     void noteFileIdentity();
     // Whether the path the file was opened by still names that file (not one put in its place
@@ -141,6 +170,8 @@ struct DbConnection {
     struct CachedStatement {
         sqlite3_stmt* stmt = nullptr;
         bool busy = false;
+        // What the statement writes (StatementWrites), told at its first use; 0 until then.
+        char writes = 0;
         KeptResult results[2];
         std::vector<char> textBytes;  // the bound texts' bytes during a use, kept for the next
     };
@@ -193,12 +224,28 @@ private:
     sqlite3_stmt* acquireHere(const QString& key, const QString& text, const QString& schemaFor,
                               CachedStatement** slot);
     struct LargestKey {
-        QString table;       // as asked for
+        QString table;         // as asked for
         QByteArray tableUtf8;  // the table's name in the file, as the change hook names it
         bool followsRowid = false;
         std::optional<qint64> largest;
     };
     void rowChanged(int operation, const char* schema, const char* table, qint64 rowid);
+    void rowAboutToChange(int operation, qint64 keyBefore, qint64 keyAfter);
+    std::vector<char> changedBeforeSavepoints;
+    quint64 rowEventsCount = 0;
+    bool weighingRowChanges = false;
+    // The statements of the page-1 step for each file of the connection: the user version read,
+    // and written back with the value last read (rebuilt only when that value changes).
+    struct Page1Step {
+        QByteArray schema;
+        QString file;  // what a failure names
+        QString quoted;
+        QString read;
+        qint64 version = 0;
+        QString write;
+    };
+    std::vector<Page1Step> page1Steps;
+    Page1Step& page1StepFor(const char* schema);
     std::vector<LargestKey> largestKeys;
     quint64 largestKeysEpoch = 0;
     quint64 rowChangesCount = 0;
@@ -219,6 +266,17 @@ private:
         lastStatement = nullptr;
     }
 };
+
+// What a statement may write of its files. Nothing: what SQLite counts as read-only, and BEGIN
+// IMMEDIATE or EXCLUSIVE (which only lock), VACUUM (which runs only outside a transaction, and
+// journals page 1 first of itself: it copies the file back from page 1 on) and the pragmas that
+// ask or set the journal's mode or checkpoint a log (SQLite counts them as writes; they write no
+// page). Rows: INSERT, UPDATE, DELETE and REPLACE (with or without WITH before them), whose
+// changes are told row by row. File: every other write (a table created or altered, a pragma set).
+enum class StatementWrites : char { Nothing = 1, Rows, File };
+StatementWrites statementWrites(sqlite3_stmt* stmt);
+// Whether the statement writes a page of its file (it is not StatementWrites::Nothing).
+bool writesAPage(sqlite3_stmt* stmt);
 
 // Binds parameters on construction and resets the statement on destruction, so a cached
 // statement never holds a lock after use; the next use binds every parameter anew.
@@ -261,18 +319,20 @@ private:
     char* m_textAt = nullptr;
     qint64 m_totalChangesBefore = 0;
     quint64 m_rowChangesSeenBefore = 0;
+    // For a statement of rows run while its transaction has changed nothing: the changes of the
+    // connection that runs it and the row changes it was told of, before its first step.
+    bool m_weighsRows = false;
+    qint64 m_runnerChangesBefore = 0;
+    quint64 m_rowEventsBefore = 0;
+    // A change that no row event told (a table emptied at once) is a change of the transaction.
+    void noteChangesUntold();
+    // What the statement writes, told once for a statement kept for reuse.
+    StatementWrites writesOfStatement() const;
     QString m_file;
     bool m_stepped = false;
     // A write run outside a transaction runs in one of its own, begun at its first step.
     bool m_ownTransaction = false;
 };
-
-// Whether the statement writes a page of its file: what SQLite does not count as read-only, but
-// BEGIN IMMEDIATE or EXCLUSIVE (which only lock), VACUUM (which runs only outside a transaction,
-// and journals page 1 first of itself: it copies the file back from page 1 on) and the pragmas
-// that ask or set the journal's mode or checkpoint a log (SQLite counts them as writes; they
-// write no page).
-bool writesAPage(sqlite3_stmt* stmt);
 
 // The statement with every shared name (a table of that name in another file of the connection,
 // or the schema table) that is not already qualified written as schema.name, so that it reaches

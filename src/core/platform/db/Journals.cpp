@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <sqlite3.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -65,12 +66,19 @@ FolderNames* folderOf(sqlite3_vfs* vfs) {
 
 // Whether the path is a database open on the folder's file system, or its journal or write-ahead
 // log: a name SQLite makes itself, never one read from a journal.
+// SQLite asks this at every transaction (whether a journal stands, its deletion): the name is
+// compared where it stands, nothing allocated.
 bool ownName(FolderNames* folder, const char* name) {
-    const QByteArray path(name);
     static const QByteArray journal = QFile::encodeName(journalSuffix());
+    const std::string_view path(name);
+    const auto endsAs = [](std::string_view rest, std::string_view suffix) { return rest.empty() || rest == suffix; };
     std::lock_guard lock(folder->mutex);
     for (const QByteArray& database : folder->open) {
-        if (path == database || path == database + journal || path == database + "-wal")
+        const std::string_view base(database.constData(), size_t(database.size()));
+        if (!path.starts_with(base))
+            continue;
+        const std::string_view rest = path.substr(base.size());
+        if (endsAs(rest, std::string_view(journal.constData(), size_t(journal.size()))) || rest == "-wal")
             return true;
     }
     return false;
@@ -268,9 +276,9 @@ bool beingWritten(const QString& databasePath) {
     // back.
     sqlite3* db = nullptr;
     int reserved = 0;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        if (sqlite3_file* file = mainFileOf(db); file && file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_file* file = mainFileOf(db);
+            file && file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
             reserved = 0;
     }
     sqlite3_close(db);
@@ -399,6 +407,5 @@ bool removeStaleJournal(const QString& databasePath) {
     const QString journal = databasePath + kJournalSuffix;
     return !QFile::exists(journal) || QFile::remove(journal);
 }
-
 
 }  // namespace pel

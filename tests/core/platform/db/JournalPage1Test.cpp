@@ -3,16 +3,20 @@
 #include "core/platform/db/JournalImage.h"
 #include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/RowWrite.h"
 #include "support/DbFixtures.h"
 #include "support/JournalPages.h"
 #include "support/KilledWrites.h"
 #include "support/TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 using namespace pel;
@@ -21,6 +25,19 @@ namespace {
 
 quint32 word(const QByteArray& bytes, qsizetype at) {
     return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// A time long past, given to a file so that any write shows in its time.
+const QDateTime kLongAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+
+void ageFile(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
+}
+
+QDateTime modifiedAt(const QString& path) {
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
 }
 
 }  // namespace
@@ -109,4 +126,99 @@ TEST(JournalPage1, AStatementThatWritesAndAnswersRowsRunsInATransaction) {
         t.commit();
     }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'new'")), QVariant(3));
+}
+
+// A transaction whose statements change nothing ends without writing: the file keeps its bytes and
+// its time, however the nothing was asked for. One that changes anything commits.
+TEST(JournalPage1, AWriteThatChangesNothingWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> work;
+        bool writes;
+    };
+    const auto inTransaction = [](std::function<void(Database&)> work) {
+        return [work](Database& db) {
+            Transaction t(db);
+            work(db);
+            t.commit();
+        };
+    };
+    const QString sameName = QStringLiteral("UPDATE T_RUIJI SET F_NAME = F_NAME WHERE F_CODE <= 30");
+    const Case cases[] = {
+        {"UPDATEs that give rows the values they hold", inTransaction([&](Database& db) {
+             db.execute(sameName);
+             db.execute(QStringLiteral("UPDATE T_RUIJI SET F_CODE = F_CODE, F_NAME = F_NAME"));
+         }),
+         false},
+        {"an UPDATE outside a transaction that changes no value", [&](Database& db) { db.execute(sameName); }, false},
+        {"a DELETE that finds no row",
+         inTransaction([](Database& db) { db.execute(QStringLiteral("DELETE FROM T_RUIJI WHERE F_CODE < 0")); }),
+         false},
+        {"a dynaset edit setting the values the row holds", inTransaction([](Database& db) {
+             RecordsetPtr rs = db.openDynaset(QStringLiteral("SELECT * FROM T_RUIJI WHERE F_CODE = 7"));
+             const QVariant name = rs->value(QStringLiteral("F_NAME"));
+             rs->edit();
+             rs->setValue(QStringLiteral("F_NAME"), name);
+             rs->update();
+         }),
+         false},
+        {"a row written by its key with the values it holds", inTransaction([](Database& db) {
+             const QVariant name = db.scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI WHERE F_CODE = 9"));
+             RowWrite row(db, QStringLiteral("T_RUIJI"));
+             row.setValue(row.fieldIndex(QStringLiteral("F_NAME")), name);
+             row.updateByKey(9);
+         }),
+         false},
+        {"a change undone by its save point", inTransaction([](Database& db) {
+             {
+                 Transaction inner(db);
+                 db.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE = 3"));
+             }
+             db.execute(QStringLiteral("DELETE FROM T_RUIJI WHERE F_CODE < 0"));
+         }),
+         false},
+        {"one value changed among equal ones", inTransaction([&](Database& db) {
+             db.execute(sameName);
+             db.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE = 5"));
+         }),
+         true},
+        {"a change in a save point let go of", inTransaction([](Database& db) {
+             Transaction inner(db);
+             db.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE = 3"));
+             inner.commit();
+         }),
+         true},
+        {"a text given only another letter case", inTransaction([](Database& db) {
+             db.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = upper(F_NAME) WHERE F_CODE = 4"));
+         }),
+         true},
+        {"every row removed at once",
+         inTransaction([](Database& db) { db.execute(QStringLiteral("DELETE FROM T_RUIJI")); }), true},
+        {"a row added", inTransaction([](Database& db) {
+             db.execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (1000, 'added')"));
+         }),
+         true},
+        {"the user version set",
+         inTransaction([](Database& db) { db.execute(QStringLiteral("PRAGMA user_version = 7")); }), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
+        test::makeRuijiRows(file, 60, QStringLiteral("old"), 20)->close();
+        ageFile(file);
+        const QByteArray before = test::readFile(file);
+        DatabasePtr db = Database::open(file);
+        c.work(*db);
+        EXPECT_EQ(db->transactionLevel(), 0);
+        db->close();
+        EXPECT_FALSE(QFileInfo::exists(journalPathOf(file)));
+        if (c.writes) {
+            EXPECT_NE(test::readFile(file), before);
+            EXPECT_NE(modifiedAt(file), kLongAgo);
+        } else {
+            EXPECT_EQ(test::readFile(file), before);
+            EXPECT_EQ(modifiedAt(file), kLongAgo);
+        }
+    }
 }

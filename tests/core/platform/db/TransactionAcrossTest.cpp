@@ -4,8 +4,10 @@
 #include "core/platform/db/TransactionAcross.h"
 #include "support/KilledWrites.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -94,6 +96,53 @@ TEST_F(TransactionAcrossTest, BothFilesCommitTogetherThroughEveryConnectionOfThe
 }
 
 // A failure at any point of the write leaves both files as they were.
+// A write across two files that changes nothing in either ends without writing: both files keep
+// their bytes and their times, and no journal is left beside either.
+TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesThatChangesNothingWritesNeither) {
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    osmira->close();
+    hikaku->close();
+    QByteArray before[2];
+    const QString paths[2] = {osmiraPath, hikakuPath};
+    for (int i = 0; i < 2; ++i) {
+        QFile file(paths[i]);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        before[i] = file.readAll();
+    }
+    osmira = Database::open(osmiraPath);
+    hikaku = Database::open(hikakuPath);
+    EXPECT_TRUE(inOneTransactionAcross(*osmira, *hikaku, [&] {
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'old' WHERE F_CODE = 1"));
+        hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = F_NAME"));
+        RecordsetPtr rs = hikaku->openDynaset(QStringLiteral("SELECT * FROM T_VER"));
+        rs->edit();
+        rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("hikaku"));
+        rs->update();
+    }));
+    osmira->close();
+    hikaku->close();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        QFile file(paths[i]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before[i]);
+        EXPECT_EQ(QFileInfo(paths[i]).fileTime(QFileDevice::FileModificationTime).toUTC(), longAgo);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("Hikaku.MDB"), QStringLiteral("Osmira.MDB")}));
+    // The same write giving one row another value commits both files together.
+    osmira = Database::open(osmiraPath);
+    hikaku = Database::open(hikakuPath);
+    EXPECT_TRUE(inOneTransactionAcross(*osmira, *hikaku, [&] {
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'old' WHERE F_CODE = 1"));
+        hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+    }));
+    EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:new")});
+}
+
 TEST_F(TransactionAcrossTest, AFailureAnywhereLeavesBothFilesAsTheyWere) {
     struct Case {
         const char* name;
@@ -333,7 +382,8 @@ protected:
     }
     static void freeDisk(Database& db) { db.scalar(QStringLiteral("PRAGMA max_page_count = 1073741823")); }
     static void writeBig(Database& db) {
-        db.execute(QStringLiteral("INSERT INTO T_BIG (F_CODE, F_MEMO) VALUES (1, ?)"), {QString(40000, QLatin1Char('x'))});
+        db.execute(QStringLiteral("INSERT INTO T_BIG (F_CODE, F_MEMO) VALUES (1, ?)"),
+                   {QString(40000, QLatin1Char('x'))});
     }
     static void addRuiji(Database& db, int code) {
         db.execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
@@ -427,8 +477,9 @@ TEST_F(TransactionLostTest, ASaveAcrossTwoFilesOnAFullDiskLeavesBothAsTheyWere) 
         osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
         EXPECT_EQ(errorOf([&] { writeBig(*osmira); }), dberr::DiskFull);
         EXPECT_TRUE(hikaku->transactionLost());
-        EXPECT_EQ(errorOf([&] { hikaku->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE, F_NAME) VALUES (2, 'x')")); }),
-                  dberr::DiskFull);
+        EXPECT_EQ(
+            errorOf([&] { hikaku->execute(QStringLiteral("INSERT INTO T_KOUJI (F_CODE, F_NAME) VALUES (2, 'x')")); }),
+            dberr::DiskFull);
         EXPECT_EQ(errorOf([&] { Transaction t(*hikaku); }), dberr::DiskFull);
         EXPECT_EQ(errorOf([&] { both.commit(); }), dberr::DiskFull);
     }

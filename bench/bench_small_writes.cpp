@@ -1,0 +1,126 @@
+// Small writes: transactions of one single-row UPDATE, each committed, through SQLite's own
+// statements (the limit), through Transaction and execute, and through a dynaset edit as the
+// record classes save a row they read. Each loop runs in a function of its own, so that an
+// instruction count can be taken of the loop alone (callgrind's --toggle-collect=*WritesThrough*).
+
+#include "core/platform/db/Database.h"
+#include "core/platform/db/Recordset.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace pel;
+
+namespace {
+
+constexpr int kTransactions = 1000;
+constexpr int kRows = 100;
+
+QString benchFile(const QTemporaryDir& dir) {
+    return dir.filePath(QStringLiteral("bench.MDB"));
+}
+
+// A table of kRows rows, as the record classes keep them.
+void makeBenchFile(const QTemporaryDir& dir) {
+    DatabasePtr db = Database::create(benchFile(dir));
+    db->createTable(QStringLiteral("T_CASE"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                               FieldDef::make(QStringLiteral("F_PARENT_CODE"), FieldType::Long),
+                                               FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 50),
+                                               FieldDef::make(QStringLiteral("F_PRICE"), FieldType::Double)});
+    Transaction t(*db);
+    for (int key = 1; key <= kRows; ++key)
+        db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_PARENT_CODE, F_NAME, F_PRICE) VALUES (?, ?, ?, ?)"),
+                    {key, key % 7, QStringLiteral("取引事例"), 1000.5});
+    t.commit();
+    db->close();
+}
+
+// Each transaction gives a row a price it does not hold, so that every one commits.
+double priceAt(int round, int i) {
+    return 2000.0 + round * kTransactions + i + 0.25;
+}
+
+[[gnu::noinline]] void smallWritesThroughSqlite(sqlite3* h, int round) {
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_prepare_v2(h, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    sqlite3_prepare_v2(h, "UPDATE T_CASE SET F_PRICE = ? WHERE F_CODE = ?", -1, &update, nullptr);
+    sqlite3_prepare_v2(h, "COMMIT", -1, &commit, nullptr);
+    for (int i = 0; i < kTransactions; ++i) {
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_bind_double(update, 1, priceAt(round, i));
+        sqlite3_bind_int(update, 2, i % kRows + 1);
+        sqlite3_step(update);
+        sqlite3_reset(update);
+        sqlite3_step(commit);
+        sqlite3_reset(commit);
+    }
+    sqlite3_finalize(begin);
+    sqlite3_finalize(update);
+    sqlite3_finalize(commit);
+}
+
+[[gnu::noinline]] void smallWritesThroughExecute(Database& db, int round) {
+    for (int i = 0; i < kTransactions; ++i) {
+        Transaction t(db);
+        db.execute(QStringLiteral("UPDATE T_CASE SET F_PRICE = ? WHERE F_CODE = ?"),
+                   {priceAt(round, i), i % kRows + 1});
+        t.commit();
+    }
+}
+
+[[gnu::noinline]] void smallWritesThroughDynasetEdit(Database& db, int round) {
+    for (int i = 0; i < kTransactions; ++i) {
+        Transaction t(db);
+        RecordsetPtr rs = db.openDynaset(QStringLiteral("SELECT * FROM T_CASE WHERE F_CODE = ?"), {i % kRows + 1});
+        rs->edit();
+        rs->setValue(QStringLiteral("F_PRICE"), priceAt(round, i));
+        rs->update();
+        rs->close();
+        t.commit();
+    }
+}
+
+// The limit: SQLite's own prepared statements on the default file system, the file written as
+// the program writes it (rollback journal, synchronous FULL).
+void BM_SmallWritesSqlite(benchmark::State& state) {
+    QTemporaryDir dir;
+    makeBenchFile(dir);
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(benchFile(dir).toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(h, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    int round = 0;
+    for (auto _ : state)
+        smallWritesThroughSqlite(h, ++round);
+    sqlite3_close(h);
+    state.SetItemsProcessed(state.iterations() * kTransactions);
+}
+BENCHMARK(BM_SmallWritesSqlite)->Unit(benchmark::kMillisecond);
+
+// The layer's loops, on a file opened as the program opens it.
+void runThroughLayer(benchmark::State& state, void (*loop)(Database&, int)) {
+    QTemporaryDir dir;
+    makeBenchFile(dir);
+    DatabasePtr db = Database::open(benchFile(dir));
+    int round = 0;
+    for (auto _ : state)
+        loop(*db, ++round);
+    state.SetItemsProcessed(state.iterations() * kTransactions);
+}
+
+void BM_SmallWritesTransactionExecute(benchmark::State& state) {
+    runThroughLayer(state, smallWritesThroughExecute);
+}
+BENCHMARK(BM_SmallWritesTransactionExecute)->Unit(benchmark::kMillisecond);
+
+void BM_SmallWritesDynasetEdit(benchmark::State& state) {
+    runThroughLayer(state, smallWritesThroughDynasetEdit);
+}
+BENCHMARK(BM_SmallWritesDynasetEdit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
