@@ -38,6 +38,7 @@
 #include "core/differential/KakusaSheet.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/differential/FrmKakusa.h"
 #include "support/KakusaCase.h"
@@ -263,6 +264,24 @@ void BM_KakusaScreenCloseUnchangedModeOne(benchmark::State& state) {
     state.counters["parcels"] = double(state.range(0));
 }
 BENCHMARK(BM_KakusaScreenCloseUnchangedModeOne)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// What the screen remembers of the record as it shows it loaded, and the comparison its leave
+// makes where a save fails on a case that cannot be written, on the screen opened on 25, 100 and
+// 400 parcels: the grid counts its own changes, so that neither grows with the parcels.
+void BM_KakusaScreenAsLoadedModeOne(benchmark::State& state) {
+    Bench b;
+    saveParcelsOnce(*b.kase, int(state.range(0)));
+    FrmKakusa* screen = openScreen(*b.kase);
+    require(screen->sheet().youin().TreeCnt() == state.range(0) + 1, "every parcel on the sheet");
+    AsLoaded loaded;
+    for (auto _ : state) {
+        loaded.take(screen);
+        require(!loaded.changedWhenAsked(screen)(), "nothing changed");
+    }
+    closeScreen(screen);
+    state.counters["parcels"] = double(state.range(0));
+}
+BENCHMARK(BM_KakusaScreenAsLoadedModeOne)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 // Types a content of tree row n's item into the grid, as the user left it.
 void content(KakusaSheet& sheet, qint32 n, const char* jyoken, const char* komoku, const QString& text) {

@@ -214,6 +214,12 @@ public:
     bool redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
+    // A count that moves whenever what the cells hold may have changed: a text set that differs
+    // from the one the cell held, rows or columns added or removed, rows sorted. Two equal counts
+    // say the texts are those of the first time (a text changed and put back moves it all the
+    // same); colours, locks, sizes and the cursor leave it.
+    quint64 contentChanges() const { return m_contentChanges; }
+
     // ---- The screen ----------------------------------------------------------------------------
     // The view registers itself here (nullptr when it goes). Without one the calls below do
     // nothing (topRow and leftCol answer what was last set).
@@ -454,6 +460,7 @@ private:
     int m_activeCol = 1;
     int m_activeRow = 1;
     quint64 m_activeMoves = 0;
+    quint64 m_contentChanges = 0;
     bool m_hasSelection = false;
     GridBlock m_selection;
     int m_editEnterAction = 0;
