@@ -19,7 +19,11 @@
 //     loaded into the grid view and the screen shown and drawn; goal 60 ms at 100 parcels), and
 //     closing it with nothing changed (the check, the save that writes nothing, the pane width,
 //     the screen and its sheet destroyed; goal 20 ms at 100 parcels); both should grow no faster
-//     than the parcels.
+//     than the parcels;
+//   - what the screen remembers of the record as loaded and the comparison a leave makes where
+//     the case cannot be written, on the screen opened on 25, 100 and 400 parcels: the same on
+//     every count of parcels, a small part of a millisecond (reading every cell of the grid cost
+//     a fifth of the screen's open at 100 parcels, and as much again at its close).
 //
 // Every opening is a first one: a closed database keeps no connection, so each open reads its
 // files' schemas again, as the user meets the screen after starting the program. The heap is set
