@@ -863,7 +863,7 @@ inline void GridModel::storeText(int col, int row, const QString& text) {
     if (cell.text == text)
         return;
     cell.text = text;
-    ++m_contentChanges;
+    countContentChange(col, row);
     cellsChanged(col, row, col, row);
 }
 
@@ -872,7 +872,7 @@ Q_ALWAYS_INLINE void GridModel::storeText(int col, int row, QString&& text) {
     if (cell.text == text)
         return;
     cell.text.swap(text);
-    ++m_contentChanges;
+    countContentChange(col, row);
     cellsChanged(col, row, col, row);
 }
 
@@ -907,7 +907,7 @@ bool GridModel::setCellText(int col, int row, const QString& text) {
             }
             if (QString& held = cellAt(c, r).text; held != accepted) {
                 held = accepted;
-                ++m_contentChanges;
+                countContentChange(c, r);
             }
         }
     }

@@ -485,7 +485,6 @@ TEST(GridModelContent, TheCountMovesExactlyWhenATextChanges) {
         Act before = nullptr;  // done before the count is read
     } acts[] = {
         {"a text from code", [](GridModel& g) { g.setCellText(2, 3, QStringLiteral("x")); }, true},
-        {"a header's text", [](GridModel& g) { g.setCellText(2, 0, QStringLiteral("見出し")); }, true},
         {"a number from code", [](GridModel& g) { g.setCellNumber(2, 3, 7); }, true},
         {"a value from code", [](GridModel& g) { g.setCellValue(2, 3, QVariant(8)); }, true},
         {"a whole column", [](GridModel& g) { g.setCellText(2, -1, QStringLiteral("y")); }, true},
@@ -537,6 +536,7 @@ TEST(GridModelContent, TheCountMovesExactlyWhenATextChanges) {
              g.copyRange({2, 1, 2, 2}, 3, 1);
          }},
         {"rows sorted that were in order", [](GridModel& g) { g.sortRows(1); }, false},
+        {"a header's text", [](GridModel& g) { g.setCellText(2, 0, QStringLiteral("見出し")); }, false},
         {"colours, lock and alignment",
          [](GridModel& g) {
              g.setCellBackColor(2, 3, RGB(1, 2, 3));
