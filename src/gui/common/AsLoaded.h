@@ -38,7 +38,8 @@ public:
     std::function<bool()> changedWhenAsked(const QWidget* screen, std::function<QByteArray()> kept = nullptr) const;
 
     // The values of every input under the screen, in a form that compares equal exactly when they
-    // do (a grid by its model and its count of content changes).
+    // do; a grid stands there as its model and its count of content changes, which differ once a
+    // cell was given another text.
     static QByteArray shownInputs(const QWidget* screen);
 
 private:
