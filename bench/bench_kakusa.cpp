@@ -19,7 +19,11 @@
 //     loaded into the grid view and the screen shown and drawn; goal 60 ms at 100 parcels), and
 //     closing it with nothing changed (the check, the save that writes nothing, the pane width,
 //     the screen and its sheet destroyed; goal 20 ms at 100 parcels); both should grow no faster
-//     than the parcels.
+//     than the parcels;
+//   - what the screen remembers of the record as loaded and the comparison a leave makes where
+//     the case cannot be written, on the screen opened on 25, 100 and 400 parcels: the same on
+//     every count of parcels, a small part of a millisecond (reading every cell of the grid cost
+//     a fifth of the screen's open at 100 parcels, and as much again at its close).
 //
 // Every opening is a first one: a closed database keeps no connection, so each open reads its
 // files' schemas again, as the user meets the screen after starting the program. The heap is set
@@ -38,6 +42,7 @@
 #include "core/differential/KakusaSheet.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/platform/db/Database.h"
+#include "gui/common/AsLoaded.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/screens/differential/FrmKakusa.h"
 #include "support/KakusaCase.h"
@@ -263,6 +268,24 @@ void BM_KakusaScreenCloseUnchangedModeOne(benchmark::State& state) {
     state.counters["parcels"] = double(state.range(0));
 }
 BENCHMARK(BM_KakusaScreenCloseUnchangedModeOne)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// What the screen remembers of the record as it shows it loaded, and the comparison its leave
+// makes where a save fails on a case that cannot be written, on the screen opened on 25, 100 and
+// 400 parcels: the grid counts its own changes, so that neither grows with the parcels.
+void BM_KakusaScreenAsLoadedModeOne(benchmark::State& state) {
+    Bench b;
+    saveParcelsOnce(*b.kase, int(state.range(0)));
+    FrmKakusa* screen = openScreen(*b.kase);
+    require(screen->sheet().youin().TreeCnt() == state.range(0) + 1, "every parcel on the sheet");
+    AsLoaded loaded;
+    for (auto _ : state) {
+        loaded.take(screen);
+        require(!loaded.changedWhenAsked(screen)(), "nothing changed");
+    }
+    closeScreen(screen);
+    state.counters["parcels"] = double(state.range(0));
+}
+BENCHMARK(BM_KakusaScreenAsLoadedModeOne)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 // Types a content of tree row n's item into the grid, as the user left it.
 void content(KakusaSheet& sheet, qint32 n, const char* jyoken, const char* komoku, const QString& text) {

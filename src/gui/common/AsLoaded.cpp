@@ -1,5 +1,7 @@
 #include "gui/common/AsLoaded.h"
 
+#include "core/platform/grid/GridModel.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -67,7 +69,13 @@ QByteArray AsLoaded::shownInputs(const QWidget* screen) {
             // The panes of one grid share its model: read once.
             if (const QAbstractItemModel* model = view->model(); model && !models.contains(model)) {
                 models.insert(model);
-                writeModel(input(w), *model);
+                // A grid counts the changes of its cells itself: the count stands for them all, so
+                // that a grid of many thousand cells costs no more than a line of text. A list's
+                // items are read.
+                if (const auto* grid = qobject_cast<const GridModel*>(model))
+                    input(w) << quintptr(grid) << grid->contentChanges();
+                else
+                    writeModel(input(w), *model);
             }
         }
     }
@@ -78,7 +86,7 @@ void AsLoaded::take(const QWidget* screen, const QByteArray& kept) {
     m_state = State{shownInputs(screen), kept};
 }
 
-bool AsLoaded::changed(const QWidget* screen, const QByteArray& kept) const {
+void AsLoaded::takeTypedFigure(const QWidget* screen) {
     // A figure being typed in a number box that takes it only as the box is left (or the screen
     // saves) is not its value yet: it is committed first, so that it counts as the change it is
     // (one out of range is refused, and said, as leaving the box would). Only the box with the
@@ -90,7 +98,20 @@ bool AsLoaded::changed(const QWidget* screen, const QByteArray& kept) const {
         if (spin && !spin->isReadOnly())
             spin->interpretText();
     }
+}
+
+bool AsLoaded::differs(const QWidget* screen, const QByteArray& kept) const {
     return !m_state || m_state->kept != kept || m_state->inputs != shownInputs(screen);
+}
+
+bool AsLoaded::changed(const QWidget* screen, const QByteArray& kept) const {
+    takeTypedFigure(screen);
+    return differs(screen, kept);
+}
+
+std::function<bool()> AsLoaded::changedWhenAsked(const QWidget* screen, std::function<QByteArray()> kept) const {
+    takeTypedFigure(screen);
+    return [this, screen, kept = std::move(kept)] { return differs(screen, kept ? kept() : QByteArray()); };
 }
 
 }  // namespace pel

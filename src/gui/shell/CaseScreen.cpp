@@ -111,6 +111,11 @@ QString notedKnownCause(const std::exception_ptr& cause, bool& unwritable) {
 }  // namespace
 
 bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question, bool changed) {
+    return saveOrLeaveUnsaved(save, question, [changed] { return changed; });
+}
+
+bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question,
+                        const std::function<bool()>& changed) {
     clearWriteFailure();
     QString cause;
     {
@@ -134,7 +139,7 @@ bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& questi
         cause = held.held() ? held.text() : notedKnownCause(takeWriteFailure(), unwritable);
         // Nothing of the user's is lost where the case cannot be written: what failed to be
         // stored is what the screen filled in by itself, and it fills it in again next time.
-        if (!changed && unwritable)
+        if (unwritable && !changed())
             return true;
         if (cause.isEmpty())
             cause = told.text();
@@ -303,7 +308,8 @@ void CaseScreen::closeEvent(QCloseEvent* event) {
 bool CaseScreen::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (m_db && !saveOrLeaveUnsaved([this] { return saveCase(); }, closeUnsavedQuestion(), m_asLoaded.changed(this)))
+    if (m_db &&
+        !saveOrLeaveUnsaved([this] { return saveCase(); }, closeUnsavedQuestion(), m_asLoaded.changedWhenAsked(this)))
         return false;
     m_unloaded = true;
     CloseDatabase(m_db);

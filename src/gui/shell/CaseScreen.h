@@ -111,6 +111,10 @@ void hideScreen(QWidget* screen);
 // then loses nothing of the user's by the failure, which is not said: the user goes on. Any other
 // failure (a missing or damaged file, a full disk, a refusal) is asked about as above.
 bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question, bool changed = true);
+// The same, `changed` asked only where the save failed because the case cannot be written
+// (AsLoaded::changedWhenAsked): a save that goes through, or fails otherwise, never compares.
+bool saveOrLeaveUnsaved(const std::function<bool()>& save, const QString& question,
+                        const std::function<bool()>& changed);
 // Runs the save a screen makes before it opens another record in place of the one shown, and
 // answers whether it may: the save's answer, its boxes shown as ever. Where the user changed nothing
 // (`changed` False, AsLoaded) and the save fails because the case cannot be written, what failed is

@@ -309,7 +309,8 @@ void FrmTitle::closeEvent(QCloseEvent* event) {
     }
     // A save that fails (an impossible date, a case that cannot be written) asks once whether to
     // close without the change; No keeps the screen for the user to mend it.
-    if (m_db && !saveOrLeaveUnsaved([this] { return SaveTitle(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
+    if (m_db && !saveOrLeaveUnsaved([this] { return SaveTitle(); }, closeUnsavedQuestion(),
+                                    m_asLoaded.changedWhenAsked(this))) {
         event->ignore();
         return;
     }

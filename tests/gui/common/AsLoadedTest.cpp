@@ -134,4 +134,79 @@ TEST(AsLoaded, EveryInputTheUserChangesCounts) {
     EXPECT_TRUE(loaded.changed(&s.window, QByteArrayLiteral("parcels 2")));
 }
 
+// A grid is compared by what its model counts of its texts: a screen that writes again what its
+// grid shows (as a sheet recomputed on leaving does), colours a cell or moves the cursor leaves
+// it as loaded; a text changed, a row added or the rows put in another order count.
+TEST(AsLoaded, AGridCountsByItsTexts) {
+    const struct {
+        const char* name;
+        std::function<void(GridModel&)> act;
+        bool counts;
+    } acts[] = {
+        {"its texts written again", [](GridModel& g) { g.setCellText(1, 1, QStringLiteral("普通")); }, false},
+        {"a cell coloured, the cursor moved",
+         [](GridModel& g) {
+             g.setCellBackColor(1, 1, RGB(255, 0, 0));
+             g.setActiveCell(2, 2);
+         },
+         false},
+        {"a text changed and put back",
+         [](GridModel& g) {
+             g.setCellText(1, 1, QStringLiteral("優る"));
+             g.setCellText(1, 1, QStringLiteral("普通"));
+         },
+         true},
+        {"a row added", [](GridModel& g) { g.setMaxRows(3); }, true},
+        {"the rows in another order", [](GridModel& g) { g.sortRows(1); }, true},
+    };
+    for (const auto& a : acts) {
+        SCOPED_TRACE(a.name);
+        Screen s;
+        s.grid->grid().setCellText(1, 2, QStringLiteral("劣る"));
+        AsLoaded loaded;
+        loaded.take(&s.window);
+        a.act(s.grid->grid());
+        EXPECT_EQ(loaded.changed(&s.window), a.counts);
+    }
+}
+
+// The answer a save on leaving asks for only when it needs it is the one of the moment it is
+// asked, what the screen keeps outside its inputs read then; the figure being typed is taken at
+// once, before the save runs.
+TEST(AsLoaded, TheAnswerGivenWhenAskedIsThatOfTheMomentAsked) {
+    Screen s;
+    AsLoaded loaded;
+    EXPECT_TRUE(loaded.changedWhenAsked(&s.window)()) << "nothing taken";
+    loaded.take(&s.window, QByteArrayLiteral("parcels 1"));
+    int keptRead = 0;
+    QByteArray kept = QByteArrayLiteral("parcels 1");
+    const std::function<bool()> answer = loaded.changedWhenAsked(&s.window, [&] {
+        ++keptRead;
+        return kept;
+    });
+    EXPECT_EQ(keptRead, 0) << "nothing read before asked";
+    EXPECT_FALSE(answer());
+    EXPECT_EQ(keptRead, 1);
+    s.grid->grid().setCellText(2, 1, QStringLiteral("優る"));
+    EXPECT_TRUE(answer());
+    s.grid->grid().setCellText(2, 1, QString());
+    loaded.take(&s.window, kept);
+    EXPECT_FALSE(answer());
+    kept = QByteArrayLiteral("parcels 2");
+    EXPECT_TRUE(answer());
+
+    Screen t;
+    t.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t.window));
+    t.number->setKeyboardTracking(false);
+    AsLoaded typed;
+    typed.take(&t.window);
+    t.number->setFocus();
+    t.number->selectAll();
+    QTest::keyClicks(t.number, QStringLiteral("77"));
+    const std::function<bool()> typedAnswer = typed.changedWhenAsked(&t.window);
+    EXPECT_EQ(t.number->value(), 77.0) << "taken before the save";
+    EXPECT_TRUE(typedAnswer());
+}
+
 }  // namespace

@@ -191,6 +191,36 @@ TEST(LeavingUnsaved, NothingChangedGoesOnSilentlyOnlyWhereTheCaseCannotBeWritten
             EXPECT_TRUE(app.prompter().boxes()[0].text.startsWith(QStringLiteral("変更した内容を保存できませんでした。")));
         }
     }
+
+    // Whether the user changed anything is looked at only where the answer decides, a failure
+    // of a place that cannot be written; a save that goes through never looks (the screen's
+    // comparison costs its close nothing), and the answer "changed" asks as ever.
+    for (const bool changed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (changed ? ", changed" : ", unchanged"));
+            TestApp app;
+            int looked = 0;
+            const bool asks = !(c.silent && !changed);
+            if (asks)
+                app.prompter().answer(vbYes);
+            EXPECT_TRUE(saveOrLeaveUnsaved(c.save, kCloseQuestion, [&] {
+                ++looked;
+                return changed;
+            }));
+            EXPECT_EQ(looked, c.silent ? 1 : 0);
+            EXPECT_EQ(app.prompter().boxes().size(), asks ? 1 : 0)
+                << app.prompter().boxTexts().join(u'|').toStdString();
+        }
+        TestApp app;
+        int looked = 0;
+        EXPECT_TRUE(saveOrLeaveUnsaved([] { return true; }, kCloseQuestion,
+                                       [&] {
+                                           ++looked;
+                                           return changed;
+                                       }));
+        EXPECT_EQ(looked, 0) << "saved";
+        EXPECT_TRUE(app.prompter().boxes().isEmpty());
+    }
 }
 
 // Working screens that save as the user closes them, on a case on a place that cannot be written

@@ -400,6 +400,7 @@ void GridModel::insertRowsAt(int row, int count) {
     if (count == 0)
         return;
     beginInsertRows(QModelIndex(), row - 1, row - 1 + count - 1);
+    ++m_contentChanges;
     const auto at = m_cells.begin() + std::ptrdiff_t(row) * stride();
     m_cells.insert(at, size_t(count) * size_t(stride()), Cell{});
     m_rowAttrs.insert(m_rowAttrs.begin() + row, size_t(count), Attrs{});
@@ -434,6 +435,7 @@ void GridModel::removeRowsAt(int row, int count) {
         return;
     const int last = row + count - 1;
     beginRemoveRows(QModelIndex(), row - 1, last - 1);
+    ++m_contentChanges;
     const auto at = m_cells.begin() + std::ptrdiff_t(row) * stride();
     m_cells.erase(at, at + std::ptrdiff_t(count) * stride());
     m_rowAttrs.erase(m_rowAttrs.begin() + row, m_rowAttrs.begin() + row + count);
@@ -495,6 +497,7 @@ void GridModel::insertColsAt(int col, int count) {
     if (count == 0)
         return;
     beginInsertColumns(QModelIndex(), col - 1, col - 1 + count - 1);
+    ++m_contentChanges;
     rebuildCols(m_cols + count, col, count);
     m_colAttrs.insert(m_colAttrs.begin() + col, size_t(count), Attrs{});
     m_colWidth.insert(m_colWidth.begin() + col, size_t(count), m_defaultColWidth);
@@ -518,6 +521,7 @@ void GridModel::removeColsAt(int col, int count) {
         return;
     const int last = col + count - 1;
     beginRemoveColumns(QModelIndex(), col - 1, last - 1);
+    ++m_contentChanges;
     rebuildCols(m_cols - count, col, -count);
     m_colAttrs.erase(m_colAttrs.begin() + col, m_colAttrs.begin() + col + count);
     m_colWidth.erase(m_colWidth.begin() + col, m_colWidth.begin() + col + count);
@@ -859,6 +863,7 @@ inline void GridModel::storeText(int col, int row, const QString& text) {
     if (cell.text == text)
         return;
     cell.text = text;
+    countContentChange(col, row);
     cellsChanged(col, row, col, row);
 }
 
@@ -867,6 +872,7 @@ Q_ALWAYS_INLINE void GridModel::storeText(int col, int row, QString&& text) {
     if (cell.text == text)
         return;
     cell.text.swap(text);
+    countContentChange(col, row);
     cellsChanged(col, row, col, row);
 }
 
@@ -899,7 +905,10 @@ bool GridModel::setCellText(int col, int row, const QString& text) {
                 all = false;
                 accepted.clear();
             }
-            cellAt(c, r).text = accepted;
+            if (QString& held = cellAt(c, r).text; held != accepted) {
+                held = accepted;
+                countContentChange(c, r);
+            }
         }
     }
     if (r1 <= r2 && c1 <= c2)
@@ -1266,8 +1275,12 @@ void GridModel::clearRange(const GridBlock& block) {
     checkCell(block.col1, block.row1);
     checkCell(block.col2, block.row2);
     for (int r = block.row1; r <= block.row2; ++r) {
-        for (int c = block.col1; c <= block.col2; ++c)
-            cellAt(c, r).text.clear();
+        for (int c = block.col1; c <= block.col2; ++c) {
+            if (QString& held = cellAt(c, r).text; !held.isEmpty()) {
+                held.clear();
+                ++m_contentChanges;
+            }
+        }
     }
     cellsChanged(block.col1, block.row1, block.col2, block.row2);
 }
@@ -1370,7 +1383,10 @@ void GridModel::copyRange(const GridBlock& from, int dstCol, int dstRow) {
             for (int c = 0; c < cols; ++c) {
                 const int sc = from.col1 + c, sr = from.row1 + r;
                 Cell& cell = cellAt(dstCol + c, dstRow + r);
-                cell.text = cellAt(sc, sr).text;
+                if (const QString& text = cellAt(sc, sr).text; cell.text != text) {
+                    cell.text = text;
+                    ++m_contentChanges;
+                }
                 cell.attrs.type = source(sc, sr, AttrType).type;
                 cell.attrs.set |= AttrType;
             }
@@ -1392,7 +1408,10 @@ void GridModel::copyRange(const GridBlock& from, int dstCol, int dstRow) {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c, ++i) {
             Cell& cell = cellAt(dstCol + c, dstRow + r);
-            cell.text = block[i].first;
+            if (cell.text != block[i].first) {
+                cell.text = block[i].first;
+                ++m_contentChanges;
+            }
             cell.attrs.type = block[i].second;
             cell.attrs.set |= AttrType;
             m_cellBits |= AttrType;
@@ -1454,6 +1473,9 @@ void GridModel::sortRows(int keyCol, bool ascending) {
             x.kind == 0 ? (x.number < y.number ? -1 : (x.number > y.number ? 1 : 0)) : x.text.compare(y.text);
         return ascending ? cmp < 0 : cmp > 0;
     });
+    // Rows already in order hold what they held.
+    if (!std::is_sorted(order.begin(), order.end()))
+        ++m_contentChanges;
     std::vector<Cell> cells(m_cells.size());
     std::vector<Attrs> rowAttrs(m_rowAttrs.size());
     std::move(m_cells.begin(), m_cells.begin() + stride(), cells.begin());

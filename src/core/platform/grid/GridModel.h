@@ -214,6 +214,12 @@ public:
     bool redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
+    // A count that moves whenever what the data cells hold may have changed: a text set that
+    // differs from the one the cell held, rows or columns added or removed, rows sorted. Two equal
+    // counts say the texts are those of the first time (a text changed and put back moves it all
+    // the same); the headers' texts, colours, locks, sizes and the cursor leave it.
+    quint64 contentChanges() const { return m_contentChanges; }
+
     // ---- The screen ----------------------------------------------------------------------------
     // The view registers itself here (nullptr when it goes). Without one the calls below do
     // nothing (topRow and leftCol answer what was last set).
@@ -381,6 +387,11 @@ private:
     static bool typedLeast(const TypeEntry& entry, double* least);
     static bool typedMost(const TypeEntry& entry, double* most);
     inline void storeText(int col, int row, const QString& text);
+    // A data cell's text changed (a header's counts for nothing).
+    void countContentChange(int col, int row) {
+        if (col > 0 && row > 0)
+            ++m_contentChanges;
+    }
     // A text made for the cell moves into it.
     inline void storeText(int col, int row, QString&& text);
 
@@ -454,6 +465,7 @@ private:
     int m_activeCol = 1;
     int m_activeRow = 1;
     quint64 m_activeMoves = 0;
+    quint64 m_contentChanges = 0;
     bool m_hasSelection = false;
     GridBlock m_selection;
     int m_editEnterAction = 0;

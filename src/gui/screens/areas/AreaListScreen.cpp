@@ -207,8 +207,8 @@ bool AreaListScreen::openArea(qint32 code) {
     return true;
 }
 
-bool AreaListScreen::userChanged() const {
-    return m_asLoaded.changed(this, keptState());
+std::function<bool()> AreaListScreen::userChanged() const {
+    return m_asLoaded.changedWhenAsked(this, [this] { return keptState(); });
 }
 
 bool AreaListScreen::runPrint(PrintJob job) {

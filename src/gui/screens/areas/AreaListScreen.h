@@ -107,8 +107,9 @@ protected:
     // loadArea, then what the screen shows remembered as the user's starting point; False when
     // the area was not loaded.
     bool openArea(qint32 code);
-    // Whether the user changed anything since the open area was loaded: its inputs, or keptState.
-    bool userChanged() const;
+    // Whether the user changed anything since the open area was loaded: its inputs, or keptState;
+    // answered when asked (AsLoaded::changedWhenAsked).
+    std::function<bool()> userChanged() const;
     // No area open: the key cleared, the body hidden, the no-area text shown, "開く(&O)" disabled.
     void showNoArea();
 

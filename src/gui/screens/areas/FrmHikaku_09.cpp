@@ -679,7 +679,7 @@ bool FrmHikaku_09::unloadSteps() {
         return true;
     // Staying at the card's own question is the user's choice, not a save that failed.
     if (m_opened && (!m_card.QueryClose() || !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion(),
-                                                                                 m_asLoaded.changed(this))))
+                                                                 m_asLoaded.changedWhenAsked(this))))
         return false;
     m_unloaded = true;
     m_ime.ReleaseContext();

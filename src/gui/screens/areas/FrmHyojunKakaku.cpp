@@ -176,7 +176,8 @@ void FrmHyojunKakaku::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (m_opened && !saveOrLeaveUnsaved([this] { return SaveSheet(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
+    if (m_opened && !saveOrLeaveUnsaved([this] { return SaveSheet(); }, closeUnsavedQuestion(),
+                                        m_asLoaded.changedWhenAsked(this))) {
         event->ignore();
         return;
     }

@@ -694,8 +694,8 @@ bool FrmKakusa::unloadSteps() {
         return true;
     // Staying at the sheet's own question is the user's choice, not a save that failed.
     if (m_opened &&
-        (!m_sheet->CheckKakusaAll() || !saveOrLeaveUnsaved([this] { return m_sheet->SaveOnUnload(); }, closeUnsavedQuestion(),
-                                                               m_asLoaded.changed(this))))
+        (!m_sheet->CheckKakusaAll() || !saveOrLeaveUnsaved([this] { return m_sheet->SaveOnUnload(); },
+                                                           closeUnsavedQuestion(), m_asLoaded.changedWhenAsked(this))))
         return false;
     m_unloaded = true;
     m_ime.ReleaseContext();

@@ -755,7 +755,7 @@ void FrmHijun::closeEvent(QCloseEvent* event) {
 bool FrmHijun::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (!saveOrLeaveUnsaved([this] { return SaveHijun(); }, closeUnsavedQuestion(), m_asLoaded.changed(this)))
+    if (!saveOrLeaveUnsaved([this] { return SaveHijun(); }, closeUnsavedQuestion(), m_asLoaded.changedWhenAsked(this)))
         return false;
     m_unloaded = true;
     if (m_filters)

@@ -385,7 +385,8 @@ bool FrmHijunSettei::unloadSteps() {
     if (m_unloaded)
         return true;
     // A group that could not be saved keeps the screen open.
-    if (m_editor && !saveOrLeaveUnsaved([this] { return m_editor->Save(); }, closeUnsavedQuestion(), m_asLoaded.changed(this)))
+    if (m_editor && !saveOrLeaveUnsaved([this] { return m_editor->Save(); }, closeUnsavedQuestion(),
+                                        m_asLoaded.changedWhenAsked(this)))
         return false;
     m_unloaded = true;
     CloseDatabase(m_db);

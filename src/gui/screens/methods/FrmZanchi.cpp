@@ -570,7 +570,7 @@ void FrmZanchi::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!saveOrLeaveUnsaved([this] { return Save(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
+    if (!saveOrLeaveUnsaved([this] { return Save(); }, closeUnsavedQuestion(), m_asLoaded.changedWhenAsked(this))) {
         event->ignore();
         return;
     }

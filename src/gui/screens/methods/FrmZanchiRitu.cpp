@@ -123,7 +123,8 @@ void FrmZanchiRitu::reject() {
 }
 
 void FrmZanchiRitu::closeEvent(QCloseEvent* event) {
-    if (!m_saved && !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
+    if (!m_saved &&
+        !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion(), m_asLoaded.changedWhenAsked(this))) {
         event->ignore();
         return;
     }

@@ -648,7 +648,7 @@ void FrmHendo::closeEvent(QCloseEvent* event) {
 bool FrmHendo::unloadSteps() {
     if (m_unloaded)
         return true;
-    if (!saveOrLeaveUnsaved([this] { return SaveHendo(); }, closeUnsavedQuestion(), m_asLoaded.changed(this)))
+    if (!saveOrLeaveUnsaved([this] { return SaveHendo(); }, closeUnsavedQuestion(), m_asLoaded.changedWhenAsked(this)))
         return false;
     m_unloaded = true;
     m_sheet.reset();

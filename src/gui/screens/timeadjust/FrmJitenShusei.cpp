@@ -608,7 +608,8 @@ void FrmJitenShusei::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!saveOrLeaveUnsaved([this] { return SaveJitenShusei(); }, closeUnsavedQuestion(), m_asLoaded.changed(this))) {
+    if (!saveOrLeaveUnsaved([this] { return SaveJitenShusei(); }, closeUnsavedQuestion(),
+                            m_asLoaded.changedWhenAsked(this))) {
         event->ignore();
         return;
     }

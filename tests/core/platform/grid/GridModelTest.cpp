@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -470,6 +471,108 @@ TEST_F(GridModelTest, SortingMovesWholeRowsNumbersBeforeTextsEmptiesLast) {
     grid.sortRows(1, false);
     EXPECT_EQ(column(1), (QStringList{"b", "a", "10", "2", "2", ""}));
     EXPECT_EQ(column(2).mid(3, 2), (QStringList{"2,3", "2,6"}));  // equal keys keep their order
+}
+
+// The count of content changes moves with every way a cell's text can change, code's and the
+// user's, and only then: a text set again as it is, and the cells' looks, leave it, so that a
+// screen that fills its grid again with what it shows is not taken for the user's change.
+TEST(GridModelContent, TheCountMovesExactlyWhenATextChanges) {
+    using Act = std::function<void(GridModel&)>;
+    const struct {
+        const char* name;
+        Act act;
+        bool moves;
+        Act before = nullptr;  // done before the count is read
+    } acts[] = {
+        {"a text from code", [](GridModel& g) { g.setCellText(2, 3, QStringLiteral("x")); }, true},
+        {"a number from code", [](GridModel& g) { g.setCellNumber(2, 3, 7); }, true},
+        {"a value from code", [](GridModel& g) { g.setCellValue(2, 3, QVariant(8)); }, true},
+        {"a whole column", [](GridModel& g) { g.setCellText(2, -1, QStringLiteral("y")); }, true},
+        {"a text typed", [](GridModel& g) { g.userSetCellText(2, 3, QStringLiteral("z")); }, true},
+        {"a check box ticked", [](GridModel& g) { g.userToggleCheck(5, 1); }, true},
+        {"a paste", [](GridModel& g) { g.userPasteText(2, 1, QStringLiteral("p\tq")); }, true},
+        {"a block cleared",
+         [](GridModel& g) {
+             g.clearRange({1, 1, 2, 2});
+         },
+         true},
+        {"a block copied",
+         [](GridModel& g) {
+             g.copyRange({1, 1, 1, 2}, 3, 4);
+         },
+         true},
+        {"a block copied onto itself shifted",
+         [](GridModel& g) {
+             g.copyRange({1, 1, 1, 2}, 1, 2);
+         },
+         true},
+        {"a row added", [](GridModel& g) { g.setMaxRows(7); }, true},
+        {"a row removed", [](GridModel& g) { g.removeRowsAt(2); }, true},
+        {"a row inserted", [](GridModel& g) { g.insertRowsAt(2); }, true},
+        {"a column added", [](GridModel& g) { g.setMaxCols(6); }, true},
+        {"a column removed", [](GridModel& g) { g.removeColsAt(1); }, true},
+        {"rows sorted into another order", [](GridModel& g) { g.sortRows(1, false); }, true},
+        {"a text set as it is", [](GridModel& g) { g.setCellText(2, 3, QStringLiteral("2,3")); }, false},
+        {"a value set as it is", [](GridModel& g) { g.setCellValue(2, 3, QStringLiteral("2,3")); }, false},
+        {"a whole column set as it is", [](GridModel& g) { g.setCellText(3, -1, QStringLiteral("same")); }, false,
+         [](GridModel& g) {
+             for (int r = 1; r <= g.MaxRows(); ++r)
+                 g.setCellText(3, r, QStringLiteral("same"));
+         }},
+        {"an empty block cleared",
+         [](GridModel& g) {
+             g.clearRange({1, 1, 2, 2});
+         },
+         false,
+         [](GridModel& g) {
+             g.clearRange({1, 1, 2, 2});
+         }},
+        {"a block copied onto one like it",
+         [](GridModel& g) {
+             g.copyRange({2, 1, 2, 2}, 3, 1);
+         },
+         false,
+         [](GridModel& g) {
+             g.copyRange({2, 1, 2, 2}, 3, 1);
+         }},
+        {"rows sorted that were in order", [](GridModel& g) { g.sortRows(1); }, false},
+        {"a header's text", [](GridModel& g) { g.setCellText(2, 0, QStringLiteral("見出し")); }, false},
+        {"colours, lock and alignment",
+         [](GridModel& g) {
+             g.setCellBackColor(2, 3, RGB(1, 2, 3));
+             g.setCellForeColor(-1, 2, RGB(4, 5, 6));
+             g.setCellLock(2, 3, true);
+             g.setCellAlign(2, 3, GridAlignRight);
+         },
+         false},
+        {"sizes, hidden rows and the cursor",
+         [](GridModel& g) {
+             g.setColWidth(2, 20);
+             g.setRowHidden(3, true);
+             g.setActiveCell(2, 3);
+             g.setSelection(1, 1, 2, 2);
+         },
+         false},
+        {"a text refused to the user", [](GridModel& g) { g.userSetCellText(2, 3, QStringLiteral("x")); }, false,
+         [](GridModel& g) { g.setCellLock(2, 3, true); }},
+    };
+    for (const auto& a : acts) {
+        SCOPED_TRACE(a.name);
+        // Column 1 holds the rows' numbers in order, column 5 check boxes.
+        GridModel g;
+        g.setMaxCols(5);
+        g.setMaxRows(6);
+        for (int r = 0; r <= 6; ++r)
+            for (int c = 0; c <= 4; ++c)
+                g.setCellText(c, r, c == 1 && r > 0 ? QString::number(r) : QStringLiteral("%1,%2").arg(c).arg(r));
+        g.setCellType(5, -1, kindType(GridCellKind::Check));
+        g.setCellText(5, 1, QStringLiteral("0"));
+        if (a.before)
+            a.before(g);
+        const quint64 count = g.contentChanges();
+        a.act(g);
+        EXPECT_EQ(g.contentChanges() != count, a.moves);
+    }
 }
 
 TEST_F(GridModelTest, HeadersShowLettersAndNumbersWhenLeftEmpty) {
