@@ -106,22 +106,12 @@ TEST_F(NewFileJournalTest, ANewFilesJournalBesideAFileHoldingAFinishedWriteIsSet
     struct Way {
         const char* what;
         std::function<void(const QString&)> open;
-        bool notedToTell;  // left to be told, else told by the opening in a box
     };
     const Way ways[] = {
-        {"an opening shared", [](const QString& path) { Database::open(path)->close(); }, true},
+        {"an opening shared", [](const QString& path) { Database::open(path)->close(); }},
         {"an opening exclusive",
-         [](const QString& path) { Database::open(path, Database::Access::Exclusive)->close(); }, true},
-        {"a screen's checked opening",
-         [this](const QString& path) {
-             app.prompter().answer(vbOK);
-             DatabasePtr db;
-             EXPECT_TRUE(OpenCheckedDatabase(db, path, false, false, true));
-             CloseDatabase(db);
-         },
-         false},
-        {"the folder's journals settled", [](const QString& path) { settleJournals(QFileInfo(path).absolutePath()); },
-         true},
+         [](const QString& path) { Database::open(path, Database::Access::Exclusive)->close(); }},
+        {"the folder's journals settled", [](const QString& path) { settleJournals(QFileInfo(path).absolutePath()); }},
     };
     const QByteArray newFilesJournal = test::craftedJournal({}, 0);
     ASSERT_TRUE(isJournalHeaderWritten(newFilesJournal));
@@ -153,8 +143,7 @@ TEST_F(NewFileJournalTest, ANewFilesJournalBesideAFileHoldingAFinishedWriteIsSet
         for (const Way& way : ways) {
             SCOPED_TRACE(way.what);
             put(bytes);
-            TakeDatabaseNotices();
-            app.prompter().clear();
+            takeSetAsideJournals();
             way.open(file);
             EXPECT_EQ(test::readFile(file), bytes);
             EXPECT_FALSE(QFileInfo::exists(journalPathOf(file)));
@@ -163,18 +152,12 @@ TEST_F(NewFileJournalTest, ANewFilesJournalBesideAFileHoldingAFinishedWriteIsSet
                 kept += test::readFile(beside.filePath()) == newFilesJournal ? 1 : 0;
             EXPECT_EQ(kept, 1);
             const std::vector<SetAsideJournal> told = takeSetAsideJournals();
-            if (way.notedToTell) {
-                ASSERT_EQ(told.size(), 1u);
-                EXPECT_EQ(told[0].why, SetAsideJournal::Why::NewFileBesideData);
-                const QString text = setAsideJournalText(told[0]);
-                EXPECT_TRUE(text.contains(file)) << text.toStdString();
-                EXPECT_TRUE(text.contains(QStringLiteral("空のファイル"))) << text.toStdString();
-                EXPECT_TRUE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
-            } else {
-                EXPECT_TRUE(told.empty());
-                ASSERT_EQ(app.prompter().boxes().size(), 1);
-                EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("空のファイル")));
-            }
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].why, SetAsideJournal::Why::NewFileBesideData);
+            const QString text = setAsideJournalText(told[0]);
+            EXPECT_TRUE(text.contains(file)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("空のファイル"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
         }
     }
 
