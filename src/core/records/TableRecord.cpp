@@ -397,6 +397,42 @@ bool keysLeaveRoom(Database& db, const QString& table, qint32 count) {
     return number && key >= 0 && key < kMaxKey - qint64(count) - 1;
 }
 
+// The keys `count` rows added one after another take, NextFreeCode finding each as its row goes
+// in: above the largest key, and once the last key there is has been taken, the lowest free keys
+// from 1 on. Answered in ascending order: given to the rows in turn, they keep the set's order
+// where the keys run out and start again from below. A table without its key raises here, as an
+// added row would.
+std::vector<qint32> keysInOrder(Database& db, const QString& table, qint32 count) {
+    constexpr qint64 kMaxKey = 2147483647;
+    std::vector<qint32> keys;
+    if (count <= 0)
+        return keys;
+    keys.reserve(size_t(count));
+    const qint64 largest = qint64(NzVal(db.largestKey(table)));
+    qint64 key = NextFreeCode(db, table);
+    keys.push_back(qint32(key));
+    RecordsetPtr rs;
+    while (qint32(keys.size()) < count) {
+        if (key > largest && key < kMaxKey) {
+            ++key;  // above every key of the table, free
+        } else {
+            if (key > largest)
+                key = 0;  // the last key taken: on from below
+            if (!rs) {
+                rs = db.openTable(table);
+                rs->setIndex(QStringLiteral("PrimaryKey"));
+            }
+            do
+                ++key;
+            while (rs->seek(QStringLiteral("="), key));
+        }
+        keys.push_back(qint32(key));
+    }
+    CloseRecordset(rs);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 }  // namespace
 
 std::vector<int> TableRecord::comparedFields(Recordset& obRs, const QStringList& except) const {
@@ -517,7 +553,8 @@ bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qin
         // the save is done: the rows found alike stay where they are, under their keys, and only
         // the stored rows from the first that differs on are replaced. The rows added take keys
         // above every key of the table, so the set keeps its order, unless the keys are about to
-        // run out and a new key may be found below (then the whole set is written anew, in order).
+        // run out and a new key may be found below: then the whole set is written anew, its keys
+        // (wrapped to the lowest free ones) given in ascending order, so that it keeps its order.
         ForwardRows rs(obDB, select, params);
         const int codeField = rs.fieldIndex(QStringLiteral("F_CODE"));
         const bool keepAlikeInPlace = heldAlready && codeField >= 0 && keysLeaveRoom(obDB, m_def.name(), lnCount);
@@ -572,14 +609,27 @@ bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qin
                     for (ColumnSlot& slot : m_slots)
                         current.push_back(std::move(slot.value));
                 }
+                const qint32 rowsAdded = differs ? lnCount : rowsMade;
+                const std::vector<qint32> keys = keysInOrder(obDB, m_def.name(), rowsAdded);
+                auto key = keys.begin();
                 for (size_t at = 0; at < alike.size(); at += m_slots.size()) {
                     for (size_t k = 0; k < m_slots.size(); ++k)
                         m_slots[k].value = std::move(alike[at + k]);
-                    requireSuccess(InsertRec(obDB));
+                    insertUnder(obDB, *key++);
                 }
                 for (size_t k = 0; k < current.size(); ++k)
                     m_slots[k].value = std::move(current[k]);
+                if (!differs)
+                    return;
+                insertUnder(obDB, *key++);
+                for (qint32 i = rowsMade + 1; i < lnCount; ++i) {
+                    fill(i);
+                    insertUnder(obDB, *key++);
+                }
+                return;
             }
+            // Kept in place, the set's keys leave room above the largest: each added row's key is
+            // above the last.
             if (!differs)
                 return;
             requireSuccess(InsertRec(obDB));
@@ -602,22 +652,33 @@ bool TableRecord::InsertRec(Database& obDB) {
     clearWriteFailure();
     try {
         // The row goes in by an INSERT of its own: a recordset of the table would only add a
-        // cursor and a copy of the table's blank row.
+        // cursor and a copy of the table's blank row. The columns are checked before a key is
+        // sought.
         RowWrite row(obDB, m_def.name());
         writeColumns(row);
         const qint32 key = NextFreeCode(obDB, m_def.name());
-        setCOLDATA(QStringLiteral("F_CODE"), key);
-        const QString code = QStringLiteral("F_CODE");
-        const int field = row.fieldIndex(code);
-        if (field < 0)
-            throwDbError(dberr::ItemNotFound, code);
-        row.setValue(field, key);
-        row.insert();
+        insertAs(row, key);
         return true;
     } catch (const std::exception&) {
         noteWriteFailure(std::current_exception());
         return false;
     }
+}
+
+void TableRecord::insertUnder(Database& obDB, qint32 key) {
+    RowWrite row(obDB, m_def.name());
+    writeColumns(row);
+    insertAs(row, key);
+}
+
+void TableRecord::insertAs(RowWrite& row, qint32 key) {
+    setCOLDATA(QStringLiteral("F_CODE"), key);
+    const QString code = QStringLiteral("F_CODE");
+    const int field = row.fieldIndex(code);
+    if (field < 0)
+        throwDbError(dberr::ItemNotFound, code);
+    row.setValue(field, key);
+    row.insert();
 }
 
 std::optional<bool> TableRecord::updateWithoutRead(Database& obDB, qint64 key) {

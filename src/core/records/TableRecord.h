@@ -226,6 +226,10 @@ protected:
     ClsTextFile& textFile();
 
 private:
+    // Adds this record as a new row under the key, which it also stores in this record's F_CODE;
+    // raises any error. insertAs: the same, the row's columns already written.
+    void insertUnder(Database& obDB, qint32 key);
+    void insertAs(RowWrite& row, qint32 key);
     // The index-or-name rule.
     qint32 resolve(const QVariant& vIndexOrString) const;
     // setCOLDATA of column i, 1 .. ItemCount().

@@ -48,7 +48,9 @@ QString rowsOf(const QString& path) {
 // holds no image of page 1, and shares the file's page size and page count, so nothing else in it
 // tells its age. Two to five saves behind, every way of opening the file and the repair set it
 // aside unplayed, saying so once, and leave the file as it stands (byte for byte where nothing
-// else writes it; its rows where the repair compacts it).
+// else writes it; its rows where the repair compacts it). What is said does not call the journal
+// another copy's nor the file unchanged: an earlier version's save killed half way leaves such a
+// journal beside a file holding part of that save.
 TEST_F(OlderSaveJournalTest, AnOlderSavesJournalWithoutPage1IsSetAsideByEveryOpeningAndTheRepair) {
     QTemporaryDir dir;
     const QString original = dir.filePath(QStringLiteral("original/Osmira.MDB"));
@@ -135,8 +137,16 @@ TEST_F(OlderSaveJournalTest, AnOlderSavesJournalWithoutPage1IsSetAsideByEveryOpe
             const QStringList notices = TakeDatabaseNotices();
             if (way.notedToTell) {
                 ASSERT_EQ(told.size(), 1u);
-                EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
+                EXPECT_EQ(told[0].why, SetAsideJournal::Why::WithoutPage1);
                 EXPECT_TRUE(notices.isEmpty());
+                // The save that left it may have reached the file in part: the file is not said to
+                // be as it was, and the user is told what to do.
+                const QString text = setAsideJournalText(told[0]);
+                EXPECT_TRUE(text.contains(file)) << text.toStdString();
+                EXPECT_FALSE(text.contains(QStringLiteral("別のコピー"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("途中まで書き込まれたまま"))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("ﾊﾞｯｸｱｯﾌﾟから元に戻して"))) << text.toStdString();
             } else {
                 EXPECT_TRUE(told.empty());
                 EXPECT_EQ(notices.size(), way.byteForByte ? 0 : 1) << notices.join(u'\n').toStdString();

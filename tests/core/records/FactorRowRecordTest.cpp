@@ -211,6 +211,58 @@ TEST_F(FactorRowRecordTest, ASheetSavedAgainIsWrittenWhereverItDiffers) {
     }
 }
 
+// Near the top of the key range a sheet's rows take the last keys there are and then the lowest
+// free ones (NextFreeCode starts again from 1): the sheet still comes back in the order it was
+// saved, inside a transaction or not, saved anew or changed in a row, and the keys it takes are
+// those NextFreeCode finds.
+TEST_F(FactorRowRecordTest, ASheetSavedWhereTheKeysRunOutKeepsItsOrder) {
+    ClsTKoujiHyojun rows;
+    const auto save = [&](const QStringList& data) {
+        rows.setCOLDATA(QStringLiteral("F_PARENT_CODE"), 1);
+        return rows.replaceParentRows(*db, qint32(data.size()), [&](qint32 i, FactorRowRecord& row) {
+            row.setCOLDATA(QStringLiteral("F_KOMOKU_NAME"), QStringLiteral("項目%1").arg(i));
+            row.setCOLDATA(QStringLiteral("F_DATA"), data.at(i));
+        });
+    };
+    const auto shown = [](const QStringList& data) {
+        QStringList items;
+        for (qsizetype i = 0; i < data.size(); ++i)
+            items << QStringLiteral("項目%1=%2").arg(i).arg(data.at(i));
+        return items.join(QLatin1Char(' '));
+    };
+    const auto keysOf = [&](qint32 owner) {
+        return db->scalar(QStringLiteral("SELECT GROUP_CONCAT(F_CODE, ' ') FROM (SELECT F_CODE FROM T_KOUJI_HYOJUN "
+                                         "WHERE F_PARENT_CODE = ? ORDER BY F_CODE)"),
+                          {owner})
+            .toString();
+    };
+    // Another owner's row two keys below the last: the owner's two rows (keys 1 and 2) go, five
+    // come, under the two keys left at the top and the lowest three free (1, 2 and 4; 3 is owner
+    // 2's).
+    db->execute(QStringLiteral("UPDATE T_KOUJI_HYOJUN SET F_PARENT_CODE = 8, F_CODE = 2147483645 WHERE F_CODE = 3"));
+    addRow(2, QStringLiteral("街路条件"), QStringLiteral("幅員"), QStringLiteral("4.0"));
+    ASSERT_EQ(keysOf(2), QStringLiteral("2147483646"));
+    db->execute(QStringLiteral("UPDATE T_KOUJI_HYOJUN SET F_CODE = 3 WHERE F_PARENT_CODE = 2"));
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "inside a transaction" : "on its own");
+        for (const QStringList& data : {QStringList{"a", "b", "c", "d", "e"}, QStringList{"a", "b", "x", "d", "e"},
+                                        QStringList{"a", "b", "x", "d", "e", "f"}}) {
+            SCOPED_TRACE(data.join(u',').toStdString());
+            std::optional<Transaction> t;
+            if (held)
+                t.emplace(*db);
+            ASSERT_TRUE(save(data));
+            if (t)
+                t->commit();
+            EXPECT_EQ(sheet(1), shown(data));
+            EXPECT_EQ(rows.COLDATA(QStringLiteral("F_DATA")), QVariant(data.last())) << "the record holds the last row";
+            EXPECT_EQ(sheet(2), QStringLiteral("幅員=4.0"));
+            EXPECT_EQ(keysOf(8), QStringLiteral("2147483645"));
+        }
+    }
+    EXPECT_EQ(keysOf(1), QStringLiteral("1 2 4 5 2147483646 2147483647"));
+}
+
 // An owner without rows gets its sheet whether or not a transaction is open around the save, and
 // rows added earlier in the same transaction are found and replaced.
 TEST_F(FactorRowRecordTest, AnOwnerWithoutRowsGetsItsSheetInsideATransactionOrNot) {

@@ -637,8 +637,11 @@ bool DbConnection::pathNamesItsFile() const {
 // that every journal it leaves holds page 1 and a journal without it is none of the program's
 // (JournalImage.h sets such a journal aside): a journal's image of page 1 is what tells whose it
 // is and how old. SQLite journals page 1 only as it first changes it, which for most writes is
-// their commit (the change counter), and, once a connection in exclusive locking mode has
-// committed, not at all: a kill before then would leave a journal that cannot tell whose it is.
+// their commit (the change counter), and a connection in exclusive locking mode, once it has
+// committed, does not write page 1 for the counter alone: a write there that changes nothing
+// else on page 1 (no page added or freed, no table made) leaves page 1 and its counter as they
+// were. Wherever a commit writes page 1, in that mode too, the counter moves on. Either way a kill
+// before SQLite came to page 1 would leave a journal that cannot tell whose it is.
 // So the first write of each transaction (a statement SQLite does not count as read-only) first
 // rewrites each file's user version (offset 60 of page 1) with the value it holds: SQLite writes
 // the page whatever the value, and so journals it before anything else the transaction changes,

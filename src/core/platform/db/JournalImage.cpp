@@ -187,10 +187,10 @@ enum class RecordsEnd {
 
 // Walks the records SQLite would play back of a hot journal, segment by segment, each header
 // giving its record count and checksum seed; `take` gets each page the file had before the write
-// (its number and bytes) and answers whether to go on. Pages beyond that size are skipped unread,
-// as SQLite skips them.
+// (its segment, counted from 0, its number and bytes) and answers whether to go on. Pages beyond
+// that size are skipped unread, as SQLite skips them.
 RecordsEnd walkRecords(const JournalSource& journal, const JournalHeader& first,
-                       const std::function<bool(quint32, const char*)>& take) {
+                       const std::function<bool(int, quint32, const char*)>& take) {
     Pieces pieces(journal);
     const qint64 size = pieces.size();
     const qint64 sector = first.sectorSize;
@@ -198,7 +198,7 @@ RecordsEnd walkRecords(const JournalSource& journal, const JournalHeader& first,
     const qint64 recordSize = pageSize + 8;
     const quint64 endMark = kPendingByte / quint64(pageSize) + 1;
     qint64 at = 0;  // the header being read
-    while (true) {
+    for (int segment = 0;; ++segment) {
         // A header must be whole and carry the magic; otherwise the journal ends here.
         const char* header = at + sector <= size ? pieces.bytes(at, 28) : nullptr;
         if (!header || std::memcmp(header, journalMagic().constData(), 8) != 0)
@@ -225,7 +225,7 @@ RecordsEnd walkRecords(const JournalSource& journal, const JournalHeader& first,
             const char* data = bytes + 4;
             if (pageChecksum(seed, data, quint32(pageSize)) != word(data + pageSize))
                 return RecordsEnd::Cut;
-            if (!take(page, data))
+            if (!take(segment, page, data))
                 return RecordsEnd::Ended;
         }
         // The next header starts at the next sector boundary.
@@ -256,18 +256,26 @@ JournalOwner ownerByImage(const std::optional<QByteArray>& image, const QByteArr
 }
 
 // Walks the whole journal as SQLite plays it back: whether a counted record is cut short or
-// fails its checksum, and the image of page 1 it plays back, if any.
+// fails its checksum, the image of page 1 it plays back, if any, and whether one segment holds
+// page 1 twice.
 struct Walked {
     RecordsEnd end = RecordsEnd::Ended;
     std::optional<QByteArray> page1;
+    bool page1Twice = false;
 };
-Walked walkWhole(const JournalSource& journal, const JournalHeader& first, bool toTheEnd) {
+Walked walkWhole(const JournalSource& journal, const JournalHeader& first) {
     Walked walked;
-    walked.end = walkRecords(journal, first, [&](quint32 page, const char* data) {
-        // SQLite plays each page back once, from the first record of it.
-        if (page == 1 && !walked.page1)
-            walked.page1 = QByteArray(data, first.pageSize);
-        return toTheEnd || !walked.page1;
+    int segmentOfPage1 = -1;
+    walked.end = walkRecords(journal, first, [&](int segment, quint32 page, const char* data) {
+        if (page != 1)
+            return true;
+        // SQLite plays every record it counts, so of two records of a page the later is what the
+        // file is left with. SQLite journals a page once in a transaction: a segment holding page
+        // 1 twice was not written by one.
+        walked.page1Twice = walked.page1Twice || segmentOfPage1 == segment;
+        segmentOfPage1 = segment;
+        walked.page1 = QByteArray(data, first.pageSize);
+        return true;
     });
     return walked;
 }
@@ -276,7 +284,7 @@ Walked walkWhole(const JournalSource& journal, const JournalHeader& first, bool 
 
 std::optional<QByteArray> journalImageOfPage1(const JournalSource& journal, int pageSizeIfNone) {
     const std::optional<JournalHeader> first = firstHeader(journal, pageSizeIfNone);
-    return first ? walkWhole(journal, *first, false).page1 : std::nullopt;
+    return first ? walkWhole(journal, *first).page1 : std::nullopt;
 }
 
 std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal, int pageSizeIfNone) {
@@ -285,7 +293,7 @@ std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal, int pag
 
 JournalOwner journalOwner(const JournalSource& journal, const QByteArray& filePage1) {
     const std::optional<JournalHeader> header = journalHeader(journal, filePage1);
-    return ownerByImage(header ? walkWhole(journal, *header, false).page1 : std::nullopt, filePage1);
+    return ownerByImage(header ? walkWhole(journal, *header).page1 : std::nullopt, filePage1);
 }
 
 JournalOwner journalOwner(const QByteArray& journal, const QByteArray& filePage1) {
@@ -337,6 +345,11 @@ QByteArray journalTail(const JournalSource& journal) {
     return journal.read(journal.size() - length, length, tail.data()) ? tail : QByteArray();
 }
 
+bool isNewFilesJournal(const JournalSource& journal, const QByteArray& fileHead) {
+    const std::optional<JournalHeader> header = journalHeader(journal, fileHead);
+    return header && header->pagesBefore == 0;
+}
+
 JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 fileSize) {
     return journalFit(JournalBytes(journal), fileHead, fileSize);
 }
@@ -351,17 +364,23 @@ JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, 
     // counts them, so no kill or power cut leaves a counted record short or failing its checksum:
     // such a journal was damaged or cut since (a copy that ended early), and played back it would
     // restore only part of the write.
-    const Walked walked = walkWhole(journal, *header, true);
+    const Walked walked = walkWhole(journal, *header);
     if (walked.end == RecordsEnd::Cut)
         return JournalFit::NotAJournal;
     // A new file's: it plays back as an empty file, which only a file whose first write is the
-    // one cut off may become.
+    // one cut off may become. A file with a change counter past 1 has had a write finished since
+    // its first (the program's new files commit their header alone first); one at 1 is judged by
+    // its contents (isNewFilesJournal).
     if (pagesBefore == 0)
         return isDatabaseHeader(fileHead) && word(fileHead, 24) > 1 ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
     // Every write of the program journals page 1 first: a journal of a file that had pages and
     // holds no image of it is none of the program's.
     const std::optional<QByteArray>& image = walked.page1;
-    if (!image || ownerByImage(image, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
+    if (!image)
+        return JournalFit::WithoutPage1;
+    // Nor does any write journal a page twice in one segment; of two records of page 1 the file is
+    // left with the later, which alone could not be judged by the first.
+    if (walked.page1Twice || ownerByImage(image, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
         return JournalFit::NotTheFiles;
     const std::optional<quint32> imagePages = headerPageCount(*image);
     return imagePages && *imagePages != pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;

@@ -30,7 +30,18 @@ namespace pel {
 // never played.
 //
 // A journal whose page count before is 0 is a new file's: it plays back as a file of 0 bytes, and
-// belongs only to a file no write had finished before (its change counter at most 1).
+// belongs only to a file whose first write it is, cut off. SQLite sets the change counter to 1 by
+// that first write, and a file written whole in one transaction (by another program, an earlier
+// version of this one, or SQLite's VACUUM INTO) also stands at 1 while it holds data: the counter
+// alone does not tell a first write cut off from one finished. The program's own new files commit
+// their header alone before anything else is written to them (Database::create), so that a file
+// of the program's holding data stands at 2 or more, which refuses such a journal here; beside a
+// file at 1 the opening judges the file's contents (JournalTrial.h): a file holding more than its
+// header that passes its full check holds a finished write, and the journal is set aside.
+//
+// Two records of one page are played both, the later last: what a journal leaves of page 1 is
+// its last record of it. SQLite journals a page once in a transaction, so a segment holding page
+// 1 twice is none a write left.
 //
 // With synchronous=FULL, which every connection of the program sets (Database.cpp), SQLite syncs a
 // segment's records before its header counts them, so no kill or power cut leaves a counted record
@@ -103,7 +114,8 @@ const QByteArray& journalMagic();
 
 // The image of page 1 a journal would play back, read as SQLite reads a hot journal: segment by
 // segment, each header giving its record count and checksum seed, records in order until one whose
-// checksum fails, whose page number ends the journal, or that runs past the end. None when the
+// checksum fails, whose page number ends the journal, or that runs past the end; of two records of
+// page 1, the later, which SQLite plays last. None when the
 // journal plays back no page 1 (or cannot be read as a journal). pageSize: the page size to read
 // with when the header gives 0 (SQLite then takes the file's).
 std::optional<QByteArray> journalImageOfPage1(const JournalSource& journal, int pageSize = 0);
@@ -163,12 +175,18 @@ enum class JournalFit {
     MayBeOwn,    // nothing in the files refuses it: the trial on a copy decides
     NotAJournal, // SQLite would play nothing of it back (no header it reads), or only part of the
                  // write (a counted record cut short or failing its checksum)
-    NotTheFiles, // it cannot be the file's own (it has no image of page 1 and the file had pages,
-                 // or its image of page 1 is not the file's)
+    NotTheFiles, // it cannot be the file's own (its image of page 1 is not the file's, or one
+                 // segment holds page 1 twice), or a new file's beside a file written since
+    WithoutPage1,// it holds no image of page 1 and the file had pages: no write of the program's
+                 // left it (an earlier version's save, or another program's), and that write may
+                 // be in the file in part
 };
 // The cheap tests, given the journal, the file's first page (or more) and the file's size (which
 // no rule needs since every journal of the program holds page 1).
 JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, qint64 fileSize);
 JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 fileSize);
+// True for a new file's journal (its page count before the write is 0) beside a file whose first
+// bytes are given: played back, it leaves the file of 0 bytes.
+bool isNewFilesJournal(const JournalSource& journal, const QByteArray& fileHead);
 
 }  // namespace pel

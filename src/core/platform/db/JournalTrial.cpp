@@ -326,6 +326,19 @@ void setAside(const QString& databasePath, SetAsideJournal::Why why, bool fileDa
     state().setAside.push_back({databasePath, aside, why, fileDamaged});
 }
 
+// Whether the file beside a new file's journal holds a finished write, which the journal would
+// empty it of: more than its header (a page past the first), whole by the full check on a copy.
+// The counter the cheap tests go by stands at 1 in a file written whole in one transaction as in
+// one whose first write was cut off (JournalImage.h); a write cut off leaves pages it counts
+// missing or stale, which the check finds. Raises DiskFull when the copy cannot be made.
+bool holdsAFinishedWrite(sqlite3_file* file, const QString& databasePath, const JournalSource& journal,
+                         const QByteArray& head, sqlite3_int64 size) {
+    if (!isNewFilesJournal(journal, head))
+        return false;
+    const std::optional<JournalHeader> header = journalHeader(journal, head);
+    return size > header->pageSize && !fileFailsItsCheck(file, databasePath);
+}
+
 // What the files alone tell of the journal beside a database, read through the handle of a
 // connection to it (the caller holds the file as it needs): the steps an opening takes before its
 // trial, and all that a reader that must not write takes.
@@ -356,8 +369,14 @@ JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const
     switch (journalFit(journal, look.head, size)) {
     case JournalFit::MayBeOwn: break;
     case JournalFit::NotAJournal: look.refused = SetAsideJournal::Why::NotWhole; break;
-    case JournalFit::NotTheFiles: look.refused = SetAsideJournal::Why::NotTheFiles; break;
+    case JournalFit::NotTheFiles:
+        look.refused = isNewFilesJournal(journal, look.head) ? SetAsideJournal::Why::NewFileBesideData
+                                                             : SetAsideJournal::Why::NotTheFiles;
+        break;
+    case JournalFit::WithoutPage1: look.refused = SetAsideJournal::Why::WithoutPage1; break;
     }
+    if (!look.refused && look.read && holdsAFinishedWrite(file, databasePath, journal, look.head, size))
+        look.refused = SetAsideJournal::Why::NewFileBesideData;
     if (look.refused)
         look.beside = JournalBeside::Refused;
     return look;
@@ -446,8 +465,11 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
         // A journal is blamed only for what it makes worse. Where the file as it stands fails the
         // same check, the damage is the file's: the journal stays, and a repair plays it into a copy
         // before it mends that. One set aside beside such a file is said with the damage.
+        // A journal no write of the program's left may be an earlier version's, whose write the
+        // file may hold in part: whether the file fails its check tells what to say of it.
         const bool fileDamaged =
-            refused == SetAsideJournal::Why::NotWhole && fileFailsItsCheck(file, databasePath);
+            (refused == SetAsideJournal::Why::NotWhole || refused == SetAsideJournal::Why::WithoutPage1) &&
+            fileFailsItsCheck(file, databasePath);
         if (fileDamaged && trial == Trial::FailedItsCheck) {
             if (left) {
                 *left = JournalLeft::FileDamaged;
@@ -516,18 +538,38 @@ std::vector<SetAsideJournal> takeSetAsideJournals() {
 }
 
 QString setAsideJournalText(const SetAsideJournal& journal) {
-    const QString what =
-        journal.why == SetAsideJournal::Why::NotTheFiles
-            ? QStringLiteral("データベース '%1' の横に、別のコピーのデータの書き込み途中の記録が残っていました。"
-                             "このファイルの記録ではないため使わずに、'%2' という名前で残しました。")
-            : QStringLiteral("データベース '%1' の横に、書き込み途中の記録が残っていました。"
-                             "この記録で元に戻してもファイルが正しい状態にならないため使わずに、"
-                             "'%2' という名前で残しました。");
+    QString what;
+    switch (journal.why) {
+    case SetAsideJournal::Why::NotTheFiles:
+        what = QStringLiteral("データベース '%1' の横に、別のコピーのデータの書き込み途中の記録が残っていました。"
+                              "このファイルの記録ではないため使わずに、'%2' という名前で残しました。");
+        break;
+    case SetAsideJournal::Why::NotWhole:
+        what = QStringLiteral("データベース '%1' の横に、書き込み途中の記録が残っていました。"
+                              "この記録で元に戻してもファイルが正しい状態にならないため使わずに、"
+                              "'%2' という名前で残しました。");
+        break;
+    case SetAsideJournal::Why::WithoutPage1:
+        what = QStringLiteral("データベース '%1' の横に、このプログラムの書き込みのものではない書き込み途中の記録が"
+                              "残っていました（以前の版のプログラムや、ほかのプログラムが残したものと思われます）。"
+                              "このファイルのものか確かめられないため使わずに、'%2' という名前で残しました。");
+        break;
+    case SetAsideJournal::Why::NewFileBesideData:
+        what = QStringLiteral("データベース '%1' の横に、新しいファイルを作る途中の記録が残っていました。"
+                              "この記録で元に戻すと書き込みの終わったデータが消えて空のファイルになるため使わずに、"
+                              "'%2' という名前で残しました。");
+        break;
+    }
+    what = what.arg(journal.database, journal.setAside);
     if (journal.fileDamaged)
-        return what.arg(journal.database, journal.setAside) +
-               QStringLiteral("データベースは書き込みが途中で終わったままで、破損しています。"
-                              "「修復と最適化」で修復できる場合があります。");
-    return what.arg(journal.database, journal.setAside) + QStringLiteral("データベースは元のままです。");
+        return what + QStringLiteral("データベースは書き込みが途中で終わったままで、破損しています。"
+                                     "「修復と最適化」で修復できる場合があります。");
+    // The write that left it may have reached the file in part before it was cut off, and nothing
+    // in the files tells how far.
+    if (journal.why == SetAsideJournal::Why::WithoutPage1)
+        return what + QStringLiteral("データベースには、その書き込みが途中まで書き込まれたまま残っている場合があります。"
+                                     "データの内容を確かめ、正しくない場合はﾊﾞｯｸｱｯﾌﾟから元に戻してください。");
+    return what + QStringLiteral("データベースは元のままです。");
 }
 
 JournalBeside journalBeside(const QString& databasePath) {
@@ -540,8 +582,14 @@ JournalBeside journalBeside(const QString& databasePath) {
     JournalLook look;
     look.beside = JournalBeside::MayBeOwn;
     if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        if (sqlite3_file* file = mainFileOf(db))
-            look = lookAtJournal(file, databasePath, journal);
+        try {
+            if (sqlite3_file* file = mainFileOf(db))
+                look = lookAtJournal(file, databasePath, journal);
+        } catch (const std::exception&) {
+            // The file's contents could not be judged (no room for a copy): the opening says why.
+            look = JournalLook{};
+            look.beside = JournalBeside::MayBeOwn;
+        }
     }
     sqlite3_close(db);
     // Played back or emptied since it was first looked at: none stands.

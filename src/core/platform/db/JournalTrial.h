@@ -28,6 +28,9 @@ namespace pel {
 //   tables, not both), and is as large as the journal says the file was. A journal naming what
 //   that file system refuses is not the file's; one whose super-journal is missing SQLite deletes
 //   unplayed, as it will at the file.
+// A new file's journal (JournalImage.h) beside a file whose change counter does not refuse it is
+// judged by the file's contents before any trial: a file holding more than its header that passes
+// the full check on a copy holds a finished write, which the journal would only take away.
 // A journal that passes is left to the connection's first read, which plays it into the file
 // while the lock is still held, so that no other program reads the file between the two. One that
 // fails any test is set aside beside the file under a name SQLite does not read
@@ -79,6 +82,9 @@ struct SetAsideJournal {
     enum class Why {
         NotTheFiles,  // the files show it is not the file's own (another copy's, an older one's)
         NotWhole,     // played back, it would not leave the file whole (or it is no journal)
+        WithoutPage1, // no write of the program's left it (it holds no image of page 1): an earlier
+                      // version's or another program's, whose write the file may hold in part
+        NewFileBesideData,  // a new file's, beside a file holding a finished write it would empty
     };
     QString database;  // the file it stood beside
     QString setAside;  // where it now is

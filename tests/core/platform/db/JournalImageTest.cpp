@@ -106,6 +106,11 @@ TEST(JournalImage, WhoseAJournalIsFollowsFromItsImageOfPage1) {
          writtenSince(image, 2), JournalOwner::Other},
         {"page 1 in a later segment", padToSector(journal({{2, otherPage('a')}})) + segment({{1, image}}, 3, 1, 77),
          writtenSince(image, 2), JournalOwner::Other},
+        // SQLite plays every record it counts: of two records of page 1 the file is left with the later.
+        {"page 1 twice, the later another copy's", journal({{1, image}, {1, page1(45)}}), image, JournalOwner::Other},
+        {"page 1 twice, the later the file's", journal({{1, page1(45)}, {1, image}}), image, JournalOwner::Own},
+        {"page 1 in two segments, the later another copy's",
+         padToSector(journal({{1, image}})) + segment({{1, page1(45)}}, 3, 1, 77), image, JournalOwner::Other},
         {"a record cut short", journal({{1, image}}).chopped(10), writtenSince(image, 2), JournalOwner::Unknown},
         {"not a journal", QByteArray(4096, 'j'), page1(7), JournalOwner::Unknown},
         {"an empty journal", QByteArray(), page1(7), JournalOwner::Unknown},
@@ -120,6 +125,8 @@ TEST(JournalImage, TheImageIsThePageItself) {
     const std::optional<QByteArray> found = journalImageOfPage1(journal({{3, otherPage('c')}, {1, image}}));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, image);
+    // Of two, the later: the one SQLite plays last.
+    EXPECT_EQ(journalImageOfPage1(journal({{1, page1(9)}, {3, otherPage('c')}, {1, image}})), image);
     EXPECT_EQ(journalPageSize(journal({{1, image}})), kPage);
     QByteArray oddSize = journal({{1, image}});
     put32(oddSize, 24, 1000);
@@ -166,16 +173,25 @@ TEST(JournalImage, TheCheapTestsRefuseWhatCannotBeTheFilesOwn) {
          JournalFit::MayBeOwn},
         // Every write of the program journals page 1 first: none of its journals lacks it.
         {"no page 1, the file's page size and count its own", journal({{2, otherPage('a')}}), file,
-         JournalFit::NotTheFiles},
-        {"no page 1, another page count", journal({{2, otherPage('a')}}, 2621440), file, JournalFit::NotTheFiles},
+         JournalFit::WithoutPage1},
+        {"no page 1, another page count", journal({{2, otherPage('a')}}, 2621440), file, JournalFit::WithoutPage1},
         {"no page 1, another page size", journal({{2, otherPage('a')}}), [&] {
              QByteArray f = file;
              f[16] = char(0x08);
              f[17] = 0;
              return f;
-         }(), JournalFit::NotTheFiles},
+         }(), JournalFit::WithoutPage1},
         {"no page 1 beside a file that is no database", journal({{2, otherPage('a')}}), QByteArray(3 * kPage, 'x'),
+         JournalFit::WithoutPage1},
+        // A page journaled twice in one segment is no write's, and only the later would be played.
+        {"page 1 twice in a segment, the later another copy's", journal({{1, image}, {1, page1(45)}}), file,
          JournalFit::NotTheFiles},
+        {"page 1 twice in a segment, both the file's", journal({{1, image}, {2, otherPage('a')}, {1, image}}), file,
+         JournalFit::NotTheFiles},
+        {"page 1 in two segments, judged by the later",
+         padToSector(journal({{1, page1(45)}})) + segment({{1, image}}, 3, 1, 77), file, JournalFit::MayBeOwn},
+        {"page 1 in two segments, the later another copy's",
+         padToSector(journal({{1, image}})) + segment({{1, page1(45)}}, 3, 1, 77), file, JournalFit::NotTheFiles},
         {"a new file's, the file's first write cut off", journal({}, 0), newFile, JournalFit::MayBeOwn},
         {"a new file's beside a database written before", journal({}, 0), file, JournalFit::NotTheFiles},
         {"its first table's, the file given its encoding since", journal({{1, firstTable()}}), writtenSince(firstTable()),

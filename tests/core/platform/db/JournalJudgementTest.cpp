@@ -308,6 +308,64 @@ TEST_F(JournalJudgement, AJournalIsJudgedAgainOnceTheLockOfItsTrialWasLost) {
     EXPECT_EQ(test::readFile(told[0].setAside), anotherCopys);
 }
 
+// SQLite plays every record a journal counts, so of two records of page 1 the file is left with the
+// later. A journal whose first record of page 1 is the file's own and whose later one is another
+// copy's is set aside by every opening and the hub's search, the file byte for byte; so is one
+// holding page 1 twice in a segment at all, which no write leaves. Of records of page 1 in two
+// segments the later is judged: the file's own there, the journal is played.
+TEST_F(JournalJudgement, OfTwoRecordsOfPage1TheOneSqlitePlaysLastIsJudged) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    const QByteArray own = c.whole.left(4096);
+    const QByteArray another = laterCopysPage1(c.whole);
+    test::JournalShape secondSegment;
+    secondSegment.seed = 0x600dcafe;
+    struct Case {
+        const char* what;
+        QByteArray journal;
+        bool played;
+    };
+    const Case cases[] = {
+        {"the file's page 1, then another copy's",
+         test::craftedJournal({{1, own}, {2, c.whole.mid(4096, 4096)}, {1, another}}, pages), false},
+        {"the file's page 1 twice", test::craftedJournal({{1, own}, {1, own}}, pages), false},
+        {"another copy's in the first segment, the file's in the second",
+         test::padToSector(test::craftedJournal({{1, another}}, pages)) +
+             test::journalSegment({{1, own}}, pages, 1, secondSegment),
+         true},
+        {"the file's in the first segment, another copy's in the second",
+         test::padToSector(test::craftedJournal({{1, own}}, pages)) +
+             test::journalSegment({{1, another}}, pages, 1, secondSegment),
+         false},
+    };
+    const std::pair<const char*, Database::Access> openings[] = {{"shared", Database::Access::Shared},
+                                                                  {"exclusive", Database::Access::Exclusive}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::writeFile(c.file, c.whole);
+        test::writeFile(c.journal, k.journal);
+        EXPECT_EQ(journalBeside(c.file), k.played ? JournalBeside::MayBeOwn : JournalBeside::Refused);
+        for (const auto& [how, access] : openings) {
+            SCOPED_TRACE(how);
+            test::writeFile(c.file, c.whole);
+            for (const QString& left : QDir(dir.path()).entryList({QStringLiteral("*.set-aside*")}))
+                QFile::remove(dir.filePath(left));
+            test::writeFile(c.journal, k.journal);
+            takeSetAsideJournals();
+            EXPECT_NO_THROW(Database::open(c.file, access)->close());
+            EXPECT_EQ(test::readFile(c.file), c.whole);
+            EXPECT_FALSE(QFile::exists(c.journal));
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            if (k.played) {
+                EXPECT_TRUE(told.empty());
+                continue;
+            }
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
+            EXPECT_EQ(test::readFile(told[0].setAside), k.journal);
+        }
+    }
+}
+
 // An opening killed while it tries a journal leaves its copies in the temporary folder; a later
 // trial removes them, and never those of a run still going (its process alive, or on another
 // machine, where it cannot be seen to have died).

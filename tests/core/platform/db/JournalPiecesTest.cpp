@@ -75,7 +75,7 @@ TEST(JournalPieces, AJournalOfManyPiecesIsJudgedAsAWholeOne) {
     const Case cases[] = {
         {"three segments, page 1 the last record", segments(3, true), page1(7, 200), JournalFit::MayBeOwn},
         // Every write of the program journals page 1 first: a journal without it is none of its.
-        {"three segments without page 1", segments(3, false), std::nullopt, JournalFit::NotTheFiles},
+        {"three segments without page 1", segments(3, false), std::nullopt, JournalFit::WithoutPage1},
         {"a record failing its checksum in the third segment", segments(3, true, 100), std::nullopt,
          JournalFit::NotAJournal},
         {"a record failing its checksum in the first", segments(3, true, 3), std::nullopt, JournalFit::NotAJournal},

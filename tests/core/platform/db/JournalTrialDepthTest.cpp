@@ -293,7 +293,7 @@ TEST(JournalTrialDepth, APlayBackThatLeavesAnIndexWithoutItsRowsIsRefused) {
                 EXPECT_EQ(told[0].database, file);
                 EXPECT_EQ(test::readFile(told[0].setAside), c.journal);
                 EXPECT_EQ(told[0].why,
-                          c.hasPage1 ? SetAsideJournal::Why::NotWhole : SetAsideJournal::Why::NotTheFiles);
+                          c.hasPage1 ? SetAsideJournal::Why::NotWhole : SetAsideJournal::Why::WithoutPage1);
             }
             // Said once: the next opening finds nothing to tell, and the file is still as it was.
             Database::open(file, access)->close();
