@@ -540,6 +540,11 @@ void FrmFukuroKakusa::clickOk() {
 }
 
 void FrmFukuroKakusa::clickCancel() {
+    // Leaving without saving: a figure typed out of range goes with the rest, not refused as its
+    // box loses the focus.
+    for (int i = 0; i < 12; ++i)
+        if (std::exchange(m_outOfRange[std::size_t(i)], false) && m_calc)
+            showValue(i);
     m_result = 2;
     hide();
 }

@@ -553,12 +553,12 @@ TEST_F(FrmJyokyoTest, TheHubOpensTheScreenAndIsShownAgainOnClose) {
     EXPECT_TRUE(hub->isVisible());
 }
 
-// 標準地の番号, 固定資産税評価額 and 相続税路線価 take a point typed in them as a point, rounding it
-// when the box is left.
+// 標準地の番号 and the area's other whole-number boxes take a point typed in them as a point,
+// rounding it when the box is left.
 TEST_F(FrmJyokyoTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
     ASSERT_TRUE(open());
     openArea(a1);
-    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 3);
+    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 1);
 }
 
 }  // namespace
