@@ -52,28 +52,29 @@ QString NumberBox::textFromValue(double v) const {
 
 namespace {
 
-// A typed number: Acceptable inside the range; Intermediate while it is being typed and past the
-// range, which the commit then refuses (fixup); Invalid for what is no number.
-QValidator::State typedNumberState(const QString& input, double minimum, double maximum, bool whole) {
+// A typed number: Acceptable when its figure (typedFigure) is inside the range; Intermediate while
+// it is being typed and past the range, which the commit then refuses (fixup); Invalid for what is
+// no number.
+QValidator::State typedNumberState(const QString& input, double minimum, double maximum, int decimals) {
     const QString digits = plainNumberText(input);
     // Half typed: no digit yet ("-.", the start of "-.25", as well).
-    if (digits.isEmpty() || digits == QLatin1String("-") ||
-        (!whole && (digits == QLatin1String(".") || digits == QLatin1String("-."))))
+    if (digits.isEmpty() || digits == QLatin1String("-") || digits == QLatin1String(".") ||
+        digits == QLatin1String("-."))
         return QValidator::Intermediate;
-    if (!IsNumeric(digits) || (whole && digits.contains(QLatin1Char('.'))))
+    if (!IsNumeric(digits))
         return QValidator::Invalid;
-    const double v = Val(digits);
+    const double v = typedFigure(digits, decimals);
     return v < minimum || v > maximum ? QValidator::Intermediate : QValidator::Acceptable;
 }
 
 // Refuses a committed number out of the box's range: the box goes back to its value as the commit
 // ends, and the message follows, out of the focus change that committed it; one per commit.
 void refuseOutOfRange(const QAbstractSpinBox* box, const QString& input, double minimum, double maximum,
-                      bool& refusing, std::function<QString()> message) {
+                      int decimals, bool& refusing, std::function<QString()> message) {
     const QString digits = plainNumberText(input);
     if (refusing || !IsNumeric(digits))
         return;
-    const double v = Val(digits);
+    const double v = typedFigure(digits, decimals);
     if (v >= minimum && v <= maximum)
         return;
     refusing = true;
@@ -94,7 +95,7 @@ void NumberBox::setTypedMinimum(double least) {
 }
 
 double NumberBox::valueFromText(const QString& text) const {
-    return Val(plainNumberText(text));
+    return typedFigure(plainNumberText(text), decimals());
 }
 
 QValidator::State NumberBox::validate(QString& input, int&) const {
@@ -102,11 +103,11 @@ QValidator::State NumberBox::validate(QString& input, int&) const {
     // refused.
     if (value() < typedMinimum() && input == textFromValue(value()))
         return QValidator::Acceptable;
-    return typedNumberState(input, typedMinimum(), maximum(), false);
+    return typedNumberState(input, typedMinimum(), maximum(), decimals());
 }
 
 void NumberBox::fixup(QString& input) const {
-    refuseOutOfRange(this, input, typedMinimum(), maximum(), m_refusing, [this] {
+    refuseOutOfRange(this, input, typedMinimum(), maximum(), decimals(), m_refusing, [this] {
         return numberRangeRefusal(m_fieldName, textFromValue(typedMinimum()), textFromValue(maximum()));
     });
 }
@@ -120,15 +121,16 @@ QString WholeNumberBox::textFromValue(int v) const {
 }
 
 int WholeNumberBox::valueFromText(const QString& text) const {
-    return int(Val(plainNumberText(text)));
+    // Only a figure inside the range is taken (validate), so it fits an int.
+    return int(std::clamp(typedFigure(plainNumberText(text), 0), double(minimum()), double(maximum())));
 }
 
 QValidator::State WholeNumberBox::validate(QString& input, int&) const {
-    return typedNumberState(input, minimum(), maximum(), true);
+    return typedNumberState(input, minimum(), maximum(), 0);
 }
 
 void WholeNumberBox::fixup(QString& input) const {
-    refuseOutOfRange(this, input, minimum(), maximum(), m_refusing, [this] {
+    refuseOutOfRange(this, input, minimum(), maximum(), 0, m_refusing, [this] {
         return numberRangeRefusal(m_fieldName, textFromValue(minimum()), textFromValue(maximum()));
     });
 }
@@ -196,6 +198,12 @@ void limitToColumn(QWidget* box, const TableRecord& rec, const char* column, con
 
 QString plainNumberText(const QString& typed) {
     return GridModel::typedNumberText(typed).remove(QLatin1Char(','));
+}
+
+double typedFigure(const QString& typed, int decimals) {
+    const QString pattern =
+        decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
+    return Val(Format(Val(plainNumberText(typed)), pattern));
 }
 
 QString numberRangeRefusal(const QString& field, const QString& minimum, const QString& maximum) {

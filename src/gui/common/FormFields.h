@@ -23,8 +23,9 @@ class TableRecord;
 
 // A number input without spin buttons that shows its value through a display routine (a VB
 // format) and reads what the user typed with or without thousands separators, in full-width
-// digits as the grid takes them. A number past the box's range is refused with a message naming
-// the field and the range; the box keeps the value it had.
+// digits as the grid takes them. A figure with more decimals than the box keeps is taken as typed
+// and rounded to the box's decimals when the box is left (typedFigure). A number past the box's
+// range is refused with a message naming the field and the range; the box keeps the value it had.
 //
 //     auto* area = new NumberBox(formatted("###,###,###"), 2, 999999999.99);
 //     area->setShow(formatted("###,###,###.00"));   // the same value shown anew
@@ -54,9 +55,11 @@ private:
     mutable bool m_refusing = false;  // a refusal is on its way: one message per commit
 };
 
-// The same for whole numbers, where a screen keeps an integer (the parts of a date, a price). It
-// writes its value as the program writes figures, whatever the locale: with thousands separators
-// ("90,000") when they are shown (setGroupSeparatorShown), else plain digits ("90000").
+// The same for whole numbers, where a screen keeps an integer (the parts of a date, a price). A
+// point is a point here too: "91000.7" is 91,001 once the box is left, "1.5" is 2, never the digits
+// run together. It writes its value as the program writes figures, whatever the locale: with
+// thousands separators ("90,000") when they are shown (setGroupSeparatorShown), else plain digits
+// ("90000").
 class WholeNumberBox : public QSpinBox {
 public:
     WholeNumberBox() = default;
@@ -76,6 +79,10 @@ private:
 // The typed text of a number box as a plain number: full-width digits and signs in their
 // half-width forms (as the grid takes them), thousands separators left out.
 QString plainNumberText(const QString& typed);
+// The figure a number typed in a box of `decimals` decimals stands for: rounded half away from
+// zero on its decimal digits, as the program's formats round. Typed "85000.5" in a whole box is
+// 85001, "0.125" in a box of two decimals 0.13.
+double typedFigure(const QString& typed, int decimals);
 // Why a number box refuses a number out of its range, in the words the grid uses for its cells:
 // "「<field>」は<min>～<max>の範囲で入力してください。" (without a field name, the range alone).
 QString numberRangeRefusal(const QString& field, const QString& minimum, const QString& maximum);

@@ -1,6 +1,7 @@
 #include "gui/reports/FrmPrinterOpt.h"
 
 #include "core/records/MduPelvaro.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
@@ -26,7 +27,9 @@ FrmPrinterOpt::FrmPrinterOpt(QWidget* owner)
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("Combo1"));
     m_paper->setMinimumWidth(90);
-    m_scale = new QSpinBox;
+    auto* scale = new WholeNumberBox;
+    scale->setFieldName(QStringLiteral("印刷倍率設定"));
+    m_scale = scale;
     m_scale->setObjectName(QStringLiteral("ImNumber1_0"));
     m_scale->setRange(50, 400);
     m_scale->setAlignment(Qt::AlignRight);

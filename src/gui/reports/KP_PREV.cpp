@@ -3,6 +3,7 @@
 #include "core/areas/AreaList.h"
 #include "core/common/MduMain.h"
 #include "core/platform/prompt/Prompter.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
@@ -128,7 +129,9 @@ KP_PREV::KP_PREV(QWidget* owner)
     auto* close = command(QStringLiteral("閉じる(&C)"), "CSCmdBtn1_0");
     auto* printAll = command(QStringLiteral("全ページ印刷(&A)"), "CsCmdPrintAll");
     auto* printSingle = command(QStringLiteral("表示ページ印刷(&P)"), "CsCmdPrintSingle");
-    m_copies = new QSpinBox;
+    auto* copies = new WholeNumberBox;
+    copies->setFieldName(QStringLiteral("部数"));
+    m_copies = copies;
     m_copies->setObjectName(QStringLiteral("ImNumber1_1"));
     m_copies->setRange(0, 999);
     m_copies->setValue(1);

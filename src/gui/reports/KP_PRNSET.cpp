@@ -3,6 +3,7 @@
 #include "core/common/MduMain.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/reports/MduPrint.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
@@ -46,7 +47,9 @@ KP_PRNSET::KP_PRNSET(QWidget* owner)
     setWindowTitle(QStringLiteral("印刷設定"));
     setModal(true);
 
-    m_scale = new QSpinBox;
+    auto* scale = new WholeNumberBox;
+    scale->setFieldName(QStringLiteral("印刷物の倍率"));
+    m_scale = scale;
     m_scale->setObjectName(QStringLiteral("imNumber1_0"));
     m_scale->setRange(50, 400);
     m_scale->setAlignment(Qt::AlignRight);

@@ -7,6 +7,7 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
+#include "support/WholeNumberBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -177,6 +178,25 @@ TEST_F(KP_PRNSETTest, ShowsTheStoredValuesAScaleOutOfRangeAs100AndWritesThemBack
         EXPECT_EQ(ReadIni(kSection, QStringLiteral("X座標"), ini()), QStringLiteral("-5"));
         EXPECT_EQ(ReadIni(kSection, QStringLiteral("Y座標"), ini()), QStringLiteral("2.5"));
     }
+}
+
+// The scale of both print dialogs takes a point typed in it as a point, rounding it when the box is
+// left, and refuses a figure that rounds past 400, naming the box.
+TEST_F(KP_PRNSETTest, TheScaleOfBothPrintDialogsRoundsAPointTypedInIt) {
+    KP_PRNSET window;
+    ModalRunnerScope runner([&](QDialog& d) {
+        test::expectEveryWholeBoxRoundsAPoint(&d, app.prompter(), 1);
+        test::closeAsTheUser(d);
+        return d.result();
+    });
+    window.Disp();
+    FrmPrinterOpt dlg;
+    ModalRunnerScope options([&](QDialog& d) {
+        test::expectEveryWholeBoxRoundsAPoint(&d, app.prompter(), 1);
+        d.findChild<QPushButton*>(QStringLiteral("Command1_1"))->click();
+        return d.result();
+    });
+    EXPECT_FALSE(dlg.Disp(QStringLiteral("様式第３号")));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/TypedInput.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
+#include "support/WholeNumberBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -223,6 +224,28 @@ TEST_F(FrmTitleTest, SavingWritesTheBoxesKeepsTheOtherColumnsAndRecomputesTheRat
     EXPECT_EQ(CStr(stored("F_KOUJI_BANGO")), QStringLiteral("第７号"));
     EXPECT_EQ(recalc.calls(), NotedJitenShusei::oneRun(folder.path()));
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// A point typed in a box of the date is a point: 日 "1.5", key by key, is 2 once the box is left and
+// is stored as 2, never 15; so in every whole-number box of the page.
+TEST_F(FrmTitleTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
+    folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    NotedJitenShusei recalc;
+    ASSERT_TRUE(open(folder.path()));
+    expectEveryWholeBoxRoundsAPoint(m_form, app.prompter(), 3);
+
+    auto* day = child<QSpinBox>("ImNum_7");
+    day->setFocus();
+    day->selectAll();
+    QTest::keyClicks(day, QStringLiteral("1.5"));
+    EXPECT_EQ(day->text(), QStringLiteral("1.5"));
+    QTest::keyClick(day, Qt::Key_Return);
+    EXPECT_FALSE(day->hasFocus());
+    EXPECT_EQ(day->text(), QStringLiteral("2"));
+    click("ID_FILE_SAVE");
+    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 2);
+    EXPECT_EQ(CLng(stored("F_JITEN_MONTH")), 4);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
 }
 
 // 令和8年2月30日 is refused, by the save and by the close alike, naming the valuation date; the

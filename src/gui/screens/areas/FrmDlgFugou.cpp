@@ -8,6 +8,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "gui/common/EnterOrder.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
 
@@ -31,7 +32,9 @@ FrmDlgFugou::FrmDlgFugou(QWidget* owner)
     setWindowTitle(QStringLiteral("標準地番号登録"));
     setModal(true);
 
-    m_fugou = new QSpinBox;
+    auto* fugou = new WholeNumberBox;
+    fugou->setFieldName(QStringLiteral("標準地の番号"));
+    m_fugou = fugou;
     m_fugou->setObjectName(QStringLiteral("ImNum"));
     m_fugou->setRange(0, 999999);
     m_fugou->setAlignment(Qt::AlignRight);

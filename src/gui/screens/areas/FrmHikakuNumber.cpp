@@ -11,6 +11,7 @@
 #include "core/records/reference/ComparableRecord.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/EnterOrder.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
 #include "gui/common/MduWnd.h"
@@ -31,8 +32,9 @@ namespace pel {
 
 namespace {
 
-QSpinBox* numberBox(const char* name, int max, int width) {
-    auto* box = new QSpinBox;
+QSpinBox* numberBox(const char* name, int max, int width, const QString& field) {
+    auto* box = new WholeNumberBox;
+    box->setFieldName(field);
     box->setObjectName(QLatin1String(name));
     box->setRange(0, max);
     box->setAlignment(Qt::AlignRight);
@@ -106,15 +108,15 @@ FrmHikakuNumber::FrmHikakuNumber(QWidget* owner)
     m_numberLabel = new QLabel;
     m_numberLabel->setObjectName(QStringLiteral("LblNumber"));
     m_number1 = textBox("ImTxt_0", 160);
-    m_number2 = numberBox("ImNum_1", 9999, 60);
+    m_number2 = numberBox("ImNum_1", 9999, 60, QStringLiteral("番号"));
     m_dash = new QLabel(QStringLiteral("－"));
     m_dash->setObjectName(QStringLiteral("Label13"));
-    m_number3 = numberBox("ImNum_2", 999999, 70);
+    m_number3 = numberBox("ImNum_2", 999999, 70, QStringLiteral("番号"));
 
     m_era = textBox("ImTxt_3", 60);
-    m_year = numberBox("ImNum_4", 99, 44);
-    m_month = numberBox("ImNum_5", 12, 44);
-    m_day = numberBox("ImNum_6", 31, 44);
+    m_year = numberBox("ImNum_4", 99, 44, QStringLiteral("年"));
+    m_month = numberBox("ImNum_5", 12, 44, QStringLiteral("月"));
+    m_day = numberBox("ImNum_6", 31, 44, QStringLiteral("日"));
     m_jiten = new QWidget;
     m_jiten->setObjectName(QStringLiteral("PanJiten"));
     auto* jiten = new QHBoxLayout(m_jiten);

@@ -166,7 +166,9 @@ QWidget* FrmJyokyo::buildBody() {
         cell->addStretch();
         grid->addLayout(cell, row++, 2);
     };
-    m_hyojunFugou = named(new QSpinBox, "ImNumHyojunFugou");
+    auto* hyojunFugou = named(new WholeNumberBox, "ImNumHyojunFugou");
+    hyojunFugou->setFieldName(QStringLiteral("標準地の番号"));
+    m_hyojunFugou = hyojunFugou;
     m_hyojunFugou->setRange(0, 999999);
     m_hyojunFugou->setAlignment(Qt::AlignRight);
     m_hyojunFugou->setMinimumWidth(80);

@@ -11,6 +11,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMJyokyo.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/PrintJob.h"
@@ -85,7 +86,9 @@ QWidget* FrmRuiji_09::buildBody() {
     areaGrid->setColumnStretch(4, 1);
 
     // "標準地情報": the standard-land number is written back by the save.
-    m_hyojunFugou = new QSpinBox;
+    auto* hyojunFugou = new WholeNumberBox;
+    hyojunFugou->setFieldName(QStringLiteral("標準地番号"));
+    m_hyojunFugou = hyojunFugou;
     m_hyojunFugou->setObjectName(QStringLiteral("ImNum_0"));
     m_hyojunFugou->setRange(0, 999999);
     m_hyojunFugou->setAlignment(Qt::AlignRight);

@@ -12,6 +12,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/reference/ComparableRecord.h"
 #include "gui/common/EnterOrder.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/screens/areas/JireiSaiyo.h"
@@ -52,8 +53,9 @@ QPushButton* rowButton(const QString& caption, const QString& name, int row) {
     return cmd;
 }
 
-QSpinBox* numberBox(const QString& name, int row) {
-    auto* box = new QSpinBox;
+QSpinBox* numberBox(const QString& name, int row, const QString& field) {
+    auto* box = new WholeNumberBox;
+    box->setFieldName(field);
     box->setObjectName(QStringLiteral("%1_%2").arg(name).arg(row));
     box->setRange(0, kMaxNumber);
     box->setAlignment(Qt::AlignRight);
@@ -149,8 +151,8 @@ RuijiSlotPane::RuijiSlotPane(RuijiSlotHost& host, QWidget* parent) : QWidget(par
         r.cmdEdit->setEnabled(cardThere);
         r.fugou = textBox(QStringLiteral("ImTxtJireiFugou"), i, 7);
         r.number1 = textBox(QStringLiteral("ImTxtJirei"), i, 7);
-        r.number2 = numberBox(QStringLiteral("imNumJirei2"), i);
-        r.number3 = numberBox(QStringLiteral("imNumJirei3"), i);
+        r.number2 = numberBox(QStringLiteral("imNumJirei2"), i, QStringLiteral("番号２"));
+        r.number3 = numberBox(QStringLiteral("imNumJirei3"), i, QStringLiteral("番号３"));
         r.cmdClear = rowButton(QStringLiteral("ｸﾘｱ"), QStringLiteral("CmdClear"), i);
         r.cmdHenkou = rowButton(QStringLiteral("番号変更"), QStringLiteral("CmdHenkou"), i);
         r.cmdDel = rowButton(QStringLiteral("削除"), QStringLiteral("CmdDel"), i);

@@ -263,8 +263,9 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
                     // A figure typed out of range is refused as the box is left (the box says
                     // so), and the box goes back to the figure it held when it took the focus.
                     const QString digits = plainNumberText(text);
+                    const double figure = typedFigure(digits, box->decimals());
                     m_outOfRange[std::size_t(i)] =
-                        IsNumeric(digits) && (Val(digits) < box->minimum() || Val(digits) > box->maximum());
+                        IsNumeric(digits) && (figure < box->minimum() || figure > box->maximum());
                     // Every figure typed is taken as typed, also one the box already held as its
                     // value (emptied, then typed again): the box says no change of its own then.
                     if (blankFigure(text))
@@ -288,6 +289,10 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
     cancel->setObjectName(QStringLiteral("Cmd_1"));
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
+    // A click leaves the focus in the box being typed in, so that OK finds a figure out of range
+    // still there and refuses it, the dialog staying open; Tab still reaches the buttons.
+    ok->setFocusPolicy(Qt::TabFocus);
+    cancel->setFocusPolicy(Qt::TabFocus);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     content->addLayout(buttons);
@@ -399,15 +404,25 @@ void FrmFukuroKakusa::leaveInput(int i) {
     showValue(i);
 }
 
-bool FrmFukuroKakusa::writeData() {
-    // A figure being typed out of its box's range (the box not left yet: a tool takes no focus) is
-    // refused as leaving the box refuses it, never stored in part.
+bool FrmFukuroKakusa::refuseTyped() {
+    int first = -1;
     for (int i = 0; i < 12; ++i) {
-        if (m_outOfRange[std::size_t(i)]) {
-            m_fields[std::size_t(i)]->interpretText();
-            leaveInput(i);
-        }
+        if (!m_outOfRange[std::size_t(i)])
+            continue;
+        // The box says why (once, after this act), as leaving it would.
+        m_fields[std::size_t(i)]->interpretText();
+        leaveInput(i);
+        if (first < 0)
+            first = i;
     }
+    if (first < 0)
+        return false;
+    m_fields[std::size_t(first)]->setFocus();
+    m_fields[std::size_t(first)]->selectAll();
+    return true;
+}
+
+bool FrmFukuroKakusa::writeData() {
     // Nothing typed since the worksheet was read: nothing to write.
     if (!m_calc->unsaved())
         return true;
@@ -423,7 +438,7 @@ bool FrmFukuroKakusa::writeData() {
 
 bool FrmFukuroKakusa::SaveData() {
     try {
-        return writeData();
+        return !refuseTyped() && writeData();
     } catch (const std::exception& e) {
         ShowUnknownError(e, kContactText);
     }
@@ -509,6 +524,8 @@ void FrmFukuroKakusa::onToolClick(const QString& id) {
 }
 
 void FrmFukuroKakusa::clickOk() {
+    if (refuseTyped())
+        return;
     // A worksheet that could not be written is not handed back: leaving without it is cancelling.
     bool saved = false;
     if (!saveOrLeaveUnsaved(
@@ -523,12 +540,18 @@ void FrmFukuroKakusa::clickOk() {
 }
 
 void FrmFukuroKakusa::clickCancel() {
+    // Leaving without saving: a figure typed out of range goes with the rest, not refused as its
+    // box loses the focus.
+    for (int i = 0; i < 12; ++i)
+        if (std::exchange(m_outOfRange[std::size_t(i)], false) && m_calc)
+            showValue(i);
     m_result = 2;
     hide();
 }
 
 void FrmFukuroKakusa::leave() {
-    if (m_calc && m_calc->unsaved()) {
+    const bool typedOutOfRange = std::find(m_outOfRange.begin(), m_outOfRange.end(), true) != m_outOfRange.end();
+    if (m_calc && (m_calc->unsaved() || typedOutOfRange)) {
         switch (MsgBox(u("格差率計算表が変更されています。保存しますか？"), vbYesNoCancel | vbQuestion)) {
         case vbYes:
             return clickOk();
@@ -539,6 +562,10 @@ void FrmFukuroKakusa::leave() {
         }
     }
     clickCancel();
+}
+
+void FrmFukuroKakusa::reject() {
+    leave();
 }
 
 void FrmFukuroKakusa::closeEvent(QCloseEvent* event) {

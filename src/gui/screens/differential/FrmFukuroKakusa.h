@@ -34,12 +34,14 @@ class ToolBarSet;
 //         rate = qobject_cast<FrmFukuroKakusa*>(dlg)->FukuroKakusa();
 //     UnloadFormEx(dlg);
 //
-// "OK" saves and answers 1; a save that fails asks once, naming the file and the cause, whether
+// "OK" saves and answers 1; a figure typed out of a box's range and still in it is refused first
+// (the box says why), and the dialog stays open with the focus in that box, storing nothing, as
+// "保存(&S)" does. A save that fails asks once, naming the file and the cause, whether
 // to close without the change (saveOrLeaveUnsaved): Yes answers 2, No keeps the dialog. A
 // worksheet stored as shown is not written again. "ｷｬﾝｾﾙ" and the close box answer 2 without
 // saving; "戻る" does too, but a worksheet changed since it was read first asks
 // "格差率計算表が変更されています。保存しますか？" (Yes: as "OK"; No: without saving; Cancel: the
-// dialog stays). Toolbar: "保存(&S)" saves and stays (a failure said once, by its cause and file
+// dialog stays). Esc is "戻る". Toolbar: "保存(&S)" saves and stays (a failure said once, by its cause and file
 // where known), "削除(&D)" deletes the worksheet after its question, "袋地格差率計算表" saves and
 // writes the sheet as a workbook in the case folder (a case folder that cannot be written: where
 // the user names, workbookSavePath), opened with the desktop's handler (disabled without a report
@@ -69,10 +71,12 @@ public:
     // "OK" and "ｷｬﾝｾﾙ".
     void clickOk();
     void clickCancel();
-    // "戻る": asks first when the worksheet was changed.
+    // "戻る": asks first when the worksheet was changed (a figure typed out of range counts).
     void leave();
 
 protected:
+    // Esc, in a box or anywhere in the dialog, is "戻る".
+    void reject() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,6 +91,10 @@ private:
     // Writes the worksheet when it differs from what is stored; a failure is said (sayWriteFailed)
     // and answers False, an error raised goes to the caller.
     bool writeData();
+    // A figure typed out of its box's range and not yet left is refused as leaving the box refuses
+    // it (the box says why and goes back to its figure), the focus put in the first such box:
+    // True when there was one, and then nothing may be stored.
+    bool refuseTyped();
     // writeData from the toolbar: a raised error shown.
     bool SaveData();
     void DeleteData();

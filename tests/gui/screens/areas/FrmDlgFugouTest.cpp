@@ -5,6 +5,7 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/TestApp.h"
+#include "support/WholeNumberBoxes.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -194,6 +195,15 @@ TEST_F(FrmDlgFugouTest, AForeignCaseDatabaseAnswersCancelWithoutShowing) {
     ASSERT_EQ(app.prompter().boxes().size(), 1);
     EXPECT_TRUE(app.prompter().boxes()[0].text.contains(QStringLiteral("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。")));
     EXPECT_EQ(area.COLDATA(QStringLiteral("F_FUGOU")).toInt(), 0);
+}
+
+// The number takes a point typed in it as a point, rounding it when the box is left.
+TEST_F(FrmDlgFugouTest, APointTypedInTheNumberIsRoundedWhenTheBoxIsLeft) {
+    disp([&](QDialog& d) {
+        test::expectEveryWholeBoxRoundsAPoint(&d, app.prompter(), 1);
+        d.findChild<QPushButton*>(QStringLiteral("CsCmdCancel"))->click();
+        return 2;
+    });
 }
 
 }  // namespace

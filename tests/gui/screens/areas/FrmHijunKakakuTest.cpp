@@ -21,6 +21,7 @@
 #include "support/TestFiles.h"
 #include "support/TypedInput.h"
 #include "support/UserClose.h"
+#include "support/WholeNumberBoxes.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -188,6 +189,24 @@ TEST_F(FrmHijunKakakuTest, ThePriceBoxTakesFullWidthDigitsAndRefusesWhatIsOutOfR
         EXPECT_EQ(price()->value(), c.value);
         EXPECT_EQ(boxTexts(), c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList());
     }
+}
+
+// A point typed in 比準価格 is a point: "91000.7", key by key, is 91,001 once the box is left, and
+// the save stores 91001, never 910,007; so in every whole-number box of the sheet.
+TEST_F(FrmHijunKakakuTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
+    ASSERT_TRUE(open());
+    openRows({0});
+    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 2);
+
+    price()->setFocus();
+    price()->selectAll();
+    QTest::keyClicks(price(), QStringLiteral("91000.7"));
+    EXPECT_EQ(price()->text(), QStringLiteral("91000.7"));
+    QTest::keyClick(price(), Qt::Key_Return);
+    EXPECT_EQ(price()->text(), QStringLiteral("91,001"));
+    click(QStringLiteral("ID_FILE_SAVE"));
+    EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 91001);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << boxTexts().join(u'|').toStdString();
 }
 
 // The average shows what the standardised prices average, also below 0 (a time adjustment past

@@ -11,6 +11,7 @@
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
+#include "support/WholeNumberBoxes.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -336,6 +337,17 @@ TEST_F(FrmHikakuNumberTest, AForeignComparablesDatabaseAnswersCancelWithoutShowi
     ASSERT_EQ(app.prompter().boxes().size(), 1);
     EXPECT_TRUE(lastBox().contains(QStringLiteral("このﾌｧｲﾙは当ｼｽﾃﾑのﾌｧｲﾙではありません。")));
     EXPECT_EQ(fugou, QStringLiteral("A"));
+}
+
+// The numbers and the date of a benchmark point take a point typed in them as a point, rounding it
+// when the box is left.
+TEST_F(FrmHikakuNumberTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
+    ClsTKijun kijun;
+    kijun.Clear();
+    disp(kijun, 2, QStringLiteral("A"), false, [&](QDialog& d) {
+        test::expectEveryWholeBoxRoundsAPoint(&d, app.prompter(), 5);
+        d.findChild<QPushButton*>(QStringLiteral("CsCmdCancel"))->click();
+    });
 }
 
 }  // namespace

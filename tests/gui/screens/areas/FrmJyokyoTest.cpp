@@ -24,6 +24,7 @@
 #include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
+#include "support/WholeNumberBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -550,6 +551,14 @@ TEST_F(FrmJyokyoTest, TheHubOpensTheScreenAndIsShownAgainOnClose) {
     opened->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
     deleteUnloaded();
     EXPECT_TRUE(hub->isVisible());
+}
+
+// 標準地の番号 and the area's other whole-number boxes take a point typed in them as a point,
+// rounding it when the box is left.
+TEST_F(FrmJyokyoTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
+    ASSERT_TRUE(open());
+    openArea(a1);
+    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/ScreenByNameTest.h"
 #include "support/ShownWhole.h"
 #include "support/TestApp.h"
+#include "support/WholeNumberBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,6 +207,14 @@ namespace {
 
 TEST(FrmRuiji_09Hub, TheHubOpensTheScreenAndIsShownAgainWhenItCloses) {
     expectHubEntryOpensAndReturns<FrmRuiji_09>(4);
+}
+
+// The standard land's number and the slots' numbers take a point typed in them as a point, rounding
+// it when the box is left.
+TEST_F(FrmRuiji_09Test, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
+    ASSERT_TRUE(open());
+    openRows({0});
+    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 1);
 }
 
 }  // namespace

@@ -312,6 +312,118 @@ TEST_F(FrmFukuroKakusaTest, AFigureTypedOutOfRangeIsRefusedAndTheBoxKeepsWhatItH
     EXPECT_EQ(rs->value(1).toDouble(), 0.8);
 }
 
+// OK with a figure out of range still in its box (clicked with the mouse, typed in a box not yet
+// left, or after 戻る's Yes) says so once, naming the box, and stays open with the focus in that box,
+// storing nothing, the other figures typed included; corrected, OK stores every figure and closes.
+TEST_F(FrmFukuroKakusaTest, OkWithAFigureOutOfRangeStillInABoxRefusesItAndStaysOpenStoringNothing) {
+    enum class Ok { Clicked, BackYes };
+    for (const Ok how : {Ok::Clicked, Ok::BackYes}) {
+        SCOPED_TRACE(how == Ok::Clicked ? "OK clicked" : "戻る, Yes");
+        storeRow(0.5, 0);  // A 0.5, B 40, E 100
+        app.prompter().clear();
+        FrmFukuroKakusa dlg;
+        const int result = show(dlg, [&](FrmFukuroKakusa& d) {
+            if (!activate(d))
+                return 2;
+            QDoubleSpinBox* b = typeOver(d, 1);
+            QTest::keyClicks(b, QStringLiteral("50"));
+            QTest::keyClick(b, Qt::Key_Return);
+            QDoubleSpinBox* e = typeOver(d, 4);
+            QTest::keyClicks(e, QStringLiteral("1234567890"));
+            if (how == Ok::BackYes) {
+                app.prompter().answer(vbYes);
+                QTest::keyClick(e, Qt::Key_Escape);
+            }
+            app.prompter().answer(vbOK);
+            if (how == Ok::Clicked)
+                QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Cmd_0")), Qt::LeftButton);
+            QTest::qWait(0);  // the refusal follows the act that committed the figure
+            EXPECT_TRUE(d.isVisible()) << "stays open";
+            EXPECT_TRUE(e->hasFocus()) << "the focus in the box refused";
+            EXPECT_EQ(e->text(), QStringLiteral("100.00")) << "the figure it held, selected to type over";
+            EXPECT_EQ(e->findChild<QLineEdit*>()->selectedText(), QStringLiteral("100.00"));
+            const QStringList said = app.prompter().boxTexts();
+            EXPECT_EQ(said.filter(s("「比準表の画地の総面積」は")).size(), 1) << said.join(u'|').toStdString();
+            EXPECT_EQ(said.size(), how == Ok::Clicked ? 1 : 2) << said.join(u'|').toStdString();
+            RecordsetPtr rs = kase.folder.osmira().openSnapshot(
+                QStringLiteral("SELECT F_HIJUN_TAKU_CHISEKI, F_HIJUN_CHISEKI") + where(), {kase.acquired1});
+            EXPECT_EQ(rs->value(0).toDouble(), 40.0) << "nothing stored, the other figure typed included";
+            EXPECT_EQ(rs->value(1).toDouble(), 100.0);
+
+            QTest::keyClicks(e, QStringLiteral("200"));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Cmd_0")), Qt::LeftButton);
+            EXPECT_FALSE(d.isVisible());
+            return 1;
+        });
+        EXPECT_EQ(result, 1);
+        RecordsetPtr rs = kase.folder.osmira().openSnapshot(
+            QStringLiteral("SELECT F_HIJUN_TAKU_CHISEKI, F_HIJUN_CHISEKI, F_HIJUN_KAKUSA") + where(), {kase.acquired1});
+        EXPECT_EQ(rs->value(0).toDouble(), 50.0);
+        EXPECT_EQ(rs->value(1).toDouble(), 200.0);
+        EXPECT_EQ(rs->value(2).toDouble(), 0.87);  // 1 − 0.5 × 50 ÷ 200, cut to 0.87
+    }
+}
+
+// Esc in a number box is 戻る: with nothing changed it closes at once, answering Cancel; with a figure
+// typed (left or still in its box, or out of range) it asks whether to save first: Yes stores what
+// is shown and answers OK, No closes storing nothing, Cancel stays with the figures as typed.
+TEST_F(FrmFukuroKakusaTest, EscInANumberBoxIsBackAskingOnlyWhenAFigureChanged) {
+    struct Case {
+        const char* name;
+        const char* keys;  // typed into B over its figure; null: nothing typed
+        bool left;         // B left (Enter) before Esc
+        int answer;        // to the question; 0: no question expected
+        int result;        // what the dialog answers; 0: still open
+        double stored;     // B in the row afterwards
+    };
+    const Case cases[] = {
+        {"nothing changed", nullptr, false, 0, 2, 40},
+        {"typed over with the same figure", "40", true, 0, 2, 40},
+        {"typed, not left, Yes", "55.5", false, vbYes, 1, 55.5},
+        {"typed and left, No", "55.5", true, vbNo, 2, 40},
+        {"typed, Cancel", "55.5", false, vbCancel, 0, 40},
+        {"out of range, No", "1234567890", false, vbNo, 2, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRow(0.8, 0);  // A 0.5, B 40, E 100, the rate as they give it
+        app.prompter().clear();
+        FrmFukuroKakusa dlg;
+        const int result = show(dlg, [&](FrmFukuroKakusa& d) {
+            if (!activate(d))
+                return 2;
+            QDoubleSpinBox* b = typeOver(d, 1);
+            if (c.keys) {
+                QTest::keyClicks(b, QLatin1String(c.keys));
+                if (c.left)
+                    QTest::keyClick(b, Qt::Key_Return);
+            }
+            QDoubleSpinBox* in = c.left ? d.field(2) : b;
+            EXPECT_TRUE(in->hasFocus());
+            if (c.answer)
+                app.prompter().answer(static_cast<MsgResult>(c.answer));
+            QTest::keyClick(in, Qt::Key_Escape);
+            QTest::qWait(0);
+            EXPECT_EQ(app.prompter().boxTexts(),
+                      c.answer ? QStringList{s("格差率計算表が変更されています。保存しますか？")} : QStringList{});
+            if (c.answer) {
+                EXPECT_EQ(app.prompter().boxes().value(0).buttons, MsgButtons::YesNoCancel);
+            }
+            EXPECT_EQ(d.isVisible(), c.result == 0);
+            if (c.result == 0) {
+                EXPECT_EQ(b->text(), QLatin1String(c.keys)) << "the figure as typed, still in its box";
+                EXPECT_DOUBLE_EQ(d.field(5)->value(), 0.72) << "1 − 0.5 × 55.5 ÷ 100, cut";
+                d.clickCancel();
+            }
+            return 0;
+        });
+        EXPECT_EQ(result, c.result == 0 ? 2 : c.result);
+        RecordsetPtr rs =
+            kase.folder.osmira().openSnapshot(QStringLiteral("SELECT F_HIJUN_TAKU_CHISEKI") + where(), {kase.acquired1});
+        EXPECT_EQ(rs->value(0).toDouble(), c.stored);
+    }
+}
+
 // Whatever its figures, the dialog keeps the size it opened with, well within a 1024-pixel screen,
 // its buttons inside it; every figure shows whole in its box, drawn smaller where it is wider than
 // the box; a rate too wide even so shows as "#" marks, with the figure whole in its tooltip.

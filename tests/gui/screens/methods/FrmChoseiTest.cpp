@@ -29,6 +29,7 @@
 #include "support/ScreenByNameTest.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
+#include "support/WholeNumberBoxes.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -818,6 +819,13 @@ TEST(FrmChoseiHub, TheHubsOptionToolOpensKindOne) {
     EXPECT_TRUE(screen.isNull());
     EXPECT_TRUE(hub->isVisible());
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// 統一単価 takes a point typed in it as a point, rounding it when the box is left.
+TEST_F(FrmChoseiTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
+    ASSERT_TRUE(open());
+    openArea(areaA);
+    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/platform/prompt/Prompter.h"
+#include "core/platform/vb/VbValue.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace pel::test {
+
+// The whole-number boxes a user can type into on a screen as it stands: the integer boxes and the
+// number boxes without decimals, shown, enabled and not read-only.
+inline QList<QAbstractSpinBox*> typableWholeNumberBoxes(QWidget* screen) {
+    QList<QAbstractSpinBox*> boxes;
+    for (QAbstractSpinBox* box : screen->findChildren<QAbstractSpinBox*>()) {
+        const auto* real = qobject_cast<QDoubleSpinBox*>(box);
+        const bool whole = qobject_cast<QSpinBox*>(box) || (real && real->decimals() == 0);
+        if (whole && box->isVisible() && box->isEnabled() && !box->isReadOnly())
+            boxes << box;
+    }
+    return boxes;
+}
+
+// Every whole-number box of the screen takes a point typed in it as a point: the figure typed key
+// by key is rounded, half away from zero, when the box is left ("1.5" is 2, never 15), and a figure
+// that rounds past the box's range is refused once, naming the box, the box keeping its figure.
+// `least` is the number of such boxes the screen shows at the least. Each box is left holding the
+// figure it held before.
+inline void expectEveryWholeBoxRoundsAPoint(QWidget* screen, ScriptedPrompter& prompter, int least) {
+    screen->window()->show();
+    screen->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    const QList<QAbstractSpinBox*> boxes = typableWholeNumberBoxes(screen);
+    EXPECT_GE(boxes.size(), least);
+    const auto valueOf = [](QAbstractSpinBox* box) {
+        if (auto* whole = qobject_cast<QSpinBox*>(box))
+            return double(whole->value());
+        return qobject_cast<QDoubleSpinBox*>(box)->value();
+    };
+    const auto setValue = [](QAbstractSpinBox* box, double v) {
+        if (auto* whole = qobject_cast<QSpinBox*>(box))
+            whole->setValue(int(v));
+        else
+            qobject_cast<QDoubleSpinBox*>(box)->setValue(v);
+    };
+    const auto typeAndLeave = [](QAbstractSpinBox* box, const QString& keys) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, keys);
+        EXPECT_EQ(box->text(), keys) << "taken key by key as typed";
+        box->clearFocus();  // left: the figure is committed
+        QCoreApplication::processEvents();
+    };
+    for (QAbstractSpinBox* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        double minimum = 0;
+        double maximum = 0;
+        if (auto* whole = qobject_cast<QSpinBox*>(box)) {
+            minimum = whole->minimum();
+            maximum = whole->maximum();
+        } else {
+            minimum = std::ceil(qobject_cast<QDoubleSpinBox*>(box)->minimum());
+            maximum = std::floor(qobject_cast<QDoubleSpinBox*>(box)->maximum());
+        }
+        ASSERT_GE(maximum - minimum, 2);
+        ASSERT_GE(maximum, 2);
+        const double before = valueOf(box);
+        const auto digits = [](double v) { return QString::number(qint64(v)); };
+        prompter.clear();
+
+        // Up and down, half away from zero: "1.5" is 2, "<most − 2>.5" the most but one, "<most>.4"
+        // the most.
+        if (minimum <= 1 && maximum >= 2) {
+            typeAndLeave(box, QStringLiteral("1.5"));
+            EXPECT_EQ(valueOf(box), 2);
+            EXPECT_EQ(Val(box->text().remove(QLatin1Char(','))), 2) << box->text().toStdString();
+        }
+        typeAndLeave(box, digits(maximum - 2) + QStringLiteral(".5"));
+        EXPECT_EQ(valueOf(box), maximum - 1);
+        EXPECT_EQ(Val(box->text().remove(QLatin1Char(','))), maximum - 1) << box->text().toStdString();
+        typeAndLeave(box, digits(maximum) + QStringLiteral(".4"));
+        EXPECT_EQ(valueOf(box), maximum);
+        EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.boxTexts().join(u'|').toStdString();
+
+        // Past the range once rounded: refused, naming the box; the box keeps its figure.
+        prompter.answer(vbOK);
+        typeAndLeave(box, digits(maximum) + QStringLiteral(".5"));
+        EXPECT_EQ(valueOf(box), maximum);
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        EXPECT_TRUE(prompter.boxTexts().first().startsWith(QStringLiteral("「")) &&
+                    prompter.boxTexts().first().endsWith(QStringLiteral("の範囲で入力してください。")))
+            << prompter.boxTexts().first().toStdString();
+        prompter.clear();
+        setValue(box, before);
+    }
+}
+
+}  // namespace pel::test
