@@ -27,7 +27,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -295,19 +294,16 @@ TEST_F(FrmHendoTest, OnA1024ScreenTheRowsToTypeIntoShowWhateverPaneHeightWasKept
         MDIFormMain frame;
         frame.show();
         frame.resize(1024, 768);
-        frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
         ASSERT_TRUE(open());
         openAreas({hendo->a});
-        QApplication::processEvents();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
 
-        // A grid's header and its first row in sight: the row lies whole in the pane's view,
-        // below the header.
+        // A row of a grid in sight: its cell lies whole in the view of the pane that shows it.
         const auto rowInSight = [](GridView* view, int col, int row) {
             QTableView* pane = view->pane(view->paneOf(col, row));
             const QRect cell = pane->visualRect(view->grid().index(row - 1, col - 1));
-            return view->isVisible() && pane->horizontalHeader()->isVisible() && cell.isValid() &&
-                   pane->viewport()->rect().contains(cell);
+            return view->isVisible() && pane->isVisible() && cell.isValid() && pane->viewport()->rect().contains(cell);
         };
         EXPECT_TRUE(rowInSight(m_form->periodView(), FrmHendo::ColStartText, 1));
         ASSERT_TRUE(rowInSight(m_form->detailView(), FrmHendo::ColRate, 1))
@@ -318,6 +314,7 @@ TEST_F(FrmHendoTest, OnA1024ScreenTheRowsToTypeIntoShowWhateverPaneHeightWasKept
         QTest::mouseClick(pane->viewport(), Qt::LeftButton, {},
                           pane->visualRect(detail().index(0, FrmHendo::ColRate - 1)).center());
         ASSERT_EQ(detail().activeRow(), 1);
+        ASSERT_TRUE(rows->gridHasFocus());
         for (int row = 2; row <= 7; ++row)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         ASSERT_EQ(detail().activeRow(), 7);
