@@ -140,59 +140,39 @@ QWidget* paneWidget(QWidget* control, int nKind, int nPane) {
     return splitter->widget(nPane);
 }
 
-// The least extent a pane shows what it holds in: the minimum it was given, else the one its
-// layout asks, as the splitter itself takes it.
-int leastExtent(const QWidget* pane, Qt::Orientation axis) {
-    const QSize given = pane->minimumSize();
-    const int set = axis == Qt::Horizontal ? given.width() : given.height();
-    if (set > 0)
-        return set;
-    const QSize hint = pane->minimumSizeHint();
-    return std::max(0, axis == Qt::Horizontal ? hint.width() : hint.height());
-}
-
-// Gives pane `index` of the splitter `pixels`, so that the splitter's total stays as it is: the
-// other panes keep at least their least extents and share what is left in proportion to their
-// sizes. A stored extent hides no pane: this one keeps its own least extent, and none of the
-// others is squeezed below its least or to nothing (a pane hidden for now counts as it will show).
+// Gives pane `index` of the splitter `pixels`, taking the difference from the other panes in
+// proportion to their sizes, so that the splitter's total stays as it is.
 void setSplitterPane(QSplitter* splitter, int index, int pixels) {
     QList<int> sizes = splitter->sizes();
     if (index < 0 || index >= sizes.size())
         return;
-    const Qt::Orientation axis = splitter->orientation();
     qint64 total = 0;
     for (int s : sizes)
         total += s;
     if (total <= 0) {
         // Not laid out yet: share the splitter's present extent out equally first.
         const int handles = splitter->handleWidth() * int(sizes.size() - 1);
-        total = std::max(0, extentOf(splitter, axis) - handles);
+        total = std::max(0, extentOf(splitter, splitter->orientation()) - handles);
         std::fill(sizes.begin(), sizes.end(), int(total / sizes.size()));
     }
+    pixels = std::max(0, pixels);
+    const qint64 rest = std::max<qint64>(0, total - pixels);
     qint64 othersNow = 0;
-    qint64 othersLeast = 0;
-    for (int i = 0; i < sizes.size(); ++i) {
-        if (i == index)
-            continue;
-        othersNow += sizes[i];
-        othersLeast += leastExtent(splitter->widget(i), axis);
-    }
-    pixels = int(std::min<qint64>(pixels, total - othersLeast));
-    pixels = std::max({pixels, leastExtent(splitter->widget(index), axis), 0});
-    const qint64 spare = std::max<qint64>(0, total - pixels - othersLeast);
+    for (int i = 0; i < sizes.size(); ++i)
+        if (i != index)
+            othersNow += sizes[i];
     const int others = int(sizes.size() - 1);
     qint64 given = 0;
     int lastOther = -1;
     for (int i = 0; i < sizes.size(); ++i) {
         if (i == index)
             continue;
-        sizes[i] = leastExtent(splitter->widget(i), axis) +
-                   int(othersNow > 0 ? spare * sizes[i] / othersNow : spare / others);
+        sizes[i] = int(othersNow > 0 ? rest * sizes[i] / othersNow : rest / others);
         given += sizes[i];
         lastOther = i;
     }
     if (lastOther >= 0)
-        sizes[lastOther] += int(std::max<qint64>(0, total - pixels - given));
+        sizes[lastOther] += int(rest - given);
     sizes[index] = pixels;
     splitter->setSizes(sizes);
 }

@@ -46,9 +46,7 @@ void SavePaneWidth(QWidget* form, QWidget* control, int nKind, int nPane);
 // Reads the same key; when it is empty and dfDefault (twips) is not 0, takes the default; then sets
 // the width when there is a value. A splitter pane takes the difference from the other panes, in
 // proportion to their sizes; a splitter's panes have a width of their own only when the splitter is
-// horizontal. A stored width hides no pane (one kept from a larger screen, or a pane the user
-// dragged shut): the pane keeps at least its least width (its minimum, else its layout's), and the
-// other panes theirs, a pane hidden for now included.
+// horizontal.
 void RestorePaneWidth(QWidget* form, QWidget* control, int nKind, int nPane, double dfDefault = 0);
 
 // The same with heights under "PanHeight:<control name>" and "SptPanesHeight:<splitter name>:<nPane>";

@@ -3,7 +3,6 @@
 #include "core/common/MduMain.h"
 #include "support/TestApp.h"
 
-#include <QApplication>
 #include <QSplitter>
 #include <QStyle>
 #include <QWidget>
@@ -226,52 +225,6 @@ TEST_F(MduWndTest, PaneOfASplitterThatIsNotLaidOutYetTakesItsShare) {
     RestorePaneWidth(form.get(), splitter, kPaneSplitter, 0, 5300);
     form->show();
     EXPECT_EQ(splitter->sizes()[0], 353);
-}
-
-// A stored height never hides a pane: one kept from a taller screen, or from a pane the user dragged
-// shut, leaves every pane of the splitter at least its least height (its minimum, else its
-// layout's), the pane below counted while it is hidden; a height that fits comes back as it was.
-TEST_F(MduWndTest, AStoredPaneHeightHidesNoPane) {
-    struct Case {
-        const char* what;
-        int storedPixels;
-        bool lowerHidden;
-        int upper;  // expected pixels
-    };
-    // The splitter is 400 high; its handle takes some of it; the upper pane needs 60, the lower 120.
-    const Case cases[] = {
-        {"taller than the splitter", 2000, false, -1},
-        {"the whole splitter while the lower pane was hidden", 400, true, -1},
-        {"dragged shut", 0, false, 60},
-        {"one that fits", 150, false, 150},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString section = QStringLiteral("FrmLow%1").arg(++n);
-        write(section, QStringLiteral("SptPanesHeight:Spt:0"), c.storedPixels * kTwips);
-        auto form = makeForm(section, {300, 400}, false);
-        auto* splitter = new QSplitter(Qt::Vertical, form.get());
-        splitter->setObjectName(QStringLiteral("Spt"));
-        auto* upper = new QWidget;
-        upper->setMinimumHeight(60);
-        auto* lower = new QWidget;
-        lower->setMinimumHeight(120);
-        splitter->addWidget(upper);
-        splitter->addWidget(lower);
-        splitter->resize(300, 400);
-        form->show();
-        splitter->setSizes({200, 200});
-        if (c.lowerHidden)
-            lower->hide();
-        RestorePaneHeight(form.get(), splitter, kPaneSplitter, 0);
-        lower->show();
-        QApplication::processEvents();
-        const int room = 400 - splitter->handleWidth();
-        EXPECT_EQ(upper->height(), c.upper < 0 ? room - 120 : c.upper);
-        EXPECT_EQ(lower->height(), room - upper->height());
-        EXPECT_GE(lower->height(), 120);
-    }
 }
 
 }  // namespace
