@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -68,6 +69,13 @@ void showListError(const std::exception& e) {
     MsgBox(QStringLiteral("エラー番号：%1 ").arg(vb ? vb->number() : 0) +
                (vb ? vb->description() : QString::fromLocal8Bit(e.what())),
            vbCritical);
+}
+
+// The least height of a grid: its header row and one row of the height given, with the sideways
+// bar below them.
+void keepOneRowInSight(GridView* view, double headerHeight, double rowHeight) {
+    view->setMinimumHeight(view->rowPixels(headerHeight) + view->rowPixels(rowHeight) +
+                           view->horizontalBar()->sizeHint().height() + 2 * view->frameWidth());
 }
 
 void showNotFound() {
@@ -184,6 +192,9 @@ FrmHendo::FrmHendo(QWidget* parent)
     bottom->addWidget(m_panMsg);
     m_sptRight->addWidget(m_panRightBottom);
     m_sptRight->setStretchFactor(1, 1);
+    // Neither the periods nor the rows typed into can be dragged out of sight; each keeps the
+    // least height its grid is given below.
+    m_sptRight->setChildrenCollapsible(false);
     m_spt->addWidget(m_sptRight);
     m_spt->setStretchFactor(1, 1);
 
@@ -361,6 +372,15 @@ void FrmHendo::SetupGrids() {
     d.setRowHeight(0, 37.5);
     for (int row = 1; row <= kDetailRows; ++row)
         d.setRowHeight(row, 75);
+
+    // However small the window, each grid shows its header and one whole row to work in (the
+    // detail grid's rows are tall: on a low screen it scrolls them); the detail grid keeps its
+    // room while a period that needs no rates hides it.
+    keepOneRowInSight(m_spdPeriod, pg.rowHeight(0), pg.rowHeight(0));
+    keepOneRowInSight(m_spdDetail, dg.rowHeight(0), dg.rowHeight(1));
+    QSizePolicy detailPolicy = m_spdDetail->sizePolicy();
+    detailPolicy.setRetainSizeWhenHidden(true);
+    m_spdDetail->setSizePolicy(detailPolicy);
 }
 
 void FrmHendo::LoadAreaList() {
@@ -659,7 +679,10 @@ bool FrmHendo::unloadSteps() {
     m_spd[1].EndObject();
     try {
         SavePaneWidth(this, m_spt, kPaneSplitter, 0);
-        SavePaneHeight(this, m_sptRight, kPaneSplitter, 0);
+        // While no area is open the upper pane is all there is: its height then says nothing
+        // of how the user shares the two, and the one kept stays.
+        if (!m_panRightBottom->isHidden())
+            SavePaneHeight(this, m_sptRight, kPaneSplitter, 0);
     } catch (...) {
     }
     QWidget* caller = m_obFrm;

@@ -1,5 +1,6 @@
 #include "gui/screens/timeadjust/FrmHendo.h"
 
+#include "core/common/MduMain.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
@@ -13,6 +14,7 @@
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/HubScreens.h"
+#include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/HendoCase.h"
 #include "support/HubRoot.h"
@@ -24,10 +26,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -267,6 +272,71 @@ TEST_F(FrmHendoTest, OpeningAnAreaShowsItsPeriodsAndTheFirstPeriodsRows) {
     EXPECT_EQ(texts(), QStringList{s("読み込もうとした番号は\r\n移動または削除されているため存在しません。")});
     EXPECT_EQ(m_form->sheet()->openCode(), hendo->a);
     EXPECT_EQ(periods().MaxRows(), 2);
+}
+
+// On a 1024×768 screen, in the program's frame, the rows the rates are typed into show below the
+// periods whatever pane height was kept: none, the whole right side of a taller screen, or a pane
+// dragged shut. Each grid shows its header and a whole row; the recognised rate, reached with the
+// keys, takes what is typed and the calculator follows.
+TEST_F(FrmHendoTest, OnA1024ScreenTheRowsToTypeIntoShowWhateverPaneHeightWasKept) {
+    const QString ini = app.context().writablePath(QStringLiteral("WindowPos.ini"));
+    const QString key = QStringLiteral("SptPanesHeight:SptRight:0");
+    const struct {
+        const char* what;
+        int twips;  // -1 for none kept
+    } kept[] = {{"none kept", -1}, {"the whole right side of a 1600×1000 screen", 880 * 15}, {"dragged shut", 0}};
+    int typed = 3;
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.what);
+        QFile::remove(ini);
+        if (k.twips >= 0)
+            WriteIni(QStringLiteral("FrmHendo"), key, ini, QString::number(k.twips));
+        MDIFormMain frame;
+        frame.show();
+        frame.resize(1024, 768);
+        ASSERT_TRUE(open());
+        openAreas({hendo->a});
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+        // A row of a grid in sight: its cell lies whole in the view of the pane that shows it.
+        const auto rowInSight = [](GridView* view, int col, int row) {
+            QTableView* pane = view->pane(view->paneOf(col, row));
+            const QRect cell = pane->visualRect(view->grid().index(row - 1, col - 1));
+            return view->isVisible() && pane->isVisible() && cell.isValid() && pane->viewport()->rect().contains(cell);
+        };
+        EXPECT_TRUE(rowInSight(m_form->periodView(), FrmHendo::ColStartText, 1));
+        ASSERT_TRUE(rowInSight(m_form->detailView(), FrmHendo::ColRate, 1))
+            << "detail grid " << m_form->detailView()->height() << " px high";
+
+        GridView* rows = m_form->detailView();
+        QTableView* pane = rows->pane(rows->paneOf(FrmHendo::ColRate, 1));
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {},
+                          pane->visualRect(detail().index(0, FrmHendo::ColRate - 1)).center());
+        ASSERT_EQ(detail().activeRow(), 1);
+        ASSERT_TRUE(rows->gridHasFocus());
+        for (int row = 2; row <= 7; ++row)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(detail().activeRow(), 7);
+        EXPECT_TRUE(rowInSight(rows, FrmHendo::ColRate, 7)) << "the grid scrolls to the row the keys reach";
+        QTest::keyClick(QApplication::focusWidget(), char('0' + typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(detail().cellText(FrmHendo::ColRate, 7), QStringLiteral("%1.0").arg(typed));
+        EXPECT_EQ(indexOf(hendo->a), 100.0 + typed);
+        ++typed;
+
+        click("ID_FILE_HOME");
+        deleteUnloaded();
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << texts().join(u'|').toStdString();
+    }
+
+    // Closed while no area is open, the screen keeps the height kept before: the upper pane is then
+    // all the right side and says nothing of how the user shares the two.
+    WriteIni(QStringLiteral("FrmHendo"), key, ini, QStringLiteral("3000"));
+    ASSERT_TRUE(open());
+    click("ID_FILE_HOME");
+    deleteUnloaded();
+    EXPECT_EQ(ReadIni(QStringLiteral("FrmHendo"), key, ini), QStringLiteral("3000"));
 }
 
 TEST_F(FrmHendoTest, ARecognisedRateReachesTheCalculatorAtOnceAndTheDatabaseOnSaving) {
