@@ -90,15 +90,14 @@ public:
     FileByName& operator=(const FileByName&) = delete;
     qint64 size() const override { return m_size; }
     bool read(qint64 at, qint64 length, char* into) const override {
-        if (m_failed || at < 0 || length < 0 || at + length > m_size)
-            return m_failed = true, false;
-        for (qint64 done = 0; done < length;) {
+        bool read = !m_failed && at >= 0 && length >= 0 && at + length <= m_size;
+        for (qint64 done = 0; read && done < length;) {
             const ssize_t n = ::pread(m_fd, into + done, size_t(length - done), off_t(at + done));
-            if (n <= 0 && !(n < 0 && errno == EINTR))
-                return m_failed = true, false;
+            read = n > 0 || (n < 0 && errno == EINTR);
             done += std::max<ssize_t>(n, 0);
         }
-        return true;
+        m_failed = m_failed || !read;
+        return read;
     }
     bool failed() const { return m_failed; }
 
