@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -186,6 +187,26 @@ void holdExclusively(sqlite3* db, const QString& path, OpeningWait& wait) {
     }
 }
 
+// An opening whose first read met a journal other than the one it judged (renamed over it or
+// written since, or standing where none was judged to play): nothing of it was played, and the
+// opening judges anew on a connection of its own.
+struct JournalToJudgeAgain {};
+// How many times an opening judges a journal that keeps being put in place of the one it judged.
+constexpr int kJudgements = 5;
+
+// Opens anew, judging anew, while the journal judged is replaced before its play-back.
+DatabasePtr judgedAnewWhileReplaced(const QString& path, const std::function<DatabasePtr()>& open) {
+    for (int judgement = 1;; ++judgement) {
+        try {
+            return open();
+        } catch (const JournalToJudgeAgain&) {
+            // Someone keeps putting journals in its place: the file is said to be in use.
+            if (judgement == kJudgements)
+                throw fileInUseError(path);
+        }
+    }
+}
+
 void runPragma(sqlite3* db, const char* sql, const QString& path = QString()) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
@@ -220,11 +241,11 @@ Database::~Database() {
 }
 
 DatabasePtr Database::open(const QString& path, Access access) {
-    return openFile(path, access, false, false, nullptr);
+    return judgedAnewWhileReplaced(path, [&] { return openFile(path, access, false, false, nullptr); });
 }
 
 DatabasePtr Database::openForRepair(const QString& path, JournalLeft* left) {
-    return openFile(path, Access::Exclusive, false, true, left);
+    return judgedAnewWhileReplaced(path, [&] { return openFile(path, Access::Exclusive, false, true, left); });
 }
 
 DatabasePtr Database::create(const QString& path) {
@@ -283,6 +304,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
 
     // The opening waits for a file other programs hold as long as its scope allows.
     OpeningWait wait;
+    // Its first read plays only the journal judged (JudgedPlayBack, Journals.h).
+    JudgedPlayBack playBack(journalSqliteUses(db));
     try {
         sqlite3_busy_handler(db, &OpeningWait::onBusy, &wait);
         if (readOnly)
@@ -327,6 +350,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
         } catch (const VbError& e) {
             if (firstRead.failure)
                 std::rethrow_exception(firstRead.failure);
+            if (playBack.refused)
+                throw JournalToJudgeAgain{};
             // A journal to be played back in a place that cannot be written: nothing of the file
             // can be read until it is.
             if (toPlayBack && e.number() == dberr::ReadOnly)

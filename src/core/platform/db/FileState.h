@@ -20,5 +20,7 @@ struct FileState {
 
 // The state of the file the path names (links followed); none when there is no such file.
 std::optional<FileState> fileStateOf(const QString& path);
+// The state of the file open on the descriptor (whatever its name holds now).
+std::optional<FileState> fileStateOf(int descriptor);
 
 }  // namespace pel

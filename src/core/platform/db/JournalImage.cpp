@@ -1,6 +1,8 @@
 #include "core/platform/db/JournalImage.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -146,7 +148,11 @@ bool JournalFile::read(qint64 at, qint64 length, char* into) const {
     return read;
 }
 
-bool copyJournal(const JournalSource& journal, const QString& path) {
+std::optional<FileState> JournalFile::state() const {
+    return m_open->file.isOpen() ? fileStateOf(m_open->file.handle()) : std::nullopt;
+}
+
+bool copyJournal(const JournalSource& journal, const QString& path, QCryptographicHash* digest) {
     QFile target(path);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -155,6 +161,8 @@ bool copyJournal(const JournalSource& journal, const QString& path) {
         piece.resize(qsizetype(std::min(journal.pieceSize(), journal.size() - at)));
         if (!journal.read(at, piece.size(), piece.data()) || target.write(piece) != piece.size())
             return false;
+        if (digest)
+            digest->addData(piece);
     }
     const bool flushed = target.flush();
     target.close();
@@ -318,7 +326,8 @@ QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize) {
 }
 
 bool isSuperJournalName(const QString& fileName) {
-    static const QRegularExpression name(QStringLiteral(".-mj[0-9A-F]{6}9[0-9A-F]{2}$"));
+    // Anchored at the name's very end: "$" would also take one ending in a line feed.
+    static const QRegularExpression name(QStringLiteral(".-mj[0-9A-F]{6}9[0-9A-F]{2}\\z"));
     return name.match(fileName).hasMatch();
 }
 
@@ -328,7 +337,14 @@ const QString& journalSuffix() {
 }
 
 QString journalPathOf(const QString& databasePath) {
-    return databasePath + journalSuffix();
+    const QFileInfo database(databasePath);
+    QString file = database.canonicalFilePath();
+    if (file.isEmpty()) {
+        // No file yet: SQLite resolves the folder's links alone.
+        const QString folder = QFileInfo(database.absolutePath()).canonicalFilePath();
+        file = folder.isEmpty() ? databasePath : folder + QLatin1Char('/') + database.fileName();
+    }
+    return file + journalSuffix();
 }
 
 bool isJournalHeaderWritten(const QByteArray& journalStart) {

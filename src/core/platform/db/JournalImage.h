@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/platform/db/FileState.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
+
+class QCryptographicHash;
 
 namespace pel {
 
@@ -98,6 +102,8 @@ public:
     // Whether a read failed (or the file could not be opened though it stands): what the journal
     // was judged to be is then no verdict on its bytes.
     bool readFailed() const { return m_failed; }
+    // The file it reads (its device and inode, as opened); none when none could be opened.
+    std::optional<FileState> state() const;
 
 private:
     struct Open;
@@ -107,7 +113,8 @@ private:
 };
 
 // Copies the journal to `path`, a piece at a time; false when it cannot be read or written whole.
-bool copyJournal(const JournalSource& journal, const QString& path);
+// Given `digest`, adds to it every byte as it is read.
+bool copyJournal(const JournalSource& journal, const QString& path, QCryptographicHash* digest = nullptr);
 
 // The eight bytes every journal header starts with.
 const QByteArray& journalMagic();
@@ -164,7 +171,8 @@ bool isSuperJournalName(const QString& fileName);
 bool isRollbackJournalName(const QString& fileName);
 // What SQLite puts after a database's name to name its rollback journal ("-journal").
 const QString& journalSuffix();
-// The path of the rollback journal of the database at the path.
+// The path of the rollback journal SQLite uses for the database at the path: its own name for it,
+// after the file it opens, every link on the way resolved (the file's own included).
 QString journalPathOf(const QString& databasePath);
 // Whether a journal that starts with the bytes (its first, or more) holds a write SQLite would
 // play back, as far as its bytes tell: its header written (SQLite zeroes it when a write ends).

@@ -6,6 +6,7 @@
 #include "core/platform/db/Journals.h"
 #include "core/platform/db/RunLeftovers.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -253,13 +254,22 @@ bool sameAsTheFile(sqlite3_file* file, const QString& copyPath) {
     return same && compared == copy.size();
 }
 
+// A file reached through a name the journal holds (its super-journal, or a journal that lists)
+// that could not be read: said as such, naming it, as the journal's own read is.
+void raiseWhenUnreadable(const NamesReadFromJournals& names) {
+    if (!names.unreadable.isEmpty())
+        throwDbError(dberr::DiskIo, QFile::decodeName(names.unreadable));
+}
+
 // Copies the file (through its connection's handle) and the journal into a folder of their own,
 // plays the journal into the copy and judges the copy as deeply as a play-back can harm it: a
 // journal of pages of another copy, or one missing some of its write's pages, can leave every tree
-// whole and an index that no longer agrees with its table, which only the full check sees. Raises
-// DiskFull when the copies cannot be made.
-Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalSource& journal,
-                 const JournalHeader& header) {
+// whole and an index that no longer agrees with its table, which only the full check sees. The
+// super-journal's list is read as at the file, after the journal is gone (ListsReadAfterPlayBack).
+// Gives in `digest` that of the journal's bytes as they were read. Raises DiskFull when the copies
+// cannot be made, DiskIo naming a journal that cannot be read.
+Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
+                 const JournalSource& journal, const JournalHeader& header, QByteArray& digest) {
     const TrialCopy trial = copyForTrial(file, databasePath);
     const QString& temporary = trial.temporary;
     const QString& copy = trial.copy;
@@ -269,11 +279,13 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalS
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow =
         CopyConnection(copy, SQLITE_OPEN_READONLY, fileSystem).tables();
-    if (!copyJournal(journal, copy + kJournalSuffix)) {
-        if (const auto* read = dynamic_cast<const JournalFile*>(&journal); read && read->readFailed())
-            throwDbError(dberr::DiskIo, databasePath + kJournalSuffix);
+    QCryptographicHash read(kJudgedDigest);
+    if (!copyJournal(journal, copy + kJournalSuffix, &read)) {
+        if (const auto* file = dynamic_cast<const JournalFile*>(&journal); file && file->readFailed())
+            throwDbError(dberr::DiskIo, journalPath);
         throw trialNotMadeError(databasePath, temporary);
     }
+    digest = read.result();
 
     bool whole = false;
     bool checked = true;  // false: played back whole, the copy failed its check
@@ -283,7 +295,9 @@ Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const JournalS
         // The first read plays the journal back. A temporary disk that fills meanwhile is no fault
         // of the journal's.
         const NamesReadFromJournals names;
+        const ListsReadAfterPlayBack afterPlayBack(QFile::encodeName(journalPath));
         const int rc = played.run("PRAGMA schema_version");
+        raiseWhenUnreadable(names);
         if (names.refused)
             return Trial::NamesRefused;
         if (names.superJournalMissing)
@@ -317,10 +331,10 @@ bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath) {
                                        trialFileSystemOver(journalFileSystemFor(databasePath))));
 }
 
-// Sets the journal aside and notes it to be told; raises when it cannot be moved.
-void setAside(const QString& databasePath, SetAsideJournal::Why why, bool fileDamaged) {
-    const QString aside = setAsideJournalName(databasePath);
-    if (!QFile::rename(databasePath + kJournalSuffix, aside))
+// Sets the journal aside (beside it) and notes it to be told; raises when it cannot be moved.
+void setAside(const QString& databasePath, const QString& journalPath, SetAsideJournal::Why why, bool fileDamaged) {
+    const QString aside = setAsideJournalName(journalPath.chopped(kJournalSuffix.size()));
+    if (!QFile::rename(journalPath, aside))
         throw foreignJournalStuckError(databasePath);
     std::lock_guard lock(state().mutex);
     state().setAside.push_back({databasePath, aside, why, fileDamaged});
@@ -350,7 +364,8 @@ struct JournalLook {
     QByteArray head;                              // the file's first page (or more)
 };
 
-JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const JournalSource& journal) {
+JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
+                          const JournalSource& journal) {
     JournalLook look;
     int reserved = 0;
     if (file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved) {
@@ -360,7 +375,7 @@ JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const
     sqlite3_int64 size = 0;
     look.sized = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
     // SQLite takes no journal beside an empty file for one to play back.
-    if ((look.sized && size == 0) || !journalHeaderWritten(databasePath + kJournalSuffix))
+    if ((look.sized && size == 0) || !journalHeaderWritten(journalPath))
         return look;
     look.beside = JournalBeside::MayBeOwn;
     if (!look.sized)
@@ -396,7 +411,11 @@ QString setAsideJournalName(const QString& databasePath) {
 }
 
 bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, JournalLeft* left) {
-    const QString journalPath = databasePath + kJournalSuffix;
+    // The journal judged is the one SQLite will open: its own name for it, a linked file or
+    // folder resolved. Until a journal passes, none is let through to be played (JudgedPlayBack).
+    const QByteArray sqliteJournal = journalSqliteUses(db);
+    noteJudgedJournal(sqliteJournal, std::nullopt);
+    const QString journalPath = sqliteJournal.isEmpty() ? journalPathOf(databasePath) : QFile::decodeName(sqliteJournal);
     if (!journalHeaderWritten(journalPath))
         return false;
     sqlite3_file* file = mainFileOf(db);
@@ -417,7 +436,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
         // Read a piece at a time where it lies: a journal as large as the case costs no memory of
         // its size.
         const JournalFile journal(journalPath);
-        const JournalLook look = lookAtJournal(file, databasePath, journal);
+        const JournalLook look = lookAtJournal(file, databasePath, journalPath, journal);
         if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized) {
             release();
             return false;
@@ -438,8 +457,14 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
         // Whatever the journal names, SQLite decides it through the file system the copy is played
         // on, as it will for the file: the trial finds out whether it plays the journal at all.
         Trial trial = Trial::Passed;
+        QByteArray digest;
         if (!refused) {
-            trial = tryOnACopy(file, databasePath, journal, *journalHeader(journal, look.head));
+            trial = tryOnACopy(file, databasePath, journalPath, journal, *journalHeader(journal, look.head), digest);
+            // What SQLite may open of it at the play-back: this file, with the bytes the trial read.
+            if (trial == Trial::Passed || trial == Trial::NotPlayed) {
+                if (const std::optional<FileState> judged = journal.state())
+                    noteJudgedJournal(sqliteJournal, JudgedJournal{judged->device, judged->inode, digest});
+            }
             switch (trial) {
             case Trial::Passed: break;
             case Trial::Failed:
@@ -486,7 +511,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
             release();
             throw journalRefusedError(databasePath, trial == Trial::FailedItsCheck);
         }
-        setAside(databasePath, *refused, fileDamaged);
+        setAside(databasePath, journalPath, *refused, fileDamaged);
         release();
         return false;
     } catch (...) {
@@ -499,12 +524,13 @@ PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString&
     sqlite3_file* file = mainFileOf(db);
     if (!file)
         return PlayedCopy::NotPlayed;
-    const JournalFile journal(databasePath + kJournalSuffix);
+    const QByteArray sqliteJournal = journalSqliteUses(db);
+    const JournalFile journal(QFile::decodeName(sqliteJournal));
     const TrialCopy trial = copyForTrial(file, databasePath);
     const TrialFolderOnThread onThread(trial.folder->path());
     if (!copyJournal(journal, trial.copy + kJournalSuffix)) {
         if (journal.readFailed())
-            throwDbError(dberr::DiskIo, databasePath + kJournalSuffix);
+            throwDbError(dberr::DiskIo, QFile::decodeName(sqliteJournal));
         throw trialNotMadeError(databasePath, trial.temporary);
     }
     {
@@ -513,7 +539,10 @@ PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString&
         // A journal whose super-journal is gone is deleted unplayed, and one naming what the file
         // system refuses is not played: neither is a copy with the journal played back.
         const NamesReadFromJournals names;
-        if (played.run("PRAGMA schema_version") != SQLITE_OK || names.refused || names.superJournalMissing)
+        const ListsReadAfterPlayBack afterPlayBack(sqliteJournal);
+        const int rc = played.run("PRAGMA schema_version");
+        raiseWhenUnreadable(names);
+        if (rc != SQLITE_OK || names.refused || names.superJournalMissing)
             return PlayedCopy::NotPlayed;
     }
     if (journalHeaderWritten(trial.copy + kJournalSuffix))
@@ -573,18 +602,20 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
 }
 
 JournalBeside journalBeside(const QString& databasePath) {
-    if (!journalHeaderWritten(databasePath + kJournalSuffix) || QFileInfo(databasePath).size() == 0)
+    // The journal SQLite would play: beside the file a link points at.
+    const QString journalPath = journalPathOf(databasePath);
+    if (!journalHeaderWritten(journalPath) || QFileInfo(databasePath).size() == 0)
         return JournalBeside::None;
     // Read through SQLite's own handle: a descriptor of this process's, once closed, would drop the
     // locks a connection of it may hold on the file.
     sqlite3* db = nullptr;
-    const JournalFile journal(databasePath + kJournalSuffix);
+    const JournalFile journal(journalPath);
     JournalLook look;
     look.beside = JournalBeside::MayBeOwn;
     if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         try {
             if (sqlite3_file* file = mainFileOf(db))
-                look = lookAtJournal(file, databasePath, journal);
+                look = lookAtJournal(file, databasePath, journalPath, journal);
         } catch (const std::exception&) {
             // The file's contents could not be judged (no room for a copy): the opening says why.
             look = JournalLook{};
@@ -593,7 +624,7 @@ JournalBeside journalBeside(const QString& databasePath) {
     }
     sqlite3_close(db);
     // Played back or emptied since it was first looked at: none stands.
-    if (!journalHeaderWritten(databasePath + kJournalSuffix))
+    if (!journalHeaderWritten(journalPath))
         return JournalBeside::None;
     if (journal.readFailed())
         return JournalBeside::MayBeOwn;  // an opening says why it cannot be read
@@ -604,6 +635,7 @@ JournalBeside journalBeside(const QString& databasePath) {
     switch (superJournalState(databasePath, journalTail(journal))) {
     case SuperJournalState::Unsound: return JournalBeside::Refused;
     case SuperJournalState::Missing: return JournalBeside::None;
+    case SuperJournalState::Unreadable:  // an opening says which file cannot be read
     case SuperJournalState::None:
     case SuperJournalState::Stands: break;
     }

@@ -13,7 +13,8 @@ namespace pel {
 // is ever written, so nothing is ever put back.
 //
 // Before a connection's first read, judgeJournal looks at the journal SQLite would play back (its
-// header written, the file not empty, no other connection holding the file for writing) while it
+// own name for it: beside the file a link points at; its header written, the file not empty, no
+// other connection holding the file for writing) while it
 // holds the file shared through the connection's own file handle (closing any second descriptor
 // of a file would drop every lock the process holds on it):
 // - the cheap tests first, from the files alone (JournalImage.h);
@@ -27,12 +28,15 @@ namespace pel {
 //   tables the file holds now (or the file holds all the copy's: one write creates or drops
 //   tables, not both), and is as large as the journal says the file was. A journal naming what
 //   that file system refuses is not the file's; one whose super-journal is missing SQLite deletes
-//   unplayed, as it will at the file.
+//   unplayed, as it will at the file. The super-journal's list is read as at the file, where the
+//   journal played is gone by then.
 // A new file's journal (JournalImage.h) beside a file whose change counter does not refuse it is
 // judged by the file's contents before any trial: a file holding more than its header that passes
 // the full check on a copy holds a finished write, which the journal would only take away.
 // A journal that passes is left to the connection's first read, which plays it into the file
-// while the lock is still held, so that no other program reads the file between the two. One that
+// while the lock is still held, so that no other program reads the file between the two; that
+// read opens only the file the trial read, with the bytes it read (JudgedPlayBack, Journals.h),
+// and a journal put in its place since is judged anew. One that
 // fails any test is set aside beside the file under a name SQLite does not read
 // (takeSetAsideJournals tells which), and the file is left as it is.
 //
@@ -53,7 +57,8 @@ enum class JournalLeft {
 // True when a journal is left for the first read to play back. Raises, leaving the file and its
 // journal as they are: ReadOnly when a refused journal cannot be set aside; DiskFull when the
 // copies cannot be made in the temporary folder; DiskIo, naming the file, when the file's first
-// page or the journal cannot be read; CannotOpen (damagedBesideJournalError) when the damage is the
+// page, the journal, or a file the journal names (its super-journal, a journal that lists) cannot
+// be read; CannotOpen (damagedBesideJournalError) when the damage is the
 // file's. For a repair, a journal refused raises JournalRefused; given `left`, a repair's judgement
 // instead says there what it left and answers False with the file still held shared through the
 // connection's handle (no statement may run on it: only its handle reads the file).

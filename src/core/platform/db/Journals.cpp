@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <sqlite3.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -35,10 +37,19 @@ thread_local NamesReadFromJournals* t_watch = nullptr;
 // Super-journals this thread is reading as lists through such a file system (SQLite reads one in
 // its clean-up after a play-back, testing and opening each journal listed while it is open).
 thread_local int t_listsOpen = 0;
+// The journal a trial on this thread plays, taken for gone by the lists it reads.
+thread_local ListsReadAfterPlayBack* t_playedForLists = nullptr;
+// The play-backs this thread's openings let through.
+thread_local JudgedPlayBack* t_playBack = nullptr;
 
 void noteRefused() {
     if (t_watch)
         t_watch->refused = true;
+}
+
+void noteUnreadable(const char* path) {
+    if (t_watch && t_watch->unreadable.isEmpty() && path)
+        t_watch->unreadable = path;
 }
 
 // The file system of a database's folder: SQLite's own below, names read from journals decided.
@@ -58,6 +69,43 @@ struct NamesFile {
     enum class Role { Other, Database, List } role;
     const char* databaseName;  // for a database, as SQLite named it (valid until it is closed)
     char* path;                // a name of the layer's, freed at close
+};
+
+// A file read by the name SQLite has for it (bytes, whatever their encoding), a piece at a time,
+// through a descriptor of its own, links not followed.
+class FileByName final : public JournalSource {
+public:
+    explicit FileByName(const QByteArray& path) : JournalSource(kJournalPiece) {
+        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat st {};
+        if (m_fd >= 0 && ::fstat(m_fd, &st) == 0)
+            m_size = st.st_size;
+        else
+            m_failed = true;
+    }
+    ~FileByName() override {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileByName(const FileByName&) = delete;
+    FileByName& operator=(const FileByName&) = delete;
+    qint64 size() const override { return m_size; }
+    bool read(qint64 at, qint64 length, char* into) const override {
+        bool read = !m_failed && at >= 0 && length >= 0 && at + length <= m_size;
+        for (qint64 done = 0; read && done < length;) {
+            const ssize_t n = ::pread(m_fd, into + done, size_t(length - done), off_t(at + done));
+            read = n > 0 || (n < 0 && errno == EINTR);
+            done += std::max<ssize_t>(n, 0);
+        }
+        m_failed = m_failed || !read;
+        return read;
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    mutable bool m_failed = false;
 };
 
 FolderNames* folderOf(sqlite3_vfs* vfs) {
@@ -140,13 +188,87 @@ const sqlite3_io_methods& namesMethods() {
     return methods;
 }
 
+// A file reached through a name read from a journal: a read that fails is told by its name.
+int readNamed(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    const int rc = file->layered.below->pMethods->xRead(file->layered.below, buf, n, at);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        noteUnreadable(file->path);
+    return rc;
+}
+
+const sqlite3_io_methods& namedMethods() {
+    static const sqlite3_io_methods methods = [] {
+        sqlite3_io_methods m = namesMethods();
+        m.xRead = readNamed;
+        return m;
+    }();
+    return methods;
+}
+
+// SQLite opens a hot journal so to play it back; it creates the journals of its own writes, and
+// opens one only to read to see whether it is hot.
+bool opensToPlayBack(int flags) {
+    return (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_READWRITE) && !(flags & SQLITE_OPEN_CREATE);
+}
+
+// The digest of a file's bytes read through its handle; empty when it cannot be read.
+QByteArray digestThrough(sqlite3_file* file) {
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return {};
+    QCryptographicHash digest(kJudgedDigest);
+    QByteArray piece;
+    for (sqlite3_int64 at = 0; at < size; at += piece.size()) {
+        piece.resize(qsizetype(std::min<sqlite3_int64>(kJournalPiece, size - at)));
+        if (file->pMethods->xRead(file, piece.data(), int(piece.size()), at) != SQLITE_OK)
+            return {};
+        digest.addData(piece);
+    }
+    return digest.result();
+}
+
+// Whether the name holds the file judged now (links followed, as SQLite opens it).
+bool holdsJudgedFile(const char* name, const JudgedJournal& judged) {
+    struct stat st {};
+    return ::stat(name, &st) == 0 && quint64(st.st_dev) == judged.device && quint64(st.st_ino) == judged.inode;
+}
+
+// Opens the journal SQLite is to play back, when it is the one judged with the bytes judged: the
+// name holds that file before and after it is opened, and what the opened handle reads is what the
+// trial read. Otherwise the play-back is refused, nothing of it read by SQLite.
+int openJudgedJournal(JudgedPlayBack& playBack, sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags,
+                      int* outFlags) {
+    const auto refuse = [&] {
+        playBack.refused = true;
+        f->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    };
+    if (!playBack.judged || !holdsJudgedFile(name, *playBack.judged))
+        return refuse();
+    const int rc = openBelow(vfs, name, f, int(sizeof(NamesFile)), flags, outFlags);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_file* below = reinterpret_cast<LayeredFile*>(f)->below;
+    if (!holdsJudgedFile(name, *playBack.judged) || digestThrough(below) != playBack.judged->digest) {
+        closeBelow(f);
+        return refuse();
+    }
+    f->pMethods = &namesMethods();
+    return SQLITE_OK;
+}
+
 int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     FolderNames* folder = folderOf(vfs);
     auto* file = reinterpret_cast<NamesFile*>(f);
+    // A file not opened has no methods: SQLite closes nothing of it.
+    f->pMethods = nullptr;
     file->folder = folder;
     file->role = NamesFile::Role::Other;
     file->databaseName = nullptr;
     file->path = nullptr;
+    if (JudgedPlayBack* playBack = name && opensToPlayBack(flags) ? JudgedPlayBack::of(name) : nullptr)
+        return openJudgedJournal(*playBack, vfs, name, f, flags, outFlags);
     const char* opened = name;
     // SQLite opens a super-journal and every journal it lists by the names read from the files,
     // read-only; it creates one of its own (named after the database) only to commit.
@@ -159,6 +281,8 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
                 noteRefused();
             return SQLITE_CANTOPEN;
         }
+        if (shape == Shape::RollbackJournal && t_playedForLists && t_playedForLists->journal == there)
+            return SQLITE_CANTOPEN;
         file->path = static_cast<char*>(sqlite3_malloc(int(there.size()) + 1));
         if (!file->path)
             return SQLITE_NOMEM;
@@ -172,11 +296,14 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
     }
     const int rc = openBelow(vfs, opened, f, int(sizeof(NamesFile)), flags, outFlags);
     if (rc != SQLITE_OK) {
+        // It stands, a plain file: it cannot be read.
+        if (file->path)
+            noteUnreadable(file->path);
         sqlite3_free(file->path);
         file->path = nullptr;
         return rc;
     }
-    f->pMethods = &namesMethods();
+    f->pMethods = file->path ? &namedMethods() : &namesMethods();
     if (file->role == NamesFile::Role::List) {
         ++t_listsOpen;
     } else if (file->role == NamesFile::Role::Database) {
@@ -189,13 +316,18 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
 int namesAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
     FolderNames* folder = folderOf(vfs);
     sqlite3_vfs* lower = folder->below;
-    if (!name || ownName(folder, name))
-        return lower->xAccess(lower, name, flags, out);
     const Shape shape = shapeWanted();
+    // SQLite's own names (a database open here, its journal, its write-ahead log) are its own to
+    // test; a name read from a super-journal's list is none of them, whatever it spells.
+    if (!name || (shape == Shape::SuperJournal && ownName(folder, name)))
+        return lower->xAccess(lower, name, flags, out);
     const QByteArray there = besideIn(folder->folder, QByteArray(name), shape);
-    const Standing standing = there.isEmpty() ? Standing::Other : standingAt(there);
+    Standing standing = there.isEmpty() ? Standing::Other : standingAt(there);
     if (standing == Standing::Other)
         noteRefused();
+    if (standing == Standing::PlainFile && shape == Shape::RollbackJournal && t_playedForLists &&
+        t_playedForLists->journal == there)
+        standing = Standing::Missing;
     if (standing != Standing::PlainFile) {
         if (standing == Standing::Missing && shape == Shape::SuperJournal && t_watch)
             t_watch->superJournalMissing = true;
@@ -219,11 +351,10 @@ int namesDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     return standing == Standing::PlainFile ? lower->xDelete(lower, there.constData(), syncDir) : SQLITE_OK;
 }
 
-// The folder as SQLite names the paths in it (links resolved).
+// The folder of the database as SQLite names the paths in it: that of the file it opens, every link
+// resolved (the file's own included), where its journals stand.
 QByteArray folderAsSqliteNamesIt(const QString& databasePath) {
-    const QFileInfo database(databasePath);
-    const QString canonical = QFileInfo(database.absolutePath()).canonicalFilePath();
-    return QFile::encodeName(canonical.isEmpty() ? database.absolutePath() : canonical);
+    return QFile::encodeName(QFileInfo(journalPathOf(databasePath)).path());
 }
 
 // Opens the database as the program opens it: a journal a dead writer left is played back when it
@@ -293,6 +424,41 @@ NamesReadFromJournals::~NamesReadFromJournals() {
     t_watch = m_outer;
 }
 
+QByteArray journalSqliteUses(sqlite3* db) {
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return file && *file ? QByteArray(sqlite3_filename_journal(file)) : QByteArray();
+}
+
+ListsReadAfterPlayBack::ListsReadAfterPlayBack(const QByteArray& journal)
+    : journal(journal), m_outer(t_playedForLists) {
+    t_playedForLists = this;
+}
+
+ListsReadAfterPlayBack::~ListsReadAfterPlayBack() {
+    t_playedForLists = m_outer;
+}
+
+JudgedPlayBack::JudgedPlayBack(const QByteArray& journal) : journal(journal), m_outer(t_playBack) {
+    t_playBack = this;
+}
+
+JudgedPlayBack::~JudgedPlayBack() {
+    t_playBack = m_outer;
+}
+
+JudgedPlayBack* JudgedPlayBack::of(const char* journal) {
+    for (JudgedPlayBack* playBack = t_playBack; playBack; playBack = playBack->m_outer) {
+        if (playBack->journal == journal)
+            return playBack;
+    }
+    return nullptr;
+}
+
+void noteJudgedJournal(const QByteArray& journal, const std::optional<JudgedJournal>& judged) {
+    if (JudgedPlayBack* playBack = journal.isEmpty() ? nullptr : JudgedPlayBack::of(journal.constData()))
+        playBack->judged = judged;
+}
+
 SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journalEnd) {
     const QByteArray named = superJournalNameIn(journalEnd, journalEnd.size());
     if (named.isEmpty())
@@ -304,18 +470,37 @@ SuperJournalState superJournalState(const QString& databasePath, const QByteArra
     case Standing::Other: return SuperJournalState::Unsound;
     case Standing::PlainFile: break;
     }
-    // SQLite reads the whole list after the play-back, each name up to a NUL byte (the last one
-    // ended by the file's end), and tests each.
-    QFile file(QFile::decodeName(there));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestList)
+    // SQLite reads the list after the play-back, which has deleted the file's own journal: each
+    // name up to a NUL byte (the last one ended by the file's end), tested in turn, until a journal
+    // listed names the same super-journal. Every file is read by the bytes of its name.
+    const FileByName list(there);
+    if (list.failed())
+        return SuperJournalState::Unreadable;
+    if (list.size() > kLongestList)
         return SuperJournalState::Unsound;
-    const QByteArray list = file.readAll();
-    for (qsizetype at = 0; at < list.size();) {
-        const QByteArray listed(list.constData() + at);
+    QByteArray names(qsizetype(list.size()), '\0');
+    if (!list.read(0, list.size(), names.data()))
+        return SuperJournalState::Unreadable;
+    const QByteArray own = QFile::encodeName(journalPathOf(databasePath));
+    for (qsizetype at = 0; at < names.size();) {
+        const QByteArray listed(names.constData() + at);
         at += listed.size() + 1;
         const QByteArray journal = besideIn(folder, listed, Shape::RollbackJournal);
-        if (journal.isEmpty() || standingAt(journal) == Standing::Other)
+        if (journal.isEmpty())
             return SuperJournalState::Unsound;
+        if (journal == own)
+            continue;
+        switch (standingAt(journal)) {
+        case Standing::Missing: continue;
+        case Standing::Other: return SuperJournalState::Unsound;
+        case Standing::PlainFile: break;
+        }
+        const FileByName listedJournal(journal);
+        const QByteArray tail = journalTail(listedJournal);
+        if (listedJournal.failed())
+            return SuperJournalState::Unreadable;
+        if (superJournalNameIn(tail, listedJournal.size()) == named)
+            break;
     }
     return SuperJournalState::Stands;
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
+
+#include <optional>
+
+struct sqlite3;
 
 namespace pel {
 
@@ -58,8 +64,10 @@ void settleJournalsBeneath(const QString& folder);
 const char* journalFileSystemFor(const QString& databasePath);
 
 // What that file system did, on this thread, with names read from journals while one lives: a name
-// it refused (not shaped as one SQLite reads there, or naming what is no plain file), and a
-// super-journal it found missing (SQLite then deletes the journal unplayed).
+// it refused (not shaped as one SQLite reads there, or naming what is no plain file), a
+// super-journal it found missing (SQLite then deletes the journal unplayed), and the first file it
+// reached through such a name that could not be opened or read though it stands (its path as
+// SQLite names it).
 class NamesReadFromJournals {
 public:
     NamesReadFromJournals();
@@ -68,10 +76,67 @@ public:
     NamesReadFromJournals& operator=(const NamesReadFromJournals&) = delete;
     bool refused = false;
     bool superJournalMissing = false;
+    QByteArray unreadable;
 
 private:
     NamesReadFromJournals* m_outer;
 };
+
+// The rollback journal SQLite itself uses for the connection's main file: its own name for it (the
+// file's path with every link resolved, and "-journal"), as the bytes it opens.
+QByteArray journalSqliteUses(sqlite3* db);
+
+// A trial plays a journal into a copy while the journal still stands beside the file; the real
+// play-back deletes it (or empties it, on a connection that holds the file exclusively) before
+// SQLite reads the super-journal's list. While one lives on a thread, that file system takes the
+// journal named (as SQLite names it) for gone when a list names it, so that the trial reads the
+// list as the real play-back will: on past the file's own journal.
+class ListsReadAfterPlayBack {
+public:
+    explicit ListsReadAfterPlayBack(const QByteArray& journal);
+    ~ListsReadAfterPlayBack();
+    ListsReadAfterPlayBack(const ListsReadAfterPlayBack&) = delete;
+    ListsReadAfterPlayBack& operator=(const ListsReadAfterPlayBack&) = delete;
+    const QByteArray journal;
+
+private:
+    ListsReadAfterPlayBack* m_outer;
+};
+
+// What a judgement lets SQLite open of a journal: the file the trial read (its device and inode)
+// and a digest of the bytes it read (kJudgedDigest, taken as they were read).
+struct JudgedJournal {
+    quint64 device = 0;
+    quint64 inode = 0;
+    QByteArray digest;
+};
+inline constexpr QCryptographicHash::Algorithm kJudgedDigest = QCryptographicHash::Sha256;
+
+// The journal an opening plays is the one it judged. While one lives on a thread, that file system
+// lets SQLite open the database's journal (`journal`, SQLite's own name for it) to play it back
+// only when it is the file last judged on this thread (noteJudgedJournal) and holds the bytes the
+// trial read: a journal renamed over it or written since, or one standing where none was judged
+// to play, is refused as a file that cannot be opened, before anything of it is played, and
+// `refused` says so: the opening then judges anew what stands. The probes SQLite makes before
+// (opened to read) and its own journals of new writes pass.
+class JudgedPlayBack {
+public:
+    explicit JudgedPlayBack(const QByteArray& journal);
+    ~JudgedPlayBack();
+    JudgedPlayBack(const JudgedPlayBack&) = delete;
+    JudgedPlayBack& operator=(const JudgedPlayBack&) = delete;
+    // The innermost on this thread for the journal; null when none lives.
+    static JudgedPlayBack* of(const char* journal);
+    const QByteArray journal;
+    std::optional<JudgedJournal> judged;
+    bool refused = false;
+
+private:
+    JudgedPlayBack* m_outer;
+};
+// What a judgement on this thread lets SQLite play of the journal (SQLite's name for it): none
+// when it lets nothing.
+void noteJudgedJournal(const QByteArray& journal, const std::optional<JudgedJournal>& judged);
 
 // Whether a connection holds the database for writing now (its write may be committing), asked of
 // the file's locks alone (nothing is read or written).
@@ -79,11 +144,15 @@ bool beingWritten(const QString& databasePath);
 
 // What stands of the super-journal a journal names, as SQLite reads the name and the database's
 // file system answers for it; given the journal's end (journalTail, JournalImage.h).
+// The list is read as the play-back reads it, once the journal played is gone: name by name, up to
+// the first journal listed that names the same super-journal.
 enum class SuperJournalState {
-    None,     // the journal names none SQLite reads
-    Missing,  // none stands beside the database: SQLite deletes the journal without playing it back
-    Stands,   // a plain file of that name stands beside the database
-    Unsound,  // a name SQLite's file system refuses (not shaped as a super-journal's, or no plain file)
+    None,        // the journal names none SQLite reads
+    Missing,     // none stands beside the database: SQLite deletes the journal without playing it back
+    Stands,      // a plain file of that name stands beside the database, its list sound
+    Unsound,     // a name SQLite's file system refuses (not shaped as a super-journal's, or no plain
+                 // file), or a list reaching one before it ends
+    Unreadable,  // the super-journal, or a journal it lists, cannot be read
 };
 SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journalEnd);
 

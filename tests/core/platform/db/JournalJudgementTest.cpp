@@ -2,6 +2,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/FileLayer.h"
 #include "core/platform/db/JournalTrial.h"
+#include "core/platform/db/Journals.h"
 #include "core/platform/db/RunLeftovers.h"
 #include "support/CraftedJournal.h"
 #include "support/HalfWrittenRows.h"
@@ -12,9 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <functional>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -363,6 +366,194 @@ TEST_F(JournalJudgement, OfTwoRecordsOfPage1TheOneSqlitePlaysLastIsJudged) {
             EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
             EXPECT_EQ(test::readFile(told[0].setAside), k.journal);
         }
+    }
+}
+
+// SQLite opens a case file through every link on its way and plays the journal beside the file it
+// reaches: that is the journal judged, whether the file is a link, its folder is, or both. Beside
+// the file stands its own journal (played: the file whole again) or another copy's (set aside
+// there, the file byte for byte); a journal beside the link, which SQLite never reads, is left as
+// it is. The hub's search says what the opening does.
+TEST_F(JournalJudgement, TheJournalJudgedIsTheOneBesideTheFileALinkLeadsTo) {
+    const QByteArray anotherCopys =
+        test::craftedJournal({{1, laterCopysPage1(c.whole)}}, quint32(c.whole.size() / 4096));
+    const QString linkedFolder = dir.filePath(QStringLiteral("東町 (link)"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("linked"))));
+    ASSERT_TRUE(QFile::link(c.file, dir.filePath(QStringLiteral("linked/Osmira.MDB"))));
+    ASSERT_TRUE(QFile::link(dir.path(), linkedFolder));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("linked")), dir.filePath(QStringLiteral("both"))));
+    struct Layout {
+        const char* what;
+        QString opened;
+        bool besideTheLink;  // a journal stands beside the link too, which SQLite never reads
+    };
+    const Layout layouts[] = {
+        {"the case file is a link", dir.filePath(QStringLiteral("linked/Osmira.MDB")), true},
+        {"the case folder is a link", linkedFolder + QStringLiteral("/Osmira.MDB"), false},
+        {"the folder is a link to a folder whose file is a link", dir.filePath(QStringLiteral("both/Osmira.MDB")), true},
+    };
+    struct Journal {
+        const char* what;
+        QByteArray bytes;
+        bool own;
+    };
+    const Journal journals[] = {{"its own journal", c.journalBytes, true}, {"another copy's journal", anotherCopys, false}};
+    enum class Way { Shared, Exclusive, Settled };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Shared, "opened"}, {Way::Exclusive, "opened exclusively"}, {Way::Settled, "its folder settled"}};
+    const QString setAside = c.journal + QStringLiteral(".set-aside");
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        const QString decoy = layout.opened + QStringLiteral("-journal");
+        for (const Journal& journal : journals) {
+            SCOPED_TRACE(journal.what);
+            for (const auto& [way, wayName] : ways) {
+                SCOPED_TRACE(wayName);
+                test::writeFile(c.file, c.halfWritten);
+                test::writeFile(c.journal, journal.bytes);
+                QFile::remove(setAside);
+                if (layout.besideTheLink)
+                    test::writeFile(decoy, anotherCopys);
+                takeSetAsideJournals();
+                if (way == Way::Shared) {
+                    EXPECT_EQ(journalBeside(layout.opened),
+                              journal.own ? JournalBeside::MayBeOwn : JournalBeside::Refused);
+                }
+                switch (way) {
+                case Way::Shared: EXPECT_NO_THROW(Database::open(layout.opened)->close()); break;
+                case Way::Exclusive:
+                    EXPECT_NO_THROW(Database::open(layout.opened, Database::Access::Exclusive)->close());
+                    break;
+                case Way::Settled: settleJournals(QFileInfo(layout.opened).path()); break;
+                }
+                const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+                EXPECT_FALSE(QFile::exists(c.journal));
+                if (journal.own) {
+                    EXPECT_EQ(test::readFile(c.file), c.whole);
+                    EXPECT_TRUE(told.empty());
+                } else {
+                    EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+                    ASSERT_EQ(told.size(), 1u);
+                    EXPECT_EQ(told[0].setAside, setAside);
+                    EXPECT_EQ(test::readFile(setAside), anotherCopys);
+                }
+                if (layout.besideTheLink) {
+                    EXPECT_EQ(test::readFile(decoy), anotherCopys);
+                    QFile::remove(decoy);
+                }
+            }
+        }
+    }
+}
+
+// The journal a play-back opens is the one its trial read. Put in its place after the trial (a
+// folder copied over the case, a sync tool), whether renamed over it or written into it, it is
+// not played untried: the opening judges what stands then, and plays it only when that proves the
+// file's own (the same bytes under another file) or sets it aside.
+TEST_F(JournalJudgement, AJournalPutInPlaceOfTheJudgedOneAfterItsTrialIsJudgedAnew) {
+    const QByteArray anotherCopys =
+        test::craftedJournal({{1, laterCopysPage1(c.whole)}}, quint32(c.whole.size() / 4096));
+    const QString replacement = c.journal + QStringLiteral(".new");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool renamed;  // else written into the judged file
+        bool own;
+    };
+    const Case cases[] = {
+        {"another copy's journal renamed over it", anotherCopys, true, false},
+        {"another copy's journal written into it", anotherCopys, false, false},
+        {"the same bytes renamed over it", c.journalBytes, true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto access : {Database::Access::Shared, Database::Access::Exclusive}) {
+            SCOPED_TRACE(access == Database::Access::Shared ? "opened" : "opened exclusively");
+            test::writeFile(c.file, c.halfWritten);
+            test::writeFile(c.journal, c.journalBytes);
+            takeSetAsideJournals();
+            int trialsPassed = 0;
+            setJournalTrialHook([&] {
+                if (++trialsPassed > 1)
+                    return;
+                if (k.renamed) {
+                    test::writeFile(replacement, k.bytes);
+                    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(c.journal).constData()),
+                              0);
+                } else {
+                    test::writeFile(c.journal, k.bytes);
+                }
+            });
+            EXPECT_NO_THROW(Database::open(c.file, access)->close());
+            setJournalTrialHook({});
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            EXPECT_FALSE(QFile::exists(c.journal));
+            if (k.own) {
+                EXPECT_EQ(trialsPassed, 2);
+                EXPECT_EQ(test::readFile(c.file), c.whole);
+                EXPECT_TRUE(told.empty());
+            } else {
+                EXPECT_EQ(trialsPassed, 1);
+                EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
+                EXPECT_EQ(test::readFile(told[0].setAside), k.bytes);
+                QFile::remove(told[0].setAside);
+            }
+        }
+    }
+}
+
+// A journal replaced after every trial (someone writing there all the while) is never played: the
+// opening says the file is in use, leaving the file and the journal standing as they are.
+TEST_F(JournalJudgement, AJournalReplacedAfterEveryTrialLeavesTheFileInUse) {
+    const QString replacement = c.journal + QStringLiteral(".new");
+    test::writeFile(c.file, c.halfWritten);
+    test::writeFile(c.journal, c.journalBytes);
+    int trialsPassed = 0;
+    setJournalTrialHook([&] {
+        ++trialsPassed;
+        test::writeFile(replacement, c.journalBytes);
+        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(c.journal).constData()), 0);
+    });
+    const QString said = raisedBy([&] { Database::open(c.file); }, dberr::OpenedExclusively);
+    setJournalTrialHook({});
+    EXPECT_EQ(said, fileInUseError(c.file).description());
+    EXPECT_EQ(trialsPassed, 5);
+    EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+    EXPECT_EQ(test::readFile(c.journal), c.journalBytes);
+    EXPECT_TRUE(takeSetAsideJournals().empty());
+}
+
+// A file the journal names that cannot be read as its trial plays it (its super-journal, or a
+// journal that lists) is said as that file, not as a temporary folder that could not be made;
+// the file and its journal stay as they are.
+TEST_F(JournalJudgement, AFileTheJournalNamesThatCannotBeReadIsSaidByName) {
+    const QString superJournal = dir.filePath(QStringLiteral("Osmira.MDB-mj0A1B2C93F"));
+    const QString otherJournal = dir.filePath(QStringLiteral("Hikaku.MDB-journal"));
+    const QByteArray journal = test::namingSuperJournal(c.journalBytes, QFile::encodeName(superJournal));
+    QByteArray ended = test::craftedJournal({}, 0);
+    ended.replace(0, 28, QByteArray(28, '\0'));
+    test::writeFile(superJournal, QFile::encodeName(c.journal) + '\0' + QFile::encodeName(otherJournal) + '\0');
+    test::writeFile(otherJournal, test::namingSuperJournal(ended, QFile::encodeName(superJournal) + "-another"));
+    for (const QString& unreadable : {superJournal, otherJournal}) {
+        SCOPED_TRACE(unreadable.toStdString());
+        test::writeFile(c.file, c.halfWritten);
+        test::writeFile(c.journal, journal);
+        takeSetAsideJournals();
+        test::SqliteFileLayer disk("pel-unreadable-names", [](test::SqliteFileLayer::Operation, const QByteArray&) {
+            return SQLITE_OK;
+        });
+        disk.setReadHook([&](const QByteArray& name, qint64) {
+            return name == QFile::encodeName(unreadable) ? SQLITE_IOERR_READ : SQLITE_OK;
+        });
+        const QString said = raisedBy([&] { Database::open(c.file); }, dberr::DiskIo);
+        EXPECT_TRUE(said.contains(QStringLiteral("'%1'").arg(unreadable))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("一時フォルダ"))) << said.toStdString();
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+        EXPECT_EQ(test::readFile(c.journal), journal);
+        EXPECT_TRUE(QFile::exists(superJournal));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/JournalTrial.h"
+#include "core/platform/db/JournalImage.h"
 #include "core/platform/db/Journals.h"
 #include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
@@ -11,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace pel;
@@ -107,6 +110,19 @@ TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
     overLongList += path(hikaku) + '\0';
     const auto list = [&](const QByteArray& bytes) { return [&, bytes] { test::writeFile(superJournal, bytes); }; };
     const auto link = [&](const QString& to) { return [&, to] { ASSERT_TRUE(QFile::link(to, superJournal)); }; };
+    // A super-journal made under a name of bytes that are no UTF-8 (written by another system).
+    const QByteArray notUtf8 = path(folder) + "/\x93\x8c\x92\xac.MDB-mj0A1B2C93F";
+    const auto listUnder = [&](const QByteArray& name, const QByteArray& bytes) {
+        return [&, name, bytes] {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+            ::close(fd);
+        };
+    };
+    // The file's own journal as a list names it, which the play-back has deleted by the time it
+    // reads the list: SQLite reads on to what follows.
+    const QByteArray ownJournal = path(osmira) + "-journal" + '\0';
 
     struct Case {
         const char* what;
@@ -141,6 +157,26 @@ TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
          Outcome::SetAside},
         {"a super-journal that is a link to Hikaku.MDB", test::namingSuperJournal(own, named), link(hikaku),
          Outcome::SetAside},
+        {"a list naming the file's own journal, then the file itself", test::namingSuperJournal(own, named),
+         list(ownJournal + path(osmira) + '\0'), Outcome::SetAside},
+        {"a list naming the file's own journal, then its missing write-ahead log",
+         test::namingSuperJournal(own, named), list(ownJournal + path(osmira) + "-wal" + '\0'), Outcome::SetAside},
+        {"a list naming the file's own journal, then a journal naming the same super-journal, then a note",
+         test::namingSuperJournal(own, named),
+         [&] {
+             // SQLite reads no further than the journal that names it (one whose write ended: it
+             // is not played itself).
+             list(ownJournal + path(hikaku) + "-journal" + '\0' + path(memo) + '\0')();
+             QByteArray ended = test::craftedJournal({}, 0);
+             ended.replace(0, 28, QByteArray(28, '\0'));
+             test::writeFile(hikaku + QStringLiteral("-journal"), test::namingSuperJournal(ended, named));
+         },
+         Outcome::Restored, JournalBeside::MayBeOwn},
+        {"a super-journal name ending in a line feed, a file of that name beside the file",
+         test::namingSuperJournal(own, named + '\n'), listUnder(named + '\n', ownJournal), Outcome::SetAside},
+        {"a super-journal whose name is no UTF-8, listing the file's own journal",
+         test::namingSuperJournal(own, notUtf8), listUnder(notUtf8, ownJournal), Outcome::Restored,
+         JournalBeside::MayBeOwn},
     };
 
     enum class Way { Shared, Exclusive, ReadOnly, Owned, Settled, Repaired };
@@ -217,7 +253,8 @@ TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
                 continue;
             }
             if (c.outcome != Outcome::SetAside) {
-                EXPECT_EQ(test::readFile(osmira), c.outcome == Outcome::Restored ? before : after);
+                EXPECT_EQ(test::readFile(osmira), c.outcome == Outcome::Restored ? before : after)
+                    << told.join(u'|').toStdString();
                 EXPECT_FALSE(QFile::exists(journal));
                 EXPECT_FALSE(QFile::exists(journal + QStringLiteral(".set-aside")));
                 EXPECT_EQ(toldOfTheFile, 0) << told.join(u'|').toStdString();
@@ -229,6 +266,7 @@ TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
             }
         }
     }
+    ::unlink(notUtf8.constData());
 }
 
 // The rule stands where SQLite meets the names, not in the program's trial before it: SQLite
@@ -272,6 +310,39 @@ TEST_F(JournalNames, SQLiteItselfReachesNothingButJournalsThroughTheFileSystemTh
         EXPECT_EQ(test::readFile(outside), outsideBytes);
         QFile::remove(superJournal);
     }
+}
+
+// A file the file system refuses to open is left without methods, as SQLite requires of every
+// open that fails (it would otherwise close what was never opened): a name read from a journal
+// that reaches no journal, and a journal's play-back where none was judged to play.
+TEST_F(JournalNames, AnOpenRefusedLeavesTheFileWithoutMethods) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(journalFileSystemFor(osmira));
+    ASSERT_NE(vfs, nullptr);
+    test::writeFile(osmira + QStringLiteral("-journal"), own);
+    const JudgedPlayBack noneJudged(QFile::encodeName(journalPathOf(osmira)));
+    const struct {
+        const char* what;
+        QByteArray name;
+        int flags;
+    } cases[] = {
+        {"a note of the folder named as a super-journal", path(memo), SQLITE_OPEN_READONLY | SQLITE_OPEN_SUPER_JOURNAL},
+        {"a super-journal's name that stands for nothing", path(folder) + "/Osmira.MDB-mj0A1B2C93F",
+         SQLITE_OPEN_READONLY | SQLITE_OPEN_SUPER_JOURNAL},
+        {"the journal to play back where none was judged", QFile::encodeName(journalPathOf(osmira)),
+         SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_JOURNAL},
+    };
+    static const sqlite3_io_methods stale{};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<char> room(size_t(vfs->szOsFile), '\x5a');
+        auto* file = reinterpret_cast<sqlite3_file*>(room.data());
+        file->pMethods = &stale;
+        int outFlags = 0;
+        EXPECT_EQ(vfs->xOpen(vfs, c.name.constData(), file, c.flags, &outFlags), SQLITE_CANTOPEN);
+        EXPECT_EQ(file->pMethods, nullptr);
+    }
+    EXPECT_TRUE(noneJudged.refused);
+    EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), own);
 }
 
 }  // namespace

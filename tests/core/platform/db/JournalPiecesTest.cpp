@@ -116,6 +116,25 @@ TEST(JournalPieces, TheSuperJournalNamedAtTheEndOfALongJournalIsFoundInItsTail) 
     }
 }
 
+// Only names spelt as SQLite spells super-journals are taken for one: to the name's very end.
+TEST(JournalPieces, ASuperJournalNameIsSpeltAsSQLiteSpellsIt) {
+    const struct {
+        const char* name;
+        bool superJournal;
+    } cases[] = {
+        {"Osmira.MDB-mj0A1B2C93F", true},
+        {"Osmira.MDB-mj0A1B2C93F\n", false},
+        {"Osmira.MDB-mj0A1B2C93F\r", false},
+        {"Osmira.MDB-mj0A1B2C93F ", false},
+        {"Osmira.MDB-mj0a1b2c93f", false},
+        {"Osmira.MDB-mj0A1B2C83F", false},
+        {"-mj0A1B2C93F", false},
+        {"Osmira.MDB-journal", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isSuperJournalName(QString::fromLatin1(c.name)), c.superJournal) << c.name;
+}
+
 // A journal is copied for its trial a piece at a time, byte for byte; one that is gone reads as
 // empty, not as a failed read; a copy that cannot be written says so.
 TEST(JournalPieces, AJournalIsCopiedPieceByPiece) {
