@@ -308,11 +308,11 @@ TEST_F(JournalJudgement, AJournalIsJudgedAgainOnceTheLockOfItsTrialWasLost) {
     EXPECT_EQ(test::readFile(told[0].setAside), anotherCopys);
 }
 
-// An opening killed while it tries a journal leaves its copies in the temporary folder; a later
-// trial removes them, and never those of a run still going (its process alive, or on another
-// machine, where it cannot be seen to have died).
+// An opening killed while it tries a journal leaves its copies in the user's own folder of the
+// temporary folder; a later trial removes them, and never those of a run still going (its process
+// alive, or on another machine, where it cannot be seen to have died).
 TEST_F(JournalJudgement, TheCopiesOfAKilledTrialAreRemovedByALaterOne) {
-    const QDir temporary(QDir::tempPath());
+    const QDir temporary(privateRunFolder());
     const auto trialFolders = [&] {
         QStringList names = temporary.entryList({QStringLiteral("pel-journal-trial-*")}, QDir::Dirs);
         names.sort();
