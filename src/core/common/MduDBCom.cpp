@@ -26,6 +26,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace pel {
 
@@ -136,10 +138,10 @@ QString DescribeDatabaseFailure(const QString& szPath, const std::exception& e) 
 
 namespace {
 
-// What repairs kept of the files they replaced, to be told once.
+// What repairs kept of the files they replaced, to be told once: each text with what it tells.
 std::mutex g_keptMutex;
-QStringList& keptNotices() {
-    static QStringList kept;
+std::vector<std::pair<QString, KeptBeside>>& keptNotices() {
+    static std::vector<std::pair<QString, KeptBeside>> kept;
     return kept;
 }
 
@@ -150,7 +152,10 @@ QStringList TakeDatabaseNotices() {
     for (const SetAsideJournal& journal : takeSetAsideJournals())
         notices << setAsideJournalText(journal);
     std::lock_guard lock(g_keptMutex);
-    notices << std::exchange(keptNotices(), {});
+    for (const auto& [text, kept] : std::exchange(keptNotices(), {})) {
+        notices << text;
+        placementTold(kept);
+    }
     return notices;
 }
 
@@ -358,7 +363,7 @@ void tellKept(const KeptBeside& kept) {
                     .arg(kept.journal);
     text += QStringLiteral("に残してあります。");
     std::lock_guard lock(g_keptMutex);
-    keptNotices() << text;
+    keptNotices().emplace_back(text, kept);
 }
 
 // The folder a repair works in, of this run's own inside the user's private folder; its leftovers of

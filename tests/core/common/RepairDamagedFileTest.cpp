@@ -178,7 +178,7 @@ TEST_F(RepairDamagedFile, ACopyAKilledRepairLeftIsRemovedByALaterRunOnly) {
     test::writeFile(osmira(), made.damaged);
     QFile::remove(journal());
     QStringList left;
-    for (long n = 1; n < 200 && left.isEmpty(); ++n) {
+    for (long n = 1; n < 5000 && left.isEmpty(); ++n) {
         test::writeFile(osmira(), made.damaged);
         if (test::writeKilledAt(n, [&] { CompactDB(osmira()); }) != 3)
             break;

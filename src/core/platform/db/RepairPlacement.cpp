@@ -192,7 +192,7 @@ std::optional<KeptBeside> placeRepairedCopy(const QString& databasePath, const Q
     struct stat written {};
     ::fstat(fd, &written);
     const QString note = copy + kNoteSuffix;
-    KeptBeside kept{databasePath, QString(), QString(), journalPlayed};
+    KeptBeside kept{databasePath, QString(), QString(), journalPlayed, QString()};
     bool noteMade = false;
     bool copyMoved = false;
     // Everything as it was beside the file, but the kept names of a file put back.
@@ -282,14 +282,21 @@ std::optional<KeptBeside> placeRepairedCopy(const QString& databasePath, const Q
         return std::nullopt;
     }
 
-    // 5. The journal's own name goes; its kept name stays.
+    // 5. The journal's own name goes; its kept name stays. The note stays until what was kept is
+    // told (placementTold).
     if (hasJournal)
         removeName(journal);
     syncFolder(folder);
     ::close(fd);
-    removeName(note);
-    syncFolder(folder);
+    kept.note = note;
     return kept;
+}
+
+void placementTold(const KeptBeside& kept) {
+    if (kept.note.isEmpty() || !entryOf(kept.note))
+        return;
+    removeName(kept.note);
+    syncFolder(QFileInfo(kept.note).absolutePath());
 }
 
 std::vector<KeptBeside> recoverKilledPlacements(const QString& folder) {
@@ -320,7 +327,7 @@ std::vector<KeptBeside> recoverKilledPlacements(const QString& folder) {
         const QString database = note.left(note.lastIndexOf(repairCopyMarker()));
         const QString journal = journalPathOf(database);
         KeptBeside kept{database, nameIn(folder, lines.value(0)), nameIn(folder, lines.value(1)),
-                        lines.value(2) == QLatin1String("1")};
+                        lines.value(2) == QLatin1String("1"), QString()};
         const std::optional<struct stat> keptEntry = entryOf(kept.file);
         const bool replaced = !entryOf(copy) && !(keptEntry && same(entryOf(database), *keptEntry));
         if (!replaced) {

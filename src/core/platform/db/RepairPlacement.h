@@ -22,11 +22,12 @@ namespace pel {
 // 4. the copy, locked as a writer holds a database (no other program reads it yet), is renamed
 //    over the file, after it is seen to be still the copy written (a name swapped for a link is
 //    refused, and the file put back);
-// 5. the journal's own name goes (its kept name stays), then the note.
+// 5. the journal's own name goes (its kept name stays); the note goes once what was kept is told
+//    (placementTold).
 // A run killed before 4 leaves the file and its journal as they were: a later run removes the
 // second names and the copy. One killed after 4 leaves the repaired file: a later run removes the
 // journal's own name where it is still the kept journal, and tells the kept names
-// (recoverKilledPlacements), as the run could not.
+// (recoverKilledPlacements), as the run could not; so does one killed before it told them.
 
 // What a placement kept of the file it replaced.
 struct KeptBeside {
@@ -34,6 +35,7 @@ struct KeptBeside {
     QString file;          // the file as it was
     QString journal;       // its journal, unplayed in the file; empty when there was none
     bool journalPlayed = false;  // the journal was played into the copy before the repair
+    QString note;                // the placement's note, until what was kept is told
 };
 
 // Puts the repaired copy (a file the run alone can reach) in the database's place, keeping the
@@ -44,6 +46,10 @@ struct KeptBeside {
 // being written.
 std::optional<KeptBeside> placeRepairedCopy(const QString& databasePath, const QString& repaired,
                                             bool journalPlayed, const std::function<bool(const QString&)>& heldCopy);
+
+// Called once what the placement kept has been taken to be told: its note goes, and no later run
+// tells it again.
+void placementTold(const KeptBeside& kept);
 
 // Finishes, in the folder, what placements of runs that died left: what they kept of a file they
 // replaced is returned to be told; the second names of a file not replaced are removed, with the
