@@ -1,6 +1,7 @@
 #include "support/KilledWrites.h"
 
 #include "core/platform/db/Database.h"
+#include "core/platform/db/RunLeftovers.h"
 #include "core/platform/db/TransactionAcross.h"
 #include "support/SqliteFileLayer.h"
 
@@ -22,6 +23,11 @@ void dieAtFileOperation(long n) {
         if (operation != SqliteFileLayer::Operation::SizeHint && --left == 0)
             _exit(3);
         return SQLITE_OK;
+    });
+    // So do the operations the program makes on files itself (a repair's copy, links and renames).
+    setFileStepHook([](FileStep, const QString&) {
+        if (--left == 0)
+            _exit(3);
     });
 }
 

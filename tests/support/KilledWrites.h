@@ -7,7 +7,9 @@ namespace pel::test {
 
 // For a child process that stands for one killed while it writes: makes SQLite's default file
 // system one through which the process dies at its n-th write, sync, truncation or deletion (n
-// from 1), as a process killed at that moment would: nothing after it reaches the disk.
+// from 1), as a process killed at that moment would: nothing after it reaches the disk. The file
+// operations the program makes itself (FileStep: creations, writes, syncs, links, renames,
+// removals) count alike.
 void dieAtFileOperation(long n);
 
 // Runs the write in a child process that dies at its n-th file operation (dieAtFileOperation).

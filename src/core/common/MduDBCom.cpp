@@ -8,6 +8,7 @@
 #include "core/platform/db/FileState.h"
 #include "core/platform/db/JournalImage.h"
 #include "core/platform/db/JournalTrial.h"
+#include "core/platform/db/RepairPlacement.h"
 #include "core/platform/db/Journals.h"
 #include "core/platform/db/RunLeftovers.h"
 #include "core/platform/prompt/Prompter.h"
@@ -17,12 +18,16 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <unistd.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace pel {
 
@@ -133,10 +138,10 @@ QString DescribeDatabaseFailure(const QString& szPath, const std::exception& e) 
 
 namespace {
 
-// What repairs kept of the files they replaced, to be told once.
+// What repairs kept of the files they replaced, to be told once: each text with what it tells.
 std::mutex g_keptMutex;
-QStringList& keptNotices() {
-    static QStringList kept;
+std::vector<std::pair<QString, KeptBeside>>& keptNotices() {
+    static std::vector<std::pair<QString, KeptBeside>> kept;
     return kept;
 }
 
@@ -147,7 +152,10 @@ QStringList TakeDatabaseNotices() {
     for (const SetAsideJournal& journal : takeSetAsideJournals())
         notices << setAsideJournalText(journal);
     std::lock_guard lock(g_keptMutex);
-    notices << std::exchange(keptNotices(), {});
+    for (const auto& [text, kept] : std::exchange(keptNotices(), {})) {
+        notices << text;
+        placementTold(kept);
+    }
     return notices;
 }
 
@@ -276,29 +284,20 @@ bool wholeFile(Database& db) {
     return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
 }
 
-// The copy a repair works on beside the file holds this, then its run's mark: a copy a killed
-// repair left is removed by a later repair, or as its folder is opened.
-const QString kRepairCopyMarker = QStringLiteral(".pelrepair-");
-
-// Makes a repair of the file on a copy beside it: the file as it stands, or, where its damage is
-// the file's and not its journal's, the file with its journal played back into the copy. An index
-// is derived from its table's rows: one that disagrees with them, or whose pages are damaged, is
-// made again from them. The copy is read from the held file through its own handle. The copy's path
-// when it comes out whole, else empty (nothing of it is left). Raises ReadOnly, DiskFull or DiskIo,
-// naming the file, when the place keeps a copy from being made or written: that is not the file's
-// damage.
-QString repairedCopy(const QString& szPath, Database& held, bool withItsJournal) {
-    const QString copy = szPath + kRepairCopyMarker + runMark();
-    bool kept = false;
-    const auto dropped = qScopeGuard([&] {
-        if (!kept) {
-            QFile::remove(copy);
-            removeStaleJournal(copy);
-        }
-    });
+// Makes a repair of the file on a copy in a folder of the run's own (`work`, which no one else can
+// reach): the file as it stands, or, where its damage is the file's and not its journal's, the file
+// with its journal played back into the copy. An index is derived from its table's rows: one that
+// disagrees with them, or whose pages are damaged, is made again from them. The copy is read from
+// the held file through its own handle, and compacted there, before it takes the file's place. The
+// copy's path when it comes out whole, else empty. Raises ReadOnly, DiskFull or DiskIo, naming the
+// work folder, when the copy cannot be made or written there: that is not the file's damage.
+QString repairedCopy(const QString& szPath, const QString& work, Database& held, bool withItsJournal) {
+    const QString copy = work + QLatin1Char('/') + QFileInfo(szPath).fileName();
+    // Named as the user's private folder that holds it: the work folder goes with the run.
+    const auto raiseForWork = [&](long number) { throwDbError(number, QFileInfo(work).absolutePath()); };
     // Runs the repair on a fresh copy of the file; true when the copy comes out whole. What keeps
     // a copy from being made or written (the place cannot be written, the disk is full) is no
-    // damage of the file's: it is raised, naming the file.
+    // damage of the file's: it is raised, naming the place.
     const auto repaired = [&](const std::function<void()>& repair) {
         QFile::remove(copy);
         removeStaleJournal(copy);
@@ -307,21 +306,21 @@ QString repairedCopy(const QString& szPath, Database& held, bool withItsJournal)
                                                         : PlayedCopy::NotWritten;
         if (made == PlayedCopy::NotPlayed)
             return false;
-        if (made == PlayedCopy::NotWritten) {
-            const QString folder = QFileInfo(szPath).absolutePath();
-            if (!PlaceIsWritable(folder))
-                throwDbError(dberr::ReadOnly, szPath);
-            throwDbError(QStorageInfo(folder).bytesAvailable() < QFileInfo(szPath).size() ? dberr::DiskFull
-                                                                                           : dberr::DiskIo,
-                         szPath);
-        }
+        if (made == PlayedCopy::NotWritten)
+            raiseForWork(QStorageInfo(work).bytesAvailable() < QFileInfo(szPath).size() ? dberr::DiskFull
+                                                                                       : dberr::DiskIo);
         try {
             repair();
             DatabasePtr db = Database::open(copy, Database::Access::Exclusive);
+            if (!wholeFile(*db))
+                return false;
+            // Compacted here, where no other program reads it: in the file's place, another
+            // program reading the new file first would keep the compaction out.
+            db->execute(QStringLiteral("VACUUM"));
             return wholeFile(*db);
         } catch (const VbError& e) {
             if (e.number() == dberr::DiskFull || e.number() == dberr::ReadOnly || e.number() == dberr::DiskIo)
-                throwDbError(e.number(), szPath);
+                raiseForWork(e.number());
             return false;
         } catch (const std::exception&) {
             return false;
@@ -351,53 +350,42 @@ QString repairedCopy(const QString& szPath, Database& held, bool withItsJournal)
         for (const QString& sql : std::as_const(indexes))
             db->execute(sql);
     };
-    kept = repaired(asItStands) || repaired(reindex) || repaired(remake);
-    return kept ? copy : QString();
+    return repaired(asItStands) || repaired(reindex) || repaired(remake) ? copy : QString();
 }
 
-// Puts the repaired copy in the file's place, keeping the file as it was (and the journal beside
-// it) under names beside it, which are told once. The file is held meanwhile: nothing else writes
-// what is kept. False, with everything as it was but what was kept, when the copy cannot take the
-// place.
-bool replaceKeepingTheOriginal(const QString& szPath, const QString& copy, Database& held, bool journalPlayed) {
-    const QByteArray path = QFile::encodeName(szPath);
-    const QString kept = freeNameBeside(szPath, QStringLiteral(".修復前"));
-    // A second name for the same bytes, where the place allows one; else a copy, read through the
-    // held file's own handle.
-    if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !held.copyFileTo(kept)) {
-        QFile::remove(kept);
-        return false;
-    }
-    const QString journal = journalPathOf(szPath);
-    QString journalKept;
-    if (QFile::exists(journal)) {
-        journalKept = setAsideJournalName(szPath);
-        if (!QFile::rename(journal, journalKept)) {
-            QFile::remove(kept);
-            return false;
-        }
-    }
-    if (::rename(QFile::encodeName(copy).constData(), path.constData()) != 0) {
-        if (!journalKept.isEmpty())
-            QFile::rename(journalKept, journal);
-        QFile::remove(kept);
-        return false;
-    }
-    QString text = QStringLiteral("データベース '%1' を修復しました。修復前のファイルを '%2' ").arg(szPath, kept);
-    if (!journalKept.isEmpty())
-        text += (journalPlayed ? QStringLiteral("に、その横に残っていた書き込み途中の記録(修復の前に書き戻しました)を '%1' ")
-                               : QStringLiteral("に、その横に残っていた書き込み途中の記録(使っていません)を '%1' "))
-                    .arg(journalKept);
+// What a repair kept of the file it replaced, told once.
+void tellKept(const KeptBeside& kept) {
+    QString text = QStringLiteral("データベース '%1' を修復しました。修復前のファイルを '%2' ").arg(kept.database, kept.file);
+    if (!kept.journal.isEmpty())
+        text += (kept.journalPlayed
+                     ? QStringLiteral("に、その横に残っていた書き込み途中の記録(修復の前に書き戻しました)を '%1' ")
+                     : QStringLiteral("に、その横に残っていた書き込み途中の記録(使っていません)を '%1' "))
+                    .arg(kept.journal);
     text += QStringLiteral("に残してあります。");
     std::lock_guard lock(g_keptMutex);
-    keptNotices() << text;
-    return true;
+    keptNotices().emplace_back(text, kept);
+}
+
+// The folder a repair works in, of this run's own inside the user's private folder; its leftovers of
+// runs that died go first. Raises DiskFull, naming the temporary folder, when none can be made.
+std::unique_ptr<QTemporaryDir> repairWorkFolder() {
+    const QString own = privateRunFolder();
+    if (own.isEmpty())
+        throwDbError(dberr::DiskFull, QDir::tempPath());
+    const QString prefix = QStringLiteral("pelrepair-");
+    removeLeftoversOfDeadRuns(own, prefix);
+    auto work = std::make_unique<QTemporaryDir>(own + QLatin1Char('/') + prefix + runMark() + QStringLiteral("-XXXXXX"));
+    if (!work->isValid())
+        throwDbError(dberr::DiskFull, own);
+    return work;
 }
 
 }  // namespace
 
 void RemoveLeftRepairCopies(const QString& szFolder) {
-    removeLeftoversOfDeadRuns(szFolder, kRepairCopyMarker);
+    for (const KeptBeside& kept : recoverKilledPlacements(szFolder))
+        tellKept(kept);
+    removeLeftoversOfDeadRuns(szFolder, repairCopyMarker());
 }
 
 bool CompactDB(const QString& szPath, QString* why) {
@@ -429,17 +417,16 @@ bool CompactDB(const QString& szPath, QString* why) {
         // whole, and are then kept beside it. A file damaged as it stands is repaired with its
         // journal played back, so that no half-written row is kept.
         const bool withItsJournal = left == JournalLeft::FileDamaged;
-        const QString copy = repairedCopy(szPath, *held, withItsJournal);
+        const std::unique_ptr<QTemporaryDir> work = repairWorkFolder();
+        const QString copy = repairedCopy(szPath, work->path(), *held, withItsJournal);
         if (copy.isEmpty())
             return refuse(QStringLiteral("破損しているため、修復できませんでした。"));
-        if (!replaceKeepingTheOriginal(szPath, copy, *held, withItsJournal)) {
-            QFile::remove(copy);
+        const std::optional<KeptBeside> kept =
+            placeRepairedCopy(szPath, copy, withItsJournal, [&](const QString& target) { return held->copyFileTo(target); });
+        if (!kept)
             return refuse(QStringLiteral("修復したファイルを元の場所に置けませんでした。"));
-        }
         held->close();
-        DatabasePtr db = Database::open(szPath, Database::Access::Exclusive);
-        db->execute(QStringLiteral("VACUUM"));
-        db->close();
+        tellKept(*kept);
         noteProblem(szPath, QString());
         return true;
     } catch (const VbError& e) {

@@ -44,18 +44,22 @@ void CloseFolderDatabases(const QString& szFolder);
 // answers whether the file came out whole and compacted. The file must not be in use. It never
 // loses what it was given: a journal beside the file is played back only when a copy proves it
 // the file's own (whole by the full check); otherwise the file is repaired as it stands, on a copy
-// beside it, which takes its place only once it is whole, and the file as it was (and the journal,
-// unplayed) are kept beside it under names told once (TakeDatabaseNotices). Where the file as it
-// stands is damaged and its journal does not mend it, the damage is the file's: the copy is the
-// file with its journal played back, so that no half-written row is kept. The file is held from
-// the check until the copy has taken its place. A file repaired so is
-// no longer taken for a damaged one (NotedDatabaseProblem). A file of 0 bytes, one that is not a
-// database and one whose rows are damaged are left as they were, with their journal, byte for
-// byte; `why` receives, for the user, why a file was not done ("空のファイル(0バイト)で、データが
-// ありません。", "書き込みできない場所にあります。" …).
+// in the user's own folder (RunLeftovers.h), compacted there, and put in the file's place only once
+// it is whole (RepairPlacement.h: at every moment either the file with its journal or the repaired
+// file stands); the file as it was (and the journal, unplayed) are kept beside it under names told
+// once (TakeDatabaseNotices). Where the file as it stands is damaged and its journal does not mend
+// it, the damage is the file's: the copy is the file with its journal played back, so that no
+// half-written row is kept. The file is held from the check until the copy has taken its place. A
+// file repaired so is no longer taken for a damaged one (NotedDatabaseProblem). A file of 0 bytes,
+// one that is not a database and one whose rows are damaged are left as they were, with their
+// journal, byte for byte; `why` receives, for the user, why a file was not done ("空のファイル(0バイト)
+// で、データがありません。", "書き込みできない場所にあります。" …).
 bool CompactDB(const QString& szPath, QString* why = nullptr);
-// Removes from the folder the copies repairs of runs that died (killed, or the machine stopped) left
-// beside its files; never those of a repair still running. CompactDB does so beside its file.
+// Finishes in the folder what repairs of runs that died (killed, or the machine stopped) left
+// beside its files: a repaired file put in place has its kept names told (TakeDatabaseNotices), a
+// file not yet replaced keeps its journal, and the copies go; never what a repair still running
+// uses. CompactDB does so beside its file, and the opening of a folder before its journals are
+// judged.
 void RemoveLeftRepairCopies(const QString& szFolder);
 
 // ---- Files found damaged ----------------------------------------------------------------------

@@ -140,10 +140,11 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
     // A restore into the folder cut off half way is undone before anything reads the folder.
     if (!RecoverInterruptedSwap(path))
         return false;
+    // What repairs killed meanwhile left beside the files is finished first: a journal whose file a
+    // repair replaced is no longer that file's, and must not be judged against it.
+    RemoveLeftRepairCopies(path);
     // Writes a kill cut off are played back, and the super-journals they no longer need go.
     settleJournals(path);
-    // Copies repairs killed meanwhile left beside the files go.
-    RemoveLeftRepairCopies(path);
     // A damaged database is said once, here, and no screen opens it.
     QStringList problems = CheckFolderDatabases(path);
     // Journals of other files set aside on the way are said in the same box.
@@ -271,6 +272,9 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
     case JournalBeside::MayBeOwn:
         problem = PlaceIsWritable(QFileInfo(szFile).absolutePath()) ? journalLeftForItsFolderText(szFile)
                                                                      : journalInReadOnlyPlaceError(szFile).description();
+        return false;
+    case JournalBeside::FileDamaged:
+        problem = damagedBesideJournalError(szFile).description();
         return false;
     case JournalBeside::Refused:
         problem = QStringLiteral("データベース '%1' の横に、このファイルのものではない書き込み途中の記録が"

@@ -3,6 +3,7 @@
 #include "core/common/SharedDatabaseScope.h"
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/RunLeftovers.h"
 #include "core/platform/vb/VbValue.h"
 #include "support/CraftedJournal.h"
 #include "support/DatabaseFaults.h"
@@ -646,8 +647,9 @@ TEST_F(MduDBComTest, ARepairNeverLosesWhatItWasGiven) {
 }
 
 // What keeps 修復と最適化 from making or writing its copy (a place that cannot be written, a full
-// disk) is said as that, naming the file, not as damage the file does not have; the file and its
-// journal stay byte for byte, and nothing is left beside them.
+// disk) is said as that, naming the place (the file's, or the user's own folder where the copy is
+// repaired), not as damage the file does not have; the file and its journal stay byte for byte, and
+// nothing is left beside them.
 TEST_F(MduDBComTest, ARepairThePlaceOrDiskRefusesSaysWhyAndLeavesTheFile) {
     const QString folder = file(QStringLiteral("case"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -678,7 +680,7 @@ TEST_F(MduDBComTest, ARepairThePlaceOrDiskRefusesSaysWhyAndLeavesTheFile) {
         {"another copy's journal, in a place that cannot be written", whole, siblings, true,
          QStringLiteral("書き込みできない場所にあります。")},
         {"an index damaged, the disk full", indexLost, QByteArray(), false,
-         QStringLiteral("ディスクの空き容量が不足しているため、'%1' に書き込めません。").arg(path)},
+         QStringLiteral("ディスクの空き容量が不足しているため、'%1' に書き込めません。").arg(privateRunFolder())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,7 +3,9 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Journals.h"
+#include "core/platform/db/RepairPlacement.h"
 #include "core/platform/db/RunLeftovers.h"
+#include "core/shell/HubFolders.h"
 #include "support/CraftedJournal.h"
 #include "support/HalfWrittenRows.h"
 #include "support/KilledWrites.h"
@@ -68,6 +70,17 @@ TEST_F(RepairDamagedFile, ItsOwnJournalStaysAndTheRepairKeepsNoHalfWrittenRow) {
         {"shared", [&] { return raised([&] { Database::open(osmira()); }); }},
         {"exclusive", [&] { return raised([&] { Database::open(osmira(), Database::Access::Exclusive); }); }},
         {"for a repair, told nothing", [&] { return raised([&] { Database::openForRepair(osmira()); }); }},
+        // Neither a read-only opening nor the hub's search may say that opening the folder puts it
+        // right: they say what opening the folder says.
+        {"read-only", [&] { return raised([&] { Database::open(osmira(), Database::Access::ReadOnly); }); }},
+        {"the hub's search",
+         [&] {
+             app.prompter().answer(vbOK);
+             searchHubFolders(QFileInfo(folder()).absolutePath(), QStringLiteral("/case"), QString());
+             const QString said = app.prompter().boxes().isEmpty() ? QString() : app.prompter().boxes().back().text;
+             EXPECT_TRUE(said.contains(damagedBesideJournalError(osmira()).description())) << said.toStdString();
+             return said;
+         }},
         {"the folder's check", [&] { return CheckDatabaseFile(osmira()); }},
         {"settling the folder",
          [&] {
@@ -79,6 +92,7 @@ TEST_F(RepairDamagedFile, ItsOwnJournalStaysAndTheRepairKeepsNoHalfWrittenRow) {
         SCOPED_TRACE(opening.what);
         const QString said = opening.open();
         EXPECT_TRUE(said.contains(damage) && said.contains(QStringLiteral("修復と最適化"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("開くと"))) << said.toStdString();
         EXPECT_EQ(test::readFile(osmira()), made.halfWritten);
         EXPECT_EQ(test::readFile(journal()), made.journal);
         EXPECT_TRUE(takeSetAsideJournals().empty());
@@ -134,7 +148,7 @@ TEST_F(RepairDamagedFile, NothingWritesTheFileFromTheRepairsCheckToItsReplacemen
             return SQLITE_OK;
         });
         layer.setReadHook([&](const QByteArray& name, qint64) {
-            if (intruder != -1 || !name.contains(".pelrepair"))
+            if (intruder != -1 || !name.contains("pelrepair"))
                 return SQLITE_OK;
             sqlite3* other = nullptr;
             intruder = sqlite3_open_v2(QFile::encodeName(osmira()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
@@ -164,7 +178,7 @@ TEST_F(RepairDamagedFile, ACopyAKilledRepairLeftIsRemovedByALaterRunOnly) {
     test::writeFile(osmira(), made.damaged);
     QFile::remove(journal());
     QStringList left;
-    for (long n = 1; n < 200 && left.isEmpty(); ++n) {
+    for (long n = 1; n < 5000 && left.isEmpty(); ++n) {
         test::writeFile(osmira(), made.damaged);
         if (test::writeKilledAt(n, [&] { CompactDB(osmira()); }) != 3)
             break;
@@ -195,6 +209,136 @@ TEST_F(RepairDamagedFile, ACopyAKilledRepairLeftIsRemovedByALaterRunOnly) {
         run.run();
         TakeDatabaseNotices();
         EXPECT_EQ(repairCopies(), live);
+    }
+}
+
+// 修復と最適化 killed at any file operation (SQLite's and its own: the copy it writes beside the
+// file, the second names, the renames) leaves either the file with its own journal beside it, or
+// the repaired file with the file and its journal kept beside it; a leftover is never the only
+// whole copy. The next run finishes what the killed one left: a file not replaced keeps its
+// journal and loses the second names, a file replaced loses the journal's own name (its kept name
+// stays) and the kept names are told, as the killed run could not tell them.
+TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalOrTheRepairWithBothKept) {
+    const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+    ASSERT_FALSE(made.journal.isEmpty()) << "no kill came after the file was written";
+    const QString wholePath = app.path(QStringLiteral("whole.MDB"));
+    const QByteArray whole = test::makeRows(wholePath);
+    const QByteArray siblings = test::craftedJournal(
+        {{1, whole.left(4096)}, {quint32(test::rootPageOf(wholePath, QStringLiteral("T_RUIJI"))), QByteArray(4096, 'S')}},
+        quint32(whole.size() / 4096));
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QByteArray journal;  // empty: none
+    };
+    const Case cases[] = {
+        {"a damaged file beside its own journal", made.halfWritten, made.journal},
+        {"a whole file beside another copy's journal", whole, siblings},
+    };
+    const auto lay = [&](const Case& c) {
+        for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(folder() + QLatin1Char('/') + name);
+        test::writeFile(osmira(), c.file);
+        if (!c.journal.isEmpty())
+            test::writeFile(journal(), c.journal);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long kills = 0;
+        for (long n = 1; n < 5000; ++n) {
+            lay(c);
+            const int exit = test::writeKilledAt(n, [&] { CompactDB(osmira()); });
+            if (exit != 3) {
+                EXPECT_EQ(exit, 0);
+                break;
+            }
+            ++kills;
+            SCOPED_TRACE(testing::Message() << "killed at file operation " << n);
+            const bool replaced = test::readFile(osmira()) != c.file;
+            if (replaced) {
+                EXPECT_EQ(test::readFile(kept()), c.file);
+                EXPECT_EQ(test::readFile(keptJournal()), c.journal);
+            } else {
+                EXPECT_EQ(test::readFile(journal()), c.journal);
+            }
+
+            RemoveLeftRepairCopies(folder());
+            const QStringList notices = TakeDatabaseNotices();
+            EXPECT_EQ(repairCopies(), QStringList());
+            if (!replaced) {
+                EXPECT_EQ(test::readFile(osmira()), c.file);
+                EXPECT_EQ(test::readFile(journal()), c.journal);
+                EXPECT_FALSE(QFile::exists(kept()));
+                EXPECT_FALSE(QFile::exists(keptJournal()));
+                EXPECT_EQ(notices, QStringList());
+                continue;
+            }
+            EXPECT_FALSE(QFile::exists(journal()));
+            EXPECT_EQ(test::readFile(keptJournal()), c.journal);
+            ASSERT_EQ(notices.size(), 1);
+            EXPECT_TRUE(notices[0].contains(kept()) && notices[0].contains(keptJournal())) << notices[0].toStdString();
+            EXPECT_EQ(scalar(osmira(), QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+            EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")),
+                      QVariant(600));
+        }
+        EXPECT_GT(kills, 10);
+    }
+}
+
+// The copy a repair writes beside the file is made anew under a name nobody can guess: a link
+// planted at its name as it is made is never written through (another name is taken), and one
+// swapped in before it takes the file's place is refused, the file and its journal left as they
+// were. The file is never made a link, nor is what a link points at written.
+TEST_F(RepairDamagedFile, TheRepairsCopyIsNeverWrittenOrPutInPlaceThroughALink) {
+    const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+    ASSERT_FALSE(made.journal.isEmpty());
+    const QString victim = app.path(QStringLiteral("the user's own.txt"));
+    const QByteArray victimBytes("what the user keeps elsewhere");
+    struct Case {
+        const char* what;
+        FileStep step;  // the moment the link is planted
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"a link planted as the copy is made", FileStep::Create, true},
+        {"the copy swapped for a link before it takes the file's place", FileStep::Rename, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(osmira(), made.halfWritten);
+        test::writeFile(journal(), made.journal);
+        test::writeFile(victim, victimBytes);
+        QString planted;
+        setFileStepHook([&](FileStep step, const QString& path) {
+            if (!planted.isEmpty() || step != c.step || !path.contains(repairCopyMarker()) ||
+                path.endsWith(QStringLiteral(".names")))
+                return;
+            planted = path;
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::link(victim, path));
+        });
+        QString why;
+        const bool done = CompactDB(osmira(), &why);
+        setFileStepHook({});
+        ASSERT_FALSE(planted.isEmpty());
+        EXPECT_EQ(test::readFile(victim), victimBytes);
+        EXPECT_FALSE(QFileInfo(osmira()).isSymLink());
+        EXPECT_EQ(done, c.repaired) << why.toStdString();
+        if (c.repaired) {
+            EXPECT_EQ(test::readFile(kept()), made.halfWritten);
+            EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")),
+                      QVariant(600));
+        } else {
+            EXPECT_EQ(why, QStringLiteral("修復したファイルを元の場所に置けませんでした。"));
+            EXPECT_EQ(test::readFile(osmira()), made.halfWritten);
+            EXPECT_EQ(test::readFile(journal()), made.journal);
+            EXPECT_FALSE(QFile::exists(kept()));
+            EXPECT_FALSE(QFile::exists(keptJournal()));
+        }
+        TakeDatabaseNotices();
+        QFile::remove(planted);
+        QFile::remove(kept());
+        QFile::remove(keptJournal());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -184,8 +185,9 @@ struct TrialFolderOnThread {
 // Copies the file through its connection's handle; false when it cannot be read (then `readFailed`
 // is set) or the copy written.
 bool copyThrough(sqlite3_file* file, const QString& target, bool* readFailed = nullptr) {
+    // Made anew, never through a name that stands (a link planted there is not followed).
     QFile copy(target);
-    bool written = copy.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    bool written = copy.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     const bool read = written && readThrough(file, [&](const QByteArray& chunk) {
                           written = copy.write(chunk) == chunk.size();
                           return written;
@@ -207,9 +209,15 @@ struct TrialCopy {
 };
 TrialCopy copyForTrial(sqlite3_file* file, const QString& databasePath) {
     TrialCopy trial;
-    trial.temporary = QDir::tempPath();
-    if (trial.temporary.isEmpty() || QDir::isRelativePath(trial.temporary) || !QFileInfo(trial.temporary).isDir())
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty() || QDir::isRelativePath(temporary) || !QFileInfo(temporary).isDir())
         throw trialNotMadeError(databasePath, QString());
+    // In the user's own folder: no one else can read the copies, nor plant a name they are written
+    // through. Earlier versions left theirs in the temporary folder itself.
+    trial.temporary = privateRunFolder();
+    if (trial.temporary.isEmpty())
+        throw trialNotMadeError(databasePath, temporary);
+    removeLeftoversOfDeadRuns(temporary, kTrialFolderPrefix);
     removeLeftoversOfDeadRuns(trial.temporary, kTrialFolderPrefix);
     trial.folder = std::make_unique<QTemporaryDir>(trial.temporary + QLatin1Char('/') + kTrialFolderPrefix + runMark() +
                                                    QStringLiteral("-XXXXXX"));
@@ -547,8 +555,17 @@ PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString&
     }
     if (journalHeaderWritten(trial.copy + kJournalSuffix))
         return PlayedCopy::NotPlayed;
-    QFile::remove(target);
-    return QFile::copy(trial.copy, target) ? PlayedCopy::Made : PlayedCopy::NotWritten;
+    // Made anew at the target, never through a name that stands there.
+    QFile played(trial.copy);
+    QFile copy(target);
+    if (!played.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return PlayedCopy::NotWritten;
+    while (!played.atEnd()) {
+        const QByteArray chunk = played.read(kChunk);
+        if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
+            return PlayedCopy::NotWritten;
+    }
+    return copy.flush() ? PlayedCopy::Made : PlayedCopy::NotWritten;
 }
 
 bool copyHeldFile(sqlite3* db, const QString& target) {
@@ -612,9 +629,11 @@ JournalBeside journalBeside(const QString& databasePath) {
     const JournalFile journal(journalPath);
     JournalLook look;
     look.beside = JournalBeside::MayBeOwn;
+    sqlite3_file* file = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        file = mainFileOf(db);
         try {
-            if (sqlite3_file* file = mainFileOf(db))
+            if (file)
                 look = lookAtJournal(file, databasePath, journalPath, journal);
         } catch (const std::exception&) {
             // The file's contents could not be judged (no room for a copy): the opening says why.
@@ -622,7 +641,7 @@ JournalBeside journalBeside(const QString& databasePath) {
             look.beside = JournalBeside::MayBeOwn;
         }
     }
-    sqlite3_close(db);
+    const auto closed = qScopeGuard([&] { sqlite3_close(db); });
     // Played back or emptied since it was first looked at: none stands.
     if (!journalHeaderWritten(journalPath))
         return JournalBeside::None;
@@ -639,7 +658,23 @@ JournalBeside journalBeside(const QString& databasePath) {
     case SuperJournalState::None:
     case SuperJournalState::Stands: break;
     }
-    return JournalBeside::MayBeOwn;
+    // The file's own damage beside its journal is told as an opening tells it: the journal stays,
+    // and opening the folder does not mend the file. The file is held shared meanwhile, as an
+    // opening holds it, so that no write comes between the copy and the check.
+    if (!file || file->pMethods->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
+        return JournalBeside::MayBeOwn;
+    JournalBeside beside = JournalBeside::MayBeOwn;
+    try {
+        QByteArray digest;
+        if (const std::optional<JournalHeader> header = journalHeader(journal, look.head);
+            header && tryOnACopy(file, databasePath, journalPath, journal, *header, digest) == Trial::FailedItsCheck &&
+            fileFailsItsCheck(file, databasePath))
+            beside = JournalBeside::FileDamaged;
+    } catch (const std::exception&) {
+        // A trial that cannot be made tells nothing: the opening says why.
+    }
+    file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+    return beside;
 }
 
 }  // namespace pel

@@ -64,7 +64,7 @@ enum class JournalLeft {
 // connection's handle (no statement may run on it: only its handle reads the file).
 bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, JournalLeft* left = nullptr);
 
-// Plays the journal beside the database into a copy of the file made at `target` (the file read
+// Plays the journal beside the database into a copy of the file made anew at `target` (the file read
 // through the connection's handle while it is held, the journal's super-journal found as a trial
 // finds it), whatever the copy then holds; the file and its journal are left as they are. Raises
 // DiskFull when the temporary folder keeps the copy from being made.
@@ -74,8 +74,9 @@ enum class PlayedCopy {
     NotPlayed,   // SQLite played nothing of the journal into it
 };
 PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString& target);
-// Copies the connection's file to `target` through its own handle (closing a second descriptor of
-// the file would drop the locks this process holds on it). False when it cannot be read or written.
+// Copies the connection's file to `target`, made anew (never through a name that stands there),
+// through its own handle (closing a second descriptor of the file would drop the locks this
+// process holds on it). False when it cannot be read or written, or the target stands.
 bool copyHeldFile(sqlite3* db, const QString& target);
 
 // For tests: called each time a journal has passed its trial, while the file is still held and
@@ -114,9 +115,13 @@ enum class JournalBeside {
     MayBeOwn,      // one the cheap tests let through: an opening tries it, and plays it back when
                    // it proves the file's own
     Refused,       // one an opening sets aside unplayed
+    FileDamaged,   // the file's own damage, which the journal does not mend: an opening leaves both
+                   // and says so (damagedBesideJournalError), and only a repair mends it
 };
 // The same steps as an opening's before its trial, and what its trial finds of the names the
-// journal holds (a super-journal missing: SQLite deletes the journal unplayed, so None).
+// journal holds (a super-journal missing: SQLite deletes the journal unplayed, so None). A journal
+// the cheap tests let through is tried as an opening tries it, on a copy in the user's own folder,
+// only to tell the file's own damage apart; what the trial cannot tell is MayBeOwn.
 JournalBeside journalBeside(const QString& databasePath);
 
 }  // namespace pel

@@ -9,6 +9,7 @@
 #include "support/KilledWrites.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/SqliteFileLayer.h"
+#include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -557,11 +558,13 @@ TEST_F(JournalJudgement, AFileTheJournalNamesThatCannotBeReadIsSaidByName) {
     }
 }
 
-// An opening killed while it tries a journal leaves its copies in the temporary folder; a later
-// trial removes them, and never those of a run still going (its process alive, or on another
-// machine, where it cannot be seen to have died).
+// An opening killed while it tries a journal leaves its copies in the user's own folder of the
+// temporary folder; a later trial removes them, and never those of a run still going (its process
+// alive, or on another machine, where it cannot be seen to have died).
 TEST_F(JournalJudgement, TheCopiesOfAKilledTrialAreRemovedByALaterOne) {
-    const QDir temporary(QDir::tempPath());
+    // A temporary folder of the test's own: tests running beside it kill trials of their own.
+    const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
+    const QDir temporary(privateRunFolder());
     const auto trialFolders = [&] {
         QStringList names = temporary.entryList({QStringLiteral("pel-journal-trial-*")}, QDir::Dirs);
         names.sort();

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pel {
+
+// Puts a repaired copy of a database in the file's place so that, at every moment and whatever
+// kills the run, one of two things stands: the file with its own journal beside it, or the
+// repaired file with the file as it was (and its journal) kept beside it under other names.
+//
+// The steps, each made durable (the folder synced) before the next:
+// 1. the repaired copy is written beside the file under a name nobody can guess, created
+//    exclusively (never through a link), and synced;
+// 2. a note beside it (its name and ".names") holds the names the file and its journal will be
+//    kept under;
+// 3. the file and its journal get those second names (hard links, or copies made exclusively where
+//    the place has no links): both still stand as they were;
+// 4. the copy, locked as a writer holds a database (no other program reads it yet), is renamed
+//    over the file, after it is seen to be still the copy written (a name swapped for a link is
+//    refused, and the file put back);
+// 5. the journal's own name goes (its kept name stays); the note goes once what was kept is told
+//    (placementTold).
+// A run killed before 4 leaves the file and its journal as they were: a later run removes the
+// second names and the copy. One killed after 4 leaves the repaired file: a later run removes the
+// journal's own name where it is still the kept journal, and tells the kept names
+// (recoverKilledPlacements), as the run could not; so does one killed before it told them.
+
+// What a placement kept of the file it replaced.
+struct KeptBeside {
+    QString database;
+    QString file;          // the file as it was
+    QString journal;       // its journal, unplayed in the file; empty when there was none
+    bool journalPlayed = false;  // the journal was played into the copy before the repair
+    QString note;                // the placement's note, until what was kept is told
+};
+
+// Puts the repaired copy (a file the run alone can reach) in the database's place, keeping the
+// file and its journal. The database must be held by the caller (no one writes it meanwhile); its
+// bytes are read from `heldCopy` only where the place has no hard links (a callable copying the
+// held file to a path made anew). What was kept, or nothing with everything beside the file as it
+// was; raises ReadOnly, DiskFull or DiskIo, naming the file, when the place keeps the copy from
+// being written.
+std::optional<KeptBeside> placeRepairedCopy(const QString& databasePath, const QString& repaired,
+                                            bool journalPlayed, const std::function<bool(const QString&)>& heldCopy);
+
+// Called once what the placement kept has been taken to be told: its note goes, and no later run
+// tells it again.
+void placementTold(const KeptBeside& kept);
+
+// Finishes, in the folder, what placements of runs that died left: what they kept of a file they
+// replaced is returned to be told; the second names of a file not replaced are removed, with the
+// copies. Never raises.
+std::vector<KeptBeside> recoverKilledPlacements(const QString& folder);
+
+// The marker the copies and notes of placements hold in their names.
+const QString& repairCopyMarker();
+
+}  // namespace pel
