@@ -13,7 +13,7 @@
 
 namespace pel::test {
 
-void dieAtFileOperation(long n) {
+void dieAtFileOperation(long n, std::function<int(FileStep, const QString&)> refusing) {
     // The count is process-wide, as is the dying; the layer stays the default until the process
     // ends, which in a child standing for a killed one is at the n-th operation.
     static long left = 0;
@@ -25,16 +25,17 @@ void dieAtFileOperation(long n) {
         return SQLITE_OK;
     });
     // So do the operations the program makes on files itself (a repair's copy, links and renames).
-    setFileStepHook([](FileStep, const QString&) {
+    setFileStepHook([refusing = std::move(refusing)](FileStep step, const QString& path) {
         if (--left == 0)
             _exit(3);
+        return refusing ? refusing(step, path) : 0;
     });
 }
 
-int writeKilledAt(long n, const std::function<void()>& write) {
+int writeKilledAt(long n, const std::function<void()>& write, std::function<int(FileStep, const QString&)> refusing) {
     const pid_t child = fork();
     if (child == 0) {
-        dieAtFileOperation(n);
+        dieAtFileOperation(n, std::move(refusing));
         try {
             write();
         } catch (...) {

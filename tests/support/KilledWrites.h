@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/db/RunLeftovers.h"
+
 #include <QString>
 #include <functional>
 
@@ -9,13 +11,16 @@ namespace pel::test {
 // system one through which the process dies at its n-th write, sync, truncation or deletion (n
 // from 1), as a process killed at that moment would: nothing after it reaches the disk. The file
 // operations the program makes itself (FileStep: creations, writes, syncs, links, renames,
-// removals) count alike.
-void dieAtFileOperation(long n);
+// removals) count alike; those the place refuses (`refusing` answers an error) count too.
+void dieAtFileOperation(long n, std::function<int(pel::FileStep, const QString&)> refusing = {});
 
 // Runs the write in a child process that dies at its n-th file operation (dieAtFileOperation).
 // Its exit status: 3 when killed, 0 when the write finished, 4 when it raised, -1 when the child
 // did not exit.
-int writeKilledAt(long n, const std::function<void()>& write);
+// `refusing` stands for a place that refuses some of the program's own file operations (a place
+// without hard links).
+int writeKilledAt(long n, const std::function<void()>& write,
+                  std::function<int(pel::FileStep, const QString&)> refusing = {});
 
 // Two database files of a case in the folder (made when missing), each holding the row
 // (1, "old"): Osmira.MDB in T_RUIJI and Hikaku.MDB in T_KOUJI.

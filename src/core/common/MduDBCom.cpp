@@ -399,7 +399,10 @@ bool CompactDB(const QString& szPath, QString* why) {
     const QFileInfo file(szPath);
     if (file.isFile() && file.size() == 0)
         return refuse(QStringLiteral("空のファイル(0バイト)で、データがありません。"));
-    RemoveLeftRepairCopies(file.absolutePath());
+    // What a killed repair left stands beside the file itself, where a link to it leads.
+    RemoveLeftRepairCopies(QFileInfo(file.canonicalFilePath().isEmpty() ? file.absoluteFilePath()
+                                                                        : file.canonicalFilePath())
+                               .absolutePath());
     try {
         // The opening plays back a journal only when it proves the file's own on a copy, whole by
         // the full check; it leaves any other where it is, and the file unwritten. The file stays

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -111,6 +112,59 @@ TEST_F(RepairDamagedFile, ItsOwnJournalStaysAndTheRepairKeepsNoHalfWrittenRow) {
     EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")), QVariant(600));
     EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_OTHER")), QVariant(100));
     EXPECT_EQ(CheckDatabaseFile(osmira()), QString());
+}
+
+// A case file opened through a link is repaired where the link leads: the link stays a link to the
+// repaired file, the file as it was and its journal are kept beside that file, and no journal of
+// the old pages is left beside the new one.
+TEST_F(RepairDamagedFile, ThroughALinkTheFileTheLinkLeadsToIsRepairedAndTheLinkStays) {
+    const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+    ASSERT_FALSE(made.journal.isEmpty()) << "no kill came after the file was written";
+    const QString elsewhere = app.path(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    const QString link = elsewhere + QStringLiteral("/Osmira.MDB");
+    ASSERT_TRUE(QFile::link(osmira(), link));
+
+    QString why;
+    EXPECT_TRUE(CompactDB(link, &why)) << why.toStdString();
+    const QStringList notices = TakeDatabaseNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(kept()) && notices[0].contains(keptJournal())) << notices[0].toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(osmira()).absoluteFilePath());
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("Osmira.MDB")});
+    EXPECT_EQ(test::readFile(kept()), made.halfWritten);
+    EXPECT_EQ(test::readFile(keptJournal()), made.journal);
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_EQ(scalar(osmira(), QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+    EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")), QVariant(600));
+}
+
+// Where the place will not let the journal's own name go once the repaired copy stands (a journal
+// of another account's in a shared folder), the journal would stand beside a file it is not the
+// journal of: the file as it was goes back beside it, nothing kept stays, and the repair is not
+// said done.
+TEST_F(RepairDamagedFile, AJournalThePlaceWillNotLetGoPutsTheFileBackBesideIt) {
+    const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+    ASSERT_FALSE(made.journal.isEmpty()) << "no kill came after the file was written";
+    bool refused = false;
+    setFileStepHook([&](FileStep step, const QString& path) {
+        if (step != FileStep::Remove || path != journal())
+            return 0;
+        refused = true;
+        return EPERM;
+    });
+    QString why;
+    const bool done = CompactDB(osmira(), &why);
+    setFileStepHook({});
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(why, QStringLiteral("修復したファイルを元の場所に置けませんでした。"));
+    EXPECT_EQ(test::readFile(osmira()), made.halfWritten);
+    EXPECT_EQ(test::readFile(journal()), made.journal);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QFileInfo(osmira()).fileName(), QFileInfo(journal()).fileName()}));
+    EXPECT_EQ(TakeDatabaseNotices(), QStringList());
 }
 
 // 修復と最適化 holds the file from its check until the repaired copy has taken its place: another
@@ -235,6 +289,15 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
         {"a damaged file beside its own journal", made.halfWritten, made.journal},
         {"a whole file beside another copy's journal", whole, siblings},
     };
+    // Where the place has no hard links, what is kept is a copy.
+    struct Place {
+        const char* what;
+        std::function<int(FileStep, const QString&)> refusing;
+    };
+    const Place places[] = {
+        {"a place with hard links", {}},
+        {"a place without hard links", [](FileStep step, const QString&) { return step == FileStep::Link ? EPERM : 0; }},
+    };
     const auto lay = [&](const Case& c) {
         for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(folder() + QLatin1Char('/') + name);
@@ -242,12 +305,14 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
         if (!c.journal.isEmpty())
             test::writeFile(journal(), c.journal);
     };
+    for (const Place& place : places)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(place.what);
         long kills = 0;
         for (long n = 1; n < 5000; ++n) {
             lay(c);
-            const int exit = test::writeKilledAt(n, [&] { CompactDB(osmira()); });
+            const int exit = test::writeKilledAt(n, [&] { CompactDB(osmira()); }, place.refusing);
             if (exit != 3) {
                 EXPECT_EQ(exit, 0);
                 break;
@@ -264,7 +329,15 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
 
             RemoveLeftRepairCopies(folder());
             const QStringList notices = TakeDatabaseNotices();
-            EXPECT_EQ(repairCopies(), QStringList());
+            QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            left.sort();
+            QStringList expected = {QFileInfo(osmira()).fileName()};
+            if (replaced)
+                expected << QFileInfo(kept()).fileName() << QFileInfo(keptJournal()).fileName();
+            else
+                expected << QFileInfo(journal()).fileName();
+            expected.sort();
+            EXPECT_EQ(left, expected);
             if (!replaced) {
                 EXPECT_EQ(test::readFile(osmira()), c.file);
                 EXPECT_EQ(test::readFile(journal()), c.journal);
@@ -312,10 +385,11 @@ TEST_F(RepairDamagedFile, TheRepairsCopyIsNeverWrittenOrPutInPlaceThroughALink) 
         setFileStepHook([&](FileStep step, const QString& path) {
             if (!planted.isEmpty() || step != c.step || !path.contains(repairCopyMarker()) ||
                 path.endsWith(QStringLiteral(".names")))
-                return;
+                return 0;
             planted = path;
             QFile::remove(path);
-            ASSERT_TRUE(QFile::link(victim, path));
+            EXPECT_TRUE(QFile::link(victim, path));
+            return 0;
         });
         QString why;
         const bool done = CompactDB(osmira(), &why);

@@ -65,9 +65,33 @@ bool sameJournal(const QString& a, const QString& b) {
     return true;
 }
 
+// Whether the place lets the operation be made; otherwise errno holds what it answered.
+bool placeAllows(FileStep step, const QString& path) {
+    if (const int refused = fileStep(step, path)) {
+        errno = refused;
+        return false;
+    }
+    return true;
+}
+
 bool removeName(const QString& path) {
-    fileStep(FileStep::Remove, path);
-    return ::unlink(native(path).constData()) == 0;
+    return placeAllows(FileStep::Remove, path) && ::unlink(native(path).constData()) == 0;
+}
+
+// Renames the name to one that does not stand (never over another file); false with errno set.
+bool renameToAFreeName(const QString& from, const QString& to) {
+    if (!placeAllows(FileStep::Rename, from))
+        return false;
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A place that cannot refuse to replace (a network share): the name is seen free first.
+    if (entryOf(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(native(from).constData(), native(to).constData()) == 0;
 }
 
 void syncFolder(const QString& folder) {
@@ -93,13 +117,15 @@ void syncFolder(const QString& folder) {
 
 // Makes a file anew (never through a name that stands, a link included); its descriptor, or -1.
 int createAnew(const QString& path, mode_t mode) {
-    fileStep(FileStep::Create, path);
+    if (!placeAllows(FileStep::Create, path))
+        return -1;
     return ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 // Writes the bytes through the descriptor; 0, or the error.
 int writeAll(int fd, const QString& path, const QByteArray& bytes) {
-    fileStep(FileStep::Write, path);
+    if (const int refused = fileStep(FileStep::Write, path))
+        return refused;
     for (qsizetype at = 0; at < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
         if (written < 0) {
@@ -113,8 +139,19 @@ int writeAll(int fd, const QString& path, const QByteArray& bytes) {
 }
 
 int syncFile(int fd, const QString& path) {
-    fileStep(FileStep::Sync, path);
+    if (const int refused = fileStep(FileStep::Sync, path))
+        return refused;
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Syncs what the name holds (a copy another writer made).
+bool syncName(const QString& path) {
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = syncFile(fd, path) == 0;
+    ::close(fd);
+    return synced;
 }
 
 // Copies the file's bytes through the descriptor and syncs them; 0, or the error.
@@ -133,19 +170,24 @@ int copyInto(int fd, const QString& path, const QString& from) {
 }
 
 // Gives the file a second name made anew: a hard link, else (a place without links) a copy made
-// by `copy`.
-bool secondName(const QString& path, const QString& second, const std::function<bool(const QString&)>& copy) {
-    fileStep(FileStep::Link, second);
-    if (::link(native(path).constData(), native(second).constData()) == 0)
+// by `copy` under `leftover` (a name a later run removes as a dead run's) and renamed to the second
+// name only once whole, after `beforeNaming` has been given what it is: a run killed while it
+// copies leaves no half copy under the second name.
+bool secondName(const QString& path, const QString& second, const QString& leftover,
+                const std::function<bool(const QString&)>& copy,
+                const std::function<bool(const struct stat&)>& beforeNaming) {
+    if (placeAllows(FileStep::Link, second) && ::link(native(path).constData(), native(second).constData()) == 0)
         return true;
     if (errno == EEXIST)
         return false;
-    if (copy(second))
+    const bool copied = copy(leftover) && syncName(leftover);
+    const std::optional<struct stat> made = entryOf(leftover);
+    if (copied && made && beforeNaming(*made) && renameToAFreeName(leftover, second))
         return true;
-    // What a copy that failed half way made of the name goes (the name was free: the link was not
-    // refused for it).
-    if (const std::optional<struct stat> made = entryOf(second); made && S_ISREG(made->st_mode) && made->st_uid == ::geteuid())
-        removeName(second);
+    // What a copy made of its name goes (the name was made anew: a link or another's file is never
+    // there).
+    if (made && S_ISREG(made->st_mode) && made->st_uid == ::geteuid())
+        removeName(leftover);
     return false;
 }
 
@@ -160,6 +202,39 @@ bool copyAnew(const QString& from, const QString& to) {
     return copied;
 }
 
+// How a note holds what a file is, and reads it back.
+QByteArray identityLine(const struct stat& st) {
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + '\n';
+}
+bool isIdentity(const std::optional<struct stat>& entry, const QString& line) {
+    const QStringList parts = line.split(QLatin1Char(' '));
+    bool devRead = false;
+    bool inoRead = false;
+    const quint64 dev = parts.value(0).toULongLong(&devRead);
+    const quint64 ino = parts.value(1).toULongLong(&inoRead);
+    return parts.size() == 2 && devRead && inoRead && entry && quint64(entry->st_dev) == dev &&
+           quint64(entry->st_ino) == ino;
+}
+
+// Writes the bytes to the note and syncs them, never through a link: a note made anew (`made`
+// tells whether a name was made), or, without `made`, added to the note that stands. 0, or the error.
+int writeNote(const QString& note, const QByteArray& bytes, bool* made = nullptr) {
+    int fd = -1;
+    if (made) {
+        fd = createAnew(note, 0600);
+        *made = fd >= 0;
+    } else if (placeAllows(FileStep::Write, note)) {
+        fd = ::open(native(note).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return errno;
+    int error = writeAll(fd, note, bytes);
+    if (error == 0)
+        error = syncFile(fd, note);
+    ::close(fd);
+    return error;
+}
+
 QString nameIn(const QString& folder, const QString& name) {
     return name.isEmpty() || name.contains(QLatin1Char('/')) ? QString() : folder + QLatin1Char('/') + name;
 }
@@ -171,8 +246,13 @@ const QString& repairCopyMarker() {
     return marker;
 }
 
-std::optional<KeptBeside> placeRepairedCopy(const QString& databasePath, const QString& repaired, bool journalPlayed,
+std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QString& repaired, bool journalPlayed,
                                             const std::function<bool(const QString&)>& heldCopy) {
+    // A case file opened through a link is repaired where it is: the copy takes the place of the
+    // file the link leads to (whose journal SQLite played), and what is kept stands beside it. The
+    // link itself stays as it was.
+    const QString resolved = QFileInfo(openedPath).canonicalFilePath();
+    const QString databasePath = resolved.isEmpty() ? openedPath : resolved;
     const QString folder = QFileInfo(databasePath).absolutePath();
     struct stat original {};
     if (::stat(native(databasePath).constData(), &original) != 0)
@@ -190,7 +270,12 @@ std::optional<KeptBeside> placeRepairedCopy(const QString& databasePath, const Q
     if (fd < 0)
         return std::nullopt;
     struct stat written {};
-    ::fstat(fd, &written);
+    if (::fstat(fd, &written) != 0) {
+        const int why = errno;
+        ::close(fd);
+        ::unlink(native(copy).constData());
+        raisePlace(why, databasePath);
+    }
     const QString note = copy + kNoteSuffix;
     KeptBeside kept{databasePath, QString(), QString(), journalPlayed, QString()};
     bool noteMade = false;
@@ -220,33 +305,31 @@ std::optional<KeptBeside> placeRepairedCopy(const QString& databasePath, const Q
     const bool hasJournal = journalEntry && S_ISREG(journalEntry->st_mode);
     const QString keptFile = freeNameBeside(databasePath, QStringLiteral(".修復前"));
     const QString keptJournal = hasJournal ? setAsideJournalName(databasePath) : QString();
-    {
-        const int noteFd = createAnew(note, 0600);
-        noteMade = noteFd >= 0;
-        const QByteArray names = (QFileInfo(keptFile).fileName() + QLatin1Char('\n') +
-                                  QFileInfo(keptJournal).fileName() + QLatin1Char('\n') +
-                                  (journalPlayed ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\n'))
-                                     .toUtf8();
-        int error = noteMade ? writeAll(noteFd, note, names) : errno;
-        if (error == 0)
-            error = syncFile(noteFd, note);
-        if (noteFd >= 0)
-            ::close(noteFd);
-        if (error != 0) {
-            undo();
-            raisePlace(error, databasePath);
-        }
-        syncFolder(folder);
+    // The kept names, whether the journal was played, then what the file as it was and the copy
+    // are: a later run tells by them whether the file was replaced.
+    const QByteArray names = (QFileInfo(keptFile).fileName() + QLatin1Char('\n') + QFileInfo(keptJournal).fileName() +
+                              QLatin1Char('\n') + (journalPlayed ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\n'))
+                                 .toUtf8() +
+                             identityLine(original) + identityLine(written);
+    if (const int error = writeNote(note, names, &noteMade)) {
+        undo();
+        raisePlace(error, databasePath);
     }
+    syncFolder(folder);
 
-    // 3. Second names: the file and its journal stand as they were.
-    if (!secondName(databasePath, keptFile, heldCopy)) {
+    // 3. Second names: the file and its journal stand as they were. A copy kept of the file (a
+    // place without links) is told in the note as it is made, so that a later run finding the file
+    // not replaced removes that copy and nothing another run keeps under the same name.
+    const auto copyLeftover = [&] { return copy + QLatin1Char('-') + unguessableName(); };
+    const auto noteTheKeptCopy = [&](const struct stat& made) { return writeNote(note, identityLine(made)) == 0; };
+    if (!secondName(databasePath, keptFile, copyLeftover(), heldCopy, noteTheKeptCopy)) {
         undo();
         return std::nullopt;
     }
     kept.file = keptFile;
     if (hasJournal) {
-        if (!secondName(journal, keptJournal, [&](const QString& to) { return copyAnew(journal, to); })) {
+        if (!secondName(journal, keptJournal, copyLeftover(), [&](const QString& to) { return copyAnew(journal, to); },
+                        [](const struct stat&) { return true; })) {
             undo();
             return std::nullopt;
         }
@@ -255,37 +338,55 @@ std::optional<KeptBeside> placeRepairedCopy(const QString& databasePath, const Q
     syncFolder(folder);
 
     // 4. The copy, held as a writer holds a database, takes the file's place while it is still the
-    // copy written.
+    // copy written. The lock keeps other programs from reading the new file before it stands whole;
+    // a place whose locks fail still gets the file (as SQLite's own writes would).
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = kLockFirst;
     lock.l_len = kLockSize;
     ::fcntl(fd, F_SETLK, &lock);
-    fileStep(FileStep::Rename, copy);
-    if (!same(entryOf(copy), written) || ::rename(native(copy).constData(), native(databasePath).constData()) != 0) {
+    if (!same(entryOf(copy), written) || !placeAllows(FileStep::Rename, copy) ||
+        ::rename(native(copy).constData(), native(databasePath).constData()) != 0) {
         undo();
         return std::nullopt;
     }
     copyMoved = true;
     syncFolder(folder);
-    if (!same(entryOf(databasePath), written)) {
-        // Another name was renamed in: the file is put back as it was. The note goes first: a
-        // later run must not take the file put back for the repaired one.
-        removeName(note);
-        noteMade = false;
-        // Put back, it is no second name; not put back, it is the file's only name: either way it stays.
-        fileStep(FileStep::Rename, kept.file);
-        ::rename(native(kept.file).constData(), native(databasePath).constData());
+    // The file as it was goes back in its place; put back, it is no second name (a later run finds
+    // the file as it was in its place, and removes what was kept beside it).
+    const auto putBack = [&] {
+        if (!placeAllows(FileStep::Rename, kept.file) ||
+            ::rename(native(kept.file).constData(), native(databasePath).constData()) != 0)
+            return false;
         kept.file.clear();
         undo();
+        return true;
+    };
+    if (!same(entryOf(databasePath), written)) {
+        // Another name was renamed in. Not put back, the file as it was keeps its second name
+        // only: it stays, and so does the note.
+        if (!putBack()) {
+            noteMade = false;
+            kept.file.clear();
+            kept.journal.clear();
+            undo();
+        }
         return std::nullopt;
     }
 
-    // 5. The journal's own name goes; its kept name stays. The note stays until what was kept is
-    // told (placementTold).
-    if (hasJournal)
-        removeName(journal);
+    // 5. The journal's own name goes; its kept name stays. One the place will not let go (another
+    // account's in a shared folder) would stand beside a file it is not the journal of: the file as
+    // it was goes back beside it. The note stays until what was kept is told (placementTold).
+    if (hasJournal && !removeName(journal) && errno != ENOENT) {
+        const int why = errno;
+        if (putBack())
+            return std::nullopt;
+        // Neither: the note stays, and a later run takes the journal's name away and tells what
+        // was kept.
+        ::close(fd);
+        raisePlace(why, databasePath);
+    }
     syncFolder(folder);
     ::close(fd);
     kept.note = note;
@@ -328,16 +429,28 @@ std::vector<KeptBeside> recoverKilledPlacements(const QString& folder) {
         const QString journal = journalPathOf(database);
         KeptBeside kept{database, nameIn(folder, lines.value(0)), nameIn(folder, lines.value(1)),
                         lines.value(2) == QLatin1String("1"), QString()};
+        const std::optional<struct stat> databaseEntry = entryOf(database);
         const std::optional<struct stat> keptEntry = entryOf(kept.file);
-        const bool replaced = !entryOf(copy) && !(keptEntry && same(entryOf(database), *keptEntry));
-        if (!replaced) {
-            // Not replaced: the file and its journal stand; their second names go (the copy goes
-            // with the other leftovers).
-            if (keptEntry && same(entryOf(database), *keptEntry))
+        // Whether the file in the database's place is the file as it was, or the repaired copy. A
+        // note of an earlier version names neither: the copy gone and no second name of the file in
+        // its place was the file replaced.
+        bool asItWas = false;
+        bool replaced = false;
+        if (lines.size() > 4 && !lines.value(3).isEmpty()) {
+            asItWas = isIdentity(databaseEntry, lines.value(3));
+            replaced = isIdentity(databaseEntry, lines.value(4));
+        } else {
+            replaced = !entryOf(copy) && !(keptEntry && same(databaseEntry, *keptEntry));
+            asItWas = !replaced;
+        }
+        if (asItWas) {
+            // Not replaced (or put back): the file and its journal stand; their second names go,
+            // where they are still what the run made (the copy goes with the other leftovers).
+            if (keptEntry && (same(databaseEntry, *keptEntry) || isIdentity(keptEntry, lines.value(5))))
                 removeName(kept.file);
             if (!kept.journal.isEmpty() && sameJournal(journal, kept.journal))
                 removeName(kept.journal);
-        } else {
+        } else if (replaced) {
             // Replaced: the journal's own name, beside a file that is no longer its own, goes.
             if (!kept.journal.isEmpty() && sameJournal(journal, kept.journal))
                 removeName(journal);
@@ -348,6 +461,7 @@ std::vector<KeptBeside> recoverKilledPlacements(const QString& folder) {
             if (!kept.file.isEmpty())
                 told.push_back(kept);
         }
+        // Neither (another file put in the database's place since): nothing of it is touched.
         removeName(note);
         syncFolder(folder);
     }

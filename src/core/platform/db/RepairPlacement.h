@@ -16,16 +16,18 @@ namespace pel {
 // 1. the repaired copy is written beside the file under a name nobody can guess, created
 //    exclusively (never through a link), and synced;
 // 2. a note beside it (its name and ".names") holds the names the file and its journal will be
-//    kept under;
-// 3. the file and its journal get those second names (hard links, or copies made exclusively where
-//    the place has no links): both still stand as they were;
+//    kept under, and what the file and the copy are (device and inode): a later run tells by them
+//    whether the file in the database's place is the file as it was or the repaired one;
+// 3. the file and its journal get those second names (hard links, or, where the place has no
+//    links, copies written under a leftover's name and renamed to the second name only once whole,
+//    the file's copy first added to the note): both still stand as they were;
 // 4. the copy, locked as a writer holds a database (no other program reads it yet), is renamed
 //    over the file, after it is seen to be still the copy written (a name swapped for a link is
 //    refused, and the file put back);
-// 5. the journal's own name goes (its kept name stays); the note goes once what was kept is told
-//    (placementTold).
-// A run killed before 4 leaves the file and its journal as they were: a later run removes the
-// second names and the copy. One killed after 4 leaves the repaired file: a later run removes the
+// 5. the journal's own name goes (its kept name stays); where the place will not let it go, the
+//    file as it was goes back beside it. The note goes once what was kept is told (placementTold).
+// A run killed before 4 (or after putting the file back) leaves the file and its journal as they
+// were: a later run removes the second names it made and the copy. One killed after 4 leaves the repaired file: a later run removes the
 // journal's own name where it is still the kept journal, and tells the kept names
 // (recoverKilledPlacements), as the run could not; so does one killed before it told them.
 
@@ -43,8 +45,8 @@ struct KeptBeside {
 // bytes are read from `heldCopy` only where the place has no hard links (a callable copying the
 // held file to a path made anew). What was kept, or nothing with everything beside the file as it
 // was; raises ReadOnly, DiskFull or DiskIo, naming the file, when the place keeps the copy from
-// being written.
-std::optional<KeptBeside> placeRepairedCopy(const QString& databasePath, const QString& repaired,
+// being written. A database named through a link is replaced where the link leads, the link kept.
+std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QString& repaired,
                                             bool journalPlayed, const std::function<bool(const QString&)>& heldCopy);
 
 // Called once what the placement kept has been taken to be told: its note goes, and no later run

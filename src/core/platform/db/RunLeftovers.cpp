@@ -32,7 +32,7 @@ bool runIsGone(qint64 pid) {
 
 struct Hooks {
     std::mutex mutex;
-    std::function<void(FileStep, const QString&)> fileStep;
+    std::function<int(FileStep, const QString&)> fileStep;
     std::function<void(const QString&)> removal;
 };
 Hooks& hooks() {
@@ -180,19 +180,18 @@ QString unguessableName() {
     return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
-void setFileStepHook(std::function<void(FileStep, const QString&)> hook) {
+void setFileStepHook(std::function<int(FileStep, const QString&)> hook) {
     std::lock_guard lock(hooks().mutex);
     hooks().fileStep = std::move(hook);
 }
 
-void fileStep(FileStep step, const QString& path) {
-    std::function<void(FileStep, const QString&)> hook;
+int fileStep(FileStep step, const QString& path) {
+    std::function<int(FileStep, const QString&)> hook;
     {
         std::lock_guard lock(hooks().mutex);
         hook = hooks().fileStep;
     }
-    if (hook)
-        hook(step, path);
+    return hook ? hook(step, path) : 0;
 }
 
 void setLeftoverRemovalHook(std::function<void(const QString&)> hook) {

@@ -42,10 +42,12 @@ QString unguessableName();
 
 // The file operations of a run that do not go through SQLite (the copy a repair writes beside the
 // file, its links and renames) are told to the hook before they are made: a test stands there for
-// a run killed at that moment, or changes the place as another program would.
+// a run killed at that moment, or changes the place as another program would. What the hook
+// answers is the error the place gives the operation (0: it is made): a place without hard links,
+// a name another account owns in a shared folder. fileStep returns it.
 enum class FileStep { Create, Write, Sync, Link, Rename, Remove };
-void setFileStepHook(std::function<void(FileStep step, const QString& path)> hook);
-void fileStep(FileStep step, const QString& path);
+void setFileStepHook(std::function<int(FileStep step, const QString& path)> hook);
+int fileStep(FileStep step, const QString& path);
 
 // For tests: called with each entry's name as removeLeftoversOfDeadRuns has listed it and is about
 // to remove it.
