@@ -356,16 +356,9 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
             // can be read until it is.
             if (toPlayBack && e.number() == dberr::ReadOnly)
                 throw journalInReadOnlyPlaceError(path);
-            // A read-only opening never plays a journal back; where the place can be written, the
-            // opening of the file's folder does, unless the damage is the file's own, which only a
-            // repair mends.
-            if (readOnly && e.number() == dberr::ReadOnly &&
-                e.description() == journalInReadOnlyPlaceError(path).description() &&
-                ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0) {
-                if (journalBeside(path) == JournalBeside::FileDamaged)
-                    throw damagedBesideJournalError(path);
-                throw journalLeftForItsFolderError(path);
-            }
+            // A read-only opening never plays a journal back (JournalTrial.h says what it says).
+            if (readOnly && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
+                throw journalUnplayedByAReaderError(path);
             throw;
         }
         // Every write syncs a journal segment's records before its header counts them, and the

@@ -7,6 +7,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/FileState.h"
+#include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Recordset.h"
 
 #include <QDateTime>
@@ -1365,7 +1366,11 @@ bool StatementUse::step() {
     m_conn.forgetLargestKeys();
     runner.forgetLargestKeys();
     // The file the statement was meant for is the one a full disk or a missing folder concerns.
-    VbError error = sqliteError(sqlite3_db_handle(m_stmt), rc, m_file.isEmpty() ? m_conn.name : m_file);
+    // A connection that only reads meets a journal a kill left at any read, not only its first: it
+    // says what a new opening would.
+    const QString file = m_file.isEmpty() ? m_conn.name : m_file;
+    VbError error = rc == SQLITE_READONLY_ROLLBACK && m_conn.readOnly ? journalUnplayedByAReaderError(file)
+                                                                     : sqliteError(sqlite3_db_handle(m_stmt), rc, file);
     if (m_ownTransaction)
         endOwnTransaction(false);
     // On a full disk, an I/O error, lack of memory and some busy cases SQLite rolls the whole

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace pel {
 
@@ -677,5 +678,16 @@ JournalBeside journalBeside(const QString& databasePath) {
     return beside;
 }
 
-}  // namespace pel
+VbError journalUnplayedByAReaderError(const QString& databasePath) {
+    const QFileInfo file(databasePath);
+    const QString resolved = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
+    const bool writable = ::access(QFile::encodeName(QFileInfo(resolved).absolutePath()).constData(), W_OK) == 0 &&
+                          ::access(QFile::encodeName(resolved).constData(), W_OK) == 0;
+    if (!writable)
+        return journalInReadOnlyPlaceError(databasePath);
+    if (journalBeside(databasePath) == JournalBeside::FileDamaged)
+        return damagedBesideJournalError(databasePath);
+    return journalLeftForItsFolderError(databasePath);
+}
 
+}  // namespace pel

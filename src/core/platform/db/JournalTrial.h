@@ -9,6 +9,8 @@ struct sqlite3;
 
 namespace pel {
 
+class VbError;
+
 // A journal is played into a case file only once it is shown to be the file's own; nothing wrong
 // is ever written, so nothing is ever put back.
 //
@@ -123,5 +125,12 @@ enum class JournalBeside {
 // the cheap tests let through is tried as an opening tries it, on a copy in the user's own folder,
 // only to tell the file's own damage apart; what the trial cannot tell is MayBeOwn.
 JournalBeside journalBeside(const QString& databasePath);
+
+// What a connection that only reads says of a journal a kill left beside the file, which it may
+// not play: where the place can be written, opening the file's folder plays it
+// (journalLeftForItsFolderError), unless the damage is the file's own, which only a repair mends
+// (damagedBesideJournalError); elsewhere nothing can be read until the place can be written
+// (journalInReadOnlyPlaceError). The same at the opening and at any later read.
+VbError journalUnplayedByAReaderError(const QString& databasePath);
 
 }  // namespace pel

@@ -117,22 +117,43 @@ TEST_F(JournalJudgement, AnOpeningThatWaitsInVainSaysTheFileIsInUse) {
     }
 }
 
-// A read-only opening never plays a journal back. Beside a genuine journal in a place that can be
-// written, it says that the last write was cut off and that opening the folder puts it right; in a
-// place that cannot be written, that the folder must be copied first.
-TEST_F(JournalJudgement, AReadOnlyOpeningOfACutOffWriteSaysWhatPutsItRight) {
-    for (const bool writable : {true, false}) {
+// A read-only connection never plays a journal back. Beside a genuine journal in a place that can
+// be written, it says that the last write was cut off and that opening the folder puts it right; in
+// a place that cannot be written, that the folder must be copied first. So says its opening, and so
+// does a read of a connection opened before another program's write was cut off.
+TEST_F(JournalJudgement, AReadOnlyConnectionBesideACutOffWriteSaysWhatPutsItRight) {
+    // A place that cannot be written is made last: where none can be made, the test ends there.
+    for (const bool writable : {true, false})
+    for (const bool openedBefore : {false, true}) {
         SCOPED_TRACE(writable ? "a place that can be written" : "a place that cannot be written");
+        SCOPED_TRACE(openedBefore ? "a connection opened before the write was cut off" : "an opening");
+        DatabasePtr before;
+        if (openedBefore) {
+            test::writeFile(c.file, c.whole);
+            QFile::remove(c.journal);
+            before = Database::open(c.file, Database::Access::ReadOnly);
+            EXPECT_NO_THROW(before->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")));
+            test::writeFile(c.file, c.halfWritten);
+            test::writeFile(c.journal, c.journalBytes);
+        }
         std::unique_ptr<test::ReadOnlyPlace> place;
         if (!writable) {
             place = std::make_unique<test::ReadOnlyPlace>(dir.path());
             if (!place->holds())
                 GTEST_SKIP() << place->why().toStdString();
         }
-        const QString said = raisedBy([&] { Database::open(c.file, Database::Access::ReadOnly); }, dberr::ReadOnly);
+        const QString said = raisedBy(
+            [&] {
+                if (before)
+                    before->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI"));
+                else
+                    Database::open(c.file, Database::Access::ReadOnly);
+            },
+            dberr::ReadOnly);
         EXPECT_EQ(said, writable ? journalLeftForItsFolderError(c.file).description()
                                  : journalInReadOnlyPlaceError(c.file).description());
         place.reset();
+        before.reset();
         EXPECT_EQ(test::readFile(c.file), c.halfWritten);
         EXPECT_EQ(test::readFile(c.journal), c.journalBytes);
     }
