@@ -171,6 +171,33 @@ bool HijunSetteiEditor::Save() {
     if (!m_open)
         return true;
     try {
+        // The set's rows in the order they are written: the total row, then one per condition.
+        struct Row {
+            QString jyoken;
+            qint32 keta, waseki, hasu, kijun;
+            bool operator==(const Row&) const = default;
+        };
+        const qint32 keta = m_settei.TotalKeta();
+        QList<Row> rows{{QString(), keta, m_settei.TotalWaSekiKbn(), m_settei.TotalCalcType(), m_settei.TotalCalcKijun()}};
+        for (qint32 i = 1; i <= m_settei.JyokenCnt(); ++i) {
+            const qint32 waseki = m_settei.WaSekiKbnFromIndex(i);
+            rows.append({m_settei.JyokenNameFromIndex(i), keta, waseki, m_settei.CalcTypeFromIndex(i),
+                         waseki != 1 ? m_settei.CalcKijunFromIndex(i) : 0});
+        }
+        // A set stored as it stands is not written again: a visit that changed nothing leaves the
+        // file as it was.
+        QList<Row> stored;
+        {
+            RecordsetPtr rs = m_db->openSnapshot(
+                QStringLiteral("SELECT F_JYOKEN_NAME, F_KETA, F_WASEKI_KBN, F_HASU, F_CALC_KIJUN FROM ") + kTable +
+                    QStringLiteral(" WHERE F_KBN = ? AND F_CHIIKI_KBN = ? AND F_YOUTO_NAME = ? ORDER BY F_CODE"),
+                {m_open->kbn, m_open->chiikiKbn, m_open->youtoName});
+            for (; !rs->eof(); rs->moveNext())
+                stored.append({rs->value(0).toString(), rs->value(1).toInt(), rs->value(2).toInt(), rs->value(3).toInt(),
+                               rs->value(4).toInt()});
+        }
+        if (stored == rows)
+            return true;
         // The group's rows are replaced whole or not at all.
         Transaction trans(*m_db);
         ClsTHijunSettei rec;
@@ -180,24 +207,17 @@ bool HijunSetteiEditor::Save() {
         rec.setCOLDATA(QStringLiteral("F_KBN"), m_open->kbn);
         rec.DeleteYouin_ChiikiKbn_Youto(*m_db);
         RecordsetPtr rs = m_db->openTable(kTable);
-        const qint32 keta = m_settei.TotalKeta();
-        const auto add = [&](const QString& jyoken, qint32 waseki, qint32 hasu, qint32 kijun) {
+        for (const Row& row : std::as_const(rows)) {
             const qint32 code = NextFreeCode(*m_db, kTable);
             rs->addNew();
             rec.setCOLDATA(QStringLiteral("F_CODE"), code);
-            rec.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), jyoken);
-            rec.setCOLDATA(QStringLiteral("F_KETA"), keta);
-            rec.setCOLDATA(QStringLiteral("F_WASEKI_KBN"), waseki);
-            rec.setCOLDATA(QStringLiteral("F_HASU"), hasu);
-            rec.setCOLDATA(QStringLiteral("F_CALC_KIJUN"), kijun);
+            rec.setCOLDATA(QStringLiteral("F_JYOKEN_NAME"), row.jyoken);
+            rec.setCOLDATA(QStringLiteral("F_KETA"), row.keta);
+            rec.setCOLDATA(QStringLiteral("F_WASEKI_KBN"), row.waseki);
+            rec.setCOLDATA(QStringLiteral("F_HASU"), row.hasu);
+            rec.setCOLDATA(QStringLiteral("F_CALC_KIJUN"), row.kijun);
             rec.ObjToRs(*rs);
             rs->update();
-        };
-        add(QString(), m_settei.TotalWaSekiKbn(), m_settei.TotalCalcType(), m_settei.TotalCalcKijun());
-        for (qint32 i = 1; i <= m_settei.JyokenCnt(); ++i) {
-            const qint32 waseki = m_settei.WaSekiKbnFromIndex(i);
-            add(m_settei.JyokenNameFromIndex(i), waseki, m_settei.CalcTypeFromIndex(i),
-                waseki != 1 ? m_settei.CalcKijunFromIndex(i) : 0);
         }
         CloseRecordset(rs);
         trans.commit();

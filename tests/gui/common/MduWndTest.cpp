@@ -3,6 +3,8 @@
 #include "core/common/MduMain.h"
 #include "support/TestApp.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QWidget>
@@ -13,7 +15,7 @@ using namespace pel;
 
 namespace {
 
-// The offscreen screen: 800 x 800 pixels at 96 DPI, so 15 twips a pixel.
+// The offscreen screen is at 96 DPI, so 15 twips a pixel.
 constexpr int kTwips = 15;
 
 class MduWndTest : public test::AppTest {
@@ -81,7 +83,11 @@ TEST_F(MduWndTest, SaveWritesTheStateAndTheSizeOnlyOfSizableForms) {
 TEST_F(MduWndTest, RestoreKeepsTheWindowInsideTheWorkArea) {
     QWidget probe;
     const int titleBar = probe.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &probe);
-    const int room = 800 - titleBar;
+    // The work area is the whole offscreen screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int wide = area.width();
+    const int high = area.height();
+    const int room = high - titleBar;
     struct Case {
         const char* what;
         bool fixed;
@@ -93,14 +99,14 @@ TEST_F(MduWndTest, RestoreKeepsTheWindowInsideTheWorkArea) {
         bool maximised;
     };
     const Case cases[] = {
-        {"first open is centred", false, {300, 200}, -1, 0, 0, 0, 0, {250, 300}, {300, 200}, false},
+        {"first open is centred", false, {300, 200}, -1, 0, 0, 0, 0, {(wide - 300) / 2, (high - 200) / 2}, {300, 200}, false},
         {"saved normal", false, {300, 200}, 40, 30, 400, 300, 0, {30, 40}, {400, 300}, false},
-        {"larger than the work area", false, {300, 200}, 100, 100, 1000, 900, 0, {0, 0}, {800, room}, false},
-        {"as high as the work area", false, {300, 200}, 40, 100, 900, 800, 0, {0, 0}, {800, room}, false},
-        {"foot below the screen comes up", false, {300, 200}, 600, 100, 300, 300, 0, {100, room - 300}, {300, 300}, false},
-        {"wider only", false, {300, 200}, 100, 100, 900, 200, 0, {0, 100}, {800, 200}, false},
-        {"partly off the screen stays", false, {300, 200}, 100, 700, 300, 200, 0, {700, 100}, {300, 200}, false},
-        {"off every screen opens centred", false, {300, 200}, 100, 5000, 300, 200, 0, {250, 300}, {300, 200}, false},
+        {"larger than the work area", false, {300, 200}, 100, 100, wide + 200, high + 100, 0, {0, 0}, {wide, room}, false},
+        {"as high as the work area", false, {300, 200}, 40, 100, wide + 100, high, 0, {0, 0}, {wide, room}, false},
+        {"foot below the screen comes up", false, {300, 200}, high - 200, 100, 300, 300, 0, {100, room - 300}, {300, 300}, false},
+        {"wider only", false, {300, 200}, 100, 100, wide + 100, 200, 0, {0, 100}, {wide, 200}, false},
+        {"partly off the screen stays", false, {300, 200}, 100, wide - 100, 300, 200, 0, {wide - 100, 100}, {300, 200}, false},
+        {"off every screen opens centred", false, {300, 200}, 100, 5000, 300, 200, 0, {(wide - 300) / 2, (high - 200) / 2}, {300, 200}, false},
         {"minimised comes back normal at the corner",
          false,
          {300, 200},

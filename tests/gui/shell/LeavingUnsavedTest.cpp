@@ -41,6 +41,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -48,6 +51,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -610,6 +614,17 @@ protected:
         this->folder = folder;
         return screen;
     }
+    // Opens the screen on the case, as its caller does, in a place that can be written.
+    void openWritable(const LeavingScreen& s, const QString& folder, const QVariantList& args) {
+        if (!caller)
+            caller = new QWidget;
+        app.prompter().clear();
+        screen = CreateFormByName(QString::fromLatin1(s.form));
+        callDisp(screen, caller, folder, args);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(screen) << "the screen opens";
+        s.open(*screen);
+    }
     // Unloads the screen and checks that no file of the case changed.
     void closeAndCheck() {
         if (screen)
@@ -668,6 +683,72 @@ TEST_F(LeavingEveryScreenTest, UnchangedLeavesWithoutABoxAndChangedAfterOneQuest
             EXPECT_EQ(app.prompter().unusedAnswers(), 0);
             closeAndCheck();
         }
+    }
+}
+
+// A visit that changes nothing writes nothing: on a case that can be written, a screen opened and
+// left unchanged (after a first visit stored what it fills in by itself) leaves every file of the
+// case byte for byte, and its time as it was.
+TEST_F(LeavingEveryScreenTest, AnUnchangedVisitLeavesEveryFileAsItWas) {
+    int run = 0;
+    for (const LeavingScreen& s : kLeavingScreens) {
+        SCOPED_TRACE(s.name);
+        const QString folder = app.path(QStringLiteral("Visited%1").arg(++run));
+        const QVariantList args = s.makeCase(app, folder, kept);
+        const auto visit = [&] {
+            openWritable(s, folder, args);
+            ASSERT_TRUE(screen);
+            EXPECT_TRUE(closeAsTheUser(*screen));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        };
+        visit();
+        QMap<QString, QPair<QByteArray, QDateTime>> files;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+            files.insert(file.fileName(), {readFile(file.filePath()), file.lastModified()});
+        visit();
+        QStringList names;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            names << file.fileName();
+            const auto was = files.value(file.fileName());
+            EXPECT_EQ(readFile(file.filePath()), was.first) << file.fileName().toStdString();
+            EXPECT_EQ(file.lastModified(), was.second) << file.fileName().toStdString();
+        }
+        EXPECT_EQ(names, files.keys());
+        kept.reset();
+    }
+}
+
+// On a 1024×768 screen, in the program's frame, every pane of every screen that shares its room with
+// another (a splitter's) shows with room to be used: none is squeezed shut by its neighbours.
+TEST_F(LeavingEveryScreenTest, OnA1024ScreenEveryPaneOfEveryScreenHasRoom) {
+    MDIFormMain frame;
+    frame.show();
+    frame.resize(1024, 768);
+    int run = 0;
+    for (const LeavingScreen& s : kLeavingScreens) {
+        SCOPED_TRACE(s.name);
+        const QString folder = app.path(QStringLiteral("Small%1").arg(++run));
+        openWritable(s, folder, s.makeCase(app, folder, kept));
+        ASSERT_TRUE(screen);
+        QCoreApplication::processEvents();
+        for (const QSplitter* splitter : screen->findChildren<QSplitter*>()) {
+            if (!splitter->isVisible())
+                continue;
+            for (int i = 0; i < splitter->count(); ++i) {
+                const QWidget* pane = splitter->widget(i);
+                if (!pane->isVisibleTo(screen))
+                    continue;
+                const int room = splitter->orientation() == Qt::Vertical ? pane->height() : pane->width();
+                EXPECT_GE(room, 40) << "pane " << i << " (" << pane->metaObject()->className() << " "
+                                    << pane->objectName().toStdString() << ") of splitter "
+                                    << splitter->objectName().toStdString() << " in a screen of "
+                                    << screen->width() << "×" << screen->height();
+            }
+        }
+        EXPECT_TRUE(closeAsTheUser(*screen));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kept.reset();
     }
 }
 
