@@ -437,7 +437,8 @@ std::vector<KeptBeside> recoverKilledPlacements(const QString& folder) {
         bool asItWas = false;
         bool replaced = false;
         if (lines.size() > 4 && !lines.value(3).isEmpty()) {
-            asItWas = isIdentity(databaseEntry, lines.value(3));
+            // The file as it was in its place, or the copy kept of it put back.
+            asItWas = isIdentity(databaseEntry, lines.value(3)) || isIdentity(databaseEntry, lines.value(5));
             replaced = isIdentity(databaseEntry, lines.value(4));
         } else {
             replaced = !entryOf(copy) && !(keptEntry && same(databaseEntry, *keptEntry));
