@@ -260,34 +260,40 @@ PlayedCopy Database::playedCopyTo(const QString& target) {
     return playedCopyOf(m_conn->handle(), m_conn->name, target);
 }
 
-DatabasePtr Database::openFile(const QString& path, Access access, bool create, bool forRepair, JournalLeft* left) {
+namespace {
+
+// What no opening gets as far as SQLite: a file to make that stands; one to open that does not, or
+// is a folder, or that a connection of this program holds exclusively (or holds at all, for an
+// exclusive opening).
+void refuseBeforeOpening(const QString& path, bool exclusive, bool create) {
     const QFileInfo info(path);
     if (create) {
         if (info.exists())
             throwDbError(dberr::DatabaseExists, path);
-    } else {
-        if (!info.exists())
-            throwDbError(dberr::FileNotFound, path);
-        if (info.isDir())
-            throwDbError(dberr::CannotOpen, path);
-        const QString canonical = info.canonicalFilePath();
-        for (const DatabasePtr& other : liveDatabases()) {
-            if (other->canonicalPath() == canonical && (other->isExclusive() || access == Access::Exclusive))
-                throwDbError(dberr::OpenedExclusively, path);
-        }
+        return;
     }
+    if (!info.exists())
+        throwDbError(dberr::FileNotFound, path);
+    if (info.isDir())
+        throwDbError(dberr::CannotOpen, path);
+    const QString canonical = info.canonicalFilePath();
+    for (const DatabasePtr& other : liveDatabases()) {
+        if (other->canonicalPath() == canonical && (other->isExclusive() || exclusive))
+            throwDbError(dberr::OpenedExclusively, path);
+    }
+}
 
+// SQLite's connection to the file, nothing read yet; raises what SQLite answered.
+std::shared_ptr<DbConnection> connectionTo(const QString& path, bool readOnly, bool exclusive, bool create) {
     auto conn = std::make_shared<DbConnection>();
-    const QByteArray utf8 = path.toUtf8();
     // A connection is used by one thread at a time, so SQLite need not lock it for each call.
-    const bool readOnly = access == Access::ReadOnly && !create;
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     // A connection that may write may play a journal back: names read from one are decided where
     // SQLite meets them (Journals.h). One that only reads never plays a journal back.
     const char* fileSystem = readOnly ? boundedFileLayerName() : journalFileSystemFor(path);
-    int rc = sqlite3_open_v2(utf8.constData(), &conn->db, flags, fileSystem);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn->db, flags, fileSystem);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(conn->db);
         conn->db = nullptr;
@@ -296,11 +302,66 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
                                                    : dberr::Generic,
                      path);
     }
-    sqlite3* db = conn->db;
-    sqlite3_extended_result_codes(db, 1);
+    sqlite3_extended_result_codes(conn->db, 1);
     conn->name = path;
-    conn->exclusive = access == Access::Exclusive;
+    conn->exclusive = exclusive;
     conn->readOnly = readOnly;
+    return conn;
+}
+
+// The first read, which plays a journal judged the file's own, and the settings every connection
+// writes with; what it raises is said as the opening says it.
+void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& firstRead, const JudgedPlayBack& playBack,
+                        bool toPlayBack) {
+    sqlite3* db = conn.db;
+    const QString& path = conn.name;
+    // Find out now whether the file is a database and whether someone holds it: a file
+    // that is not one, or one held exclusively, must fail here and not at the first read.
+    // Another program committing a write holds the file for a moment, as one holding it
+    // exclusively holds it for good: the opening waits as any statement waits, and only a
+    // file still held after that is taken for one held exclusively.
+    try {
+        if (conn.exclusive) {
+            runPragma(db, "PRAGMA locking_mode = EXCLUSIVE", path);
+            runPragma(db, "BEGIN EXCLUSIVE; COMMIT", path);
+        } else {
+            runPragma(db, "SELECT count(*) FROM sqlite_master", path);
+        }
+    } catch (const VbError& e) {
+        if (firstRead.failure)
+            std::rethrow_exception(firstRead.failure);
+        if (playBack.refused)
+            throw JournalToJudgeAgain{};
+        // A journal to be played back in a place that cannot be written: nothing of the file
+        // can be read until it is.
+        if (toPlayBack && e.number() == dberr::ReadOnly)
+            throw journalInReadOnlyPlaceError(path);
+        // A read-only opening never plays a journal back (JournalTrial.h says what it says).
+        if (conn.readOnly && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
+            throw journalUnplayedByAReaderError(path);
+        throw;
+    }
+    // Every write syncs a journal segment's records before its header counts them, and the
+    // journal before the file is written: what the judging of a journal a kill left relies on
+    // (JournalImage.h), and what SQLite does with synchronous=FULL alone. Its default, set here
+    // so that no build of SQLite and no setting of the user's changes it; after the first read,
+    // as the pragma reads the file (and would play a journal back untried).
+    runPragma(db, "PRAGMA synchronous = FULL", path);
+    if (create) {
+        // Writes the header, so that the new file is a database from the start: a write like
+        // every other (its journal, of a file of no pages, holds none).
+        runPragma(db, "PRAGMA journal_mode = DELETE", path);
+        StatementUse(conn, QStringLiteral("PRAGMA application_id = 1346718806")).step();
+    }
+}
+
+}  // namespace
+
+DatabasePtr Database::openFile(const QString& path, Access access, bool create, bool forRepair, JournalLeft* left) {
+    const bool readOnly = access == Access::ReadOnly && !create;
+    refuseBeforeOpening(path, access == Access::Exclusive, create);
+    std::shared_ptr<DbConnection> conn = connectionTo(path, readOnly, access == Access::Exclusive, create);
+    sqlite3* db = conn->db;
 
     // The opening waits for a file other programs hold as long as its scope allows.
     OpeningWait wait;
@@ -335,44 +396,7 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
             firstRead.judged(toPlayBack, true);
             sqlite3_busy_handler(db, &JudgedFirstRead::onBusy, &firstRead);
         }
-        // Find out now whether the file is a database and whether someone holds it: a file
-        // that is not one, or one held exclusively, must fail here and not at the first read.
-        // Another program committing a write holds the file for a moment, as one holding it
-        // exclusively holds it for good: the opening waits as any statement waits, and only a
-        // file still held after that is taken for one held exclusively.
-        try {
-            if (conn->exclusive) {
-                runPragma(db, "PRAGMA locking_mode = EXCLUSIVE", path);
-                runPragma(db, "BEGIN EXCLUSIVE; COMMIT", path);
-            } else {
-                runPragma(db, "SELECT count(*) FROM sqlite_master", path);
-            }
-        } catch (const VbError& e) {
-            if (firstRead.failure)
-                std::rethrow_exception(firstRead.failure);
-            if (playBack.refused)
-                throw JournalToJudgeAgain{};
-            // A journal to be played back in a place that cannot be written: nothing of the file
-            // can be read until it is.
-            if (toPlayBack && e.number() == dberr::ReadOnly)
-                throw journalInReadOnlyPlaceError(path);
-            // A read-only opening never plays a journal back (JournalTrial.h says what it says).
-            if (readOnly && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
-                throw journalUnplayedByAReaderError(path);
-            throw;
-        }
-        // Every write syncs a journal segment's records before its header counts them, and the
-        // journal before the file is written: what the judging of a journal a kill left relies on
-        // (JournalImage.h), and what SQLite does with synchronous=FULL alone. Its default, set here
-        // so that no build of SQLite and no setting of the user's changes it; after the first read,
-        // as the pragma reads the file (and would play a journal back untried).
-        runPragma(db, "PRAGMA synchronous = FULL", path);
-        if (create) {
-            // Writes the header, so that the new file is a database from the start: a write like
-            // every other (its journal, of a file of no pages, holds none).
-            runPragma(db, "PRAGMA journal_mode = DELETE", path);
-            StatementUse(*conn, QStringLiteral("PRAGMA application_id = 1346718806")).step();
-        }
+        readFirstAndSettle(*conn, create, firstRead, playBack, toPlayBack);
     } catch (const VbError& e) {
         conn->close();
         if (e.number() == dberr::Locked) {
