@@ -448,6 +448,14 @@ bool Database::isReadOnly() const {
 
 namespace {
 bool changesSchema(const QString& sql) {
+    // Told by its first letter first: nearly every statement run is no definition.
+    const QChar* p = sql.constData();
+    const QChar* const end = p + sql.size();
+    while (p < end && p->isSpace())
+        ++p;
+    const char16_t first = p < end ? (p->unicode() | 0x20) : 0;
+    if (first != u'c' && first != u'a' && first != u'd')
+        return false;
     const QStringView s = QStringView(sql).trimmed();
     return s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||
            s.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive) ||

@@ -152,6 +152,10 @@ const QString& TableInfo::insertStatement(const QByteArray& mask) {
 }
 
 const QString& TableInfo::updateStatement(const QByteArray& mask, bool byKey) {
+    QByteArray& lastMask = lastUpdateMask[byKey ? 1 : 0];
+    QString& lastSql = lastUpdateSql[byKey ? 1 : 0];
+    if (!lastSql.isEmpty() && lastMask == mask)
+        return lastSql;
     QString& sql = (byKey ? updateByKeySql : updateSql)[mask];
     if (sql.isEmpty()) {
         QStringList sets;
@@ -162,7 +166,9 @@ const QString& TableInfo::updateStatement(const QByteArray& mask, bool byKey) {
         const QString where = byKey ? writeNames[size_t(keyField)] : QStringLiteral("rowid");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(quotedName, sets.join(QLatin1Char(',')), where);
     }
-    return sql;
+    lastMask = mask;
+    lastSql = sql;
+    return lastSql;
 }
 
 QString quoteIdentifier(const QString& name) {
@@ -590,6 +596,7 @@ void DbConnection::close() {
         delete cached;
     }
     statements.clear();
+    dropPage1Steps(false);
     sqlite3_close_v2(db);
     db = nullptr;
     forgetState();
@@ -597,7 +604,7 @@ void DbConnection::close() {
 
 void DbConnection::forgetState() {
     forgetLastStatement();
-    page1Steps.clear();
+    dropPage1Steps(false);
     weighingRowChanges = false;
     transactionChanged = false;
     changedBeforeSavepoints.clear();
@@ -739,12 +746,47 @@ DbConnection::Page1Step& DbConnection::page1StepFor(const char* schema) {
     }
     Page1Step step;
     step.schema = schema;
-    step.quoted = quoteIdentifier(QString::fromUtf8(schema));
     // A failure (a full disk) concerns the file written, attached or not.
     step.file = std::strcmp(schema, "main") == 0 ? name : QString::fromUtf8(sqlite3_db_filename(db, schema));
-    step.read = QStringLiteral("PRAGMA %1.user_version").arg(step.quoted);
     page1Steps.push_back(std::move(step));
     return page1Steps.back();
+}
+
+void DbConnection::dropPage1Steps(bool attachedOnly) {
+    std::erase_if(page1Steps, [attachedOnly](Page1Step& step) {
+        if (attachedOnly && step.schema == "main")
+            return false;
+        sqlite3_finalize(step.read);
+        sqlite3_finalize(step.write);
+        return true;
+    });
+}
+
+namespace {
+sqlite3_stmt* preparePage1Statement(sqlite3* h, const QByteArray& sql, const QString& file) {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(h, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throwSqliteError(h, rc, file);
+    return stmt;
+}
+}  // namespace
+
+bool DbConnection::stepPage1Statement(sqlite3_stmt* stmt, const Page1Step& step, qint64* column) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && column)
+        *column = sqlite3_column_int64(stmt, 0);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        return rc == SQLITE_ROW;
+    }
+    // As a failed statement of the transaction: its error read before the reset clears it.
+    VbError error = sqliteError(db, rc, step.file);
+    sqlite3_reset(stmt);
+    forgetLargestKeys();
+    if (transactionLevel > 0 && sqlite3_get_autocommit(db))
+        transactionLost(error);
+    throw error;
 }
 
 void DbConnection::journalPage1First() {
@@ -753,7 +795,6 @@ void DbConnection::journalPage1First() {
     const QByteArray expected = std::exchange(expectedSchema, QByteArray());
     // Its own writes are the transaction's first, and change nothing of the files.
     page1Journaled = true;
-    const bool changed = transactionChanged;
     try {
         for (int i = 0; const char* schema = sqlite3_db_name(h, i); ++i) {
             // The temporary schema is no file of the user's; a file that cannot be written gets no
@@ -761,29 +802,33 @@ void DbConnection::journalPage1First() {
             if (std::strcmp(schema, "temp") == 0 || sqlite3_db_readonly(h, schema) != 0)
                 continue;
             Page1Step& step = page1StepFor(schema);
+            // The main file's unqualified (a pragma of the file's header names no other), the shorter
+            // text SQLite parses anew at every transaction.
+            const auto pragma = [&step] {
+                return step.schema == "main" ? QByteArray("PRAGMA ")
+                                             : "PRAGMA " + quoteIdentifier(QString::fromUtf8(step.schema)).toUtf8() + '.';
+            };
+            if (!step.read)
+                step.read = preparePage1Statement(h, pragma() + "user_version", step.file);
             qint64 userVersion = 0;
-            {
-                StatementUse read(*this, step.read);
-                read.concerns(step.file);
-                if (read.step())
-                    userVersion = sqlite3_column_int64(read.stmt(), 0);
-            }
-            if (step.write.isEmpty() || userVersion != step.version) {
+            stepPage1Statement(step.read, step, &userVersion);
+            // SQLite prepares a pragma that sets a value again each time it runs it, from its text:
+            // kept, it costs no more than that.
+            if (!step.write || userVersion != step.version) {
+                const QByteArray text = pragma() + "user_version=" + QByteArray::number(userVersion);
+                sqlite3_stmt* write = preparePage1Statement(h, text, step.file);
+                sqlite3_finalize(step.write);
+                step.write = write;
                 step.version = userVersion;
-                step.write = QStringLiteral("PRAGMA %1.user_version = %2").arg(step.quoted).arg(userVersion);
             }
-            StatementUse write(*this, step.write);
-            write.concerns(step.file);
-            write.step();
+            stepPage1Statement(step.write, step);
         }
     } catch (...) {
         expectedSchema = expected;
         page1Journaled = false;
-        transactionChanged = changed;
         throw;
     }
     expectedSchema = expected;
-    transactionChanged = changed;
 }
 
 namespace {
@@ -866,14 +911,13 @@ sqlite3_stmt* DbConnection::acquire(const QString& sql, CachedStatement** slot) 
 sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text, const QString& schemaFor,
                                         CachedStatement** slot) {
     sqlite3* h = handle();
-    const bool sameAsLast =
-        lastStatement && key.constData() == lastStatementKey.constData() && key.size() == lastStatementKey.size();
-    CachedStatement* cached = sameAsLast ? lastStatement : statements.value(key, nullptr);
+    CachedStatement* cached = recentStatement(key);
+    if (!cached) {
+        cached = statements.value(key, nullptr);
+        if (cached && !key.isDetached())  // a text held elsewhere too may be asked by again
+            rememberStatement(key, cached);
+    }
     if (cached && !cached->busy) {
-        if (!sameAsLast && !key.isDetached()) {  // a text held elsewhere too may be asked by again
-            lastStatementKey = key;
-            lastStatement = cached;
-        }
         cached->busy = true;
         *slot = cached;
         return cached->stmt;
@@ -919,9 +963,28 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
     return stmt;
 }
 
+DbConnection::CachedStatement* DbConnection::recentStatement(const QString& key) const {
+    const QChar* const at = key.constData();
+    const qsizetype size = key.size();
+    for (const RecentStatement& recent : recentStatements) {
+        if (recent.at == at && recent.size == size && recent.cached)
+            return recent.cached;
+    }
+    return nullptr;
+}
+
+void DbConnection::rememberStatement(const QString& key, CachedStatement* cached) {
+    RecentStatement& recent = recentStatements[nextRecent];
+    nextRecent = (nextRecent + 1) % kRecentStatements;
+    recent.key = key;
+    recent.at = recent.key.constData();
+    recent.size = recent.key.size();
+    recent.cached = cached;
+}
+
 void DbConnection::dropAttachedStatements() {
     forgetLastStatement();
-    std::erase_if(page1Steps, [](const Page1Step& step) { return step.schema != "main"; });
+    dropPage1Steps(true);
     for (auto it = statements.begin(); it != statements.end();) {
         if (it.key().startsWith(kAttachedKey) && !(*it)->busy) {
             sqlite3_finalize((*it)->stmt);

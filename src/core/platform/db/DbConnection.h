@@ -48,6 +48,10 @@ struct TableInfo {
     QHash<QByteArray, QString> updateByKeySql;
     QByteArray lastInsertMask;
     QString lastInsertSql;
+    // The update last built or found, by rows or by key alike: a screen saving its record assigns
+    // the same fields save after save.
+    QByteArray lastUpdateMask[2];
+    QString lastUpdateSql[2];
 
     void addField(const FieldDef& f, const QString& writeName);
     // INSERT of the assigned fields (DEFAULT VALUES when none).
@@ -234,36 +238,52 @@ private:
     std::vector<char> changedBeforeSavepoints;
     quint64 rowEventsCount = 0;
     bool weighingRowChanges = false;
-    // The statements of the page-1 step for each file of the connection: the user version read,
-    // and written back with the value last read (rebuilt only when that value changes).
+    // The statements of the page-1 step for each file of the connection, held by the step itself
+    // (every transaction runs them, and nothing else asks for them): the user version read, and
+    // written back with the value last read (prepared again only when that value changes).
     struct Page1Step {
         QByteArray schema;
         QString file;  // what a failure names
-        QString quoted;
-        QString read;
+        sqlite3_stmt* read = nullptr;
         qint64 version = 0;
-        QString write;
+        sqlite3_stmt* write = nullptr;
     };
     std::vector<Page1Step> page1Steps;
     Page1Step& page1StepFor(const char* schema);
+    // Steps the page-1 statement once, reset after; raises its failure naming the file.
+    bool stepPage1Statement(sqlite3_stmt* stmt, const Page1Step& step, qint64* column = nullptr);
+    // Finalizes the page-1 statements of every file, or of the attached files only.
+    void dropPage1Steps(bool attachedOnly);
     std::vector<LargestKey> largestKeys;
     quint64 largestKeysEpoch = 0;
     quint64 rowChangesCount = 0;
     QHash<QString, CachedStatement*> statements;        // owned
     QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
     quint64 schemaEpoch = 0;
-    // The statement and the table last asked for, under the text they were asked by: a bulk
-    // write asks for the same ones row after row, by the very same string, which is then known
-    // without hashing it (the text is held, so the same characters are the same text).
-    QString lastStatementKey;
-    CachedStatement* lastStatement = nullptr;
+    // The statements last asked for, under the texts they were asked by: a bulk write asks for
+    // the same ones row after row, and a transaction of one write for its BEGIN, its statement
+    // and its COMMIT, each by the very same string, which is then known without hashing it (the
+    // text is held, so the same characters at the same place are the same text).
+    struct RecentStatement {
+        QString key;
+        const QChar* at = nullptr;
+        qsizetype size = 0;
+        CachedStatement* cached = nullptr;
+    };
+    static constexpr int kRecentStatements = 8;
+    RecentStatement recentStatements[kRecentStatements];
+    int nextRecent = 0;
+    CachedStatement* recentStatement(const QString& key) const;
+    void rememberStatement(const QString& key, CachedStatement* cached);
+    // The table last asked for, known alike.
     QString lastTableAsked;
     std::shared_ptr<TableInfo> lastTable;
     // Everything kept of the open file besides its statements, forgotten as it closes.
     void forgetState();
     void forgetLastStatement() {
-        lastStatementKey.clear();
-        lastStatement = nullptr;
+        for (RecentStatement& recent : recentStatements)
+            recent = RecentStatement();
+        nextRecent = 0;
     }
 };
 

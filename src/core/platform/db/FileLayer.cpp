@@ -6,10 +6,11 @@ namespace pel {
 
 namespace {
 
-sqlite3_file* below(sqlite3_file* f) {
+// Every read, write, lock and sync of a file passes here: inlined whatever the build.
+[[gnu::always_inline]] inline sqlite3_file* below(sqlite3_file* f) {
     return reinterpret_cast<LayeredFile*>(f)->below;
 }
-sqlite3_vfs* below(sqlite3_vfs* vfs) {
+[[gnu::always_inline]] inline sqlite3_vfs* below(sqlite3_vfs* vfs) {
     return static_cast<LayerBelow*>(vfs->pAppData)->below;
 }
 

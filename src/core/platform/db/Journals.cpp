@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <sqlite3.h>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -118,15 +117,15 @@ FolderNames* folderOf(sqlite3_vfs* vfs) {
 // compared where it stands, nothing allocated.
 bool ownName(FolderNames* folder, const char* name) {
     static const QByteArray journal = QFile::encodeName(journalSuffix());
-    const std::string_view path(name);
-    const auto endsAs = [](std::string_view rest, std::string_view suffix) { return rest.empty() || rest == suffix; };
+    const char* const journalEnd = journal.constData();
+    const size_t length = std::strlen(name);
     std::lock_guard lock(folder->mutex);
     for (const QByteArray& database : folder->open) {
-        const std::string_view base(database.constData(), size_t(database.size()));
-        if (!path.starts_with(base))
+        const size_t base = size_t(database.size());
+        if (length < base || std::memcmp(name, database.constData(), base) != 0)
             continue;
-        const std::string_view rest = path.substr(base.size());
-        if (endsAs(rest, std::string_view(journal.constData(), size_t(journal.size()))) || rest == "-wal")
+        const char* const rest = name + base;
+        if (*rest == '\0' || std::strcmp(rest, journalEnd) == 0 || std::strcmp(rest, "-wal") == 0)
             return true;
     }
     return false;

@@ -304,8 +304,11 @@ int Recordset::fieldIndex(const QString& name) const {
     const int found = m_info->indexOf(name, m_likelyField);
     if (found >= 0) {
         m_likelyField = found + 1;
-        if (m_namesFound.size() != m_info->fields.size())
-            m_namesFound.assign(m_info->fields.size(), QString());
+        // Emptied whenever the fields change (loadQuery, openTableCursor): made once for them.
+        if (m_namesFound.size() != m_info->fields.size()) {
+            m_namesFound.clear();
+            m_namesFound.resize(m_info->fields.size());
+        }
         m_namesFound[size_t(found)] = name;
     }
     return found;

@@ -4,6 +4,7 @@
 #include "core/platform/db/JournalTrial.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/RowWrite.h"
+#include "core/platform/db/TransactionAcross.h"
 #include "support/DbFixtures.h"
 #include "support/JournalPages.h"
 #include "support/KilledWrites.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <sqlite3.h>
 
 using namespace pel;
 
@@ -221,4 +223,94 @@ TEST(JournalPage1, AWriteThatChangesNothingWritesNothing) {
             EXPECT_EQ(modifiedAt(file), kLongAgo);
         }
     }
+}
+
+// The page-1 step writes each file's user version back as the file holds it at that transaction,
+// however it came to hold it: set by the connection itself, by another connection of the process,
+// by another program while the file was closed, or held by the second file of a write across
+// files, one partner after another under the same attached name.
+TEST(JournalPage1, EveryWriteKeepsTheUserVersionTheFileHolds) {
+    const auto userVersion = [](Database& db) { return db.scalar(QStringLiteral("PRAGMA user_version")).toInt(); };
+    const auto versionOnOpening = [&](const QString& file) {
+        DatabasePtr db = Database::open(file);
+        const int version = userVersion(*db);
+        db->close();
+        return version;
+    };
+    const auto writeRow = [](Database& db, int code) {
+        Transaction t(db);
+        db.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = ? WHERE F_CODE = ?"),
+                   {QStringLiteral("written %1").arg(code), code});
+        t.commit();
+    };
+    struct Case {
+        const char* name;
+        // Changes the file's user version (to 7) between writes of the connection it is given.
+        std::function<void(DatabasePtr&, const QString&)> change;
+    };
+    const Case cases[] = {
+        {"set by the connection itself",
+         [&](DatabasePtr& db, const QString&) {
+             Transaction t(*db);
+             db->execute(QStringLiteral("PRAGMA user_version = 7"));
+             t.commit();
+         }},
+        {"set by another connection of the process",
+         [&](DatabasePtr&, const QString& file) {
+             DatabasePtr other = Database::open(file);
+             writeRow(*other, 2);
+             Transaction t(*other);
+             other->execute(QStringLiteral("PRAGMA user_version = 7"));
+             t.commit();
+             other->close();
+         }},
+        {"set by another program while the file was closed",
+         [&](DatabasePtr& db, const QString& file) {
+             db->close();
+             sqlite3* raw = nullptr;
+             ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(raw, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(raw);
+             db = Database::open(file);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
+        test::makeRuijiRows(file, 10, QStringLiteral("old"), 2)->close();
+        DatabasePtr db = Database::open(file);
+        writeRow(*db, 1);
+        EXPECT_EQ(userVersion(*db), 0);
+        c.change(db, file);
+        writeRow(*db, 3);
+        writeRow(*db, 4);
+        EXPECT_EQ(userVersion(*db), 7);
+        db->close();
+        EXPECT_EQ(versionOnOpening(file), 7);
+    }
+
+    // Writes across files, each with another second file of its own user version.
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("Osmira.MDB"));
+    test::makeRuijiRows(first, 10, QStringLiteral("old"), 2)->close();
+    DatabasePtr db = Database::open(first);
+    for (int partner = 1; partner <= 3; ++partner) {
+        SCOPED_TRACE(partner);
+        const QString second = dir.filePath(QStringLiteral("Hikaku%1.MDB").arg(partner));
+        {
+            DatabasePtr made = test::makeRuijiRows(second, 10, QStringLiteral("old"), 2);
+            made->execute(QStringLiteral("PRAGMA user_version = %1").arg(partner * 11));
+            made->close();
+        }
+        DatabasePtr other = Database::open(second);
+        TransactionAcross across(*db, *other);
+        db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'first' WHERE F_CODE = ?"), {partner});
+        other->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'second' WHERE F_CODE = ?"), {partner});
+        across.commit();
+        other->close();
+        EXPECT_EQ(versionOnOpening(second), partner * 11);
+        EXPECT_EQ(userVersion(*db), 0);
+    }
+    db->close();
 }
