@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,10 +55,34 @@ QLabel* wizardPanel(const char* name, const QString& text) {
     return l;
 }
 
+namespace {
+// Lays the widget and everything in it out again, innermost first, with size hints read afresh.
+void refit(QWidget* widget) {
+    for (QWidget* part : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!part->isWindow())
+            refit(part);
+    if (QLayout* layout = widget->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    widget->updateGeometry();
+}
+}  // namespace
+
 void showWizardStep(QStackedWidget* panels, QPushButton* next, QPushButton* back, int n) {
     if (n < 0 || n > 2)
         return;
     panels->setCurrentIndex(n);
+    // A part shown or hidden while its step was out of sight leaves the layouts around it sizing it
+    // as it was (a hidden widget's layout drops the request to lay out again): the step would come
+    // up with a list cut to a sliver, in a fixed-size wizard too small for it. The step is laid out
+    // afresh from its innermost parts out, then the wizard around it.
+    refit(panels->currentWidget());
+    for (QWidget* around = panels; around; around = around->isWindow() ? nullptr : around->parentWidget())
+        if (QLayout* layout = around->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
     next->setEnabled(n != 2);
     back->setEnabled(n != 0);
 }

@@ -202,6 +202,56 @@ TEST_F(FrmWizHijunImpTest, CopiesATableWithinTheCaseFolder) {
     EXPECT_EQ(count(QStringLiteral("F_HIJUN_NAME = '複写表' AND F_JR_KBN = 1 AND F_JYOKYO_FUGOU = 2")), items);
 }
 
+// On a 1024×768 screen the copy step shows the target areas to tick with their rows in sight,
+// however the user came to it: straight from the first step, or back from the card folder's target
+// step (the list, hidden for the card folder, is shown again while its step is out of sight). The
+// wizard fits the screen with its buttons in it.
+TEST_F(FrmWizHijunImpTest, TheCopyStepShowsTheTargetAreasToTickHoweverItIsReached) {
+    const struct {
+        const char* how;
+        bool cardFirst;
+    } ways[] = {{"straight from the first step", false}, {"back from the card folder's target step", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        open({0, QString()}, [&](FrmWizHijunImp& w) {
+            w.show();
+            if (way.cardFirst) {
+                click(w, QStringLiteral("CmdNext"));
+                box(w, "CboHijun")->setCurrentIndex(0);
+                click(w, QStringLiteral("CsCmdDisp"));
+                click(w, QStringLiteral("CmdCheck_0"));
+                click(w, QStringLiteral("CmdNext"));
+                ASSERT_EQ(w.currentStep(), 2);
+                QCoreApplication::processEvents();
+                click(w, QStringLiteral("CmdBack"));
+                click(w, QStringLiteral("CmdBack"));
+                ASSERT_EQ(w.currentStep(), 0);
+            }
+            click(w, QStringLiteral("OptPath_2"));
+            click(w, QStringLiteral("CmdNext"));
+            ASSERT_EQ(w.currentStep(), 2);
+            box(w, "CboHijunMoto_0")->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+
+            QTreeWidget* spd = child<QTreeWidget>(w, QStringLiteral("Spd"));
+            ASSERT_EQ(spd->topLevelItemCount(), 2);
+            EXPECT_TRUE(spd->parentWidget()->rect().contains(spd->geometry()))
+                << "list " << spd->height() << " px high in a box of " << spd->parentWidget()->height();
+            for (int row = 0; row < 2; ++row) {
+                const QRect cell = spd->visualItemRect(spd->topLevelItem(row));
+                EXPECT_TRUE(cell.isValid() && spd->viewport()->rect().contains(cell)) << "row " << row;
+            }
+            EXPECT_LE(w.width(), 1024);
+            EXPECT_LE(w.height(), 768 - 30);
+            for (const char* name : {"CmdCancel", "CmdBack", "CmdOK"}) {
+                QWidget* button = child<QWidget>(w, QLatin1String(name));
+                EXPECT_TRUE(w.rect().contains(QRect(button->mapTo(&w, QPoint()), button->size()))) << name;
+            }
+            w.hide();
+        });
+    }
+}
+
 // Into the card folder itself, renamed: the second Start meets every item as a duplicate and asks
 // about the first through the overwrite question (mode 1); its answer 4 holds for the rest and for
 // a later Start of the same opening, while the next opening asks again.
