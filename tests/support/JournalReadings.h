@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/db/JournalImage.h"
+#include "core/platform/db/journal/JournalImage.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/db/RunLeftovers.h"
+#include "core/platform/db/journal/RunLeftovers.h"
 
 #include <QString>
 #include <functional>

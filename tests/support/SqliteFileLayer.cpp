@@ -1,6 +1,6 @@
 #include "support/SqliteFileLayer.h"
 
-#include "core/platform/db/FileLayer.h"
+#include "core/platform/db/journal/FileLayer.h"
 
 #include <new>
 #include <sqlite3.h>

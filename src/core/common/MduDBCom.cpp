@@ -5,12 +5,7 @@
 #include "core/common/SharedDatabaseScope.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/FileState.h"
-#include "core/platform/db/JournalImage.h"
-#include "core/platform/db/JournalTrial.h"
-#include "core/platform/db/RepairPlacement.h"
-#include "core/platform/db/Journals.h"
-#include "core/platform/db/RunLeftovers.h"
+#include "core/platform/db/journal/Journal.h"
 #include "core/platform/prompt/Prompter.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "core/common/MduMain.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
-#include "core/platform/db/Journals.h"
+#include "core/platform/db/journal/Journal.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/Cp932.h"
 #include "core/platform/text/StrConv.h"

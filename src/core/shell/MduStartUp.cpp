@@ -7,7 +7,7 @@
 #include "core/factor/MakeHijunFromKomokuData.h"
 #include "core/platform/VbError.h"
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/Journals.h"
+#include "core/platform/db/journal/Journal.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/profile/UserSettings.h"
 #include "core/platform/prompt/Prompter.h"

@@ -3,7 +3,7 @@
 #include "core/common/SharedDatabaseScope.h"
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/RunLeftovers.h"
+#include "core/platform/db/journal/RunLeftovers.h"
 #include "core/platform/vb/VbValue.h"
 #include "support/CraftedJournal.h"
 #include "support/DatabaseFaults.h"

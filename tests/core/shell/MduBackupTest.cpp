@@ -1,7 +1,7 @@
 #include "core/shell/MduBackup.h"
 
 #include "core/common/MduMain.h"
-#include "core/platform/db/Journals.h"
+#include "core/platform/db/journal/Journals.h"
 #include "core/platform/text/Cp932.h"
 #include "core/shell/HubFolders.h"
 #include "support/ArchiveFiles.h"

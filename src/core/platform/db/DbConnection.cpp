@@ -6,8 +6,7 @@
 
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/FileState.h"
-#include "core/platform/db/JournalTrial.h"
+#include "core/platform/db/journal/Journal.h"
 #include "core/platform/db/Recordset.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "core/platform/db/JournalImage.h"
+#include "core/platform/db/journal/JournalImage.h"
 #include "support/CraftedJournal.h"
 #include "support/JournalReadings.h"
 #include "support/TestFiles.h"

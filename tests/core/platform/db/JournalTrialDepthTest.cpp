@@ -1,6 +1,6 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/JournalTrial.h"
+#include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/VbError.h"
 #include "support/CraftedJournal.h"
 #include "support/TestFiles.h"

@@ -1,8 +1,8 @@
-#include "core/platform/db/Journals.h"
+#include "core/platform/db/journal/Journals.h"
 
 #include "core/platform/db/Database.h"
-#include "core/platform/db/FileLayer.h"
-#include "core/platform/db/JournalImage.h"
+#include "core/platform/db/journal/FileLayer.h"
+#include "core/platform/db/journal/JournalImage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/db/FileState.h"
+#include "core/platform/db/journal/FileState.h"
 
 #include <QByteArray>
 #include <QString>

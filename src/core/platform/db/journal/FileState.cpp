@@ -1,4 +1,4 @@
-#include "core/platform/db/FileState.h"
+#include "core/platform/db/journal/FileState.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
-#include "core/platform/db/RepairPlacement.h"
+#include "core/platform/db/journal/RepairPlacement.h"
 
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/JournalImage.h"
-#include "core/platform/db/JournalTrial.h"
-#include "core/platform/db/RunLeftovers.h"
+#include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/JournalTrial.h"
+#include "core/platform/db/journal/RunLeftovers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "core/platform/db/JournalTrial.h"
+#include "core/platform/db/journal/JournalTrial.h"
 
 #include "core/platform/db/DbError.h"
-#include "core/platform/db/FileLayer.h"
-#include "core/platform/db/JournalImage.h"
-#include "core/platform/db/Journals.h"
-#include "core/platform/db/RunLeftovers.h"
+#include "core/platform/db/journal/FileLayer.h"
+#include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/Journals.h"
+#include "core/platform/db/journal/RunLeftovers.h"
 
 #include <QCryptographicHash>
 #include <QDir>

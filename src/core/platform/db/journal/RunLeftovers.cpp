@@ -1,4 +1,4 @@
-#include "core/platform/db/RunLeftovers.h"
+#include "core/platform/db/journal/RunLeftovers.h"
 
 #include <QDir>
 #include <QFile>

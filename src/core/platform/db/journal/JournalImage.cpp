@@ -1,4 +1,4 @@
-#include "core/platform/db/JournalImage.h"
+#include "core/platform/db/journal/JournalImage.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/platform/db/FileLayer.h"
+#include "core/platform/db/journal/FileLayer.h"
 
 #include <cstring>
 
