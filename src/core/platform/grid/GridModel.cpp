@@ -1278,7 +1278,7 @@ void GridModel::clearRange(const GridBlock& block) {
         for (int c = block.col1; c <= block.col2; ++c) {
             if (QString& held = cellAt(c, r).text; !held.isEmpty()) {
                 held.clear();
-                ++m_contentChanges;
+                countContentChange(c, r);
             }
         }
     }
@@ -1385,7 +1385,7 @@ void GridModel::copyRange(const GridBlock& from, int dstCol, int dstRow) {
                 Cell& cell = cellAt(dstCol + c, dstRow + r);
                 if (const QString& text = cellAt(sc, sr).text; cell.text != text) {
                     cell.text = text;
-                    ++m_contentChanges;
+                    countContentChange(dstCol + c, dstRow + r);
                 }
                 cell.attrs.type = source(sc, sr, AttrType).type;
                 cell.attrs.set |= AttrType;
@@ -1410,7 +1410,7 @@ void GridModel::copyRange(const GridBlock& from, int dstCol, int dstRow) {
             Cell& cell = cellAt(dstCol + c, dstRow + r);
             if (cell.text != block[i].first) {
                 cell.text = block[i].first;
-                ++m_contentChanges;
+                countContentChange(dstCol + c, dstRow + r);
             }
             cell.attrs.type = block[i].second;
             cell.attrs.set |= AttrType;

@@ -537,6 +537,8 @@ TEST(GridModelContent, TheCountMovesExactlyWhenATextChanges) {
          }},
         {"rows sorted that were in order", [](GridModel& g) { g.sortRows(1); }, false},
         {"a header's text", [](GridModel& g) { g.setCellText(2, 0, QStringLiteral("見出し")); }, false},
+        {"headers cleared", [](GridModel& g) { g.clearRange({0, 0, 4, 0}); }, false},
+        {"a block copied onto the row headers", [](GridModel& g) { g.copyRange({2, 1, 2, 3}, 0, 1); }, false},
         {"colours, lock and alignment",
          [](GridModel& g) {
              g.setCellBackColor(2, 3, RGB(1, 2, 3));
