@@ -365,8 +365,11 @@ void tellKept(const KeptBeside& kept) {
 // runs that died go first. Raises DiskFull, naming the temporary folder, when none can be made.
 std::unique_ptr<QTemporaryDir> repairWorkFolder() {
     const QString own = privateRunFolder();
-    if (own.isEmpty())
+    if (own.isEmpty()) {
+        if (const QString taken = privateRunFolderTaken(); !taken.isEmpty())
+            throw VbError(dberr::DiskIo, QStringLiteral("修復のための控えを作れませんでした。") + privateFolderTakenText(taken));
         throwDbError(dberr::DiskFull, QDir::tempPath());
+    }
     const QString prefix = QStringLiteral("pelrepair-");
     removeLeftoversOfDeadRuns(own, prefix);
     auto work = std::make_unique<QTemporaryDir>(own + QLatin1Char('/') + prefix + runMark() + QStringLiteral("-XXXXXX"));

@@ -11,6 +11,7 @@
 #include "support/KilledWrites.h"
 #include "support/SqliteFileLayer.h"
 #include "support/TestApp.h"
+#include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -165,6 +166,49 @@ TEST_F(RepairDamagedFile, AJournalThePlaceWillNotLetGoPutsTheFileBackBesideIt) {
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               (QStringList{QFileInfo(osmira()).fileName(), QFileInfo(journal()).fileName()}));
     EXPECT_EQ(TakeDatabaseNotices(), QStringList());
+}
+
+// Where something else stands at the name of the user's own temporary folder (a link another
+// account planted there), neither the journal's trial nor the repair's copy is made through it:
+// the repair says that folder is the cause, naming it, and leaves the file and its journal as they
+// were and what the link points at untouched.
+TEST_F(RepairDamagedFile, AFolderPlantedInPlaceOfTheUsersOwnIsSaidAsTheCause) {
+    const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+    ASSERT_FALSE(made.journal.isEmpty()) << "no kill came after the file was written";
+    const QString temporary = app.path(QStringLiteral("shared-tmp"));
+    const test::TempDirScope scope(temporary);
+    const QString own = temporary + QStringLiteral("/pelvaro-%1").arg(qint64(::geteuid()));
+    const QString elsewhere = app.path(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QFile::link(elsewhere, own));
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QByteArray journal;  // empty: none
+    };
+    const Case cases[] = {
+        {"a damaged file beside its own journal (the journal's trial)", made.halfWritten, made.journal},
+        {"a damaged file alone (the repair's copy)", made.damaged, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(osmira(), c.file);
+        QFile::remove(journal());
+        if (!c.journal.isEmpty())
+            test::writeFile(journal(), c.journal);
+        QString why;
+        EXPECT_FALSE(CompactDB(osmira(), &why));
+        EXPECT_TRUE(why.contains(own) && why.contains(QStringLiteral("このユーザー専用のフォルダではない")))
+            << why.toStdString();
+        EXPECT_EQ(test::readFile(osmira()), c.file);
+        EXPECT_EQ(QFile::exists(journal()), !c.journal.isEmpty());
+        if (!c.journal.isEmpty()) {
+            EXPECT_EQ(test::readFile(journal()), c.journal);
+        }
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        EXPECT_TRUE(QFileInfo(own).isSymLink());
+        TakeDatabaseNotices();
+    }
 }
 
 // 修復と最適化 holds the file from its check until the repaired copy has taken its place: another

@@ -216,8 +216,11 @@ TrialCopy copyForTrial(sqlite3_file* file, const QString& databasePath) {
     // In the user's own folder: no one else can read the copies, nor plant a name they are written
     // through. Earlier versions left theirs in the temporary folder itself.
     trial.temporary = privateRunFolder();
-    if (trial.temporary.isEmpty())
+    if (trial.temporary.isEmpty()) {
+        if (const QString taken = privateRunFolderTaken(); !taken.isEmpty())
+            throw trialFolderTakenError(databasePath, taken);
         throw trialNotMadeError(databasePath, temporary);
+    }
     removeLeftoversOfDeadRuns(temporary, kTrialFolderPrefix);
     removeLeftoversOfDeadRuns(trial.temporary, kTrialFolderPrefix);
     trial.folder = std::make_unique<QTemporaryDir>(trial.temporary + QLatin1Char('/') + kTrialFolderPrefix + runMark() +

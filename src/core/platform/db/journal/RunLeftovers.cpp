@@ -156,11 +156,27 @@ void removeLeftoversOfDeadRuns(const QString& folder, const QString& marker) {
     ::closedir(dir);
 }
 
-QString privateRunFolder() {
+namespace {
+QString privateRunFolderPath() {
     const QString temporary = QDir::tempPath();
     if (temporary.isEmpty() || QDir::isRelativePath(temporary))
         return QString();
-    const QString path = temporary + QStringLiteral("/pelvaro-%1").arg(qint64(::geteuid()));
+    return temporary + QStringLiteral("/pelvaro-%1").arg(qint64(::geteuid()));
+}
+}  // namespace
+
+QString privateRunFolderTaken() {
+    const QString path = privateRunFolderPath();
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return S_ISDIR(st.st_mode) && ownedByTheUser(st) ? QString() : path;
+}
+
+QString privateRunFolder() {
+    const QString path = privateRunFolderPath();
+    if (path.isEmpty())
+        return QString();
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return QString();

@@ -36,6 +36,10 @@ void removeLeftoversOfDeadRuns(const QString& folder, const QString& marker);
 // one that stands is used only when it is a folder (not a link) of the user's that no one else can
 // reach. Empty when there is no such folder to be had.
 QString privateRunFolder();
+// Where privateRunFolder is not to be had because something else stands at its name (another
+// account's folder, a link, a file), that name; else empty (no temporary folder, or one that
+// cannot be written).
+QString privateRunFolderTaken();
 
 // A part of a name nobody can guess (random hexadecimal), for what is made beside the user's files.
 QString unguessableName();
