@@ -26,6 +26,13 @@ using namespace pel;
 
 namespace {
 
+// A case file as a test lays it beside its journal.
+struct LaidCase {
+    const char* what;
+    QByteArray file;
+    QByteArray journal;  // empty: none
+};
+
 class RepairDamagedFile : public pel::test::AppTest {
 protected:
     QString folder() {
@@ -181,11 +188,7 @@ TEST_F(RepairDamagedFile, AFolderPlantedInPlaceOfTheUsersOwnIsSaidAsTheCause) {
     const QString elsewhere = app.path(QStringLiteral("elsewhere"));
     QDir().mkpath(elsewhere);
     ASSERT_TRUE(QFile::link(elsewhere, own));
-    struct Case {
-        const char* what;
-        QByteArray file;
-        QByteArray journal;  // empty: none
-    };
+    using Case = LaidCase;
     const Case cases[] = {
         {"a damaged file beside its own journal (the journal's trial)", made.halfWritten, made.journal},
         {"a damaged file alone (the repair's copy)", made.damaged, QByteArray()},
@@ -224,11 +227,7 @@ TEST_F(RepairDamagedFile, NothingWritesTheFileFromTheRepairsCheckToItsReplacemen
                                                                                 QStringLiteral("T_RUIJI"))),
                                                       QByteArray(4096, 'S')}},
                              quint32(whole.size() / 4096));
-    struct Case {
-        const char* what;
-        QByteArray file;
-        QByteArray journal;  // empty: none
-    };
+    using Case = LaidCase;
     const Case cases[] = {
         {"a damaged file without a journal", made.damaged, QByteArray()},
         {"a damaged file beside its own journal", made.halfWritten, made.journal},
@@ -324,11 +323,7 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
     const QByteArray siblings = test::craftedJournal(
         {{1, whole.left(4096)}, {quint32(test::rootPageOf(wholePath, QStringLiteral("T_RUIJI"))), QByteArray(4096, 'S')}},
         quint32(whole.size() / 4096));
-    struct Case {
-        const char* what;
-        QByteArray file;
-        QByteArray journal;  // empty: none
-    };
+    using Case = LaidCase;
     const Case cases[] = {
         {"a damaged file beside its own journal", made.halfWritten, made.journal},
         {"a whole file beside another copy's journal", whole, siblings},
