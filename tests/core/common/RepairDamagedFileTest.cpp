@@ -44,6 +44,13 @@ protected:
     QString journal() { return osmira() + QStringLiteral("-journal"); }
     QString kept() { return osmira() + QStringLiteral(".修復前"); }
     QString keptJournal() { return journal() + QStringLiteral(".set-aside"); }
+    // The case file as the case holds it, its journal beside it or none.
+    void lay(const LaidCase& c) {
+        test::writeFile(osmira(), c.file);
+        QFile::remove(journal());
+        if (!c.journal.isEmpty())
+            test::writeFile(journal(), c.journal);
+    }
     QStringList repairCopies() {
         QStringList names = QDir(folder()).entryList({QStringLiteral("*.pelrepair*")}, QDir::Files | QDir::Hidden);
         names.sort();
@@ -195,10 +202,7 @@ TEST_F(RepairDamagedFile, AFolderPlantedInPlaceOfTheUsersOwnIsSaidAsTheCause) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::writeFile(osmira(), c.file);
-        QFile::remove(journal());
-        if (!c.journal.isEmpty())
-            test::writeFile(journal(), c.journal);
+        lay(c);
         QString why;
         EXPECT_FALSE(CompactDB(osmira(), &why));
         EXPECT_TRUE(why.contains(own) && why.contains(QStringLiteral("このユーザー専用のフォルダではない")))
@@ -235,10 +239,7 @@ TEST_F(RepairDamagedFile, NothingWritesTheFileFromTheRepairsCheckToItsReplacemen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::writeFile(osmira(), c.file);
-        QFile::remove(journal());
-        if (!c.journal.isEmpty())
-            test::writeFile(journal(), c.journal);
+        lay(c);
         // As the repair reads its copy, another connection tries to write the file.
         int intruder = -1;
         test::SqliteFileLayer layer("pel-repair-intruder", [](test::SqliteFileLayer::Operation, const QByteArray&) {
@@ -337,12 +338,11 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
         {"a place with hard links", {}},
         {"a place without hard links", [](FileStep step, const QString&) { return step == FileStep::Link ? EPERM : 0; }},
     };
-    const auto lay = [&](const Case& c) {
+    // Each run starts from the case file and its journal alone.
+    const auto layAlone = [&](const Case& c) {
         for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(folder() + QLatin1Char('/') + name);
-        test::writeFile(osmira(), c.file);
-        if (!c.journal.isEmpty())
-            test::writeFile(journal(), c.journal);
+        lay(c);
     };
     for (const Place& place : places)
     for (const Case& c : cases) {
@@ -350,7 +350,7 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
         SCOPED_TRACE(place.what);
         long kills = 0;
         for (long n = 1; n < 5000; ++n) {
-            lay(c);
+            layAlone(c);
             const int exit = test::writeKilledAt(n, [&] { CompactDB(osmira()); }, place.refusing);
             if (exit != 3) {
                 EXPECT_EQ(exit, 0);
