@@ -179,7 +179,7 @@ bool Overlay::written(sqlite3_int64 block) const {
     return block < sqlite3_int64(m_written.size()) && m_written[size_t(block)];
 }
 
-sqlite3_int64 Overlay::runEnd(sqlite3_int64 at) const {
+sqlite3_int64 Overlay::runEnd(sqlite3_int64 at, sqlite3_int64 limit) const {
     const auto sourceAt = [&](sqlite3_int64 p) {
         return written(p / kBlock) ? Source::Side : p < m_baseEnd ? Source::Base : Source::Zeros;
     };
@@ -190,8 +190,8 @@ sqlite3_int64 Overlay::runEnd(sqlite3_int64 at) const {
         if (end < m_baseEnd && next > m_baseEnd)
             next = m_baseEnd;
         end = next;
-    } while (end < m_size && sourceAt(end) == source);
-    return end;
+    } while (end < limit && sourceAt(end) == source);
+    return std::min(end, limit);
 }
 
 int Overlay::readRun(char* into, sqlite3_int64 at, sqlite3_int64 end) {
@@ -216,7 +216,7 @@ int Overlay::read(void* into, int n, sqlite3_int64 at) {
     const sqlite3_int64 end = at + n;
     const sqlite3_int64 within = std::clamp(m_size, at, end);
     for (sqlite3_int64 p = at; p < within;) {
-        const sqlite3_int64 q = std::min(runEnd(p), within);
+        const sqlite3_int64 q = runEnd(p, within);
         if (const int rc = readRun(out + (p - at), p, q); rc != SQLITE_OK)
             return rc;
         p = q;

@@ -78,8 +78,9 @@ public:
 
 private:
     bool written(sqlite3_int64 block) const;
-    // Where the run of bytes of one source that starts at `at` may end at the most.
-    sqlite3_int64 runEnd(sqlite3_int64 at) const;
+    // Where the run of bytes of one source (the side file, the base, or zeros) that starts at `at`
+    // ends, `limit` at the most.
+    sqlite3_int64 runEnd(sqlite3_int64 at, sqlite3_int64 limit) const;
     int readRun(char* into, sqlite3_int64 at, sqlite3_int64 end);
 
     BaseRead m_readBase;
