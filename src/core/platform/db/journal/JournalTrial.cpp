@@ -476,7 +476,8 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
     if (trial.file().size() != qint64(header.pagesBefore) * header.pageSize)
         return Trial::Failed;
     // One write creates tables or drops them: the tables before and after it hold one another.
-    if (tablesNow && !tablesAfter->isEmpty() && !tablesNow->contains(*tablesAfter) && !tablesAfter->contains(*tablesNow))
+    if (tablesNow && !tablesAfter->isEmpty() && !tablesNow->contains(*tablesAfter) &&
+        !tablesAfter->contains(*tablesNow))
         return Trial::Failed;
     return Trial::Passed;
 }
@@ -556,6 +557,124 @@ JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const
     return look;
 }
 
+// The file held shared through its connection's handle while it is judged: let go when the
+// judgement ends, unless it is kept (for the connection's first read, which plays the journal back
+// while it still holds the file, or for a repair that goes on with it).
+class HeldShared {
+public:
+    explicit HeldShared(sqlite3_file* file)
+        : m_file(file), m_held(file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK) {}
+    ~HeldShared() {
+        if (m_held)
+            m_file->pMethods->xUnlock(m_file, SQLITE_LOCK_NONE);
+    }
+    HeldShared(const HeldShared&) = delete;
+    HeldShared& operator=(const HeldShared&) = delete;
+    explicit operator bool() const { return m_held; }
+    sqlite3_file* file() const { return m_file; }
+    // Leaves the file held when the judgement ends.
+    void keep() { m_held = false; }
+
+private:
+    sqlite3_file* m_file;
+    bool m_held;
+};
+
+// What the judgement of a journal found: none to play back (none stands, another connection is
+// writing, or SQLite deletes it unplayed), one shown to be the file's own, or one refused.
+struct Verdict {
+    enum class Kind { NoneToPlay, Passed, Refused } kind = Kind::NoneToPlay;
+    SetAsideJournal::Why why = SetAsideJournal::Why::NotTheFiles;  // refused so
+    Trial trial = Trial::Passed;                                    // what its trial found, when it had one
+};
+
+// The cheap tests, then the trial, of the journal beside the file held; what SQLite may then open
+// of it at the play-back is noted (JudgedPlayBack). Raises DiskIo, naming it, when the file's first
+// page or the journal cannot be read, and as the trial raises.
+Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
+                  const QByteArray& sqliteJournal) {
+    // Read a piece at a time where it lies: a journal as large as the case costs no memory of
+    // its size.
+    const JournalFile journal(journalPath);
+    const JournalLook look = lookAtJournal(file, databasePath, journalPath, journal);
+    if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized)
+        return {};
+    // One gone meanwhile (played back or removed) is none.
+    if (journal.size() == 0 && !journal.readFailed())
+        return {};
+    // A file whose first page cannot be read is not judged: that would take its own journal for
+    // another file's.
+    if (!look.read)
+        throwDbError(dberr::DiskIo, databasePath);
+    // A journal unread is not judged: what it was found to be is no verdict on its bytes.
+    if (journal.readFailed())
+        throwDbError(dberr::DiskIo, journalPath);
+    if (look.refused)
+        return {Verdict::Kind::Refused, *look.refused, Trial::Passed};
+    // Whatever the journal names, SQLite decides it through the file system the trial is played
+    // on, as it will for the file: the trial finds out whether it plays the journal at all.
+    QByteArray digest;
+    const Trial trial =
+        tryTheJournal(file, databasePath, journalPath, journal, *journalHeader(journal, look.head), digest);
+    // What SQLite may open of it at the play-back: this file, with the bytes the trial read.
+    if (trial == Trial::Passed || trial == Trial::NotPlayed) {
+        if (const std::optional<FileState> judged = journal.state())
+            noteJudgedJournal(sqliteJournal, JudgedJournal{judged->device, judged->inode, digest});
+    }
+    switch (trial) {
+    case Trial::Passed: return {Verdict::Kind::Passed, SetAsideJournal::Why::NotTheFiles, trial};
+    case Trial::Failed:
+    case Trial::FailedItsCheck: return {Verdict::Kind::Refused, SetAsideJournal::Why::NotWhole, trial};
+    case Trial::NamesRefused: return {Verdict::Kind::Refused, SetAsideJournal::Why::NotTheFiles, trial};
+    case Trial::NotPlayed:
+        // A super-journal gone: the write was committed, and SQLite deletes the journal unplayed
+        // at the connection's first read.
+        break;
+    }
+    return {};
+}
+
+// Tells a test that a journal passed its trial, the file still held.
+void trialPassed() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(state().mutex);
+        hook = state().trialHook;
+    }
+    if (hook)
+        hook();
+}
+
+// What becomes of a journal refused: a journal is blamed only for what it makes worse. Where the
+// file as it stands fails the same check, the damage is the file's: the journal stays, and a repair
+// plays it into a copy before it mends that. One set aside beside such a file is said with the
+// damage. A journal no write of the program's left may be an earlier version's, whose write the
+// file may hold in part: whether the file fails its check tells what to say of it. A repair's
+// judgement given `left` says there what it left, the file still held; otherwise the journal is
+// set aside, or, for a repair, left where it is and said by what is raised. False: nothing to play.
+bool leaveOrSetAside(HeldShared& held, const QString& databasePath, const QString& journalPath,
+                     const Verdict& verdict, JournalCheck check, JournalLeft* left) {
+    const bool fileDamaged =
+        (verdict.why == SetAsideJournal::Why::NotWhole || verdict.why == SetAsideJournal::Why::WithoutPage1) &&
+        fileFailsItsCheck(held.file(), databasePath);
+    if (fileDamaged && verdict.trial == Trial::FailedItsCheck) {
+        if (!left)
+            throw damagedBesideJournalError(databasePath);
+        *left = JournalLeft::FileDamaged;
+        held.keep();
+        return false;
+    }
+    if (check == JournalCheck::Repair) {
+        if (!left)
+            throw journalRefusedError(databasePath, verdict.trial == Trial::FailedItsCheck);
+        *left = JournalLeft::Refused;
+        held.keep();
+        return false;
+    }
+    setAside(databasePath, journalPath, verdict.why, fileDamaged);
+    return false;
+}
+
 }  // namespace
 
 QString freeNameBeside(const QString& path, const QString& suffix) {
@@ -583,100 +702,21 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     // Held shared, the file cannot be written nor its journal played back by anyone else; the
     // connection's own first read takes the lock over. A file held for writing is left to the
     // opening, which waits for it as any statement waits.
-    if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
+    HeldShared held(file);
+    if (!held)
         return false;
-    bool held = true;
-    const auto release = [&] {
-        if (held)
-            file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
-        held = false;
-    };
-    try {
-        // Read a piece at a time where it lies: a journal as large as the case costs no memory of
-        // its size.
-        const JournalFile journal(journalPath);
-        const JournalLook look = lookAtJournal(file, databasePath, journalPath, journal);
-        if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized) {
-            release();
-            return false;
-        }
-        // One gone meanwhile (played back or removed) is none.
-        if (journal.size() == 0 && !journal.readFailed()) {
-            release();
-            return false;
-        }
-        // A file whose first page cannot be read is not judged: that would take its own journal for
-        // another file's.
-        if (!look.read)
-            throwDbError(dberr::DiskIo, databasePath);
-        // A journal unread is not judged: what it was found to be is no verdict on its bytes.
-        if (journal.readFailed())
-            throwDbError(dberr::DiskIo, journalPath);
-        std::optional<SetAsideJournal::Why> refused = look.refused;
-        // Whatever the journal names, SQLite decides it through the file system the trial is played
-        // on, as it will for the file: the trial finds out whether it plays the journal at all.
-        Trial trial = Trial::Passed;
-        QByteArray digest;
-        if (!refused) {
-            trial = tryTheJournal(file, databasePath, journalPath, journal, *journalHeader(journal, look.head), digest);
-            // What SQLite may open of it at the play-back: this file, with the bytes the trial read.
-            if (trial == Trial::Passed || trial == Trial::NotPlayed) {
-                if (const std::optional<FileState> judged = journal.state())
-                    noteJudgedJournal(sqliteJournal, JudgedJournal{judged->device, judged->inode, digest});
-            }
-            switch (trial) {
-            case Trial::Passed: break;
-            case Trial::Failed:
-            case Trial::FailedItsCheck: refused = SetAsideJournal::Why::NotWhole; break;
-            case Trial::NamesRefused: refused = SetAsideJournal::Why::NotTheFiles; break;
-            case Trial::NotPlayed:
-                // A super-journal gone: the write was committed, and SQLite deletes the journal
-                // unplayed at the connection's first read.
-                release();
-                return false;
-            }
-        }
-        if (!refused) {
-            std::function<void()> hook;
-            {
-                std::lock_guard lock(state().mutex);
-                hook = state().trialHook;
-            }
-            if (hook)
-                hook();
-            return true;  // the connection's first read plays it back
-        }
-        // A journal is blamed only for what it makes worse. Where the file as it stands fails the
-        // same check, the damage is the file's: the journal stays, and a repair plays it into a copy
-        // before it mends that. One set aside beside such a file is said with the damage.
-        // A journal no write of the program's left may be an earlier version's, whose write the
-        // file may hold in part: whether the file fails its check tells what to say of it.
-        const bool fileDamaged =
-            (refused == SetAsideJournal::Why::NotWhole || refused == SetAsideJournal::Why::WithoutPage1) &&
-            fileFailsItsCheck(file, databasePath);
-        if (fileDamaged && trial == Trial::FailedItsCheck) {
-            if (left) {
-                *left = JournalLeft::FileDamaged;
-                return false;
-            }
-            release();
-            throw damagedBesideJournalError(databasePath);
-        }
-        if (check == JournalCheck::Repair) {
-            if (left) {
-                *left = JournalLeft::Refused;
-                return false;
-            }
-            release();
-            throw journalRefusedError(databasePath, trial == Trial::FailedItsCheck);
-        }
-        setAside(databasePath, journalPath, *refused, fileDamaged);
-        release();
+    const Verdict verdict = verdictOn(file, databasePath, journalPath, sqliteJournal);
+    switch (verdict.kind) {
+    case Verdict::Kind::NoneToPlay:
         return false;
-    } catch (...) {
-        release();
-        throw;
+    case Verdict::Kind::Passed:
+        trialPassed();
+        held.keep();
+        return true;  // the connection's first read plays it back
+    case Verdict::Kind::Refused:
+        break;
     }
+    return leaveOrSetAside(held, databasePath, journalPath, verdict, check, left);
 }
 
 PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString& target) {
@@ -813,7 +853,8 @@ JournalBeside journalBeside(const QString& databasePath) {
     try {
         QByteArray digest;
         if (const std::optional<JournalHeader> header = journalHeader(journal, look.head);
-            header && tryTheJournal(file, databasePath, journalPath, journal, *header, digest) == Trial::FailedItsCheck &&
+            header &&
+            tryTheJournal(file, databasePath, journalPath, journal, *header, digest) == Trial::FailedItsCheck &&
             fileFailsItsCheck(file, databasePath))
             beside = JournalBeside::FileDamaged;
     } catch (const std::exception&) {
