@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <sqlite3.h>
@@ -41,6 +42,18 @@ thread_local ListsReadAfterPlayBack* t_playedForLists = nullptr;
 // The play-backs this thread's openings let through.
 thread_local JudgedPlayBack* t_playBack = nullptr;
 
+// The journal SQLite has opened on this thread to play back, and the super-journal it names until
+// SQLite has tested it. SQLite reads that name from the journal's end and tests it before it plays
+// a page; spelt as one of SQLite's own files (the database's write-ahead log, its journal, the file
+// itself) it would pass for SQLite's own test of that file, and a missing write-ahead log have the
+// journal deleted unplayed.
+struct PlayBackOnThread {
+    const sqlite3_file* journal = nullptr;  // until it is closed
+    QByteArray superJournal;                // as SQLite reads it; empty when it names none
+    JudgedPlayBack* opening = nullptr;      // the opening's, when it plays the file's own journal
+};
+thread_local PlayBackOnThread t_playing;
+
 void noteRefused() {
     if (t_watch)
         t_watch->refused = true;
@@ -65,7 +78,7 @@ struct FolderNames : LayerBelow {
 struct NamesFile {
     LayeredFile layered;
     FolderNames* folder;
-    enum class Role { Other, Database, List } role;
+    enum class Role { Other, Database, List, PlayBack } role;
     const char* databaseName;  // for a database, as SQLite named it (valid until it is closed)
     char* path;                // a name of the layer's, freed at close
 };
@@ -105,6 +118,25 @@ private:
     int m_fd = -1;
     qint64 m_size = 0;
     mutable bool m_failed = false;
+};
+
+// A file read through its handle below SQLite (the bytes SQLite reads of it).
+class FileThroughHandle final : public JournalSource {
+public:
+    explicit FileThroughHandle(sqlite3_file* file) : JournalSource(kJournalPiece), m_file(file) {
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) == SQLITE_OK)
+            m_size = size;
+    }
+    qint64 size() const override { return m_size; }
+    bool read(qint64 at, qint64 length, char* into) const override {
+        return at >= 0 && length >= 0 && length <= std::numeric_limits<int>::max() && at + length <= m_size &&
+               m_file->pMethods->xRead(m_file, into, int(length), at) == SQLITE_OK;
+    }
+
+private:
+    sqlite3_file* m_file;
+    qint64 m_size = 0;
 };
 
 FolderNames* folderOf(sqlite3_vfs* vfs) {
@@ -171,6 +203,8 @@ int namesClose(sqlite3_file* f) {
             open.erase(it);
     } else if (file->role == NamesFile::Role::List) {
         --t_listsOpen;
+    } else if (file->role == NamesFile::Role::PlayBack && t_playing.journal == f) {
+        t_playing = {};
     }
     const int rc = closeBelow(f);
     sqlite3_free(file->path);
@@ -227,6 +261,15 @@ QByteArray digestThrough(sqlite3_file* file) {
     return digest.result();
 }
 
+// Notes the journal SQLite has opened to play back (for an opening, or a trial when `opening` is
+// null), and the super-journal it names as SQLite reads the name.
+void notePlayBack(sqlite3_file* f, JudgedPlayBack* opening) {
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    file->role = NamesFile::Role::PlayBack;
+    const FileThroughHandle journal(file->layered.below);
+    t_playing = {f, superJournalNameIn(journalTail(journal), journal.size()), opening};
+}
+
 // Whether the name holds the file judged now (links followed, as SQLite opens it).
 bool holdsJudgedFile(const char* name, const JudgedJournal& judged) {
     struct stat st {};
@@ -254,6 +297,7 @@ int openJudgedJournal(JudgedPlayBack& playBack, sqlite3_vfs* vfs, sqlite3_filena
         return refuse();
     }
     f->pMethods = &namesMethods();
+    notePlayBack(f, &playBack);
     return SQLITE_OK;
 }
 
@@ -303,7 +347,9 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
         return rc;
     }
     f->pMethods = file->path ? &namedMethods() : &namesMethods();
-    if (file->role == NamesFile::Role::List) {
+    if (opensToPlayBack(flags)) {
+        notePlayBack(f, nullptr);
+    } else if (file->role == NamesFile::Role::List) {
         ++t_listsOpen;
     } else if (file->role == NamesFile::Role::Database) {
         std::lock_guard lock(folder->mutex);
@@ -316,14 +362,30 @@ int namesAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
     FolderNames* folder = folderOf(vfs);
     sqlite3_vfs* lower = folder->below;
     const Shape shape = shapeWanted();
+    // The super-journal a journal being played back names is tested once, first of all.
+    const bool namedByPlayBack = name && shape == Shape::SuperJournal && !t_playing.superJournal.isEmpty() &&
+                                 t_playing.superJournal == name;
+    JudgedPlayBack* const opening = namedByPlayBack ? t_playing.opening : nullptr;
+    if (namedByPlayBack)
+        t_playing.superJournal.clear();
     // SQLite's own names (a database open here, its journal, its write-ahead log) are its own to
-    // test; a name read from a super-journal's list is none of them, whatever it spells.
-    if (!name || (shape == Shape::SuperJournal && ownName(folder, name)))
+    // test; a name read from a journal or a super-journal's list is none of them, whatever it
+    // spells.
+    if (!name || (!namedByPlayBack && shape == Shape::SuperJournal && ownName(folder, name)))
         return lower->xAccess(lower, name, flags, out);
     const QByteArray there = besideIn(folder->folder, QByteArray(name), shape);
     Standing standing = there.isEmpty() ? Standing::Other : standingAt(there);
-    if (standing == Standing::Other)
+    if (standing == Standing::Other) {
         noteRefused();
+        // Found missing, SQLite would take the journal for a committed write's and delete it
+        // unplayed. The trial that let the play-back through found none refused (a link put in the
+        // super-journal's place since, say): the test fails instead, the journal stays, and the
+        // opening judges it anew.
+        if (opening) {
+            opening->refused = true;
+            return SQLITE_IOERR_ACCESS;
+        }
+    }
     if (standing == Standing::PlainFile && shape == Shape::RollbackJournal && t_playedForLists &&
         t_playedForLists->journal == there)
         standing = Standing::Missing;
@@ -333,7 +395,11 @@ int namesAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
         *out = 0;
         return SQLITE_OK;
     }
-    return lower->xAccess(lower, there.constData(), flags, out);
+    const int rc = lower->xAccess(lower, there.constData(), flags, out);
+    // SQLite's own file system takes an empty file for none.
+    if (rc == SQLITE_OK && *out == 0 && shape == Shape::SuperJournal && t_watch)
+        t_watch->superJournalMissing = true;
+    return rc;
 }
 
 int namesDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
@@ -443,6 +509,8 @@ JudgedPlayBack::JudgedPlayBack(const QByteArray& journal) : journal(journal), m_
 
 JudgedPlayBack::~JudgedPlayBack() {
     t_playBack = m_outer;
+    if (t_playing.opening == this)
+        t_playing.opening = nullptr;
 }
 
 JudgedPlayBack* JudgedPlayBack::of(const char* journal) {
@@ -475,6 +543,9 @@ SuperJournalState superJournalState(const QString& databasePath, const QByteArra
     const FileByName list(there);
     if (list.failed())
         return SuperJournalState::Unreadable;
+    // SQLite's own file system takes an empty file for none.
+    if (list.size() == 0)
+        return SuperJournalState::Missing;
     if (list.size() > kLongestList)
         return SuperJournalState::Unsound;
     QByteArray names(qsizetype(list.size()), '\0');
