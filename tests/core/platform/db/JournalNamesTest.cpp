@@ -338,6 +338,41 @@ TEST_F(JournalNames, AnEmptySuperJournalIsNoneAndItsJournalIsDeletedUnplayed) {
     }
 }
 
+// A super-journal that becomes what the file system refuses after the journal's trial (a link put
+// in its place) does not have the journal deleted unplayed as a committed write's, unsaid: the
+// play-back stops before a page is played, and the opening judges the journal anew, which sets it
+// aside and says so. The file stays as it stands; what the link leads to is never reached.
+TEST_F(JournalNames, ASuperJournalMadeALinkAfterTheTrialKeepsTheJournalForANewJudgement) {
+    const QString superJournal = folder + QStringLiteral("/Osmira.MDB-mj0A1B2C93F");
+    const QString journal = osmira + QStringLiteral("-journal");
+    const QByteArray named = test::namingSuperJournal(own, path(superJournal));
+    const QByteArray memoBytes = test::readFile(memo);
+    for (const auto access : {Database::Access::Shared, Database::Access::Exclusive}) {
+        SCOPED_TRACE(access == Database::Access::Shared ? "opened" : "opened exclusively");
+        test::writeFile(osmira, after);
+        test::writeFile(journal, named);
+        test::writeFile(superJournal, path(journal) + '\0');
+        int trialsPassed = 0;
+        setJournalTrialHook([&] {
+            ++trialsPassed;
+            QFile::remove(superJournal);
+            ASSERT_TRUE(QFile::link(memo, superJournal));
+        });
+        EXPECT_NO_THROW(Database::open(osmira, access)->close());
+        setJournalTrialHook({});
+        EXPECT_EQ(trialsPassed, 1);
+        EXPECT_EQ(test::readFile(osmira), after);
+        EXPECT_FALSE(QFile::exists(journal));
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
+        EXPECT_EQ(test::readFile(told[0].setAside), named);
+        EXPECT_EQ(test::readFile(memo), memoBytes);
+        QFile::remove(told[0].setAside);
+        QFile::remove(superJournal);
+    }
+}
+
 // The rule stands where SQLite meets the names, not in the program's trial before it: SQLite
 // itself, playing a journal through the file system the program opens the file on, never tests,
 // opens or deletes a file through a name that is not a journal's beside the file. Such a name does
