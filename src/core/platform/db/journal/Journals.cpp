@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
@@ -433,52 +434,71 @@ void playBackJournal(const QString& databasePath) {
     }
 }
 
+// The names in a folder (its own entries), as the file system has them: bytes, whatever their
+// encoding, as SQLite has the names it reads from journals. Only these reach the file they name.
+QByteArrayList entriesOf(const QByteArray& folder) {
+    QByteArrayList names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file name a path read from a journal or a list ends in.
+QByteArray fileNameIn(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
 // The file names of the journals a super-journal lists (each path ended by a NUL); false when it
 // cannot be read, was cut off before its list was whole, or is no list SQLite writes.
-bool listedJournals(const QString& superJournal, QStringList& journals) {
-    QFile file(superJournal);
-    if (!file.open(QIODevice::ReadOnly))
+bool listedJournals(const QByteArray& superJournal, QByteArrayList& journals) {
+    const FileByName file(superJournal);
+    if (file.size() == 0 || file.size() > kLongestList)
         return false;
-    const QByteArray list = file.read(kLongestList);
-    if (list.isEmpty() || !list.endsWith('\0') || !file.atEnd())
+    QByteArray list(qsizetype(file.size()), '\0');
+    if (!file.read(0, file.size(), list.data()) || !list.endsWith('\0'))
         return false;
     for (const QByteArray& path : list.chopped(1).split('\0'))
-        journals << QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
+        journals << fileNameIn(path);
     return true;
 }
 
-// The super-journal a journal names at its end, when the journal would be played back; empty
-// otherwise. A journal whose header is still zero is never played back, whatever it names.
-QByteArray superJournalNamed(const QString& journal) {
-    QFile file(journal);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
-        return {};
-    if (!isJournalHeaderWritten(file.read(1)))
-        return {};
-    const QByteArray tail = journalTail(JournalFile(journal));
-    return superJournalNameIn(tail, tail.size());
+// Whether the journal would be played back and names the super-journal (by its file name). A
+// journal whose header is still zero is never played back, whatever it names.
+bool playableAndNames(const QByteArray& journal, const QByteArray& superJournalName) {
+    const FileByName file(journal);
+    char first = 0;
+    if (file.size() < 16 || !file.read(0, 1, &first) || !isJournalHeaderWritten(QByteArray(1, first)))
+        return false;
+    const QByteArray named = superJournalNameIn(journalTail(file), file.size());
+    return !named.isEmpty() && fileNameIn(named) == superJournalName;
 }
 
-// Whether the journal would be played back and names the super-journal (by its file name).
-bool playableAndNames(const QString& journal, const QString& superJournalName) {
-    const QByteArray named = superJournalNamed(journal);
-    return !named.isEmpty() && QFileInfo(QFile::decodeName(named)).fileName() == superJournalName;
-}
-
-}  // namespace
-
-bool beingWritten(const QString& databasePath) {
+// Whether a connection holds the database at the path (SQLite's name for it) for writing now.
+bool beingWrittenAt(const QByteArray& databasePath) {
     // Asked of the file's locks alone: a read, or a write begun to find out, would play a journal
     // back.
     sqlite3* db = nullptr;
     int reserved = 0;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(databasePath.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         if (sqlite3_file* file = mainFileOf(db);
             file && file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
             reserved = 0;
     }
     sqlite3_close(db);
     return reserved != 0;
+}
+
+}  // namespace
+
+bool beingWritten(const QString& databasePath) {
+    return beingWrittenAt(QFile::encodeName(databasePath));
 }
 
 NamesReadFromJournals::NamesReadFromJournals() : m_outer(t_watch) {
@@ -603,51 +623,54 @@ bool isJournalFileName(const QString& fileName) {
 }
 
 void settleJournals(const QString& folder) {
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    QStringList supers;
-    for (const QFileInfo& file : files) {
-        if (isSuperJournalName(file.fileName())) {
-            supers << file.filePath();
-        } else if (isRollbackJournalName(file.fileName())) {
-            const QString database = file.filePath().chopped(kJournalSuffix.size());
-            if (QFileInfo(database).isFile())
-                playBackJournal(database);
+    // Names are read and reached as bytes, as SQLite reads them from journals: a name that is no
+    // UTF-8 spells, as text, another file's.
+    const QByteArray place = QFile::encodeName(folder);
+    const qsizetype suffix = QFile::encodeName(kJournalSuffix).size();
+    QByteArrayList supers;
+    for (const QByteArray& name : entriesOf(place)) {
+        const QString fileName = QFile::decodeName(name);
+        if (isSuperJournalName(fileName)) {
+            supers << name;
+        } else if (isRollbackJournalName(fileName)) {
+            // A database the program opens has a name it can spell.
+            const QByteArray database = place + '/' + name.chopped(suffix);
+            const QString path = QFile::decodeName(database);
+            if (QFile::encodeName(path) == database && QFileInfo(path).isFile())
+                playBackJournal(path);
         }
     }
     if (supers.isEmpty())
         return;
     // What stands after the play-back: journals of live writers, journals never played back (their
     // header still zero), or those of files that cannot be opened.
-    QStringList standing;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isRollbackJournalName(file.fileName()))
-            standing << file.filePath();
+    QByteArrayList standing;
+    for (const QByteArray& name : entriesOf(place)) {
+        if (isRollbackJournalName(QFile::decodeName(name)))
+            standing << name;
     }
-    for (const QString& superJournal : supers) {
+    for (const QByteArray& name : std::as_const(supers)) {
+        const QByteArray superJournal = place + '/' + name;
         // What SQLite makes is a plain file; anything else named so is not read through its name.
-        if (standingAt(QFile::encodeName(superJournal)) != Standing::PlainFile)
+        if (standingAt(superJournal) != Standing::PlainFile)
             continue;
-        QStringList journals;
+        QByteArrayList journals;
         // A list not yet whole may be that of a write committing now: any journal may be its.
-        if (!listedJournals(superJournal, journals)) {
-            journals.clear();
-            for (const QString& journal : std::as_const(standing))
-                journals << QFileInfo(journal).fileName();
-        }
-        const QString name = QFileInfo(superJournal).fileName();
+        if (!listedJournals(superJournal, journals))
+            journals = standing;
         // A listed journal is looked for beside the super-journal under its own name, wherever the
         // list says it was (the folder may have moved since), and only a name shaped as a rollback
         // journal's: the list is outside input, and nothing but a journal of this folder (and the
         // database beside it, for its locks alone) is ever reached through it.
-        const bool needed = std::any_of(journals.cbegin(), journals.cend(), [&](const QString& fileName) {
-            if (!isRollbackJournalName(fileName))
+        const bool needed = std::any_of(journals.cbegin(), journals.cend(), [&](const QByteArray& fileName) {
+            if (!isRollbackJournalName(QFile::decodeName(fileName)))
                 return false;
-            const QString journal = QDir(folder).filePath(fileName);
-            return standingAt(QFile::encodeName(journal)) == Standing::PlainFile &&
-                   (playableAndNames(journal, name) || beingWritten(journal.chopped(kJournalSuffix.size())));
+            const QByteArray journal = place + '/' + fileName;
+            return standingAt(journal) == Standing::PlainFile &&
+                   (playableAndNames(journal, name) || beingWrittenAt(journal.chopped(suffix)));
         });
         if (!needed)
-            QFile::remove(superJournal);
+            ::unlink(superJournal.constData());
     }
 }
 
