@@ -248,6 +248,12 @@ const std::vector<HubSearchColumn>& hubSearchColumns() {
 
 namespace {
 
+// Whether a journal SQLite takes for one to play back stands beside the file: its header written.
+bool journalHeaderWrittenBeside(const QString& file) {
+    QFile journal(journalPathOf(file));
+    return journal.open(QIODevice::ReadOnly) && isJournalHeaderWritten(journal.read(1));
+}
+
 // The title of a case read for the search, which reads every case below a place and must write
 // none of them: the file is opened read-only and bounded, and is not opened at all where an
 // opening would have to write (a journal to play back or to set aside). False when there is no
@@ -264,7 +270,8 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
         problem = EmptyDatabaseText(szFile);
         return false;
     }
-    switch (journalBeside(szFile)) {
+    const JournalBeside beside = journalBeside(szFile);
+    switch (beside) {
     case JournalBeside::None:
     case JournalBeside::BeingWritten:  // another copy of the program writing now: read as it stands
         break;
@@ -293,7 +300,14 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
             found = title.RsToObj(*rs);
         CloseRecordset(rs);
     } catch (const std::exception& e) {
-        problem = DescribeDatabaseFailure(szFile, e);
+        // A journal SQLite deletes unplayed (its super-journal gone: the write across files it
+        // belongs to finished) keeps a reader from the file all the same; the folder's opening
+        // removes it and leaves the file as it stands.
+        problem = beside == JournalBeside::None && journalHeaderWrittenBeside(szFile)
+                      ? QStringLiteral("データベース '%1' の横に、書き込みの済んだ記録が残っています。"
+                                       "このﾌｫﾙﾀﾞを開くと、その記録は使わずに削除し、データベースは今のまま使います。")
+                            .arg(szFile)
+                      : DescribeDatabaseFailure(szFile, e);
         found = false;
     }
     if (!found)

@@ -5,6 +5,7 @@
 #include "core/shell/HubFolders.h"
 #include "core/shell/MduStartUp.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/vb/VbValue.h"
 #include "support/CaseFolder.h"
 #include "support/CraftedJournal.h"
 #include "support/ReadOnlyPlace.h"
@@ -18,6 +19,9 @@
 #include <QDir>
 #include <QMap>
 #include <QtEndian>
+
+#include <functional>
+#include <optional>
 
 #include <csignal>
 #include <fcntl.h>
@@ -800,6 +804,113 @@ TEST_F(HubFolders, TheSearchSaysWhatIsTrueOfAJournalBesideACase) {
     EXPECT_FALSE(about(0).contains(QStringLiteral("途中で終わっています"))) << about(0).toStdString();
     EXPECT_TRUE(about(1).contains(QStringLiteral("別の名前で残します"))) << about(1).toStdString();
     EXPECT_FALSE(about(1).contains(QStringLiteral("元に戻します"))) << about(1).toStdString();
+}
+
+namespace {
+
+// A write of the case's own, cut off before it committed: the file with the write's pages written,
+// and its journal holding them as they were (the file's size unchanged).
+QByteArray journalUndoing(const QString& file, const std::function<void()>& write) {
+    const QByteArray before = test::readFile(file);
+    write();
+    const QByteArray after = test::readFile(file);
+    EXPECT_EQ(before.size(), after.size());
+    std::vector<test::JournalRecord> changed;
+    for (qsizetype at = 0; at < before.size(); at += 4096) {
+        if (before.mid(at, 4096) != after.mid(at, 4096))
+            changed.push_back({quint32(at / 4096 + 1), before.mid(at, 4096)});
+    }
+    return test::craftedJournal(changed, quint32(before.size() / 4096));
+}
+
+void writeByName(const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+}  // namespace
+
+// What the search says of a journal that names a super-journal is what opening the folder does
+// with it, the names read as SQLite reads them (bytes, whatever their encoding): a name that spells
+// the file's own write-ahead log names no super-journal, and the journal is set aside and said; a
+// super-journal named in bytes that are no UTF-8 and listing the journal has it played back; one
+// that stands empty is none to SQLite, which deletes the journal unplayed, its write committed:
+// the search, which cannot read the file while the journal stands, says it is deleted, and the
+// opening then says nothing of it.
+TEST_F(HubFolders, TheSearchSaysWhatOpeningTheFolderDoesWithTheSuperJournalAJournalNames) {
+    makeCardFolder();
+    enum class Opening { SetAside, PlayedBack, DeletedUnplayed };
+    const struct {
+        QString folder;
+        QByteArray superJournal;      // its file name, beside the file
+        std::optional<QByteArray> list;  // what stands under that name, when anything does
+        Opening opening;
+    } cases[] = {
+        {QStringLiteral("M 書き込みログの名"), "Osmira.MDB-wal", std::nullopt, Opening::SetAside},
+        {QStringLiteral("N UTF-8でない名"), "\x93\x8c\x92\xac.MDB-mj0A1B2C93F", QByteArray("Osmira.MDB-journal"),
+         Opening::PlayedBack},
+        {QStringLiteral("O 空の一覧"), "Osmira.MDB-mj0A1B2C93F", QByteArray(), Opening::DeletedUnplayed},
+    };
+    const auto osmira = [&](const auto& c) { return root(c.folder + QStringLiteral("/Osmira.MDB")); };
+    const QString before = QStringLiteral("東町事務所");
+    const QString after = QStringLiteral("西町事務所");
+    QMap<QString, QByteArray> journals;
+    for (const auto& c : cases) {
+        const QString file = osmira(c);
+        test::CaseFolder folder(root(c.folder));
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        const auto office = [&](const QString& name) {
+            folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_JIMUSHO_NAME = ?"), {name});
+        };
+        office(before);
+        const QByteArray folderName = QFile::encodeName(root(c.folder));
+        const QByteArray journal = test::namingSuperJournal(journalUndoing(file, [&] { office(after); }),
+                                                            folderName + '/' + c.superJournal);
+        journals.insert(file, journal);
+        test::writeFile(file + QStringLiteral("-journal"), journal);
+        if (c.list)
+            writeByName(folderName + '/' + c.superJournal, c.list->isEmpty() ? QByteArray()
+                                                                                : folderName + '/' + *c.list + '\0');
+    }
+
+    app.prompter().answer(vbOK);
+    searchHubFolders(root(), QString(), QString());
+    ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral("\n---\n")).toStdString();
+    const QStringList searched = messages()[0].split(QStringLiteral("\r\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const QString said = searched.filter(osmira(c)).join(QLatin1Char('\n'));
+        switch (c.opening) {
+        case Opening::SetAside: EXPECT_TRUE(said.contains(QStringLiteral("別の名前で残します"))) << said.toStdString(); break;
+        case Opening::PlayedBack: EXPECT_TRUE(said.contains(QStringLiteral("元に戻します"))) << said.toStdString(); break;
+        case Opening::DeletedUnplayed: EXPECT_TRUE(said.contains(QStringLiteral("削除し"))) << said.toStdString(); break;
+        }
+        // The search wrote nothing.
+        EXPECT_EQ(test::readFile(osmira(c) + QStringLiteral("-journal")), journals.value(osmira(c)));
+    }
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        app.prompter().clear();
+        if (c.opening == Opening::SetAside)
+            app.prompter().answer(vbOK);
+        EXPECT_TRUE(PrepareHubFolder(root(c.folder), false));
+        const QString said = messages().join(QLatin1Char('\n'));
+        const QString file = osmira(c);
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal")));
+        if (c.opening == Opening::SetAside) {
+            EXPECT_TRUE(said.contains(file + QStringLiteral("-journal.set-aside"))) << said.toStdString();
+            EXPECT_EQ(test::readFile(file + QStringLiteral("-journal.set-aside")), journals.value(file));
+        } else {
+            EXPECT_EQ(said, QString());
+        }
+        ClsTOMTitle title;
+        ASSERT_TRUE(ReadTitle(file, title));
+        EXPECT_EQ(CStr(title.COLDATA(QStringLiteral("F_JIMUSHO_NAME"))),
+                  c.opening == Opening::PlayedBack ? before : after);
+    }
 }
 
 // Another file's journal beside a case's Osmira.MDB (a folder copied over one that held a killed

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -177,6 +178,20 @@ TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
         {"a super-journal whose name is no UTF-8, listing the file's own journal",
          test::namingSuperJournal(own, notUtf8), listUnder(notUtf8, ownJournal), Outcome::Restored,
          JournalBeside::MayBeOwn},
+        // SQLite tests the name a journal gives before it plays anything; a name that spells one
+        // of its own files (the file's write-ahead log, its journal, the file) is no super-journal
+        // for all that.
+        {"a super-journal named as the file's own write-ahead log, which is missing",
+         test::namingSuperJournal(own, path(osmira) + "-wal"), {}, Outcome::SetAside},
+        {"a super-journal named as the file's own journal", test::namingSuperJournal(own, path(osmira) + "-journal"),
+         {}, Outcome::SetAside},
+        {"a super-journal named as the file itself", test::namingSuperJournal(own, path(osmira)), {},
+         Outcome::SetAside},
+        // SQLite takes an empty file for none: the write is taken for committed.
+        {"a super-journal that stands empty", test::namingSuperJournal(own, named), list(QByteArray()),
+         Outcome::Committed, JournalBeside::None},
+        {"a super-journal whose name is no UTF-8, empty", test::namingSuperJournal(own, notUtf8),
+         listUnder(notUtf8, QByteArray()), Outcome::Committed, JournalBeside::None},
     };
 
     enum class Way { Shared, Exclusive, ReadOnly, Owned, Settled, Repaired };
@@ -267,6 +282,95 @@ TEST_F(JournalNames, NamesReadFromAJournalReachOnlyJournalsBesideTheFile) {
         }
     }
     ::unlink(notUtf8.constData());
+}
+
+// A super-journal that stands empty is none to SQLite: the journal naming it is taken for a
+// committed write's and deleted unplayed. The trial finds that as the opening will, also for a
+// write that grew the file, whose journal played back would have shrunk it (and a trial taking it
+// for played would find the file's size wrong and set it aside); the hub's search says the same.
+TEST_F(JournalNames, AnEmptySuperJournalIsNoneAndItsJournalIsDeletedUnplayed) {
+    const QString superJournal = folder + QStringLiteral("/Osmira.MDB-mj0A1B2C93F");
+    const QString journal = osmira + QStringLiteral("-journal");
+    test::writeFile(osmira, after);
+    {
+        DatabasePtr db = Database::open(osmira);
+        Transaction t(*db);
+        for (int i = 301; i <= 400; ++i)
+            db->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, ?)"),
+                        {i, QStringLiteral("grown %1 ").arg(i).repeated(8)});
+        t.commit();
+    }
+    const QByteArray grown = test::readFile(osmira);
+    const quint32 pages = quint32(after.size() / 4096);
+    ASSERT_GT(grown.size(), after.size());
+    std::vector<test::JournalRecord> changed;
+    for (quint32 p = 1; p <= pages; ++p) {
+        if (after.mid((p - 1) * 4096, 4096) != grown.mid((p - 1) * 4096, 4096))
+            changed.push_back({p, after.mid((p - 1) * 4096, 4096)});
+    }
+    const QByteArray ofTheGrowth = test::craftedJournal(changed, pages);
+    const struct {
+        const char* what;
+        QByteArray journal;
+        std::optional<QByteArray> list;  // the super-journal beside the file, when one stands
+        QByteArray fileAfter;
+        JournalBeside searched;
+    } cases[] = {
+        {"naming none", ofTheGrowth, std::nullopt, after, JournalBeside::MayBeOwn},
+        {"naming one that lists it", test::namingSuperJournal(ofTheGrowth, path(superJournal)),
+         path(journal) + '\0', after, JournalBeside::MayBeOwn},
+        {"naming one that stands empty", test::namingSuperJournal(ofTheGrowth, path(superJournal)), QByteArray(),
+         grown, JournalBeside::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(osmira, grown);
+        test::writeFile(journal, c.journal);
+        QFile::remove(superJournal);
+        if (c.list)
+            test::writeFile(superJournal, *c.list);
+        EXPECT_EQ(journalBeside(osmira), c.searched);
+        EXPECT_NO_THROW(Database::open(osmira)->scalar(QStringLiteral("SELECT 1")));
+        EXPECT_EQ(test::readFile(osmira), c.fileAfter);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        EXPECT_EQ(TakeDatabaseNotices(), QStringList());
+    }
+}
+
+// A super-journal that becomes what the file system refuses after the journal's trial (a link put
+// in its place) does not have the journal deleted unplayed as a committed write's, unsaid: the
+// play-back stops before a page is played, and the opening judges the journal anew, which sets it
+// aside and says so. The file stays as it stands; what the link leads to is never reached.
+TEST_F(JournalNames, ASuperJournalMadeALinkAfterTheTrialKeepsTheJournalForANewJudgement) {
+    const QString superJournal = folder + QStringLiteral("/Osmira.MDB-mj0A1B2C93F");
+    const QString journal = osmira + QStringLiteral("-journal");
+    const QByteArray named = test::namingSuperJournal(own, path(superJournal));
+    const QByteArray memoBytes = test::readFile(memo);
+    for (const auto access : {Database::Access::Shared, Database::Access::Exclusive}) {
+        SCOPED_TRACE(access == Database::Access::Shared ? "opened" : "opened exclusively");
+        test::writeFile(osmira, after);
+        test::writeFile(journal, named);
+        test::writeFile(superJournal, path(journal) + '\0');
+        int trialsPassed = 0;
+        setJournalTrialHook([&] {
+            ++trialsPassed;
+            QFile::remove(superJournal);
+            ASSERT_TRUE(QFile::link(memo, superJournal));
+        });
+        EXPECT_NO_THROW(Database::open(osmira, access)->close());
+        setJournalTrialHook({});
+        EXPECT_EQ(trialsPassed, 1);
+        EXPECT_EQ(test::readFile(osmira), after);
+        EXPECT_FALSE(QFile::exists(journal));
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
+        EXPECT_EQ(test::readFile(told[0].setAside), named);
+        EXPECT_EQ(test::readFile(memo), memoBytes);
+        QFile::remove(told[0].setAside);
+        QFile::remove(superJournal);
+    }
 }
 
 // The rule stands where SQLite meets the names, not in the program's trial before it: SQLite

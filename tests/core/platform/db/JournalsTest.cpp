@@ -954,6 +954,60 @@ TEST(Journals, AJournalWhereNothingCanBeWrittenNamesItsFileAndSaysToCopyTheFolde
     EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), journal);
 }
 
+// SQLite reads the names of super-journals and the journals they list as bytes, whatever their
+// encoding; so does settling a folder, which removes a super-journal only when no journal it lists
+// needs it. A name that is no UTF-8 is the file of those bytes, never the one its text spells
+// where it cannot be spelt (the replacement character's bytes).
+TEST(Journals, SettlingAFolderReadsTheNamesOfSuperJournalsAndTheirListsAsBytes) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray notUtf8 = "\x93\x8c";
+    const QByteArray spelt = QFile::encodeName(QFile::decodeName(notUtf8));
+    ASSERT_NE(spelt, notUtf8);
+    const auto write = [](const QByteArray& path, const QByteArray& bytes) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    };
+    const auto stands = [](const QByteArray& path) { return ::access(path.constData(), F_OK) == 0; };
+    // A journal of a write across files that a kill cut off: its header written, naming the
+    // super-journal.
+    const auto journalNaming = [&](const QByteArray& superJournal) {
+        return test::namingSuperJournal(test::craftedJournal({}, 0), folder + '/' + superJournal);
+    };
+    const struct {
+        const char* what;
+        QByteArray superJournal;  // its file name
+        QByteArray listed;        // the file name of the journal it lists
+        QByteArray standing;      // the file name of a journal naming it that stands, if any
+        bool kept;
+    } cases[] = {
+        {"one of a name that is no UTF-8, listing a journal gone", notUtf8 + ".MDB-mj0A1B2C93F", "Gone.MDB-journal",
+         {}, false},
+        {"one of a name that is no UTF-8, listing a journal that names it", notUtf8 + ".MDB-mj0A1B2C93F",
+         "Osmira.MDB-journal", "Osmira.MDB-journal", true},
+        {"one listing a journal of a name that is no UTF-8, which names it", "Osmira.MDB-mj0A1B2C93F",
+         notUtf8 + ".MDB-journal", notUtf8 + ".MDB-journal", true},
+        {"one listing a journal of a name that is no UTF-8, gone, where its spelling stands",
+         "Osmira.MDB-mj0A1B2C93F", notUtf8 + ".MDB-journal", spelt + ".MDB-journal", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray superJournal = folder + '/' + c.superJournal;
+        write(superJournal, folder + '/' + c.listed + '\0');
+        if (!c.standing.isEmpty())
+            write(folder + '/' + c.standing, journalNaming(c.superJournal));
+        settleJournals(dir.path());
+        EXPECT_EQ(stands(superJournal), c.kept);
+        if (!c.standing.isEmpty()) {
+            EXPECT_TRUE(stands(folder + '/' + c.standing));
+            ::unlink((folder + '/' + c.standing).constData());
+        }
+        ::unlink(superJournal.constData());
+    }
+}
+
 // A write in progress in another connection is left alone: its journal and the super-journal
 // that names it stay, and the write still commits.
 TEST(Journals, AWriteInProgressKeepsItsJournals) {

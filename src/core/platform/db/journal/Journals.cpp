@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <sqlite3.h>
@@ -41,6 +43,18 @@ thread_local ListsReadAfterPlayBack* t_playedForLists = nullptr;
 // The play-backs this thread's openings let through.
 thread_local JudgedPlayBack* t_playBack = nullptr;
 
+// The journal SQLite has opened on this thread to play back, and the super-journal it names until
+// SQLite has tested it. SQLite reads that name from the journal's end and tests it before it plays
+// a page; spelt as one of SQLite's own files (the database's write-ahead log, its journal, the file
+// itself) it would pass for SQLite's own test of that file, and a missing write-ahead log have the
+// journal deleted unplayed.
+struct PlayBackOnThread {
+    const sqlite3_file* journal = nullptr;  // until it is closed
+    QByteArray superJournal;                // as SQLite reads it; empty when it names none
+    JudgedPlayBack* opening = nullptr;      // the opening's, when it plays the file's own journal
+};
+thread_local PlayBackOnThread t_playing;
+
 void noteRefused() {
     if (t_watch)
         t_watch->refused = true;
@@ -65,7 +79,7 @@ struct FolderNames : LayerBelow {
 struct NamesFile {
     LayeredFile layered;
     FolderNames* folder;
-    enum class Role { Other, Database, List } role;
+    enum class Role { Other, Database, List, PlayBack } role;
     const char* databaseName;  // for a database, as SQLite named it (valid until it is closed)
     char* path;                // a name of the layer's, freed at close
 };
@@ -105,6 +119,25 @@ private:
     int m_fd = -1;
     qint64 m_size = 0;
     mutable bool m_failed = false;
+};
+
+// A file read through its handle below SQLite (the bytes SQLite reads of it).
+class FileThroughHandle final : public JournalSource {
+public:
+    explicit FileThroughHandle(sqlite3_file* file) : JournalSource(kJournalPiece), m_file(file) {
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) == SQLITE_OK)
+            m_size = size;
+    }
+    qint64 size() const override { return m_size; }
+    bool read(qint64 at, qint64 length, char* into) const override {
+        return at >= 0 && length >= 0 && length <= std::numeric_limits<int>::max() && at + length <= m_size &&
+               m_file->pMethods->xRead(m_file, into, int(length), at) == SQLITE_OK;
+    }
+
+private:
+    sqlite3_file* m_file;
+    qint64 m_size = 0;
 };
 
 FolderNames* folderOf(sqlite3_vfs* vfs) {
@@ -171,6 +204,8 @@ int namesClose(sqlite3_file* f) {
             open.erase(it);
     } else if (file->role == NamesFile::Role::List) {
         --t_listsOpen;
+    } else if (file->role == NamesFile::Role::PlayBack && t_playing.journal == f) {
+        t_playing = {};
     }
     const int rc = closeBelow(f);
     sqlite3_free(file->path);
@@ -227,6 +262,15 @@ QByteArray digestThrough(sqlite3_file* file) {
     return digest.result();
 }
 
+// Notes the journal SQLite has opened to play back (for an opening, or a trial when `opening` is
+// null), and the super-journal it names as SQLite reads the name.
+void notePlayBack(sqlite3_file* f, JudgedPlayBack* opening) {
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    file->role = NamesFile::Role::PlayBack;
+    const FileThroughHandle journal(file->layered.below);
+    t_playing = {f, superJournalNameIn(journalTail(journal), journal.size()), opening};
+}
+
 // Whether the name holds the file judged now (links followed, as SQLite opens it).
 bool holdsJudgedFile(const char* name, const JudgedJournal& judged) {
     struct stat st {};
@@ -254,6 +298,7 @@ int openJudgedJournal(JudgedPlayBack& playBack, sqlite3_vfs* vfs, sqlite3_filena
         return refuse();
     }
     f->pMethods = &namesMethods();
+    notePlayBack(f, &playBack);
     return SQLITE_OK;
 }
 
@@ -303,7 +348,9 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
         return rc;
     }
     f->pMethods = file->path ? &namedMethods() : &namesMethods();
-    if (file->role == NamesFile::Role::List) {
+    if (opensToPlayBack(flags)) {
+        notePlayBack(f, nullptr);
+    } else if (file->role == NamesFile::Role::List) {
         ++t_listsOpen;
     } else if (file->role == NamesFile::Role::Database) {
         std::lock_guard lock(folder->mutex);
@@ -316,14 +363,30 @@ int namesAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
     FolderNames* folder = folderOf(vfs);
     sqlite3_vfs* lower = folder->below;
     const Shape shape = shapeWanted();
+    // The super-journal a journal being played back names is tested once, first of all.
+    const bool namedByPlayBack = name && shape == Shape::SuperJournal && !t_playing.superJournal.isEmpty() &&
+                                 t_playing.superJournal == name;
+    JudgedPlayBack* const opening = namedByPlayBack ? t_playing.opening : nullptr;
+    if (namedByPlayBack)
+        t_playing.superJournal.clear();
     // SQLite's own names (a database open here, its journal, its write-ahead log) are its own to
-    // test; a name read from a super-journal's list is none of them, whatever it spells.
-    if (!name || (shape == Shape::SuperJournal && ownName(folder, name)))
+    // test; a name read from a journal or a super-journal's list is none of them, whatever it
+    // spells.
+    if (!name || (!namedByPlayBack && shape == Shape::SuperJournal && ownName(folder, name)))
         return lower->xAccess(lower, name, flags, out);
     const QByteArray there = besideIn(folder->folder, QByteArray(name), shape);
     Standing standing = there.isEmpty() ? Standing::Other : standingAt(there);
-    if (standing == Standing::Other)
+    if (standing == Standing::Other) {
         noteRefused();
+        // Found missing, SQLite would take the journal for a committed write's and delete it
+        // unplayed. The trial that let the play-back through found none refused (a link put in the
+        // super-journal's place since, say): the test fails instead, the journal stays, and the
+        // opening judges it anew.
+        if (opening) {
+            opening->refused = true;
+            return SQLITE_IOERR_ACCESS;
+        }
+    }
     if (standing == Standing::PlainFile && shape == Shape::RollbackJournal && t_playedForLists &&
         t_playedForLists->journal == there)
         standing = Standing::Missing;
@@ -333,7 +396,11 @@ int namesAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
         *out = 0;
         return SQLITE_OK;
     }
-    return lower->xAccess(lower, there.constData(), flags, out);
+    const int rc = lower->xAccess(lower, there.constData(), flags, out);
+    // SQLite's own file system takes an empty file for none.
+    if (rc == SQLITE_OK && *out == 0 && shape == Shape::SuperJournal && t_watch)
+        t_watch->superJournalMissing = true;
+    return rc;
 }
 
 int namesDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
@@ -367,52 +434,71 @@ void playBackJournal(const QString& databasePath) {
     }
 }
 
+// The names in a folder (its own entries), as the file system has them: bytes, whatever their
+// encoding, as SQLite has the names it reads from journals. Only these reach the file they name.
+QByteArrayList entriesOf(const QByteArray& folder) {
+    QByteArrayList names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file name a path read from a journal or a list ends in.
+QByteArray fileNameIn(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
 // The file names of the journals a super-journal lists (each path ended by a NUL); false when it
 // cannot be read, was cut off before its list was whole, or is no list SQLite writes.
-bool listedJournals(const QString& superJournal, QStringList& journals) {
-    QFile file(superJournal);
-    if (!file.open(QIODevice::ReadOnly))
+bool listedJournals(const QByteArray& superJournal, QByteArrayList& journals) {
+    const FileByName file(superJournal);
+    if (file.size() == 0 || file.size() > kLongestList)
         return false;
-    const QByteArray list = file.read(kLongestList);
-    if (list.isEmpty() || !list.endsWith('\0') || !file.atEnd())
+    QByteArray list(qsizetype(file.size()), '\0');
+    if (!file.read(0, file.size(), list.data()) || !list.endsWith('\0'))
         return false;
     for (const QByteArray& path : list.chopped(1).split('\0'))
-        journals << QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
+        journals << fileNameIn(path);
     return true;
 }
 
-// The super-journal a journal names at its end, when the journal would be played back; empty
-// otherwise. A journal whose header is still zero is never played back, whatever it names.
-QByteArray superJournalNamed(const QString& journal) {
-    QFile file(journal);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
-        return {};
-    if (!isJournalHeaderWritten(file.read(1)))
-        return {};
-    const QByteArray tail = journalTail(JournalFile(journal));
-    return superJournalNameIn(tail, tail.size());
+// Whether the journal would be played back and names the super-journal (by its file name). A
+// journal whose header is still zero is never played back, whatever it names.
+bool playableAndNames(const QByteArray& journal, const QByteArray& superJournalName) {
+    const FileByName file(journal);
+    char first = 0;
+    if (file.size() < 16 || !file.read(0, 1, &first) || !isJournalHeaderWritten(QByteArray(1, first)))
+        return false;
+    const QByteArray named = superJournalNameIn(journalTail(file), file.size());
+    return !named.isEmpty() && fileNameIn(named) == superJournalName;
 }
 
-// Whether the journal would be played back and names the super-journal (by its file name).
-bool playableAndNames(const QString& journal, const QString& superJournalName) {
-    const QByteArray named = superJournalNamed(journal);
-    return !named.isEmpty() && QFileInfo(QFile::decodeName(named)).fileName() == superJournalName;
-}
-
-}  // namespace
-
-bool beingWritten(const QString& databasePath) {
+// Whether a connection holds the database at the path (SQLite's name for it) for writing now.
+bool beingWrittenAt(const QByteArray& databasePath) {
     // Asked of the file's locks alone: a read, or a write begun to find out, would play a journal
     // back.
     sqlite3* db = nullptr;
     int reserved = 0;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(databasePath.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         if (sqlite3_file* file = mainFileOf(db);
             file && file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK)
             reserved = 0;
     }
     sqlite3_close(db);
     return reserved != 0;
+}
+
+}  // namespace
+
+bool beingWritten(const QString& databasePath) {
+    return beingWrittenAt(QFile::encodeName(databasePath));
 }
 
 NamesReadFromJournals::NamesReadFromJournals() : m_outer(t_watch) {
@@ -443,6 +529,8 @@ JudgedPlayBack::JudgedPlayBack(const QByteArray& journal) : journal(journal), m_
 
 JudgedPlayBack::~JudgedPlayBack() {
     t_playBack = m_outer;
+    if (t_playing.opening == this)
+        t_playing.opening = nullptr;
 }
 
 JudgedPlayBack* JudgedPlayBack::of(const char* journal) {
@@ -475,6 +563,9 @@ SuperJournalState superJournalState(const QString& databasePath, const QByteArra
     const FileByName list(there);
     if (list.failed())
         return SuperJournalState::Unreadable;
+    // SQLite's own file system takes an empty file for none.
+    if (list.size() == 0)
+        return SuperJournalState::Missing;
     if (list.size() > kLongestList)
         return SuperJournalState::Unsound;
     QByteArray names(qsizetype(list.size()), '\0');
@@ -532,51 +623,54 @@ bool isJournalFileName(const QString& fileName) {
 }
 
 void settleJournals(const QString& folder) {
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    QStringList supers;
-    for (const QFileInfo& file : files) {
-        if (isSuperJournalName(file.fileName())) {
-            supers << file.filePath();
-        } else if (isRollbackJournalName(file.fileName())) {
-            const QString database = file.filePath().chopped(kJournalSuffix.size());
-            if (QFileInfo(database).isFile())
-                playBackJournal(database);
+    // Names are read and reached as bytes, as SQLite reads them from journals: a name that is no
+    // UTF-8 spells, as text, another file's.
+    const QByteArray place = QFile::encodeName(folder);
+    const qsizetype suffix = QFile::encodeName(kJournalSuffix).size();
+    QByteArrayList supers;
+    for (const QByteArray& name : entriesOf(place)) {
+        const QString fileName = QFile::decodeName(name);
+        if (isSuperJournalName(fileName)) {
+            supers << name;
+        } else if (isRollbackJournalName(fileName)) {
+            // A database the program opens has a name it can spell.
+            const QByteArray database = place + '/' + name.chopped(suffix);
+            const QString path = QFile::decodeName(database);
+            if (QFile::encodeName(path) == database && QFileInfo(path).isFile())
+                playBackJournal(path);
         }
     }
     if (supers.isEmpty())
         return;
     // What stands after the play-back: journals of live writers, journals never played back (their
     // header still zero), or those of files that cannot be opened.
-    QStringList standing;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isRollbackJournalName(file.fileName()))
-            standing << file.filePath();
+    QByteArrayList standing;
+    for (const QByteArray& name : entriesOf(place)) {
+        if (isRollbackJournalName(QFile::decodeName(name)))
+            standing << name;
     }
-    for (const QString& superJournal : supers) {
+    for (const QByteArray& name : std::as_const(supers)) {
+        const QByteArray superJournal = place + '/' + name;
         // What SQLite makes is a plain file; anything else named so is not read through its name.
-        if (standingAt(QFile::encodeName(superJournal)) != Standing::PlainFile)
+        if (standingAt(superJournal) != Standing::PlainFile)
             continue;
-        QStringList journals;
+        QByteArrayList journals;
         // A list not yet whole may be that of a write committing now: any journal may be its.
-        if (!listedJournals(superJournal, journals)) {
-            journals.clear();
-            for (const QString& journal : std::as_const(standing))
-                journals << QFileInfo(journal).fileName();
-        }
-        const QString name = QFileInfo(superJournal).fileName();
+        if (!listedJournals(superJournal, journals))
+            journals = standing;
         // A listed journal is looked for beside the super-journal under its own name, wherever the
         // list says it was (the folder may have moved since), and only a name shaped as a rollback
         // journal's: the list is outside input, and nothing but a journal of this folder (and the
         // database beside it, for its locks alone) is ever reached through it.
-        const bool needed = std::any_of(journals.cbegin(), journals.cend(), [&](const QString& fileName) {
-            if (!isRollbackJournalName(fileName))
+        const bool needed = std::any_of(journals.cbegin(), journals.cend(), [&](const QByteArray& fileName) {
+            if (!isRollbackJournalName(QFile::decodeName(fileName)))
                 return false;
-            const QString journal = QDir(folder).filePath(fileName);
-            return standingAt(QFile::encodeName(journal)) == Standing::PlainFile &&
-                   (playableAndNames(journal, name) || beingWritten(journal.chopped(kJournalSuffix.size())));
+            const QByteArray journal = place + '/' + fileName;
+            return standingAt(journal) == Standing::PlainFile &&
+                   (playableAndNames(journal, name) || beingWrittenAt(journal.chopped(suffix)));
         });
         if (!needed)
-            QFile::remove(superJournal);
+            ::unlink(superJournal.constData());
     }
 }
 

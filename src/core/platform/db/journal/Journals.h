@@ -30,7 +30,9 @@ namespace pel {
 // folder, when that name is shaped as SQLite names super-journals (or, read from a super-journal's
 // list, rollback journals) and what stands there is a plain file. Every other name does not exist
 // for it: tested, it is missing; opened, it cannot be; deleted, nothing happens; whether or not a
-// file of that name stands. A database (or any other file) named by a journal is never reached.
+// file of that name stands. A database (or any other file) named by a journal is never reached,
+// nor is the database's own write-ahead log or journal when a journal names it as its
+// super-journal. An empty file is none, as to SQLite's own file system.
 //
 // Looking in the database's folder is also what keeps a pair cut off mid-commit whole once the
 // folder is renamed, moved or opened at another path (a stick on another machine): the names the
@@ -117,8 +119,11 @@ inline constexpr QCryptographicHash::Algorithm kJudgedDigest = QCryptographicHas
 // only when it is the file last judged on this thread (noteJudgedJournal) and holds the bytes the
 // trial read: a journal renamed over it or written since, or one standing where none was judged
 // to play, is refused as a file that cannot be opened, before anything of it is played, and
-// `refused` says so: the opening then judges anew what stands. The probes SQLite makes before
-// (opened to read) and its own journals of new writes pass.
+// `refused` says so: the opening then judges anew what stands. So is a journal let through whose
+// super-journal's name the file system refuses when SQLite tests it, before a page is played (a
+// link put in its place since the trial): the test fails rather than have SQLite take it for a
+// committed write's and delete the journal unplayed. The probes SQLite makes before (opened to
+// read) and its own journals of new writes pass.
 class JudgedPlayBack {
 public:
     explicit JudgedPlayBack(const QByteArray& journal);
@@ -148,7 +153,8 @@ bool beingWritten(const QString& databasePath);
 // the first journal listed that names the same super-journal.
 enum class SuperJournalState {
     None,        // the journal names none SQLite reads
-    Missing,     // none stands beside the database: SQLite deletes the journal without playing it back
+    Missing,     // none stands beside the database (or an empty file): SQLite deletes the journal
+                 // without playing it back
     Stands,      // a plain file of that name stands beside the database, its list sound
     Unsound,     // a name SQLite's file system refuses (not shaped as a super-journal's, or no plain
                  // file), or a list reaching one before it ends
