@@ -1,7 +1,7 @@
 # Installs the Debian packages the build, the tests and the program need, when any is missing.
 # Sourced by run.sh and test.sh.
 PEL_PACKAGES=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ clang lld cmake ninja-build ccache pkg-config
   qt6-base-dev
   qt6-translations-l10n
   libsqlite3-dev libarchive-dev
@@ -34,6 +34,10 @@ pel_configure_and_build() {
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
   # Paths inside the checkout are hashed relative to it, so a second checkout reuses the cache.
   export CCACHE_BASEDIR="$PWD"
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${PEL_BUILD_TYPE:-Debug}" >/dev/null
+  # Clang compiles these sources in about a third of g++'s time (most of a cold build), with the same
+  # warnings asked; PEL_CXX=g++ builds with g++ instead. A build folder made with another compiler is
+  # configured afresh.
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${PEL_BUILD_TYPE:-Debug}" \
+    -DCMAKE_CXX_COMPILER="${PEL_CXX:-clang++}" >/dev/null
   cmake --build "$build_dir"
 }

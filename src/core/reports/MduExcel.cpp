@@ -628,10 +628,12 @@ void SetRangeBorders(const ExcelSheet& obSheet, const QString& szFirst, const QS
     const std::pair<Edge, bool> sides[] = {
         {Edge::Top, bTop}, {Edge::Bottom, bBottom}, {Edge::Left, bLeft}, {Edge::Right, bRight}};
     for (const auto& [edge, asked] : sides) {
+        // Lambdas capture a plain name, not a structured binding (the compiler does not yet).
+        const Edge side = edge;
         if (asked)
-            passOver([&] { setEdge(obSheet, *target, edge, borderLine(lnLineStyle, lnWeight)); });
+            passOver([&] { setEdge(obSheet, *target, side, borderLine(lnLineStyle, lnWeight)); });
         else if (bClear)
-            passOver([&] { setEdge(obSheet, *target, edge, BorderLine::None); });
+            passOver([&] { setEdge(obSheet, *target, side, BorderLine::None); });
     }
 }
 
@@ -646,10 +648,11 @@ void SetInsideBorders(const ExcelSheet& obSheet, const QString& szFirst, const Q
             return;
         const CellArea area = boundingArea(*first, *last);
         for (const auto& [vertical, asked] : {std::pair{true, bVertical}, std::pair{false, bHorizontal}}) {
+            const bool across = vertical;
             if (asked)
-                passOver([&] { setInside(obSheet, area, vertical, borderLine(lnLineStyle, lnWeight)); });
+                passOver([&] { setInside(obSheet, area, across, borderLine(lnLineStyle, lnWeight)); });
             else if (bClear)
-                passOver([&] { setInside(obSheet, area, vertical, BorderLine::None); });
+                passOver([&] { setInside(obSheet, area, across, BorderLine::None); });
         }
     });
 }

@@ -812,7 +812,7 @@ void FrmFileSelect::ShowFolder(const QString& path, int kind) {
     for (QLabel* label : {m_lblJitenDate, m_lblJimushoName, m_lblRosenName, m_lblKoujiKasho, m_lblKoujiBango})
         label->clear();
     // A folder that cannot be readied leaves the pane as it was.
-    if (!PrepareHubFolder(path, kind == 2, [this](const QString& text) { statusBarMessage(text); })) {
+    if (!PrepareHubFolder(path, kind == 2, [](const QString& text) { statusBarMessage(text); })) {
         statusBarClear();
         return;
     }
@@ -1089,7 +1089,7 @@ void FrmFileSelect::openByChimoku(const QString& formName, const QString& areaMe
 void FrmFileSelect::toolClick(const QString& id) {
     const std::pair<const char*, std::function<void()>> actions[] = {
         {"ID_FILE_EXIT",
-         [this] {
+         [] {
              if (MDIFormMain* frame = MDIFormMain::current(); frame && frame->CheckUnload())
                  frame->close();
          }},

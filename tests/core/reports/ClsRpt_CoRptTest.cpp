@@ -214,8 +214,9 @@ TEST_F(ClsRpt_CoRptTest, PrintSwitchesAreOneToTwenty) {
     constexpr long kOut = vberr::SubscriptOutOfRange;
     const std::pair<qint32, long> cases[] = {{0, kOut}, {21, kOut}, {-1, kOut}, {1, 0}, {20, 0}};
     for (const auto& [index, error] : cases) {
-        EXPECT_EQ(errorNumberOf([&] { job.setPrintEnable(index, true); }), error) << index;
-        EXPECT_EQ(errorNumberOf([&] { job.PrintEnable(index); }), error) << index;
+        const qint32 at = index;
+        EXPECT_EQ(errorNumberOf([&] { job.setPrintEnable(at, true); }), error) << index;
+        EXPECT_EQ(errorNumberOf([&] { job.PrintEnable(at); }), error) << index;
     }
     EXPECT_TRUE(job.PrintEnable(1));
     EXPECT_TRUE(job.PrintEnable(20));

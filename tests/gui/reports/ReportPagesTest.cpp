@@ -854,9 +854,11 @@ namespace {
 
 // Whether every figure of the text stands whole on one of the lines.
 bool figuresWhole(const QString& text, const QStringList& lines) {
-    for (const auto& [start, end] : figureSpans(text))
-        if (!std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text.mid(start, end - start)); }))
+    for (const auto& [start, end] : figureSpans(text)) {
+        const QString figure = text.mid(start, end - start);
+        if (!std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(figure); }))
             return false;
+    }
     return true;
 }
 

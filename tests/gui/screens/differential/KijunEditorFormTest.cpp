@@ -129,7 +129,8 @@ TEST_F(KijunEditorFormTest, EveryWayOutSavesOnceWithoutAQuestionAndClosesTheData
     for (const auto& [way, act] : ways) {
         SCOPED_TRACE(way);
         editor.saves = 0;
-        run([&](TestEditor&) { act(); });
+        const std::function<void()>& leave = act;
+        run([&](TestEditor&) { leave(); });
         EXPECT_EQ(editor.saves, 1);
         EXPECT_TRUE(editor.databaseOpenAtSave);
         EXPECT_FALSE(editor.database() && editor.database()->isOpen());
