@@ -112,7 +112,9 @@ struct JudgedJournal {
     quint64 inode = 0;
     QByteArray digest;
 };
-inline constexpr QCryptographicHash::Algorithm kJudgedDigest = QCryptographicHash::Sha256;
+// A strong digest that is quick to take: the journal is read through it twice (trial and play-back),
+// and a journal may be as large as its file.
+inline constexpr QCryptographicHash::Algorithm kJudgedDigest = QCryptographicHash::Blake2b_256;
 
 // The journal an opening plays is the one it judged. While one lives on a thread, that file system
 // lets SQLite open the database's journal (`journal`, SQLite's own name for it) to play it back
