@@ -596,6 +596,7 @@ void DbConnection::close() {
     }
     statements.clear();
     dropPage1Steps(false);
+    dropControlStatements();
     sqlite3_close_v2(db);
     db = nullptr;
     forgetState();
@@ -659,7 +660,7 @@ bool DbConnection::pathNamesItsFile() const {
 // instead, and its files keep their bytes and their times.
 
 void DbConnection::beginWriteTransaction() {
-    StatementUse(*this, QStringLiteral("BEGIN IMMEDIATE")).step();
+    runControl(Begin, name);
     page1Journaled = false;
     transactionChanged = false;
     changedBeforeSavepoints.clear();
@@ -684,10 +685,36 @@ void DbConnection::stopWeighingRowChanges() {
     weighingRowChanges = false;
 }
 
-const QString& DbConnection::endingStatement() const {
-    static const QString commit = QStringLiteral("COMMIT");
-    static const QString rollback = QStringLiteral("ROLLBACK");
-    return transactionChanged ? commit : rollback;
+void DbConnection::endTransaction(const QString& file) {
+    runControl(transactionChanged ? Commit : Rollback, file);
+}
+
+void DbConnection::rollbackTransaction(const QString& file) {
+    runControl(Rollback, file);
+}
+
+void DbConnection::runControl(Control which, const QString& file) {
+    // Nothing of a nest SQLite has ended runs but its rollback (as StatementUse refuses it).
+    if (transactionLevel > 0 && transactionLostBy && which != Rollback)
+        throw *transactionLostBy;
+    sqlite3* h = handle();
+    sqlite3_stmt*& stmt = controlStatements[which];
+    if (!stmt) {
+        static const char* const texts[ControlCount] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+        const int rc = sqlite3_prepare_v3(h, texts[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            throwSqliteError(h, rc, file);
+    }
+    stepHeldStatement(stmt, file);
+    if (which != Begin)
+        settleUserVersions();
+}
+
+void DbConnection::dropControlStatements() {
+    for (sqlite3_stmt*& stmt : controlStatements) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
 }
 
 namespace {
@@ -726,8 +753,9 @@ void DbConnection::rowAboutToChange(int operation, qint64 keyBefore, qint64 keyA
         return;
     }
     sqlite3* h = db;
-    const int columns = sqlite3_preupdate_count(h);
-    for (int i = 0; i < columns; ++i) {
+    // From the last column back: the first is the key as a rule (whose change the row ids tell
+    // where it is the row id), and what an update changes mostly stands after it.
+    for (int i = sqlite3_preupdate_count(h) - 1; i >= 0; --i) {
         sqlite3_value* before = nullptr;
         sqlite3_value* after = nullptr;
         if (sqlite3_preupdate_old(h, i, &before) != SQLITE_OK || sqlite3_preupdate_new(h, i, &after) != SQLITE_OK ||
@@ -771,7 +799,55 @@ sqlite3_stmt* preparePage1Statement(sqlite3* h, const QByteArray& sql, const QSt
 }
 }  // namespace
 
-bool DbConnection::stepPage1Statement(sqlite3_stmt* stmt, const Page1Step& step, qint64* column) {
+namespace {
+// "PRAGMA " before a pragma of the file of the schema: the main file's unqualified (a pragma of
+// the file's header names no other), the shorter text SQLite parses anew at every transaction.
+QByteArray pragmaOf(const QByteArray& schema) {
+    return schema == "main" ? QByteArray("PRAGMA ") : "PRAGMA " + quoteIdentifier(QString::fromUtf8(schema)).toUtf8() + '.';
+}
+
+// SQLite's count of the changes its connection has seen of the schema's file, its own and other
+// connections' (told as the transaction's lock is taken); nullopt where it tells none.
+std::optional<unsigned int> dataVersionOf(sqlite3* h, const char* schema) {
+    unsigned int version = 0;
+    if (sqlite3_file_control(h, schema, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return std::nullopt;
+    return version;
+}
+}  // namespace
+
+qint64 DbConnection::userVersion(Page1Step& step) {
+    // Read where the file may have changed since it was last read: a write of another connection,
+    // or a statement of this one that may have set it (forgetUserVersions).
+    const std::optional<unsigned int> dataVersion = dataVersionOf(db, step.schema.constData());
+    if (step.versionKnown && dataVersion && *dataVersion == step.dataVersion)
+        return step.version;
+    if (!step.read)
+        step.read = preparePage1Statement(db, pragmaOf(step.schema) + "user_version", step.file);
+    qint64 version = 0;
+    stepHeldStatement(step.read, step.file, &version);
+    step.version = version;
+    step.versionKnown = dataVersion.has_value();
+    step.dataVersion = dataVersion.value_or(0);
+    return version;
+}
+
+void DbConnection::forgetUserVersions() {
+    for (Page1Step& step : page1Steps)
+        step.versionKnown = false;
+}
+
+void DbConnection::settleUserVersions() {
+    for (Page1Step& step : page1Steps) {
+        if (!step.versionKnown)
+            continue;
+        const std::optional<unsigned int> dataVersion = dataVersionOf(db, step.schema.constData());
+        step.versionKnown = dataVersion.has_value();
+        step.dataVersion = dataVersion.value_or(0);
+    }
+}
+
+bool DbConnection::stepHeldStatement(sqlite3_stmt* stmt, const QString& file, qint64* column) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW && column)
         *column = sqlite3_column_int64(stmt, 0);
@@ -779,8 +855,10 @@ bool DbConnection::stepPage1Statement(sqlite3_stmt* stmt, const Page1Step& step,
         sqlite3_reset(stmt);
         return rc == SQLITE_ROW;
     }
-    // As a failed statement of the transaction: its error read before the reset clears it.
-    VbError error = sqliteError(db, rc, step.file);
+    // As a failed statement of the transaction: its error read before the reset clears it. A
+    // connection that only reads meets a journal a kill left as StatementUse::step says.
+    VbError error = rc == SQLITE_READONLY_ROLLBACK && readOnly ? journalUnplayedByAReaderError(file)
+                                                                : sqliteError(db, rc, file);
     sqlite3_reset(stmt);
     forgetLargestKeys();
     if (transactionLevel > 0 && sqlite3_get_autocommit(db))
@@ -801,26 +879,17 @@ void DbConnection::journalPage1First() {
             if (std::strcmp(schema, "temp") == 0 || sqlite3_db_readonly(h, schema) != 0)
                 continue;
             Page1Step& step = page1StepFor(schema);
-            // The main file's unqualified (a pragma of the file's header names no other), the shorter
-            // text SQLite parses anew at every transaction.
-            const auto pragma = [&step] {
-                return step.schema == "main" ? QByteArray("PRAGMA ")
-                                             : "PRAGMA " + quoteIdentifier(QString::fromUtf8(step.schema)).toUtf8() + '.';
-            };
-            if (!step.read)
-                step.read = preparePage1Statement(h, pragma() + "user_version", step.file);
-            qint64 userVersion = 0;
-            stepPage1Statement(step.read, step, &userVersion);
+            const qint64 version = userVersion(step);
             // SQLite prepares a pragma that sets a value again each time it runs it, from its text:
             // kept, it costs no more than that.
-            if (!step.write || userVersion != step.version) {
-                const QByteArray text = pragma() + "user_version=" + QByteArray::number(userVersion);
+            if (!step.write || version != step.writtenVersion) {
+                const QByteArray text = pragmaOf(step.schema) + "user_version=" + QByteArray::number(version);
                 sqlite3_stmt* write = preparePage1Statement(h, text, step.file);
                 sqlite3_finalize(step.write);
                 step.write = write;
-                step.version = userVersion;
+                step.writtenVersion = version;
             }
-            stepPage1Statement(step.write, step);
+            stepHeldStatement(step.write, step.file);
         }
     } catch (...) {
         expectedSchema = expected;
@@ -1302,6 +1371,10 @@ void StatementUse::bind(int position, const QVariant& v) {
     sqlite3_bind_text(m_stmt, position, begin, terminated ? -1 : int(end - begin), SQLITE_STATIC);
 }
 
+bool StatementUse::writesFile() const {
+    return writesOfStatement() == StatementWrites::File;
+}
+
 StatementWrites StatementUse::writesOfStatement() const {
     if (!m_slot)
         return statementWrites(m_stmt);
@@ -1346,7 +1419,7 @@ void StatementUse::endOwnTransaction(bool commit) {
         sqlite3_reset(m_stmt);
         noteChangesUntold();
         try {
-            StatementUse(runner, runner.endingStatement()).step();
+            runner.endTransaction(m_file.isEmpty() ? m_conn.name : m_file);
             return;
         } catch (...) {
             if (!sqlite3_get_autocommit(h))
@@ -1398,11 +1471,14 @@ bool StatementUse::step() {
             }
             if (writes == StatementWrites::File) {
                 runner.transactionChanged = true;
+                runner.forgetUserVersions();
             } else if (writes == StatementWrites::Rows && !runner.transactionChanged) {
                 m_weighsRows = true;
                 m_runnerChangesBefore = sqlite3_total_changes64(h);
                 m_rowEventsBefore = runner.rowEventsSeen();
             }
+        } else if (writesOfStatement() == StatementWrites::File) {
+            runner.forgetUserVersions();
         }
     }
     if (!runner.expectedSchema.isEmpty())
