@@ -568,6 +568,12 @@ DbConnection::~DbConnection() {
 }
 
 namespace {
+// SQLite counts every allocation it makes under a lock of the whole process, for figures nothing
+// here asks for (sqlite3_memory_used, a soft heap limit): a small write makes dozens. Set before
+// SQLite first initializes, as such a setting must be; a process that had SQLite initialized
+// earlier keeps the count, and nothing else differs.
+[[maybe_unused]] const int g_allocationsUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 // Table definitions change only through DDL, which bumps this counter; each connection drops
 // its cached definitions when it sees a new value. (Schema changes made by another process
 // while a connection is open are not seen; the program changes schemas only while converting
