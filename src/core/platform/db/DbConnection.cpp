@@ -80,6 +80,7 @@ void TableInfo::addField(const FieldDef& f, const QString& writeName) {
     const int index = int(fields.size());
     fields.push_back(f);
     upperNames.push_back(f.name.toUpper());
+    namesFound.emplace_back();
     writeNames.push_back(writeName.isEmpty() ? QString() : quoteIdentifier(writeName));
     if (!positions.contains(f.name))
         positions.insert(f.name, index);
@@ -127,10 +128,17 @@ void requireRowWritten(DbConnection& conn) {
         throwDbError(dberr::RecordDeleted);
 }
 
+namespace {
+// The same mask, compared in place.
+bool sameMask(const QByteArray& a, const QByteArray& b) {
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+}  // namespace
+
 const QString& TableInfo::insertStatement(const QByteArray& mask) {
     // Rows of a bulk insert assign the same fields one after the other: the text last answered
     // is answered again, the very same string, which the statement cache knows without hashing.
-    if (!lastInsertSql.isEmpty() && lastInsertMask == mask)
+    if (!lastInsertSql.isEmpty() && sameMask(lastInsertMask, mask))
         return lastInsertSql;
     QString& sql = insertSql[mask];
     if (sql.isEmpty()) {
@@ -153,7 +161,7 @@ const QString& TableInfo::insertStatement(const QByteArray& mask) {
 const QString& TableInfo::updateStatement(const QByteArray& mask, bool byKey) {
     QByteArray& lastMask = lastUpdateMask[byKey ? 1 : 0];
     QString& lastSql = lastUpdateSql[byKey ? 1 : 0];
-    if (!lastSql.isEmpty() && lastMask == mask)
+    if (!lastSql.isEmpty() && sameMask(lastMask, mask))
         return lastSql;
     QString& sql = (byKey ? updateByKeySql : updateSql)[mask];
     if (sql.isEmpty()) {
@@ -290,7 +298,8 @@ namespace {
 const QDateTime kOleEpoch(QDate(1899, 12, 30), QTime(0, 0));
 
 bool isNullValue(const QVariant& v) {
-    return !v.isValid() || v.typeId() == QMetaType::Nullptr;
+    const int type = typeOf(v);
+    return type == QMetaType::UnknownType || type == QMetaType::Nullptr;
 }
 
 [[noreturn]] void refuse(long number, const FieldDef& f) {
@@ -319,8 +328,11 @@ double numberFor(const FieldDef& f, const QVariant& v) {
     }
 }
 
-bool storedAsGiven(const FieldDef& f, const QVariant& v) {
-    switch (v.typeId()) {
+namespace {
+// storedAsGiven for a value of the type given, compiled into each caller: every value a row is
+// given passes here.
+[[gnu::always_inline]] inline bool storedAsGivenOfType(const FieldDef& f, const QVariant& v, int type) {
+    switch (type) {
     case QMetaType::QString:
         if (f.isText()) {
             const QString& s = *static_cast<const QString*>(v.constData());
@@ -341,6 +353,32 @@ bool storedAsGiven(const FieldDef& f, const QVariant& v) {
         return false;
     default: return false;
     }
+}
+}  // namespace
+
+bool storedAsGiven(const FieldDef& f, const QVariant& v) {
+    return storedAsGivenOfType(f, v, typeOf(v));
+}
+
+void assignToField(QVariant& slot, const FieldDef& f, const QVariant& v) {
+    const int type = typeOf(v);
+    if (!storedAsGivenOfType(f, v, type)) {
+        slot = coerceForField(f, v);
+        return;
+    }
+    // Each of the three is held within the variant itself, never shared.
+    if (typeOf(slot) == type && !slot.data_ptr().is_shared) {
+        void* const held = const_cast<void*>(slot.constData());
+        switch (type) {
+        case QMetaType::Int: *static_cast<int*>(held) = *static_cast<const int*>(v.constData()); return;
+        case QMetaType::Double: *static_cast<double*>(held) = *static_cast<const double*>(v.constData()); return;
+        case QMetaType::QString:
+            *static_cast<QString*>(held) = *static_cast<const QString*>(v.constData());
+            return;
+        default: break;
+        }
+    }
+    slot = v;
 }
 
 QVariant coerceForField(const FieldDef& f, QVariant&& v) {
@@ -437,7 +475,7 @@ void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
         return;
     }
     // The types a recordset stores, read in place.
-    switch (v.typeId()) {
+    switch (typeOf(v)) {
     case QMetaType::Int: sqlite3_bind_int(stmt, position, *static_cast<const int*>(v.constData())); return;
     case QMetaType::Double: sqlite3_bind_double(stmt, position, *static_cast<const double*>(v.constData())); return;
     case QMetaType::QString: {
@@ -974,6 +1012,14 @@ constexpr QChar kAttachedKey(u'\x1f');
 }  // namespace
 
 sqlite3_stmt* DbConnection::acquire(const QString& sql, CachedStatement** slot) {
+    if (!route && db) {
+        // A statement asked for again by the very text it was last asked by.
+        if (CachedStatement* cached = recentStatement(sql); cached && !cached->busy) {
+            cached->busy = true;
+            *slot = cached;
+            return cached->stmt;
+        }
+    }
     handle();
     if (!route)
         return acquireHere(sql, sql, QStringLiteral("main"), slot);
@@ -1081,7 +1127,7 @@ void DbConnection::release(sqlite3_stmt* stmt, CachedStatement* slot) {
     slot->busy = false;
 }
 
-std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
+const std::shared_ptr<TableInfo>& DbConnection::tableInfo(const QString& table) {
     handle();
     const quint64 epoch = g_schemaEpoch;
     if (epoch != schemaEpoch) {
@@ -1157,8 +1203,7 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
             ownIndex = readColumn(own.stmt(), 3, FieldType::Text).toString() == QLatin1String("pk");
         info.keyIsRowid = !ownIndex;
     }
-    tables.insert(key, shared);
-    return shared;
+    return *tables.insert(key, std::move(shared));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1188,10 +1233,20 @@ void DbConnection::rowChanged(int operation, const char* schema, const char* tab
     // Keys are kept for this file's own tables; an attached file's tables of the same name are others.
     if (largestKeys.empty() || std::strcmp(schema, "main") != 0)
         return;
+    // Kept for the definitions as they stood; after a definition changed they are kept no more.
+    if (largestKeysEpoch != g_schemaEpoch) {
+        largestKeys.clear();
+        return;
+    }
     for (auto it = largestKeys.begin(); it != largestKeys.end();) {
-        if (sqlite3_stricmp(table, it->tableUtf8.constData()) != 0) {
-            ++it;
-            continue;
+        // SQLite names a table by the name its definition holds, the same text row after row while
+        // the definitions stand.
+        if (table != it->tableNamed) {
+            if (sqlite3_stricmp(table, it->tableUtf8.constData()) != 0) {
+                ++it;
+                continue;
+            }
+            it->tableNamed = table;
         }
         std::optional<qint64>& largest = it->largest;
         if (it->followsRowid && operation == SQLITE_INSERT) {
@@ -1214,7 +1269,9 @@ const std::optional<qint64>* DbConnection::keptLargestKey(const QString& table) 
         return nullptr;
     }
     for (const LargestKey& kept : largestKeys) {
-        if (kept.table == table)
+        // The very text kept (a writer asks by the same name row after row) is the same name.
+        if ((kept.table.constData() == table.constData() && kept.table.size() == table.size()) ||
+            kept.table == table)
             return &kept.largest;
     }
     return nullptr;
@@ -1242,7 +1299,7 @@ void DbConnection::statementDone(qint64 totalChangesBefore, quint64 rowChangesSe
 namespace {
 
 qsizetype textUnits(const QVariant& v) {
-    return v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->size() : 0;
+    return typeOf(v) == QMetaType::QString ? static_cast<const QString*>(v.constData())->size() : 0;
 }
 
 // The text's UTF-8 at out, exactly as QString::toUtf8 writes it (an unpaired surrogate as "?");
@@ -1354,7 +1411,7 @@ void StatementUse::makeTextRoom(qsizetype units) {
 void StatementUse::bind(int position, const QVariant& v) {
     // The type asked once: whole numbers and doubles, most of a row's values besides its texts,
     // are bound here as bindValue binds them.
-    switch (v.typeId()) {
+    switch (typeOf(v)) {
     case QMetaType::QString: break;
     case QMetaType::Int: sqlite3_bind_int(m_stmt, position, *static_cast<const int*>(v.constData())); return;
     case QMetaType::Double: sqlite3_bind_double(m_stmt, position, *static_cast<const double*>(v.constData())); return;

@@ -33,6 +33,9 @@ struct TableInfo {
     // so that a row of many fields is not scanned once per field it writes.
     QHash<QString, int> positions;
     QHash<QString, int> upperPositions;
+    // The text each field was last found by through a recordset of these fields (null where none
+    // yet): a screen's recordsets name the same fields by the same texts, one after the other.
+    std::vector<QString> namesFound;
     // What a new row holds before anything is assigned: each field's default, else Null.
     std::vector<QVariant> blankRow;
     std::vector<QString> writeNames;  // quoted table columns; "" where a column cannot be written
@@ -191,8 +194,9 @@ struct DbConnection {
     // release.
     sqlite3_stmt* acquire(const QString& sql, CachedStatement** slot);
     void release(sqlite3_stmt* stmt, CachedStatement* slot);
-    // The table's fields as the file defines them; throws NoSuchTable.
-    std::shared_ptr<TableInfo> tableInfo(const QString& table);
+    // The table's fields as the file defines them; throws NoSuchTable. The pointer answered is the
+    // one the connection keeps, until it is asked for a table again: a caller keeps a copy.
+    const std::shared_ptr<TableInfo>& tableInfo(const QString& table);
     // Tells every connection of the process that a table definition may have changed.
     static void schemaChanged();
     // Finalizes the statements prepared for files attached to this connection; they are idle
@@ -239,6 +243,7 @@ private:
         QByteArray tableUtf8;  // the table's name in the file, as the change hook names it
         bool followsRowid = false;
         std::optional<qint64> largest;
+        const char* tableNamed = nullptr;  // the text the change hook last named it by
     };
     void rowChanged(int operation, const char* schema, const char* table, qint64 rowid);
     void rowAboutToChange(int operation, qint64 keyBefore, qint64 keyAfter);
@@ -385,10 +390,21 @@ private:
 // the table of the file it is meant for. Texts in quotes and comments are left alone.
 QString qualifySharedNames(const QString& sql, const QString& schema, const QSet<QString>& sharedNames);
 
+// A value's type, asked without the call into Qt that QVariant::typeId makes: the layer asks it of
+// every value it assigns, binds and compares.
+inline int typeOf(const QVariant& value) {
+    return value.data_ptr().typeId();
+}
+
 // A text into a text field, a whole number into a Long, a double into a Double: stored as they
 // are given, which is what coerceForField gives them; raises as it refuses them. False for every
 // other value (Null included), which only the conversion tells.
 bool storedAsGiven(const FieldDef& field, const QVariant& value);
+
+// Assigns the value to a row's slot of the field as coerceForField converts it (raising what it
+// raises). A value the field stores as given over one of its kind is written in place: a writer of
+// many rows assigns the same fields row after row.
+void assignToField(QVariant& slot, const FieldDef& field, const QVariant& value);
 
 // The figure a value stands for in a numeric field; raises ConversionError for one that is none.
 double numberFor(const FieldDef& field, const QVariant& value);
