@@ -70,6 +70,10 @@ void BM_RecordsetInsertOneRecordset(benchmark::State& state) {
         for (int i = 0; i < kRows; ++i)
             addRow(*rs, *db, i);
         t.commit();
+        state.PauseTiming();
+        rs.reset();
+        db->close();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

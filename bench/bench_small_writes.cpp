@@ -63,6 +63,37 @@ double priceAt(int round, int i) {
     sqlite3_finalize(commit);
 }
 
+// SQLite's own statements, each transaction writing the file's user version back before its row as
+// the program's transactions do (page 1 journaled first): SQLite prepares a pragma that sets a
+// value anew each time it runs, and no statement but a pragma writes that field. What the layer
+// cannot go below.
+[[gnu::noinline]] void smallWritesThroughSqlitePage1First(sqlite3* h, int round) {
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* page1 = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_prepare_v2(h, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    sqlite3_prepare_v2(h, "PRAGMA user_version=0", -1, &page1, nullptr);
+    sqlite3_prepare_v2(h, "UPDATE T_CASE SET F_PRICE = ? WHERE F_CODE = ?", -1, &update, nullptr);
+    sqlite3_prepare_v2(h, "COMMIT", -1, &commit, nullptr);
+    for (int i = 0; i < kTransactions; ++i) {
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_step(page1);
+        sqlite3_reset(page1);
+        sqlite3_bind_double(update, 1, priceAt(round, i));
+        sqlite3_bind_int(update, 2, i % kRows + 1);
+        sqlite3_step(update);
+        sqlite3_reset(update);
+        sqlite3_step(commit);
+        sqlite3_reset(commit);
+    }
+    sqlite3_finalize(begin);
+    sqlite3_finalize(page1);
+    sqlite3_finalize(update);
+    sqlite3_finalize(commit);
+}
+
 [[gnu::noinline]] void smallWritesThroughExecute(Database& db, int round) {
     for (int i = 0; i < kTransactions; ++i) {
         Transaction t(db);
@@ -84,9 +115,9 @@ double priceAt(int round, int i) {
     }
 }
 
-// The limit: SQLite's own prepared statements on the default file system, the file written as
-// the program writes it (rollback journal, synchronous FULL).
-void BM_SmallWritesSqlite(benchmark::State& state) {
+// SQLite's own prepared statements on the default file system, the file written as the program
+// writes it (rollback journal, synchronous FULL).
+void runThroughSqlite(benchmark::State& state, void (*loop)(sqlite3*, int)) {
     QTemporaryDir dir;
     makeBenchFile(dir);
     sqlite3* h = nullptr;
@@ -94,11 +125,21 @@ void BM_SmallWritesSqlite(benchmark::State& state) {
     sqlite3_exec(h, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     int round = 0;
     for (auto _ : state)
-        smallWritesThroughSqlite(h, ++round);
+        loop(h, ++round);
     sqlite3_close(h);
     state.SetItemsProcessed(state.iterations() * kTransactions);
 }
+
+// The limit.
+void BM_SmallWritesSqlite(benchmark::State& state) {
+    runThroughSqlite(state, smallWritesThroughSqlite);
+}
 BENCHMARK(BM_SmallWritesSqlite)->Unit(benchmark::kMillisecond);
+
+void BM_SmallWritesSqlitePage1First(benchmark::State& state) {
+    runThroughSqlite(state, smallWritesThroughSqlitePage1First);
+}
+BENCHMARK(BM_SmallWritesSqlitePage1First)->Unit(benchmark::kMillisecond);
 
 // The layer's loops, on a file opened as the program opens it.
 void runThroughLayer(benchmark::State& state, void (*loop)(Database&, int)) {

@@ -463,7 +463,7 @@ int Database::execute(const QString& sql, const QVariantList& params) {
     StatementUse q(*m_conn, sql, params);
     while (q.step()) {
     }
-    if (changesSchema(sql))
+    if (q.writesFile() && changesSchema(sql))
         DbConnection::schemaChanged();
     return sqlite3_changes(m_conn->activeHandle());
 }
@@ -637,9 +637,15 @@ void Database::commitTrans() {
     const int level = runner.transactionLevel;
     if (level <= 0)
         throwDbError(dberr::NoTransaction);
-    // A transaction that changed nothing ends without writing (DbConnection::endingStatement).
+    // A transaction that changed nothing ends without writing (DbConnection::endTransaction).
     if (level == 1) {
-        execute(runner.endingStatement());
+        try {
+            runner.endTransaction(m_conn->name);
+        } catch (...) {
+            // What a failed end undid of rows the change hook never heard of.
+            m_conn->forgetLargestKeys();
+            throw;
+        }
     } else {
         execute(QStringLiteral("RELEASE pel_%1").arg(level - 1));
         runner.savepointReleased();
@@ -663,7 +669,7 @@ void Database::rollback() {
         return;
     }
     if (level == 1) {
-        execute(QStringLiteral("ROLLBACK"));
+        runner.rollbackTransaction(m_conn->name);
     } else {
         execute(QStringLiteral("ROLLBACK TO pel_%1").arg(level - 1));
         execute(QStringLiteral("RELEASE pel_%1").arg(level - 1));

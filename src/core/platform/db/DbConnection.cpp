@@ -80,6 +80,7 @@ void TableInfo::addField(const FieldDef& f, const QString& writeName) {
     const int index = int(fields.size());
     fields.push_back(f);
     upperNames.push_back(f.name.toUpper());
+    namesFound.emplace_back();
     writeNames.push_back(writeName.isEmpty() ? QString() : quoteIdentifier(writeName));
     if (!positions.contains(f.name))
         positions.insert(f.name, index);
@@ -127,10 +128,17 @@ void requireRowWritten(DbConnection& conn) {
         throwDbError(dberr::RecordDeleted);
 }
 
+namespace {
+// The same mask, compared in place.
+bool sameMask(const QByteArray& a, const QByteArray& b) {
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+}  // namespace
+
 const QString& TableInfo::insertStatement(const QByteArray& mask) {
     // Rows of a bulk insert assign the same fields one after the other: the text last answered
     // is answered again, the very same string, which the statement cache knows without hashing.
-    if (!lastInsertSql.isEmpty() && lastInsertMask == mask)
+    if (!lastInsertSql.isEmpty() && sameMask(lastInsertMask, mask))
         return lastInsertSql;
     QString& sql = insertSql[mask];
     if (sql.isEmpty()) {
@@ -153,7 +161,7 @@ const QString& TableInfo::insertStatement(const QByteArray& mask) {
 const QString& TableInfo::updateStatement(const QByteArray& mask, bool byKey) {
     QByteArray& lastMask = lastUpdateMask[byKey ? 1 : 0];
     QString& lastSql = lastUpdateSql[byKey ? 1 : 0];
-    if (!lastSql.isEmpty() && lastMask == mask)
+    if (!lastSql.isEmpty() && sameMask(lastMask, mask))
         return lastSql;
     QString& sql = (byKey ? updateByKeySql : updateSql)[mask];
     if (sql.isEmpty()) {
@@ -290,7 +298,8 @@ namespace {
 const QDateTime kOleEpoch(QDate(1899, 12, 30), QTime(0, 0));
 
 bool isNullValue(const QVariant& v) {
-    return !v.isValid() || v.typeId() == QMetaType::Nullptr;
+    const int type = typeOf(v);
+    return type == QMetaType::UnknownType || type == QMetaType::Nullptr;
 }
 
 [[noreturn]] void refuse(long number, const FieldDef& f) {
@@ -319,8 +328,11 @@ double numberFor(const FieldDef& f, const QVariant& v) {
     }
 }
 
-bool storedAsGiven(const FieldDef& f, const QVariant& v) {
-    switch (v.typeId()) {
+namespace {
+// storedAsGiven for a value of the type given, compiled into each caller: every value a row is
+// given passes here.
+[[gnu::always_inline]] inline bool storedAsGivenOfType(const FieldDef& f, const QVariant& v, int type) {
+    switch (type) {
     case QMetaType::QString:
         if (f.isText()) {
             const QString& s = *static_cast<const QString*>(v.constData());
@@ -341,6 +353,32 @@ bool storedAsGiven(const FieldDef& f, const QVariant& v) {
         return false;
     default: return false;
     }
+}
+}  // namespace
+
+bool storedAsGiven(const FieldDef& f, const QVariant& v) {
+    return storedAsGivenOfType(f, v, typeOf(v));
+}
+
+void assignToField(QVariant& slot, const FieldDef& f, const QVariant& v) {
+    const int type = typeOf(v);
+    if (!storedAsGivenOfType(f, v, type)) {
+        slot = coerceForField(f, v);
+        return;
+    }
+    // Each of the three is held within the variant itself, never shared.
+    if (typeOf(slot) == type && !slot.data_ptr().is_shared) {
+        void* const held = const_cast<void*>(slot.constData());
+        switch (type) {
+        case QMetaType::Int: *static_cast<int*>(held) = *static_cast<const int*>(v.constData()); return;
+        case QMetaType::Double: *static_cast<double*>(held) = *static_cast<const double*>(v.constData()); return;
+        case QMetaType::QString:
+            *static_cast<QString*>(held) = *static_cast<const QString*>(v.constData());
+            return;
+        default: break;
+        }
+    }
+    slot = v;
 }
 
 QVariant coerceForField(const FieldDef& f, QVariant&& v) {
@@ -437,7 +475,7 @@ void bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) {
         return;
     }
     // The types a recordset stores, read in place.
-    switch (v.typeId()) {
+    switch (typeOf(v)) {
     case QMetaType::Int: sqlite3_bind_int(stmt, position, *static_cast<const int*>(v.constData())); return;
     case QMetaType::Double: sqlite3_bind_double(stmt, position, *static_cast<const double*>(v.constData())); return;
     case QMetaType::QString: {
@@ -568,6 +606,12 @@ DbConnection::~DbConnection() {
 }
 
 namespace {
+// SQLite counts every allocation it makes under a lock of the whole process, for figures nothing
+// here asks for (sqlite3_memory_used, a soft heap limit): a small write makes dozens. Set before
+// SQLite first initializes, as such a setting must be; a process that had SQLite initialized
+// earlier keeps the count, and nothing else differs.
+[[maybe_unused]] const int g_allocationsUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 // Table definitions change only through DDL, which bumps this counter; each connection drops
 // its cached definitions when it sees a new value. (Schema changes made by another process
 // while a connection is open are not seen; the program changes schemas only while converting
@@ -596,6 +640,7 @@ void DbConnection::close() {
     }
     statements.clear();
     dropPage1Steps(false);
+    dropControlStatements();
     sqlite3_close_v2(db);
     db = nullptr;
     forgetState();
@@ -659,7 +704,7 @@ bool DbConnection::pathNamesItsFile() const {
 // instead, and its files keep their bytes and their times.
 
 void DbConnection::beginWriteTransaction() {
-    StatementUse(*this, QStringLiteral("BEGIN IMMEDIATE")).step();
+    runControl(Begin, name);
     page1Journaled = false;
     transactionChanged = false;
     changedBeforeSavepoints.clear();
@@ -684,10 +729,36 @@ void DbConnection::stopWeighingRowChanges() {
     weighingRowChanges = false;
 }
 
-const QString& DbConnection::endingStatement() const {
-    static const QString commit = QStringLiteral("COMMIT");
-    static const QString rollback = QStringLiteral("ROLLBACK");
-    return transactionChanged ? commit : rollback;
+void DbConnection::endTransaction(const QString& file) {
+    runControl(transactionChanged ? Commit : Rollback, file);
+}
+
+void DbConnection::rollbackTransaction(const QString& file) {
+    runControl(Rollback, file);
+}
+
+void DbConnection::runControl(Control which, const QString& file) {
+    // Nothing of a nest SQLite has ended runs but its rollback (as StatementUse refuses it).
+    if (transactionLevel > 0 && transactionLostBy && which != Rollback)
+        throw *transactionLostBy;
+    sqlite3* h = handle();
+    sqlite3_stmt*& stmt = controlStatements[which];
+    if (!stmt) {
+        static const char* const texts[ControlCount] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+        const int rc = sqlite3_prepare_v3(h, texts[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            throwSqliteError(h, rc, file);
+    }
+    stepHeldStatement(stmt, file);
+    if (which != Begin)
+        settleUserVersions();
+}
+
+void DbConnection::dropControlStatements() {
+    for (sqlite3_stmt*& stmt : controlStatements) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
 }
 
 namespace {
@@ -726,8 +797,9 @@ void DbConnection::rowAboutToChange(int operation, qint64 keyBefore, qint64 keyA
         return;
     }
     sqlite3* h = db;
-    const int columns = sqlite3_preupdate_count(h);
-    for (int i = 0; i < columns; ++i) {
+    // From the last column back: the first is the key as a rule (whose change the row ids tell
+    // where it is the row id), and what an update changes mostly stands after it.
+    for (int i = sqlite3_preupdate_count(h) - 1; i >= 0; --i) {
         sqlite3_value* before = nullptr;
         sqlite3_value* after = nullptr;
         if (sqlite3_preupdate_old(h, i, &before) != SQLITE_OK || sqlite3_preupdate_new(h, i, &after) != SQLITE_OK ||
@@ -771,7 +843,55 @@ sqlite3_stmt* preparePage1Statement(sqlite3* h, const QByteArray& sql, const QSt
 }
 }  // namespace
 
-bool DbConnection::stepPage1Statement(sqlite3_stmt* stmt, const Page1Step& step, qint64* column) {
+namespace {
+// "PRAGMA " before a pragma of the file of the schema: the main file's unqualified (a pragma of
+// the file's header names no other), the shorter text SQLite parses anew at every transaction.
+QByteArray pragmaOf(const QByteArray& schema) {
+    return schema == "main" ? QByteArray("PRAGMA ") : "PRAGMA " + quoteIdentifier(QString::fromUtf8(schema)).toUtf8() + '.';
+}
+
+// SQLite's count of the changes its connection has seen of the schema's file, its own and other
+// connections' (told as the transaction's lock is taken); nullopt where it tells none.
+std::optional<unsigned int> dataVersionOf(sqlite3* h, const char* schema) {
+    unsigned int version = 0;
+    if (sqlite3_file_control(h, schema, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return std::nullopt;
+    return version;
+}
+}  // namespace
+
+qint64 DbConnection::userVersion(Page1Step& step) {
+    // Read where the file may have changed since it was last read: a write of another connection,
+    // or a statement of this one that may have set it (forgetUserVersions).
+    const std::optional<unsigned int> dataVersion = dataVersionOf(db, step.schema.constData());
+    if (step.versionKnown && dataVersion && *dataVersion == step.dataVersion)
+        return step.version;
+    if (!step.read)
+        step.read = preparePage1Statement(db, pragmaOf(step.schema) + "user_version", step.file);
+    qint64 version = 0;
+    stepHeldStatement(step.read, step.file, &version);
+    step.version = version;
+    step.versionKnown = dataVersion.has_value();
+    step.dataVersion = dataVersion.value_or(0);
+    return version;
+}
+
+void DbConnection::forgetUserVersions() {
+    for (Page1Step& step : page1Steps)
+        step.versionKnown = false;
+}
+
+void DbConnection::settleUserVersions() {
+    for (Page1Step& step : page1Steps) {
+        if (!step.versionKnown)
+            continue;
+        const std::optional<unsigned int> dataVersion = dataVersionOf(db, step.schema.constData());
+        step.versionKnown = dataVersion.has_value();
+        step.dataVersion = dataVersion.value_or(0);
+    }
+}
+
+bool DbConnection::stepHeldStatement(sqlite3_stmt* stmt, const QString& file, qint64* column) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW && column)
         *column = sqlite3_column_int64(stmt, 0);
@@ -779,8 +899,10 @@ bool DbConnection::stepPage1Statement(sqlite3_stmt* stmt, const Page1Step& step,
         sqlite3_reset(stmt);
         return rc == SQLITE_ROW;
     }
-    // As a failed statement of the transaction: its error read before the reset clears it.
-    VbError error = sqliteError(db, rc, step.file);
+    // As a failed statement of the transaction: its error read before the reset clears it. A
+    // connection that only reads meets a journal a kill left as StatementUse::step says.
+    VbError error = rc == SQLITE_READONLY_ROLLBACK && readOnly ? journalUnplayedByAReaderError(file)
+                                                                : sqliteError(db, rc, file);
     sqlite3_reset(stmt);
     forgetLargestKeys();
     if (transactionLevel > 0 && sqlite3_get_autocommit(db))
@@ -801,26 +923,17 @@ void DbConnection::journalPage1First() {
             if (std::strcmp(schema, "temp") == 0 || sqlite3_db_readonly(h, schema) != 0)
                 continue;
             Page1Step& step = page1StepFor(schema);
-            // The main file's unqualified (a pragma of the file's header names no other), the shorter
-            // text SQLite parses anew at every transaction.
-            const auto pragma = [&step] {
-                return step.schema == "main" ? QByteArray("PRAGMA ")
-                                             : "PRAGMA " + quoteIdentifier(QString::fromUtf8(step.schema)).toUtf8() + '.';
-            };
-            if (!step.read)
-                step.read = preparePage1Statement(h, pragma() + "user_version", step.file);
-            qint64 userVersion = 0;
-            stepPage1Statement(step.read, step, &userVersion);
+            const qint64 version = userVersion(step);
             // SQLite prepares a pragma that sets a value again each time it runs it, from its text:
             // kept, it costs no more than that.
-            if (!step.write || userVersion != step.version) {
-                const QByteArray text = pragma() + "user_version=" + QByteArray::number(userVersion);
+            if (!step.write || version != step.writtenVersion) {
+                const QByteArray text = pragmaOf(step.schema) + "user_version=" + QByteArray::number(version);
                 sqlite3_stmt* write = preparePage1Statement(h, text, step.file);
                 sqlite3_finalize(step.write);
                 step.write = write;
-                step.version = userVersion;
+                step.writtenVersion = version;
             }
-            stepPage1Statement(step.write, step);
+            stepHeldStatement(step.write, step.file);
         }
     } catch (...) {
         expectedSchema = expected;
@@ -899,6 +1012,14 @@ constexpr QChar kAttachedKey(u'\x1f');
 }  // namespace
 
 sqlite3_stmt* DbConnection::acquire(const QString& sql, CachedStatement** slot) {
+    if (!route && db) {
+        // A statement asked for again by the very text it was last asked by.
+        if (CachedStatement* cached = recentStatement(sql); cached && !cached->busy) {
+            cached->busy = true;
+            *slot = cached;
+            return cached->stmt;
+        }
+    }
     handle();
     if (!route)
         return acquireHere(sql, sql, QStringLiteral("main"), slot);
@@ -1006,7 +1127,7 @@ void DbConnection::release(sqlite3_stmt* stmt, CachedStatement* slot) {
     slot->busy = false;
 }
 
-std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
+const std::shared_ptr<TableInfo>& DbConnection::tableInfo(const QString& table) {
     handle();
     const quint64 epoch = g_schemaEpoch;
     if (epoch != schemaEpoch) {
@@ -1082,8 +1203,7 @@ std::shared_ptr<TableInfo> DbConnection::tableInfo(const QString& table) {
             ownIndex = readColumn(own.stmt(), 3, FieldType::Text).toString() == QLatin1String("pk");
         info.keyIsRowid = !ownIndex;
     }
-    tables.insert(key, shared);
-    return shared;
+    return *tables.insert(key, std::move(shared));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1113,10 +1233,20 @@ void DbConnection::rowChanged(int operation, const char* schema, const char* tab
     // Keys are kept for this file's own tables; an attached file's tables of the same name are others.
     if (largestKeys.empty() || std::strcmp(schema, "main") != 0)
         return;
+    // Kept for the definitions as they stood; after a definition changed they are kept no more.
+    if (largestKeysEpoch != g_schemaEpoch) {
+        largestKeys.clear();
+        return;
+    }
     for (auto it = largestKeys.begin(); it != largestKeys.end();) {
-        if (sqlite3_stricmp(table, it->tableUtf8.constData()) != 0) {
-            ++it;
-            continue;
+        // SQLite names a table by the name its definition holds, the same text row after row while
+        // the definitions stand.
+        if (table != it->tableNamed) {
+            if (sqlite3_stricmp(table, it->tableUtf8.constData()) != 0) {
+                ++it;
+                continue;
+            }
+            it->tableNamed = table;
         }
         std::optional<qint64>& largest = it->largest;
         if (it->followsRowid && operation == SQLITE_INSERT) {
@@ -1139,7 +1269,9 @@ const std::optional<qint64>* DbConnection::keptLargestKey(const QString& table) 
         return nullptr;
     }
     for (const LargestKey& kept : largestKeys) {
-        if (kept.table == table)
+        // The very text kept (a writer asks by the same name row after row) is the same name.
+        if ((kept.table.constData() == table.constData() && kept.table.size() == table.size()) ||
+            kept.table == table)
             return &kept.largest;
     }
     return nullptr;
@@ -1167,7 +1299,7 @@ void DbConnection::statementDone(qint64 totalChangesBefore, quint64 rowChangesSe
 namespace {
 
 qsizetype textUnits(const QVariant& v) {
-    return v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->size() : 0;
+    return typeOf(v) == QMetaType::QString ? static_cast<const QString*>(v.constData())->size() : 0;
 }
 
 // The text's UTF-8 at out, exactly as QString::toUtf8 writes it (an unpaired surrogate as "?");
@@ -1279,7 +1411,7 @@ void StatementUse::makeTextRoom(qsizetype units) {
 void StatementUse::bind(int position, const QVariant& v) {
     // The type asked once: whole numbers and doubles, most of a row's values besides its texts,
     // are bound here as bindValue binds them.
-    switch (v.typeId()) {
+    switch (typeOf(v)) {
     case QMetaType::QString: break;
     case QMetaType::Int: sqlite3_bind_int(m_stmt, position, *static_cast<const int*>(v.constData())); return;
     case QMetaType::Double: sqlite3_bind_double(m_stmt, position, *static_cast<const double*>(v.constData())); return;
@@ -1300,6 +1432,10 @@ void StatementUse::bind(int position, const QVariant& v) {
     // reads the text (every text column's length check does).
     const bool terminated = std::memchr(begin, 0, size_t(end - begin)) == nullptr;
     sqlite3_bind_text(m_stmt, position, begin, terminated ? -1 : int(end - begin), SQLITE_STATIC);
+}
+
+bool StatementUse::writesFile() const {
+    return writesOfStatement() == StatementWrites::File;
 }
 
 StatementWrites StatementUse::writesOfStatement() const {
@@ -1346,7 +1482,7 @@ void StatementUse::endOwnTransaction(bool commit) {
         sqlite3_reset(m_stmt);
         noteChangesUntold();
         try {
-            StatementUse(runner, runner.endingStatement()).step();
+            runner.endTransaction(m_file.isEmpty() ? m_conn.name : m_file);
             return;
         } catch (...) {
             if (!sqlite3_get_autocommit(h))
@@ -1398,11 +1534,14 @@ bool StatementUse::step() {
             }
             if (writes == StatementWrites::File) {
                 runner.transactionChanged = true;
+                runner.forgetUserVersions();
             } else if (writes == StatementWrites::Rows && !runner.transactionChanged) {
                 m_weighsRows = true;
                 m_runnerChangesBefore = sqlite3_total_changes64(h);
                 m_rowEventsBefore = runner.rowEventsSeen();
             }
+        } else if (writesOfStatement() == StatementWrites::File) {
+            runner.forgetUserVersions();
         }
     }
     if (!runner.expectedSchema.isEmpty())

@@ -33,6 +33,9 @@ struct TableInfo {
     // so that a row of many fields is not scanned once per field it writes.
     QHash<QString, int> positions;
     QHash<QString, int> upperPositions;
+    // The text each field was last found by through a recordset of these fields (null where none
+    // yet): a screen's recordsets name the same fields by the same texts, one after the other.
+    std::vector<QString> namesFound;
     // What a new row holds before anything is assigned: each field's default, else Null.
     std::vector<QVariant> blankRow;
     std::vector<QString> writeNames;  // quoted table columns; "" where a column cannot be written
@@ -110,6 +113,11 @@ struct DbConnection {
     // of the program begins here: Database::beginTrans, and a statement that writes outside a
     // transaction (StatementUse::step), which runs in one begun here.
     void beginWriteTransaction();
+    // Ends the open transaction: committed, or rolled back where it changed nothing
+    // (transactionChanged); rollbackTransaction rolls it back whatever it did. A failure names the
+    // file given, and where SQLite ended the transaction itself it is lost (transactionLost).
+    void endTransaction(const QString& file);
+    void rollbackTransaction(const QString& file);
     // Journals page 1 of each file the open transaction may write, the file the connection was
     // opened on and every file attached to it, before any other page: called before the
     // transaction's first write.
@@ -122,14 +130,16 @@ struct DbConnection {
         page1Journaled = false;
     }
 
+    // A statement that writes its files otherwise than by rows (a pragma set, a table made) may
+    // have set a user version: the versions known are read again by the next page-1 step.
+    void forgetUserVersions();
+
     // Whether the open transaction (begun by beginWriteTransaction) changed anything of its files:
     // a row added, removed or given another value, or a statement that writes other than rows (a
     // table created, a pragma set). One that changed nothing ends rolled back, not committed
-    // (endingStatement): its files keep their bytes and their times, where a commit would have
+    // (endTransaction): its files keep their bytes and their times, where a commit would have
     // written page 1 with its change counter moved.
     bool transactionChanged = false;
-    // COMMIT, or ROLLBACK where the open transaction changed nothing.
-    const QString& endingStatement() const;
     // A save point of the open transaction begun, let go of, and rolled back to: what it undoes
     // of the transaction's changes, it undoes of transactionChanged too.
     void savepointBegun() { changedBeforeSavepoints.push_back(transactionChanged); }
@@ -184,8 +194,9 @@ struct DbConnection {
     // release.
     sqlite3_stmt* acquire(const QString& sql, CachedStatement** slot);
     void release(sqlite3_stmt* stmt, CachedStatement* slot);
-    // The table's fields as the file defines them; throws NoSuchTable.
-    std::shared_ptr<TableInfo> tableInfo(const QString& table);
+    // The table's fields as the file defines them; throws NoSuchTable. The pointer answered is the
+    // one the connection keeps, until it is asked for a table again: a caller keeps a copy.
+    const std::shared_ptr<TableInfo>& tableInfo(const QString& table);
     // Tells every connection of the process that a table definition may have changed.
     static void schemaChanged();
     // Finalizes the statements prepared for files attached to this connection; they are idle
@@ -232,6 +243,7 @@ private:
         QByteArray tableUtf8;  // the table's name in the file, as the change hook names it
         bool followsRowid = false;
         std::optional<qint64> largest;
+        const char* tableNamed = nullptr;  // the text the change hook last named it by
     };
     void rowChanged(int operation, const char* schema, const char* table, qint64 rowid);
     void rowAboutToChange(int operation, qint64 keyBefore, qint64 keyAfter);
@@ -240,20 +252,36 @@ private:
     bool weighingRowChanges = false;
     // The statements of the page-1 step for each file of the connection, held by the step itself
     // (every transaction runs them, and nothing else asks for them): the user version read, and
-    // written back with the value last read (prepared again only when that value changes).
+    // written back with the value known (its text made again only when that value changes).
+    // The value read stands while the file's data version (SQLite's count of the changes its
+    // connection has seen, its own and others') is the one it was read or last confirmed at.
     struct Page1Step {
         QByteArray schema;
         QString file;  // what a failure names
         sqlite3_stmt* read = nullptr;
+        bool versionKnown = false;
         qint64 version = 0;
+        unsigned int dataVersion = 0;
         sqlite3_stmt* write = nullptr;
+        qint64 writtenVersion = 0;  // what the write sets
     };
     std::vector<Page1Step> page1Steps;
     Page1Step& page1StepFor(const char* schema);
-    // Steps the page-1 statement once, reset after; raises its failure naming the file.
-    bool stepPage1Statement(sqlite3_stmt* stmt, const Page1Step& step, qint64* column = nullptr);
+    // The user version of the step's file as this transaction began with it.
+    qint64 userVersion(Page1Step& step);
+    // After this connection's own commit or rollback: the user versions still known stand at
+    // the data version that end left.
+    void settleUserVersions();
+    // Steps a statement the connection holds once, reset after; raises its failure naming the
+    // file, the transaction lost where SQLite ended it.
+    bool stepHeldStatement(sqlite3_stmt* stmt, const QString& file, qint64* column = nullptr);
     // Finalizes the page-1 statements of every file, or of the attached files only.
     void dropPage1Steps(bool attachedOnly);
+    // BEGIN IMMEDIATE, COMMIT and ROLLBACK, held prepared: every write transaction runs two.
+    enum Control { Begin, Commit, Rollback, ControlCount };
+    sqlite3_stmt* controlStatements[ControlCount] = {};
+    void runControl(Control which, const QString& file);
+    void dropControlStatements();
     std::vector<LargestKey> largestKeys;
     quint64 largestKeysEpoch = 0;
     quint64 rowChangesCount = 0;
@@ -315,6 +343,9 @@ public:
     // The file an error of the statement names, when not the connection's own (an attached one).
     void concerns(const QString& file) { m_file = file; }
     sqlite3_stmt* stmt() const { return m_stmt; }
+    // Whether the statement writes its file otherwise than by rows (StatementWrites::File): a
+    // table made or altered among others.
+    bool writesFile() const;
     // The result columns kept for this statement as kind (0 snapshot, 1 dynaset), or null;
     // asked once the statement has stepped, when it stands as prepared for the file as it is.
     std::shared_ptr<TableInfo> keptResult(int kind) const;
@@ -359,10 +390,21 @@ private:
 // the table of the file it is meant for. Texts in quotes and comments are left alone.
 QString qualifySharedNames(const QString& sql, const QString& schema, const QSet<QString>& sharedNames);
 
+// A value's type, asked without the call into Qt that QVariant::typeId makes: the layer asks it of
+// every value it assigns, binds and compares.
+inline int typeOf(const QVariant& value) {
+    return value.data_ptr().typeId();
+}
+
 // A text into a text field, a whole number into a Long, a double into a Double: stored as they
 // are given, which is what coerceForField gives them; raises as it refuses them. False for every
 // other value (Null included), which only the conversion tells.
 bool storedAsGiven(const FieldDef& field, const QVariant& value);
+
+// Assigns the value to a row's slot of the field as coerceForField converts it (raising what it
+// raises). A value the field stores as given over one of its kind is written in place: a writer of
+// many rows assigns the same fields row after row.
+void assignToField(QVariant& slot, const FieldDef& field, const QVariant& value);
 
 // The figure a value stands for in a numeric field; raises ConversionError for one that is none.
 double numberFor(const FieldDef& field, const QVariant& value);

@@ -20,16 +20,17 @@ bool sameStoredValue(const QVariant& value, const QVariant& stored) {
     const bool storedNull = stored.isNull() || !stored.isValid();
     if (valueNull || storedNull)
         return valueNull == storedNull;
-    const auto numeric = [](const QVariant& v) {
-        const int t = v.typeId();
+    const int valueType = typeOf(value);
+    const int storedType = typeOf(stored);
+    const auto numeric = [](int t) {
         return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool;
     };
-    if (numeric(value) && numeric(stored)) {
-        if (value.typeId() == QMetaType::Double || stored.typeId() == QMetaType::Double)
+    if (numeric(valueType) && numeric(storedType)) {
+        if (valueType == QMetaType::Double || storedType == QMetaType::Double)
             return value.toDouble() == stored.toDouble();
         return value.toLongLong() == stored.toLongLong();
     }
-    return value.typeId() == stored.typeId() && value == stored;
+    return valueType == storedType && value == stored;
 }
 
 }  // namespace
@@ -100,7 +101,6 @@ void Recordset::loadQuery(const QString& sql, const QVariantList& params, TextPo
         m_info = describeResult(c, stmt);
         q.keepResult(kind, m_info);
     }
-    m_namesFound.clear();
     const TableInfo& info = *m_info;
     for (; hasRow; hasRow = q.step()) {
         Row row;
@@ -157,7 +157,6 @@ std::shared_ptr<TableInfo> Recordset::describeResult(DbConnection& c, sqlite3_st
 
 void Recordset::openTableCursor(const QString& table) {
     m_info = conn().tableInfo(table);
-    m_namesFound.clear();
     m_position = Position::Unresolved;
 }
 
@@ -291,11 +290,13 @@ const FieldDef& Recordset::field(int index) const {
 
 int Recordset::fieldIndex(const QString& name) const {
     // The very text found at the likely place before (a caller's literal, a record's column
-    // name) is that field again, without comparing its characters: the copy kept of it keeps
-    // its characters where they are and as they are.
-    const size_t likely = size_t(m_likelyField) < m_namesFound.size() ? size_t(m_likelyField) : 0;
-    if (likely < m_namesFound.size()) {
-        const QString& seen = m_namesFound[likely];
+    // name), by this recordset or another of the same fields, is that field again, without
+    // comparing its characters: the copy kept of it keeps its characters where they are and as
+    // they are.
+    std::vector<QString>& namesFound = m_info->namesFound;
+    const size_t likely = size_t(m_likelyField) < namesFound.size() ? size_t(m_likelyField) : 0;
+    if (likely < namesFound.size()) {
+        const QString& seen = namesFound[likely];
         if (seen.constData() == name.constData() && seen.size() == name.size() && !seen.isNull()) {
             m_likelyField = int(likely) + 1;
             return int(likely);
@@ -304,12 +305,7 @@ int Recordset::fieldIndex(const QString& name) const {
     const int found = m_info->indexOf(name, m_likelyField);
     if (found >= 0) {
         m_likelyField = found + 1;
-        // Emptied whenever the fields change (loadQuery, openTableCursor): made once for them.
-        if (m_namesFound.size() != m_info->fields.size()) {
-            m_namesFound.clear();
-            m_namesFound.resize(m_info->fields.size());
-        }
-        m_namesFound[size_t(found)] = name;
+        namesFound[size_t(found)] = name;
     }
     return found;
 }
@@ -385,7 +381,7 @@ void Recordset::setValue(const QString& name, const QVariant& v) {
     setValue(checkedIndex(name), v);
 }
 
-const FieldDef& Recordset::writableField(int index) {
+[[gnu::always_inline]] inline const FieldDef& Recordset::writableField(int index) {
     // TableInfo::writableField's refusals, told here in place: every value of every row written
     // passes here.
     if (!m_conn || !m_conn->db)
@@ -400,22 +396,7 @@ const FieldDef& Recordset::writableField(int index) {
 }
 
 void Recordset::setValue(int index, const QVariant& v) {
-    const FieldDef& f = writableField(index);
-    QVariant& slot = m_buffer[size_t(index)];
-    // Most values are of their field's own type: taken over as they are, without a converted
-    // copy made to be moved in; a whole number or a double over one of its kind (the same field
-    // of the row before) is written in place, such values being held in the variant itself.
-    if (storedAsGiven(f, v)) {
-        const QMetaType type = v.metaType();
-        if (type == slot.metaType() && type.id() == QMetaType::Int)
-            *static_cast<int*>(slot.data()) = *static_cast<const int*>(v.constData());
-        else if (type == slot.metaType() && type.id() == QMetaType::Double)
-            *static_cast<double*>(slot.data()) = *static_cast<const double*>(v.constData());
-        else
-            slot = v;
-    } else {
-        slot = coerceForField(f, v);
-    }
+    assignToField(m_buffer[size_t(index)], writableField(index), v);
     m_assigned[qsizetype(index)] = '1';
     m_unblanked[size_t(index)] = 0;
 }
@@ -523,11 +504,13 @@ void Recordset::update() {
     }
     if (m_info->keyField >= 0 && assigned(size_t(m_info->keyField)))
         key = m_buffer[size_t(m_info->keyField)].toLongLong();
+    // The buffer is the row now; what it is left holding is read no more (an edit or an addition
+    // after a row edited fills it anew).
     if (m_type == Type::Table) {
-        m_current.values = m_buffer;
+        m_current.values.swap(m_buffer);
         m_current.key = key;
     } else {
-        m_rows[size_t(m_pos)].values = m_buffer;
+        m_rows[size_t(m_pos)].values.swap(m_buffer);
         m_rows[size_t(m_pos)].key = key;
     }
     m_editMode = EditMode::None;

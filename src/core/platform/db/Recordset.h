@@ -163,8 +163,6 @@ private:
     bool m_addedLast = false;  // the buffer holds the row added last, its mask in m_assigned
     // The position after the field last found by name: fields are mostly named in order.
     mutable int m_likelyField = 0;
-    // The text each field was last found by (null where none yet).
-    mutable std::vector<QString> m_namesFound;
     bool m_bofFlag = false;
     bool m_eofFlag = false;
 };

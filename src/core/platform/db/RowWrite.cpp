@@ -36,14 +36,7 @@ bool RowWrite::keyedOnRowid() const {
 }
 
 void RowWrite::setValue(int field, const QVariant& value) {
-    const FieldDef& f = m_info->writableField(field);
-    QVariant& slot = m_values[size_t(field)];
-    // Most values are of their field's own type: taken over as they are, without a copy made
-    // to be moved.
-    if (storedAsGiven(f, value))
-        slot = value;
-    else
-        slot = coerceForField(f, value);
+    assignToField(m_values[size_t(field)], m_info->writableField(field), value);
     m_assigned[qsizetype(field)] = '1';
 }
 

@@ -226,9 +226,10 @@ TEST(JournalPage1, AWriteThatChangesNothingWritesNothing) {
 }
 
 // The page-1 step writes each file's user version back as the file holds it at that transaction,
-// however it came to hold it: set by the connection itself, by another connection of the process,
-// by another program while the file was closed, or held by the second file of a write across
-// files, one partner after another under the same attached name.
+// however it came to hold it: set by the connection itself (in a transaction of its own, after rows
+// it wrote, outside a transaction), by another connection of the process, by another program while
+// the file was closed, or held by the second file of a write across files, one partner after
+// another under the same attached name. A version set and then undone is the one before.
 TEST(JournalPage1, EveryWriteKeepsTheUserVersionTheFileHolds) {
     const auto userVersion = [](Database& db) { return db.scalar(QStringLiteral("PRAGMA user_version")).toInt(); };
     const auto versionOnOpening = [&](const QString& file) {
@@ -245,8 +246,9 @@ TEST(JournalPage1, EveryWriteKeepsTheUserVersionTheFileHolds) {
     };
     struct Case {
         const char* name;
-        // Changes the file's user version (to 7) between writes of the connection it is given.
+        // Changes the file's user version (to 7, or undone) between writes of the connection it is given.
         std::function<void(DatabasePtr&, const QString&)> change;
+        int version = 7;
     };
     const Case cases[] = {
         {"set by the connection itself",
@@ -255,6 +257,33 @@ TEST(JournalPage1, EveryWriteKeepsTheUserVersionTheFileHolds) {
              db->execute(QStringLiteral("PRAGMA user_version = 7"));
              t.commit();
          }},
+        {"set by the connection after rows it wrote",
+         [&](DatabasePtr& db, const QString&) {
+             Transaction t(*db);
+             db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'before' WHERE F_CODE = 2"));
+             db->execute(QStringLiteral("PRAGMA user_version = 7"));
+             t.commit();
+         }},
+        {"set by the connection outside a transaction",
+         [&](DatabasePtr& db, const QString&) { db->execute(QStringLiteral("PRAGMA user_version = 7")); }},
+        {"set and rolled back",
+         [&](DatabasePtr& db, const QString&) {
+             Transaction t(*db);
+             db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'undone' WHERE F_CODE = 2"));
+             db->execute(QStringLiteral("PRAGMA user_version = 7"));
+         },
+         0},
+        {"set in a save point rolled back to",
+         [&](DatabasePtr& db, const QString&) {
+             Transaction t(*db);
+             {
+                 Transaction inner(*db);
+                 db->execute(QStringLiteral("PRAGMA user_version = 7"));
+             }
+             db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'kept' WHERE F_CODE = 2"));
+             t.commit();
+         },
+         0},
         {"set by another connection of the process",
          [&](DatabasePtr&, const QString& file) {
              DatabasePtr other = Database::open(file);
@@ -285,9 +314,9 @@ TEST(JournalPage1, EveryWriteKeepsTheUserVersionTheFileHolds) {
         c.change(db, file);
         writeRow(*db, 3);
         writeRow(*db, 4);
-        EXPECT_EQ(userVersion(*db), 7);
+        EXPECT_EQ(userVersion(*db), c.version);
         db->close();
-        EXPECT_EQ(versionOnOpening(file), 7);
+        EXPECT_EQ(versionOnOpening(file), c.version);
     }
 
     // Writes across files, each with another second file of its own user version.
