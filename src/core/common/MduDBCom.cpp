@@ -217,39 +217,69 @@ void CloseRecordset(RecordsetPtr& obRs) {
     obRs.reset();
 }
 
-qint32 NextFreeCode(Database& obDB, const QString& szTable, qint32& lnStart) {
-    constexpr qint64 kMaxKey = 2147483647;
+namespace {
+
+// The keys rows added one after another take, each added before the next key is sought: after
+// `begin`, straight on while the keys are above every key of the table (nothing there can be
+// taken), and otherwise the first free key found through the index, the key after kLargestCode
+// being 1. A begin at kLargestCode starts again from below.
+std::vector<qint32> freeCodesAfter(Database& obDB, const QString& szTable, qint64 begin, bool aboveEveryKey,
+                                   qint32 count) {
+    std::vector<qint32> keys;
+    keys.reserve(size_t(std::max(count, 0)));
+    RecordsetPtr index;
+    while (qint32(keys.size()) < count) {
+        if (begin >= kLargestCode) {
+            begin = 0;
+            aboveEveryKey = false;
+        }
+        qint64 candidate = begin + 1;
+        if (!aboveEveryKey) {
+            if (!index) {
+                index = obDB.openTable(szTable);
+                index->setIndex(QStringLiteral("PrimaryKey"));
+            }
+            while (index->seek(QStringLiteral("="), candidate))
+                candidate = candidate >= kLargestCode ? 1 : candidate + 1;
+        }
+        keys.push_back(qint32(candidate));
+        begin = candidate;
+    }
+    CloseRecordset(index);
+    return keys;
+}
+
+// The table's name without its trailing blanks, the table checked to be keyed on F_CODE: a
+// missing table, or one not keyed so, raises here.
+QString keyedTable(Database& obDB, const QString& szTable) {
     QString table = szTable;
     while (table.endsWith(QLatin1Char(' ')))
         table.chop(1);
-    // A missing table, or one not keyed on F_CODE, raises here.
     if (!obDB.hasPrimaryKey(table))
         throwDbError(dberr::ItemNotFound, QStringLiteral("PrimaryKey"));
+    return table;
+}
 
-    qint64 begin;
-    bool fromLargest = false;
-    if (lnStart == 0) {
-        const QVariant largest = obDB.largestKey(table);
-        begin = largest.typeId() == QMetaType::Int ? largest.toInt() : qint64(NzVal(largest));
-        fromLargest = true;
-    } else {
-        begin = qint64(lnStart) + 1;
-    }
-    if (begin >= kMaxKey) {
-        begin = 0;
-        fromLargest = false;
-    }
-    qint64 candidate = begin + 1;
-    // Above the largest key nothing can be taken, so only a search that started elsewhere seeks.
-    if (!fromLargest) {
-        RecordsetPtr rs = obDB.openTable(table);
-        rs->setIndex(QStringLiteral("PrimaryKey"));
-        while (rs->seek(QStringLiteral("="), candidate))
-            candidate = candidate >= kMaxKey ? 1 : candidate + 1;
-        CloseRecordset(rs);
-    }
-    lnStart = qint32(candidate);
+qint64 largestCode(Database& obDB, const QString& table) {
+    const QVariant largest = obDB.largestKey(table);
+    return largest.typeId() == QMetaType::Int ? largest.toInt() : qint64(NzVal(largest));
+}
+
+}  // namespace
+
+qint32 NextFreeCode(Database& obDB, const QString& szTable, qint32& lnStart) {
+    const QString table = keyedTable(obDB, szTable);
+    const bool fromLargest = lnStart == 0;
+    const qint64 begin = fromLargest ? largestCode(obDB, table) : qint64(lnStart) + 1;
+    lnStart = freeCodesAfter(obDB, table, begin, fromLargest, 1).front();
     return lnStart;
+}
+
+std::vector<qint32> NextFreeCodes(Database& obDB, const QString& szTable, qint32 count) {
+    if (count <= 0)
+        return {};
+    const QString table = keyedTable(obDB, szTable);
+    return freeCodesAfter(obDB, table, largestCode(obDB, table), true, count);
 }
 
 void CloseFolderDatabases(const QString& szFolder) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include <exception>
 
@@ -28,6 +29,8 @@ bool OpenCheckedDatabase(DatabasePtr& obDB, const QString& szPath, bool bExclusi
 void CloseDatabase(DatabasePtr& obDB, bool bUnused = false);
 void CloseRecordset(RecordsetPtr& obRs);
 
+// The largest key there is; the key after it is 1.
+inline constexpr qint64 kLargestCode = 2147483647;
 // The first free F_CODE of the table: after its largest key when lnStart is 0, else from
 // lnStart + 2; after 2147483647 the search goes on from 1. The result is stored in lnStart too.
 // A missing table, or one without the index "PrimaryKey", raises the error to the caller.
@@ -36,6 +39,11 @@ inline qint32 NextFreeCode(Database& obDB, const QString& szTable) {
     qint32 start = 0;
     return NextFreeCode(obDB, szTable, start);
 }
+// The keys `count` rows added one after another take, NextFreeCode (start 0) finding each as its
+// row goes in: on from the largest key, and once 2147483647 is taken, the lowest free keys from 1
+// on. In the order they are handed out; one aggregate query, and index seeks only once the keys
+// start again from below. Raises as NextFreeCode; none for a count of 0 or less.
+std::vector<qint32> NextFreeCodes(Database& obDB, const QString& szTable, qint32 count);
 
 // Closes every open database whose file lies directly in the folder, however its path was spelt.
 void CloseFolderDatabases(const QString& szFolder);

@@ -388,49 +388,12 @@ bool storedAlike(const ColumnSlot& slot, const QVariant& value, const QVariant& 
 // Whether the table's keys leave room for `count` rows more above its largest key: a key is then
 // found by counting on from the largest (NextFreeCode), never below it.
 bool keysLeaveRoom(Database& db, const QString& table, qint32 count) {
-    constexpr qint64 kMaxKey = 2147483647;
     const QVariant largest = db.largestKey(table);
     if (IsNull(largest) || IsEmpty(largest))
         return true;
     bool number = false;
     const qint64 key = largest.toLongLong(&number);
-    return number && key >= 0 && key < kMaxKey - qint64(count) - 1;
-}
-
-// The keys `count` rows added one after another take, NextFreeCode finding each as its row goes
-// in: above the largest key, and once the last key there is has been taken, the lowest free keys
-// from 1 on. Answered in ascending order: given to the rows in turn, they keep the set's order
-// where the keys run out and start again from below. A table without its key raises here, as an
-// added row would.
-std::vector<qint32> keysInOrder(Database& db, const QString& table, qint32 count) {
-    constexpr qint64 kMaxKey = 2147483647;
-    std::vector<qint32> keys;
-    if (count <= 0)
-        return keys;
-    keys.reserve(size_t(count));
-    const qint64 largest = qint64(NzVal(db.largestKey(table)));
-    qint64 key = NextFreeCode(db, table);
-    keys.push_back(qint32(key));
-    RecordsetPtr rs;
-    while (qint32(keys.size()) < count) {
-        if (key > largest && key < kMaxKey) {
-            ++key;  // above every key of the table, free
-        } else {
-            if (key > largest)
-                key = 0;  // the last key taken: on from below
-            if (!rs) {
-                rs = db.openTable(table);
-                rs->setIndex(QStringLiteral("PrimaryKey"));
-            }
-            do
-                ++key;
-            while (rs->seek(QStringLiteral("="), key));
-        }
-        keys.push_back(qint32(key));
-    }
-    CloseRecordset(rs);
-    std::sort(keys.begin(), keys.end());
-    return keys;
+    return number && key >= 0 && key < kLargestCode - qint64(count) - 1;
 }
 
 }  // namespace
@@ -506,138 +469,199 @@ bool TableRecord::storedAs(Recordset& obRs, const QStringList& except) const {
     return storedAlike(obRs, comparedFields(obRs, except));
 }
 
+// ---- A set saved by replacement ---------------------------------------------------------------
+//
+// replaceRows in its steps: the set's statements; the rows made one by one and compared with the
+// stored set, in F_CODE order, up to the first that differs; and where anything differs, in one
+// transaction, the stored rows that are not kept deleted and the rest of the set added under keys
+// given in ascending order, so that the set comes back in the order it was saved.
+//
+// What is found alike is kept one of two ways. Inside a transaction begun before the read, no
+// other connection writes the table until the save is done: the rows found alike stay where they
+// are, under their keys, and only the stored rows from the first that differs on are replaced, the
+// rows added taking keys above every key of the table. Elsewhere, and where the keys are about to
+// run out (a row added may then take a key below the set's own), the whole set is written anew,
+// the rows found alike going in again as they were made.
+class TableRecord::SetReplacement {
+public:
+    // The set's statements and owner: an unset owner raises here, before anything is read.
+    SetReplacement(TableRecord& record, Database& db, const QStringList& setColumns, qint32 count,
+                   const std::function<void(qint32)>& fillRow);
+    // Makes the rows in turn, each compared with the stored row in its place, up to the first
+    // that differs, which the record then holds. True when the set is stored as it would be
+    // written; then nothing is left to write.
+    bool storedAsWritten();
+    // Deletes the stored rows that are not kept and adds the rest of the set.
+    void write() {
+        removeReplaced();
+        addRows();
+    }
+
+private:
+    void findStatements();
+    // Row i from the caller, on the record cleared, with the set's owner given back.
+    void makeRow(qint32 i);
+    // The fields the rows are compared by: every column but F_CODE.
+    std::vector<int> comparedFields(const ForwardRows& stored) const;
+    void removeReplaced();
+    void addRows();
+    // Written anew, the rows found alike go in first, under the first keys; the row made last,
+    // which differs, is kept aside meanwhile.
+    void addRowsFoundAlike(std::vector<qint32>::const_iterator& key);
+
+    TableRecord& m_record;
+    Database& m_db;
+    const QStringList& m_setColumns;
+    const qint32 m_count;
+    const std::function<void(qint32)>& m_fillRow;
+    SetStatements m_statements;
+    QVariantList m_params;  // the owner as the statements bind it
+    QVariantList m_owner;   // the owner as the record holds it, given to every row made
+    const bool m_heldAlready;
+    bool m_keepInPlace = false;
+    bool m_noneStored = true;
+    qint32 m_rowsAlike = 0;         // the rows made alike to those stored before the first that differs
+    bool m_differs = false;         // row m_rowsAlike differs from the stored one, or none is stored there
+    QVariant m_firstReplaced;       // kept in place: the key of the first stored row not kept, when one is
+    std::vector<QVariant> m_alike;  // written anew: the rows found alike, their columns one row after another
+};
+
+TableRecord::SetReplacement::SetReplacement(TableRecord& record, Database& db, const QStringList& setColumns,
+                                            qint32 count, const std::function<void(qint32)>& fillRow)
+    : m_record(record), m_db(db), m_setColumns(setColumns), m_count(count), m_fillRow(fillRow),
+      m_heldAlready(db.transactionLevel() > 0) {
+    findStatements();
+    for (const QString& column : m_setColumns)
+        m_owner << m_record.COLDATA(column);
+}
+
+void TableRecord::SetReplacement::findStatements() {
+    static thread_local std::vector<SetStatements> madeBefore;
+    const QString& table = m_record.m_def.name();
+    const auto found = std::find_if(madeBefore.begin(), madeBefore.end(), [&](const SetStatements& s) {
+        return s.table == table && s.columns == m_setColumns;
+    });
+    if (found != madeBefore.end()) {
+        m_statements = *found;
+        for (const QString& column : m_setColumns)
+            m_params << keyValue(m_record.slotAt(column));
+        return;
+    }
+    const Condition condition = m_record.conditionOn(m_setColumns);
+    const QString where = m_setColumns.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
+    const QString whereFrom = m_setColumns.isEmpty() ? QStringLiteral(" WHERE F_CODE >= ?")
+                                                     : QStringLiteral(" WHERE (%1) AND F_CODE >= ?").arg(condition.sql);
+    m_statements = {table, m_setColumns, QStringLiteral("SELECT * FROM %1%2 ORDER BY F_CODE").arg(table, where),
+                    QStringLiteral("DELETE FROM %1%2").arg(table, where),
+                    QStringLiteral("DELETE FROM %1%2").arg(table, whereFrom)};
+    madeBefore.push_back(m_statements);
+    m_params = condition.params;
+}
+
+void TableRecord::SetReplacement::makeRow(qint32 i) {
+    m_record.Clear();
+    m_fillRow(i);
+    for (qsizetype k = 0; k < m_setColumns.size(); ++k)
+        m_record.setCOLDATA(m_setColumns.at(k), m_owner.at(k));
+}
+
+std::vector<int> TableRecord::SetReplacement::comparedFields(const ForwardRows& stored) const {
+    std::vector<int> fields(m_record.m_slots.size(), -1);
+    for (size_t k = 0; k < fields.size(); ++k) {
+        if (m_record.m_slots[k].name != QLatin1String("F_CODE"))
+            fields[k] = stored.fieldIndex(m_record.m_slots[k].name);
+    }
+    return fields;
+}
+
+bool TableRecord::SetReplacement::storedAsWritten() {
+    ForwardRows stored(m_db, m_statements.select, m_params);
+    const int codeField = stored.fieldIndex(QStringLiteral("F_CODE"));
+    m_keepInPlace = m_heldAlready && codeField >= 0 && keysLeaveRoom(m_db, m_record.m_def.name(), m_count);
+    m_noneStored = stored.atEnd();
+    const std::vector<int> fields = m_noneStored ? std::vector<int>() : comparedFields(stored);
+    for (; m_rowsAlike < m_count; ++m_rowsAlike) {
+        makeRow(m_rowsAlike);
+        if (stored.atEnd() || !m_record.storedAlike(stored, fields)) {
+            m_differs = true;
+            break;
+        }
+        stored.moveNext();
+        if (m_keepInPlace)
+            continue;
+        if (m_alike.empty())
+            m_alike.reserve(size_t(m_count) * m_record.m_slots.size());
+        for (const ColumnSlot& slot : m_record.m_slots)
+            m_alike.push_back(slot.value);
+    }
+    if (!m_differs && stored.atEnd())
+        return true;
+    if (m_keepInPlace && !stored.atEnd())
+        m_firstReplaced = stored.cell(codeField).value();
+    return false;
+}
+
+void TableRecord::SetReplacement::removeReplaced() {
+    if (m_keepInPlace) {
+        if (m_firstReplaced.isValid()) {
+            QVariantList from = m_params;
+            from << m_firstReplaced;
+            m_db.execute(m_statements.removeFrom, from);
+        }
+        return;
+    }
+    // Inside a transaction begun before the read no other connection has written the table
+    // since: a set read as empty has nothing to delete.
+    if (!(m_noneStored && m_heldAlready))
+        m_db.execute(m_statements.remove, m_params);
+}
+
+void TableRecord::SetReplacement::addRows() {
+    const qint32 alikeAgain = m_keepInPlace ? 0 : m_rowsAlike;
+    const qint32 made = m_differs ? m_count - m_rowsAlike : 0;
+    // Where the keys run out and start again from below, a row added later takes a lower key:
+    // given to the rows in ascending order, the keys keep the set's order. A table without its
+    // key raises here, as an added row would.
+    std::vector<qint32> keys = NextFreeCodes(m_db, m_record.m_def.name(), alikeAgain + made);
+    std::sort(keys.begin(), keys.end());
+    auto key = std::as_const(keys).begin();
+    addRowsFoundAlike(key);
+    if (!m_differs)
+        return;
+    m_record.insertUnder(m_db, *key++);  // the row that differs, made already
+    for (qint32 i = m_rowsAlike + 1; i < m_count; ++i) {
+        makeRow(i);
+        m_record.insertUnder(m_db, *key++);
+    }
+}
+
+void TableRecord::SetReplacement::addRowsFoundAlike(std::vector<qint32>::const_iterator& key) {
+    if (m_alike.empty())
+        return;
+    std::vector<ColumnSlot>& columns = m_record.m_slots;
+    std::vector<QVariant> differing;
+    if (m_differs) {
+        differing.reserve(columns.size());
+        for (ColumnSlot& slot : columns)
+            differing.push_back(std::move(slot.value));
+    }
+    for (size_t at = 0; at < m_alike.size(); at += columns.size()) {
+        for (size_t k = 0; k < columns.size(); ++k)
+            columns[k].value = std::move(m_alike[at + k]);
+        m_record.insertUnder(m_db, *key++);
+    }
+    for (size_t k = 0; k < differing.size(); ++k)
+        columns[k].value = std::move(differing[k]);
+}
+
 bool TableRecord::replaceRows(Database& obDB, const QStringList& setColumns, qint32 lnCount,
                               const std::function<void(qint32)>& fillRow) {
     clearWriteFailure();
     try {
-        // The set's statements and owner: an unset owner raises here, before anything is read.
-        static thread_local std::vector<SetStatements> madeBefore;
-        auto statements = std::find_if(madeBefore.begin(), madeBefore.end(), [&](const SetStatements& s) {
-            return s.table == m_def.name() && s.columns == setColumns;
-        });
-        QVariantList params;
-        if (statements == madeBefore.end()) {
-            const Condition condition = conditionOn(setColumns);
-            const QString where = setColumns.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
-            const QString whereFrom = setColumns.isEmpty()
-                                          ? QStringLiteral(" WHERE F_CODE >= ?")
-                                          : QStringLiteral(" WHERE (%1) AND F_CODE >= ?").arg(condition.sql);
-            madeBefore.push_back({m_def.name(), setColumns,
-                                  QStringLiteral("SELECT * FROM %1%2 ORDER BY F_CODE").arg(m_def.name(), where),
-                                  QStringLiteral("DELETE FROM %1%2").arg(m_def.name(), where),
-                                  QStringLiteral("DELETE FROM %1%2").arg(m_def.name(), whereFrom)});
-            statements = madeBefore.end() - 1;
-            params = condition.params;
-        } else {
-            for (const QString& column : setColumns)
-                params << keyValue(slotAt(column));
-        }
-        const QString select = statements->select;
-        const QString remove = statements->remove;
-        const QString removeFrom = statements->removeFrom;
-        QVariantList kept;
-        for (const QString& column : setColumns)
-            kept << COLDATA(column);
-        const auto fill = [&](qint32 i) {
-            Clear();
-            fillRow(i);
-            for (qsizetype k = 0; k < setColumns.size(); ++k)
-                setCOLDATA(setColumns.at(k), kept.at(k));
-        };
-
-        // The set as it is stored, compared row by row as the rows are made: where it is what
-        // would be written, nothing is. Once a difference shows, the rest go straight into the
-        // table.
-        const bool heldAlready = obDB.transactionLevel() > 0;
-        // Inside a transaction begun before the read, no other connection writes the table until
-        // the save is done: the rows found alike stay where they are, under their keys, and only
-        // the stored rows from the first that differs on are replaced. The rows added take keys
-        // above every key of the table, so the set keeps its order, unless the keys are about to
-        // run out and a new key may be found below: then the whole set is written anew, its keys
-        // (wrapped to the lowest free ones) given in ascending order, so that it keeps its order.
-        ForwardRows rs(obDB, select, params);
-        const int codeField = rs.fieldIndex(QStringLiteral("F_CODE"));
-        const bool keepAlikeInPlace = heldAlready && codeField >= 0 && keysLeaveRoom(obDB, m_def.name(), lnCount);
-        const bool noneStored = rs.atEnd();
-        std::vector<int> fields;
-        if (!noneStored) {
-            fields.assign(m_slots.size(), -1);
-            for (size_t k = 0; k < m_slots.size(); ++k) {
-                if (m_slots[k].name != QLatin1String("F_CODE"))
-                    fields[k] = rs.fieldIndex(m_slots[k].name);
-            }
-        }
-        std::vector<QVariant> alike;
-        qint32 rowsMade = 0;
-        bool differs = false;
-        for (; rowsMade < lnCount; ++rowsMade) {
-            fill(rowsMade);
-            if (rs.atEnd() || !storedAlike(rs, fields)) {
-                differs = true;
-                break;
-            }
-            rs.moveNext();
-            if (keepAlikeInPlace)
-                continue;
-            if (alike.empty())
-                alike.reserve(size_t(lnCount) * m_slots.size());
-            for (const ColumnSlot& slot : m_slots)
-                alike.push_back(slot.value);
-        }
-        if (!differs && rs.atEnd())
+        SetReplacement set(*this, obDB, setColumns, lnCount, fillRow);
+        if (set.storedAsWritten())
             return true;
-        // The first stored row that is not kept in place, when one is.
-        QVariant firstReplaced;
-        if (keepAlikeInPlace && !rs.atEnd())
-            firstReplaced = rs.cell(codeField).value();
-        rs.close();
-        return inOneTransaction(obDB, [&] {
-            if (keepAlikeInPlace) {
-                if (firstReplaced.isValid()) {
-                    QVariantList from = params;
-                    from << firstReplaced;
-                    obDB.execute(removeFrom, from);
-                }
-            } else {
-                // Inside a transaction begun before the read no other connection has written the
-                // table since: a set read as empty has nothing to delete.
-                if (!(noneStored && heldAlready))
-                    obDB.execute(remove, params);
-                std::vector<QVariant> current;
-                if (differs && rowsMade > 0) {
-                    current.reserve(m_slots.size());
-                    for (ColumnSlot& slot : m_slots)
-                        current.push_back(std::move(slot.value));
-                }
-                const qint32 rowsAdded = differs ? lnCount : rowsMade;
-                const std::vector<qint32> keys = keysInOrder(obDB, m_def.name(), rowsAdded);
-                auto key = keys.begin();
-                for (size_t at = 0; at < alike.size(); at += m_slots.size()) {
-                    for (size_t k = 0; k < m_slots.size(); ++k)
-                        m_slots[k].value = std::move(alike[at + k]);
-                    insertUnder(obDB, *key++);
-                }
-                for (size_t k = 0; k < current.size(); ++k)
-                    m_slots[k].value = std::move(current[k]);
-                if (!differs)
-                    return;
-                insertUnder(obDB, *key++);
-                for (qint32 i = rowsMade + 1; i < lnCount; ++i) {
-                    fill(i);
-                    insertUnder(obDB, *key++);
-                }
-                return;
-            }
-            // Kept in place, the set's keys leave room above the largest: each added row's key is
-            // above the last.
-            if (!differs)
-                return;
-            requireSuccess(InsertRec(obDB));
-            for (qint32 i = rowsMade + 1; i < lnCount; ++i) {
-                fill(i);
-                requireSuccess(InsertRec(obDB));
-            }
-        });
+        return inOneTransaction(obDB, [&] { set.write(); });
     } catch (const std::exception&) {
         noteWriteFailure(std::current_exception());
         return false;

@@ -226,6 +226,8 @@ protected:
     ClsTextFile& textFile();
 
 private:
+    // The steps of replaceRows.
+    class SetReplacement;
     // Adds this record as a new row under the key, which it also stores in this record's F_CODE;
     // raises any error. insertAs: the same, the row's columns already written.
     void insertUnder(Database& obDB, qint32 key);

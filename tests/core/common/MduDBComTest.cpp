@@ -70,6 +70,42 @@ TEST_F(MduDBComTest, NextFreeCodeGrowsFromTheLargestKey) {
     }
 }
 
+// The keys of rows added one after another, asked for at once, are those NextFreeCode finds for
+// each row as it goes in: on from the largest key, and where 2147483647 is taken, the lowest free
+// keys from 1 on, past the keys in use.
+TEST_F(MduDBComTest, NextFreeCodesAreTheKeysOfRowsAddedOneAfterAnother) {
+    constexpr qint64 top = 2147483647;
+    struct Case {
+        const char* name;
+        QList<qint64> keys;
+        qint32 count;
+        std::vector<qint32> expected;
+    };
+    const Case cases[] = {
+        {"none asked", {1, 2}, 0, {}},
+        {"empty table", {}, 3, {1, 2, 3}},
+        {"above the largest, gaps left", {1, 7}, 2, {8, 9}},
+        {"the last keys, then the free ones from 1", {2, top - 3}, 5, {qint32(top - 2), qint32(top - 1), qint32(top), 1, 3}},
+        {"the largest taken: free keys from 1 on", {1, 3, 4, 7, top}, 4, {2, 5, 6, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabasePtr db = tableWithKeys(c.keys);
+        const QString table = QStringLiteral("T_KEYS");
+        EXPECT_EQ(NextFreeCodes(*db, table + QStringLiteral("  "), c.count), c.expected);
+        std::vector<qint32> oneByOne;
+        for (qint32 i = 0; i < c.count; ++i) {
+            oneByOne.push_back(NextFreeCode(*db, table));
+            db->execute(QStringLiteral("INSERT INTO T_KEYS (F_CODE) VALUES (?)"), {oneByOne.back()});
+        }
+        EXPECT_EQ(oneByOne, c.expected);
+        db->close();
+        QFile::remove(file(QStringLiteral("keys.MDB")));
+    }
+    DatabasePtr db = tableWithKeys({});
+    EXPECT_THROW(NextFreeCodes(*db, QStringLiteral("T_NONE"), 1), VbError);
+}
+
 TEST_F(MduDBComTest, NextFreeCodeRaisesForAMissingTable) {
     DatabasePtr db = tableWithKeys({});
     try {
