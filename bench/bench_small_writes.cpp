@@ -41,16 +41,25 @@ double priceAt(int round, int i) {
     return 2000.0 + round * kTransactions + i + 0.25;
 }
 
-[[gnu::noinline]] void smallWritesThroughSqlite(sqlite3* h, int round) {
+// SQLite's own statements, one transaction of one row each; `page1`, when given, runs first in every
+// transaction. (Named apart from the loops below so that callgrind's toggle counts it once, inside.)
+void sqliteLoop(sqlite3* h, int round, const char* page1Sql) {
     sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* page1 = nullptr;
     sqlite3_stmt* update = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_prepare_v2(h, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    if (page1Sql)
+        sqlite3_prepare_v2(h, page1Sql, -1, &page1, nullptr);
     sqlite3_prepare_v2(h, "UPDATE T_CASE SET F_PRICE = ? WHERE F_CODE = ?", -1, &update, nullptr);
     sqlite3_prepare_v2(h, "COMMIT", -1, &commit, nullptr);
     for (int i = 0; i < kTransactions; ++i) {
         sqlite3_step(begin);
         sqlite3_reset(begin);
+        if (page1) {
+            sqlite3_step(page1);
+            sqlite3_reset(page1);
+        }
         sqlite3_bind_double(update, 1, priceAt(round, i));
         sqlite3_bind_int(update, 2, i % kRows + 1);
         sqlite3_step(update);
@@ -58,9 +67,12 @@ double priceAt(int round, int i) {
         sqlite3_step(commit);
         sqlite3_reset(commit);
     }
-    sqlite3_finalize(begin);
-    sqlite3_finalize(update);
-    sqlite3_finalize(commit);
+    for (sqlite3_stmt* statement : {begin, page1, update, commit})
+        sqlite3_finalize(statement);
+}
+
+[[gnu::noinline]] void smallWritesThroughSqlite(sqlite3* h, int round) {
+    sqliteLoop(h, round, nullptr);
 }
 
 // SQLite's own statements, each transaction writing the file's user version back before its row as
@@ -68,30 +80,7 @@ double priceAt(int round, int i) {
 // value anew each time it runs, and no statement but a pragma writes that field. What the layer
 // cannot go below.
 [[gnu::noinline]] void smallWritesThroughSqlitePage1First(sqlite3* h, int round) {
-    sqlite3_stmt* begin = nullptr;
-    sqlite3_stmt* page1 = nullptr;
-    sqlite3_stmt* update = nullptr;
-    sqlite3_stmt* commit = nullptr;
-    sqlite3_prepare_v2(h, "BEGIN IMMEDIATE", -1, &begin, nullptr);
-    sqlite3_prepare_v2(h, "PRAGMA user_version=0", -1, &page1, nullptr);
-    sqlite3_prepare_v2(h, "UPDATE T_CASE SET F_PRICE = ? WHERE F_CODE = ?", -1, &update, nullptr);
-    sqlite3_prepare_v2(h, "COMMIT", -1, &commit, nullptr);
-    for (int i = 0; i < kTransactions; ++i) {
-        sqlite3_step(begin);
-        sqlite3_reset(begin);
-        sqlite3_step(page1);
-        sqlite3_reset(page1);
-        sqlite3_bind_double(update, 1, priceAt(round, i));
-        sqlite3_bind_int(update, 2, i % kRows + 1);
-        sqlite3_step(update);
-        sqlite3_reset(update);
-        sqlite3_step(commit);
-        sqlite3_reset(commit);
-    }
-    sqlite3_finalize(begin);
-    sqlite3_finalize(page1);
-    sqlite3_finalize(update);
-    sqlite3_finalize(commit);
+    sqliteLoop(h, round, "PRAGMA user_version=0");
 }
 
 [[gnu::noinline]] void smallWritesThroughExecute(Database& db, int round) {

@@ -1239,14 +1239,9 @@ void DbConnection::rowChanged(int operation, const char* schema, const char* tab
         return;
     }
     for (auto it = largestKeys.begin(); it != largestKeys.end();) {
-        // SQLite names a table by the name its definition holds, the same text row after row while
-        // the definitions stand.
-        if (table != it->tableNamed) {
-            if (sqlite3_stricmp(table, it->tableUtf8.constData()) != 0) {
-                ++it;
-                continue;
-            }
-            it->tableNamed = table;
+        if (sqlite3_stricmp(table, it->tableUtf8.constData()) != 0) {
+            ++it;
+            continue;
         }
         std::optional<qint64>& largest = it->largest;
         if (it->followsRowid && operation == SQLITE_INSERT) {

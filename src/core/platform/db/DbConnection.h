@@ -243,7 +243,6 @@ private:
         QByteArray tableUtf8;  // the table's name in the file, as the change hook names it
         bool followsRowid = false;
         std::optional<qint64> largest;
-        const char* tableNamed = nullptr;  // the text the change hook last named it by
     };
     void rowChanged(int operation, const char* schema, const char* table, qint64 rowid);
     void rowAboutToChange(int operation, qint64 keyBefore, qint64 keyAfter);
