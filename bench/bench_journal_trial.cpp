@@ -1,16 +1,20 @@
 // Opening a large case file beside the journal a killed write left: SQLite's own play-back of the
 // journal followed by its full integrity check of the file (the limit: the same work the sqlite3
-// shell does for the pair, played back and checked), beside the program's opening, which tries the
-// journal on a copy of the file first, judges the copy with the same check, and plays the journal
-// into the file only when the copy proves it the file's own. The opening is to decide within three
-// times the limit. SQLite's play-back alone, and the opening of the file without a journal, are
-// measured beside them; the memory an opening takes with the journal and without it is read from
-// the process (the journal is read a piece at a time, so the two are to stay close), which is why
-// the case and its journal wait on disk rather than in memory.
+// shell does for the pair, played back and checked), beside the program's opening, which plays the
+// journal into an overlay of the file first (reads fall through to the file, what the play-back
+// writes goes to a side file), judges that with the same check, and plays the journal into the
+// file only when the trial proves it the file's own. The opening is to decide within one and a half
+// times the limit, at every size alike (its time grows as the file does). SQLite's play-back alone,
+// and the opening of the file without a journal, are measured beside them; the memory an opening
+// takes with the journal and without it is read from the process (the journal is read a piece at a
+// time, so the two are to stay close, and flat as the file grows), which is why the case and its
+// journal wait on disk rather than in memory: run one size at a time (--benchmark_filter=/39500/)
+// to read its peak.
 //
-// The case: an Osmira.MDB of about 54 MB (39,500 rows of about 1.4 KB), and beside it the journal of
-// a write of every page cut off before the file was written (about 53 MB): each page's image as
-// the file holds it, page 1 included, so that the play-back rewrites the whole file.
+// The cases: an Osmira.MDB of about 54 MB (39,500 rows of about 1.4 KB) and one of about 200 MB
+// (146,000 rows), and beside each the journal of a write of every page cut off before the file was
+// written (about as large as the file): each page's image as the file holds it, page 1 included, so
+// that the play-back rewrites the whole file.
 
 #include "core/platform/db/Database.h"
 #include "support/CraftedJournal.h"
@@ -19,14 +23,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace pel;
 
 namespace {
 
-constexpr int kRows = 39500;
 constexpr int kPageSize = 4096;
+// The rows of the two cases: about 54 MB and about 200 MB.
+constexpr int kRows54MB = 39500;
+constexpr int kRows200MB = 146000;
 
 struct LargeCase {
     QTemporaryDir dir;
@@ -35,11 +43,11 @@ struct LargeCase {
     QString keptJournal;  // and its journal
     qint64 fileSize = 0;
     qint64 journalSize = 0;
-    LargeCase() {
+    explicit LargeCase(int rows) {
         file = dir.filePath(QStringLiteral("Osmira.MDB"));
         keptFile = dir.filePath(QStringLiteral("kept.MDB"));
         keptJournal = dir.filePath(QStringLiteral("kept-journal"));
-        test::makeRuijiRows(keptFile, kRows, QStringLiteral("取引事例"), 60)->close();
+        test::makeRuijiRows(keptFile, rows, QStringLiteral("取引事例"), 60)->close();
         // The journal written record by record, so that no more than a page is ever in memory.
         QFile source(keptFile);
         QFile journal(keptJournal);
@@ -68,20 +76,24 @@ struct LargeCase {
     }
 };
 
-const LargeCase& largeCase() {
-    static const LargeCase c;
-    return c;
+// The case of the benchmark's rows, made at its first use.
+const LargeCase& largeCase(const benchmark::State& state) {
+    static std::map<int, std::unique_ptr<LargeCase>> cases;
+    std::unique_ptr<LargeCase>& c = cases[int(state.range(0))];
+    if (!c)
+        c = std::make_unique<LargeCase>(int(state.range(0)));
+    return *c;
 }
 
 void report(benchmark::State& state) {
-    state.counters["file_MB"] = double(largeCase().fileSize) / 1e6;
-    state.counters["journal_MB"] = double(largeCase().journalSize) / 1e6;
+    state.counters["file_MB"] = double(largeCase(state).fileSize) / 1e6;
+    state.counters["journal_MB"] = double(largeCase(state).journalSize) / 1e6;
 }
 
 // SQLite on its own: opens the pair, its first read plays the journal back unjudged, and then,
 // when asked, checks the file as the shell's PRAGMA integrity_check does.
 void sqliteOpens(benchmark::State& state, bool check) {
-    const LargeCase& c = largeCase();
+    const LargeCase& c = largeCase(state);
     const QByteArray path = QFile::encodeName(c.file);
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,16 +122,20 @@ void sqliteOpens(benchmark::State& state, bool check) {
 void BM_SqlitePlaysTheJournalBack(benchmark::State& state) {
     sqliteOpens(state, false);
 }
-BENCHMARK(BM_SqlitePlaysTheJournalBack)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SqlitePlaysTheJournalBack)->Arg(kRows54MB)->Arg(kRows200MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SqlitePlaysTheJournalBackAndChecksTheFile(benchmark::State& state) {
     sqliteOpens(state, true);
 }
-BENCHMARK(BM_SqlitePlaysTheJournalBackAndChecksTheFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SqlitePlaysTheJournalBackAndChecksTheFile)
+    ->Arg(kRows54MB)
+    ->Arg(kRows200MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The program's opening of the file as the kill left it, with its journal or without.
 void programOpens(benchmark::State& state, bool withJournal) {
-    const LargeCase& c = largeCase();
+    const LargeCase& c = largeCase(state);
     for (auto _ : state) {
         state.PauseTiming();
         c.restore(withJournal);
@@ -131,17 +147,21 @@ void programOpens(benchmark::State& state, bool withJournal) {
     report(state);
 }
 
-// The journal tried on a copy, judged, then played into the file.
+// The journal tried on an overlay of the file, judged, then played into the file.
 void BM_OpeningJudgesThenPlaysTheJournalBack(benchmark::State& state) {
     programOpens(state, true);
 }
-BENCHMARK(BM_OpeningJudgesThenPlaysTheJournalBack)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpeningJudgesThenPlaysTheJournalBack)
+    ->Arg(kRows54MB)
+    ->Arg(kRows200MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Nothing to judge: what the opening costs, in time and memory, without a journal.
 void BM_OpeningWithoutAJournal(benchmark::State& state) {
     programOpens(state, false);
 }
-BENCHMARK(BM_OpeningWithoutAJournal)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpeningWithoutAJournal)->Arg(kRows54MB)->Arg(kRows200MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

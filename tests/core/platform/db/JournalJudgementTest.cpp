@@ -18,9 +18,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <functional>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pel;
@@ -608,6 +611,71 @@ TEST_F(JournalJudgement, TheCopiesOfAKilledTrialAreRemovedByALaterOne) {
     for (const QString& name : live) {
         EXPECT_TRUE(temporary.exists(name)) << name.toStdString();
         QDir(temporary.filePath(name)).removeRecursively();
+    }
+}
+
+// A copy a repair works on that cannot be written whole (the place fills up as it is written) is
+// removed: no half of the file is left behind to be taken for it. A copy of the file as it stands,
+// and one with its journal played back (of page 1 alone here: its trial reads nothing of the file
+// past its first page).
+TEST_F(JournalJudgement, ACopyNotWrittenWholeIsRemoved) {
+    const QByteArray journal =
+        test::craftedJournal({{1, c.halfWritten.left(4096)}}, quint32(c.halfWritten.size() / 4096));
+    test::writeFile(c.journal, journal);
+    const QString target = dir.filePath(QStringLiteral("copy.MDB"));
+    struct Case {
+        const char* what;
+        std::function<bool(sqlite3*)> copy;
+    };
+    const Case cases[] = {
+        {"the file as it stands", [&](sqlite3* db) { return copyHeldFile(db, target); }},
+        {"the file with its journal played back",
+         [&](sqlite3* db) { return playedCopyOf(db, c.file, target) == PlayedCopy::Made; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const bool fills : {false, true}) {
+            SCOPED_TRACE(fills ? "the place fills up" : "room enough");
+            QFile::remove(target);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // Once the copy is being written (the file read past its first page), no file grows
+                // past half the case's size: a write past it fails as on a full disk.
+                std::signal(SIGXFSZ, SIG_IGN);
+                test::SqliteFileLayer disk("pel-filling", [](test::SqliteFileLayer::Operation, const QByteArray&) {
+                    return SQLITE_OK;
+                });
+                disk.setReadHook([&](const QByteArray& name, qint64 offset) {
+                    if (fills && name == QFile::encodeName(c.file) && offset >= 4096) {
+                        const rlim_t cap = rlim_t(c.halfWritten.size() / 2);
+                        const rlimit limit{cap, cap};
+                        setrlimit(RLIMIT_FSIZE, &limit);
+                    }
+                    return SQLITE_OK;
+                });
+                sqlite3* db = nullptr;
+                sqlite3_open_v2(QFile::encodeName(c.file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+                sqlite3_file* file = mainFileOf(db);
+                if (!file || file->pMethods->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
+                    _exit(3);
+                try {
+                    _exit(k.copy(db) ? 1 : 0);
+                } catch (...) {
+                    _exit(4);
+                }
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), fills ? 0 : 1);
+            EXPECT_EQ(QFile::exists(target), !fills);
+            if (!fills) {
+                EXPECT_EQ(test::readFile(target), c.halfWritten);
+            }
+        }
+        EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+        EXPECT_EQ(test::readFile(c.journal), journal);
     }
 }
 

@@ -14,12 +14,14 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pel {
 
@@ -52,7 +54,7 @@ bool journalHeaderWritten(const QString& journal) {
     return isJournalHeaderWritten(file.read(1));
 }
 
-// Reads the file through the connection's handle, from `at`, at most `most` bytes.
+// Reads the file through the connection's handle, from its start, at most `most` bytes.
 bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)>& take,
                  sqlite3_int64 most = std::numeric_limits<sqlite3_int64>::max()) {
     sqlite3_int64 size = 0;
@@ -68,24 +70,126 @@ bool readThrough(sqlite3_file* file, const std::function<bool(const QByteArray&)
     return true;
 }
 
+// Reads `n` bytes of a file from `at`; false when they cannot be read.
+using ReadAt = std::function<bool(sqlite3_int64 at, int n, char* into)>;
+
+enum class Written {
+    Whole,
+    NotRead,     // a read failed
+    NotWritten,  // the file could not be made, or written whole
+};
+// Writes `size` bytes read piece by piece to a file made anew at `target`, never through a name that
+// stands (a link planted there is not followed); one not written whole is removed.
+Written writeNew(const QString& target, sqlite3_int64 size, const ReadAt& read) {
+    QFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return Written::NotWritten;
+    Written written = Written::Whole;
+    QByteArray chunk;
+    for (sqlite3_int64 at = 0; at < size && written == Written::Whole; at += chunk.size()) {
+        chunk.resize(qsizetype(std::min<sqlite3_int64>(kChunk, size - at)));
+        if (!read(at, int(chunk.size()), chunk.data()))
+            written = Written::NotRead;
+        else if (copy.write(chunk) != chunk.size())
+            written = Written::NotWritten;
+    }
+    if (written == Written::Whole && !copy.flush())
+        written = Written::NotWritten;
+    copy.close();
+    if (written == Written::Whole && copy.error() != QFileDevice::NoError)
+        written = Written::NotWritten;
+    if (written != Written::Whole)
+        copy.remove();
+    return written;
+}
+
+// Reads the file through its connection's handle.
+ReadAt readingThrough(sqlite3_file* file) {
+    return [file](sqlite3_int64 at, int n, char* into) {
+        return file->pMethods->xRead(file, into, n, at) == SQLITE_OK;
+    };
+}
+
 // ---- The file system a trial runs on ------------------------------------------------------------
 //
-// The copy is played back as the file would be at its own place: over the file system the file's
-// own connection is opened on (journalFileSystemFor), which decides every name read from the
-// journal as it does for the file, in the file's folder; what it did with them tells the trial
-// whether SQLite would play the journal at all. Nothing outside the trial's folder is ever deleted;
-// the copies are never synced (they are thrown away, and the trial is only as fast as it does not
-// wait for the disk).
+// The journal is played back as it would be into the file at its own place: over the file system
+// the file's own connection is opened on (journalFileSystemFor), which decides every name read from
+// the journal as it does for the file, in the file's folder; what it did with them tells the trial
+// whether SQLite would play the journal at all. The trial's database and its journal are
+// overlays (FileLayer.h) of the file and the journal judged; nothing outside the trial's folder is
+// ever written or deleted, and nothing is synced (the trial is thrown away, and is only as fast as
+// it does not wait for the disk).
 
-thread_local QByteArray t_trialFolder;  // the folder of the trial running on this thread, '/' ended
-
-bool inTrialFolder(const char* name) {
-    return name && !t_trialFolder.isEmpty() && QByteArray(name).startsWith(t_trialFolder);
-}
+class TrialFiles;
+thread_local TrialFiles* t_trial = nullptr;  // the trial running on this thread
 
 sqlite3_vfs* lowerOf(sqlite3_vfs* vfs) {
     return static_cast<LayerBelow*>(vfs->pAppData)->below;
 }
+
+// The path as SQLite names it on the file system (every link resolved).
+QByteArray sqliteNameOf(sqlite3_vfs* vfs, const QString& path) {
+    QByteArray name(vfs->mxPathname + 1, '\0');
+    if ((vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(name.size()), name.data()) & 0xff) !=
+        SQLITE_OK)
+        return QFile::encodeName(path);
+    name.truncate(qsizetype(std::strlen(name.constData())));
+    return name;
+}
+
+// The case file and its journal as a trial plays and checks them, in a folder of its own in the
+// user's own folder of the temporary folder, named for this run (a later run removes one a killed
+// run left, and this run those of runs that died): the trial's database reads as the file (read
+// through its connection's handle, which holds it, and never written) with what the trial writes
+// laid over it in a side file of the pages written; its journal, once laid, reads as the journal
+// judged (through the descriptor the judgement read, whatever takes the journal's name since), and
+// what the trial deletes or cuts of it is the trial's own. Nothing of either is copied. Lives on the
+// thread that made it, as the trial does.
+class TrialFiles {
+public:
+    // Raises DiskFull (or names the user's folder another stands in) when the folder or the side file
+    // cannot be made, DiskIo naming the file when its size cannot be read.
+    TrialFiles(sqlite3_file* file, const QString& databasePath);
+    ~TrialFiles() { t_trial = m_outer; }
+    TrialFiles(const TrialFiles&) = delete;
+    TrialFiles& operator=(const TrialFiles&) = delete;
+
+    // Lays the journal beside the trial's database, `size` bytes read by `read`. Raises DiskFull when
+    // it cannot be laid.
+    void layJournal(const QString& journalPath, sqlite3_int64 size, ReadAt read);
+    // Raises DiskIo naming the file, or the journal, where a read of it failed.
+    void raiseWhenUnreadable() const;
+    // Whether the journal laid still holds a write to play back: it stands, its header written.
+    bool journalLeft();
+
+    const QString& temporary() const { return m_temporary; }
+    // The trial's database, to be opened on `fileSystem`.
+    const QString& database() const { return m_database; }
+    const char* fileSystem() const { return m_fileSystem; }
+    Overlay& file() { return *m_file; }
+
+    // What SQLite opens by the name as a file of the kind (SQLITE_OPEN_MAIN_DB, …), when it is the
+    // trial's database or its journal laid; null otherwise.
+    Overlay* overlayOpened(const char* name, int flags);
+    // SQLite deletes the name: the journal laid, when it is its name, stands no longer.
+    void deleted(const char* name);
+    bool inFolder(const char* name) const { return name && QByteArray(name).startsWith(m_folderName); }
+
+private:
+    QString m_databasePath;
+    QString m_journalPath;
+    QString m_temporary;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_database;
+    const char* m_fileSystem = nullptr;
+    sqlite3_vfs* m_below = nullptr;
+    QByteArray m_folderName;  // as SQLite names paths, '/' ended
+    QByteArray m_databaseName;
+    QByteArray m_journalName;
+    std::unique_ptr<Overlay> m_file;
+    std::unique_ptr<Overlay> m_journal;
+    TrialFiles* m_outer = nullptr;
+};
 
 int trialSync(sqlite3_file*, int) {
     return SQLITE_OK;
@@ -101,14 +205,22 @@ const sqlite3_io_methods& trialMethods() {
 }
 
 int trialOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    const int rc = openBelow(vfs, name, f, sizeof(LayeredFile), flags, outFlags);
-    if (rc == SQLITE_OK)
-        f->pMethods = &trialMethods();
+    auto* file = reinterpret_cast<OverlaidFile*>(f);
+    file->overlay = t_trial ? t_trial->overlayOpened(name, flags) : nullptr;
+    const int rc = openBelow(vfs, name, f, int(sizeof(OverlaidFile)), flags, outFlags);
+    if (rc != SQLITE_OK)
+        return rc;
+    f->pMethods = file->overlay ? &overlaidFileMethods() : &trialMethods();
+    // The file below an overlaid journal holds only what the trial wrote: the names the journal
+    // holds are read through the overlay, as SQLite reads them.
+    if (file->overlay && (flags & SQLITE_OPEN_MAIN_JOURNAL))
+        playBackReadsThrough(file->layered.below, f);
     return rc;
 }
 int trialDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
-    if (!inTrialFolder(name))
+    if (!t_trial || !t_trial->inFolder(name))
         return SQLITE_OK;
+    t_trial->deleted(name);
     sqlite3_vfs* lower = lowerOf(vfs);
     return lower->xDelete(lower, name, syncDir);
 }
@@ -127,14 +239,14 @@ const char* trialFileSystemOver(const char* below) {
     static std::vector<std::unique_ptr<Layer>> layers;
     std::lock_guard lock(mutex);
     for (const auto& layer : layers) {
-        if (layer->lower == lower && layer->vfs.szOsFile == int(sizeof(LayeredFile)) + lower->szOsFile)
+        if (layer->lower == lower && layer->vfs.szOsFile == int(sizeof(OverlaidFile)) + lower->szOsFile)
             return layer->name.constData();
     }
     auto layer = std::make_unique<Layer>();
     layer->lower = lower;
     layer->name = "pel-journal-trial-" + QByteArray::number(qsizetype(layers.size()));
     layer->appData.below = lower;
-    passThroughFileSystem(layer->vfs, layer->name.constData(), &layer->appData, int(sizeof(LayeredFile)));
+    passThroughFileSystem(layer->vfs, layer->name.constData(), &layer->appData, int(sizeof(OverlaidFile)));
     layer->vfs.xOpen = trialOpen;
     layer->vfs.xDelete = trialDelete;
     sqlite3_vfs_register(&layer->vfs, 0);
@@ -142,18 +254,89 @@ const char* trialFileSystemOver(const char* below) {
     return layers.back()->name.constData();
 }
 
+TrialFiles::TrialFiles(sqlite3_file* file, const QString& databasePath) : m_databasePath(databasePath) {
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty() || QDir::isRelativePath(temporary) || !QFileInfo(temporary).isDir())
+        throw trialNotMadeError(databasePath, QString());
+    // In the user's own folder: no one else can read the trial's files, nor plant a name they are
+    // written through. Earlier versions left theirs in the temporary folder itself.
+    m_temporary = privateRunFolder();
+    if (m_temporary.isEmpty()) {
+        if (const QString taken = privateRunFolderTaken(); !taken.isEmpty())
+            throw trialFolderTakenError(databasePath, taken);
+        throw trialNotMadeError(databasePath, temporary);
+    }
+    removeLeftoversOfDeadRuns(temporary, kTrialFolderPrefix);
+    removeLeftoversOfDeadRuns(m_temporary, kTrialFolderPrefix);
+    m_folder = std::make_unique<QTemporaryDir>(m_temporary + QLatin1Char('/') + kTrialFolderPrefix + runMark() +
+                                               QStringLiteral("-XXXXXX"));
+    if (!m_folder->isValid())
+        throw trialNotMadeError(databasePath, m_temporary);
+    m_database = m_folder->filePath(QFileInfo(databasePath).fileName());
+    m_fileSystem = trialFileSystemOver(journalFileSystemFor(databasePath));
+    m_below = lowerOf(sqlite3_vfs_find(m_fileSystem));
+    m_databaseName = sqliteNameOf(m_below, m_database);
+    m_journalName = m_databaseName + QFile::encodeName(kJournalSuffix);
+    m_folderName = m_databaseName.left(m_databaseName.lastIndexOf('/') + 1);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throwDbError(dberr::DiskIo, databasePath);
+    m_file = std::make_unique<Overlay>(readingThrough(file), size);
+    if (m_file->create(m_below, m_databaseName, SQLITE_OPEN_MAIN_DB) != SQLITE_OK)
+        throw trialNotMadeError(databasePath, m_temporary);
+    m_outer = std::exchange(t_trial, this);
+}
+
+void TrialFiles::layJournal(const QString& journalPath, sqlite3_int64 size, ReadAt read) {
+    m_journalPath = journalPath;
+    m_journal = std::make_unique<Overlay>(std::move(read), size);
+    if (m_journal->create(m_below, m_journalName, SQLITE_OPEN_MAIN_JOURNAL) != SQLITE_OK)
+        throw trialNotMadeError(m_databasePath, m_temporary);
+}
+
+void TrialFiles::raiseWhenUnreadable() const {
+    if (m_file->baseUnreadable())
+        throwDbError(dberr::DiskIo, m_databasePath);
+    if (m_journal && m_journal->baseUnreadable())
+        throwDbError(dberr::DiskIo, m_journalPath);
+}
+
+bool TrialFiles::journalLeft() {
+    char first = 0;
+    return m_journal && !m_journal->removed() && m_journal->read(&first, 1, 0) == SQLITE_OK &&
+           isJournalHeaderWritten(QByteArray(1, first));
+}
+
+Overlay* TrialFiles::overlayOpened(const char* name, int flags) {
+    if (!name)
+        return nullptr;
+    if ((flags & SQLITE_OPEN_MAIN_DB) && m_databaseName == name)
+        return m_file.get();
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && m_journal && !m_journal->removed() && m_journalName == name)
+        return m_journal.get();
+    return nullptr;
+}
+
+void TrialFiles::deleted(const char* name) {
+    if (m_journal && m_journalName == name)
+        m_journal->remove();
+}
+
 // ---- The trial ---------------------------------------------------------------------------------
 
-// A connection to a copy, closed with it.
-struct CopyConnection {
+// A connection to a trial's database, closed with it.
+struct TrialConnection {
     sqlite3* db = nullptr;
-    CopyConnection(const QString& path, int flags, const char* fileSystem) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, fileSystem) != SQLITE_OK) {
+    explicit TrialConnection(const TrialFiles& trial, int flags) {
+        if (sqlite3_open_v2(QFile::encodeName(trial.database()).constData(), &db, flags, trial.fileSystem()) !=
+            SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;
         }
     }
-    ~CopyConnection() { sqlite3_close(db); }
+    ~TrialConnection() { sqlite3_close(db); }
+    TrialConnection(const TrialConnection&) = delete;
+    TrialConnection& operator=(const TrialConnection&) = delete;
     int run(const char* sql) const { return db ? sqlite3_exec(db, sql, nullptr, nullptr, nullptr) : SQLITE_CANTOPEN; }
     // The first column of the query's first row; none when it fails.
     std::optional<QString> text(const char* sql) const {
@@ -178,93 +361,19 @@ struct CopyConnection {
     }
 };
 
-struct TrialFolderOnThread {
-    explicit TrialFolderOnThread(const QString& folder) { t_trialFolder = QFile::encodeName(folder) + '/'; }
-    ~TrialFolderOnThread() { t_trialFolder.clear(); }
-};
-
-// Copies the file through its connection's handle; false when it cannot be read (then `readFailed`
-// is set) or the copy written.
-bool copyThrough(sqlite3_file* file, const QString& target, bool* readFailed = nullptr) {
-    // Made anew, never through a name that stands (a link planted there is not followed).
-    QFile copy(target);
-    bool written = copy.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    const bool read = written && readThrough(file, [&](const QByteArray& chunk) {
-                          written = copy.write(chunk) == chunk.size();
-                          return written;
-                      });
-    if (readFailed)
-        *readFailed = written && !read;
-    const bool copied = read && copy.flush();
-    copy.close();
-    return copied && copy.error() == QFileDevice::NoError;
-}
-
-// A copy of the file, taken through its connection's handle, in a folder of its own in the
-// temporary folder. The folder is named for this run, so that a later run removes one a killed run
-// left (and this run removes those of runs that died). Raises DiskFull when it cannot be made.
-struct TrialCopy {
-    QString temporary;
-    std::unique_ptr<QTemporaryDir> folder;
-    QString copy;
-};
-TrialCopy copyForTrial(sqlite3_file* file, const QString& databasePath) {
-    TrialCopy trial;
-    const QString temporary = QDir::tempPath();
-    if (temporary.isEmpty() || QDir::isRelativePath(temporary) || !QFileInfo(temporary).isDir())
-        throw trialNotMadeError(databasePath, QString());
-    // In the user's own folder: no one else can read the copies, nor plant a name they are written
-    // through. Earlier versions left theirs in the temporary folder itself.
-    trial.temporary = privateRunFolder();
-    if (trial.temporary.isEmpty()) {
-        if (const QString taken = privateRunFolderTaken(); !taken.isEmpty())
-            throw trialFolderTakenError(databasePath, taken);
-        throw trialNotMadeError(databasePath, temporary);
-    }
-    removeLeftoversOfDeadRuns(temporary, kTrialFolderPrefix);
-    removeLeftoversOfDeadRuns(trial.temporary, kTrialFolderPrefix);
-    trial.folder = std::make_unique<QTemporaryDir>(trial.temporary + QLatin1Char('/') + kTrialFolderPrefix + runMark() +
-                                                   QStringLiteral("-XXXXXX"));
-    if (!trial.folder->isValid())
-        throw trialNotMadeError(databasePath, trial.temporary);
-    trial.copy = trial.folder->filePath(QFileInfo(databasePath).fileName());
-    bool readFailed = false;
-    if (!copyThrough(file, trial.copy, &readFailed)) {
-        // A file that cannot be read is said as such, not as a temporary folder that is full.
-        if (readFailed)
-            throwDbError(dberr::DiskIo, databasePath);
-        throw trialNotMadeError(databasePath, trial.temporary);
-    }
-    return trial;
-}
-
-// Whether a copy passes the check a journal's trial makes of it: the full one (every index agrees
-// with its table).
-bool passesCheck(const CopyConnection& copy) {
-    return copy.text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
+// Whether the trial's database passes the check a journal's trial makes of it: the full one (every
+// index agrees with its table).
+bool passesCheck(const TrialConnection& trial) {
+    return trial.text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
 }
 
 enum class Trial {
     Passed,
     Failed,
-    FailedItsCheck,  // played back, the copy failed its check
+    FailedItsCheck,  // played back, the trial's database failed its check
     NamesRefused,    // the journal names a file SQLite's file system refuses to reach
     NotPlayed,       // its super-journal is missing: SQLite deletes the journal without playing it
 };
-
-// Whether the copy holds the file's bytes as they stand (read through the connection's handle): a
-// journal that played nothing back, its records uncounted, leaves it so.
-bool sameAsTheFile(sqlite3_file* file, const QString& copyPath) {
-    QFile copy(copyPath);
-    if (!copy.open(QIODevice::ReadOnly))
-        return false;
-    qint64 compared = 0;
-    const bool same = readThrough(file, [&](const QByteArray& chunk) {
-        compared += chunk.size();
-        return copy.read(chunk.size()) == chunk;
-    });
-    return same && compared == copy.size();
-}
 
 // A file reached through a name the journal holds (its super-journal, or a journal that lists)
 // that could not be read: said as such, naming it, as the journal's own read is.
@@ -273,74 +382,118 @@ void raiseWhenUnreadable(const NamesReadFromJournals& names) {
         throwDbError(dberr::DiskIo, QFile::decodeName(names.unreadable));
 }
 
-// Copies the file (through its connection's handle) and the journal into a folder of their own,
-// plays the journal into the copy and judges the copy as deeply as a play-back can harm it: a
-// journal of pages of another copy, or one missing some of its write's pages, can leave every tree
-// whole and an index that no longer agrees with its table, which only the full check sees. The
-// super-journal's list is read as at the file, after the journal is gone (ListsReadAfterPlayBack).
-// Gives in `digest` that of the journal's bytes as they were read. Raises DiskFull when the copies
-// cannot be made, DiskIo naming a journal that cannot be read.
-Trial tryOnACopy(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
-                 const JournalSource& journal, const JournalHeader& header, QByteArray& digest) {
-    const TrialCopy trial = copyForTrial(file, databasePath);
-    const QString& temporary = trial.temporary;
-    const QString& copy = trial.copy;
-
-    const TrialFolderOnThread onThread(trial.folder->path());
-    const char* fileSystem = trialFileSystemOver(journalFileSystemFor(databasePath));
-    // The tables the file holds as it stands, when that can be read.
-    const std::optional<QSet<QString>> tablesNow =
-        CopyConnection(copy, SQLITE_OPEN_READONLY, fileSystem).tables();
-    QCryptographicHash read(kJudgedDigest);
-    if (!copyJournal(journal, copy + kJournalSuffix, &read)) {
-        if (const auto* file = dynamic_cast<const JournalFile*>(&journal); file && file->readFailed())
-            throwDbError(dberr::DiskIo, journalPath);
-        throw trialNotMadeError(databasePath, temporary);
+// The digest of a journal's bytes taken as the trial reads them. SQLite reads a journal it plays
+// forward, record after record: each byte is added as it is first read, what SQLite steps over (a
+// header's padding) is read here on the way, and what it never reads is read at the end.
+class DigestAsRead {
+public:
+    explicit DigestAsRead(const JournalSource& journal) : m_journal(journal), m_hash(kJudgedDigest) {}
+    // SQLite read the `n` bytes from `at`.
+    void read(sqlite3_int64 at, int n, const char* bytes) {
+        // Far ahead (the super-journal's name at the journal's end, read first) is left for later.
+        if (at > m_at && (at - m_at > m_journal.pieceSize() || !addUpTo(at)))
+            return;
+        if (at + n <= m_at)
+            return;
+        m_hash.addData(QByteArrayView(bytes + (m_at - at), qsizetype(at + n - m_at)));
+        m_at = at + n;
     }
-    digest = read.result();
+    // The digest of the whole journal; empty when what was not read yet cannot be.
+    QByteArray result() { return addUpTo(m_journal.size()) ? m_hash.result() : QByteArray(); }
+
+private:
+    bool addUpTo(qint64 end) {
+        QByteArray piece;
+        for (; m_at < end; m_at += piece.size()) {
+            piece.resize(qsizetype(std::min(m_journal.pieceSize(), end - m_at)));
+            if (!m_journal.read(m_at, piece.size(), piece.data()))
+                return false;
+            m_hash.addData(piece);
+        }
+        return true;
+    }
+    const JournalSource& m_journal;
+    QCryptographicHash m_hash;
+    qint64 m_at = 0;  // every byte before it is added
+};
+
+// Plays the journal into the trial's database and judges that as deeply as a play-back can harm
+// it: a journal of pages of another copy, or one missing some of its write's pages, can leave every
+// tree whole and an index that no longer agrees with its table, which only the full check sees.
+// The super-journal's list is read as at the file, after the journal is gone
+// (ListsReadAfterPlayBack). Gives in `digest` that of the journal's bytes as they were read. Raises
+// DiskFull when the trial's files cannot be made, DiskIo naming the file or a journal that cannot be
+// read.
+Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
+                    const JournalSource& journal, const JournalHeader& header, QByteArray& digest) {
+    TrialFiles trial(file, databasePath);
+    // The tables the file holds as it stands, when that can be read.
+    const std::optional<QSet<QString>> tablesNow = TrialConnection(trial, SQLITE_OPEN_READONLY).tables();
+    trial.raiseWhenUnreadable();
+    DigestAsRead read(journal);
+    trial.layJournal(journalPath, journal.size(), [&](sqlite3_int64 at, int n, char* into) {
+        if (!journal.read(at, n, into))
+            return false;
+        read.read(at, n, into);
+        return true;
+    });
+    const auto judged = [&] {
+        digest = read.result();
+        if (digest.isEmpty())
+            throwDbError(dberr::DiskIo, journalPath);
+    };
 
     bool whole = false;
-    bool checked = true;  // false: played back whole, the copy failed its check
+    bool checked = true;  // false: played back whole, the file failed its check
     std::optional<QSet<QString>> tablesAfter;
     {
-        const CopyConnection played(copy, SQLITE_OPEN_READWRITE, fileSystem);
+        const TrialConnection played(trial, SQLITE_OPEN_READWRITE);
         // The first read plays the journal back. A temporary disk that fills meanwhile is no fault
         // of the journal's.
         const NamesReadFromJournals names;
         const ListsReadAfterPlayBack afterPlayBack(QFile::encodeName(journalPath));
         const int rc = played.run("PRAGMA schema_version");
         raiseWhenUnreadable(names);
+        trial.raiseWhenUnreadable();
         if (names.refused)
             return Trial::NamesRefused;
-        if (names.superJournalMissing)
+        if (names.superJournalMissing) {
+            judged();
             return Trial::NotPlayed;
+        }
         if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN)
-            throw trialNotMadeError(databasePath, temporary);
-        whole = rc == SQLITE_OK && !journalHeaderWritten(copy + kJournalSuffix);
+            throw trialNotMadeError(databasePath, trial.temporary());
+        whole = rc == SQLITE_OK && !trial.journalLeft();
         if (whole) {
             checked = passesCheck(played);
             whole = checked;
         }
         if (whole)
             tablesAfter = played.tables();
+        trial.raiseWhenUnreadable();
     }
-    if (!whole || !tablesAfter)
-        return checked || sameAsTheFile(file, copy) ? Trial::Failed : Trial::FailedItsCheck;
-    if (QFileInfo(copy).size() != qint64(header.pagesBefore) * header.pageSize)
+    judged();
+    if (!whole || !tablesAfter) {
+        const bool asItStands = !checked && trial.file().sameAsBase();
+        trial.raiseWhenUnreadable();
+        return checked || asItStands ? Trial::Failed : Trial::FailedItsCheck;
+    }
+    if (trial.file().size() != qint64(header.pagesBefore) * header.pageSize)
         return Trial::Failed;
     // One write creates tables or drops them: the tables before and after it hold one another.
-    if (tablesNow && !tablesAfter->isEmpty() && !tablesNow->contains(*tablesAfter) && !tablesAfter->contains(*tablesNow))
+    if (tablesNow && !tablesAfter->isEmpty() && !tablesNow->contains(*tablesAfter) &&
+        !tablesAfter->contains(*tablesNow))
         return Trial::Failed;
     return Trial::Passed;
 }
 
-// Whether the file as it stands (a copy of it, its journal not played) fails the check a trial
-// makes. Raises DiskFull when the copy cannot be made.
+// Whether the file as it stands (its journal not played) fails the check a trial makes. Raises
+// DiskFull when the trial's files cannot be made, DiskIo when the file cannot be read.
 bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath) {
-    const TrialCopy trial = copyForTrial(file, databasePath);
-    const TrialFolderOnThread onThread(trial.folder->path());
-    return !passesCheck(CopyConnection(trial.copy, SQLITE_OPEN_READONLY,
-                                       trialFileSystemOver(journalFileSystemFor(databasePath))));
+    TrialFiles trial(file, databasePath);
+    const bool passes = passesCheck(TrialConnection(trial, SQLITE_OPEN_READONLY));
+    trial.raiseWhenUnreadable();
+    return !passes;
 }
 
 // Sets the journal aside (beside it) and notes it to be told; raises when it cannot be moved.
@@ -353,10 +506,10 @@ void setAside(const QString& databasePath, const QString& journalPath, SetAsideJ
 }
 
 // Whether the file beside a new file's journal holds a finished write, which the journal would
-// empty it of: more than its header (a page past the first), whole by the full check on a copy.
+// empty it of: more than its header (a page past the first), whole by the full check a trial makes.
 // The counter the cheap tests go by stands at 1 in a file written whole in one transaction as in
 // one whose first write was cut off (JournalImage.h); a write cut off leaves pages it counts
-// missing or stale, which the check finds. Raises DiskFull when the copy cannot be made.
+// missing or stale, which the check finds. Raises DiskFull when the trial's files cannot be made.
 bool holdsAFinishedWrite(sqlite3_file* file, const QString& databasePath, const JournalSource& journal,
                          const QByteArray& head, sqlite3_int64 size) {
     if (!isNewFilesJournal(journal, head))
@@ -409,6 +562,124 @@ JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const
     return look;
 }
 
+// The file held shared through its connection's handle while it is judged: let go when the
+// judgement ends, unless it is kept (for the connection's first read, which plays the journal back
+// while it still holds the file, or for a repair that goes on with it).
+class HeldShared {
+public:
+    explicit HeldShared(sqlite3_file* file)
+        : m_file(file), m_held(file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK) {}
+    ~HeldShared() {
+        if (m_held)
+            m_file->pMethods->xUnlock(m_file, SQLITE_LOCK_NONE);
+    }
+    HeldShared(const HeldShared&) = delete;
+    HeldShared& operator=(const HeldShared&) = delete;
+    explicit operator bool() const { return m_held; }
+    sqlite3_file* file() const { return m_file; }
+    // Leaves the file held when the judgement ends.
+    void keep() { m_held = false; }
+
+private:
+    sqlite3_file* m_file;
+    bool m_held;
+};
+
+// What the judgement of a journal found: none to play back (none stands, another connection is
+// writing, or SQLite deletes it unplayed), one shown to be the file's own, or one refused.
+struct Verdict {
+    enum class Kind { NoneToPlay, Passed, Refused } kind = Kind::NoneToPlay;
+    SetAsideJournal::Why why = SetAsideJournal::Why::NotTheFiles;  // refused so
+    Trial trial = Trial::Passed;                                    // what its trial found, when it had one
+};
+
+// The cheap tests, then the trial, of the journal beside the file held; what SQLite may then open
+// of it at the play-back is noted (JudgedPlayBack). Raises DiskIo, naming it, when the file's first
+// page or the journal cannot be read, and as the trial raises.
+Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
+                  const QByteArray& sqliteJournal) {
+    // Read a piece at a time where it lies: a journal as large as the case costs no memory of
+    // its size.
+    const JournalFile journal(journalPath);
+    const JournalLook look = lookAtJournal(file, databasePath, journalPath, journal);
+    if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized)
+        return {};
+    // One gone meanwhile (played back or removed) is none.
+    if (journal.size() == 0 && !journal.readFailed())
+        return {};
+    // A file whose first page cannot be read is not judged: that would take its own journal for
+    // another file's.
+    if (!look.read)
+        throwDbError(dberr::DiskIo, databasePath);
+    // A journal unread is not judged: what it was found to be is no verdict on its bytes.
+    if (journal.readFailed())
+        throwDbError(dberr::DiskIo, journalPath);
+    if (look.refused)
+        return {Verdict::Kind::Refused, *look.refused, Trial::Passed};
+    // Whatever the journal names, SQLite decides it through the file system the trial is played
+    // on, as it will for the file: the trial finds out whether it plays the journal at all.
+    QByteArray digest;
+    const Trial trial =
+        tryTheJournal(file, databasePath, journalPath, journal, *journalHeader(journal, look.head), digest);
+    // What SQLite may open of it at the play-back: this file, with the bytes the trial read.
+    if (trial == Trial::Passed || trial == Trial::NotPlayed) {
+        if (const std::optional<FileState> judged = journal.state())
+            noteJudgedJournal(sqliteJournal, JudgedJournal{judged->device, judged->inode, digest});
+    }
+    switch (trial) {
+    case Trial::Passed: return {Verdict::Kind::Passed, SetAsideJournal::Why::NotTheFiles, trial};
+    case Trial::Failed:
+    case Trial::FailedItsCheck: return {Verdict::Kind::Refused, SetAsideJournal::Why::NotWhole, trial};
+    case Trial::NamesRefused: return {Verdict::Kind::Refused, SetAsideJournal::Why::NotTheFiles, trial};
+    case Trial::NotPlayed:
+        // A super-journal gone: the write was committed, and SQLite deletes the journal unplayed
+        // at the connection's first read.
+        break;
+    }
+    return {};
+}
+
+// Tells a test that a journal passed its trial, the file still held.
+void trialPassed() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(state().mutex);
+        hook = state().trialHook;
+    }
+    if (hook)
+        hook();
+}
+
+// What becomes of a journal refused: a journal is blamed only for what it makes worse. Where the
+// file as it stands fails the same check, the damage is the file's: the journal stays, and a repair
+// plays it into a copy before it mends that. One set aside beside such a file is said with the
+// damage. A journal no write of the program's left may be an earlier version's, whose write the
+// file may hold in part: whether the file fails its check tells what to say of it. A repair's
+// judgement given `left` says there what it left, the file still held; otherwise the journal is
+// set aside, or, for a repair, left where it is and said by what is raised. False: nothing to play.
+bool leaveOrSetAside(HeldShared& held, const QString& databasePath, const QString& journalPath,
+                     const Verdict& verdict, JournalCheck check, JournalLeft* left) {
+    const bool fileDamaged =
+        (verdict.why == SetAsideJournal::Why::NotWhole || verdict.why == SetAsideJournal::Why::WithoutPage1) &&
+        fileFailsItsCheck(held.file(), databasePath);
+    if (fileDamaged && verdict.trial == Trial::FailedItsCheck) {
+        if (!left)
+            throw damagedBesideJournalError(databasePath);
+        *left = JournalLeft::FileDamaged;
+        held.keep();
+        return false;
+    }
+    if (check == JournalCheck::Repair) {
+        if (!left)
+            throw journalRefusedError(databasePath, verdict.trial == Trial::FailedItsCheck);
+        *left = JournalLeft::Refused;
+        held.keep();
+        return false;
+    }
+    setAside(databasePath, journalPath, verdict.why, fileDamaged);
+    return false;
+}
+
 }  // namespace
 
 QString freeNameBeside(const QString& path, const QString& suffix) {
@@ -436,100 +707,21 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     // Held shared, the file cannot be written nor its journal played back by anyone else; the
     // connection's own first read takes the lock over. A file held for writing is left to the
     // opening, which waits for it as any statement waits.
-    if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
+    HeldShared held(file);
+    if (!held)
         return false;
-    bool held = true;
-    const auto release = [&] {
-        if (held)
-            file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
-        held = false;
-    };
-    try {
-        // Read a piece at a time where it lies: a journal as large as the case costs no memory of
-        // its size.
-        const JournalFile journal(journalPath);
-        const JournalLook look = lookAtJournal(file, databasePath, journalPath, journal);
-        if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized) {
-            release();
-            return false;
-        }
-        // One gone meanwhile (played back or removed) is none.
-        if (journal.size() == 0 && !journal.readFailed()) {
-            release();
-            return false;
-        }
-        // A file whose first page cannot be read is not judged: that would take its own journal for
-        // another file's.
-        if (!look.read)
-            throwDbError(dberr::DiskIo, databasePath);
-        // A journal unread is not judged: what it was found to be is no verdict on its bytes.
-        if (journal.readFailed())
-            throwDbError(dberr::DiskIo, journalPath);
-        std::optional<SetAsideJournal::Why> refused = look.refused;
-        // Whatever the journal names, SQLite decides it through the file system the copy is played
-        // on, as it will for the file: the trial finds out whether it plays the journal at all.
-        Trial trial = Trial::Passed;
-        QByteArray digest;
-        if (!refused) {
-            trial = tryOnACopy(file, databasePath, journalPath, journal, *journalHeader(journal, look.head), digest);
-            // What SQLite may open of it at the play-back: this file, with the bytes the trial read.
-            if (trial == Trial::Passed || trial == Trial::NotPlayed) {
-                if (const std::optional<FileState> judged = journal.state())
-                    noteJudgedJournal(sqliteJournal, JudgedJournal{judged->device, judged->inode, digest});
-            }
-            switch (trial) {
-            case Trial::Passed: break;
-            case Trial::Failed:
-            case Trial::FailedItsCheck: refused = SetAsideJournal::Why::NotWhole; break;
-            case Trial::NamesRefused: refused = SetAsideJournal::Why::NotTheFiles; break;
-            case Trial::NotPlayed:
-                // A super-journal gone: the write was committed, and SQLite deletes the journal
-                // unplayed at the connection's first read.
-                release();
-                return false;
-            }
-        }
-        if (!refused) {
-            std::function<void()> hook;
-            {
-                std::lock_guard lock(state().mutex);
-                hook = state().trialHook;
-            }
-            if (hook)
-                hook();
-            return true;  // the connection's first read plays it back
-        }
-        // A journal is blamed only for what it makes worse. Where the file as it stands fails the
-        // same check, the damage is the file's: the journal stays, and a repair plays it into a copy
-        // before it mends that. One set aside beside such a file is said with the damage.
-        // A journal no write of the program's left may be an earlier version's, whose write the
-        // file may hold in part: whether the file fails its check tells what to say of it.
-        const bool fileDamaged =
-            (refused == SetAsideJournal::Why::NotWhole || refused == SetAsideJournal::Why::WithoutPage1) &&
-            fileFailsItsCheck(file, databasePath);
-        if (fileDamaged && trial == Trial::FailedItsCheck) {
-            if (left) {
-                *left = JournalLeft::FileDamaged;
-                return false;
-            }
-            release();
-            throw damagedBesideJournalError(databasePath);
-        }
-        if (check == JournalCheck::Repair) {
-            if (left) {
-                *left = JournalLeft::Refused;
-                return false;
-            }
-            release();
-            throw journalRefusedError(databasePath, trial == Trial::FailedItsCheck);
-        }
-        setAside(databasePath, journalPath, *refused, fileDamaged);
-        release();
+    const Verdict verdict = verdictOn(file, databasePath, journalPath, sqliteJournal);
+    switch (verdict.kind) {
+    case Verdict::Kind::NoneToPlay:
         return false;
-    } catch (...) {
-        release();
-        throw;
+    case Verdict::Kind::Passed:
+        trialPassed();
+        held.keep();
+        return true;  // the connection's first read plays it back
+    case Verdict::Kind::Refused:
+        break;
     }
+    return leaveOrSetAside(held, databasePath, journalPath, verdict, check, left);
 }
 
 PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString& target) {
@@ -537,44 +729,39 @@ PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString&
     if (!file)
         return PlayedCopy::NotPlayed;
     const QByteArray sqliteJournal = journalSqliteUses(db);
-    const JournalFile journal(QFile::decodeName(sqliteJournal));
-    const TrialCopy trial = copyForTrial(file, databasePath);
-    const TrialFolderOnThread onThread(trial.folder->path());
-    if (!copyJournal(journal, trial.copy + kJournalSuffix)) {
-        if (journal.readFailed())
-            throwDbError(dberr::DiskIo, QFile::decodeName(sqliteJournal));
-        throw trialNotMadeError(databasePath, trial.temporary);
-    }
+    const QString journalPath = QFile::decodeName(sqliteJournal);
+    const JournalFile journal(journalPath);
+    TrialFiles trial(file, databasePath);
+    trial.layJournal(journalPath, journal.size(),
+                     [&](sqlite3_int64 at, int n, char* into) { return journal.read(at, n, into); });
     {
-        const CopyConnection played(trial.copy, SQLITE_OPEN_READWRITE,
-                                    trialFileSystemOver(journalFileSystemFor(databasePath)));
+        const TrialConnection played(trial, SQLITE_OPEN_READWRITE);
         // A journal whose super-journal is gone is deleted unplayed, and one naming what the file
         // system refuses is not played: neither is a copy with the journal played back.
         const NamesReadFromJournals names;
         const ListsReadAfterPlayBack afterPlayBack(sqliteJournal);
         const int rc = played.run("PRAGMA schema_version");
         raiseWhenUnreadable(names);
+        trial.raiseWhenUnreadable();
         if (rc != SQLITE_OK || names.refused || names.superJournalMissing)
             return PlayedCopy::NotPlayed;
     }
-    if (journalHeaderWritten(trial.copy + kJournalSuffix))
+    if (trial.journalLeft())
         return PlayedCopy::NotPlayed;
-    // Made anew at the target, never through a name that stands there.
-    QFile played(trial.copy);
-    QFile copy(target);
-    if (!played.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return PlayedCopy::NotWritten;
-    while (!played.atEnd()) {
-        const QByteArray chunk = played.read(kChunk);
-        if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
-            return PlayedCopy::NotWritten;
-    }
-    return copy.flush() ? PlayedCopy::Made : PlayedCopy::NotWritten;
+    // The repair works on a whole file of its own: the file as the journal played back left it.
+    Overlay& played = trial.file();
+    const Written written = writeNew(target, played.size(), [&](sqlite3_int64 at, int n, char* into) {
+        return played.read(into, n, at) == SQLITE_OK;
+    });
+    trial.raiseWhenUnreadable();
+    return written == Written::Whole ? PlayedCopy::Made : PlayedCopy::NotWritten;
 }
 
 bool copyHeldFile(sqlite3* db, const QString& target) {
     sqlite3_file* file = mainFileOf(db);
-    return file && copyThrough(file, target);
+    sqlite3_int64 size = 0;
+    return file && file->pMethods->xFileSize(file, &size) == SQLITE_OK &&
+           writeNew(target, size, readingThrough(file)) == Written::Whole;
 }
 
 void setJournalTrialHook(std::function<void()> hook) {
@@ -640,7 +827,7 @@ JournalBeside journalBeside(const QString& databasePath) {
             if (file)
                 look = lookAtJournal(file, databasePath, journalPath, journal);
         } catch (const std::exception&) {
-            // The file's contents could not be judged (no room for a copy): the opening says why.
+            // The file's contents could not be judged (no room for a trial): the opening says why.
             look = JournalLook{};
             look.beside = JournalBeside::MayBeOwn;
         }
@@ -664,14 +851,15 @@ JournalBeside journalBeside(const QString& databasePath) {
     }
     // The file's own damage beside its journal is told as an opening tells it: the journal stays,
     // and opening the folder does not mend the file. The file is held shared meanwhile, as an
-    // opening holds it, so that no write comes between the copy and the check.
+    // opening holds it, so that no write comes between the trial and the check.
     if (!file || file->pMethods->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
         return JournalBeside::MayBeOwn;
     JournalBeside beside = JournalBeside::MayBeOwn;
     try {
         QByteArray digest;
         if (const std::optional<JournalHeader> header = journalHeader(journal, look.head);
-            header && tryOnACopy(file, databasePath, journalPath, journal, *header, digest) == Trial::FailedItsCheck &&
+            header &&
+            tryTheJournal(file, databasePath, journalPath, journal, *header, digest) == Trial::FailedItsCheck &&
             fileFailsItsCheck(file, databasePath))
             beside = JournalBeside::FileDamaged;
     } catch (const std::exception&) {

@@ -20,21 +20,25 @@ class VbError;
 // holds the file shared through the connection's own file handle (closing any second descriptor
 // of a file would drop every lock the process holds on it):
 // - the cheap tests first, from the files alone (JournalImage.h);
-// - then the trial, whatever the journal names: the file and its journal are copied into a folder
-//   of their own in the temporary folder (the file through the same handle), SQLite plays the
-//   journal into the copy as it would at the file's own place, on the file system the file's own
-//   connection uses (Journals.h: names read from the journal reach only journals beside the file),
-//   and the copy is judged as deeply as a play-back can harm it: it reads, passes the full
-//   integrity check (every index agrees with its table: pages of another copy, or a write's pages
-//   played back in part, can leave each tree whole and an index without its rows), holds the
-//   tables the file holds now (or the file holds all the copy's: one write creates or drops
-//   tables, not both), and is as large as the journal says the file was. A journal naming what
-//   that file system refuses is not the file's; one whose super-journal is missing SQLite deletes
-//   unplayed, as it will at the file. The super-journal's list is read as at the file, where the
-//   journal played is gone by then.
+// - then the trial, whatever the journal names: SQLite plays the journal, as it would at the
+//   file's own place and on the file system the file's own connection uses (Journals.h: names
+//   read from the journal reach only journals beside the file), into an overlay of the file in a
+//   folder of its own in the temporary folder (FileLayer.h): what the play-back has not written
+//   is read from the file through the same handle, never written, what it writes goes to a side
+//   file of the pages written, and the journal is read through the descriptor the judgement
+//   opened, what the trial deletes or cuts of it its own. Nothing of either is copied. The result
+//   is judged as deeply as a play-back can harm it: it reads, passes the full integrity check
+//   (every index agrees with its table: pages of another copy, or a write's pages played back in
+//   part, can leave each tree whole and an index without its rows), holds the tables the file
+//   holds now (or the file holds all the result's: one write creates or drops tables, not both),
+//   and is as large as the journal says the file was. A journal naming what that file system
+//   refuses is not the file's; one whose super-journal is missing SQLite deletes unplayed, as it
+//   will at the file. The super-journal's list is read as at the file, where the journal played is
+//   gone by then.
 // A new file's journal (JournalImage.h) beside a file whose change counter does not refuse it is
 // judged by the file's contents before any trial: a file holding more than its header that passes
-// the full check on a copy holds a finished write, which the journal would only take away.
+// the full check (made as a trial makes it, the journal not played) holds a finished write, which
+// the journal would only take away.
 // A journal that passes is left to the connection's first read, which plays it into the file
 // while the lock is still held, so that no other program reads the file between the two; that
 // read opens only the file the trial read, with the bytes it read (JudgedPlayBack, Journals.h),
@@ -42,8 +46,8 @@ class VbError;
 // fails any test is set aside beside the file under a name SQLite does not read
 // (takeSetAsideJournals tells which), and the file is left as it is.
 //
-// A journal is blamed only for what it makes worse: when the copy it was played into fails its
-// check and the file as it stands fails the same check, the damage is the file's. The journal then
+// A journal is blamed only for what it makes worse: when the file with the journal played back
+// fails its check and the file as it stands fails the same check, the damage is the file's. The journal then
 // stays beside the file, which is not opened (damagedBesideJournalError), and a repair plays it
 // into a copy before it mends that (playedCopyOf).
 enum class JournalCheck {
@@ -58,7 +62,7 @@ enum class JournalLeft {
 };
 // True when a journal is left for the first read to play back. Raises, leaving the file and its
 // journal as they are: ReadOnly when a refused journal cannot be set aside; DiskFull when the
-// copies cannot be made in the temporary folder; DiskIo, naming the file, when the file's first
+// trial's files cannot be made in the temporary folder; DiskIo, naming the file, when the file's first
 // page, the journal, or a file the journal names (its super-journal, a journal that lists) cannot
 // be read; CannotOpen (damagedBesideJournalError) when the damage is the
 // file's. For a repair, a journal refused raises JournalRefused; given `left`, a repair's judgement
@@ -66,10 +70,12 @@ enum class JournalLeft {
 // connection's handle (no statement may run on it: only its handle reads the file).
 bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, JournalLeft* left = nullptr);
 
-// Plays the journal beside the database into a copy of the file made anew at `target` (the file read
-// through the connection's handle while it is held, the journal's super-journal found as a trial
-// finds it), whatever the copy then holds; the file and its journal are left as they are. Raises
-// DiskFull when the temporary folder keeps the copy from being made.
+// Plays the journal beside the database into a copy of the file made anew at `target` (played as a
+// trial plays it, into an overlay of the file read through the connection's handle while it is held,
+// the journal's super-journal found as a trial finds it; then written whole), whatever the copy then
+// holds; the file and its journal are left as they are, and a copy not written whole is removed.
+// Raises DiskFull when the temporary folder keeps the trial from being made, DiskIo naming the file
+// or the journal that cannot be read.
 enum class PlayedCopy {
     Made,
     NotWritten,  // the copy could not be written at the target
@@ -78,7 +84,8 @@ enum class PlayedCopy {
 PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString& target);
 // Copies the connection's file to `target`, made anew (never through a name that stands there),
 // through its own handle (closing a second descriptor of the file would drop the locks this
-// process holds on it). False when it cannot be read or written, or the target stands.
+// process holds on it). False when it cannot be read or written (a copy not written whole is
+// removed), or the target stands.
 bool copyHeldFile(sqlite3* db, const QString& target);
 
 // For tests: called each time a journal has passed its trial, while the file is still held and
@@ -122,8 +129,8 @@ enum class JournalBeside {
 };
 // The same steps as an opening's before its trial, and what its trial finds of the names the
 // journal holds (a super-journal missing: SQLite deletes the journal unplayed, so None). A journal
-// the cheap tests let through is tried as an opening tries it, on a copy in the user's own folder,
-// only to tell the file's own damage apart; what the trial cannot tell is MayBeOwn.
+// the cheap tests let through is tried as an opening tries it, in the user's own folder, only to
+// tell the file's own damage apart; what the trial cannot tell is MayBeOwn.
 JournalBeside journalBeside(const QString& databasePath);
 
 // What a connection that only reads says of a journal a kill left beside the file, which it may

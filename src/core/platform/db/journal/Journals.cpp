@@ -497,6 +497,13 @@ bool beingWrittenAt(const QByteArray& databasePath) {
 
 }  // namespace
 
+void playBackReadsThrough(sqlite3_file* below, sqlite3_file* played) {
+    if (!below || t_playing.journal != below)
+        return;
+    const FileThroughHandle journal(played);
+    t_playing.superJournal = superJournalNameIn(journalTail(journal), journal.size());
+}
+
 bool beingWritten(const QString& databasePath) {
     return beingWrittenAt(QFile::encodeName(databasePath));
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_file;
 
 namespace pel {
 
@@ -87,6 +88,13 @@ private:
 // The rollback journal SQLite itself uses for the connection's main file: its own name for it (the
 // file's path with every link resolved, and "-journal"), as the bytes it opens.
 QByteArray journalSqliteUses(sqlite3* db);
+
+// A trial's journal is laid over the judged journal's bytes, the file below it holding only what
+// the trial writes: the super-journal the journal names, which that file system decides as it
+// decides the one a real play-back's journal names, is read through `played`, the trial's own
+// handle of the journal SQLite has opened to play back; `below` is that file system's handle
+// under it. Nothing is done for any other file.
+void playBackReadsThrough(sqlite3_file* below, sqlite3_file* played);
 
 // A trial plays a journal into a copy while the journal still stands beside the file; the real
 // play-back deletes it (or empties it, on a connection that holds the file exclusively) before
