@@ -4,7 +4,7 @@ PEL_PACKAGES=(
   g++ clang lld cmake ninja-build ccache pkg-config
   qt6-base-dev
   qt6-translations-l10n
-  libsqlite3-dev libarchive-dev
+  libsqlite3-dev libarchive-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
   python3-openpyxl

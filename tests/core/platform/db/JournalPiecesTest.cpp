@@ -3,8 +3,10 @@
 #include "support/JournalReadings.h"
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -135,24 +137,43 @@ TEST(JournalPieces, ASuperJournalNameIsSpeltAsSQLiteSpellsIt) {
         EXPECT_EQ(isSuperJournalName(QString::fromLatin1(c.name)), c.superJournal) << c.name;
 }
 
-// A journal is copied for its trial a piece at a time, byte for byte; one that is gone reads as
-// empty, not as a failed read; a copy that cannot be written says so.
-TEST(JournalPieces, AJournalIsCopiedPieceByPiece) {
+// A journal is read where it lies, byte for byte however SQLite's reads fall about the window read
+// ahead (a few bytes, a page, its end first, more than a window); one that is gone reads as empty,
+// not as a failed read; one cut short after it was opened still gives the bytes that stand, and
+// fails for the rest.
+TEST(JournalPieces, AJournalIsReadWhereItLies) {
     QTemporaryDir dir;
-    const QByteArray journal = segments(3, true);
+    QByteArray journal = segments(3, true);
+    for (int i = 0; journal.size() < 300000; ++i)
+        journal.append(char(i * 131 + i / 251));
     const QString path = dir.filePath(QStringLiteral("Osmira.MDB-journal"));
     test::writeFile(path, journal);
-    for (const qint64 piece : {qint64(700), qint64(4096), kJournalPiece}) {
-        const JournalFile source(path, piece);
-        const QString copy = dir.filePath(QStringLiteral("copy-%1").arg(piece));
-        EXPECT_TRUE(copyJournal(source, copy));
-        EXPECT_EQ(test::readFile(copy), journal) << piece;
+    for (const qint64 step : {qint64(4), qint64(700), qint64(4096), qint64(65536) + 3, kJournalPiece}) {
+        const JournalFile source(path);
+        QByteArray tail(20, '\0');
+        ASSERT_TRUE(source.read(journal.size() - 20, 20, tail.data()));
+        EXPECT_EQ(tail, journal.right(20));
+        QByteArray read;
+        for (qint64 at = 0; at < source.size(); at += step) {
+            QByteArray piece(qsizetype(std::min(step, source.size() - at)), '\0');
+            ASSERT_TRUE(source.read(at, piece.size(), piece.data())) << step << " " << at;
+            read += piece;
+        }
+        EXPECT_EQ(read, journal) << step;
+        EXPECT_FALSE(source.readFailed());
     }
+    const JournalFile cut(path);
+    ASSERT_TRUE(QFile::resize(path, 100000));
+    QByteArray head(10, '\0');
+    EXPECT_TRUE(cut.read(90000, 10, head.data()));
+    EXPECT_EQ(head, journal.mid(90000, 10));
+    EXPECT_FALSE(cut.read(150000, 10, head.data()));
+    EXPECT_TRUE(cut.readFailed());
+
     const JournalFile gone(dir.filePath(QStringLiteral("gone-journal")));
     EXPECT_EQ(gone.size(), 0);
     EXPECT_FALSE(gone.readFailed());
     EXPECT_EQ(journalFit(gone, page1(7, 200), 200 * kPage), JournalFit::NotAJournal);
-    EXPECT_FALSE(copyJournal(JournalFile(path), dir.filePath(QStringLiteral("no-folder/copy"))));
 }
 
 }  // namespace

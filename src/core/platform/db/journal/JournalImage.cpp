@@ -1,14 +1,15 @@
 #include "core/platform/db/journal/JournalImage.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 namespace pel {
 
@@ -125,8 +126,15 @@ bool JournalBytes::read(qint64 at, qint64 length, char* into) const {
     return true;
 }
 
+// SQLite reads a journal it plays a few bytes at a time (a record's page number, its page, its
+// checksum): each read of the trial is served from a window read ahead with the record before,
+// rather than by a system call of its own.
+constexpr qint64 kReadAhead = qint64(64) << 10;
+
 struct JournalFile::Open {
     QFile file;
+    QByteArray window;  // the bytes from windowAt, as read
+    qint64 windowAt = 0;
 };
 
 JournalFile::JournalFile(const QString& path, qint64 pieceSize) : JournalSource(pieceSize), m_open(new Open) {
@@ -143,7 +151,24 @@ bool JournalFile::read(qint64 at, qint64 length, char* into) const {
     // Past its end a journal ends; only bytes it has that cannot be read are a failure.
     if (at < 0 || length < 0 || at + length > m_size)
         return false;
-    const bool read = m_open->file.seek(at) && m_open->file.read(into, length) == length;
+    Open& open = *m_open;
+    const int descriptor = open.file.handle();
+    const auto readAhead = [&] {
+        if (at >= open.windowAt && at + length <= open.windowAt + open.window.size())
+            return true;
+        open.window.resize(qsizetype(std::min(kReadAhead, m_size - at)));
+        open.windowAt = at;
+        if (readWholeAt(descriptor, at, open.window.size(), open.window.data()))
+            return true;
+        open.window.clear();
+        return false;
+    };
+    bool read = descriptor >= 0;
+    if (read && length <= kReadAhead && readAhead())
+        std::memcpy(into, open.window.constData() + (at - open.windowAt), size_t(length));
+    else if (read)
+        // Larger than a window, or cut short since it was opened (the bytes asked may still stand).
+        read = readWholeAt(descriptor, at, length, into);
     m_failed = m_failed || !read;
     return read;
 }
@@ -152,21 +177,16 @@ std::optional<FileState> JournalFile::state() const {
     return m_open->file.isOpen() ? fileStateOf(m_open->file.handle()) : std::nullopt;
 }
 
-bool copyJournal(const JournalSource& journal, const QString& path, QCryptographicHash* digest) {
-    QFile target(path);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray piece;
-    for (qint64 at = 0; at < journal.size(); at += piece.size()) {
-        piece.resize(qsizetype(std::min(journal.pieceSize(), journal.size() - at)));
-        if (!journal.read(at, piece.size(), piece.data()) || target.write(piece) != piece.size())
+bool readWholeAt(int descriptor, qint64 at, qint64 length, char* into) {
+    for (qint64 done = 0; done < length;) {
+        const ssize_t n = ::pread(descriptor, into + done, size_t(length - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return false;
-        if (digest)
-            digest->addData(piece);
+        done += n;
     }
-    const bool flushed = target.flush();
-    target.close();
-    return flushed && target.error() == QFileDevice::NoError;
+    return true;
 }
 
 int journalPageSize(const QByteArray& journal) {

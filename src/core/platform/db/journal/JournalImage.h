@@ -7,8 +7,6 @@
 #include <memory>
 #include <optional>
 
-class QCryptographicHash;
-
 namespace pel {
 
 // Whose a rollback journal is, told from its bytes and the file's.
@@ -90,7 +88,8 @@ private:
 };
 
 // A journal read from its file, opened once: every read is of the same file, even when another
-// takes its name meanwhile. A journal that cannot be opened reads as empty.
+// takes its name meanwhile; a small read is served from a window of the file read ahead. A journal
+// that cannot be opened reads as empty.
 class JournalFile final : public JournalSource {
 public:
     explicit JournalFile(const QString& path, qint64 pieceSize = kJournalPiece);
@@ -112,9 +111,9 @@ private:
     mutable bool m_failed = false;
 };
 
-// Copies the journal to `path`, a piece at a time; false when it cannot be read or written whole.
-// Given `digest`, adds to it every byte as it is read.
-bool copyJournal(const JournalSource& journal, const QString& path, QCryptographicHash* digest = nullptr);
+// Reads `length` bytes from `at` of the file open on the descriptor, whatever its position; false
+// when they cannot be read whole (the file ends before them, or a read fails).
+bool readWholeAt(int descriptor, qint64 at, qint64 length, char* into);
 
 // The eight bytes every journal header starts with.
 const QByteArray& journalMagic();

@@ -6,7 +6,6 @@
 #include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -387,7 +386,7 @@ void raiseWhenUnreadable(const NamesReadFromJournals& names) {
 // header's padding) is read here on the way, and what it never reads is read at the end.
 class DigestAsRead {
 public:
-    explicit DigestAsRead(const JournalSource& journal) : m_journal(journal), m_hash(kJudgedDigest) {}
+    explicit DigestAsRead(const JournalSource& journal) : m_journal(journal) {}
     // SQLite read the `n` bytes from `at`.
     void read(sqlite3_int64 at, int n, const char* bytes) {
         // Far ahead (the super-journal's name at the journal's end, read first) is left for later.
@@ -395,7 +394,7 @@ public:
             return;
         if (at + n <= m_at)
             return;
-        m_hash.addData(QByteArrayView(bytes + (m_at - at), qsizetype(at + n - m_at)));
+        m_hash.add(bytes + (m_at - at), qsizetype(at + n - m_at));
         m_at = at + n;
     }
     // The digest of the whole journal; empty when what was not read yet cannot be.
@@ -408,12 +407,12 @@ private:
             piece.resize(qsizetype(std::min(m_journal.pieceSize(), end - m_at)));
             if (!m_journal.read(m_at, piece.size(), piece.data()))
                 return false;
-            m_hash.addData(piece);
+            m_hash.add(piece.constData(), piece.size());
         }
         return true;
     }
     const JournalSource& m_journal;
-    QCryptographicHash m_hash;
+    JudgedDigest m_hash;
     qint64 m_at = 0;  // every byte before it is added
 };
 

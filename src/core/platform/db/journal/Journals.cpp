@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -104,12 +105,8 @@ public:
     FileByName& operator=(const FileByName&) = delete;
     qint64 size() const override { return m_size; }
     bool read(qint64 at, qint64 length, char* into) const override {
-        bool read = !m_failed && at >= 0 && length >= 0 && at + length <= m_size;
-        for (qint64 done = 0; read && done < length;) {
-            const ssize_t n = ::pread(m_fd, into + done, size_t(length - done), off_t(at + done));
-            read = n > 0 || (n < 0 && errno == EINTR);
-            done += std::max<ssize_t>(n, 0);
-        }
+        const bool read = !m_failed && at >= 0 && length >= 0 && at + length <= m_size &&
+                          readWholeAt(m_fd, at, length, into);
         m_failed = m_failed || !read;
         return read;
     }
@@ -251,13 +248,13 @@ QByteArray digestThrough(sqlite3_file* file) {
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         return {};
-    QCryptographicHash digest(kJudgedDigest);
+    JudgedDigest digest;
     QByteArray piece;
     for (sqlite3_int64 at = 0; at < size; at += piece.size()) {
         piece.resize(qsizetype(std::min<sqlite3_int64>(kJournalPiece, size - at)));
         if (file->pMethods->xRead(file, piece.data(), int(piece.size()), at) != SQLITE_OK)
             return {};
-        digest.addData(piece);
+        digest.add(piece.constData(), piece.size());
     }
     return digest.result();
 }
@@ -502,6 +499,32 @@ void playBackReadsThrough(sqlite3_file* below, sqlite3_file* played) {
         return;
     const FileThroughHandle journal(played);
     t_playing.superJournal = superJournalNameIn(journalTail(journal), journal.size());
+}
+
+struct JudgedDigest::Context {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    bool sound = context && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+    ~Context() { EVP_MD_CTX_free(context); }
+};
+
+JudgedDigest::JudgedDigest() : m_context(std::make_unique<Context>()) {}
+
+JudgedDigest::~JudgedDigest() = default;
+
+void JudgedDigest::add(const char* bytes, qsizetype length) {
+    if (m_context->sound && length > 0)
+        m_context->sound = EVP_DigestUpdate(m_context->context, bytes, size_t(length)) == 1;
+}
+
+QByteArray JudgedDigest::result() {
+    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int length = 0;
+    if (!m_context->sound ||
+        EVP_DigestFinal_ex(m_context->context, reinterpret_cast<unsigned char*>(digest.data()), &length) != 1)
+        return {};
+    m_context->sound = false;
+    digest.truncate(qsizetype(length));
+    return digest;
 }
 
 bool beingWritten(const QString& databasePath) {

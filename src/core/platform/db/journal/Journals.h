@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 struct sqlite3;
@@ -114,15 +114,29 @@ private:
 };
 
 // What a judgement lets SQLite open of a journal: the file the trial read (its device and inode)
-// and a digest of the bytes it read (kJudgedDigest, taken as they were read).
+// and a digest of the bytes it read (JudgedDigest, taken as they were read).
 struct JudgedJournal {
     quint64 device = 0;
     quint64 inode = 0;
     QByteArray digest;
 };
-// A strong digest that is quick to take: the journal is read through it twice (trial and play-back),
-// and a journal may be as large as its file.
-inline constexpr QCryptographicHash::Algorithm kJudgedDigest = QCryptographicHash::Blake2b_256;
+// The digest a judgement takes of a journal: strong (SHA-256) and quick to take, through the
+// processor's own instructions for it where it has them. A journal may be as large as its file
+// and is read through it twice, by the trial and by the play-back.
+class JudgedDigest {
+public:
+    JudgedDigest();
+    ~JudgedDigest();
+    JudgedDigest(const JudgedDigest&) = delete;
+    JudgedDigest& operator=(const JudgedDigest&) = delete;
+    void add(const char* bytes, qsizetype length);
+    // The digest of every byte added; empty when it could not be taken. Taken once.
+    QByteArray result();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> m_context;
+};
 
 // The journal an opening plays is the one it judged. While one lives on a thread, that file system
 // lets SQLite open the database's journal (`journal`, SQLite's own name for it) to play it back
