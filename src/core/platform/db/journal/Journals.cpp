@@ -14,10 +14,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
