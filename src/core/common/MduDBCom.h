@@ -5,11 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <vector>
-
-#include <exception>
-
-#include <exception>
 
 namespace pel {
 
