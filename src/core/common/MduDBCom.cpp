@@ -28,22 +28,29 @@ namespace pel {
 
 namespace {
 
-// The problems CheckDatabaseFile found, by the files' canonical paths.
+// The problems CheckDatabaseFile found, by the files' canonical paths, each with the file it was
+// found in as that stood (device, inode, size, modification time): a file put in its place, or
+// written, since is not the one the problem was found in.
+struct NotedProblem {
+    FileState file;
+    QString problem;
+};
 std::mutex g_problemsMutex;
-QHash<QString, QString>& notedProblems() {
-    static QHash<QString, QString> problems;
+QHash<QString, NotedProblem>& notedProblems() {
+    static QHash<QString, NotedProblem> problems;
     return problems;
 }
 
 void noteProblem(const QString& szPath, const QString& problem) {
     const QString canonical = QFileInfo(szPath).canonicalFilePath();
+    const std::optional<FileState> file = fileStateOf(szPath);
     if (canonical.isEmpty())
         return;
     std::lock_guard lock(g_problemsMutex);
-    if (problem.isEmpty())
+    if (problem.isEmpty() || !file)
         notedProblems().remove(canonical);
     else
-        notedProblems().insert(canonical, problem);
+        notedProblems().insert(canonical, {*file, problem});
 }
 
 // What CheckDatabaseFile found of each file (by its canonical path), with the states of the file
@@ -69,10 +76,18 @@ QString inUseText(const QString& szPath) {
 }  // namespace
 
 QString NotedDatabaseProblem(const QString& szPath) {
+    {
+        std::lock_guard lock(g_problemsMutex);
+        if (notedProblems().isEmpty())
+            return QString();
+    }
+    const QString canonical = QFileInfo(szPath).canonicalFilePath();
+    const std::optional<FileState> file = fileStateOf(szPath);
     std::lock_guard lock(g_problemsMutex);
-    if (notedProblems().isEmpty())
+    const auto noted = notedProblems().constFind(canonical);
+    if (noted == notedProblems().constEnd() || !file || noted->file != *file)
         return QString();
-    return notedProblems().value(QFileInfo(szPath).canonicalFilePath());
+    return noted->problem;
 }
 
 QString CheckDatabaseFile(const QString& szPath) {

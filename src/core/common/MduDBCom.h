@@ -91,9 +91,10 @@ QStringList TakeDatabaseNotices();
 // Shows them in one box (exclamation), when there are any. OpenCheckedDatabase does so after
 // every opening, whether or not its caller asked for messages.
 void ShowDatabaseNotices();
-// The problem noted for the file (however its path is spelt); empty when none. OpenCheckedDatabase
-// does not open such a file: no screen reads or writes it until a later check finds it whole or
-// CompactDB repairs it.
+// The problem noted for the file (however its path is spelt), while the file stands as it was found
+// (another file put in its place, or the file written since, is checked anew); empty when none.
+// OpenCheckedDatabase does not open such a file: no screen reads or writes it until a later check
+// finds it whole or CompactDB repairs it.
 QString NotedDatabaseProblem(const QString& szPath);
 
 // Creates an empty database file; on failure shows why and answers False.

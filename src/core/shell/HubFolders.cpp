@@ -248,12 +248,6 @@ const std::vector<HubSearchColumn>& hubSearchColumns() {
 
 namespace {
 
-// Whether a journal SQLite takes for one to play back stands beside the file: its header written.
-bool journalHeaderWrittenBeside(const QString& file) {
-    QFile journal(journalPathOf(file));
-    return journal.open(QIODevice::ReadOnly) && isJournalHeaderWritten(journal.read(1));
-}
-
 // The title of a case read for the search, which reads every case below a place and must write
 // none of them: the file is opened read-only and bounded, and is not opened at all where an
 // opening would have to write (a journal to play back or to set aside). False when there is no
@@ -270,6 +264,17 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
         problem = EmptyDatabaseText(szFile);
         return false;
     }
+    // What stands at the journal's name that SQLite cannot read is said as every opening says it.
+    try {
+        raiseWhenJournalUnread(szFile);
+    } catch (const VbError& e) {
+        problem = e.description();
+        return false;
+    }
+    // The journal as the search first finds it: one that stands otherwise once the file is read
+    // appeared (or was written) meanwhile.
+    const QString journal = journalPathOf(szFile);
+    const std::optional<FileState> journalFirst = fileStateOf(journal);
     const JournalBeside beside = journalBeside(szFile);
     switch (beside) {
     case JournalBeside::None:
@@ -300,14 +305,23 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
             found = title.RsToObj(*rs);
         CloseRecordset(rs);
     } catch (const std::exception& e) {
-        // A journal SQLite deletes unplayed (its super-journal gone: the write across files it
-        // belongs to finished) keeps a reader from the file all the same; the folder's opening
-        // removes it and leaves the file as it stands.
-        problem = beside == JournalBeside::None && journalHeaderWrittenBeside(szFile)
-                      ? QStringLiteral("データベース '%1' の横に、書き込みの済んだ記録が残っています。"
-                                       "このﾌｫﾙﾀﾞを開くと、その記録は使わずに削除し、データベースは今のまま使います。")
-                            .arg(szFile)
-                      : DescribeDatabaseFailure(szFile, e);
+        const std::optional<FileState> journalNow = fileStateOf(journal);
+        if (journalNow && journalNow != journalFirst) {
+            // A journal that appeared, or was written, while the file was read: another program
+            // writing the file now.
+            problem = QStringLiteral("データベース '%1' はほかのプログラムが書き込みに使用中のため、読めませんでした。"
+                                     "書き込みが終わってから、もう一度検索してください。")
+                          .arg(szFile);
+        } else if (beside == JournalBeside::None && journalWrittenBeside(szFile)) {
+            // The journal first found, which SQLite deletes unplayed (its super-journal gone: the
+            // write across files it belongs to finished), keeps a reader from the file all the
+            // same; the folder's opening removes it and leaves the file as it stands.
+            problem = QStringLiteral("データベース '%1' の横に、書き込みの済んだ記録が残っています。"
+                                     "このﾌｫﾙﾀﾞを開くと、その記録は使わずに削除し、データベースは今のまま使います。")
+                          .arg(szFile);
+        } else {
+            problem = DescribeDatabaseFailure(szFile, e);
+        }
         found = false;
     }
     if (!found)

@@ -1,3 +1,4 @@
+#include "core/common/DatabaseOwner.h"
 #include "core/common/MduDBCom.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/MduTBL.h"
@@ -9,6 +10,7 @@
 #include "support/CaseFolder.h"
 #include "support/CraftedJournal.h"
 #include "support/ReadOnlyPlace.h"
+#include "support/SqliteFileLayer.h"
 #include "support/KilledWrites.h"
 #include "support/MstFixtures.h"
 #include "support/TestApp.h"
@@ -18,10 +20,13 @@
 
 #include <QDir>
 #include <QMap>
+#include <QScopeGuard>
 #include <QtEndian>
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <csignal>
 #include <fcntl.h>
@@ -63,6 +68,12 @@ protected:
         EXPECT_TRUE(QDir().mkpath(card));
         EXPECT_TRUE(CreateCardDatabases(card));
         return card;
+    }
+    // The page where the first index the file's tables have holds its root.
+    static qint64 firstIndexPage(Database& db) {
+        return db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND "
+                                        "sql IS NOT NULL ORDER BY rootpage LIMIT 1"))
+            .toLongLong();
     }
     QStringList messages() {
         QStringList texts;
@@ -955,10 +966,7 @@ TEST_F(HubFolders, DamageBeforeItsOwnJournalIsPlayedBackCanStillBeRepaired) {
         test::CaseFolder folder(kase);
         folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
         folder.addArea(1);
-        indexPage = folder.osmira()
-                        .scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND "
-                                               "sql IS NOT NULL ORDER BY rootpage LIMIT 1"))
-                        .toLongLong();
+        indexPage = firstIndexPage(folder.osmira());
     }
     ASSERT_GT(indexPage, 1);
     const QString osmira = kase + QStringLiteral("/Osmira.MDB");
@@ -1159,3 +1167,134 @@ TEST_F(HubFolders, ADamagedMasterFileIsSaidOnceAsAFolderOpens) {
         EXPECT_TRUE(mstListEntries(kMstEra).isEmpty());
     }
 }
+
+namespace {
+
+// A problem found in a case file holds for that file alone: a healthy file put in its place, by a
+// rename over it or written over it in place, opens, for every opening that asks what was noted,
+// without the folder being checked again.
+TEST_F(HubFolders, AProblemFoundHoldsForTheFileItWasFoundInOnly) {
+    const QString kase = root(QStringLiteral("Case"));
+    qint64 indexPage = 0;
+    {
+        test::CaseFolder folder(kase);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        indexPage = firstIndexPage(folder.osmira());
+    }
+    ASSERT_GT(indexPage, 1);
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QByteArray whole = test::readFile(osmira);
+    QByteArray damaged = whole;
+    damaged.replace(int((indexPage - 1) * 4096), 4096, QByteArray(4096, '\0'));
+    const QString healthy = root(QStringLiteral("healthy.MDB"));
+    struct Case {
+        const char* what;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"a healthy copy renamed over it",
+         [&] {
+             test::writeFile(healthy, whole);
+             ASSERT_EQ(::rename(QFile::encodeName(healthy).constData(), QFile::encodeName(osmira).constData()), 0);
+         }},
+        {"a healthy copy written over it in place", [&] { test::writeFile(osmira, whole); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(osmira, damaged);
+        ASSERT_TRUE(CheckDatabaseFile(osmira).contains(QStringLiteral("破損しています")));
+        ASSERT_FALSE(NotedDatabaseProblem(osmira).isEmpty());
+        c.replace();
+        EXPECT_EQ(NotedDatabaseProblem(osmira), QString());
+        DatabasePtr owned;
+        std::exception_ptr failure;
+        EXPECT_TRUE(OpenOwnedDatabase(owned, osmira, failure));
+        owned.reset();
+        DatabasePtr checked;
+        EXPECT_TRUE(OpenCheckedDatabase(checked, osmira, false, false, true));
+        checked.reset();
+        ClsTOMTitle title;
+        EXPECT_TRUE(ReadTitle(osmira, title));
+        EXPECT_EQ(messages(), QStringList());
+    }
+    // The damaged file itself, found again where it was, is still refused until it is checked.
+    test::writeFile(osmira, damaged);
+    EXPECT_TRUE(CheckDatabaseFile(osmira).contains(QStringLiteral("破損しています")));
+    DatabasePtr owned;
+    std::exception_ptr failure;
+    EXPECT_FALSE(OpenOwnedDatabase(owned, osmira, failure));
+}
+
+// The search never takes the journal of a write under way for a finished write's: another run
+// begins its commit as the search first looks (the journal there, its header not written yet) and
+// writes the header while the search waits for the file, then holds the file past the search's
+// wait. What the search could not read is said as a file another program is writing.
+TEST_F(HubFolders, TheSearchNeverTakesAWriteUnderWayForAFinishedOne) {
+    const QString kase = root(QStringLiteral("Case"));
+    {
+        test::CaseFolder folder(kase);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    }
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    int told[2];  // the writer tells where it stopped
+    int go[2];    // and goes on when told
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // Stops at the journal's first sync (its records written, its header still zero, the file
+        // held for the commit), then at the first write into the file (the header written).
+        int stops = 0;
+        test::SqliteFileLayer layer("pel-stopping-writer", [&](test::SqliteFileLayer::Operation operation,
+                                                               const QByteArray& name) {
+            const bool journal = name.endsWith("-journal");
+            const bool stop = (stops == 0 && journal && operation == test::SqliteFileLayer::Operation::Sync) ||
+                              (stops == 1 && !journal && operation == test::SqliteFileLayer::Operation::Write);
+            if (stop) {
+                ++stops;
+                char where = char('0' + stops);
+                char next = 0;
+                if (::write(told[1], &where, 1) != 1 || ::read(go[0], &next, 1) != 1)
+                    _exit(5);
+            }
+            return SQLITE_OK;
+        });
+        try {
+            DatabasePtr db = Database::open(osmira);
+            db->execute(QStringLiteral("UPDATE T_TITLE SET F_JIMUSHO_NAME = 'another run'"));
+        } catch (...) {
+            _exit(4);
+        }
+        _exit(0);
+    }
+    const auto stopped = qScopeGuard([&] {
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+    });
+    char where = 0;
+    ASSERT_EQ(::read(told[0], &where, 1), 1);
+    ASSERT_EQ(where, '1');
+    ASSERT_EQ(test::readFile(osmira + QStringLiteral("-journal")).at(0), '\0') << "the header is written already";
+    // While the search waits for the file, the writer writes the journal's header and holds on.
+    std::thread goesOn([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const char next = 'g';
+        char at = 0;
+        EXPECT_EQ(::write(go[1], &next, 1), 1);
+        EXPECT_EQ(::read(told[0], &at, 1), 1);
+        EXPECT_EQ(at, '2');
+    });
+    app.prompter().answer(vbOK);
+    {
+        const SharedOpeningWait wait(1500);
+        searchHubFolders(root(), QString(), QString());
+    }
+    goesOn.join();
+    ASSERT_NE(test::readFile(osmira + QStringLiteral("-journal")).at(0), '\0');
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_FALSE(messages()[0].contains(QStringLiteral("書き込みの済んだ"))) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("ほかのプログラムが書き込みに使用中"))) << messages()[0].toStdString();
+}
+
+}  // namespace

@@ -326,6 +326,10 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
     } catch (const VbError& e) {
         if (firstRead.failure)
             std::rethrow_exception(firstRead.failure);
+        // A journal no plain file, or unreadable, put in place since it was looked at: SQLite
+        // cannot open it, and says the file is missing.
+        if (!create)
+            raiseWhenJournalUnread(path);
         if (playBack.refused)
             throw JournalToJudgeAgain{};
         // A journal to be played back in a place that cannot be written: nothing of the file
@@ -365,8 +369,12 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
     JudgedPlayBack playBack(journalSqliteUses(db));
     try {
         sqlite3_busy_handler(db, &OpeningWait::onBusy, &wait);
-        if (readOnly)
+        if (readOnly) {
             boundReads(db);
+            // What SQLite cannot read at the journal's name is said as it is, as every opening
+            // says it (judgeJournal asks the same), and not as the file's own failure.
+            raiseWhenJournalUnread(path);
+        }
         // A journal a kill left is judged first, on a copy; the first read below plays it into the
         // file only when it proved the file's own (else it has been set aside).
         JudgedFirstRead firstRead;

@@ -611,6 +611,9 @@ namespace {
 // SQLite first initializes, as such a setting must be; a process that had SQLite initialized
 // earlier keeps the count, and nothing else differs.
 [[maybe_unused]] const int g_allocationsUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+// After that setting: nothing a connection of the program opens waits on a named pipe put under a
+// journal's name.
+[[maybe_unused]] const bool g_opensNeverWait = (sqliteOpensNothingThatWaits(), true);
 
 // Table definitions change only through DDL, which bumps this counter; each connection drops
 // its cached definitions when it sees a new value. (Schema changes made by another process

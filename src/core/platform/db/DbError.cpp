@@ -107,6 +107,31 @@ VbError damagedBesideJournalError(const QString& path) {
                        .arg(path));
 }
 
+VbError journalIsALinkError(const QString& path, const QString& journal) {
+    return VbError(dberr::DiskIo,
+                   QStringLiteral("データベース '%1' の書き込みの記録 '%2' はリンクで、リンクを通しては読めないため、"
+                                  "前回の書き込みが途中で終わっていないか確かめられません。データベースは開かず、"
+                                  "元のまま残してあります。リンク先の記録のファイルそのものを '%2' の場所に置いてから、"
+                                  "開き直してください。")
+                       .arg(path, journal));
+}
+
+VbError journalNotAFileError(const QString& path, const QString& journal, const QString& kind) {
+    return VbError(dberr::DiskIo,
+                   QStringLiteral("データベース '%1' の書き込みの記録 '%2' が%3で、普通のファイルではないため読めません。"
+                                  "データベースは開かず、元のまま残してあります。'%2' を取り除いてから、"
+                                  "開き直してください。")
+                       .arg(path, journal, kind));
+}
+
+VbError journalNotReadableError(const QString& path, const QString& journal) {
+    return VbError(dberr::DiskIo,
+                   QStringLiteral("データベース '%1' の書き込みの記録 '%2' を読む権限がない(ほかのユーザーのファイル"
+                                  "など)ため、前回の書き込みが途中で終わっていないか確かめられません。データベースは開かず、"
+                                  "元のまま残してあります。'%2' を読めるようにしてから、開き直してください。")
+                       .arg(path, journal));
+}
+
 VbError fileInUseError(const QString& path) {
     return VbError(dberr::OpenedExclusively,
                    QStringLiteral("データベース '%1' はほかのプログラムが使用中のため、開けません。\r\n"

@@ -63,6 +63,14 @@ VbError journalRefusedError(const QString& path, bool failedItsCheck);
 // The file is damaged as it stands, and its journal, played into a copy, does not mend it: the
 // damage is the file's, not the journal's, so the journal stays beside it (CannotOpen).
 VbError damagedBesideJournalError(const QString& path);
+// What stands at the name of the database's journal cannot be read as one (DiskIo, naming the
+// journal and why), and the file is not opened until it is put right: no journal is judged,
+// played or set aside through it. A link (SQLite never opens a journal through one: the journal it
+// leads to is to be put in its place); what is no file at all (`kind`: a folder, a named pipe,
+// which is never opened); or a file the user may not read (another user's).
+VbError journalIsALinkError(const QString& path, const QString& journal);
+VbError journalNotAFileError(const QString& path, const QString& journal, const QString& kind);
+VbError journalNotReadableError(const QString& path, const QString& journal);
 // Another connection, of this program or another, holds the file and did not let it go in the
 // time an opening waits (OpenedExclusively: the file cannot be opened now).
 VbError fileInUseError(const QString& path);

@@ -1,7 +1,12 @@
 #include "core/platform/db/journal/FileLayer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pel {
 
@@ -375,6 +380,41 @@ int openBelow(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int file
 
 int closeBelow(sqlite3_file* f) {
     return below(f)->pMethods ? below(f)->pMethods->xClose(below(f)) : SQLITE_OK;
+}
+
+namespace {
+
+// SQLite's own call to open a file, which the one below wraps.
+using OpenCall = int (*)(const char*, int, int);
+OpenCall g_sqliteOpen = nullptr;
+
+int openWithoutWaiting(const char* path, int flags, int mode) {
+    const int fd = g_sqliteOpen(path, flags | O_NONBLOCK, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+void sqliteOpensNothingThatWaits() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+        if (!unix || unix->iVersion < 3 || !unix->xGetSystemCall || !unix->xSetSystemCall)
+            return;
+        g_sqliteOpen = reinterpret_cast<OpenCall>(unix->xGetSystemCall(unix, "open"));
+        if (g_sqliteOpen)
+            unix->xSetSystemCall(unix, "open", reinterpret_cast<sqlite3_syscall_ptr>(openWithoutWaiting));
+    });
 }
 
 sqlite3_file* mainFileOf(sqlite3* db) {

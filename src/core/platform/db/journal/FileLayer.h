@@ -106,6 +106,14 @@ struct OverlaidFile {
 // anew for the handle).
 const sqlite3_io_methods& overlaidFileMethods();
 
+// Makes every file SQLite's own file system opens (in this process, for every connection, whatever
+// layer is above it) opened without waiting on what stands at its name: a named pipe where SQLite
+// looks for a journal or a super-journal (anyone who may write a shared folder can make one) would
+// keep the program waiting for a writer for good. What is opened is kept only when it is no named
+// pipe or socket; otherwise SQLite finds it cannot be opened. To be called once, before SQLite's
+// first connection and after its configuration (finding its file system initializes it).
+void sqliteOpensNothingThatWaits();
+
 // The file handle of a connection's main database (for its locks, or to read the file through it:
 // closing any second descriptor of a file drops every lock the process holds on it); null when
 // the connection has none open.

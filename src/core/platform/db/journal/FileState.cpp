@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pel {
 
@@ -27,6 +30,23 @@ std::optional<FileState> fileStateOf(int descriptor) {
     if (descriptor < 0 || ::fstat(descriptor, &st) != 0)
         return std::nullopt;
     return stateOf(st);
+}
+
+int openPlainFileToRead(const QByteArray& path, bool followLinks) {
+    const int fd = ::open(path.constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!plain) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    // Reads of a plain file never wait on a writer; what reads it expects the usual answers.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 }  // namespace pel

@@ -132,17 +132,23 @@ bool JournalBytes::read(qint64 at, qint64 length, char* into) const {
 constexpr qint64 kReadAhead = qint64(64) << 10;
 
 struct JournalFile::Open {
-    QFile file;
+    int descriptor = -1;
     QByteArray window;  // the bytes from windowAt, as read
     qint64 windowAt = 0;
+    ~Open() {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
 };
 
 JournalFile::JournalFile(const QString& path, qint64 pieceSize) : JournalSource(pieceSize), m_open(new Open) {
-    m_open->file.setFileName(path);
-    if (m_open->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        m_size = m_open->file.size();
+    // Opened as SQLite opens a journal (never through a link), and never waited on.
+    m_open->descriptor = openPlainFileToRead(QFile::encodeName(path), false);
+    const std::optional<FileState> opened = fileStateOf(m_open->descriptor);
+    if (opened)
+        m_size = opened->size;
     else
-        m_failed = m_open->file.exists();
+        m_failed = m_open->descriptor >= 0 || errno != ENOENT;
 }
 
 JournalFile::~JournalFile() = default;
@@ -152,7 +158,7 @@ bool JournalFile::read(qint64 at, qint64 length, char* into) const {
     if (at < 0 || length < 0 || at + length > m_size)
         return false;
     Open& open = *m_open;
-    const int descriptor = open.file.handle();
+    const int descriptor = open.descriptor;
     const auto readAhead = [&] {
         if (at >= open.windowAt && at + length <= open.windowAt + open.window.size())
             return true;
@@ -174,7 +180,7 @@ bool JournalFile::read(qint64 at, qint64 length, char* into) const {
 }
 
 std::optional<FileState> JournalFile::state() const {
-    return m_open->file.isOpen() ? fileStateOf(m_open->file.handle()) : std::nullopt;
+    return fileStateOf(m_open->descriptor);
 }
 
 bool readWholeAt(int descriptor, qint64 at, qint64 length, char* into) {

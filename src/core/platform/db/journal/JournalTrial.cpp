@@ -13,12 +13,14 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -45,12 +47,62 @@ State& state() {
     return *s;
 }
 
+// What stands at the journal's name, as SQLite meets it: it tests the name with links followed,
+// and opens the journal itself never through a link.
+enum class JournalAt {
+    None,        // nothing SQLite takes for a journal (nothing, an empty file, a link to nothing)
+    Unwritten,   // a journal whose header is not written: no write to play back
+    Written,     // a journal whose header is written: a write to play back, as far as its bytes tell
+    Link,        // a link to a file: SQLite tests it, finds it, and cannot open it
+    Folder,      // what is no file (never opened: a named pipe read waits for a writer for good)
+    Pipe,
+    Special,
+    NotReadable, // a plain file the user may not read
+    Unreadable,  // one that cannot be read for another cause
+};
+
+JournalAt journalAt(const QString& journal) {
+    const QByteArray name = QFile::encodeName(journal);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? JournalAt::None : JournalAt::Unreadable;
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        return ::stat(name.constData(), &target) == 0 ? JournalAt::Link : JournalAt::None;
+    }
+    if (S_ISDIR(st.st_mode))
+        return JournalAt::Folder;
+    if (S_ISFIFO(st.st_mode))
+        return JournalAt::Pipe;
+    if (!S_ISREG(st.st_mode))
+        return JournalAt::Special;
+    if (st.st_size == 0)
+        return JournalAt::None;
+    const int fd = openPlainFileToRead(name, false);
+    if (fd < 0) {
+        switch (errno) {
+        case ENOENT: return JournalAt::None;
+        case EACCES:
+        case EPERM: return JournalAt::NotReadable;
+        case ELOOP: return JournalAt::Link;
+        case ENXIO: return JournalAt::Special;  // put in its place since
+        default: return JournalAt::Unreadable;
+        }
+    }
+    char first = 0;
+    ssize_t n = 0;
+    do {
+        n = ::pread(fd, &first, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n < 0)
+        return JournalAt::Unreadable;
+    return n == 1 && isJournalHeaderWritten(QByteArray(1, first)) ? JournalAt::Written : JournalAt::Unwritten;
+}
+
 // Whether the journal holds a write to play back as far as its bytes tell: a header written.
 bool journalHeaderWritten(const QString& journal) {
-    QFile file(journal);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return isJournalHeaderWritten(file.read(1));
+    return journalAt(journal) == JournalAt::Written;
 }
 
 // Reads the file through the connection's handle, from its start, at most `most` bytes.
@@ -679,7 +731,31 @@ bool leaveOrSetAside(HeldShared& held, const QString& databasePath, const QStrin
     return false;
 }
 
+// Raises what keeps the journal from being read as one, naming it: nothing of the file is judged,
+// played or read past it.
+void refuseUnreadJournal(const QString& databasePath, const QString& journalPath) {
+    switch (journalAt(journalPath)) {
+    case JournalAt::Link: throw journalIsALinkError(databasePath, journalPath);
+    case JournalAt::Folder: throw journalNotAFileError(databasePath, journalPath, QStringLiteral("フォルダ"));
+    case JournalAt::Pipe: throw journalNotAFileError(databasePath, journalPath, QStringLiteral("名前付きパイプ"));
+    case JournalAt::Special: throw journalNotAFileError(databasePath, journalPath, QStringLiteral("特殊なファイル"));
+    case JournalAt::NotReadable: throw journalNotReadableError(databasePath, journalPath);
+    case JournalAt::Unreadable: throwDbError(dberr::DiskIo, journalPath);
+    case JournalAt::None:
+    case JournalAt::Unwritten:
+    case JournalAt::Written: break;
+    }
+}
+
 }  // namespace
+
+void raiseWhenJournalUnread(const QString& databasePath) {
+    refuseUnreadJournal(databasePath, journalPathOf(databasePath));
+}
+
+bool journalWrittenBeside(const QString& databasePath) {
+    return journalHeaderWritten(journalPathOf(databasePath));
+}
 
 QString freeNameBeside(const QString& path, const QString& suffix) {
     QString name = path + suffix;
@@ -698,6 +774,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     const QByteArray sqliteJournal = journalSqliteUses(db);
     noteJudgedJournal(sqliteJournal, std::nullopt);
     const QString journalPath = sqliteJournal.isEmpty() ? journalPathOf(databasePath) : QFile::decodeName(sqliteJournal);
+    refuseUnreadJournal(databasePath, journalPath);
     if (!journalHeaderWritten(journalPath))
         return false;
     sqlite3_file* file = mainFileOf(db);
@@ -869,6 +946,11 @@ JournalBeside journalBeside(const QString& databasePath) {
 }
 
 VbError journalUnplayedByAReaderError(const QString& databasePath) {
+    try {
+        raiseWhenJournalUnread(databasePath);
+    } catch (const VbError& unread) {
+        return unread;
+    }
     const QFileInfo file(databasePath);
     const QString resolved = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
     const bool writable = ::access(QFile::encodeName(QFileInfo(resolved).absolutePath()).constData(), W_OK) == 0 &&

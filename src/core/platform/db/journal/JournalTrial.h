@@ -133,6 +133,19 @@ enum class JournalBeside {
 // tell the file's own damage apart; what the trial cannot tell is MayBeOwn.
 JournalBeside journalBeside(const QString& databasePath);
 
+// Raises when what stands at SQLite's name for the database's journal cannot be read as one
+// (DiskIo, naming it and why: journalIsALinkError, journalNotAFileError, journalNotReadableError):
+// a link, which SQLite never opens a journal through; no file at all (a folder, a named pipe, which
+// is never opened: reading it would wait for a writer for good); or a file that cannot be opened
+// or read. SQLite cannot open
+// the file past such a journal either. Every opening (judgeJournal, and a connection that only
+// reads, below) and the hub's search ask it first, so that all say the same; nothing is raised
+// when no journal stands or it can be read.
+void raiseWhenJournalUnread(const QString& databasePath);
+// Whether a journal whose header is written stands at SQLite's name for the database's journal
+// (read without waiting on what stands there).
+bool journalWrittenBeside(const QString& databasePath);
+
 // What a connection that only reads says of a journal a kill left beside the file, which it may
 // not play: where the place can be written, opening the file's folder plays it
 // (journalLeftForItsFolderError), unless the damage is the file's own, which only a repair mends

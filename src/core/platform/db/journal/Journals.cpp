@@ -90,7 +90,8 @@ struct NamesFile {
 class FileByName final : public JournalSource {
 public:
     explicit FileByName(const QByteArray& path) : JournalSource(kJournalPiece) {
-        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // Never waited on: a named pipe there is no list, and reading it would wait for good.
+        m_fd = openPlainFileToRead(path, false);
         struct stat st {};
         if (m_fd >= 0 && ::fstat(m_fd, &st) == 0)
             m_size = st.st_size;
