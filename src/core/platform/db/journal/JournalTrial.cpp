@@ -54,9 +54,9 @@ enum class JournalAt {
     Unwritten,   // a journal whose header is not written: no write to play back
     Written,     // a journal whose header is written: a write to play back, as far as its bytes tell
     Link,        // a link to a file: SQLite tests it, finds it, and cannot open it
-    Folder,      // what is no file (never opened: a named pipe read waits for a writer for good)
-    Pipe,
-    Special,
+    Folder,      // no file at all, never opened (a named pipe read waits for a writer for good):
+    Pipe,        // a folder, a named pipe,
+    Special,     // a device or a socket
     NotReadable, // a plain file the user may not read
     Unreadable,  // one that cannot be read for another cause
 };
@@ -731,10 +731,11 @@ bool leaveOrSetAside(HeldShared& held, const QString& databasePath, const QStrin
     return false;
 }
 
-// Raises what keeps the journal from being read as one, naming it: nothing of the file is judged,
-// played or read past it.
-void refuseUnreadJournal(const QString& databasePath, const QString& journalPath) {
-    switch (journalAt(journalPath)) {
+// What stands at the journal's name, once it is shown to be readable as a journal; raises what
+// keeps it from being read as one, naming it: nothing of the file is judged, played or read past it.
+JournalAt readableJournalAt(const QString& databasePath, const QString& journalPath) {
+    const JournalAt at = journalAt(journalPath);
+    switch (at) {
     case JournalAt::Link: throw journalIsALinkError(databasePath, journalPath);
     case JournalAt::Folder: throw journalNotAFileError(databasePath, journalPath, QStringLiteral("フォルダ"));
     case JournalAt::Pipe: throw journalNotAFileError(databasePath, journalPath, QStringLiteral("名前付きパイプ"));
@@ -745,12 +746,13 @@ void refuseUnreadJournal(const QString& databasePath, const QString& journalPath
     case JournalAt::Unwritten:
     case JournalAt::Written: break;
     }
+    return at;
 }
 
 }  // namespace
 
 void raiseWhenJournalUnread(const QString& databasePath) {
-    refuseUnreadJournal(databasePath, journalPathOf(databasePath));
+    readableJournalAt(databasePath, journalPathOf(databasePath));
 }
 
 bool journalWrittenBeside(const QString& databasePath) {
@@ -774,8 +776,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     const QByteArray sqliteJournal = journalSqliteUses(db);
     noteJudgedJournal(sqliteJournal, std::nullopt);
     const QString journalPath = sqliteJournal.isEmpty() ? journalPathOf(databasePath) : QFile::decodeName(sqliteJournal);
-    refuseUnreadJournal(databasePath, journalPath);
-    if (!journalHeaderWritten(journalPath))
+    if (readableJournalAt(databasePath, journalPath) != JournalAt::Written)
         return false;
     sqlite3_file* file = mainFileOf(db);
     if (!file)
