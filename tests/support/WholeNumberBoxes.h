@@ -29,12 +29,18 @@ inline QList<QAbstractSpinBox*> typableWholeNumberBoxes(QWidget* screen) {
     return boxes;
 }
 
-// Every whole-number box of the screen takes a point typed in it as a point: the figure typed key
-// by key is rounded, half away from zero, when the box is left ("1.5" is 2, never 15), and a figure
-// that rounds past the box's range is refused once, naming the box, the box keeping its figure.
+// Every whole-number box of the screen takes a figure as typed, or refuses it whole:
+// - a point typed key by key is a point: the figure is rounded, half away from zero, when the box
+//   is left ("1.5" is 2, never 15);
+// - a figure that passes the range (one key past it, or once rounded) is refused once, naming the
+//   box, and the box goes back to the figure it held before the typing began, never to the digits
+//   typed before the key that passed it;
+// - a character no figure has ("1e3", "1.2.3", "1 000") stands where it was typed, and the entry is
+//   refused whole once, naming the box, the box going back to its figure: the digits around the
+//   character are never run together or cut.
 // `least` is the number of such boxes the screen shows at the least. Each box is left holding the
 // figure it held before.
-inline void expectEveryWholeBoxRoundsAPoint(QWidget* screen, ScriptedPrompter& prompter, int least) {
+inline void expectEveryWholeBoxTakesOnlyAFigure(QWidget* screen, ScriptedPrompter& prompter, int least) {
     screen->window()->show();
     screen->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
@@ -90,15 +96,31 @@ inline void expectEveryWholeBoxRoundsAPoint(QWidget* screen, ScriptedPrompter& p
         EXPECT_EQ(valueOf(box), maximum);
         EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.boxTexts().join(u'|').toStdString();
 
-        // Past the range once rounded: refused, naming the box; the box keeps its figure.
-        prompter.answer(vbOK);
-        typeAndLeave(box, digits(maximum) + QStringLiteral(".5"));
-        EXPECT_EQ(valueOf(box), maximum);
-        ASSERT_EQ(prompter.boxes().size(), 1);
-        EXPECT_TRUE(prompter.boxTexts().first().startsWith(QStringLiteral("「")) &&
-                    prompter.boxTexts().first().endsWith(QStringLiteral("の範囲で入力してください。")))
-            << prompter.boxTexts().first().toStdString();
-        prompter.clear();
+        // Refused whole: one message naming the box, the box back to the figure it held before the
+        // typing began, one that no part of what is typed below could be.
+        const double held = maximum - 1;
+        ASSERT_GT(held, 1);
+        const auto expectRefused = [&](const QString& keys, const QString& why) {
+            SCOPED_TRACE(keys.toStdString());
+            setValue(box, held);
+            prompter.clear();
+            prompter.answer(vbOK);
+            typeAndLeave(box, keys);
+            QCoreApplication::processEvents();  // the refusal follows the focus change
+            EXPECT_EQ(valueOf(box), held);
+            EXPECT_EQ(Val(box->text().remove(QLatin1Char(','))), held) << box->text().toStdString();
+            ASSERT_EQ(prompter.boxes().size(), 1) << prompter.boxTexts().join(u'|').toStdString();
+            const QString said = prompter.boxTexts().first();
+            EXPECT_TRUE(said.startsWith(QStringLiteral("「")) && said.endsWith(why)) << said.toStdString();
+            prompter.clear();
+        };
+        const QString range = QStringLiteral("の範囲で入力してください。");
+        // Past the range once rounded, and one key past it: typed key by key, every prefix of
+        // "<most>0" but the whole is inside the range.
+        expectRefused(digits(maximum) + QStringLiteral(".5"), range);
+        expectRefused(digits(maximum) + QStringLiteral("0"), range);
+        for (const char* stray : {"1e3", "1.2.3", "1 000"})
+            expectRefused(QString::fromLatin1(stray), QStringLiteral("は数値で入力してください。"));
         setValue(box, before);
     }
 }

@@ -13,6 +13,7 @@
 #include "core/records/MduTBL.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
+#include "core/records/case/ClsTOMTitle.h"
 #include "core/records/reference/ClsTKijun.h"
 #include "core/records/reference/ClsTKouji.h"
 #include "core/records/reference/ClsTToriJirei.h"
@@ -84,7 +85,9 @@ HijunKakakuRow comparableRow(const ClsTOMJyokyo& area, const ClsTOMRuiji& rec, c
         no += QLatin1Char('-') + wholeText(rec, slot.number3);
     row.cells[1] = no;
     row.cells[3] = number(rec, slot.price);
-    row.cells[6] = number(rec, slot.rate);
+    // The rates as the standardised price takes them: one not entered (0) shows as the 100 it
+    // counts as, so that the row's figures multiply out to its price.
+    row.cells[6] = slotTimeRate(rec, slot);
     row.cells[8] = 100 + number(rec, slot.differential);
     row.cells[9] = Format(100 + number(rec, "F_CHIIKI_SHUSEI_KAKUSA"), QStringLiteral("0.00"));
     row.cells[13] = QStringLiteral("類似地域");
@@ -105,10 +108,9 @@ HijunKakakuRow comparableRow(const ClsTOMJyokyo& area, const ClsTOMRuiji& rec, c
                                Format(number(c, "F_JIREI_JITEN_DD"), QStringLiteral("00"));
         row.cells[2] = text(c, "F_JIREI_JITEN_ERA") + FormatNengappi(yymmdd, false, false);
         row.cells[4] = number(c, "F_JIREI_KAKAKU");
-        row.cells[5] = Format(number(c, "F_JIREI_JIJYO_HOSEI"), QStringLiteral("##0.00"));
-        row.cells[7] = CLng(number(c, "F_JIREI_TATE_KBN")) == 1
-                           ? QStringLiteral(" － ")
-                           : Format(number(c, "F_JIREI_TATE_HOSEI"), QStringLiteral("##0.00"));
+        row.cells[5] = Format(caseCircumstancesFactor(c), QStringLiteral("##0.00"));
+        row.cells[7] = CLng(number(c, "F_JIREI_TATE_KBN")) == 1 ? QStringLiteral(" － ")
+                                                                : Format(caseBuiltOnFactor(c), QStringLiteral("##0.00"));
     }
     setDescription(row, c, "F_SHOZAI");
     return row;
@@ -206,6 +208,10 @@ HijunKakakuRow HijunKakakuStandardRow(const ClsTOMJyokyo& obArea, const QString&
     setDescription(row, obArea, "F_HYOJUN_SHOZAI");
     row.cells[13] = QStringLiteral("近隣地域");
     return row;
+}
+
+QString HijunKakakuJiten(const ClsTOMTitle& obTitle) {
+    return obTitle.hasKakakuJiten() ? GetKakakuJitenString(obTitle) : QString();
 }
 
 double AppendHijunKakakuComparables(Database& obOsmira, Database& obHikaku, const ClsTOMJyokyo& obArea,

@@ -11,6 +11,7 @@ namespace pel {
 class ClaSpread;
 class ClsJitenShuseiT;
 class ClsTOMJyokyo;
+class ClsTOMTitle;
 class CoRpt;
 class Database;
 
@@ -51,6 +52,10 @@ void AppendHijunKakakuRows(ClaSpread& obSpd, const QList<HijunKakakuRow>& rows);
 
 // Row 1, the standard land of the area, with the case's valuation time point as text.
 HijunKakakuRow HijunKakakuStandardRow(const ClsTOMJyokyo& obArea, const QString& szKakakuJiten);
+// The valuation time point row 1 shows: the title page's date (GetKakakuJitenString), or the empty
+// text when the case has none (an era and a year, month and day that are not 0): a date not set
+// never shows as a date ("令和05年00月00日"), as a title page that cannot be read shows none.
+QString HijunKakakuJiten(const ClsTOMTitle& obTitle);
 
 // The comparable rows of the area (BuildGrid), appended to rows: for each similar-area row of the
 // area in F_GYO order, its twelve prices recomputed from the comparables database (ReCalcKakaku,

@@ -42,9 +42,12 @@ public:
     // cell was given another text.
     static QByteArray shownInputs(const QWidget* screen);
 
-private:
-    // Takes a figure still being typed in the screen's number box that has the focus.
+    // Takes a figure still being typed in the screen's number box that has the focus, as leaving
+    // the box would (one out of range, or no figure, refused and said): a number box takes what
+    // is typed only as it is left, which a tool of the tool bar does not do.
     static void takeTypedFigure(const QWidget* screen);
+
+private:
     // The comparison itself, the typed figure left as it is.
     bool differs(const QWidget* screen, const QByteArray& kept) const;
 

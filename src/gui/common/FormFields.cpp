@@ -10,11 +10,13 @@
 #include "gui/common/MemoText.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -52,35 +54,36 @@ QString NumberBox::textFromValue(double v) const {
 
 namespace {
 
-// A typed number: Acceptable when its figure (typedFigure) is inside the range; Intermediate while
-// it is being typed and past the range, which the commit then refuses (fixup); Invalid for what is
-// no number.
+// A typed number as the box takes it: Acceptable when it is a figure inside the range;
+// Intermediate while it is being typed, past the range or with a character no figure has ("1e3",
+// "1.2.3", "1 000"), for the commit to refuse whole (fixup): the character stands where it was
+// typed, so the digits around it are never run together.
 QValidator::State typedNumberState(const QString& input, double minimum, double maximum, int decimals) {
-    const QString digits = plainNumberText(input);
-    // Half typed: no digit yet ("-.", the start of "-.25", as well).
-    if (digits.isEmpty() || digits == QLatin1String("-") || digits == QLatin1String(".") ||
-        digits == QLatin1String("-."))
-        return QValidator::Intermediate;
-    if (!IsNumeric(digits))
-        return QValidator::Invalid;
-    const double v = typedFigure(digits, decimals);
-    return v < minimum || v > maximum ? QValidator::Intermediate : QValidator::Acceptable;
+    return typedNumber(input, minimum, maximum, decimals) == TypedNumber::InRange ? QValidator::Acceptable
+                                                                                   : QValidator::Intermediate;
 }
 
-// Refuses a committed number out of the box's range: the box goes back to its value as the commit
-// ends, and the message follows, out of the focus change that committed it; one per commit.
-void refuseOutOfRange(const QAbstractSpinBox* box, const QString& input, double minimum, double maximum,
-                      int decimals, bool& refusing, std::function<QString()> message) {
-    const QString digits = plainNumberText(input);
-    if (refusing || !IsNumeric(digits))
-        return;
-    const double v = typedFigure(digits, decimals);
-    if (v >= minimum && v <= maximum)
+// Why a committed text is refused, naming the box's field and its range: the empty text when it
+// is taken (or holds no digit yet, which leaves the box as it was).
+QString typedRefusal(TypedNumber typed, const QString& field, const QString& least, const QString& most) {
+    switch (typed) {
+    case TypedNumber::OutOfRange: return numberRangeRefusal(field, least, most);
+    case TypedNumber::NotAFigure: return notAFigureRefusal(field);
+    default: return QString();
+    }
+}
+
+// Says why a committed text is refused: the box goes back to its value as the commit ends (the
+// value it held before the typing began), and the message follows, out of the focus change that
+// committed it; one per commit. A read-only box shows what it is given (a figure too wide for it
+// as "#" marks): nothing typed to refuse.
+void sayRefused(const QAbstractSpinBox* box, const QString& refusal, bool& refusing) {
+    if (refusing || box->isReadOnly() || refusal.isEmpty())
         return;
     refusing = true;
-    QTimer::singleShot(0, box, [&refusing, message = std::move(message)] {
+    QTimer::singleShot(0, box, [&refusing, refusal] {
         refusing = false;
-        MsgBox(message(), vbExclamation);
+        MsgBox(refusal, vbExclamation);
     });
 }
 
@@ -106,10 +109,37 @@ QValidator::State NumberBox::validate(QString& input, int&) const {
     return typedNumberState(input, typedMinimum(), maximum(), decimals());
 }
 
+QString NumberBox::refusalOf(const QString& typed) const {
+    return typedRefusal(typedNumber(typed, typedMinimum(), maximum(), decimals()), m_fieldName,
+                        textFromValue(typedMinimum()), textFromValue(maximum()));
+}
+
 void NumberBox::fixup(QString& input) const {
-    refuseOutOfRange(this, input, typedMinimum(), maximum(), decimals(), m_refusing, [this] {
-        return numberRangeRefusal(m_fieldName, textFromValue(typedMinimum()), textFromValue(maximum()));
-    });
+    sayRefused(this, refusalOf(input), m_refusing);
+}
+
+void NumberBox::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        // Not even the line edit is told: it would check the text as the box does when left.
+        QWidget::focusOutEvent(event);
+        return;
+    }
+    QDoubleSpinBox::focusOutEvent(event);
+}
+
+void NumberBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QDoubleSpinBox::changeEvent(event);
+}
+
+WholeNumberBox::WholeNumberBox() {
+    // The value changes as the box is left (or Enter is pressed), never key by key: a figure typed
+    // past the range then leaves the box with the figure it held before, not with the digits typed
+    // before the one that passed it.
+    setKeyboardTracking(false);
 }
 
 void WholeNumberBox::setFieldName(const QString& name) {
@@ -130,9 +160,10 @@ QValidator::State WholeNumberBox::validate(QString& input, int&) const {
 }
 
 void WholeNumberBox::fixup(QString& input) const {
-    refuseOutOfRange(this, input, minimum(), maximum(), 0, m_refusing, [this] {
-        return numberRangeRefusal(m_fieldName, textFromValue(minimum()), textFromValue(maximum()));
-    });
+    sayRefused(this,
+               typedRefusal(typedNumber(input, minimum(), maximum(), 0), m_fieldName, textFromValue(minimum()),
+                            textFromValue(maximum())),
+               m_refusing);
 }
 
 void limitTextLength(QWidget* box, int nMost, const QString& field) {
@@ -200,6 +231,21 @@ QString plainNumberText(const QString& typed) {
     return GridModel::typedNumberText(typed).remove(QLatin1Char(','));
 }
 
+TypedNumber typedNumber(const QString& typed, double minimum, double maximum, int decimals) {
+    const QString digits = plainNumberText(typed).trimmed();
+    // Half typed: no digit yet ("-.", the start of "-.25", as well).
+    static const QRegularExpression unfinished(QStringLiteral("^[-+]?\\.?$"));
+    if (unfinished.match(digits).hasMatch())
+        return TypedNumber::Unfinished;
+    // Digits with a sign before them and one point at most: no exponent, no second point, no
+    // blank between the digits.
+    static const QRegularExpression figure(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!figure.match(digits).hasMatch())
+        return TypedNumber::NotAFigure;
+    const double v = typedFigure(digits, decimals);
+    return v < minimum || v > maximum ? TypedNumber::OutOfRange : TypedNumber::InRange;
+}
+
 double typedFigure(const QString& typed, int decimals) {
     const QString pattern =
         decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
@@ -209,6 +255,11 @@ double typedFigure(const QString& typed, int decimals) {
 QString numberRangeRefusal(const QString& field, const QString& minimum, const QString& maximum) {
     const QString range = QStringLiteral("%1～%2の範囲で入力してください。").arg(minimum, maximum);
     return field.isEmpty() ? range : QStringLiteral("「%1」は").arg(field) + range;
+}
+
+QString notAFigureRefusal(const QString& field) {
+    const QString why = QStringLiteral("数値で入力してください。");
+    return field.isEmpty() ? why : QStringLiteral("「%1」は").arg(field) + why;
 }
 
 std::function<QString(double)> formatted(const QString& pattern) {

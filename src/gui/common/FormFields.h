@@ -21,11 +21,24 @@ class TableRecord;
 // The input fields the record screens build their panels from, and how those screens read and
 // fill them.
 
+// What the text typed in a number box stands for.
+enum class TypedNumber {
+    Unfinished,  // no digit yet: empty, or a sign or a point alone
+    InRange,     // a figure the box takes
+    OutOfRange,  // a figure, past the box's range once rounded to its decimals
+    NotAFigure,  // a character no figure has: "1e3", "1.2.3", "1 000", "12円"
+};
+// The text as a box of `decimals` decimals between `minimum` and `maximum` takes it: full-width
+// digits and thousands separators as plainNumberText reads them, blanks around the figure ignored.
+TypedNumber typedNumber(const QString& typed, double minimum, double maximum, int decimals);
+
 // A number input without spin buttons that shows its value through a display routine (a VB
 // format) and reads what the user typed with or without thousands separators, in full-width
 // digits as the grid takes them. A figure with more decimals than the box keeps is taken as typed
 // and rounded to the box's decimals when the box is left (typedFigure). A number past the box's
-// range is refused with a message naming the field and the range; the box keeps the value it had.
+// range is refused with a message naming the field and the range, and a text that is no figure
+// ("1e3", "1.2.3", "1 000") with one naming the field (notAFigureRefusal): the character stands
+// where it was typed until then, and the box keeps the value it had.
 //
 //     auto* area = new NumberBox(formatted("###,###,###"), 2, 999999999.99);
 //     area->setShow(formatted("###,###,###.00"));   // the same value shown anew
@@ -39,12 +52,19 @@ public:
     // The least number the user may type, above the least the box shows: a value set below it
     // (a figure stored before) still shows as it stands, and is kept while the user leaves it.
     void setTypedMinimum(double least);
+    // Why the box refuses the text when committed (a figure out of range, or no figure at all), or
+    // the empty text when it takes it.
+    QString refusalOf(const QString& typed) const;
 
 protected:
     QString textFromValue(double v) const override;
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+    // Another window taking the activation (a message, a menu) leaves what is being typed as it
+    // stands: it is taken, or refused, as the box itself is left.
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     double typedMinimum() const { return std::max(minimum(), m_typedMinimum); }
@@ -57,12 +77,14 @@ private:
 
 // The same for whole numbers, where a screen keeps an integer (the parts of a date, a price). A
 // point is a point here too: "91000.7" is 91,001 once the box is left, "1.5" is 2, never the digits
-// run together. It writes its value as the program writes figures, whatever the locale: with
-// thousands separators ("90,000") when they are shown (setGroupSeparatorShown), else plain digits
-// ("90000").
+// run together; a character no figure has is refused with the whole entry. The value changes as
+// the box is left (or Enter pressed), never key by key: a refused entry leaves the box with the
+// figure it held before the typing began. It writes its value as the program writes figures,
+// whatever the locale: with thousands separators ("90,000") when they are shown
+// (setGroupSeparatorShown), else plain digits ("90000").
 class WholeNumberBox : public QSpinBox {
 public:
-    WholeNumberBox() = default;
+    WholeNumberBox();
     void setFieldName(const QString& name);
 
 protected:
@@ -86,6 +108,9 @@ double typedFigure(const QString& typed, int decimals);
 // Why a number box refuses a number out of its range, in the words the grid uses for its cells:
 // "「<field>」は<min>～<max>の範囲で入力してください。" (without a field name, the range alone).
 QString numberRangeRefusal(const QString& field, const QString& minimum, const QString& maximum);
+
+// Why a number box refuses a text that is no figure: "「<field>」は数値で入力してください。".
+QString notAFigureRefusal(const QString& field);
 
 // Keeps a text box (a line edit or a memo, counted as memoText counts) to at most nMost
 // characters, typed or pasted alike: an edit that would pass it is refused whole, the box going

@@ -35,6 +35,7 @@ bool runFileTool(QWidget* screen, const QString& id, const std::function<void()>
         if (MDIFormMain* frame = MDIFormMain::current())
             frame->close();
     } else if (id == QStringLiteral("ID_FILE_SAVE")) {
+        AsLoaded::takeTypedFigure(screen);
         save();
     } else {
         return false;

@@ -4,6 +4,7 @@
 #include "core/platform/grid/GridColor.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "core/records/case/ClsTOMRuiji.h"
+#include "core/records/case/ClsTOMTitle.h"
 #include "core/timeadjust/ClsJitenShuseiT.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
@@ -115,20 +116,22 @@ TEST_F(HijunKakakuSheetTest, EachSimilarAreaGivesItsRowInSlotRowOrderWithThePric
     const std::initializer_list<int> shown{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14};
     const QString sim = QStringLiteral("類似地域");
     // (ア) transaction case: 100,000 × 103.5 % ÷ 95 % × 110 % → 119,842, the regional
-    // differential applied in a similar area.
+    // differential applied in a similar area; its 事情補正 not entered (0) shows as the 100 it
+    // counts as.
     EXPECT_EQ(cells(rows[0], shown),
               cells(QList<QVariant>{QStringLiteral("標-7"), QStringLiteral("T1-7"), QStringLiteral("令和05年04月01日"), 119842.0,
-                               100000.0, QStringLiteral("0.00"), 103.5, QStringLiteral(" － "), 95.0,
+                               100000.0, QStringLiteral("100.00"), 103.5, QStringLiteral(" － "), 95.0,
                                QStringLiteral("110.00"), sim}));
-    // (イ) published point: 200,000 ÷ 110 % × 95 %, a rate of 0 counting as 100 → 172,727; its
-    // 番号2 0 is left out of the number; 建付地 carries 100 in the hidden column.
+    // (イ) published point: 200,000 ÷ 110 % × 95 %, a rate of 0 counting as 100 → 172,727, and
+    // shown as the 100 it counts as; its 番号2 0 is left out of the number; 建付地 carries 100 in
+    // the hidden column.
     EXPECT_EQ(cells(rows[1], shown),
               cells(QList<QVariant>{QStringLiteral("標-7"), QStringLiteral("公1-3"), QStringLiteral("令和06年01月01日"), 172727.0,
-                               200000.0, QStringLiteral("100.00"), 0.0, 100.0, 110.0, QStringLiteral("95.00"), sim}));
+                               200000.0, QStringLiteral("100.00"), 100.0, 100.0, 110.0, QStringLiteral("95.00"), sim}));
     // (ウ) benchmark point with 番号2 5; another 類型 carries " － ".
     EXPECT_EQ(cells(rows[2], shown),
               cells(QList<QVariant>{QStringLiteral("標-7"), QStringLiteral("基1-5-3"), QStringLiteral("令和06年07月01日"), 300000.0,
-                               300000.0, QStringLiteral("100.00"), 0.0, QStringLiteral(" － "), 100.0,
+                               300000.0, QStringLiteral("100.00"), 100.0, QStringLiteral(" － "), 100.0,
                                QStringLiteral("100.00"), sim}));
     EXPECT_EQ(cells(rows[0], {11, 12, 18, 20}),
               cells(QList<QVariant>{QStringLiteral("取引所在"), QStringLiteral("商業地域"), QStringLiteral("99.5"),
@@ -153,7 +156,7 @@ TEST_F(HijunKakakuSheetTest, AComparableThatHasGoneKeepsItsRowWithOnlyTheSimilar
     // A point's date and 事情補正 come from the similar-area row.
     EXPECT_EQ(cells(rows[1], all),
               cells(QList<QVariant>{QStringLiteral("標-7"), QStringLiteral("公1-3"), QStringLiteral("令和06年01月01日"), 0.0, none(),
-                               QStringLiteral("100.00"), 0.0, none(), 110.0, QStringLiteral("95.00"), none(), none(), none(),
+                               QStringLiteral("100.00"), 100.0, none(), 110.0, QStringLiteral("95.00"), none(), none(), none(),
                                QStringLiteral("類似地域"), none(), none(), none(), none(), none(), none()}));
 }
 
@@ -166,6 +169,34 @@ TEST_F(HijunKakakuSheetTest, TheStandardLandRowDescribesTheArea) {
                                QStringLiteral("長方形"), QStringLiteral("150.5"), QStringLiteral("南6m市道"),
                                QStringLiteral("備考欄")}));
     EXPECT_EQ(HijunKakakuGuide(*areaRecord()), QStringLiteral("近隣地域：1『住宅地域：標準住宅地域』"));
+}
+
+// The standard land's 価格時点 is the case's valuation date when it has one; a date not set (no
+// era, or a year, month or day of 0) shows nothing, never a date such as "令和1235年00月00日".
+TEST_F(HijunKakakuSheetTest, AValuationDateNotSetShowsNothing) {
+    struct Case {
+        const char* name;
+        const char* era;
+        int year, month, day;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a whole date", "令和", 6, 4, 1, "令和06年04月01日"},
+        {"month and day 0", "令和", 1235, 0, 0, ""},
+        {"day 0", "令和", 6, 4, 0, ""},
+        {"month 0", "令和", 6, 0, 1, ""},
+        {"year 0", "令和", 0, 4, 1, ""},
+        {"no era", "", 6, 4, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClsTOMTitle title;
+        title.setCOLDATA(QStringLiteral("F_JITEN_ERA"), QString::fromUtf8(c.era));
+        title.setCOLDATA(QStringLiteral("F_JITEN_YEAR"), c.year);
+        title.setCOLDATA(QStringLiteral("F_JITEN_MONTH"), c.month);
+        title.setCOLDATA(QStringLiteral("F_JITEN_DAY"), c.day);
+        EXPECT_EQ(HijunKakakuJiten(title), QString::fromUtf8(c.shown));
+    }
 }
 
 TEST_F(HijunKakakuSheetTest, TheAverageCountsEachSimilarAreaWithARowOnceAndCutsToTheYen) {

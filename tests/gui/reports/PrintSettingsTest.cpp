@@ -185,14 +185,14 @@ TEST_F(KP_PRNSETTest, ShowsTheStoredValuesAScaleOutOfRangeAs100AndWritesThemBack
 TEST_F(KP_PRNSETTest, TheScaleOfBothPrintDialogsRoundsAPointTypedInIt) {
     KP_PRNSET window;
     ModalRunnerScope runner([&](QDialog& d) {
-        test::expectEveryWholeBoxRoundsAPoint(&d, app.prompter(), 1);
+        test::expectEveryWholeBoxTakesOnlyAFigure(&d, app.prompter(), 1);
         test::closeAsTheUser(d);
         return d.result();
     });
     window.Disp();
     FrmPrinterOpt dlg;
     ModalRunnerScope options([&](QDialog& d) {
-        test::expectEveryWholeBoxRoundsAPoint(&d, app.prompter(), 1);
+        test::expectEveryWholeBoxTakesOnlyAFigure(&d, app.prompter(), 1);
         d.findChild<QPushButton*>(QStringLiteral("Command1_1"))->click();
         return d.result();
     });

@@ -195,28 +195,37 @@ TEST_F(FrmTitleTest, SavingWritesTheBoxesKeepsTheOtherColumnsAndRecomputesTheRat
     EXPECT_EQ(child<QSpinBox>("ImNum_5")->value(), 30);
 
     // The boxes refuse what the columns cannot hold: the year stops at 32767, the month at 12,
-    // the day at 31.
+    // the day at 31 (30 in April). A figure refused leaves the box with the figure it held.
     struct Typed {
         const char* box;
         const char* keys;
         int value;
+        bool refused;
     };
-    const Typed typed[] = {{"ImNum_5", "99999", 9999}, {"ImNum_5", "32767", 32767}, {"ImNum_6", "13", 1},
-                           {"ImNum_7", "32", 3},       {"ImNum_7", "31", 31}};
+    const Typed typed[] = {{"ImNum_5", "99999", 30, true}, {"ImNum_5", "32767", 32767, false},
+                           {"ImNum_6", "13", 4, true},     {"ImNum_7", "32", 1, true},
+                           {"ImNum_7", "30", 30, false}};
     for (const Typed& t : typed) {
         auto* box = child<QSpinBox>(t.box);
+        app.prompter().clear();
+        if (t.refused)
+            app.prompter().answer(vbOK);
         box->selectAll();
         QTest::keyClicks(box, QLatin1String(t.keys));
+        box->interpretText();  // left
+        QCoreApplication::processEvents();
         EXPECT_EQ(box->value(), t.value) << t.box << " " << t.keys;
+        EXPECT_EQ(app.prompter().boxes().size(), t.refused ? 1 : 0) << t.box << " " << t.keys;
     }
+    app.prompter().clear();
     child<QComboBox>("Cbo_4")->setEditText(QStringLiteral("明治"));
     child<QLineEdit>("ImTxt_1")->setText(QStringLiteral("一級河川多摩川"));
     click("ID_FILE_SAVE");
 
     EXPECT_EQ(CStr(stored("F_JITEN_ERA")), QStringLiteral("明治")) << "stored even when T_ERA has no such era";
     EXPECT_EQ(CLng(stored("F_JITEN_YEAR")), 32767);
-    EXPECT_EQ(CLng(stored("F_JITEN_MONTH")), 1);
-    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 31);
+    EXPECT_EQ(CLng(stored("F_JITEN_MONTH")), 4);
+    EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 30);
     EXPECT_EQ(CStr(stored("F_ROSEN_NAME")), QStringLiteral("一級河川多摩川"));
     EXPECT_EQ(CLng(stored("F_M3")), 5);
     EXPECT_EQ(CLng(stored("F_OPTION_PRINT03")), 1);
@@ -232,7 +241,7 @@ TEST_F(FrmTitleTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
     folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
     NotedJitenShusei recalc;
     ASSERT_TRUE(open(folder.path()));
-    expectEveryWholeBoxRoundsAPoint(m_form, app.prompter(), 3);
+    expectEveryWholeBoxTakesOnlyAFigure(m_form, app.prompter(), 3);
 
     auto* day = child<QSpinBox>("ImNum_7");
     day->setFocus();
@@ -245,6 +254,35 @@ TEST_F(FrmTitleTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
     click("ID_FILE_SAVE");
     EXPECT_EQ(CLng(stored("F_JITEN_DAY")), 2);
     EXPECT_EQ(CLng(stored("F_JITEN_MONTH")), 4);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+}
+
+// 月 2, typed key by key as 13 or 12.5, is refused, naming the box: the box shows 2 again, never
+// the 1 or 12 typed before the key that passed the range, and the save stores 2.
+TEST_F(FrmTitleTest, AMonthTypedPastItsRangeLeavesTheMonthItHeld) {
+    folder.addTitle(QStringLiteral("令和"), 6, 2, 1);
+    NotedJitenShusei recalc;
+    ASSERT_TRUE(open(folder.path()));
+    m_form->window()->show();
+    m_form->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form->window()));
+    auto* month = child<QSpinBox>("ImNum_6");
+    for (const char* typed : {"13", "12.5"}) {
+        SCOPED_TRACE(typed);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        month->setFocus();
+        month->selectAll();
+        QTest::keyClicks(month, QString::fromLatin1(typed));
+        EXPECT_EQ(month->text(), QString::fromLatin1(typed));
+        QTest::keyClick(month, Qt::Key_Return);
+        QTest::qWait(0);  // the refusal follows the commit
+        EXPECT_EQ(month->text(), QStringLiteral("2"));
+        EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「価格時点の月」は0～12の範囲で入力してください。")});
+    }
+    app.prompter().clear();
+    click("ID_FILE_SAVE");
+    EXPECT_EQ(CLng(stored("F_JITEN_MONTH")), 2);
     EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
 }
 

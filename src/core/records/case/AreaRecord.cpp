@@ -265,6 +265,10 @@ double caseBuiltOnFactor(const TableRecord& comparable) {
     return hundredWhenZero(CDbl(comparable.COLDATA(QStringLiteral("F_JIREI_TATE_HOSEI"))));
 }
 
+double slotTimeRate(const TableRecord& record, const CaseSlot& slot) {
+    return hundredWhenZero(CDbl(record.COLDATA(QLatin1String(slot.rate))));
+}
+
 bool slotIsEmpty(const TableRecord& record, const CaseSlot& slot) {
     return slotHasNoNumber(record, slot) && text(record.COLDATA(QLatin1String(slot.date))).isEmpty();
 }

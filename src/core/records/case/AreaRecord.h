@@ -72,6 +72,9 @@ std::optional<AdoptedComparable> adoptedBy(const TableRecord& record, const Case
 // else F_JIREI_TATE_HOSEI. A factor of 0 is one not entered and counts as 100.
 double caseCircumstancesFactor(const TableRecord& comparable);
 double caseBuiltOnFactor(const TableRecord& comparable);
+// The time-adjustment rate the slot of an area record is priced with: its rate, 100 when it is 0
+// (none computed, as when the case has no valuation date).
+double slotTimeRate(const TableRecord& record, const CaseSlot& slot);
 
 // An area record: the neighbourhood area (ClsTOMJyokyo) or a similar area (ClsTOMRuiji). Both
 // keep the standardised prices of their twelve comparables up to date inside the record.

@@ -24,7 +24,6 @@ namespace pel {
 namespace {
 
 const char* const kTag = "Tag";
-constexpr double kDefaultListWidth = 5300;  // twips
 
 // Runs a closing step; its failure does not stop the others.
 template <class Step>
@@ -168,6 +167,7 @@ QVariant AreaListScreen::Disp(QWidget* obFrm, const QString& szPath, const QVari
 }
 
 bool AreaListScreen::saveAreaRaising() {
+    AsLoaded::takeTypedFigure(this);
     return openKey().isEmpty() || saveArea();
 }
 
@@ -271,7 +271,7 @@ void AreaListScreen::showEvent(QShowEvent* event) {
     quietly([this] {
         // Laid out first, so that the width is taken from the screen's real extent.
         layout()->activate();
-        RestorePaneWidth(this, m_spt, kPaneSplitter, 0, kDefaultListWidth);
+        RestorePaneWidth(this, m_spt, kPaneSplitter, 0, m_defaultListWidth);
         RestorePaneHeight(this, m_spt, kPaneSplitter, 0);
     });
     onShown();

@@ -95,6 +95,9 @@ protected:
     const DatabasePtr& database() const { return m_db; }
     QWidget* caller() const { return m_obFrm; }
 
+    // The width of the list (twips) the first time the screen shows, while none was kept: 5300
+    // unless the screen's body needs more of the screen's width.
+    void setDefaultListWidth(double twips) { m_defaultListWidth = twips; }
     // The body of the right pane, shown while an area is open (owned by the pane).
     void setRightBody(QWidget* body);
     QWidget* rightBody() const { return m_body; }
@@ -152,6 +155,7 @@ private:
     QLabel* m_noArea;
     QWidget* m_body = nullptr;
     AsLoaded m_asLoaded;
+    double m_defaultListWidth = 5300;
     bool m_shownOnce = false;
     bool m_unloaded = false;
 };

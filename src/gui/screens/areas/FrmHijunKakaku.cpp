@@ -230,7 +230,7 @@ bool FrmHijunKakaku::loadArea(qint32 code) {
         m_guide->setText(HijunKakakuGuide(area));
         ClsTOMTitle title;
         ReadTitle(AddBackslash(casePath()) + QStringLiteral("Osmira.MDB"), title);
-        rows << HijunKakakuStandardRow(area, GetKakakuJitenString(title));
+        rows << HijunKakakuStandardRow(area, HijunKakakuJiten(title));
         grid.setRedraw(false);
         const double average = AppendHijunKakakuComparables(*database(), *m_hikaku, area, rows);
         AppendHijunKakakuRows(m_spd, rows);

@@ -63,6 +63,10 @@ FrmRuiji_09::FrmRuiji_09(QWidget* parent)
                      false);
     const bool printable = AppContext::current().hasReport();
     tools().setEnabled(QStringList{QStringLiteral("ID_FILE_EXCEL"), QStringLiteral("ID_FILE_EXCEL_6_2")}, printable);
+    // The list of areas shows its four columns in less than the usual width, which the rows of
+    // the slots need: each of them shows whole, its buttons included, beside the list on a
+    // 1024-pixel screen.
+    setDefaultListWidth(3900);
     setRightBody(buildBody());
     m_ime.SetContext(this);
 }

@@ -42,14 +42,15 @@ constexpr int kMaxNumber = 99999999;
 
 const char* const kRowNames[] = {"(ア)ａ", "(イ)ｂ", "(ウ)ｃ"};
 
-// A row's button is as wide as its caption, not the style's wide default: a row of the three slots
-// holds eleven fields and buttons, which must fit beside the area list on a 1024-pixel screen.
+// A row's button is as wide as its caption and the style's margins, not the style's wide default:
+// a row of the three slots holds eleven fields and buttons, which show whole beside the area list
+// on a 1024-pixel screen.
 QPushButton* rowButton(const QString& caption, const QString& name, int row) {
     auto* cmd = new QPushButton(caption);
     cmd->setObjectName(QStringLiteral("%1_%2").arg(name).arg(row));
     cmd->setAutoDefault(false);
     const int margin = cmd->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, cmd);
-    cmd->setFixedWidth(cmd->fontMetrics().horizontalAdvance(caption) + 2 * margin + 12);
+    cmd->setFixedWidth(cmd->fontMetrics().horizontalAdvance(caption) + 2 * margin + 4);
     return cmd;
 }
 
@@ -59,7 +60,7 @@ QSpinBox* numberBox(const QString& name, int row, const QString& field) {
     box->setObjectName(QStringLiteral("%1_%2").arg(name).arg(row));
     box->setRange(0, kMaxNumber);
     box->setAlignment(Qt::AlignRight);
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 10);
     return box;
 }
 
@@ -128,7 +129,7 @@ RuijiSlotPane::RuijiSlotPane(RuijiSlotHost& host, QWidget* parent) : QWidget(par
     auto* frame = new QGroupBox(QStringLiteral("事例地の登録"));
     frame->setObjectName(QStringLiteral("FraJirei"));
     auto* grid = new QGridLayout(frame);
-    grid->setHorizontalSpacing(6);
+    grid->setHorizontalSpacing(3);
 
     // Headings over the columns: kind, the two card buttons, symbol, numbers, the row's tools.
     grid->addWidget(heading(QStringLiteral("事例区分")), 0, 1);
@@ -145,7 +146,7 @@ RuijiSlotPane::RuijiSlotPane(RuijiSlotHost& host, QWidget* parent) : QWidget(par
         r.kind->setObjectName(QStringLiteral("Combo1_%1").arg(i));
         r.kind->addItems({QString(), RuijiJireiKbnText(RuijiJireiKbn::ToriJirei), RuijiJireiKbnText(RuijiJireiKbn::Kouji),
                           RuijiJireiKbnText(RuijiJireiKbn::Kijun)});
-        r.kind->setMinimumWidth(r.kind->fontMetrics().horizontalAdvance(QStringLiteral("取引事例")) + 40);
+        r.kind->setMinimumWidth(r.kind->fontMetrics().horizontalAdvance(QStringLiteral("取引事例")) + 30);
         r.cmdNew = rowButton(QStringLiteral("新規作成"), QStringLiteral("CmdNew"), i);
         r.cmdEdit = rowButton(QStringLiteral("編集"), QStringLiteral("CmdEdit"), i);
         r.cmdEdit->setEnabled(cardThere);

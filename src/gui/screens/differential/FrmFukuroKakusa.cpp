@@ -67,12 +67,6 @@ constexpr int kPadding = 12;
 constexpr double kMostInput = 999999999.9999;
 constexpr double kMostRate = 1e21;
 
-// A box being typed in that holds no figure yet: empty, or a sign or a point alone. It counts as 0.
-bool blankFigure(const QString& text) {
-    const QString digits = plainNumberText(text).trimmed();
-    return digits.isEmpty() || digits == QLatin1String("-") || digits == QLatin1String(".") ||
-           digits == QLatin1String("-.");
-}
 
 // Shows a box's figure whole without widening the box: a figure wider than the box is drawn in a
 // smaller font, down to kLeast of the box's own. A figure that does not fit at the box's own font
@@ -260,18 +254,17 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
                 connect(box, &QDoubleSpinBox::valueChanged, this, [this, i](double value) { takeInput(i, value); });
                 // A box emptied (or holding a sign alone) counts as 0, as it does when left.
                 connect(box->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this, i, box](const QString& text) {
-                    // A figure typed out of range is refused as the box is left (the box says
-                    // so), and the box goes back to the figure it held when it took the focus.
-                    const QString digits = plainNumberText(text);
-                    const double figure = typedFigure(digits, box->decimals());
-                    m_outOfRange[std::size_t(i)] =
-                        IsNumeric(digits) && (figure < box->minimum() || figure > box->maximum());
+                    // A figure typed out of range, or a text that is no figure, is refused as the
+                    // box is left (the box says so), and the box goes back to the figure it held
+                    // when it took the focus.
+                    const TypedNumber typed = typedNumber(text, box->minimum(), box->maximum(), box->decimals());
+                    m_refused[std::size_t(i)] = typed == TypedNumber::OutOfRange || typed == TypedNumber::NotAFigure;
                     // Every figure typed is taken as typed, also one the box already held as its
                     // value (emptied, then typed again): the box says no change of its own then.
-                    if (blankFigure(text))
+                    if (typed == TypedNumber::Unfinished)
                         takeInput(i, 0);
-                    else if (IsNumeric(digits) && !m_outOfRange[std::size_t(i)])
-                        takeInput(i, Val(digits));
+                    else if (typed == TypedNumber::InRange)
+                        takeInput(i, Val(plainNumberText(text)));
                 });
                 connect(box, &QAbstractSpinBox::editingFinished, this, [this, i] { leaveInput(i); });
             }
@@ -396,7 +389,7 @@ void FrmFukuroKakusa::leaveInput(int i) {
     // 0). A figure out of range is refused (the box says so) and the box keeps the figure it held
     // before the edit, never the part of the typed one it took on the way.
     const std::size_t k = std::size_t(i);
-    const bool refused = std::exchange(m_outOfRange[k], false);
+    const bool refused = std::exchange(m_refused[k], false);
     if (!m_calc)
         return;
     if (refused)
@@ -405,20 +398,16 @@ void FrmFukuroKakusa::leaveInput(int i) {
 }
 
 bool FrmFukuroKakusa::refuseTyped() {
-    int first = -1;
-    for (int i = 0; i < 12; ++i) {
-        if (!m_outOfRange[std::size_t(i)])
-            continue;
-        // The box says why (once, after this act), as leaving it would.
-        m_fields[std::size_t(i)]->interpretText();
-        leaveInput(i);
-        if (first < 0)
-            first = i;
-    }
-    if (first < 0)
+    const auto refused = std::find(m_refused.begin(), m_refused.end(), true);
+    if (refused == m_refused.end())
         return false;
-    m_fields[std::size_t(first)]->setFocus();
-    m_fields[std::size_t(first)]->selectAll();
+    // Said once, naming the box; what was typed stays in it, selected, for the user to correct (the
+    // box is left only by the user, who then commits or refuses it as leaving any box does).
+    NumberBox* box = m_fields[std::size_t(refused - m_refused.begin())];
+    box->setFocus();
+    MsgBox(box->refusalOf(box->text()), vbExclamation);
+    box->setFocus();
+    box->selectAll();
     return true;
 }
 
@@ -543,15 +532,15 @@ void FrmFukuroKakusa::clickCancel() {
     // Leaving without saving: a figure typed out of range goes with the rest, not refused as its
     // box loses the focus.
     for (int i = 0; i < 12; ++i)
-        if (std::exchange(m_outOfRange[std::size_t(i)], false) && m_calc)
+        if (std::exchange(m_refused[std::size_t(i)], false) && m_calc)
             showValue(i);
     m_result = 2;
     hide();
 }
 
 void FrmFukuroKakusa::leave() {
-    const bool typedOutOfRange = std::find(m_outOfRange.begin(), m_outOfRange.end(), true) != m_outOfRange.end();
-    if (m_calc && (m_calc->unsaved() || typedOutOfRange)) {
+    const bool typedRefused = std::find(m_refused.begin(), m_refused.end(), true) != m_refused.end();
+    if (m_calc && (m_calc->unsaved() || typedRefused)) {
         switch (MsgBox(u("格差率計算表が変更されています。保存しますか？"), vbYesNoCancel | vbQuestion)) {
         case vbYes:
             return clickOk();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/db/Database.h"
+#include "gui/common/FormFields.h"
 #include "gui/common/MduMainGui.h"
 
 #include <QDialog>
@@ -91,9 +92,9 @@ private:
     // Writes the worksheet when it differs from what is stored; a failure is said (sayWriteFailed)
     // and answers False, an error raised goes to the caller.
     bool writeData();
-    // A figure typed out of its box's range and not yet left is refused as leaving the box refuses
-    // it (the box says why and goes back to its figure), the focus put in the first such box:
-    // True when there was one, and then nothing may be stored.
+    // A figure typed out of its box's range (or a text that is no figure) and not yet left is
+    // refused: one message naming the box, the focus in it and what was typed left there,
+    // selected, for the user to correct. True when there was one, and then nothing may be stored.
     bool refuseTyped();
     // writeData from the toolbar: a raised error shown.
     bool SaveData();
@@ -103,7 +104,7 @@ private:
     void onToolClick(const QString& id);
 
     ToolBarSet* m_tools;
-    std::array<QDoubleSpinBox*, 12> m_fields{};
+    std::array<NumberBox*, 12> m_fields{};
     QLineEdit* m_imTxt[2];
     QString m_szPath;
     qint32 m_jyokyoCode = 0;
@@ -114,9 +115,10 @@ private:
     int m_result = 0;
     bool m_loading = false;
     // Per input: the figure it held when it took the focus, and whether what is typed in it now
-    // is out of its range (refused as it is left, the figure going back to the one before).
+    // is refused (out of its range or no figure; refused as it is left, the figure going back to
+    // the one before).
     std::array<double, 12> m_before{};
-    std::array<bool, 12> m_outOfRange{};
+    std::array<bool, 12> m_refused{};
 };
 
 }  // namespace pel

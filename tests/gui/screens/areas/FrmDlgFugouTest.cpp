@@ -200,7 +200,7 @@ TEST_F(FrmDlgFugouTest, AForeignCaseDatabaseAnswersCancelWithoutShowing) {
 // The number takes a point typed in it as a point, rounding it when the box is left.
 TEST_F(FrmDlgFugouTest, APointTypedInTheNumberIsRoundedWhenTheBoxIsLeft) {
     disp([&](QDialog& d) {
-        test::expectEveryWholeBoxRoundsAPoint(&d, app.prompter(), 1);
+        test::expectEveryWholeBoxTakesOnlyAFigure(&d, app.prompter(), 1);
         d.findChild<QPushButton*>(QStringLiteral("CsCmdCancel"))->click();
         return 2;
     });

@@ -196,7 +196,7 @@ TEST_F(FrmHijunKakakuTest, ThePriceBoxTakesFullWidthDigitsAndRefusesWhatIsOutOfR
 TEST_F(FrmHijunKakakuTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
     ASSERT_TRUE(open());
     openRows({0});
-    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 2);
+    expectEveryWholeBoxTakesOnlyAFigure(screen, app.prompter(), 2);
 
     price()->setFocus();
     price()->selectAll();
@@ -206,6 +206,62 @@ TEST_F(FrmHijunKakakuTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft
     EXPECT_EQ(price()->text(), QStringLiteral("91,001"));
     click(QStringLiteral("ID_FILE_SAVE"));
     EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 91001);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << boxTexts().join(u'|').toStdString();
+}
+
+// 比準価格 typed key by key past its range is refused whole: the box goes back to the figure it
+// held before the typing began, and the save stores that figure, never the digits typed before the
+// key that passed the range; a character no figure has never joins the digits around it.
+TEST_F(FrmHijunKakakuTest, AFigureTypedPastTheRangeOrWithAStrayCharacterLeavesTheStoredFigure) {
+    ASSERT_TRUE(open());
+    openRows({0});
+    screen->window()->show();
+    screen->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    price()->setValue(92000);
+    const struct {
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"1000000000", "「比準価格」は0～999,999,999の範囲で入力してください。"},
+        {"999999999.5", "「比準価格」は0～999,999,999の範囲で入力してください。"},
+        {"1e3", "「比準価格」は数値で入力してください。"},
+        {"1.2.3", "「比準価格」は数値で入力してください。"},
+        {"1 000", "「比準価格」は数値で入力してください。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        price()->setFocus();
+        price()->selectAll();
+        QTest::keyClicks(price(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(price()->text(), QString::fromLatin1(c.typed)) << "every key stands as typed";
+        click(QStringLiteral("ID_FILE_SAVE"));  // saved while the box is still being typed in
+        QTest::qWait(0);
+        EXPECT_EQ(price()->text(), QStringLiteral("92,000"));
+        EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 92000);
+        EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(c.said)});
+    }
+}
+
+// A valuation date that is not set (month and day 0, a year past any era's) shows as no date on
+// the standard land's row, and the comparable's time-adjustment rate, none computed without a
+// date, shows as the 100 its standardised price is computed with: 85,000 × 100 % × 95 % = 80,750.
+TEST_F(FrmHijunKakakuTest, AValuationDateNotSetShowsNoDateAndTheRatesThePricesAreComputedWith) {
+    folder.osmira().execute(QStringLiteral("UPDATE T_TITLE SET F_JITEN_YEAR = 1235, F_JITEN_MONTH = 0, F_JITEN_DAY = 0"));
+    folder.hikaku().execute(QStringLiteral("UPDATE T_KOUJI SET F_KOUKI_KAKAKU = 85000"));
+    folder.osmira().execute(QStringLiteral("UPDATE T_RUIJI SET F_KOUJI_JITENRITSU = 0, F_CHIIKI_SHUSEI_KAKUSA = -5 "
+                                           "WHERE F_JYOKYO_CODE = ?"),
+                            {a1});
+    ASSERT_TRUE(open());
+    openRows({0});
+    ASSERT_EQ(grid().MaxRows(), 2);
+    EXPECT_EQ(grid().cellText(3, 1), QString()) << "no date";
+    EXPECT_EQ(grid().displayText(4, 2), QStringLiteral("80,750"));
+    EXPECT_EQ(grid().displayText(6, 2), QStringLiteral("100.00"));
+    EXPECT_EQ(grid().displayText(7, 2), QStringLiteral("100.00"));
+    EXPECT_EQ(grid().displayText(10, 2), QStringLiteral("95.00"));
     EXPECT_TRUE(app.prompter().boxes().isEmpty()) << boxTexts().join(u'|').toStdString();
 }
 

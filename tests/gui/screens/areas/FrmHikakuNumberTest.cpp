@@ -345,7 +345,7 @@ TEST_F(FrmHikakuNumberTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLef
     ClsTKijun kijun;
     kijun.Clear();
     disp(kijun, 2, QStringLiteral("A"), false, [&](QDialog& d) {
-        test::expectEveryWholeBoxRoundsAPoint(&d, app.prompter(), 5);
+        test::expectEveryWholeBoxTakesOnlyAFigure(&d, app.prompter(), 5);
         d.findChild<QPushButton*>(QStringLiteral("CsCmdCancel"))->click();
     });
 }

@@ -558,7 +558,7 @@ TEST_F(FrmJyokyoTest, TheHubOpensTheScreenAndIsShownAgainOnClose) {
 TEST_F(FrmJyokyoTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
     ASSERT_TRUE(open());
     openArea(a1);
-    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 1);
+    expectEveryWholeBoxTakesOnlyAFigure(screen, app.prompter(), 1);
 }
 
 }  // namespace

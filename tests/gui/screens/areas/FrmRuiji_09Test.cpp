@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -214,17 +216,21 @@ TEST(FrmRuiji_09Hub, TheHubOpensTheScreenAndIsShownAgainWhenItCloses) {
 TEST_F(FrmRuiji_09Test, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
     ASSERT_TRUE(open());
     openRows({0});
-    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 1);
+    expectEveryWholeBoxTakesOnlyAFigure(screen, app.prompter(), 1);
 }
 
 }  // namespace
 
-// On a 1024×768 and on a 1600×1000 screen every field and button of the slots shows whole: none
-// lies on another, none is cut by the window; rows wider than the room beside the area list scroll
-// sideways. Each column's heading is no taller than its line and sits just above the first row it
-// heads, at the top of the frame: a tall screen leaves its room below the slots, not around the
-// headings.
+// On a 1024×768 and on a 1600×1000 screen, with a comparable in each of the three rows, every field
+// and button of the slots shows whole: none lies on another, none is cut by the window, and each
+// row's buttons (ｸﾘｱ, 番号変更, 削除 at its end included) show beside the area list as the screen
+// opens, with nothing to scroll sideways to. Each column's heading is no taller than its line and
+// sits just above the first row it heads, at the top of the frame: a tall screen leaves its room
+// below the slots, not around the headings.
 TEST_F(FrmRuiji_09Test, OnA1024AndA1600ScreenTheSlotsShowWholeUnderTheirHeadings) {
+    folder.addComparable(CaseFolder::kKijun, QStringLiteral("千代田"), 5, 2, kJiten);
+    folder.addSimilarArea(area1, 2, CaseFolder::kKijun, QStringLiteral("千代田"), 5, 2, kJiten);
+    folder.addSimilarArea(area1, 3, CaseFolder::kToriJirei, QStringLiteral("取－２－イ"), 0, 1, QString());
     MDIFormMain frame;
     frame.show();
     ASSERT_TRUE(open());
@@ -233,6 +239,18 @@ TEST_F(FrmRuiji_09Test, OnA1024AndA1600ScreenTheSlotsShowWholeUnderTheirHeadings
         SCOPED_TRACE(size.width());
         frame.resize(size);
         QApplication::processEvents();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_FALSE(screen->slotPane().slot(row).number1.isEmpty()) << "a comparable in row " << row;
+        auto* sideways = child<QScrollArea>("ScrJirei");
+        ASSERT_NE(sideways, nullptr);
+        const QRect shown(sideways->viewport()->mapTo(&frame, QPoint()), sideways->viewport()->size());
+        EXPECT_TRUE(frame.rect().contains(shown));
+        EXPECT_EQ(sideways->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+        for (QPushButton* button : screen->slotPane().findChildren<QPushButton*>()) {
+            const QRect at(button->mapTo(&frame, QPoint()), button->size());
+            EXPECT_TRUE(shown.contains(at)) << button->objectName().toStdString() << " at " << at.left() << ".."
+                                            << at.right() << " of " << shown.left() << ".." << shown.right();
+        }
         QList<QWidget*> fields;
         for (QWidget* w : screen->slotPane().findChildren<QWidget*>())
             if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QSpinBox*>(w) ||

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -288,7 +289,24 @@ TEST_F(FrmFukuroKakusaTest, AFigureTypedOutOfRangeIsRefusedAndTheBoxKeepsWhatItH
                 << app.prompter().boxes().first().text.toStdString();
         }
 
-        // Saved by the tool while the box is still being typed in: refused the same way.
+        // A character no figure has stands where it was typed and the entry is refused whole, the
+        // rates computed from the figure the box held.
+        for (const char* stray : {"1e3", "1.2.3", "1 000"}) {
+            SCOPED_TRACE(stray);
+            app.prompter().clear();
+            typeOver(d, 1);
+            app.prompter().answer(vbOK);
+            QTest::keyClicks(b, QString::fromLatin1(stray));
+            EXPECT_EQ(b->text(), QString::fromLatin1(stray));
+            QTest::keyClick(b, Qt::Key_Return);
+            QTest::qWait(0);
+            EXPECT_EQ(b->text(), QStringLiteral("40.00"));
+            EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.80"));
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{s("「比準表の有効宅地部分の面積」は数値で入力してください。")});
+        }
+
+        // Saved by the tool while the box is still being typed in: refused once, what was typed
+        // left in the box, selected, for the user to correct; nothing stored.
         app.prompter().clear();
         typeOver(d, 1);
         app.prompter().answer(vbOK);
@@ -296,7 +314,13 @@ TEST_F(FrmFukuroKakusaTest, AFigureTypedOutOfRangeIsRefusedAndTheBoxKeepsWhatItH
         d.tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
         QTest::qWait(0);
         EXPECT_EQ(app.prompter().boxes().size(), 1);
-        EXPECT_EQ(b->text(), QStringLiteral("40.00"));
+        EXPECT_EQ(b->text(), QStringLiteral("9876543210"));
+        EXPECT_EQ(b->findChild<QLineEdit*>()->selectedText(), QStringLiteral("9876543210"));
+        EXPECT_EQ(kase.folder.osmira()
+                      .openSnapshot(QStringLiteral("SELECT F_HIJUN_TAKU_CHISEKI") + where(), {kase.acquired1})
+                      ->value(0)
+                      .toDouble(),
+                  40.0);
 
         // Emptied, then the figure it held typed again: taken as typed.
         typeOver(d, 1);
@@ -313,8 +337,9 @@ TEST_F(FrmFukuroKakusaTest, AFigureTypedOutOfRangeIsRefusedAndTheBoxKeepsWhatItH
 }
 
 // OK with a figure out of range still in its box (clicked with the mouse, typed in a box not yet
-// left, or after 戻る's Yes) says so once, naming the box, and stays open with the focus in that box,
-// storing nothing, the other figures typed included; corrected, OK stores every figure and closes.
+// left, or after 戻る's Yes) says so once, naming the box, and stays open with the focus in that box
+// and what was typed left in it, selected, for the user to correct, storing nothing, the other
+// figures typed included; corrected, OK stores every figure and closes.
 TEST_F(FrmFukuroKakusaTest, OkWithAFigureOutOfRangeStillInABoxRefusesItAndStaysOpenStoringNothing) {
     enum class Ok { Clicked, BackYes };
     for (const Ok how : {Ok::Clicked, Ok::BackYes}) {
@@ -332,16 +357,28 @@ TEST_F(FrmFukuroKakusaTest, OkWithAFigureOutOfRangeStillInABoxRefusesItAndStaysO
             QTest::keyClicks(e, QStringLiteral("1234567890"));
             if (how == Ok::BackYes) {
                 app.prompter().answer(vbYes);
+                app.prompter().answer(vbOK);
                 QTest::keyClick(e, Qt::Key_Escape);
+            } else {
+                app.prompter().answer(vbOK);
             }
-            app.prompter().answer(vbOK);
             if (how == Ok::Clicked)
                 QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Cmd_0")), Qt::LeftButton);
             QTest::qWait(0);  // the refusal follows the act that committed the figure
             EXPECT_TRUE(d.isVisible()) << "stays open";
             EXPECT_TRUE(e->hasFocus()) << "the focus in the box refused";
-            EXPECT_EQ(e->text(), QStringLiteral("100.00")) << "the figure it held, selected to type over";
-            EXPECT_EQ(e->findChild<QLineEdit*>()->selectedText(), QStringLiteral("100.00"));
+            EXPECT_EQ(e->text(), QStringLiteral("1234567890")) << "what was typed, selected to correct";
+            EXPECT_EQ(e->findChild<QLineEdit*>()->selectedText(), QStringLiteral("1234567890"));
+            // Another window taking the activation (the message itself, shown) leaves it there.
+            QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(e, &away);
+            QEvent deactivated(QEvent::ActivationChange);
+            QCoreApplication::sendEvent(e, &deactivated);
+            QTest::qWait(0);
+            EXPECT_EQ(e->text(), QStringLiteral("1234567890"));
+            EXPECT_EQ(app.prompter().boxes().size(), how == Ok::Clicked ? 1 : 2) << "said once";
+            e->setFocus();
+            e->selectAll();
             const QStringList said = app.prompter().boxTexts();
             EXPECT_EQ(said.filter(s("「比準表の画地の総面積」は")).size(), 1) << said.join(u'|').toStdString();
             EXPECT_EQ(said.size(), how == Ok::Clicked ? 1 : 2) << said.join(u'|').toStdString();

@@ -825,7 +825,7 @@ TEST(FrmChoseiHub, TheHubsOptionToolOpensKindOne) {
 TEST_F(FrmChoseiTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLeft) {
     ASSERT_TRUE(open());
     openArea(areaA);
-    expectEveryWholeBoxRoundsAPoint(screen, app.prompter(), 1);
+    expectEveryWholeBoxTakesOnlyAFigure(screen, app.prompter(), 1);
 }
 
 }  // namespace
