@@ -102,6 +102,14 @@ QString rowName(const QString& path, const char* table) {
 
 }  // namespace
 
+QString deadRunMark() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        _exit(0);
+    ::waitpid(child, nullptr, 0);
+    return QStringLiteral("%1@%2").arg(qint64(child)).arg(runMark().section(QLatin1Char('@'), 1));
+}
+
 QString casePairState(const QString& folder) {
     const QString osmira = rowName(folder + QStringLiteral("/Osmira.MDB"), "T_RUIJI");
     const QString hikaku = rowName(folder + QStringLiteral("/Hikaku.MDB"), "T_KOUJI");

@@ -22,6 +22,9 @@ void dieAtFileOperation(long n, std::function<int(pel::FileStep, const QString&)
 int writeKilledAt(long n, const std::function<void()>& write,
                   std::function<int(pel::FileStep, const QString&)> refusing = {});
 
+// The mark (runMark) of a run of this machine that has ended.
+QString deadRunMark();
+
 // Two database files of a case in the folder (made when missing), each holding the row
 // (1, "old"): Osmira.MDB in T_RUIJI and Hikaku.MDB in T_KOUJI.
 void makeCasePair(const QString& folder);

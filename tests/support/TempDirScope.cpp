@@ -4,16 +4,24 @@
 
 namespace pel::test {
 
-TempDirScope::TempDirScope(const QString& folder) : m_old(qgetenv("TMPDIR")) {
+namespace {
+void putBack(const char* name, const QByteArray& value) {
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+}  // namespace
+
+TempDirScope::TempDirScope(const QString& folder) : m_old(qgetenv("TMPDIR")), m_runtime(qgetenv("XDG_RUNTIME_DIR")) {
     QDir().mkpath(folder);
     qputenv("TMPDIR", folder.toUtf8());
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TempDirScope::~TempDirScope() {
-    if (m_old.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", m_old);
+    putBack("TMPDIR", m_old);
+    putBack("XDG_RUNTIME_DIR", m_runtime);
 }
 
 }  // namespace pel::test

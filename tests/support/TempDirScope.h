@@ -6,7 +6,8 @@
 namespace pel::test {
 
 // Points the system's temporary folder (TMPDIR), and so the program's temporary folder, into the
-// given folder (made when missing) for the scope's life, then puts it back as it was.
+// given folder (made when missing) for the scope's life, then puts it back as it was. The desktop's
+// runtime folder is hidden meanwhile: the program's private folder is then in that folder too.
 class TempDirScope {
 public:
     explicit TempDirScope(const QString& folder);
@@ -16,6 +17,7 @@ public:
 
 private:
     QByteArray m_old;
+    QByteArray m_runtime;
 };
 
 }  // namespace pel::test

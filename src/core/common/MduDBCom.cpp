@@ -155,24 +155,52 @@ std::vector<std::pair<QString, KeptBeside>>& keptNotices() {
     return kept;
 }
 
+// What a repair kept of the file it replaced, told once.
+void tellKept(const KeptBeside& kept) {
+    QString text = QStringLiteral("データベース '%1' を修復しました。修復前のファイルを '%2' ").arg(kept.database, kept.file);
+    if (!kept.journal.isEmpty())
+        text += (kept.journalPlayed
+                     ? QStringLiteral("に、その横に残っていた書き込み途中の記録(修復の前に書き戻しました)を '%1' ")
+                     : QStringLiteral("に、その横に残っていた書き込み途中の記録(使っていません)を '%1' "))
+                    .arg(kept.journal);
+    text += QStringLiteral("に残してあります。");
+    std::lock_guard lock(g_keptMutex);
+    keptNotices().emplace_back(text, kept);
+}
+
 }  // namespace
 
-QStringList TakeDatabaseNotices() {
+void TellDatabaseNotices(const std::function<void(const QStringList&)>& tell) {
     QStringList notices;
     for (const SetAsideJournal& journal : takeSetAsideJournals())
         notices << setAsideJournalText(journal);
-    std::lock_guard lock(g_keptMutex);
-    for (const auto& [text, kept] : std::exchange(keptNotices(), {})) {
-        notices << text;
-        placementTold(kept);
+    // What repairs that died kept of the files they replaced, found since.
+    for (const KeptBeside& kept : takeRecoveredPlacements())
+        tellKept(kept);
+    std::vector<std::pair<QString, KeptBeside>> kept;
+    {
+        std::lock_guard lock(g_keptMutex);
+        kept = std::exchange(keptNotices(), {});
     }
+    for (const auto& [text, _] : kept)
+        notices << text;
+    tell(notices);
+    // Told: what the repairs kept is not told again by a later run.
+    for (const auto& [_, placement] : kept)
+        placementTold(placement);
+}
+
+QStringList TakeDatabaseNotices() {
+    QStringList notices;
+    TellDatabaseNotices([&](const QStringList& told) { notices = told; });
     return notices;
 }
 
 void ShowDatabaseNotices() {
-    const QStringList notices = TakeDatabaseNotices();
-    if (!notices.isEmpty())
-        MsgBox(notices.join(QStringLiteral("\r\n\r\n")), vbExclamation);
+    TellDatabaseNotices([](const QStringList& notices) {
+        if (!notices.isEmpty())
+            MsgBox(notices.join(QStringLiteral("\r\n\r\n")), vbExclamation);
+    });
 }
 
 namespace {
@@ -393,31 +421,24 @@ QString repairedCopy(const QString& szPath, const QString& work, Database& held,
     return repaired(asItStands) || repaired(reindex) || repaired(remake) ? copy : QString();
 }
 
-// What a repair kept of the file it replaced, told once.
-void tellKept(const KeptBeside& kept) {
-    QString text = QStringLiteral("データベース '%1' を修復しました。修復前のファイルを '%2' ").arg(kept.database, kept.file);
-    if (!kept.journal.isEmpty())
-        text += (kept.journalPlayed
-                     ? QStringLiteral("に、その横に残っていた書き込み途中の記録(修復の前に書き戻しました)を '%1' ")
-                     : QStringLiteral("に、その横に残っていた書き込み途中の記録(使っていません)を '%1' "))
-                    .arg(kept.journal);
-    text += QStringLiteral("に残してあります。");
-    std::lock_guard lock(g_keptMutex);
-    keptNotices().emplace_back(text, kept);
+
+// The folders repairs work in, in the user's private folder: a run's mark, then QTemporaryDir's own
+// part.
+const QString kRepairWorkPrefix = QStringLiteral("pelrepair-");
+const LeftoverShape& repairWorkShape() {
+    static const LeftoverShape shape(kRepairWorkPrefix, QStringLiteral("-[A-Za-z0-9]{6}"));
+    return shape;
 }
 
 // The folder a repair works in, of this run's own inside the user's private folder; its leftovers of
 // runs that died go first. Raises DiskFull, naming the temporary folder, when none can be made.
 std::unique_ptr<QTemporaryDir> repairWorkFolder() {
     const QString own = privateRunFolder();
-    if (own.isEmpty()) {
-        if (const QString taken = privateRunFolderTaken(); !taken.isEmpty())
-            throw VbError(dberr::DiskIo, QStringLiteral("修復のための控えを作れませんでした。") + privateFolderTakenText(taken));
+    if (own.isEmpty())
         throwDbError(dberr::DiskFull, QDir::tempPath());
-    }
-    const QString prefix = QStringLiteral("pelrepair-");
-    removeLeftoversOfDeadRuns(own, prefix);
-    auto work = std::make_unique<QTemporaryDir>(own + QLatin1Char('/') + prefix + runMark() + QStringLiteral("-XXXXXX"));
+    removeFoldersOfDeadRuns(repairWorkShape());
+    auto work = std::make_unique<QTemporaryDir>(own + QLatin1Char('/') + kRepairWorkPrefix + runMark() +
+                                                QStringLiteral("-XXXXXX"));
     if (!work->isValid())
         throwDbError(dberr::DiskFull, own);
     return work;
@@ -426,9 +447,10 @@ std::unique_ptr<QTemporaryDir> repairWorkFolder() {
 }  // namespace
 
 void RemoveLeftRepairCopies(const QString& szFolder) {
-    for (const KeptBeside& kept : recoverKilledPlacements(szFolder))
-        tellKept(kept);
-    removeLeftoversOfDeadRuns(szFolder, repairCopyMarker());
+    recoverKilledPlacements(szFolder);
+    // A repair killed once its copy had taken the file's place left its work folder (a whole copy
+    // of the file) in the user's private folder.
+    removeFoldersOfDeadRuns(repairWorkShape());
 }
 
 bool CompactDB(const QString& szPath, QString* why) {

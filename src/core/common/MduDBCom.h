@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 #include <exception>
 #include <vector>
 
@@ -62,9 +64,10 @@ void CloseFolderDatabases(const QString& szFolder);
 bool CompactDB(const QString& szPath, QString* why = nullptr);
 // Finishes in the folder what repairs of runs that died (killed, or the machine stopped) left
 // beside its files: a repaired file put in place has its kept names told (TakeDatabaseNotices), a
-// file not yet replaced keeps its journal, and the copies go; never what a repair still running
-// uses. CompactDB does so beside its file, and the opening of a folder before its journals are
-// judged.
+// file not yet replaced keeps its journal, and the copies go (plain files of the names a repair
+// gives them only), with the work folders in the user's private folder; never what a repair still
+// running uses. CompactDB does so beside its file, and the opening of a folder before its journals
+// are judged.
 void RemoveLeftRepairCopies(const QString& szFolder);
 
 // ---- Files found damaged ----------------------------------------------------------------------
@@ -86,7 +89,11 @@ QString DescribeDatabaseFailure(const QString& szPath, const std::exception& e);
 
 // What the openings and repairs since the last call have to tell the user once: each journal
 // found beside a database that was not shown to be its own and was set aside, and each file a
-// repair replaced with where the file as it was is kept, naming the files.
+// repair replaced with where the file as it was is kept, naming the files. Given to `tell` (empty
+// when there is nothing), and only then taken for told: a run killed before it has told what a
+// repair of a run that died kept leaves it to be told by the next.
+void TellDatabaseNotices(const std::function<void(const QStringList&)>& tell);
+// The same, taken for told as they are returned.
 QStringList TakeDatabaseNotices();
 // Shows them in one box (exclamation), when there are any. OpenCheckedDatabase does so after
 // every opening, whether or not its caller asked for messages.

@@ -147,9 +147,11 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
     // A damaged database is said once, here, and no screen opens it.
     QStringList problems = CheckFolderDatabases(path);
     // Journals of other files set aside on the way are said in the same box.
-    problems = TakeDatabaseNotices() + problems;
-    if (!problems.isEmpty())
-        warn(problems.join(QStringLiteral("\r\n\r\n")));
+    TellDatabaseNotices([&](const QStringList& notices) {
+        problems = notices + problems;
+        if (!problems.isEmpty())
+            warn(problems.join(QStringLiteral("\r\n\r\n")));
+    });
     if (!bCardFolder && !CopyCardFiles(path))
         return false;
     show(QStringLiteral("只今ﾃﾞｰﾀのコンバート中・・・"));
@@ -158,10 +160,13 @@ bool PrepareHubFolder(const QString& path, bool bCardFolder, const std::function
     // folder is being opened: left to the next click, that click would read them again although
     // nothing changed them since. Files unchanged since the check above are not read again, and
     // what it said is not said twice.
-    QStringList later = TakeDatabaseNotices() + CheckFolderDatabases(path);
-    later.removeIf([&problems](const QString& problem) { return problems.contains(problem); });
-    if (!later.isEmpty())
-        warn(later.join(QStringLiteral("\r\n\r\n")));
+    const QStringList checked = CheckFolderDatabases(path);
+    TellDatabaseNotices([&](const QStringList& notices) {
+        QStringList later = notices + checked;
+        later.removeIf([&problems](const QString& problem) { return problems.contains(problem); });
+        if (!later.isEmpty())
+            warn(later.join(QStringLiteral("\r\n\r\n")));
+    });
     show(QStringLiteral("評価書ﾃﾞｰﾀ読み込み中です・・・"));
     const QString card = GetCardMDBPath();
     if (!card.isEmpty() && FileExists(findPathIgnoringCase(joinPath(card, QStringLiteral("Mst.MDB"))))) {
@@ -579,9 +584,10 @@ QStringList CompactFolder(const QString& folder) {
         }
     }
     // Journals of other files set aside as the files were opened are said first.
-    const QStringList notices = TakeDatabaseNotices();
-    if (!notices.isEmpty())
-        warn(notices.join(crlf + crlf));
+    TellDatabaseNotices([&](const QStringList& notices) {
+        if (!notices.isEmpty())
+            warn(notices.join(crlf + crlf));
+    });
     if (failed.isEmpty())
         MsgBox(QStringLiteral("修復と最適を実行しました。"), vbInformation);
     else

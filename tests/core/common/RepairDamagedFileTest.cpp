@@ -9,6 +9,7 @@
 #include "support/CraftedJournal.h"
 #include "support/HalfWrittenRows.h"
 #include "support/KilledWrites.h"
+#include "support/OtherAccount.h"
 #include "support/SqliteFileLayer.h"
 #include "support/TestApp.h"
 #include "support/TempDirScope.h"
@@ -18,8 +19,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pel;
@@ -50,6 +54,38 @@ protected:
         QFile::remove(journal());
         if (!c.journal.isEmpty())
             test::writeFile(journal(), c.journal);
+    }
+    // The case alone in its folder: every other file there goes.
+    void layAlone(const LaidCase& c) {
+        for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(folder() + QLatin1Char('/') + name);
+        lay(c);
+    }
+    std::function<void()> repairIt = [this] { CompactDB(osmira()); };
+    // The first file operation at which a repair of the case killed leaves the repaired file in the
+    // file's place (from there on every kill does), when the file's journal still stands under its
+    // own name beside it (kept under its second name too); 0 when it does not.
+    long killedAfterTheSwap(const LaidCase& c) {
+        const auto replacedAt = [&](long n) {
+            layAlone(c);
+            return test::writeKilledAt(n, repairIt) != 3 || test::readFile(osmira()) != c.file;
+        };
+        long after = 1;
+        while (after < (1L << 20) && !replacedAt(after))
+            after *= 2;
+        for (long before = after / 2; after - before > 1;) {
+            const long mid = (before + after) / 2;
+            (replacedAt(mid) ? after : before) = mid;
+        }
+        layAlone(c);
+        const bool killed = test::writeKilledAt(after, repairIt) == 3;
+        return killed && test::readFile(osmira()) != c.file && QFile::exists(journal()) ? after : 0;
+    }
+    // A damaged file beside its own journal (damagedBeforeAKilledWrite), and killedAfterTheSwap of it.
+    std::pair<LaidCase, long> damagedCaseKilledAfterTheSwap() {
+        const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+        const LaidCase c{"a damaged file beside its own journal", made.halfWritten, made.journal};
+        return {c, made.journal.isEmpty() ? 0 : killedAfterTheSwap(c)};
     }
     QStringList repairCopies() {
         QStringList names = QDir(folder()).entryList({QStringLiteral("*.pelrepair*")}, QDir::Files | QDir::Hidden);
@@ -182,39 +218,148 @@ TEST_F(RepairDamagedFile, AJournalThePlaceWillNotLetGoPutsTheFileBackBesideIt) {
     EXPECT_EQ(TakeDatabaseNotices(), QStringList());
 }
 
-// Where something else stands at the name of the user's own temporary folder (a link another
-// account planted there), neither the journal's trial nor the repair's copy is made through it:
-// the repair says that folder is the cause, naming it, and leaves the file and its journal as they
-// were and what the link points at untouched.
-TEST_F(RepairDamagedFile, AFolderPlantedInPlaceOfTheUsersOwnIsSaidAsTheCause) {
+// Another account that takes, in a shared temporary folder (sticky, as /tmp is), the name the
+// user's private folder once had, or one of the names it now has, in any of three ways (a folder, a
+// link, a file), never stops the user: the journal's trial and the repair's copy are made in a
+// folder of the user's own all the same, and nothing is made in or through what was planted.
+TEST_F(RepairDamagedFile, NamesAnotherAccountTakesInTheTemporaryFolderNeverStopTheUser) {
+    if (!test::anotherAccountCanBeTaken())
+        GTEST_SKIP() << "only root can become another account";
     const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
     ASSERT_FALSE(made.journal.isEmpty()) << "no kill came after the file was written";
-    const QString temporary = app.path(QStringLiteral("shared-tmp"));
-    const test::TempDirScope scope(temporary);
-    const QString own = temporary + QStringLiteral("/pelvaro-%1").arg(qint64(::geteuid()));
+    const QString whole = app.path(QStringLiteral("whole/Osmira.MDB"));
+    QDir().mkpath(QFileInfo(whole).absolutePath());
+    test::makeRows(whole);
+    const QByteArray wholeJournal = test::killedAfterTheFileWasWritten(whole);
+    const QByteArray wholeHalfWritten = test::readFile(whole);
+    ASSERT_FALSE(wholeJournal.isEmpty());
     const QString elsewhere = app.path(QStringLiteral("elsewhere"));
     QDir().mkpath(elsewhere);
-    ASSERT_TRUE(QFile::link(elsewhere, own));
-    using Case = LaidCase;
-    const Case cases[] = {
-        {"a damaged file beside its own journal (the journal's trial)", made.halfWritten, made.journal},
-        {"a damaged file alone (the repair's copy)", made.damaged, QByteArray()},
+    const QByteArray stem = QByteArray("pelvaro-") + QByteArray::number(qint64(::geteuid()));
+    // The name earlier versions gave the folder, and one of the shape it has now.
+    const QList<QByteArray> names = {stem, stem + "-0123456789abcdef"};
+    struct Way {
+        const char* what;
+        std::function<bool(int folder, const char* name)> take;
+        mode_t type;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        lay(c);
+    const QByteArray link = QFile::encodeName(elsewhere);
+    const Way ways[] = {
+        {"a folder", [](int folder, const char* name) { return ::mkdirat(folder, name, 0700) == 0; }, S_IFDIR},
+        {"a link", [&](int folder, const char* name) { return ::symlinkat(link.constData(), folder, name) == 0; },
+         S_IFLNK},
+        {"a file",
+         [](int folder, const char* name) {
+             const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL, 0600);
+             return fd >= 0 && ::close(fd) == 0;
+         },
+         S_IFREG},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        const QString temporary = app.path(QStringLiteral("shared-tmp-%1").arg(++n));
+        QDir().mkpath(temporary);
+        ASSERT_EQ(::chmod(QFile::encodeName(temporary).constData(), 01777), 0);
+        const test::TempDirScope scope(temporary);
+        ASSERT_TRUE(test::asAnotherAccount(temporary, [&](int folder) {
+            for (const QByteArray& name : names) {
+                if (!way.take(folder, name.constData()))
+                    return false;
+            }
+            return true;
+        }));
+
+        // The repair of a damaged file beside its own journal (the journal's trial, then the
+        // repair's copy), and an opening that plays a file's own journal back.
+        lay({"", made.halfWritten, made.journal});
         QString why;
-        EXPECT_FALSE(CompactDB(osmira(), &why));
-        EXPECT_TRUE(why.contains(own) && why.contains(QStringLiteral("このユーザー専用のフォルダではない")))
-            << why.toStdString();
-        EXPECT_EQ(test::readFile(osmira()), c.file);
-        EXPECT_EQ(QFile::exists(journal()), !c.journal.isEmpty());
-        if (!c.journal.isEmpty()) {
-            EXPECT_EQ(test::readFile(journal()), c.journal);
+        EXPECT_TRUE(CompactDB(osmira(), &why)) << why.toStdString();
+        EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")),
+                  QVariant(600));
+        TakeDatabaseNotices();
+        QFile::remove(kept());
+        QFile::remove(keptJournal());
+        test::writeFile(whole, wholeHalfWritten);
+        test::writeFile(whole + QStringLiteral("-journal"), wholeJournal);
+        EXPECT_EQ(scalar(whole, QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")), QVariant(600));
+        EXPECT_FALSE(QFile::exists(whole + QStringLiteral("-journal")));
+
+        const QString own = privateRunFolder();
+        EXPECT_TRUE(own.startsWith(temporary + QLatin1Char('/'))) << own.toStdString();
+        for (const QByteArray& name : names) {
+            const QString planted = temporary + QLatin1Char('/') + QFile::decodeName(name);
+            EXPECT_NE(own, planted);
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(planted).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, test::kOtherAccount);
+            EXPECT_EQ(st.st_mode & S_IFMT, way.type);
+            if (way.type == S_IFDIR) {
+                EXPECT_EQ(QDir(planted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+            }
         }
         EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-        EXPECT_TRUE(QFileInfo(own).isSymLink());
+    }
+}
+
+// In a case folder others may write (one anyone may write, an office's group share), another
+// account cannot delete the user's folders and files but may rename them: what it renames to the
+// names a repair gives its copies and notes (with a dead run's mark) stays, with all it holds,
+// whichever run meets it (the opening of the folder, 修復と最適化). Only the plain files of the
+// user's that a dead repair left go.
+TEST_F(RepairDamagedFile, WhatAnotherAccountRenamedToARepairsLeftoverNameStays) {
+    if (!test::anotherAccountCanBeTaken())
+        GTEST_SKIP() << "only root can become another account";
+    const QByteArray whole = test::makeRows(app.path(QStringLiteral("whole.MDB")));
+    const QString dead = test::deadRunMark();
+    const QString copyName = QStringLiteral("Osmira.MDB.pelrepair-%1-0123456789abcdef").arg(dead);
+    struct Share {
+        const char* what;
+        mode_t mode;
+        gid_t group;  // the folder's, and the other account's
+    };
+    const Share shares[] = {{"a folder anyone may write", 0777, test::kOtherAccount},
+                            {"an office's group share", 02775, 4242}};
+    struct Run {
+        const char* what;
+        std::function<void(const QString& folder)> run;
+    };
+    const Run runs[] = {
+        {"the opening of the folder", [](const QString& folder) { RemoveLeftRepairCopies(folder); }},
+        {"修復と最適化", [](const QString& folder) { EXPECT_TRUE(CompactDB(folder + QStringLiteral("/Osmira.MDB"))); }},
+    };
+    int n = 0;
+    for (const Share& share : shares)
+    for (const Run& run : runs) {
+        SCOPED_TRACE(share.what);
+        SCOPED_TRACE(run.what);
+        const QString folder = app.path(QStringLiteral("shared-%1").arg(++n));
+        const auto in = [&](const QString& name) { return folder + QLatin1Char('/') + name; };
+        test::writeFile(in(QStringLiteral("Osmira.MDB")), whole);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, share.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), share.mode), 0);
+        test::writeFile(in(QStringLiteral("資料/地図.pdf")), "the user's map");
+        test::writeFile(in(QStringLiteral("資料/写真.jpg")), "the user's photograph");
+        test::writeFile(in(QStringLiteral("写真/現地.jpg")), "the user's photograph");
+        ASSERT_TRUE(QFile::link(in(QStringLiteral("資料")), in(QStringLiteral("近道"))));
+        // A copy a killed repair left.
+        test::writeFile(in(copyName.left(copyName.size() - 1) + QLatin1Char('0')), "a dead repair's copy");
+        const QStringList renamed = {copyName, copyName + QStringLiteral(".names"),
+                                     copyName + QStringLiteral("-fedcba9876543210")};
+        ASSERT_TRUE(test::asAnotherAccount(folder, [&](int fd) {
+            const auto rename = [&](const char* from, const QString& to) {
+                return ::renameat(fd, from, fd, QFile::encodeName(to).constData()) == 0;
+            };
+            return rename("資料", renamed[0]) && rename("写真", renamed[1]) && rename("近道", renamed[2]);
+        }, share.group));
+
+        run.run(folder);
         TakeDatabaseNotices();
+        EXPECT_EQ(test::readFile(in(renamed[0] + QStringLiteral("/地図.pdf"))), QByteArray("the user's map"));
+        EXPECT_EQ(test::readFile(in(renamed[0] + QStringLiteral("/写真.jpg"))), QByteArray("the user's photograph"));
+        EXPECT_EQ(test::readFile(in(renamed[1] + QStringLiteral("/現地.jpg"))), QByteArray("the user's photograph"));
+        EXPECT_TRUE(QFileInfo(in(renamed[2])).isSymLink());
+        EXPECT_FALSE(QFile::exists(in(copyName.left(copyName.size() - 1) + QLatin1Char('0'))));
     }
 }
 
@@ -285,8 +430,8 @@ TEST_F(RepairDamagedFile, ACopyAKilledRepairLeftIsRemovedByALaterRunOnly) {
     ASSERT_FALSE(left.isEmpty()) << "no kill left a repair's copy";
     const QString machine = runMark().section(QLatin1Char('@'), 1);
     QStringList live = {
-        QStringLiteral("Osmira.MDB.pelrepair-%1@%2").arg(qint64(::getppid())).arg(machine),
-        QStringLiteral("Osmira.MDB.pelrepair-1@%1x").arg(machine),
+        QStringLiteral("Osmira.MDB.pelrepair-%1@%2-0123456789abcdef").arg(qint64(::getppid())).arg(machine),
+        QStringLiteral("Osmira.MDB.pelrepair-1@%1x-0123456789abcdef").arg(machine),
     };
     live.sort();
     for (const QString& name : live)
@@ -315,8 +460,19 @@ TEST_F(RepairDamagedFile, ACopyAKilledRepairLeftIsRemovedByALaterRunOnly) {
 // the repaired file with the file and its journal kept beside it; a leftover is never the only
 // whole copy. The next run finishes what the killed one left: a file not replaced keeps its
 // journal and loses the second names, a file replaced loses the journal's own name (its kept name
-// stays) and the kept names are told, as the killed run could not tell them.
+// stays) and the kept names are told, as the killed run could not tell them; and the work folder
+// the killed run left in the user's private folder (a whole copy of the file) goes. The same when
+// the folder the kill left was copied elsewhere before (no file in it the one the repair noted):
+// the names that stand tell.
 TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalOrTheRepairWithBothKept) {
+    // A temporary folder of the test's own: tests running beside it repair files of their own.
+    const test::TempDirScope scope(app.path(QStringLiteral("tmp")));
+    const auto workFolders = [] {
+        QStringList found;
+        for (const QString& folder : privateRunFolders())
+            found += QDir(folder).entryList({QStringLiteral("pelrepair-*")}, QDir::Dirs | QDir::Hidden);
+        return found;
+    };
     const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
     ASSERT_FALSE(made.journal.isEmpty()) << "no kill came after the file was written";
     const QString wholePath = app.path(QStringLiteral("whole.MDB"));
@@ -338,17 +494,13 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
         {"a place with hard links", {}},
         {"a place without hard links", [](FileStep step, const QString&) { return step == FileStep::Link ? EPERM : 0; }},
     };
-    // Each run starts from the case file and its journal alone.
-    const auto layAlone = [&](const Case& c) {
-        for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            QFile::remove(folder() + QLatin1Char('/') + name);
-        lay(c);
-    };
+    // Each run starts from the case file and its journal alone (layAlone).
     for (const Place& place : places)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SCOPED_TRACE(place.what);
         long kills = 0;
+        long workLeft = 0;
         for (long n = 1; n < 5000; ++n) {
             layAlone(c);
             const int exit = test::writeKilledAt(n, [&] { CompactDB(osmira()); }, place.refusing);
@@ -365,8 +517,16 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
             } else {
                 EXPECT_EQ(test::readFile(journal()), c.journal);
             }
+            if (!workFolders().isEmpty())
+                ++workLeft;
+            const QString moved = app.path(QStringLiteral("moved"));
+            QDir(moved).removeRecursively();
+            QDir().mkpath(moved);
+            for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                ASSERT_TRUE(QFile::copy(folder() + QLatin1Char('/') + name, moved + QLatin1Char('/') + name));
 
             RemoveLeftRepairCopies(folder());
+            EXPECT_EQ(workFolders(), QStringList());
             const QStringList notices = TakeDatabaseNotices();
             QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
             left.sort();
@@ -383,6 +543,10 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
                 EXPECT_FALSE(QFile::exists(kept()));
                 EXPECT_FALSE(QFile::exists(keptJournal()));
                 EXPECT_EQ(notices, QStringList());
+                RemoveLeftRepairCopies(moved);
+                EXPECT_EQ(TakeDatabaseNotices(), QStringList());
+                EXPECT_EQ(test::readFile(moved + QStringLiteral("/Osmira.MDB")), c.file);
+                EXPECT_EQ(test::readFile(moved + QStringLiteral("/Osmira.MDB-journal")), c.journal);
                 continue;
             }
             EXPECT_FALSE(QFile::exists(journal()));
@@ -392,8 +556,136 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
             EXPECT_EQ(scalar(osmira(), QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
             EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")),
                       QVariant(600));
+
+            // Copied elsewhere, the same is told of the copy.
+            RemoveLeftRepairCopies(moved);
+            const QStringList told = TakeDatabaseNotices();
+            const QString movedFile = moved + QStringLiteral("/Osmira.MDB");
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(movedFile + QStringLiteral(".修復前")) &&
+                        told[0].contains(movedFile + QStringLiteral("-journal.set-aside")))
+                << told[0].toStdString();
+            EXPECT_FALSE(QFile::exists(movedFile + QStringLiteral("-journal")));
+            EXPECT_EQ(test::readFile(movedFile + QStringLiteral("-journal.set-aside")), c.journal);
+            EXPECT_EQ(test::readFile(movedFile), test::readFile(osmira()));
         }
         EXPECT_GT(kills, 10);
+        EXPECT_GT(workLeft, 0) << "no kill left a repair's work folder";
+    }
+}
+
+// The run that finishes a repair killed after its copy took the file's place tells the names the
+// file and its journal were kept under; killed itself at any moment before it has told them (at
+// any file operation, or having ended before it told anything), the run after it tells them. Once
+// told, no later run tells them again.
+TEST_F(RepairDamagedFile, WhatAKilledRepairKeptIsToldEvenWhenTheRunThatFinishesItIsKilled) {
+    const std::pair<LaidCase, long> killed = damagedCaseKilledAfterTheSwap();
+    const LaidCase& c = killed.first;
+    const long swapped = killed.second;
+    ASSERT_GT(swapped, 0) << "no kill came between the swap and the journal's removal";
+    // The folder as the killed repair left it, under second names: each finishing run starts from
+    // it, the same files (their devices and inodes as the repair noted them).
+    layAlone(c);
+    ASSERT_EQ(test::writeKilledAt(swapped, repairIt), 3);
+    const QString asKilled = app.path(QStringLiteral("killed"));
+    QDir().mkpath(asKilled);
+    const QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left)
+        ASSERT_EQ(::link(QFile::encodeName(folder() + QLatin1Char('/') + name).constData(),
+                         QFile::encodeName(asKilled + QLatin1Char('/') + name).constData()),
+                  0);
+    // What the finishing run told, as the user saw it.
+    const QString seen = app.path(QStringLiteral("seen.txt"));
+    long kills = 0;
+    for (long m = 0; m < 100; ++m) {
+        SCOPED_TRACE(testing::Message() << "the finishing run killed at file operation " << m);
+        for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(folder() + QLatin1Char('/') + name);
+        for (const QString& name : left)
+            ASSERT_EQ(::link(QFile::encodeName(asKilled + QLatin1Char('/') + name).constData(),
+                             QFile::encodeName(folder() + QLatin1Char('/') + name).constData()),
+                      0);
+        QFile::remove(seen);
+        // 0: the finishing run ends before it tells anything.
+        const int exit = m == 0 ? test::writeKilledAt(1000, [&] { RemoveLeftRepairCopies(folder()); })
+                                : test::writeKilledAt(m, [&] {
+                                      RemoveLeftRepairCopies(folder());
+                                      TellDatabaseNotices([&](const QStringList& notices) {
+                                          test::writeFile(seen, notices.join(QLatin1Char('\n')).toUtf8());
+                                      });
+                                  });
+        const bool told = test::readFile(seen).contains(QFile::encodeName(kept()));
+        if (m > 0 && exit != 3) {
+            EXPECT_EQ(exit, 0);
+            EXPECT_TRUE(told);
+            RemoveLeftRepairCopies(folder());
+            EXPECT_EQ(TakeDatabaseNotices(), QStringList()) << "told again";
+            break;
+        }
+        ++kills;
+        RemoveLeftRepairCopies(folder());
+        const QStringList notices = TakeDatabaseNotices();
+        if (!told) {
+            ASSERT_EQ(notices.size(), 1);
+            EXPECT_TRUE(notices[0].contains(kept()) && notices[0].contains(keptJournal())) << notices[0].toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(journal()));
+        EXPECT_EQ(test::readFile(keptJournal()), c.journal);
+        EXPECT_EQ(test::readFile(kept()), c.file);
+        RemoveLeftRepairCopies(folder());
+        EXPECT_EQ(TakeDatabaseNotices(), QStringList()) << "told again";
+    }
+    EXPECT_GE(kills, 3);
+}
+
+// After a repair killed between putting its copy in the file's place and removing the file's
+// journal, an ordinary opening (before any opening of the folder) finishes that repair: the
+// journal, kept already under its second name, loses its own name, and the kept names are told;
+// it is never set aside as another copy's under a name of its own.
+TEST_F(RepairDamagedFile, AnOpeningAfterARepairKilledBeforeItsJournalWentFinishesThatRepair) {
+    const std::pair<LaidCase, long> killed = damagedCaseKilledAfterTheSwap();
+    const LaidCase& c = killed.first;
+    const long swapped = killed.second;
+    ASSERT_GT(swapped, 0) << "no kill came between the swap and the journal's removal";
+    struct Opening {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Opening openings[] = {
+        {"an opening of the record layer", [&] { Database::open(osmira())->close(); }},
+        {"the program's checked opening",
+         [&] {
+             app.prompter().answer(vbOK);
+             // The test's file is no case's (its ownership is not checked here): what the opening
+             // tells is.
+             DatabasePtr db;
+             OpenCheckedDatabase(db, osmira(), false, false, false);
+             if (db)
+                 db->close();
+         }},
+    };
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.what);
+        layAlone(c);
+        ASSERT_EQ(test::writeKilledAt(swapped, repairIt), 3);
+        ASSERT_EQ(test::readFile(journal()), c.journal);
+        app.prompter().clear();
+        opening.open();
+        QStringList notices = TakeDatabaseNotices();
+        for (const auto& box : app.prompter().boxes())
+            notices << box.text;
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(kept()) && notices[0].contains(keptJournal())) << notices[0].toStdString();
+        EXPECT_FALSE(notices[0].contains(QStringLiteral("別のコピー"))) << notices[0].toStdString();
+        QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.sort();
+        QStringList expected = {QFileInfo(osmira()).fileName(), QFileInfo(kept()).fileName(),
+                                QFileInfo(keptJournal()).fileName()};
+        expected.sort();
+        EXPECT_EQ(left, expected);
+        EXPECT_EQ(test::readFile(keptJournal()), c.journal);
+        EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")),
+                  QVariant(600));
     }
 }
 

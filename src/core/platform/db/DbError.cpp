@@ -149,20 +149,6 @@ VbError foreignJournalStuckError(const QString& path) {
                        .arg(path));
 }
 
-QString privateFolderTakenText(const QString& folder) {
-    return QStringLiteral("一時フォルダにある '%1' が、このユーザー専用のフォルダではない(ほかのユーザーのものか、"
-                          "リンクやファイルである)ため使えません。")
-        .arg(folder);
-}
-
-VbError trialFolderTakenError(const QString& path, const QString& folder) {
-    return VbError(dberr::DiskIo,
-                   QStringLiteral("データベース '%1' は前回の書き込みが途中で終わっていますが、書き込みの記録を"
-                                  "確かめるための控えを作れなかったため、開きませんでした。ファイルは元のまま残してあります。")
-                           .arg(path) +
-                       privateFolderTakenText(folder));
-}
-
 VbError trialNotMadeError(const QString& path, const QString& temporaryFolder) {
     const QString where = temporaryFolder.isEmpty()
                               ? QStringLiteral("一時フォルダが見つからないため")

@@ -81,11 +81,6 @@ VbError foreignJournalStuckError(const QString& path);
 // temporary folder (DiskFull; temporaryFolder empty when there is none): the journal is not played
 // back, and the file is not opened.
 VbError trialNotMadeError(const QString& path, const QString& temporaryFolder);
-// The user's own folder in the temporary folder cannot be used: something else stands at its name
-// (another account's folder, a link). Said as the cause, naming it, in place of a full disk.
-QString privateFolderTakenText(const QString& folder);
-// The copies on which a journal is tried could not be made because of that (DiskIo).
-VbError trialFolderTakenError(const QString& path, const QString& folder);
 // Maps an SQLite result on the connection to the layer's error; `context` names the file for
 // the errors of the file itself (full, read-only, missing, damaged).
 VbError sqliteError(sqlite3* db, int rc, const QString& context = QString());

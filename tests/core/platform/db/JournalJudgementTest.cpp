@@ -601,8 +601,8 @@ TEST_F(JournalJudgement, TheCopiesOfAKilledTrialAreRemovedByALaterOne) {
         left.removeAll(name);
     ASSERT_EQ(left.size(), 1) << "the killed trial left no copies";
     const QString machine = runMark().section(QLatin1Char('@'), 1);
-    QStringList live = {QStringLiteral("pel-journal-trial-%1@%2-live").arg(qint64(::getppid())).arg(machine),
-                        QStringLiteral("pel-journal-trial-1@%1x-elsewhere").arg(machine)};
+    QStringList live = {QStringLiteral("pel-journal-trial-%1@%2-LiVe00").arg(qint64(::getppid())).arg(machine),
+                        QStringLiteral("pel-journal-trial-1@%1x-abcdef").arg(machine)};
     for (const QString& name : live)
         test::writeFile(temporary.filePath(name) + QStringLiteral("/Osmira.MDB"), "a trial at work");
 

@@ -1,4 +1,7 @@
 #include "core/platform/db/journal/RunLeftovers.h"
+#include "support/KilledWrites.h"
+#include "support/OtherAccount.h"
+#include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -16,20 +19,17 @@ using namespace pel;
 
 namespace {
 
-// The mark of a run of this machine that has ended.
-QString deadRunMark() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        _exit(0);
-    ::waitpid(child, nullptr, 0);
-    return QStringLiteral("%1@%2").arg(qint64(child)).arg(runMark().section(QLatin1Char('@'), 1));
-}
-
 class RunLeftovers : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    const QString marker = QStringLiteral(".pelrepair-");
-    QString leftover() { return dir.filePath(QStringLiteral("Osmira.MDB") + marker + deadRunMark()); }
+    // Folders a run works in, of its mark and six letters or digits of its own.
+    const LeftoverShape folders{QStringLiteral("pelrepair-"), QStringLiteral("-[A-Za-z0-9]{6}")};
+    // Files made beside a user's file: its name, a marker, the mark, sixteen hexadecimal digits.
+    const LeftoverShape files{QStringLiteral(".+\\.pelrepair-"), QStringLiteral("-[0-9a-f]{16}")};
+    QString leftoverFolder() { return dir.filePath(QStringLiteral("pelrepair-") + test::deadRunMark() + QStringLiteral("-aB3dE6")); }
+    QString leftoverFile() {
+        return dir.filePath(QStringLiteral("Osmira.MDB.pelrepair-") + test::deadRunMark() + QStringLiteral("-0123456789abcdef"));
+    }
     // A folder of the user's elsewhere, which no removal may reach.
     QString usersFolder() {
         const QString folder = dir.filePath(QStringLiteral("the user's folder"));
@@ -50,7 +50,7 @@ TEST_F(RunLeftovers, ALinkIsNeverFollowed) {
     for (const Case& c : {Case{"swapped between the listing and the removal", true},
                           Case{"planted inside a leftover folder", false}}) {
         SCOPED_TRACE(c.what);
-        const QString left = leftover();
+        const QString left = leftoverFolder();
         test::writeFile(left + QStringLiteral("/copy"), "a dead run's copy");
         if (!c.swapped) {
             ASSERT_TRUE(QFile::link(users, left + QStringLiteral("/link")));
@@ -61,7 +61,7 @@ TEST_F(RunLeftovers, ALinkIsNeverFollowed) {
             ASSERT_TRUE(QDir(left).removeRecursively());
             ASSERT_TRUE(QFile::link(users, left));
         });
-        removeLeftoversOfDeadRuns(dir.path(), marker);
+        removeLeftoversOfDeadRuns(dir.path(), folders, Leftover::Folder);
         setLeftoverRemovalHook({});
         EXPECT_EQ(test::readFile(users + QStringLiteral("/kept.txt")), QByteArray("the user's own"));
         if (c.swapped) {
@@ -73,85 +73,154 @@ TEST_F(RunLeftovers, ALinkIsNeverFollowed) {
     }
 }
 
+// Only what a run makes, of its exact shape and kind, is removed: a plain file where files are
+// left, a folder where folders are; a folder or a link at a file's name stays, as do names that
+// merely hold the marker and a dead run's mark, and a folder of the shape in a folder where others
+// may rename what the user has (they could have named it so).
+TEST_F(RunLeftovers, OnlyWhatARunMakesOfItsExactShapeIsRemoved) {
+    const QString users = usersFolder();
+    const QString file = leftoverFile();
+    test::writeFile(file, "a dead run's copy");
+    const QString folderAtAFilesName = leftoverFile();
+    test::writeFile(folderAtAFilesName + QStringLiteral("/資料.txt"), "the user's papers");
+    const QString linkAtAFilesName = leftoverFile();
+    ASSERT_TRUE(QFile::link(users + QStringLiteral("/kept.txt"), linkAtAFilesName));
+    const QString dead = test::deadRunMark();
+    QStringList merelyMarked;
+    for (const QString& name : {QStringLiteral("Osmira.MDB.pelrepair-%1-0"), QStringLiteral("Osmira.MDB.pelrepair-%1"),
+                                QStringLiteral("Osmira.MDB.pelrepair-%1-0123456789abcdef.txt"),
+                                QStringLiteral("Osmira.MDB.pelrepair-%1-0123456789ABCDEF")}) {
+        merelyMarked << dir.filePath(name.arg(dead));
+        test::writeFile(merelyMarked.last(), "the user's own");
+    }
+    removeLeftoversOfDeadRuns(dir.path(), files, Leftover::File);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(test::readFile(folderAtAFilesName + QStringLiteral("/資料.txt")), QByteArray("the user's papers"));
+    EXPECT_TRUE(QFileInfo(linkAtAFilesName).isSymLink());
+    for (const QString& path : std::as_const(merelyMarked))
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+    const QString folder = leftoverFolder();
+    test::writeFile(folder + QStringLiteral("/copy"), "a dead run's copy");
+    for (const mode_t shared : {mode_t(0777), mode_t(02775)}) {
+        SCOPED_TRACE(shared);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), shared), 0);
+        removeLeftoversOfDeadRuns(dir.path(), folders, Leftover::Folder);
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/copy")));
+    }
+    for (const mode_t own : {mode_t(01777), mode_t(0700)}) {
+        SCOPED_TRACE(own);
+        test::writeFile(folder + QStringLiteral("/copy"), "a dead run's copy");
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), own), 0);
+        removeLeftoversOfDeadRuns(dir.path(), folders, Leftover::Folder);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+}
+
 // What another user owns is never removed, whether it is a leftover itself or lies in one of the
 // user's.
 TEST_F(RunLeftovers, WhatAnotherUserOwnsStays) {
-    if (::geteuid() != 0)
+    if (!test::anotherAccountCanBeTaken())
         GTEST_SKIP() << "only root can give a file to another user";
-    constexpr uid_t other = 65534;
-    const QString planted = leftover();
+    const uid_t other = test::kOtherAccount;
+    const QString planted = leftoverFolder();
     test::writeFile(planted + QStringLiteral("/copy"), "planted");
-    const QString plantedFile = leftover();
+    const QString plantedFile = leftoverFile();
     test::writeFile(plantedFile, "planted");
-    const QString ours = leftover();
+    const QString ours = leftoverFolder();
     test::writeFile(ours + QStringLiteral("/theirs"), "another user's");
     test::writeFile(ours + QStringLiteral("/mine"), "a dead run's copy");
     for (const QString& path : {planted, planted + QStringLiteral("/copy"), plantedFile, ours + QStringLiteral("/theirs")})
         ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), other, other), 0);
 
-    removeLeftoversOfDeadRuns(dir.path(), marker);
+    removeLeftoversOfDeadRuns(dir.path(), folders, Leftover::Folder);
+    removeLeftoversOfDeadRuns(dir.path(), files, Leftover::File);
     EXPECT_TRUE(QFileInfo::exists(planted + QStringLiteral("/copy")));
     EXPECT_TRUE(QFileInfo::exists(plantedFile));
     EXPECT_TRUE(QFileInfo::exists(ours + QStringLiteral("/theirs")));
     EXPECT_FALSE(QFileInfo::exists(ours + QStringLiteral("/mine")));
 }
 
-// A mark holds the machine's name exactly: names that differ only in what is not a letter or a
-// digit give different marks, and a leftover marked by another machine (its run cannot be seen to
-// have died) stays.
+// A mark holds the machine's name exactly, byte for byte: names that differ only in what is not a
+// letter or a digit, or in bytes that are no UTF-8, give different marks; and a leftover marked by
+// another machine (its run cannot be seen to have died) stays.
 TEST_F(RunLeftovers, MachinesWhoseNamesLookAlikeAreTwoMachines) {
     const struct {
-        const char* one;
-        const char* other;
-    } pairs[] = {{"pc-1", "pc_1"}, {"経理PC", "総務PC"}, {"pc%2D1", "pc-1"}, {"pc.1", "pc-1"}};
+        QByteArray one;
+        QByteArray other;
+    } pairs[] = {{"pc-1", "pc_1"},           {"経理PC", "総務PC"},     {"pc%2D1", "pc-1"},
+                 {"pc.1", "pc-1"},           {"\xff" "1", "\xfe" "1"}, {"\xff" "1", "\xef\xbf\xbd" "1"}};
     for (const auto& pair : pairs) {
-        SCOPED_TRACE(pair.one);
-        const QString one = machineMarkOf(QString::fromUtf8(pair.one));
-        const QString other = machineMarkOf(QString::fromUtf8(pair.other));
+        SCOPED_TRACE(pair.one.toHex().toStdString());
+        const QString one = machineMarkOf(pair.one);
+        const QString other = machineMarkOf(pair.other);
         EXPECT_NE(one, other);
         const QRegularExpression markable(QStringLiteral("^[A-Za-z0-9%]*$"));
         EXPECT_TRUE(markable.match(one).hasMatch()) << one.toStdString();
     }
+    EXPECT_EQ(machineMarkOf("\xff" "1"), QStringLiteral("%FF1"));
     const QString here = runMark().section(QLatin1Char('@'), 1);
-    const QString dead = deadRunMark().section(QLatin1Char('@'), 0, 0);
-    const QString elsewhere = dir.filePath(QStringLiteral("Osmira.MDB%1%2@%3%4").arg(marker, dead, here, QStringLiteral("%2D")));
+    const QString dead = test::deadRunMark().section(QLatin1Char('@'), 0, 0);
+    const QString elsewhere = dir.filePath(
+        QStringLiteral("Osmira.MDB.pelrepair-%1@%2%3-0123456789abcdef").arg(dead, here, QStringLiteral("%2D")));
     test::writeFile(elsewhere, "another machine's repair at work");
-    removeLeftoversOfDeadRuns(dir.path(), marker);
+    removeLeftoversOfDeadRuns(dir.path(), files, Leftover::File);
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
 }
 
-// The user's own folder in the temporary folder is a folder of the user's that no one else can
-// reach: made so when missing, made private again when the user's own was open to others, and
-// refused when it is a link or another user's.
-TEST_F(RunLeftovers, ThePrivateFolderIsTheUsersAlone) {
-    const QByteArray tmp = qgetenv("TMPDIR");
-    const auto restore = qScopeGuard([&] {
-        qputenv("TMPDIR", tmp);
-    });
-    qputenv("TMPDIR", QFile::encodeName(dir.path()));
-    const QString own = dir.filePath(QStringLiteral("pelvaro-%1").arg(qint64(::geteuid())));
+// The user's private folder is a folder of the user's that no one else can reach, in a place no
+// other account can take: the desktop's runtime folder where it gives one that is the user's
+// alone; else a folder made anew in the temporary folder under a name nobody can guess, found again
+// by owner and mode (the user's own, 0700, no link), every other folder of such a name passed over.
+TEST_F(RunLeftovers, ThePrivateFolderIsTheUsersAloneInAPlaceNoOneElseCanTake) {
+    const QString temporary = dir.filePath(QStringLiteral("tmp"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
     const auto modeOf = [](const QString& path) {
         struct stat st {};
         ::lstat(QFile::encodeName(path).constData(), &st);
-        return st.st_mode & 0777;
+        return st.st_mode & 07777;
     };
+    const QString stem = QStringLiteral("pelvaro-%1").arg(qint64(::geteuid()));
+    QString own;
+    {
+        const test::TempDirScope scope(temporary);
+        // The user's own open to others, and a link to one of the user's, are no private folders.
+        const QString open = temporary + QLatin1Char('/') + stem + QStringLiteral("-0");
+        ASSERT_TRUE(QDir().mkpath(open));
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
+        ASSERT_TRUE(QFile::link(elsewhere, temporary + QLatin1Char('/') + stem + QStringLiteral("-1")));
 
-    EXPECT_EQ(privateRunFolder(), own);
-    EXPECT_EQ(modeOf(own), 0700u);
-    ::chmod(QFile::encodeName(own).constData(), 0777);
-    EXPECT_EQ(privateRunFolder(), own);
-    EXPECT_EQ(modeOf(own), 0700u);
-
-    ASSERT_TRUE(QDir(own).removeRecursively());
-    const QString users = usersFolder();
-    ASSERT_TRUE(QFile::link(users, own));
-    EXPECT_EQ(privateRunFolder(), QString());
-    QFile::remove(own);
-
-    if (::geteuid() == 0) {
-        ASSERT_TRUE(QDir().mkpath(own));
-        ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
-        EXPECT_EQ(privateRunFolder(), QString());
+        own = privateRunFolder();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1/%2-[0-9a-f]{16}$")
+                                           .arg(QRegularExpression::escape(temporary), stem))
+                        .match(own)
+                        .hasMatch())
+            << own.toStdString();
+        EXPECT_EQ(modeOf(own), 0700u);
+        EXPECT_EQ(modeOf(open), 0777u) << "what is passed over is left as it is";
+        EXPECT_EQ(privateRunFolders(), QStringList{own});
+    }
+    {
+        // Another run finds it again by owner and mode.
+        const test::TempDirScope scope(dir.filePath(QStringLiteral("another")));
+        EXPECT_NE(privateRunFolder(), own);
+    }
+    {
+        const test::TempDirScope scope(temporary);
+        EXPECT_EQ(privateRunFolder(), own);
+        // Where the desktop gives the user a runtime folder, there; where what it names is open to
+        // others, in the temporary folder.
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0755), 0);
+        EXPECT_EQ(privateRunFolder(), own);
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+        EXPECT_EQ(privateRunFolder(), runtime + QStringLiteral("/pelvaro"));
+        EXPECT_EQ(modeOf(runtime + QStringLiteral("/pelvaro")), 0700u);
+        EXPECT_EQ(privateRunFolders(), (QStringList{runtime + QStringLiteral("/pelvaro"), own}));
     }
 }
 

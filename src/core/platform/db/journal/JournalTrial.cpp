@@ -4,6 +4,7 @@
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/Journals.h"
+#include "core/platform/db/journal/RepairPlacement.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 
 #include <QDir>
@@ -312,13 +313,11 @@ TrialFiles::TrialFiles(sqlite3_file* file, const QString& databasePath) : m_data
     // In the user's own folder: no one else can read the trial's files, nor plant a name they are
     // written through. Earlier versions left theirs in the temporary folder itself.
     m_temporary = privateRunFolder();
-    if (m_temporary.isEmpty()) {
-        if (const QString taken = privateRunFolderTaken(); !taken.isEmpty())
-            throw trialFolderTakenError(databasePath, taken);
+    if (m_temporary.isEmpty())
         throw trialNotMadeError(databasePath, temporary);
-    }
-    removeLeftoversOfDeadRuns(temporary, kTrialFolderPrefix);
-    removeLeftoversOfDeadRuns(m_temporary, kTrialFolderPrefix);
+    static const LeftoverShape trialFolders(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"));
+    removeLeftoversOfDeadRuns(temporary, trialFolders, Leftover::Folder);
+    removeFoldersOfDeadRuns(trialFolders);
     m_folder = std::make_unique<QTemporaryDir>(m_temporary + QLatin1Char('/') + kTrialFolderPrefix + runMark() +
                                                QStringLiteral("-XXXXXX"));
     if (!m_folder->isValid())
@@ -777,6 +776,12 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     noteJudgedJournal(sqliteJournal, std::nullopt);
     const QString journalPath = sqliteJournal.isEmpty() ? journalPathOf(databasePath) : QFile::decodeName(sqliteJournal);
     if (readableJournalAt(databasePath, journalPath) != JournalAt::Written)
+        return false;
+    // A repair killed once its copy had taken the file's place left the file's journal beside the
+    // repaired file, kept already under a second name: that repair is finished first (its journal's
+    // own name goes, and what it kept is told), never the journal judged as another copy's.
+    recoverKilledPlacements(QFileInfo(journalPath).absolutePath());
+    if (!journalHeaderWritten(journalPath))
         return false;
     sqlite3_file* file = mainFileOf(db);
     if (!file)

@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pel {
 
@@ -393,22 +397,70 @@ std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QSt
     return kept;
 }
 
-void placementTold(const KeptBeside& kept) {
-    if (kept.note.isEmpty() || !entryOf(kept.note))
-        return;
-    removeName(kept.note);
-    syncFolder(QFileInfo(kept.note).absolutePath());
+namespace {
+
+// The names a placement gives what it makes beside the file: the copy (the file's name, the marker,
+// the run's mark and a part nobody can guess), a copy kept of a file or journal while it is
+// written (the copy's name and another such part), and the note (the copy's name and ".names").
+const LeftoverShape& copyShape() {
+    static const LeftoverShape shape(QStringLiteral(".+") + QRegularExpression::escape(repairCopyMarker()),
+                                     QStringLiteral("-[0-9a-f]{16}(?:-[0-9a-f]{16})?"));
+    return shape;
+}
+const LeftoverShape& noteShape() {
+    static const LeftoverShape shape(QStringLiteral(".+") + QRegularExpression::escape(repairCopyMarker()),
+                                     QStringLiteral("-[0-9a-f]{16}") + QRegularExpression::escape(kNoteSuffix));
+    return shape;
 }
 
-std::vector<KeptBeside> recoverKilledPlacements(const QString& folder) {
-    std::vector<KeptBeside> told;
+// What placements of dead runs kept that is still to be told, and the notes of those told to be
+// told in this run: a note stays until what it keeps has been told, and is not taken up again
+// meanwhile.
+struct Recovered {
+    std::mutex mutex;
+    std::vector<KeptBeside> toTell;
+    QSet<QString> notes;
+};
+Recovered& recovered() {
+    static Recovered* r = new Recovered;
+    return *r;
+}
+
+// Whether the entry is one of the files the note names by device and inode.
+bool namedByTheNote(const std::optional<struct stat>& entry, const QStringList& lines) {
+    for (int line = 3; line <= 5; ++line) {
+        if (isIdentity(entry, lines.value(line)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void placementTold(const KeptBeside& kept) {
+    if (kept.note.isEmpty())
+        return;
+    if (entryOf(kept.note)) {
+        removeName(kept.note);
+        syncFolder(QFileInfo(kept.note).absolutePath());
+    }
+    std::lock_guard lock(recovered().mutex);
+    recovered().notes.remove(kept.note);
+}
+
+void recoverKilledPlacements(const QString& folder) {
     const QStringList notes =
         QDir(folder).entryList({QLatin1Char('*') + repairCopyMarker() + QLatin1Char('*') + kNoteSuffix},
                                QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : notes) {
-        if (!leftByADeadRun(name, repairCopyMarker()))
-            continue;
         const QString note = folder + QLatin1Char('/') + name;
+        if (!noteShape().leftByADeadRun(name))
+            continue;
+        {
+            std::lock_guard lock(recovered().mutex);
+            if (recovered().notes.contains(note))
+                continue;
+        }
         const std::optional<struct stat> noteEntry = entryOf(note);
         if (!noteEntry || !S_ISREG(noteEntry->st_mode) || noteEntry->st_uid != ::geteuid() ||
             noteEntry->st_size > kLargestNote)
@@ -433,21 +485,26 @@ std::vector<KeptBeside> recoverKilledPlacements(const QString& folder) {
         const std::optional<struct stat> keptEntry = entryOf(kept.file);
         // Whether the file in the database's place is the file as it was, or the repaired copy. A
         // note of an earlier version names neither: the copy gone and no second name of the file in
-        // its place was the file replaced.
+        // its place was the file replaced. Nor does a note whose folder was copied elsewhere since
+        // (every file in it a new one): the names that stand tell, as they tell an earlier note.
         bool asItWas = false;
         bool replaced = false;
-        if (lines.size() > 4 && !lines.value(3).isEmpty()) {
+        const bool identified = lines.size() > 4 && !lines.value(3).isEmpty();
+        const bool byNames = !identified || (!namedByTheNote(databaseEntry, lines) && !namedByTheNote(keptEntry, lines));
+        if (!byNames) {
             // The file as it was in its place, or the copy kept of it put back.
             asItWas = isIdentity(databaseEntry, lines.value(3)) || isIdentity(databaseEntry, lines.value(5));
             replaced = isIdentity(databaseEntry, lines.value(4));
         } else {
-            replaced = !entryOf(copy) && !(keptEntry && same(databaseEntry, *keptEntry));
+            replaced = !entryOf(copy) && keptEntry && !same(databaseEntry, *keptEntry);
             asItWas = !replaced;
         }
         if (asItWas) {
             // Not replaced (or put back): the file and its journal stand; their second names go,
-            // where they are still what the run made (the copy goes with the other leftovers).
-            if (keptEntry && (same(databaseEntry, *keptEntry) || isIdentity(keptEntry, lines.value(5))))
+            // where they are still what the run made (the copy goes with the other leftovers). In
+            // a folder copied elsewhere the kept file is no longer the file under a second name,
+            // and it stays: telling the two apart would read the database.
+            if (keptEntry && (same(databaseEntry, *keptEntry) || (!byNames && isIdentity(keptEntry, lines.value(5)))))
                 removeName(kept.file);
             if (!kept.journal.isEmpty() && sameJournal(journal, kept.journal))
                 removeName(kept.journal);
@@ -459,14 +516,27 @@ std::vector<KeptBeside> recoverKilledPlacements(const QString& folder) {
                 kept.file.clear();
             if (!entryOf(kept.journal))
                 kept.journal.clear();
-            if (!kept.file.isEmpty())
-                told.push_back(kept);
+            if (!kept.file.isEmpty()) {
+                // The note stays until what was kept has been told (placementTold): a run killed
+                // before it tells leaves it for the next.
+                syncFolder(folder);
+                kept.note = note;
+                std::lock_guard lock(recovered().mutex);
+                recovered().notes.insert(note);
+                recovered().toTell.push_back(kept);
+                continue;
+            }
         }
         // Neither (another file put in the database's place since): nothing of it is touched.
         removeName(note);
         syncFolder(folder);
     }
-    return told;
+    removeLeftoversOfDeadRuns(folder, copyShape(), Leftover::File);
+}
+
+std::vector<KeptBeside> takeRecoveredPlacements() {
+    std::lock_guard lock(recovered().mutex);
+    return std::exchange(recovered().toTell, {});
 }
 
 }  // namespace pel

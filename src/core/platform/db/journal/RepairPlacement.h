@@ -49,14 +49,20 @@ struct KeptBeside {
 std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QString& repaired,
                                             bool journalPlayed, const std::function<bool(const QString&)>& heldCopy);
 
-// Called once what the placement kept has been taken to be told: its note goes, and no later run
-// tells it again.
+// Called once what the placement kept has been told: its note goes, and no later run tells it
+// again.
 void placementTold(const KeptBeside& kept);
 
-// Finishes, in the folder, what placements of runs that died left: what they kept of a file they
-// replaced is returned to be told; the second names of a file not replaced are removed, with the
-// copies. Never raises.
-std::vector<KeptBeside> recoverKilledPlacements(const QString& folder);
+// Finishes, in the folder, what placements of runs that died left: the second names of a file not
+// replaced are removed, with the copies (plain files of the exact names a placement gives them,
+// never a folder or a link another account named so); what they kept of a file they replaced is
+// taken to be told (takeRecoveredPlacements), its note left until it has been (placementTold), so
+// that a run killed before it tells leaves it for the next. A placement's folder copied elsewhere
+// since (no file in it the one the note names) is told by the names that stand. Never raises.
+void recoverKilledPlacements(const QString& folder);
+// What recoverKilledPlacements took to be told since the last call (in this process), oldest
+// first; each is told once, then given to placementTold.
+std::vector<KeptBeside> takeRecoveredPlacements();
 
 // The marker the copies and notes of placements hold in their names.
 const QString& repairCopyMarker();

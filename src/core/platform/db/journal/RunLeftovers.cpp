@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSysInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -19,8 +18,16 @@ namespace pel {
 
 namespace {
 
+// The machine's name as the system gives it, byte for byte.
+QByteArray hostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return QByteArray();
+    return QByteArray(name);
+}
+
 QString machineInMark() {
-    static const QString name = machineMarkOf(QSysInfo::machineHostName());
+    static const QString name = machineMarkOf(hostName());
     return name;
 }
 
@@ -75,6 +82,13 @@ void removeContents(int folder, int depth) {
     ::closedir(dir);
 }
 
+// Removes the plain file as it was listed, when the name is still that file.
+void removeFile(int folder, const char* name, const struct stat& listed) {
+    struct stat now {};
+    if (::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameEntry(now, listed))
+        ::unlinkat(folder, name, 0);
+}
+
 // Removes the entry as it was listed: a folder only when it is still that folder (opened without
 // following a link, then compared), with what it holds; anything else as the name it is.
 void removeEntry(int folder, const char* name, const struct stat& listed, int depth) {
@@ -98,11 +112,11 @@ void removeEntry(int folder, const char* name, const struct stat& listed, int de
 
 }  // namespace
 
-// Letters and digits as they are, every other byte of the name's UTF-8 as "%XX": the mark ends
-// where they do, and no two names share one.
-QString machineMarkOf(const QString& hostName) {
+// Letters and digits as they are, every other byte of the name as "%XX": the mark ends where they
+// do, and no two names share one.
+QString machineMarkOf(const QByteArray& hostName) {
     QString mark;
-    for (const char c : hostName.toUtf8()) {
+    for (const char c : hostName) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))
             mark += QLatin1Char(c);
@@ -116,33 +130,53 @@ QString runMark() {
     return QStringLiteral("%1@%2").arg(qint64(::getpid())).arg(machineInMark());
 }
 
-bool leftByADeadRun(const QString& name, const QString& marker) {
-    const QRegularExpression marked(QRegularExpression::escape(marker) + QStringLiteral("([0-9]+)@([A-Za-z0-9%]*)"));
-    const QRegularExpressionMatch match = marked.match(name);
-    return match.hasMatch() && match.captured(2) == machineInMark() && runIsGone(match.captured(1).toLongLong());
+LeftoverShape::LeftoverShape(const QString& beforeMark, const QString& afterMark)
+    : m_name(QRegularExpression::anchoredPattern(beforeMark + QStringLiteral("(?<pid>[0-9]{1,10})@(?<machine>[A-Za-z0-9%]*)") + afterMark)) {}
+
+bool LeftoverShape::leftByADeadRun(const QString& name) const {
+    const QRegularExpressionMatch match = m_name.match(name);
+    return match.hasMatch() && match.captured(u"machine") == machineInMark() &&
+           runIsGone(match.captured(u"pid").toLongLong());
 }
 
-void removeLeftoversOfDeadRuns(const QString& folder, const QString& marker) {
+namespace {
+
+// Whether no other account can rename what the user has in the folder: the user's own that no one
+// else may write, or one whose sticky bit keeps each account's names its own.
+bool namesStayTheUsers(int folder) {
+    struct stat st {};
+    if (::fstat(folder, &st) != 0)
+        return false;
+    return (st.st_mode & S_ISVTX) || (ownedByTheUser(st) && (st.st_mode & 022) == 0);
+}
+
+}  // namespace
+
+void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind) {
     if (folder.isEmpty())
         return;
     const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
+    if (kind == Leftover::Folder && !namesStayTheUsers(dirFd)) {
+        ::close(dirFd);
+        return;
+    }
     DIR* dir = ::fdopendir(dirFd);
     if (!dir) {
         ::close(dirFd);
         return;
     }
-    QStringList found;
+    QList<QByteArray> found;
     while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name.contains(marker) && leftByADeadRun(name, marker))
-            found << name;
+        if (shape.leftByADeadRun(QFile::decodeName(entry->d_name)))
+            found << QByteArray(entry->d_name);
     }
-    for (const QString& name : std::as_const(found)) {
-        const QByteArray native = QFile::encodeName(name);
+    for (const QByteArray& native : std::as_const(found)) {
         struct stat listed {};
         if (::fstatat(dirFd, native.constData(), &listed, AT_SYMLINK_NOFOLLOW) != 0 || !ownedByTheUser(listed))
+            continue;
+        if (kind == Leftover::File ? !S_ISREG(listed.st_mode) : !S_ISDIR(listed.st_mode))
             continue;
         std::function<void(const QString&)> hook;
         {
@@ -150,46 +184,143 @@ void removeLeftoversOfDeadRuns(const QString& folder, const QString& marker) {
             hook = hooks().removal;
         }
         if (hook)
-            hook(folder + QLatin1Char('/') + name);
-        removeEntry(dirFd, native.constData(), listed, 0);
+            hook(folder + QLatin1Char('/') + QFile::decodeName(native));
+        if (kind == Leftover::File)
+            removeFile(dirFd, native.constData(), listed);
+        else
+            removeEntry(dirFd, native.constData(), listed, 0);
     }
     ::closedir(dir);
 }
 
 namespace {
-QString privateRunFolderPath() {
-    const QString temporary = QDir::tempPath();
-    if (temporary.isEmpty() || QDir::isRelativePath(temporary))
-        return QString();
-    return temporary + QStringLiteral("/pelvaro-%1").arg(qint64(::geteuid()));
+
+bool isPrivateFolder(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && ownedByTheUser(st) && (st.st_mode & 07777) == 0700;
 }
+
+// The folder at the path, when it is a private folder of the user's (not reached through a link).
+bool privateFolderAt(int in, const char* name) {
+    struct stat st {};
+    return ::fstatat(in, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && isPrivateFolder(st);
+}
+
+// Makes the folder anew (never where a name stands), 0700 whatever the user's mask; false when it
+// cannot be made so.
+bool makePrivateFolder(const QByteArray& path) {
+    if (::mkdir(path.constData(), 0700) != 0)
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool made = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && ownedByTheUser(st) && ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return made;
+}
+
+// The runtime folder the desktop gives the user, when it is one: a folder of the user's, 0700.
+QString runtimeFolder() {
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (runtime.isEmpty() || QDir::isRelativePath(runtime) || !privateFolderAt(AT_FDCWD, QFile::encodeName(runtime).constData()))
+        return QString();
+    return runtime;
+}
+
+QString temporaryFolder() {
+    const QString temporary = QDir::tempPath();
+    return temporary.isEmpty() || QDir::isRelativePath(temporary) ? QString() : temporary;
+}
+
+// The user's own in the runtime folder; made when missing.
+QString runtimePrivateFolder(const QString& runtime) {
+    const QString path = runtime + QStringLiteral("/pelvaro");
+    const QByteArray native = QFile::encodeName(path);
+    if (privateFolderAt(AT_FDCWD, native.constData()) || makePrivateFolder(native))
+        return path;
+    return QString();
+}
+
+// The names in the temporary folder of the user's own private folders ("pelvaro-<uid>", as
+// earlier versions named it, or "pelvaro-<uid>-…"), found by owner and mode, by name.
+QStringList temporaryPrivateFolders(const QString& temporary) {
+    const QString stem = QStringLiteral("pelvaro-%1").arg(qint64(::geteuid()));
+    const int dirFd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return {};
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return {};
+    }
+    QStringList found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if ((name == stem || name.startsWith(stem + QLatin1Char('-'))) && privateFolderAt(dirFd, entry->d_name))
+            found << temporary + QLatin1Char('/') + name;
+    }
+    ::closedir(dir);
+    found.sort();
+    return found;
+}
+
+// The folder last found, for the places it was found by, checked again at each use.
+struct Found {
+    std::mutex mutex;
+    QString runtime;
+    QString temporary;
+    QString folder;
+};
+Found& found() {
+    static Found* f = new Found;
+    return *f;
+}
+
 }  // namespace
 
-QString privateRunFolderTaken() {
-    const QString path = privateRunFolderPath();
-    struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QString();
-    return S_ISDIR(st.st_mode) && ownedByTheUser(st) ? QString() : path;
+QString privateRunFolder() {
+    const QString runtime = runtimeFolder();
+    const QString temporary = temporaryFolder();
+    Found& last = found();
+    std::lock_guard lock(last.mutex);
+    if (!last.folder.isEmpty() && last.runtime == runtime && last.temporary == temporary &&
+        privateFolderAt(AT_FDCWD, QFile::encodeName(last.folder).constData()))
+        return last.folder;
+    QString folder;
+    if (!runtime.isEmpty())
+        folder = runtimePrivateFolder(runtime);
+    if (folder.isEmpty() && !temporary.isEmpty()) {
+        folder = temporaryPrivateFolders(temporary).value(0);
+        // Made anew under a name nobody can guess: a name taken meanwhile is passed over.
+        for (int tries = 0; folder.isEmpty() && tries < 8; ++tries) {
+            const QString path = temporary + QStringLiteral("/pelvaro-%1-").arg(qint64(::geteuid())) + unguessableName();
+            if (makePrivateFolder(QFile::encodeName(path)))
+                folder = path;
+            else if (errno != EEXIST)
+                break;
+        }
+    }
+    last.runtime = runtime;
+    last.temporary = temporary;
+    last.folder = folder;
+    return folder;
 }
 
-QString privateRunFolder() {
-    const QString path = privateRunFolderPath();
-    if (path.isEmpty())
-        return QString();
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return QString();
-    struct stat st {};
-    bool usable = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && ownedByTheUser(st);
-    // The user's own folder that others could reach is made private again, as a runtime folder is.
-    if (usable && (st.st_mode & 077) != 0)
-        usable = ::fchmod(fd, 0700) == 0;
-    ::close(fd);
-    return usable ? path : QString();
+QStringList privateRunFolders() {
+    QStringList folders;
+    if (const QString runtime = runtimeFolder(); !runtime.isEmpty()) {
+        const QString own = runtime + QStringLiteral("/pelvaro");
+        if (privateFolderAt(AT_FDCWD, QFile::encodeName(own).constData()))
+            folders << own;
+    }
+    if (const QString temporary = temporaryFolder(); !temporary.isEmpty())
+        folders << temporaryPrivateFolders(temporary);
+    return folders;
+}
+
+void removeFoldersOfDeadRuns(const LeftoverShape& shape) {
+    for (const QString& folder : privateRunFolders())
+        removeLeftoversOfDeadRuns(folder, shape, Leftover::Folder);
 }
 
 QString unguessableName() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,29 +19,57 @@ namespace pel {
 
 // This run's mark.
 QString runMark();
-// How a mark holds a machine's name.
-QString machineMarkOf(const QString& hostName);
+// How a mark holds a machine's name, given as the bytes the system gives it (not all machines'
+// names are UTF-8: two that are not stay two marks).
+QString machineMarkOf(const QByteArray& hostName);
 
-// Whether the name holds `marker` followed by the mark of a run of this machine that is no longer
-// running.
-bool leftByADeadRun(const QString& name, const QString& marker);
+// The exact shape of the names a run gives what it leaves: `beforeMark`, the run's mark, then
+// `afterMark` (both patterns, the whole name matched). Only names of such a shape are ever taken
+// for leftovers: a name that merely holds a marker and a mark is no run's.
+class LeftoverShape {
+public:
+    LeftoverShape(const QString& beforeMark, const QString& afterMark);
+    // Whether the name is of the shape, holding the mark of a run of this machine that is no
+    // longer running.
+    bool leftByADeadRun(const QString& name) const;
 
-// Removes the entries of the folder whose names were left by a dead run (leftByADeadRun). Only what the
-// user owns is removed, and no link is ever followed: every entry is reached from the descriptor
-// of the folder that holds it, a link is removed as a link, and an entry that is no longer what it
-// was when it was listed (a folder swapped for a link) is left. Never raises; what cannot be
-// removed stays.
-void removeLeftoversOfDeadRuns(const QString& folder, const QString& marker);
+private:
+    QRegularExpression m_name;
+};
 
-// The user's own folder in the temporary folder, where a run keeps what no one else may read or
-// change (the copies a journal is tried on, the copy a repair works on): made 0700 when missing;
-// one that stands is used only when it is a folder (not a link) of the user's that no one else can
-// reach. Empty when there is no such folder to be had.
+// What a run leaves: a plain file, or a folder of its own (with what it holds).
+enum class Leftover { File, Folder };
+
+// Removes the entries of the folder that a dead run left (LeftoverShape::leftByADeadRun) and are
+// of the kind, and only what the user owns:
+// - a File is a plain file, never a folder or a link (a folder another account renamed to a
+//   leftover's name in a folder both may write stays, with all it holds);
+// - a Folder is removed only from a folder where no other account can rename what the user has
+//   (the user's own that no one else may write, or one whose sticky bit keeps each account's
+//   names its own), with what it holds that the user owns. No link is ever followed: every entry
+//   is reached from the descriptor of the folder that holds it, a link inside is removed as a
+//   link, and an entry that is no longer what it was when it was listed (a folder swapped for a
+//   link) is left.
+// Never raises; what cannot be removed stays.
+void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind);
+
+// The user's own folder where a run keeps what no one else may read or change (the copies a
+// journal is tried on, the copy a repair works on), in a place no other account can take first:
+// - in the runtime folder the desktop gives the user (XDG_RUNTIME_DIR, when it is a folder of the
+//   user's that no one else may reach), "pelvaro" made there 0700;
+// - else in the temporary folder, a folder "pelvaro-<uid>-<a part nobody can guess>", made
+//   exclusively (never through a name that stands) and found again by owner and mode: one that is
+//   the user's own, 0700 and no link is used; any other of such a name (another account's, a
+//   link, a file, one open to others) is passed over, never used, and never stops the user (so is
+//   "pelvaro-<uid>", the name earlier versions gave it, found so).
+// Empty only when none can be made (no temporary folder, one that cannot be written).
 QString privateRunFolder();
-// Where privateRunFolder is not to be had because something else stands at its name (another
-// account's folder, a link, a file), that name; else empty (no temporary folder, or one that
-// cannot be written).
-QString privateRunFolderTaken();
+// Every folder of the user's own that privateRunFolder gives or gave (the runtime folder's, and
+// each in the temporary folder: two runs started at once may each have made one), where dead
+// runs' leftovers are looked for.
+QStringList privateRunFolders();
+// Removes the folders of the shape that dead runs left in each of them.
+void removeFoldersOfDeadRuns(const LeftoverShape& shape);
 
 // A part of a name nobody can guess (random hexadecimal), for what is made beside the user's files.
 QString unguessableName();
@@ -53,7 +83,7 @@ enum class FileStep { Create, Write, Sync, Link, Rename, Remove };
 void setFileStepHook(std::function<int(FileStep step, const QString& path)> hook);
 int fileStep(FileStep step, const QString& path);
 
-// For tests: called with each entry's name as removeLeftoversOfDeadRuns has listed it and is about
+// For tests: called with each entry's path as removeLeftoversOfDeadRuns has listed it and is about
 // to remove it.
 void setLeftoverRemovalHook(std::function<void(const QString& path)> hook);
 
