@@ -792,10 +792,11 @@ bool storedAlike(sqlite3_value* a, sqlite3_value* b) {
         return std::memcmp(&x, &y, sizeof x) == 0;
     }
     default: {
-        const void* bytesA =
-            type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
-        const void* bytesB =
-            type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+        // A text's bytes as they stand, in the file's encoding: asked as a text, a value read from
+        // a row would first be copied to be given its terminating NUL. (Two texts in different
+        // encodings compare unlike, and their write is kept.)
+        const void* bytesA = sqlite3_value_blob(a);
+        const void* bytesB = sqlite3_value_blob(b);
         const int size = sqlite3_value_bytes(a);
         return size == sqlite3_value_bytes(b) && (size == 0 || std::memcmp(bytesA, bytesB, size_t(size)) == 0);
     }
