@@ -38,6 +38,7 @@
 // databases 30 M, drawing the screen 29 M.
 
 #include "OffscreenBenchMain.h"
+#include "ScreenBench.h"
 #include "core/common/AppContext.h"
 #include "core/differential/KakusaSheet.h"
 #include "core/factor/ClsYouinAll.h"
@@ -63,8 +64,10 @@ void require(bool done, const char* what) {
         throw std::runtime_error(what);
 }
 
-// A program folder, an installed context and the fixture's case in a temporary folder.
+// A program folder, an installed context and the fixture's case in a temporary folder; every box
+// goes to a scripted prompter.
 struct Bench {
+    bench::ScreenPrompts prompts;
     QTemporaryDir program;
     AppContext context{program.path()};
     QTemporaryDir root;
@@ -221,49 +224,76 @@ BENCHMARK(BM_KakusaCloseUnchangedModeOneHundredParcels)->Unit(benchmark::kMillis
     return screen;
 }
 
-// Closing the screen as the user does, the screen and its sheet destroyed.
-[[gnu::noinline]] void closeScreen(FrmKakusa* screen) {
-    UnloadFormEx(screen);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+// Closing the screen as the user does, the screen and its sheet destroyed: false when it stayed
+// open.
+[[gnu::noinline]] bool closeScreen(FrmKakusa* screen) {
+    return bench::closedAsTheUserCloses(screen);
+}
+
+// The screen opened on every parcel and closed with nothing asked; otherwise the benchmark fails
+// (the path measured did not run) and false is answered.
+bool openedWhole(benchmark::State& state, Bench& b, FrmKakusa* screen, qint64 parcels) {
+    if (!b.prompts.noneShown(state))
+        return false;
+    if (screen->sheet().youin().TreeCnt() != parcels + 1) {
+        state.SkipWithError("not every parcel on the sheet");
+        return false;
+    }
+    return true;
+}
+bool closedQuietly(benchmark::State& state, Bench& b, FrmKakusa* screen) {
+    if (!closeScreen(screen)) {
+        if (b.prompts.noneShown(state))
+            state.SkipWithError("the screen stayed open");
+        return false;
+    }
+    return b.prompts.noneShown(state);
 }
 
 // The program has shown screens before the user opens this one (its fonts and styles are
 // loaded): the sheet once, shown and closed.
-void warmUp(test::KakusaCase& kase) {
-    auto* screen = new FrmKakusa;
-    screen->Disp(nullptr, kase.folder.path(), 1, kase.area);
-    QCoreApplication::processEvents();
-    UnloadFormEx(screen);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+bool warmUp(benchmark::State& state, Bench& b, qint64 parcels) {
+    FrmKakusa* screen = openScreen(*b.kase);
+    return openedWhole(state, b, screen, parcels) && closedQuietly(state, b, screen);
 }
 
 void BM_KakusaScreenOpenModeOne(benchmark::State& state) {
     Bench b;
     saveParcelsOnce(*b.kase, int(state.range(0)));
-    warmUp(*b.kase);
-    qint32 parcels = 0;
+    if (!warmUp(state, b, state.range(0)))
+        return;
     for (auto _ : state) {
         FrmKakusa* screen = openScreen(*b.kase);
         state.PauseTiming();
-        parcels = screen->sheet().youin().TreeCnt() - 1;
-        closeScreen(screen);
+        if (!openedWhole(state, b, screen, state.range(0)) || !closedQuietly(state, b, screen))
+            break;
         state.ResumeTiming();
     }
-    require(parcels == state.range(0), "every parcel on the sheet");
-    state.counters["parcels"] = parcels;
+    state.counters["parcels"] = double(state.range(0));
 }
 BENCHMARK(BM_KakusaScreenOpenModeOne)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_KakusaScreenCloseUnchangedModeOne(benchmark::State& state) {
     Bench b;
     saveParcelsOnce(*b.kase, int(state.range(0)));
-    warmUp(*b.kase);
+    if (!warmUp(state, b, state.range(0)))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         FrmKakusa* screen = openScreen(*b.kase);
-        require(screen->sheet().youin().TreeCnt() == state.range(0) + 1, "every parcel on the sheet");
+        if (!openedWhole(state, b, screen, state.range(0)))
+            break;
         state.ResumeTiming();
-        closeScreen(screen);
+        const bool closed = closeScreen(screen);
+        state.PauseTiming();
+        if (!closed) {
+            if (b.prompts.noneShown(state))
+                state.SkipWithError("the screen stayed open");
+            break;
+        }
+        if (!b.prompts.noneShown(state))
+            break;
+        state.ResumeTiming();
     }
     state.counters["parcels"] = double(state.range(0));
 }
@@ -276,13 +306,14 @@ void BM_KakusaScreenAsLoadedModeOne(benchmark::State& state) {
     Bench b;
     saveParcelsOnce(*b.kase, int(state.range(0)));
     FrmKakusa* screen = openScreen(*b.kase);
-    require(screen->sheet().youin().TreeCnt() == state.range(0) + 1, "every parcel on the sheet");
+    if (!openedWhole(state, b, screen, state.range(0)))
+        return;
     AsLoaded loaded;
     for (auto _ : state) {
         loaded.take(screen);
         require(!loaded.changedWhenAsked(screen)(), "nothing changed");
     }
-    closeScreen(screen);
+    closedQuietly(state, b, screen);
     state.counters["parcels"] = double(state.range(0));
 }
 BENCHMARK(BM_KakusaScreenAsLoadedModeOne)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);

@@ -41,46 +41,47 @@ double priceAt(int round, int i) {
     return 2000.0 + round * kTransactions + i + 0.25;
 }
 
+// Steps a statement once and resets it: whether it ran to its end.
+bool stepOnce(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
 // SQLite's own statements, one transaction of one row each; `page1`, when given, runs first in every
-// transaction. (Named apart from the loops below so that callgrind's toggle counts it once, inside.)
-void sqliteLoop(sqlite3* h, int round, const char* page1Sql) {
+// transaction. False when any statement failed. (Named apart from the loops below so that
+// callgrind's toggle counts it once, inside.)
+bool sqliteLoop(sqlite3* h, int round, const char* page1Sql) {
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* page1 = nullptr;
     sqlite3_stmt* update = nullptr;
     sqlite3_stmt* commit = nullptr;
-    sqlite3_prepare_v2(h, "BEGIN IMMEDIATE", -1, &begin, nullptr);
-    if (page1Sql)
-        sqlite3_prepare_v2(h, page1Sql, -1, &page1, nullptr);
-    sqlite3_prepare_v2(h, "UPDATE T_CASE SET F_PRICE = ? WHERE F_CODE = ?", -1, &update, nullptr);
-    sqlite3_prepare_v2(h, "COMMIT", -1, &commit, nullptr);
-    for (int i = 0; i < kTransactions; ++i) {
-        sqlite3_step(begin);
-        sqlite3_reset(begin);
-        if (page1) {
-            sqlite3_step(page1);
-            sqlite3_reset(page1);
-        }
+    bool ran = sqlite3_prepare_v2(h, "BEGIN IMMEDIATE", -1, &begin, nullptr) == SQLITE_OK &&
+               (!page1Sql || sqlite3_prepare_v2(h, page1Sql, -1, &page1, nullptr) == SQLITE_OK) &&
+               sqlite3_prepare_v2(h, "UPDATE T_CASE SET F_PRICE = ? WHERE F_CODE = ?", -1, &update, nullptr) ==
+                   SQLITE_OK &&
+               sqlite3_prepare_v2(h, "COMMIT", -1, &commit, nullptr) == SQLITE_OK;
+    for (int i = 0; ran && i < kTransactions; ++i) {
+        ran = stepOnce(begin) && (!page1 || stepOnce(page1));
         sqlite3_bind_double(update, 1, priceAt(round, i));
         sqlite3_bind_int(update, 2, i % kRows + 1);
-        sqlite3_step(update);
-        sqlite3_reset(update);
-        sqlite3_step(commit);
-        sqlite3_reset(commit);
+        ran = ran && stepOnce(update) && sqlite3_changes(h) == 1 && stepOnce(commit);
     }
     for (sqlite3_stmt* statement : {begin, page1, update, commit})
         sqlite3_finalize(statement);
+    return ran;
 }
 
-[[gnu::noinline]] void smallWritesThroughSqlite(sqlite3* h, int round) {
-    sqliteLoop(h, round, nullptr);
+[[gnu::noinline]] bool smallWritesThroughSqlite(sqlite3* h, int round) {
+    return sqliteLoop(h, round, nullptr);
 }
 
 // SQLite's own statements, each transaction writing the file's user version back before its row as
 // the program's transactions do (page 1 journaled first): SQLite prepares a pragma that sets a
 // value anew each time it runs, and no statement but a pragma writes that field. What the layer
 // cannot go below.
-[[gnu::noinline]] void smallWritesThroughSqlitePage1First(sqlite3* h, int round) {
-    sqliteLoop(h, round, "PRAGMA user_version=0");
+[[gnu::noinline]] bool smallWritesThroughSqlitePage1First(sqlite3* h, int round) {
+    return sqliteLoop(h, round, "PRAGMA user_version=0");
 }
 
 [[gnu::noinline]] void smallWritesThroughExecute(Database& db, int round) {
@@ -106,15 +107,23 @@ void sqliteLoop(sqlite3* h, int round, const char* page1Sql) {
 
 // SQLite's own prepared statements on the default file system, the file written as the program
 // writes it (rollback journal, synchronous FULL).
-void runThroughSqlite(benchmark::State& state, void (*loop)(sqlite3*, int)) {
+void runThroughSqlite(benchmark::State& state, bool (*loop)(sqlite3*, int)) {
     QTemporaryDir dir;
     makeBenchFile(dir);
     sqlite3* h = nullptr;
-    sqlite3_open_v2(benchFile(dir).toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(h, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (sqlite3_open_v2(benchFile(dir).toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(h, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        state.SkipWithError("the file did not open");
+        return;
+    }
     int round = 0;
-    for (auto _ : state)
-        loop(h, ++round);
+    for (auto _ : state) {
+        if (!loop(h, ++round)) {
+            state.SkipWithError(sqlite3_errmsg(h));
+            break;
+        }
+    }
     sqlite3_close(h);
     state.SetItemsProcessed(state.iterations() * kTransactions);
 }
@@ -138,6 +147,12 @@ void runThroughLayer(benchmark::State& state, void (*loop)(Database&, int)) {
     int round = 0;
     for (auto _ : state)
         loop(*db, ++round);
+    // The loop's last write stands, committed.
+    const int last = kTransactions - 1;
+    if (db->transactionLevel() != 0 ||
+        db->scalar(QStringLiteral("SELECT F_PRICE FROM T_CASE WHERE F_CODE = ?"), {last % kRows + 1}).toDouble() !=
+            priceAt(round, last))
+        state.SkipWithError("the rows were not written");
     state.SetItemsProcessed(state.iterations() * kTransactions);
 }
 

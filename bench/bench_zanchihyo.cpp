@@ -4,6 +4,7 @@
 // breakdown from the area's factor model (loaded once), the grid filled (goal 1 s).
 
 #include "OffscreenBenchMain.h"
+#include "ScreenBench.h"
 #include "core/common/AppContext.h"
 #include "core/platform/db/Database.h"
 #include "gui/common/MduMainGui.h"
@@ -15,18 +16,13 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <stdexcept>
 
 using namespace pel;
 
 namespace {
 
-void require(bool done, const char* what) {
-    if (!done)
-        throw std::runtime_error(what);
-}
-
 void BM_ZanchiHyoOpenAreaFiftyRemainingParcels(benchmark::State& state) {
+    bench::ScreenPrompts prompts;
     QTemporaryDir program;
     AppContext context(program.path());
     context.install();
@@ -55,11 +51,19 @@ void BM_ZanchiHyoOpenAreaFiftyRemainingParcels(benchmark::State& state) {
         screen->openSelected();
         state.PauseTiming();
         rowsShown = screen->sheet().grid().MaxRows();
-        UnloadFormEx(screen);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!prompts.noneShown(state))
+            break;
+        if (rowsShown != 50) {
+            state.SkipWithError("not fifty rows");
+            break;
+        }
+        if (!bench::closedAsTheUserCloses(screen)) {
+            if (prompts.noneShown(state))
+                state.SkipWithError("the screen stayed open");
+            break;
+        }
         state.ResumeTiming();
     }
-    require(rowsShown == 50, "fifty rows");
     state.counters["rows"] = rowsShown;
 }
 BENCHMARK(BM_ZanchiHyoOpenAreaFiftyRemainingParcels)->Unit(benchmark::kMillisecond);

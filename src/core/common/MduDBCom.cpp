@@ -41,16 +41,20 @@ QHash<QString, NotedProblem>& notedProblems() {
     return problems;
 }
 
-void noteProblem(const QString& szPath, const QString& problem) {
-    const QString canonical = QFileInfo(szPath).canonicalFilePath();
-    const std::optional<FileState> file = fileStateOf(szPath);
+// Of the file at its canonical path (none: nothing is noted).
+void noteProblemOf(const QString& canonical, const QString& problem) {
     if (canonical.isEmpty())
         return;
+    const std::optional<FileState> file = fileStateOf(canonical);
     std::lock_guard lock(g_problemsMutex);
     if (problem.isEmpty() || !file)
         notedProblems().remove(canonical);
     else
         notedProblems().insert(canonical, {*file, problem});
+}
+
+void noteProblem(const QString& szPath, const QString& problem) {
+    noteProblemOf(QFileInfo(szPath).canonicalFilePath(), problem);
 }
 
 // What CheckDatabaseFile found of each file (by its canonical path), with the states of the file
@@ -91,9 +95,11 @@ QString NotedDatabaseProblem(const QString& szPath) {
 }
 
 QString CheckDatabaseFile(const QString& szPath) {
+    // The file's links resolved once: its journal stands beside the file they lead to.
     const QString canonical = QFileInfo(szPath).canonicalFilePath();
+    const QString journal = canonical.isEmpty() ? journalPathOf(szPath) : canonical + journalSuffix();
     const std::optional<FileState> fileBefore = fileStateOf(szPath);
-    const std::optional<FileState> journalBefore = fileStateOf(journalPathOf(szPath));
+    const std::optional<FileState> journalBefore = fileStateOf(journal);
     if (fileBefore && !canonical.isEmpty()) {
         std::lock_guard lock(g_problemsMutex);
         const auto it = checkedFiles().constFind(canonical);
@@ -118,13 +124,13 @@ QString CheckDatabaseFile(const QString& szPath) {
                 return problem;
         }
     }
-    noteProblem(szPath, problem);
+    noteProblemOf(canonical, problem);
     // Remembered with the states the file and its journal have now that it was opened (a journal
     // played back or set aside has gone).
     const std::optional<FileState> fileAfter = fileStateOf(szPath);
     if (fileAfter && !canonical.isEmpty()) {
         std::lock_guard lock(g_problemsMutex);
-        checkedFiles().insert(canonical, {*fileAfter, fileStateOf(journalPathOf(szPath)), problem});
+        checkedFiles().insert(canonical, {*fileAfter, fileStateOf(journal), problem});
     }
     return problem;
 }

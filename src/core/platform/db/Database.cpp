@@ -116,6 +116,7 @@ void sqlCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
 struct JudgedFirstRead {
     sqlite3* db = nullptr;
     QString path;
+    QString journal;  // the journal SQLite plays for it, by SQLite's own name
     JournalCheck check = JournalCheck::Opening;
     OpeningWait* wait = nullptr;
     bool mustJudge = false;  // a journal stands that was not judged since the lock was last lost
@@ -126,7 +127,7 @@ struct JudgedFirstRead {
     // After a judgement: `toPlay`, it passed and the file is held; otherwise a journal that still
     // stands was left unjudged (its file held for writing) or was never written.
     void judged(bool toPlay, bool lockToBeLost) {
-        judgedJournal = fileStateOf(journalPathOf(path));
+        judgedJournal = fileStateOf(journal);
         judgedFile = fileStateOf(path);
         mustJudge = toPlay ? lockToBeLost : judgedJournal.has_value();
     }
@@ -141,7 +142,7 @@ struct JudgedFirstRead {
             if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK)
                 break;
         }
-        if (read->mustJudge || fileStateOf(journalPathOf(read->path)) != read->judgedJournal ||
+        if (read->mustJudge || fileStateOf(read->journal) != read->judgedJournal ||
             fileStateOf(read->path) != read->judgedFile) {
             try {
                 read->judged(judgeJournal(read->db, read->path, read->check), false);
@@ -260,13 +261,14 @@ namespace {
 
 // What no opening gets as far as SQLite: a file to make that stands; one to open that does not, or
 // is a folder, or that a connection of this program holds exclusively (or holds at all, for an
-// exclusive opening).
-void refuseBeforeOpening(const QString& path, bool exclusive, bool create) {
+// exclusive opening). Answers the file's canonical path (none for a file to make): the one
+// resolution of its links the opening makes.
+QString refuseBeforeOpening(const QString& path, bool exclusive, bool create) {
     const QFileInfo info(path);
     if (create) {
         if (info.exists())
             throwDbError(dberr::DatabaseExists, path);
-        return;
+        return QString();
     }
     if (!info.exists())
         throwDbError(dberr::FileNotFound, path);
@@ -277,10 +279,12 @@ void refuseBeforeOpening(const QString& path, bool exclusive, bool create) {
         if (other->canonicalPath() == canonical && (other->isExclusive() || exclusive))
             throwDbError(dberr::OpenedExclusively, path);
     }
+    return canonical;
 }
 
 // SQLite's connection to the file, nothing read yet; raises what SQLite answered.
-std::shared_ptr<DbConnection> connectionTo(const QString& path, bool readOnly, bool exclusive, bool create) {
+std::shared_ptr<DbConnection> connectionTo(const QString& path, const QString& canonical, bool readOnly, bool exclusive,
+                                           bool create) {
     auto conn = std::make_shared<DbConnection>();
     // A connection is used by one thread at a time, so SQLite need not lock it for each call.
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
@@ -288,7 +292,10 @@ std::shared_ptr<DbConnection> connectionTo(const QString& path, bool readOnly, b
         flags |= SQLITE_OPEN_CREATE;
     // A connection that may write may play a journal back: names read from one are decided where
     // SQLite meets them (Journals.h). One that only reads never plays a journal back.
-    const char* fileSystem = readOnly ? boundedFileLayerName() : journalFileSystemFor(path);
+    const char* fileSystem = readOnly ? boundedFileLayerName()
+                             : canonical.isEmpty()
+                                 ? journalFileSystemFor(path)
+                                 : journalFileSystemIn(QFile::encodeName(QFileInfo(canonical).path()));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn->db, flags, fileSystem);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(conn->db);
@@ -359,8 +366,8 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
 
 DatabasePtr Database::openFile(const QString& path, Access access, bool create, bool forRepair, JournalLeft* left) {
     const bool readOnly = access == Access::ReadOnly && !create;
-    refuseBeforeOpening(path, access == Access::Exclusive, create);
-    std::shared_ptr<DbConnection> conn = connectionTo(path, readOnly, access == Access::Exclusive, create);
+    const QString canonical = refuseBeforeOpening(path, access == Access::Exclusive, create);
+    std::shared_ptr<DbConnection> conn = connectionTo(path, canonical, readOnly, access == Access::Exclusive, create);
     sqlite3* db = conn->db;
 
     // The opening waits for a file other programs hold as long as its scope allows.
@@ -380,6 +387,9 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
         JudgedFirstRead firstRead;
         firstRead.db = db;
         firstRead.path = path;
+        firstRead.journal = QFile::decodeName(playBack.journal);
+        if (firstRead.journal.isEmpty())
+            firstRead.journal = journalPathOf(path);
         firstRead.check = forRepair ? JournalCheck::Repair : JournalCheck::Opening;
         firstRead.wait = &wait;
         JournalLeft leftBeside = JournalLeft::None;
@@ -391,7 +401,7 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
             // Held for the repair as it stands, its journal unplayed: no statement runs on it.
             holdExclusively(db, path, wait);
             sqlite3_busy_timeout(db, kBusyWaitMs);
-            conn->canonical = QFileInfo(path).canonicalFilePath();
+            conn->canonical = canonical;
             conn->noteFileIdentity();
             return registered(std::move(conn));
         }
@@ -413,7 +423,7 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
     conn->watchChanges();
     sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr, nullptr,
                                nullptr);
-    conn->canonical = QFileInfo(path).canonicalFilePath();
+    conn->canonical = create ? QFileInfo(path).canonicalFilePath() : canonical;
     conn->noteFileIdentity();
     return registered(std::move(conn));
 }

@@ -708,21 +708,36 @@ bool DbConnection::pathNamesItsFile() const {
 
 void DbConnection::beginWriteTransaction() {
     runControl(Begin, name);
+    ++writeTransactions;
     page1Journaled = false;
     transactionChanged = false;
     changedBeforeSavepoints.clear();
+    weighRowChanges();
+}
+
+void DbConnection::weighRowChanges() {
     // Row changes are weighed by their values before they are made, until one changes a value.
-    if (!weighingRowChanges) {
-        sqlite3_preupdate_hook(
-            handle(),
-            [](void* self, sqlite3* h, int operation, const char*, const char*, sqlite3_int64 keyBefore,
-               sqlite3_int64 keyAfter) {
-                Q_UNUSED(h);
-                static_cast<DbConnection*>(self)->rowAboutToChange(operation, keyBefore, keyAfter);
-            },
-            this);
-        weighingRowChanges = true;
-    }
+    if (weighingRowChanges)
+        return;
+    sqlite3_preupdate_hook(
+        handle(),
+        [](void* self, sqlite3* h, int operation, const char*, const char*, sqlite3_int64 keyBefore,
+           sqlite3_int64 keyAfter) {
+            Q_UNUSED(h);
+            static_cast<DbConnection*>(self)->rowAboutToChange(operation, keyBefore, keyAfter);
+        },
+        this);
+    weighingRowChanges = true;
+}
+
+void DbConnection::savepointRolledBack() {
+    if (changedBeforeSavepoints.empty())
+        return;
+    transactionChanged = changedBeforeSavepoints.back() != 0;
+    changedBeforeSavepoints.pop_back();
+    // The change that stopped the weighing is undone: what comes next is weighed again.
+    if (!transactionChanged)
+        weighRowChanges();
 }
 
 void DbConnection::stopWeighingRowChanges() {
@@ -780,10 +795,11 @@ bool storedAlike(sqlite3_value* a, sqlite3_value* b) {
         return std::memcmp(&x, &y, sizeof x) == 0;
     }
     default: {
-        const void* bytesA =
-            type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
-        const void* bytesB =
-            type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+        // A text's bytes as they stand, in the file's encoding: asked as a text, a value read from
+        // a row would first be copied to be given its terminating NUL. (Two texts in different
+        // encodings compare unlike, and their write is kept.)
+        const void* bytesA = sqlite3_value_blob(a);
+        const void* bytesB = sqlite3_value_blob(b);
         const int size = sqlite3_value_bytes(a);
         return size == sqlite3_value_bytes(b) && (size == 0 || std::memcmp(bytesA, bytesB, size_t(size)) == 0);
     }
@@ -913,19 +929,23 @@ bool DbConnection::stepHeldStatement(sqlite3_stmt* stmt, const QString& file, qi
     throw error;
 }
 
-void DbConnection::journalPage1First() {
+void DbConnection::journalPage1First(const char* only) {
     sqlite3* h = handle();
     // The authorizer of a write across files holds each statement to one file; these reach each.
     const QByteArray expected = std::exchange(expectedSchema, QByteArray());
     // Its own writes are the transaction's first, and change nothing of the files.
-    page1Journaled = true;
+    if (!only)
+        page1Journaled = true;
     try {
         for (int i = 0; const char* schema = sqlite3_db_name(h, i); ++i) {
             // The temporary schema is no file of the user's; a file that cannot be written gets no
             // journal.
-            if (std::strcmp(schema, "temp") == 0 || sqlite3_db_readonly(h, schema) != 0)
+            if ((only && std::strcmp(schema, only) != 0) || std::strcmp(schema, "temp") == 0 ||
+                sqlite3_db_readonly(h, schema) != 0)
                 continue;
             Page1Step& step = page1StepFor(schema);
+            if (step.journaledIn == writeTransactions)
+                continue;
             const qint64 version = userVersion(step);
             // SQLite prepares a pragma that sets a value again each time it runs it, from its text:
             // kept, it costs no more than that.
@@ -937,6 +957,7 @@ void DbConnection::journalPage1First() {
                 step.writtenVersion = version;
             }
             stepHeldStatement(step.write, step.file);
+            step.journaledIn = writeTransactions;
         }
     } catch (...) {
         expectedSchema = expected;
@@ -1526,8 +1547,14 @@ bool StatementUse::step() {
                     runner.beginWriteTransaction();
                     m_ownTransaction = true;  // rolled back as the use ends, unless committed
                 }
-                if (!runner.page1Journaled) {
-                    runner.journalPage1First();
+                // In a write across files a statement writes the one file it is meant for (its
+                // authorizer holds it there): each file is journaled as a statement first writes
+                // it, and a file no statement writes is left as it is.
+                if (runner.expectedSchema.isEmpty()) {
+                    if (!runner.page1Journaled)
+                        runner.journalPage1First();
+                } else {
+                    runner.journalPage1First(m_conn.schemaName().toUtf8().constData());
                 }
             }
             if (writes == StatementWrites::File) {

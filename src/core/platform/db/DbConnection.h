@@ -120,9 +120,11 @@ struct DbConnection {
     void rollbackTransaction(const QString& file);
     // Journals page 1 of each file the open transaction may write, the file the connection was
     // opened on and every file attached to it, before any other page: called before the
-    // transaction's first write.
-    void journalPage1First();
-    // Whether the open transaction has journaled page 1 of its files.
+    // transaction's first write. With a schema, of that file alone (a write across files, whose
+    // statements each write one file), before the first write of it; a file journaled already in
+    // the transaction is not journaled again.
+    void journalPage1First(const char* only = nullptr);
+    // Whether the open transaction has journaled page 1 of every file it may write.
     bool page1Journaled = false;
     // What a transaction's end (commit or rollback, SQLite's own included) leaves behind.
     void transactionEnded() {
@@ -147,12 +149,7 @@ struct DbConnection {
         if (!changedBeforeSavepoints.empty())
             changedBeforeSavepoints.pop_back();
     }
-    void savepointRolledBack() {
-        if (changedBeforeSavepoints.empty())
-            return;
-        transactionChanged = changedBeforeSavepoints.back() != 0;
-        changedBeforeSavepoints.pop_back();
-    }
+    void savepointRolledBack();
     // Row changes reported to the connection before they were made, each counted (rowEventsSeen);
     // those of the open transaction weighed, while it has changed nothing, by whether they change
     // a value (watched from beginWriteTransaction until the transaction is known changed).
@@ -160,6 +157,9 @@ struct DbConnection {
     // Stops weighing row changes once the open transaction is known changed: a writer of many
     // rows pays for the first only.
     void stopWeighingRowChanges();
+    // Weighs row changes again (from the transaction's beginning, or once a rollback to a save
+    // point has undone what was known changed).
+    void weighRowChanges();
     // Takes note of the file the path names, once the connection has it open.
     void noteFileIdentity();
     // Whether the path the file was opened by still names that file (not one put in its place
@@ -263,8 +263,11 @@ private:
         unsigned int dataVersion = 0;
         sqlite3_stmt* write = nullptr;
         qint64 writtenVersion = 0;  // what the write sets
+        quint64 journaledIn = 0;    // the write transaction (writeTransactions) it last ran in
     };
     std::vector<Page1Step> page1Steps;
+    // The write transactions begun on the connection (beginWriteTransaction), counted.
+    quint64 writeTransactions = 0;
     Page1Step& page1StepFor(const char* schema);
     // The user version of the step's file as this transaction began with it.
     qint64 userVersion(Page1Step& step);

@@ -147,7 +147,8 @@ TransactionAcross::TransactionAcross(Database& first, Database* secondOrNone) : 
         }
         for (const DatabasePtr& db : Database::openDatabases())
             route(*join, *db);
-        // Its first write journals page 1 of both files first.
+        // The first write of each file journals that file's page 1 first; a file no statement
+        // writes is not written, nor committed.
         first.beginTrans();
     } catch (...) {
         endJoin(join);

@@ -179,6 +179,28 @@ TEST(JournalPage1, AWriteThatChangesNothingWritesNothing) {
              db.execute(QStringLiteral("DELETE FROM T_RUIJI WHERE F_CODE < 0"));
          }),
          false},
+        {"a change undone by its save point, then UPDATEs that give rows the values they hold",
+         inTransaction([&](Database& db) {
+             {
+                 Transaction inner(db);
+                 db.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'x' WHERE F_CODE = 3"));
+             }
+             db.execute(sameName);
+             RowWrite row(db, QStringLiteral("T_RUIJI"));
+             row.setValue(row.fieldIndex(QStringLiteral("F_NAME")),
+                          db.scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI WHERE F_CODE = 9")));
+             row.updateByKey(9);
+         }),
+         false},
+        {"a change undone by its save point, then another", inTransaction([&](Database& db) {
+             {
+                 Transaction inner(db);
+                 db.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'x' WHERE F_CODE = 3"));
+             }
+             db.execute(sameName);
+             db.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'y' WHERE F_CODE = 4"));
+         }),
+         true},
         {"one value changed among equal ones", inTransaction([&](Database& db) {
              db.execute(sameName);
              db.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE = 5"));

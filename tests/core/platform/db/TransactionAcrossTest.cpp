@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -57,6 +58,22 @@ protected:
         sqlite3_close(db);
         return rows;
     }
+    // Gives both files (closed) a time long past, so that any write shows in it; answers their bytes.
+    std::array<QByteArray, 2> agedFiles() const {
+        std::array<QByteArray, 2> bytes;
+        const QString paths[2] = {osmiraPath, hikakuPath};
+        for (int i = 0; i < 2; ++i) {
+            QFile file(paths[i]);
+            EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(file.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
+            bytes[size_t(i)] = file.readAll();
+        }
+        return bytes;
+    }
+    static QDateTime modifiedAt(const QString& path) {
+        return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
+    }
+    static inline const QDateTime kLongAgo{QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC};
     QStringList ruiji() const { return onDisk(osmiraPath, QStringLiteral("T_RUIJI")); }
     QStringList kouji() const { return onDisk(hikakuPath, QStringLiteral("T_KOUJI")); }
 
@@ -99,19 +116,10 @@ TEST_F(TransactionAcrossTest, BothFilesCommitTogetherThroughEveryConnectionOfThe
 // A write across two files that changes nothing in either ends without writing: both files keep
 // their bytes and their times, and no journal is left beside either.
 TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesThatChangesNothingWritesNeither) {
-    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
     osmira->close();
     hikaku->close();
-    QByteArray before[2];
+    const std::array<QByteArray, 2> before = agedFiles();
     const QString paths[2] = {osmiraPath, hikakuPath};
-    for (int i = 0; i < 2; ++i) {
-        QFile file(paths[i]);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
-        file.close();
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        before[i] = file.readAll();
-    }
     osmira = Database::open(osmiraPath);
     hikaku = Database::open(hikakuPath);
     EXPECT_TRUE(inOneTransactionAcross(*osmira, *hikaku, [&] {
@@ -128,8 +136,8 @@ TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesThatChangesNothingWritesNeithe
         SCOPED_TRACE(paths[i].toStdString());
         QFile file(paths[i]);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), before[i]);
-        EXPECT_EQ(QFileInfo(paths[i]).fileTime(QFileDevice::FileModificationTime).toUTC(), longAgo);
+        EXPECT_EQ(file.readAll(), before[size_t(i)]);
+        EXPECT_EQ(modifiedAt(paths[i]), kLongAgo);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList({QStringLiteral("Hikaku.MDB"), QStringLiteral("Osmira.MDB")}));
@@ -141,6 +149,63 @@ TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesThatChangesNothingWritesNeithe
         hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
     }));
     EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:new")});
+}
+
+// A write across two files that changes one of them commits that one alone: the other, read or not
+// reached at all, keeps its bytes and its time. Either file may be the one changed.
+TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesLeavesTheFileItDidNotWriteAsItWas) {
+    struct Case {
+        const char* name;
+        bool firstChanged;  // else the second
+        std::function<void(Database& changed, Database& other)> work;
+    };
+    const auto change = [](Database& db) {
+        db.execute(QStringLiteral("UPDATE T_VER SET F_NAME = 'changed' WHERE F_CODE = 1"));
+    };
+    const Case cases[] = {
+        {"the second file not reached", true, [&](Database& changed, Database&) { change(changed); }},
+        {"the second file read before and after the change", true,
+         [&](Database& changed, Database& other) {
+             EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM T_KOUJI")), QVariant(1));
+             change(changed);
+             RecordsetPtr rs = other.openDynaset(QStringLiteral("SELECT * FROM T_VER"));
+             EXPECT_EQ(rs->value(QStringLiteral("F_NAME")), QVariant(QStringLiteral("hikaku")));
+         }},
+        {"the first file read, the second changed", false,
+         [&](Database& changed, Database& other) {
+             EXPECT_EQ(other.scalar(QStringLiteral("SELECT F_NAME FROM T_VER")), QVariant(QStringLiteral("osmira")));
+             change(changed);
+         }},
+    };
+    osmira->close();
+    hikaku->close();
+    const QString paths[2] = {osmiraPath, hikakuPath};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::array<QByteArray, 2> before = agedFiles();
+        osmira = Database::open(osmiraPath);
+        hikaku = Database::open(hikakuPath);
+        EXPECT_TRUE(inOneTransactionAcross(*osmira, *hikaku, [&] {
+            c.work(c.firstChanged ? *osmira : *hikaku, c.firstChanged ? *hikaku : *osmira);
+        }));
+        osmira->close();
+        hikaku->close();
+        const int changed = c.firstChanged ? 0 : 1;
+        EXPECT_EQ(onDisk(paths[changed], QStringLiteral("T_VER")), QStringList{QStringLiteral("1:changed")});
+        EXPECT_NE(modifiedAt(paths[changed]), kLongAgo);
+        const int other = 1 - changed;
+        QFile file(paths[other]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before[size_t(other)]);
+        EXPECT_EQ(modifiedAt(paths[other]), kLongAgo);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  QStringList({QStringLiteral("Hikaku.MDB"), QStringLiteral("Osmira.MDB")}));
+        // Put back for the next case.
+        DatabasePtr db = Database::open(paths[changed]);
+        db->execute(QStringLiteral("UPDATE T_VER SET F_NAME = ?"),
+                    {c.firstChanged ? QStringLiteral("osmira") : QStringLiteral("hikaku")});
+        db->close();
+    }
 }
 
 TEST_F(TransactionAcrossTest, AFailureAnywhereLeavesBothFilesAsTheyWere) {

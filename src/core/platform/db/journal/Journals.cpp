@@ -627,7 +627,10 @@ SuperJournalState superJournalState(const QString& databasePath, const QByteArra
 }
 
 const char* journalFileSystemFor(const QString& databasePath) {
-    const QByteArray folder = folderAsSqliteNamesIt(databasePath);
+    return journalFileSystemIn(folderAsSqliteNamesIt(databasePath));
+}
+
+const char* journalFileSystemIn(const QByteArray& folder) {
     static std::mutex mutex;
     static std::vector<std::unique_ptr<FolderNames>> folders;  // for good: connections hold them
     std::lock_guard lock(mutex);

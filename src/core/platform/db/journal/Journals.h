@@ -65,6 +65,9 @@ void settleJournalsBeneath(const QString& folder);
 // journal is opened on: SQLite's own, with names read from journals decided as said above (one for
 // each folder, registered for the life of the process).
 const char* journalFileSystemFor(const QString& databasePath);
+// The same, given the folder as SQLite names it (that of the file's canonical path, as bytes),
+// by an opening that has resolved the file's links already.
+const char* journalFileSystemIn(const QByteArray& folder);
 
 // What that file system did, on this thread, with names read from journals while one lives: a name
 // it refused (not shaped as one SQLite reads there, or naming what is no plain file), a
