@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <mutex>
@@ -302,6 +303,8 @@ void connectTo(DbConnection& connection, const QString& path, bool readOnly, boo
                      path);
     }
     sqlite3_extended_result_codes(conn->db, 1);
+    static std::atomic<quint64> openings{0};
+    conn->opening = ++openings;
     conn->name = path;
     conn->exclusive = exclusive;
     conn->readOnly = readOnly;
@@ -803,12 +806,20 @@ std::optional<qint64> ownDataVersion(DbConnection& conn) {
 
 ContentMark Database::contentMark() {
     ContentMark mark;
+    // Taken of the file the path names: a file put in its place is opened anew first, and one that
+    // cannot be leaves the mark unknown (the read after it says why).
+    try {
+        m_conn->keepViewOfFile();
+    } catch (const VbError&) {
+        return mark;
+    }
     sqlite3* own = m_conn->handle();
     const std::optional<qint64> version = ownDataVersion(*m_conn);
     if (!version)
         return mark;
     mark.known = true;
     mark.own = m_conn;
+    mark.opening = m_conn->opening;
     mark.dataVersion = *version;
     mark.ownChanges = sqlite3_total_changes64(own);
     mark.schemaEpoch = DbConnection::currentSchemaEpoch();
@@ -824,8 +835,8 @@ bool Database::unchangedSince(const ContentMark& mark) {
     if (!mark.known || !isOpen() || mark.own.lock() != m_conn)
         return false;
     const ContentMark now = contentMark();
-    if (!now.known || now.dataVersion != mark.dataVersion || now.ownChanges != mark.ownChanges ||
-        now.schemaEpoch != mark.schemaEpoch)
+    if (!now.known || now.opening != mark.opening || now.dataVersion != mark.dataVersion ||
+        now.ownChanges != mark.ownChanges || now.schemaEpoch != mark.schemaEpoch)
         return false;
     const std::shared_ptr<DbConnection>& host = m_conn->route;
     // A mark taken inside a write across files holds only while that write goes on: what it read

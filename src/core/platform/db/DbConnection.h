@@ -183,6 +183,9 @@ struct DbConnection {
     int stepJudged(sqlite3_stmt* stmt);
     // The statements of this connection in use (StatementUse) now.
     int statementsInUse = 0;
+    // Which opening of the process the connection is (each opening, anew in its place too, has its
+    // own number): what was read through an earlier one is no reading of this one.
+    quint64 opening = 0;
     // Throws ObjectInvalid when the database was closed.
     sqlite3* handle() const;
     // The connection that runs this one's statements and transactions, and its open handle.
