@@ -316,7 +316,8 @@ TEST_F(MduDBComTest, AnOfferedConnectionIsReusedOnlyWhileItSeesWhatANewOneWould)
     CloseDatabase(outside);
 
     // The file replaced by another: the job's connection still has the old one, so a new one is
-    // opened on the new one.
+    // opened on the new one, and the job's own reads nothing more through the old one: its next
+    // statement opens the file its path names.
     other->close();
     const QString replacement = file(QStringLiteral("replacement.MDB"));
     DatabasePtr made = test::makeOwnedDatabase(replacement);
@@ -328,7 +329,7 @@ TEST_F(MduDBComTest, AnOfferedConnectionIsReusedOnlyWhileItSeesWhatANewOneWould)
     DatabasePtr after = reopen();
     EXPECT_FALSE(sharesJobs(after));
     EXPECT_EQ(rows(*after), 0);
-    EXPECT_EQ(rows(*jobs), 2);
+    EXPECT_EQ(rows(*jobs), 0);
     EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 

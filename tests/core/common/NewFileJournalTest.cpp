@@ -1,4 +1,5 @@
 #include "core/common/MduDBCom.h"
+#include "core/platform/VbError.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
@@ -161,16 +162,125 @@ TEST_F(NewFileJournalTest, ANewFilesJournalBesideAFileHoldingAFinishedWriteIsSet
         }
     }
 
-    // The file's own: its first write cut off after half its pages reached the file.
+    // A first write cut off after half its pages reached the file holds data too, which the files
+    // do not tell from a finished write's garbled since: the file is kept as it stands, damaged,
+    // and said so.
     SCOPED_TRACE("a first write cut off half way");
     QDir(work).removeRecursively();
     QDir().mkpath(work);
     const QByteArray whole = writtenInOneTransaction(file);
-    put(whole.left(whole.size() / 4096 / 2 * 4096));
-    EXPECT_EQ(journalBeside(file), JournalBeside::MayBeOwn);
+    const QByteArray half = whole.left(whole.size() / 4096 / 2 * 4096);
+    put(half);
+    EXPECT_EQ(journalBeside(file), JournalBeside::Refused);
     takeSetAsideJournals();
-    Database::open(file)->close();
-    EXPECT_EQ(QFileInfo(file).size(), 0);
+    EXPECT_THROW(Database::open(file)->execute(QStringLiteral("SELECT count(*) FROM T_MST")), VbError);
+    EXPECT_EQ(test::readFile(file), half);
     EXPECT_FALSE(QFileInfo::exists(journalPathOf(file)));
-    EXPECT_TRUE(takeSetAsideJournals().empty());
+    const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].why, SetAsideJournal::Why::NewFileBesideData);
+    EXPECT_TRUE(told[0].fileDamaged);
+}
+
+namespace {
+
+// A file written whole in one transaction (change counter 1) with one page of its index garbled:
+// its rows read, its full check fails.
+QByteArray writtenOnceWithAnIndexGarbled(const QString& path) {
+    runRaw(path, QStringLiteral("BEGIN;") + masterRows() +
+                     QStringLiteral("CREATE INDEX I_NAME ON T_MST (F_NAME); COMMIT;"));
+    int root = 0;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        if (sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'I_NAME'", -1, &stmt, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            root = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    QByteArray bytes = test::readFile(path);
+    EXPECT_GT(root, 1);
+    // The cells of the index's root page, past its header, overwritten.
+    const qsizetype at = qsizetype(root - 1) * 4096;
+    for (qsizetype i = at + 12; i < at + 4096; ++i)
+        bytes[i] = char(0xA5 ^ (i & 0x3F));
+    test::writeFile(path, bytes);
+    return bytes;
+}
+
+int rowsOf(const QString& path) {
+    DatabasePtr db = Database::open(path);
+    return db->scalar(QStringLiteral("SELECT count(*) FROM T_MST NOT INDEXED")).toInt();
+}
+
+}  // namespace
+
+// A file that holds data is never emptied by a new file's journal, damaged or not: beside a file
+// written in one transaction with one index page garbled, the hub's search refuses the journal, an
+// opening sets it aside and says the file is damaged, the file keeping every byte; a repair keeps
+// the journal and the file as it was beside the repaired file, which holds every row.
+TEST_F(NewFileJournalTest, ANewFilesJournalNeverEmptiesADamagedFileThatHoldsData) {
+    const QByteArray newFilesJournal = test::craftedJournal({}, 0);
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString file = work + QStringLiteral("/Mst.MDB");
+    QDir().mkpath(work);
+    const QByteArray damaged = writtenOnceWithAnIndexGarbled(file);
+    ASSERT_EQ(changeCounterOf(damaged), 1u);
+    const auto put = [&] {
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        test::writeFile(file, damaged);
+        test::writeFile(journalPathOf(file), newFilesJournal);
+    };
+    const auto besideWith = [&](const QByteArray& bytes) {
+        QStringList names;
+        for (const QFileInfo& beside : QDir(work).entryInfoList(QDir::Files))
+            if (beside.filePath() != file && test::readFile(beside.filePath()) == bytes)
+                names << beside.fileName();
+        return names;
+    };
+
+    put();
+    EXPECT_EQ(journalBeside(file), JournalBeside::Refused);
+    EXPECT_EQ(test::readFile(file), damaged);
+
+    {
+        SCOPED_TRACE("an opening");
+        put();
+        takeSetAsideJournals();
+        EXPECT_EQ(rowsOf(file), 499);
+        EXPECT_EQ(test::readFile(file), damaged);
+        EXPECT_FALSE(QFileInfo::exists(journalPathOf(file)));
+        EXPECT_EQ(besideWith(newFilesJournal).size(), 1);
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::NewFileBesideData);
+        EXPECT_TRUE(told[0].fileDamaged);
+        const QString text = setAsideJournalText(told[0]);
+        EXPECT_TRUE(text.contains(file)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("空のファイル"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("破損"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("修復と最適化"))) << text.toStdString();
+    }
+    {
+        SCOPED_TRACE("修復と最適化");
+        put();
+        takeSetAsideJournals();
+        QString why;
+        EXPECT_TRUE(CompactDB(file, &why)) << why.toStdString();
+        EXPECT_EQ(rowsOf(file), 499);
+        {
+            DatabasePtr db = Database::open(file);
+            EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(journalPathOf(file)));
+        const QStringList keptFile = besideWith(damaged);
+        ASSERT_EQ(keptFile.size(), 1);
+        EXPECT_TRUE(keptFile[0].contains(QStringLiteral("修復前"))) << keptFile[0].toStdString();
+        EXPECT_EQ(besideWith(newFilesJournal).size(), 1);
+    }
 }

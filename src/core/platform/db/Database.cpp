@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <mutex>
@@ -72,14 +73,17 @@ QList<DatabasePtr> liveDatabases() {
     std::lock_guard lock(g_registryMutex);
     QList<DatabasePtr> out;
     auto& reg = registry();
+    // A database closed stays listed while it lives: its connection may be opened anew in its
+    // place (openConnectionAnew).
     for (auto it = reg.begin(); it != reg.end();) {
         DatabasePtr db = it->lock();
-        if (db && db->isOpen()) {
-            out.append(db);
-            ++it;
-        } else {
+        if (!db) {
             it = reg.erase(it);
+            continue;
         }
+        if (db->isOpen())
+            out.append(db);
+        ++it;
     }
     return out;
 }
@@ -188,11 +192,10 @@ void holdExclusively(sqlite3* db, const QString& path, OpeningWait& wait) {
 // written since, or standing where none was judged to play): nothing of it was played, and the
 // opening judges anew on a connection of its own.
 struct JournalToJudgeAgain {};
-// How many times an opening judges a journal that keeps being put in place of the one it judged.
-constexpr int kJudgements = 5;
 
 // Opens anew, judging anew, while the journal judged is replaced before its play-back.
-DatabasePtr judgedAnewWhileReplaced(const QString& path, const std::function<DatabasePtr()>& open) {
+template <class Open>
+auto judgedAnewWhileReplaced(const QString& path, const Open& open) {
     for (int judgement = 1;; ++judgement) {
         try {
             return open();
@@ -282,10 +285,11 @@ QString refuseBeforeOpening(const QString& path, bool exclusive, bool create) {
     return canonical;
 }
 
-// SQLite's connection to the file, nothing read yet; raises what SQLite answered.
-std::shared_ptr<DbConnection> connectionTo(const QString& path, const QString& canonical, bool readOnly, bool exclusive,
-                                           bool create) {
-    auto conn = std::make_shared<DbConnection>();
+// SQLite's connection to the file, on the connection given (closed), nothing read yet; raises what
+// SQLite answered.
+void connectTo(DbConnection& connection, const QString& path, const QString& canonical, bool readOnly, bool exclusive,
+               bool create) {
+    DbConnection* const conn = &connection;
     // A connection is used by one thread at a time, so SQLite need not lock it for each call.
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
@@ -306,10 +310,29 @@ std::shared_ptr<DbConnection> connectionTo(const QString& path, const QString& c
                      path);
     }
     sqlite3_extended_result_codes(conn->db, 1);
+    static std::atomic<quint64> openings{0};
+    conn->opening = ++openings;
     conn->name = path;
     conn->exclusive = exclusive;
     conn->readOnly = readOnly;
-    return conn;
+}
+
+// Whether the path no longer names the file the connection holds (moved, renamed, or another put
+// in its place since SQLite opened it).
+bool fileMoved(sqlite3* db) {
+    int moved = 0;
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+// What ends an opening once the file is held as it is to be used: the file's identity taken from
+// its path, which must still name the file SQLite opened and read (a folder renamed between the
+// judgement and the first read leaves the journal judged unplayed, and what was read is not the
+// file at its path): otherwise nothing more is read through it.
+void noteFileHeld(DbConnection& conn, const QString& path, const QString& canonical) {
+    conn.canonical = canonical.isEmpty() ? QFileInfo(path).canonicalFilePath() : canonical;
+    conn.noteFileIdentity();
+    if (fileMoved(conn.db))
+        throw movedWhileOpenError(path);
 }
 
 // The first read, which plays a journal judged the file's own, and the settings every connection
@@ -364,10 +387,15 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
 
 }  // namespace
 
-DatabasePtr Database::openFile(const QString& path, Access access, bool create, bool forRepair, JournalLeft* left) {
-    const bool readOnly = access == Access::ReadOnly && !create;
-    const QString canonical = refuseBeforeOpening(path, access == Access::Exclusive, create);
-    std::shared_ptr<DbConnection> conn = connectionTo(path, canonical, readOnly, access == Access::Exclusive, create);
+namespace {
+
+// Opens the file on the connection given (closed), as openFile says; closed again when it raises.
+void openOn(DbConnection& connection, const QString& path, Database::Access access, bool create, bool forRepair,
+            JournalLeft* left) {
+    const bool readOnly = access == Database::Access::ReadOnly && !create;
+    const QString canonical = refuseBeforeOpening(path, access == Database::Access::Exclusive, create);
+    connectTo(connection, path, canonical, readOnly, access == Database::Access::Exclusive, create);
+    DbConnection* const conn = &connection;
     sqlite3* db = conn->db;
 
     // The opening waits for a file other programs hold as long as its scope allows.
@@ -401,9 +429,8 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
             // Held for the repair as it stands, its journal unplayed: no statement runs on it.
             holdExclusively(db, path, wait);
             sqlite3_busy_timeout(db, kBusyWaitMs);
-            conn->canonical = canonical;
-            conn->noteFileIdentity();
-            return registered(std::move(conn));
+            noteFileHeld(*conn, path, canonical);
+            return;
         }
         if (!readOnly && !create) {
             // Its first wait is a lock lost.
@@ -412,20 +439,45 @@ DatabasePtr Database::openFile(const QString& path, Access access, bool create, 
         }
         readFirstAndSettle(*conn, create, firstRead, playBack, toPlayBack);
     } catch (const VbError& e) {
+        // What failed to read a file moved meanwhile says that it moved.
+        const bool moved = fileMoved(db);
         conn->close();
+        if (moved)
+            throw movedWhileOpenError(path);
         if (e.number() == dberr::Locked) {
             wait.spent();
             throw fileInUseError(path);
         }
         throw;
+    } catch (...) {
+        conn->close();
+        throw;
     }
-    sqlite3_busy_timeout(db, kBusyWaitMs);
-    conn->watchChanges();
-    sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr, nullptr,
-                               nullptr);
-    conn->canonical = create ? QFileInfo(path).canonicalFilePath() : canonical;
-    conn->noteFileIdentity();
+    try {
+        sqlite3_busy_timeout(db, kBusyWaitMs);
+        conn->watchChanges();
+        sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr,
+                                   nullptr, nullptr);
+        noteFileHeld(*conn, path, canonical);
+    } catch (...) {
+        conn->close();
+        throw;
+    }
+}
+
+}  // namespace
+
+DatabasePtr Database::openFile(const QString& path, Access access, bool create, bool forRepair, JournalLeft* left) {
+    auto conn = std::make_shared<DbConnection>();
+    openOn(*conn, path, access, create, forRepair, left);
     return registered(std::move(conn));
+}
+
+void openConnectionAnew(DbConnection& conn) {
+    const QString path = conn.name;
+    const Database::Access access = conn.readOnly ? Database::Access::ReadOnly : Database::Access::Shared;
+    conn.close();
+    judgedAnewWhileReplaced(path, [&] { openOn(conn, path, access, false, false, nullptr); });
 }
 
 DatabasePtr Database::registered(std::shared_ptr<DbConnection> conn) {
@@ -642,6 +694,7 @@ void Database::beginTrans() {
     DbConnection& runner = m_conn->target();
     const int level = runner.transactionLevel;
     if (level == 0) {
+        runner.keepViewOfFile();
         runner.beginWriteTransaction();
     } else {
         execute(QStringLiteral("SAVEPOINT pel_%1").arg(level));
@@ -771,12 +824,20 @@ std::optional<qint64> ownDataVersion(DbConnection& conn) {
 
 ContentMark Database::contentMark() {
     ContentMark mark;
+    // Taken of the file the path names: a file put in its place is opened anew first, and one that
+    // cannot be leaves the mark unknown (the read after it says why).
+    try {
+        m_conn->keepViewOfFile();
+    } catch (const VbError&) {
+        return mark;
+    }
     sqlite3* own = m_conn->handle();
     const std::optional<qint64> version = ownDataVersion(*m_conn);
     if (!version)
         return mark;
     mark.known = true;
     mark.own = m_conn;
+    mark.opening = m_conn->opening;
     mark.dataVersion = *version;
     mark.ownChanges = sqlite3_total_changes64(own);
     mark.schemaEpoch = DbConnection::currentSchemaEpoch();
@@ -792,8 +853,8 @@ bool Database::unchangedSince(const ContentMark& mark) {
     if (!mark.known || !isOpen() || mark.own.lock() != m_conn)
         return false;
     const ContentMark now = contentMark();
-    if (!now.known || now.dataVersion != mark.dataVersion || now.ownChanges != mark.ownChanges ||
-        now.schemaEpoch != mark.schemaEpoch)
+    if (!now.known || now.opening != mark.opening || now.dataVersion != mark.dataVersion ||
+        now.ownChanges != mark.ownChanges || now.schemaEpoch != mark.schemaEpoch)
         return false;
     const std::shared_ptr<DbConnection>& host = m_conn->route;
     // A mark taken inside a write across files holds only while that write goes on: what it read

@@ -153,13 +153,15 @@ private:
     std::shared_ptr<DbConnection> m_conn;
 };
 
-// What contentMark takes: the connection, its PRAGMA data_version (commits of other
+// What contentMark takes: the connection and which opening of it (a file put in its place is
+// opened anew in the same connection), its PRAGMA data_version (commits of other
 // connections) and sqlite3_total_changes64 (its own row changes), the layer's table definition
 // epoch, and, while a write across files routes the file through another connection, that
 // connection and its sqlite3_total_changes64.
 struct ContentMark {
     bool known = false;
     std::weak_ptr<DbConnection> own;  // a mark holds for the connection it was taken of only
+    quint64 opening = 0;
     qint64 dataVersion = 0;
     qint64 ownChanges = 0;
     quint64 schemaEpoch = 0;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <utility>
 
 namespace pel {
@@ -646,6 +647,7 @@ void DbConnection::close() {
     dropControlStatements();
     sqlite3_close_v2(db);
     db = nullptr;
+    identity.reset();
     forgetState();
 }
 
@@ -678,11 +680,40 @@ void DbConnection::noteFileIdentity() {
 }
 
 bool DbConnection::pathNamesItsFile() const {
-    // SQLite compares the open file's inode with the path's, but not the device: another stick
-    // at the same mount point may hold a file of the same inode number.
-    int moved = 1;
-    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved && identity &&
-           identityAt(name) == identity;
+    // The identity noted is the file SQLite holds (the opening made sure of it), with its device:
+    // SQLite's own test (SQLITE_FCNTL_HAS_MOVED) compares the inode alone, and another stick at the
+    // same mount point may hold a file of the same inode number. One look at the path, before
+    // every statement that may take a first lock.
+    return db && identity && identityAt(name) == identity;
+}
+
+void DbConnection::keepViewOfFile() {
+    // A connection being opened has no view yet: its opening makes sure of it as it ends.
+    if (!db || !identity || exclusive || route || statementsInUse > 0 || transactionLevel > 0 || !expectedSchema.isEmpty() ||
+        !sqlite3_get_autocommit(db))
+        return;
+    if (!pathNamesItsFile())
+        openConnectionAnew(*this);
+}
+
+int DbConnection::stepJudged(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    for (int judgement = 1; (rc & 0xff) == SQLITE_CANTOPEN && !readOnly; ++judgement) {
+        // A file that cannot be opened otherwise (a temporary one) is said as it is.
+        const QByteArray journal = journalSqliteUses(db);
+        if (journal.isEmpty() || ::access(journal.constData(), F_OK) != 0)
+            break;
+        sqlite3_reset(stmt);
+        // The journal beside the path is another file's, judged by this one it would be set aside.
+        if (!pathNamesItsFile())
+            throw movedWhileOpenError(name);
+        if (judgement > kJudgements)
+            throw fileInUseError(name);
+        const JudgedPlayBack playBack(journal);
+        judgeJournal(db, name, JournalCheck::Opening);
+        rc = sqlite3_step(stmt);
+    }
+    return rc;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -911,7 +942,8 @@ void DbConnection::settleUserVersions() {
 }
 
 bool DbConnection::stepHeldStatement(sqlite3_stmt* stmt, const QString& file, qint64* column) {
-    const int rc = sqlite3_step(stmt);
+    // Outside a transaction (its BEGIN) it takes the connection's first lock.
+    const int rc = transactionLevel == 0 && sqlite3_get_autocommit(db) ? stepJudged(stmt) : sqlite3_step(stmt);
     if (rc == SQLITE_ROW && column)
         *column = sqlite3_column_int64(stmt, 0);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
@@ -1403,10 +1435,13 @@ StatementUse::StatementUse(DbConnection& conn, const QString& sql, const std::ve
 
 void StatementUse::begin(const QString& sql, int given) {
     // Nothing of a nest SQLite has ended runs, least of all outside a transaction.
-    const DbConnection& runner = m_conn.target();
+    DbConnection& runner = m_conn.target();
     if (runner.transactionLevel > 0 && runner.transactionLostBy)
         throw *runner.transactionLostBy;
+    runner.keepViewOfFile();
     m_stmt = m_conn.acquire(sql, &m_slot);
+    m_inUse.counted = &runner;
+    ++runner.statementsInUse;
     m_totalChangesBefore = sqlite3_total_changes64(m_conn.db);
     m_rowChangesSeenBefore = m_conn.rowChangesSeen();
     const int expected = sqlite3_bind_parameter_count(m_stmt);
@@ -1533,6 +1568,7 @@ bool StatementUse::step() {
     // A statement may be prepared again while it runs: the connection's authorizer must hold it
     // to the file it is meant for then too.
     DbConnection& runner = m_conn.target();
+    const bool firstStep = !m_stepped;
     if (!m_stepped) {
         m_stepped = true;
         // The first write of a transaction journals page 1 first; a write outside a transaction
@@ -1571,7 +1607,8 @@ bool StatementUse::step() {
     }
     if (!runner.expectedSchema.isEmpty())
         runner.expectedSchema = m_conn.schemaName().toUtf8();
-    const int rc = sqlite3_step(m_stmt);
+    // The first step outside a transaction takes the connection's first lock.
+    const int rc = firstStep && !m_ownTransaction ? runner.stepJudged(m_stmt) : sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW && m_ownTransaction) {
         // Its rows would be read before the write commits, and a use ended before the last would
         // lose it: a statement that writes and answers rows runs inside a transaction.

@@ -160,11 +160,32 @@ struct DbConnection {
     // Weighs row changes again (from the transaction's beginning, or once a rollback to a save
     // point has undone what was known changed).
     void weighRowChanges();
-    // Takes note of the file the path names, once the connection has it open.
+    // Takes note of the file the path names, once the connection has it open (the opening makes
+    // sure it is the file SQLite holds).
     void noteFileIdentity();
     // Whether the path the file was opened by still names that file (not one put in its place
     // since, nor none, nor a file of another device at the same place).
     bool pathNamesItsFile() const;
+
+    // A judgement lives as long as the connection's view of the file. A connection holds no lock
+    // between statements: meanwhile its file may be moved, renamed or replaced (a folder copied
+    // over the case, a sync tool), and a journal put beside it. Before a statement that may take
+    // its first lock (no transaction, no statement of it in use, no write across files), a
+    // connection whose path no longer names its file reads nothing more through it: it is closed
+    // and the file opened and judged anew in its place (raising what that opening raises, the
+    // connection then closed). Read-only connections too; one held exclusively keeps its lock.
+    void keepViewOfFile();
+    // Steps a statement that takes the connection's first lock. A journal SQLite met that no
+    // judgement let it play (Journals.h: JudgedPlayBack) is judged on this connection, as an
+    // opening judges it, and the statement tried again, its bindings kept: played when it proves
+    // the file's own, set aside otherwise. When the path no longer names the file held, the
+    // statement fails (movedWhileOpenError) rather than judge another file's journal by this one.
+    int stepJudged(sqlite3_stmt* stmt);
+    // The statements of this connection in use (StatementUse) now.
+    int statementsInUse = 0;
+    // Which opening of the process the connection is (each opening, anew in its place too, has its
+    // own number): what was read through an earlier one is no reading of this one.
+    quint64 opening = 0;
     // Throws ObjectInvalid when the database was closed.
     sqlite3* handle() const;
     // The connection that runs this one's statements and transactions, and its open handle.
@@ -317,6 +338,15 @@ private:
     }
 };
 
+// How many times an opening, or a connection's read, judges a journal that keeps being put in place
+// of the one it judged before the file is said to be in use.
+constexpr int kJudgements = 5;
+
+// Opens the connection's file anew in its place, as it was opened (shared or read-only), judging
+// its journal anew (Database.cpp); the connection is closed first, and stays closed when the
+// opening raises.
+void openConnectionAnew(DbConnection& conn);
+
 // What a statement may write of its files. Nothing: what SQLite counts as read-only, and BEGIN
 // IMMEDIATE or EXCLUSIVE (which only lock), VACUUM (which runs only outside a transaction, and
 // journals page 1 first of itself: it copies the file back from page 1 on) and the pragmas that
@@ -383,6 +413,14 @@ private:
     StatementWrites writesOfStatement() const;
     QString m_file;
     bool m_stepped = false;
+    // The connection that counts this use among its statements in use.
+    struct InUse {
+        DbConnection* counted = nullptr;
+        ~InUse() {
+            if (counted)
+                --counted->statementsInUse;
+        }
+    } m_inUse;
     // A write run outside a transaction runs in one of its own, begun at its first step.
     bool m_ownTransaction = false;
 };

@@ -140,6 +140,14 @@ VbError fileInUseError(const QString& path) {
                        .arg(path));
 }
 
+VbError movedWhileOpenError(const QString& path) {
+    return VbError(dberr::FileNotFound,
+                   QStringLiteral("データベース '%1' は、開いている途中で移動されたか、名前が変わったか、ほかのファイルに"
+                                  "置き換えられたため、開けませんでした。このファイルには何も書き込んでいません。"
+                                  "移動した先で開き直してください。")
+                       .arg(path));
+}
+
 VbError foreignJournalStuckError(const QString& path) {
     return VbError(dberr::ReadOnly,
                    QStringLiteral("データベース '%1' の横に、このファイルのものと確かめられない書き込み途中の記録 "

@@ -74,6 +74,10 @@ VbError journalNotReadableError(const QString& path, const QString& journal);
 // Another connection, of this program or another, holds the file and did not let it go in the
 // time an opening waits (OpenedExclusively: the file cannot be opened now).
 VbError fileInUseError(const QString& path);
+// The path no longer names the file the opening (or a read of an open connection) holds: the file,
+// or its folder, was moved or renamed, or another file put in its place, meanwhile (FileNotFound).
+// Nothing more is read through it; a journal judged for it stays beside it, unplayed.
+VbError movedWhileOpenError(const QString& path);
 // A journal not shown to be the file's own stands beside the database and cannot be set aside
 // (ReadOnly): the file is not opened, so that the journal is never played into it.
 VbError foreignJournalStuckError(const QString& path);

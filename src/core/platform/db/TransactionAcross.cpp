@@ -4,6 +4,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <atomic>
 #include <mutex>
@@ -28,6 +29,13 @@ std::vector<std::weak_ptr<Join>>& openJoins() {
     return joins;
 }
 std::atomic<int> g_attachCount{0};
+
+VbError filesInTwoFoldersError(const QString& first, const QString& second) {
+    return VbError(dberr::Generic,
+                   QStringLiteral("'%1' と '%2' は別々のフォルダにあるため、一つの書き込みとして両方に書き込むことは"
+                                  "できません。何も書き込んでいません。")
+                       .arg(first, second));
+}
 
 // Holds every table access of a statement to the file it is meant for: a name that the layer did
 // not route (a table created through the attached file lands in main) fails instead of reaching
@@ -104,6 +112,12 @@ TransactionAcross::TransactionAcross(Database& first, Database* secondOrNone) : 
         throwDbError(dberr::Locked, second.name());
     const QString firstFile = first.canonicalPath();
     const QString secondFile = second.canonicalPath();
+    // SQLite commits the pair through a super-journal beside the first file, and the journals name
+    // it, and it them, by names that are looked up beside each journal (Journals.h): a journal in
+    // another folder would find none, be taken for a committed write's and be deleted unplayed,
+    // the second file left half written.
+    if (QFileInfo(firstFile).path() != QFileInfo(secondFile).path())
+        throw filesInTwoFoldersError(first.name(), second.name());
     // A file can be attached only outside a transaction, and a transaction of one file's own
     // connection would keep the other connection from writing it.
     for (const DatabasePtr& db : Database::openDatabases()) {

@@ -23,7 +23,9 @@ struct AcrossJoin;
 //
 // Rolled back unless committed. Inside one over the same files it nests (only its own writes are
 // undone). Raises Locked when either file is in a transaction of its own or in a write across
-// other files, and when a file's journal mode would not commit both at once.
+// other files, and when a file's journal mode would not commit both at once; Generic, naming both,
+// for files in two folders (their files, links resolved): a pair cut off mid-commit is found whole
+// only where its journals and super-journal stand together.
 //
 // Without a second file (nullptr) it is a Transaction of the first file alone.
 class TransactionAcross {

@@ -881,6 +881,12 @@ TEST_F(DatabaseTest, AContentMarkStandsOnlyWhileTheFileIsMerelyRead) {
              other->execute(QStringLiteral("UPDATE T_CASE SET F_NAME = 'other'"));
          }},
         {"another program's commit", true, true, [&] { byAnotherProgram("UPDATE T_CASE SET F_GYO = 7"); }},
+        {"a copy of the file renamed over it", true, true,
+         [&] {
+             test::writeFile(path + QStringLiteral(".part"), test::readFile(path));
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(path + QStringLiteral(".part"), path));
+         }},
         {"another program's table", true, true, [&] { byAnotherProgram("CREATE TABLE T_RAW (F_CODE INTEGER)"); }},
         {"a field added", true, true,
          [&] { other->addField(QStringLiteral("T_CASE"), FieldDef::make(QStringLiteral("F_MORE"), FieldType::Long)); }},

@@ -1,6 +1,7 @@
 #include "core/common/DatabaseOwner.h"
 #include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/Journals.h"
@@ -374,10 +375,12 @@ TEST_F(JournalNames, ASuperJournalMadeALinkAfterTheTrialKeepsTheJournalForANewJu
 }
 
 // The rule stands where SQLite meets the names, not in the program's trial before it: SQLite
-// itself, playing a journal through the file system the program opens the file on, never tests,
-// opens or deletes a file through a name that is not a journal's beside the file. Such a name does
-// not exist for it (the journal is taken for a committed write's and deleted unplayed), and a link
-// named as a super-journal is no super-journal: the play-back does not fail on it.
+// itself, on the file system the program opens the file on, never tests, opens or deletes a file
+// through a name that is not a journal's beside the file. Without a judgement made for it, it plays
+// no journal at all; let through as a judgement lets the journal, it meets such a name (a link
+// named as a super-journal is none) before a page is played, and the read fails rather than take
+// the journal for a committed write's: the journal stays for the opening to judge anew. (The
+// trial, whose journal stands in a folder of its own, finds such a name missing: NamesRefused.)
 TEST_F(JournalNames, SQLiteItselfReachesNothingButJournalsThroughTheFileSystemTheFileIsOpenedOn) {
     const QString superJournal = folder + QStringLiteral("/Osmira.MDB-mj0A1B2C93F");
     const QByteArray outsideBytes = test::readFile(outside);
@@ -395,24 +398,40 @@ TEST_F(JournalNames, SQLiteItselfReachesNothingButJournalsThroughTheFileSystemTh
         {"a super-journal that is a link to a file outside", path(superJournal), outside},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        test::writeFile(osmira, after);
-        test::writeFile(osmira + QStringLiteral("-journal"), test::namingSuperJournal(own, c.name));
-        if (!c.linkTo.isEmpty()) {
-            ASSERT_TRUE(QFile::link(c.linkTo, superJournal));
+        for (const bool judged : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(c.what), judged ? "judged" : "unjudged").toStdString());
+            test::writeFile(osmira, after);
+            const QByteArray journal = test::namingSuperJournal(own, c.name);
+            test::writeFile(osmira + QStringLiteral("-journal"), journal);
+            if (!c.linkTo.isEmpty()) {
+                ASSERT_TRUE(QFile::link(c.linkTo, superJournal));
+            }
+            sqlite3* db = nullptr;
+            ASSERT_EQ(
+                sqlite3_open_v2(path(osmira).constData(), &db, SQLITE_OPEN_READWRITE, journalFileSystemFor(osmira)),
+                SQLITE_OK);
+            std::optional<JudgedPlayBack> playBack;
+            if (judged) {
+                playBack.emplace(journalSqliteUses(db));
+                const std::optional<FileState> state = fileStateOf(osmira + QStringLiteral("-journal"));
+                ASSERT_TRUE(state);
+                JudgedDigest digest;
+                digest.add(journal.constData(), journal.size());
+                playBack->judged = JudgedJournal{state->device, state->inode, digest.result()};
+            }
+            EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff,
+                      judged ? SQLITE_IOERR : SQLITE_CANTOPEN)
+                << sqlite3_errmsg(db);
+            if (judged)
+                EXPECT_TRUE(playBack->refused);
+            sqlite3_close(db);
+            EXPECT_EQ(test::readFile(osmira), after);
+            EXPECT_EQ(test::readFile(osmira + QStringLiteral("-journal")), journal);
+            EXPECT_EQ(test::readFile(hikaku), hikakuBytes);
+            EXPECT_EQ(test::readFile(memo), memoBytes);
+            EXPECT_EQ(test::readFile(outside), outsideBytes);
+            QFile::remove(superJournal);
         }
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(path(osmira).constData(), &db, SQLITE_OPEN_READWRITE, journalFileSystemFor(osmira)),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-        EXPECT_EQ(test::readFile(osmira), after);
-        EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal")));
-        EXPECT_EQ(test::readFile(hikaku), hikakuBytes);
-        EXPECT_EQ(test::readFile(memo), memoBytes);
-        EXPECT_EQ(test::readFile(outside), outsideBytes);
-        QFile::remove(superJournal);
     }
 }
 

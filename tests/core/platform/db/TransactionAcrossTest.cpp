@@ -311,6 +311,55 @@ TEST_F(TransactionAcrossTest, RefusesAFileInATransactionOfItsOwn) {
     EXPECT_EQ(kouji(), QStringList{QStringLiteral("1:own")});
 }
 
+// SQLite makes the super-journal beside the first file and looks each journal's name up beside it:
+// a pair in two folders, cut off mid-commit, would have the second file's journal deleted unplayed.
+// Such a pair is refused before anything is written, by its files as links resolve them, naming
+// both; each file is written as before on its own.
+TEST_F(TransactionAcrossTest, RefusesFilesInTwoFoldersBeforeWritingEither) {
+    QDir(dir.path()).mkpath(QStringLiteral("other"));
+    const QString elsewhere = dir.filePath(QStringLiteral("other/Hikaku.MDB"));
+    ASSERT_TRUE(QFile::copy(hikakuPath, elsewhere));
+    const QString linkBeside = dir.filePath(QStringLiteral("Link.MDB"));
+    ASSERT_TRUE(QFile::link(elsewhere, linkBeside));
+    struct Case {
+        const char* what;
+        QString second;
+    };
+    for (const Case& c : {Case{"a file in a folder beneath", elsewhere},
+                          Case{"a link beside the first to a file elsewhere", linkBeside}}) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = [&] {
+            QFile f(elsewhere);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        DatabasePtr second = Database::open(c.second);
+        try {
+            TransactionAcross t(*osmira, *second);
+            ADD_FAILURE() << "no error raised";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::Generic);
+            EXPECT_TRUE(e.description().contains(osmiraPath)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(c.second)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("別々のフォルダ"))) << e.description().toStdString();
+        }
+        EXPECT_FALSE(inOneTransactionAcross(*osmira, *second, [&] {
+            osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+            second->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+        }));
+        EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:old")});
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        // Nothing is left attached or routed: each file is written on its own.
+        second->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'alone'"));
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'alone'"));
+        EXPECT_EQ(onDisk(elsewhere, QStringLiteral("T_KOUJI")), QStringList{QStringLiteral("1:alone")});
+        EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:alone")});
+        osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'old'"));
+        second->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'old'"));
+    }
+}
+
 // ---- A kill at any moment ----------------------------------------------------------------------
 
 // A child process writes both files in one write across them and dies at its n-th file operation,

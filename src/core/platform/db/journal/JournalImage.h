@@ -38,8 +38,8 @@ namespace pel {
 // alone does not tell a first write cut off from one finished. The program's own new files commit
 // their header alone before anything else is written to them (Database::create), so that a file
 // of the program's holding data stands at 2 or more, which refuses such a journal here; beside a
-// file at 1 the opening judges the file's contents (JournalTrial.h): a file holding more than its
-// header that passes its full check holds a finished write, and the journal is set aside.
+// file at 1 the opening judges by the file's size (JournalTrial.h): a file holding more than its
+// header holds data the journal would empty it of, whole or damaged, and the journal is set aside.
 //
 // Two records of one page are played both, the later last: what a journal leaves of page 1 is
 // its last record of it. SQLite journals a page once in a transaction, so a segment holding page

@@ -555,17 +555,18 @@ void setAside(const QString& databasePath, const QString& journalPath, SetAsideJ
     state().setAside.push_back({databasePath, aside, why, fileDamaged});
 }
 
-// Whether the file beside a new file's journal holds a finished write, which the journal would
-// empty it of: more than its header (a page past the first), whole by the full check a trial makes.
-// The counter the cheap tests go by stands at 1 in a file written whole in one transaction as in
-// one whose first write was cut off (JournalImage.h); a write cut off leaves pages it counts
-// missing or stale, which the check finds. Raises DiskFull when the trial's files cannot be made.
-bool holdsAFinishedWrite(sqlite3_file* file, const QString& databasePath, const JournalSource& journal,
-                         const QByteArray& head, sqlite3_int64 size) {
+// Whether the file beside a new file's journal holds data the journal would empty it of: a page
+// past its header. The program's new files commit their header alone first, so no write of the
+// program's leaves a new file's journal beside more; another program's file written whole in one
+// transaction (an earlier version's, a copy VACUUM INTO made) stands at change counter 1 as one
+// whose first write was cut off does, and garbled in a page it fails its check as that one does.
+// The files do not tell them apart, and a file with data is never emptied on a guess, whole or
+// damaged: the journal is set aside, and a repair mends the file from what it holds.
+bool holdsData(const JournalSource& journal, const QByteArray& head, sqlite3_int64 size) {
     if (!isNewFilesJournal(journal, head))
         return false;
     const std::optional<JournalHeader> header = journalHeader(journal, head);
-    return size > header->pageSize && !fileFailsItsCheck(file, databasePath);
+    return size > header->pageSize;
 }
 
 // What the files alone tell of the journal beside a database, read through the handle of a
@@ -579,8 +580,7 @@ struct JournalLook {
     QByteArray head;                              // the file's first page (or more)
 };
 
-JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
-                          const JournalSource& journal) {
+JournalLook lookAtJournal(sqlite3_file* file, const QString& journalPath, const JournalSource& journal) {
     JournalLook look;
     int reserved = 0;
     if (file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved) {
@@ -605,7 +605,7 @@ JournalLook lookAtJournal(sqlite3_file* file, const QString& databasePath, const
         break;
     case JournalFit::WithoutPage1: look.refused = SetAsideJournal::Why::WithoutPage1; break;
     }
-    if (!look.refused && look.read && holdsAFinishedWrite(file, databasePath, journal, look.head, size))
+    if (!look.refused && look.read && holdsData(journal, look.head, size))
         look.refused = SetAsideJournal::Why::NewFileBesideData;
     if (look.refused)
         look.beside = JournalBeside::Refused;
@@ -651,7 +651,7 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
     // Read a piece at a time where it lies: a journal as large as the case costs no memory of
     // its size.
     const JournalFile journal(journalPath);
-    const JournalLook look = lookAtJournal(file, databasePath, journalPath, journal);
+    const JournalLook look = lookAtJournal(file, journalPath, journal);
     if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized)
         return {};
     // One gone meanwhile (played back or removed) is none.
@@ -710,7 +710,8 @@ void trialPassed() {
 bool leaveOrSetAside(HeldShared& held, const QString& databasePath, const QString& journalPath,
                      const Verdict& verdict, JournalCheck check, JournalLeft* left) {
     const bool fileDamaged =
-        (verdict.why == SetAsideJournal::Why::NotWhole || verdict.why == SetAsideJournal::Why::WithoutPage1) &&
+        (verdict.why == SetAsideJournal::Why::NotWhole || verdict.why == SetAsideJournal::Why::WithoutPage1 ||
+         verdict.why == SetAsideJournal::Why::NewFileBesideData) &&
         fileFailsItsCheck(held.file(), databasePath);
     if (fileDamaged && verdict.trial == Trial::FailedItsCheck) {
         if (!left)
@@ -875,11 +876,16 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
         break;
     case SetAsideJournal::Why::NewFileBesideData:
         what = QStringLiteral("データベース '%1' の横に、新しいファイルを作る途中の記録が残っていました。"
-                              "この記録で元に戻すと書き込みの終わったデータが消えて空のファイルになるため使わずに、"
+                              "この記録で元に戻すとファイルにあるデータがすべて消えて空のファイルになるため使わずに、"
                               "'%2' という名前で残しました。");
         break;
     }
     what = what.arg(journal.database, journal.setAside);
+    // Beside a new file's journal the damage may be a first write cut off or a page garbled since:
+    // the file is kept with what it holds either way.
+    if (journal.fileDamaged && journal.why == SetAsideJournal::Why::NewFileBesideData)
+        return what + QStringLiteral("データベースは破損しています。「修復と最適化」で、残っているデータを"
+                                     "修復できる場合があります。");
     if (journal.fileDamaged)
         return what + QStringLiteral("データベースは書き込みが途中で終わったままで、破損しています。"
                                      "「修復と最適化」で修復できる場合があります。");
@@ -907,7 +913,7 @@ JournalBeside journalBeside(const QString& databasePath) {
         file = mainFileOf(db);
         try {
             if (file)
-                look = lookAtJournal(file, databasePath, journalPath, journal);
+                look = lookAtJournal(file, journalPath, journal);
         } catch (const std::exception&) {
             // The file's contents could not be judged (no room for a trial): the opening says why.
             look = JournalLook{};

@@ -36,9 +36,10 @@ class VbError;
 //   will at the file. The super-journal's list is read as at the file, where the journal played is
 //   gone by then.
 // A new file's journal (JournalImage.h) beside a file whose change counter does not refuse it is
-// judged by the file's contents before any trial: a file holding more than its header that passes
-// the full check (made as a trial makes it, the journal not played) holds a finished write, which
-// the journal would only take away.
+// judged by the file's size before any trial: a file holding more than its header holds data,
+// which the journal would only take away, whether the file passes its check or not (a file the
+// program made never stands so beside a journal of its own); the journal is set aside, a damaged
+// file said so, and a repair mends the file from what it holds.
 // A journal that passes is left to the connection's first read, which plays it into the file
 // while the lock is still held, so that no other program reads the file between the two; that
 // read opens only the file the trial read, with the bytes it read (JudgedPlayBack, Journals.h),
@@ -99,7 +100,8 @@ struct SetAsideJournal {
         NotWhole,     // played back, it would not leave the file whole (or it is no journal)
         WithoutPage1, // no write of the program's left it (it holds no image of page 1): an earlier
                       // version's or another program's, whose write the file may hold in part
-        NewFileBesideData,  // a new file's, beside a file holding a finished write it would empty
+        NewFileBesideData,  // a new file's, beside a file holding data it would empty (fileDamaged
+                            // when that fails its check)
     };
     QString database;  // the file it stood beside
     QString setAside;  // where it now is

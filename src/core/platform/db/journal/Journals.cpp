@@ -309,8 +309,16 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
     file->role = NamesFile::Role::Other;
     file->databaseName = nullptr;
     file->path = nullptr;
-    if (JudgedPlayBack* playBack = name && opensToPlayBack(flags) ? JudgedPlayBack::of(name) : nullptr)
-        return openJudgedJournal(*playBack, vfs, name, f, flags, outFlags);
+    if (name && opensToPlayBack(flags)) {
+        if (JudgedPlayBack* playBack = JudgedPlayBack::of(name))
+            return openJudgedJournal(*playBack, vfs, name, f, flags, outFlags);
+        // A journal of a database of the folder that no judgement lets through: one that appeared
+        // beside a connection holding no lock between statements (a folder copied over the case, a
+        // sync tool), or that of a file renamed over the one the connection holds. (A trial plays
+        // its own journal, in a folder of its own.)
+        if (besideIn(folder->folder, QByteArray(name), Shape::RollbackJournal) == name)
+            return SQLITE_CANTOPEN;
+    }
     const char* opened = name;
     // SQLite opens a super-journal and every journal it lists by the names read from the files,
     // read-only; it creates one of its own (named after the database) only to commit.

@@ -150,7 +150,11 @@ private:
 // super-journal's name the file system refuses when SQLite tests it, before a page is played (a
 // link put in its place since the trial): the test fails rather than have SQLite take it for a
 // committed write's and delete the journal unplayed. The probes SQLite makes before (opened to
-// read) and its own journals of new writes pass.
+// read) and its own journals of new writes pass. Where none lives for it, a journal beside a
+// database of the folder is never opened to be played back: one that appeared beside an open
+// connection, which holds no lock between statements, or a pair renamed over the file it holds,
+// fails SQLite's read as a file that cannot be opened (SQLITE_CANTOPEN), nothing of it played, and
+// the connection judges anew what stands (DbConnection::stepJudged).
 class JudgedPlayBack {
 public:
     explicit JudgedPlayBack(const QByteArray& journal);
