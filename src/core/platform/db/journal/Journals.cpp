@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -579,21 +581,62 @@ void playBackReadsThrough(sqlite3_file* below, sqlite3_file* played) {
     t_playing.superJournal = superJournalNameIn(journalTail(journal), journal.size());
 }
 
+struct JudgedWindows::Mac {
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    bool sound = false;
+    explicit Mac(const QByteArray& key) {
+        sound = context && key.size() == 16 &&
+                EVP_EncryptInit_ex(context, EVP_aes_128_gcm(), nullptr,
+                                   reinterpret_cast<const unsigned char*>(key.constData()), nullptr) == 1;
+    }
+    ~Mac() { EVP_CIPHER_CTX_free(context); }
+    Mac(const Mac&) = delete;
+    Mac& operator=(const Mac&) = delete;
+};
+
+namespace {
+QByteArray randomKey() {
+    QByteArray key(16, '\0');
+    return RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), int(key.size())) == 1 ? key : QByteArray();
+}
+}  // namespace
+
 JudgedWindows::JudgedWindows(ReadAt read, qint64 size)
-    : m_read(std::move(read)), m_size(size),
-      m_digests(std::make_shared<Digests>(size_t((size + kJudgedWindow - 1) / kJudgedWindow))) {}
+    : m_read(std::move(read)), m_size(size), m_digests(std::make_shared<Digests>()) {
+    m_digests->key = randomKey();
+    m_digests->windows.resize(size_t((size + kJudgedWindow - 1) / kJudgedWindow));
+    m_mac = std::make_unique<Mac>(m_digests->key);
+}
 
 JudgedWindows::JudgedWindows(ReadAt read, qint64 size, std::shared_ptr<const Digests> taken)
     : m_read(std::move(read)), m_size(size), m_taking(false),
       // Only read, never written, while checking.
       m_digests(std::const_pointer_cast<Digests>(std::move(taken))) {
-    if (!m_digests || qint64(m_digests->size()) != (size + kJudgedWindow - 1) / kJudgedWindow) {
+    if (!m_digests || qint64(m_digests->windows.size()) != (size + kJudgedWindow - 1) / kJudgedWindow) {
         m_changed = true;
         m_digests = std::make_shared<Digests>();
     }
+    m_mac = std::make_unique<Mac>(m_digests->key);
 }
 
 JudgedWindows::~JudgedWindows() = default;
+
+QByteArray JudgedWindows::digestOf(qint64 window) const {
+    // The window's number is its nonce: no two windows are digested alike.
+    unsigned char nonce[12] = {};
+    qToBigEndian(quint64(window), nonce + 4);
+    QByteArray tag(16, '\0');
+    int out = 0;
+    unsigned char none[16];
+    EVP_CIPHER_CTX* context = m_mac->context;
+    if (!m_mac->sound || EVP_EncryptInit_ex(context, nullptr, nullptr, nullptr, nonce) != 1 ||
+        EVP_EncryptUpdate(context, nullptr, &out, reinterpret_cast<const unsigned char*>(m_window.constData()),
+                          int(m_window.size())) != 1 ||
+        EVP_EncryptFinal_ex(context, none, &out) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, int(tag.size()), tag.data()) != 1)
+        return {};
+    return tag;
+}
 
 bool JudgedWindows::load(qint64 window) {
     if (window == m_held)
@@ -603,16 +646,15 @@ bool JudgedWindows::load(qint64 window) {
     m_window.resize(qsizetype(std::min(kJudgedWindow, m_size - at)));
     if (!m_read(at, m_window.size(), m_window.data()))
         return false;
-    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
-    unsigned int length = 0;
-    if (EVP_Digest(m_window.constData(), size_t(m_window.size()), reinterpret_cast<unsigned char*>(digest.data()),
-                   &length, EVP_sha256(), nullptr) != 1)
+    const QByteArray digest = digestOf(window);
+    if (digest.isEmpty())
         return false;
-    digest.truncate(qsizetype(length));
-    QByteArray& taken = (*m_digests)[size_t(window)];
-    if (m_taking) {
+    // A window read again holds what it held: a journal written under its trial is no more judged
+    // than one written under its play-back.
+    QByteArray& taken = m_digests->windows[size_t(window)];
+    if (m_taking && taken.isEmpty()) {
         taken = digest;
-    } else if (taken.isEmpty() || taken != digest) {
+    } else if (taken != digest) {
         m_changed = true;
         return false;
     }

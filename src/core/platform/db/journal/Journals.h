@@ -116,18 +116,28 @@ private:
 };
 
 // A judged journal's bytes, read a window at a time (kJudgedWindow bytes from a multiple of it)
-// into the one window held in memory, whatever the journal's size. The trial takes the digest of
+// into the one window held in memory, whatever the journal's size. The trial takes a digest of
 // each window as it first reads it; the play-back reads each window anew through its own handle
 // and checks it against the digest the trial took before any of its bytes is returned, so that
 // every byte SQLite plays is one the trial read, whatever is written to the journal meanwhile.
-// The journal is read once by each and digested once by each. The digest is strong (SHA-256) and
-// quick to take, through the processor's own instructions for it where it has them.
+// The journal is read once by each and digested once by each.
+//
+// The digest is a message authentication code (GMAC: AES-GCM over the window alone, the window's
+// number its nonce) under a key drawn at random for each judgement, which never leaves the
+// process, nor do the digests: whoever writes the journal cannot know what a window's digest is,
+// so no bytes but the window's own pass its check (but by a chance of the order of 2^-100). Taken
+// through the processor's own instructions for it, it costs a fraction of a strong hash's time.
 constexpr qint64 kJudgedWindow = qint64(64) << 10;
 class JudgedWindows {
 public:
     // Reads `length` bytes from `at` (never past the journal's size); false when they cannot be.
     using ReadAt = std::function<bool(qint64 at, qint64 length, char* into)>;
-    using Digests = std::vector<QByteArray>;  // for each window, empty where none was read
+    // The digests a trial took: the key, and for each window its digest, empty where the trial
+    // read none of it.
+    struct Digests {
+        QByteArray key;
+        std::vector<QByteArray> windows;
+    };
     // Taking the digest of each window read of a journal of `size` bytes.
     JudgedWindows(ReadAt read, qint64 size);
     // Checking each window read against the digests taken of the journal of `size` bytes.
@@ -139,18 +149,22 @@ public:
     // Reads `length` bytes from `at`, within the journal's size; false when they cannot be read or,
     // checking, are not the bytes the trial read (changed() then says so).
     bool read(qint64 at, qint64 length, char* into);
-    // Checking: a window read differs from the one the trial read, or the trial read none of it.
+    // A window read differs from the one the trial read (or read before), or, checking, the trial
+    // read none of it.
     bool changed() const { return m_changed; }
     // Taking: the digests of the windows read so far.
     std::shared_ptr<const Digests> digests() const { return m_digests; }
 
 private:
     bool load(qint64 window);
+    QByteArray digestOf(qint64 window) const;
+    struct Mac;
     ReadAt m_read;
     qint64 m_size = 0;
     bool m_taking = true;
     bool m_changed = false;
     std::shared_ptr<Digests> m_digests;
+    std::unique_ptr<Mac> m_mac;
     QByteArray m_window;  // the window held, as read (and checked)
     qint64 m_held = -1;   // its number; -1 for none
 };
