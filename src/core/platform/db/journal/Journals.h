@@ -186,8 +186,10 @@ struct JudgedJournal {
 // finds it hot, the super-journal's name at its end, its headers and records) is served from
 // windows checked against what the trial read (JudgedWindows): a journal written since is refused
 // as a file that cannot be read, before any byte of the changed window reaches SQLite, so that
-// neither a page nor a super-journal's name the trial did not read is acted on. Either way
-// `refused` says so, and the opening judges anew what stands. So is a journal let through whose
+// neither a page nor a super-journal's name the trial did not read is acted on (SQLite reads the
+// name at the end, and the first window, before it plays a page; a window found changed further
+// on leaves the pages played before it, the bytes judged, in the file, and the journal standing).
+// Either way `refused` says so, and the opening judges anew what stands. So is a journal let through whose
 // super-journal's name the file system refuses when SQLite tests it, before a page is played (a
 // link put in its place since the trial): the test fails rather than have SQLite take it for a
 // committed write's and delete the journal unplayed. Once SQLite writes to the journal (its
