@@ -1,6 +1,7 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/FileLayer.h"
+#include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/RunLeftovers.h"
@@ -91,6 +92,25 @@ QString raisedBy(const std::function<void()>& open, long number) {
     }
     ADD_FAILURE() << "nothing was raised";
     return QString();
+}
+
+// What an opening left of the case: the journal gone from beside the file; played, the file whole
+// and nothing told; else the file as it was (`before`), and the journal told once as set aside for
+// `why`, holding `bytes` (removed then, for the next opening).
+void expectPlayedOrSetAside(const HotCase& c, bool played, const QByteArray& before, SetAsideJournal::Why why,
+                            const QByteArray& bytes) {
+    EXPECT_FALSE(QFile::exists(c.journal));
+    const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+    if (played) {
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_TRUE(told.empty());
+        return;
+    }
+    EXPECT_EQ(test::readFile(c.file), before);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].why, why);
+    EXPECT_EQ(test::readFile(told[0].setAside), bytes);
+    QFile::remove(told[0].setAside);
 }
 
 // What an opening says when the file is held by another connection it waited for: that the file
@@ -394,6 +414,131 @@ TEST_F(JournalJudgement, OfTwoRecordsOfPage1TheOneSqlitePlaysLastIsJudged) {
     }
 }
 
+// Every page of the bytes as a journal holds it (page 1 first), page 1 as given.
+std::vector<test::JournalRecord> everyPage(const QByteArray& file, const QByteArray& page1) {
+    std::vector<test::JournalRecord> records{{1, page1}};
+    for (qsizetype at = 4096; at < file.size(); at += 4096)
+        records.push_back({quint32(at / 4096 + 1), file.mid(at, 4096)});
+    return records;
+}
+
+// SQLite plays a hot journal segment by segment: it steps over a header counting no records and
+// reads on at the next sector, and it takes the file's size before the write from the first header
+// alone, playing a page another header counts beyond. Page 1 standing there is the one played, and
+// the one judged: the file's own is played (the half-written file whole again); another copy's
+// (the same page with another user version) is set aside by every opening and the hub's search,
+// the file byte for byte.
+TEST_F(JournalJudgement, Page1IsJudgedAsSqlitePlaysIt) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    const QByteArray own = c.whole.left(4096);
+    QByteArray another = own;
+    qToBigEndian(quint32(7), another.data() + 60);  // its user version
+    std::vector<test::JournalRecord> allButPage1 = everyPage(c.whole, own);
+    allButPage1.erase(allButPage1.begin());
+    test::JournalShape second;
+    second.seed = 0x600dcafe;
+    test::JournalShape third;
+    third.seed = 0x0badf00d;
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QByteArray journal;
+        bool played;
+    };
+    const Case cases[] = {
+        {"the file's page 1 after a header counting none", c.halfWritten,
+         test::padToSector(test::journalSegment({}, pages, 0)) +
+             test::journalSegment(everyPage(c.whole, own), pages, pages, second),
+         true},
+        {"the file's page 1 in a segment whose header gives no pages before", c.halfWritten,
+         test::padToSector(test::craftedJournal(allButPage1, pages)) + test::journalSegment({{1, own}}, 0, 1, second),
+         true},
+        {"another page 1 after a header counting none", c.whole,
+         test::padToSector(test::craftedJournal({{1, own}}, pages)) +
+             test::padToSector(test::journalSegment({}, pages, 0, second)) +
+             test::journalSegment({{1, another}}, pages, 1, third),
+         false},
+        {"another page 1 in a segment whose header gives no pages before", c.whole,
+         test::padToSector(test::craftedJournal({{1, own}}, pages)) + test::journalSegment({{1, another}}, 0, 1, second),
+         false},
+    };
+    enum class Way { Shared, Exclusive, Settled };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Shared, "opened"}, {Way::Exclusive, "opened exclusively"}, {Way::Settled, "its folder settled"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::writeFile(c.file, k.file);
+        test::writeFile(c.journal, k.journal);
+        EXPECT_EQ(journalBeside(c.file), k.played ? JournalBeside::MayBeOwn : JournalBeside::Refused);
+        for (const auto& [way, wayName] : ways) {
+            SCOPED_TRACE(wayName);
+            test::writeFile(c.file, k.file);
+            test::writeFile(c.journal, k.journal);
+            takeSetAsideJournals();
+            switch (way) {
+            case Way::Shared: EXPECT_NO_THROW(Database::open(c.file)->close()); break;
+            case Way::Exclusive: EXPECT_NO_THROW(Database::open(c.file, Database::Access::Exclusive)->close()); break;
+            case Way::Settled: settleJournals(dir.path()); break;
+            }
+            expectPlayedOrSetAside(c, k.played, k.file, SetAsideJournal::Why::NotTheFiles, k.journal);
+        }
+    }
+}
+
+// What SQLite reads of the journal it plays is what the trial read. Written in place after the
+// trial (the same file, as large), once SQLite has opened it to play it back and reads the
+// super-journal's name at its end, it is neither played nor deleted: the opening judges what
+// stands then, and sets aside another copy's journal, or the file's own whose end now names a
+// super-journal (a record of it spoilt), the file byte for byte as the kill left it.
+TEST_F(JournalJudgement, AJournalWrittenUnderItsPlayBackIsNeitherPlayedNorDeleted) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    const QByteArray own = test::craftedJournal(everyPage(c.whole, c.whole.left(4096)), pages);
+    ASSERT_GT(own.size(), 2 * kJudgedWindow) << "the journal's end is to lie in a window of its own";
+    const QByteArray anotherCopys = test::craftedJournal(everyPage(c.whole, laterCopysPage1(c.whole)), pages);
+    const QByteArray superJournal = QFile::encodeName(dir.filePath(QStringLiteral("Osmira.MDB-mj0A1B2C93F")));
+    const QByteArray namingMissing = test::namingSuperJournal(QByteArray(), superJournal);
+    ASSERT_EQ(anotherCopys.size(), own.size());
+    struct Case {
+        const char* what;
+        QByteArray rewrite;  // written over the journal's end
+        SetAsideJournal::Why why;
+    };
+    const Case cases[] = {
+        {"another copy's journal written over it", anotherCopys, SetAsideJournal::Why::NotTheFiles},
+        {"its end rewritten to name a super-journal that is not there", namingMissing, SetAsideJournal::Why::NotWhole},
+    };
+    const QByteArray journalName = QFile::encodeName(journalPathOf(c.file));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto access : {Database::Access::Shared, Database::Access::Exclusive}) {
+            SCOPED_TRACE(access == Database::Access::Shared ? "opened" : "opened exclusively");
+            test::writeFile(c.file, c.halfWritten);
+            test::writeFile(c.journal, own);
+            takeSetAsideJournals();
+            bool armed = false;
+            bool rewritten = false;
+            setJournalTrialHook([&] { armed = !rewritten; });
+            test::SqliteFileLayer disk("pel-rewritten-under-play-back",
+                                       [](test::SqliteFileLayer::Operation, const QByteArray&) { return SQLITE_OK; });
+            disk.setReadHook([&](const QByteArray& name, qint64 offset) {
+                if (armed && name == journalName && offset > 0) {
+                    armed = false;
+                    rewritten = true;
+                    QFile journal(c.journal);
+                    EXPECT_TRUE(journal.open(QIODevice::ReadWrite));
+                    EXPECT_TRUE(journal.seek(own.size() - k.rewrite.size()));
+                    EXPECT_EQ(journal.write(k.rewrite), k.rewrite.size());
+                }
+                return SQLITE_OK;
+            });
+            EXPECT_NO_THROW(Database::open(c.file, access)->close());
+            setJournalTrialHook({});
+            EXPECT_TRUE(rewritten);
+            expectPlayedOrSetAside(c, false, c.halfWritten, k.why, own.left(own.size() - k.rewrite.size()) + k.rewrite);
+        }
+    }
+}
+
 // SQLite opens a case file through every link on its way and plays the journal beside the file it
 // reaches: that is the journal judged, whether the file is a link, its folder is, or both. Beside
 // the file stands its own journal (played: the file whole again) or another copy's (set aside
@@ -511,20 +656,8 @@ TEST_F(JournalJudgement, AJournalPutInPlaceOfTheJudgedOneAfterItsTrialIsJudgedAn
             });
             EXPECT_NO_THROW(Database::open(c.file, access)->close());
             setJournalTrialHook({});
-            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
-            EXPECT_FALSE(QFile::exists(c.journal));
-            if (k.own) {
-                EXPECT_EQ(trialsPassed, 2);
-                EXPECT_EQ(test::readFile(c.file), c.whole);
-                EXPECT_TRUE(told.empty());
-            } else {
-                EXPECT_EQ(trialsPassed, 1);
-                EXPECT_EQ(test::readFile(c.file), c.halfWritten);
-                ASSERT_EQ(told.size(), 1u);
-                EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
-                EXPECT_EQ(test::readFile(told[0].setAside), k.bytes);
-                QFile::remove(told[0].setAside);
-            }
+            EXPECT_EQ(trialsPassed, k.own ? 2 : 1);
+            expectPlayedOrSetAside(c, k.own, c.halfWritten, SetAsideJournal::Why::NotTheFiles, k.bytes);
         }
     }
 }

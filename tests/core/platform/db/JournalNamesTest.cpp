@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -415,9 +416,16 @@ TEST_F(JournalNames, SQLiteItselfReachesNothingButJournalsThroughTheFileSystemTh
                 playBack.emplace(journalSqliteUses(db));
                 const std::optional<FileState> state = fileStateOf(osmira + QStringLiteral("-journal"));
                 ASSERT_TRUE(state);
-                JudgedDigest digest;
-                digest.add(journal.constData(), journal.size());
-                playBack->judged = JudgedJournal{state->device, state->inode, digest.result()};
+                // Judged as a trial judges it, having read every byte.
+                JudgedWindows trial(
+                    [&journal](qint64 at, qint64 length, char* into) {
+                        std::memcpy(into, journal.constData() + at, size_t(length));
+                        return true;
+                    },
+                    journal.size());
+                QByteArray read(journal.size(), '\0');
+                ASSERT_TRUE(trial.read(0, journal.size(), read.data()));
+                playBack->judged = JudgedJournal{state->device, state->inode, journal.size(), trial.digests()};
             }
             EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff,
                       judged ? SQLITE_IOERR : SQLITE_CANTOPEN)

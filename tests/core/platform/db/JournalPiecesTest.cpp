@@ -1,4 +1,5 @@
 #include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/Journals.h"
 #include "support/CraftedJournal.h"
 #include "support/JournalReadings.h"
 #include "support/TestFiles.h"
@@ -174,6 +175,67 @@ TEST(JournalPieces, AJournalIsReadWhereItLies) {
     EXPECT_EQ(gone.size(), 0);
     EXPECT_FALSE(gone.readFailed());
     EXPECT_EQ(journalFit(gone, page1(7, 200), 200 * kPage), JournalFit::NotAJournal);
+}
+
+// The play-back of a judged journal is served the bytes its trial read, a window at a time, each
+// checked before any of its bytes is returned: every byte read alike passes, in reads of any size
+// and across windows; a byte changed anywhere in a window read, or a window the trial never read,
+// fails the read that reaches it and is said as changed. The trial's own reads of a window twice
+// must find it alike.
+TEST(JournalPieces, AJudgedJournalIsServedOnlyTheBytesItsTrialRead) {
+    QByteArray journal(qsizetype(3 * kJudgedWindow + 1000), '\0');
+    for (qsizetype i = 0; i < journal.size(); ++i)
+        journal[i] = char(i * 13 + i / 4099);
+    const auto reading = [](const QByteArray* bytes) {
+        return [bytes](qint64 at, qint64 length, char* into) {
+            std::copy_n(bytes->constData() + at, length, into);
+            return true;
+        };
+    };
+    // The trial reads the first two windows and the journal's end.
+    JudgedWindows trial(reading(&journal), journal.size());
+    QByteArray read(5000, '\0');
+    ASSERT_TRUE(trial.read(0, 16, read.data()));
+    ASSERT_TRUE(trial.read(kJudgedWindow - 10, 5000, read.data()));
+    ASSERT_TRUE(trial.read(journal.size() - 16, 16, read.data()));
+    ASSERT_TRUE(trial.read(0, 16, read.data()));
+    EXPECT_FALSE(trial.changed());
+
+    struct Case {
+        const char* what;
+        qsizetype changedAt;  // -1: nothing changed
+        qint64 readAt;
+        qint64 length;
+        bool served;
+    };
+    const Case cases[] = {
+        {"as the trial read it, a read across two windows", -1, kJudgedWindow - 100, 200, true},
+        {"as the trial read it, its end", -1, journal.size() - 1000, 1000, true},
+        {"a byte changed in the window read", 70000, kJudgedWindow + 10, 4, false},
+        {"a byte changed in the window's last byte", 2 * kJudgedWindow - 1, 2 * kJudgedWindow - 4, 4, false},
+        {"a byte changed in a window not read", 70000, 10, 4, true},
+        {"a window the trial never read", -1, 2 * kJudgedWindow + 10, 4, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QByteArray now = journal;
+        if (k.changedAt >= 0)
+            now[k.changedAt] = char(now[k.changedAt] ^ 1);
+        JudgedWindows played(reading(&now), now.size(), trial.digests());
+        QByteArray served(qsizetype(k.length), '\0');
+        EXPECT_EQ(played.read(k.readAt, k.length, served.data()), k.served);
+        EXPECT_EQ(played.changed(), !k.served);
+        if (k.served)
+            EXPECT_EQ(served, journal.mid(qsizetype(k.readAt), qsizetype(k.length)));
+    }
+    // The trial finding a window it read before changed since.
+    QByteArray changing = journal;
+    JudgedWindows changedUnderTrial(reading(&changing), changing.size());
+    ASSERT_TRUE(changedUnderTrial.read(0, 16, read.data()));
+    ASSERT_TRUE(changedUnderTrial.read(journal.size() - 16, 16, read.data()));
+    changing[5] = char(changing[5] ^ 1);
+    EXPECT_FALSE(changedUnderTrial.read(0, 16, read.data()));
+    EXPECT_TRUE(changedUnderTrial.changed());
 }
 
 }  // namespace

@@ -184,6 +184,10 @@ bool Overlay::written(sqlite3_int64 block) const {
     return block < sqlite3_int64(m_written.size()) && m_written[size_t(block)];
 }
 
+bool Overlay::wroteAt(sqlite3_int64 at) const {
+    return at < m_size && written(at / kBlock);
+}
+
 sqlite3_int64 Overlay::runEnd(sqlite3_int64 at, sqlite3_int64 limit) const {
     const auto sourceAt = [&](sqlite3_int64 p) {
         return written(p / kBlock) ? Source::Side : p < m_baseEnd ? Source::Base : Source::Zeros;

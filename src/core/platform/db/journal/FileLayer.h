@@ -75,6 +75,8 @@ public:
     bool baseUnreadable() const { return m_baseUnreadable; }
     // Whether it reads as its base: as large, and nothing written differs from the base's bytes.
     bool sameAsBase();
+    // Whether the byte at `at` reads as written to the overlay (not as the base's).
+    bool wroteAt(sqlite3_int64 at) const;
 
 private:
     bool written(sqlite3_int64 block) const;

@@ -170,7 +170,8 @@ bool JournalFile::read(qint64 at, qint64 length, char* into) const {
         return false;
     };
     bool read = descriptor >= 0;
-    if (read && length <= kReadAhead && readAhead())
+    // A read of a window or more (a judged journal's, JudgedWindows) is read straight into place.
+    if (read && length < kReadAhead && readAhead())
         std::memcpy(into, open.window.constData() + (at - open.windowAt), size_t(length));
     else if (read)
         // Larger than a window, or cut short since it was opened (the bytes asked may still stand).
@@ -214,15 +215,17 @@ namespace {
 
 // How a walk through a journal's records ended.
 enum class RecordsEnd {
-    Ended,    // as a journal ends: a header not whole or without the magic, a count of 0, a page
-              // number that ends the journal, or the walk stopped by its caller
+    Ended,    // as a journal ends: no whole header with the magic where the next one would stand,
+              // a page number that ends the journal, or the walk stopped by its caller
     Cut,      // a record its header counts runs past the end, or its checksum fails
 };
 
-// Walks the records SQLite would play back of a hot journal, segment by segment, each header
-// giving its record count and checksum seed; `take` gets each page the file had before the write
-// (its segment, counted from 0, its number and bytes) and answers whether to go on. Pages beyond
-// that size are skipped unread, as SQLite skips them.
+// Walks the records SQLite plays back of a hot journal, in SQLite's own loop: segment by segment,
+// each header giving its record count and checksum seed (a header counting none is stepped over,
+// and the next one read at the next sector); the file's size in pages before the write is the
+// first header's alone, and a record of a page beyond it is skipped unread, in whichever segment
+// it stands. `take` gets each page played (its segment, counted from 0, its number and bytes) and
+// answers whether to go on.
 RecordsEnd walkRecords(const JournalSource& journal, const JournalHeader& first,
                        const std::function<bool(int, quint32, const char*)>& take) {
     Pieces pieces(journal);
@@ -239,11 +242,10 @@ RecordsEnd walkRecords(const JournalSource& journal, const JournalHeader& first,
             return RecordsEnd::Ended;
         quint64 records = word(header + 8);
         const quint32 seed = word(header + 12);
-        const quint32 pagesBefore = word(header + 16);
+        // SQLite counts the records of a journal written without syncs from the first header's
+        // end, whichever segment says so.
         if (records == 0xffffffffu)
             records = quint64((size - sector) / recordSize);
-        if (records == 0)
-            return RecordsEnd::Ended;
         qint64 record = at + sector;
         for (quint64 n = 0; n < records; ++n, record += recordSize) {
             if (record + recordSize > size)
@@ -254,7 +256,7 @@ RecordsEnd walkRecords(const JournalSource& journal, const JournalHeader& first,
             const quint32 page = word(bytes);
             if (page == 0 || page == endMark)
                 return RecordsEnd::Ended;
-            if (page > pagesBefore)
+            if (page > first.pagesBefore)
                 continue;
             const char* data = bytes + 4;
             if (pageChecksum(seed, data, quint32(pageSize)) != word(data + pageSize))
@@ -262,7 +264,7 @@ RecordsEnd walkRecords(const JournalSource& journal, const JournalHeader& first,
             if (!take(segment, page, data))
                 return RecordsEnd::Ended;
         }
-        // The next header starts at the next sector boundary.
+        // The next header starts at the next sector boundary (right after a header counting none).
         at = (record + sector - 1) / sector * sector;
     }
 }
@@ -400,8 +402,6 @@ JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, 
     const std::optional<JournalHeader> header = journalHeader(journal, fileHead);
     if (!header)
         return JournalFit::NotAJournal;
-    const int pageSize = header->pageSize;
-    const quint32 pagesBefore = header->pagesBefore;
     // With synchronous=FULL (Database.cpp) SQLite syncs a segment's records before its header
     // counts them, so no kill or power cut leaves a counted record short or failing its checksum:
     // such a journal was damaged or cut since (a copy that ended early), and played back it would
@@ -413,19 +413,28 @@ JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, 
     // one cut off may become. A file with a change counter past 1 has had a write finished since
     // its first (the program's new files commit their header alone first); one at 1 is judged by
     // its contents (isNewFilesJournal).
-    if (pagesBefore == 0)
+    if (header->pagesBefore == 0)
         return isDatabaseHeader(fileHead) && word(fileHead, 24) > 1 ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
-    // Every write of the program journals page 1 first: a journal of a file that had pages and
-    // holds no image of it is none of the program's.
-    const std::optional<QByteArray>& image = walked.page1;
-    if (!image)
-        return JournalFit::WithoutPage1;
-    // Nor does any write journal a page twice in one segment; of two records of page 1 the file is
-    // left with the later, which alone could not be judged by the first.
-    if (walked.page1Twice || ownerByImage(image, fileHead) != JournalOwner::Own || headerPageSize(*image) != pageSize)
+    // No write journals a page twice in one segment; of two records of page 1 the file is left
+    // with the later, which alone could not be judged by the first.
+    if (walked.page1Twice)
         return JournalFit::NotTheFiles;
-    const std::optional<quint32> imagePages = headerPageCount(*image);
-    return imagePages && *imagePages != pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
+    return playedPage1Fit(walked.page1, fileHead, *header);
+}
+
+JournalFit playedPage1Fit(const std::optional<QByteArray>& played, const QByteArray& fileHead,
+                          const JournalHeader& header) {
+    // A new file's journal plays back no page.
+    if (header.pagesBefore == 0)
+        return JournalFit::MayBeOwn;
+    // Every write of the program journals page 1 first: a journal of a file that had pages and
+    // plays back no image of it is none of the program's.
+    if (!played)
+        return JournalFit::WithoutPage1;
+    if (ownerByImage(played, fileHead) != JournalOwner::Own || headerPageSize(*played) != header.pageSize)
+        return JournalFit::NotTheFiles;
+    const std::optional<quint32> imagePages = headerPageCount(*played);
+    return imagePages && *imagePages != header.pagesBefore ? JournalFit::NotTheFiles : JournalFit::MayBeOwn;
 }
 
 }  // namespace pel

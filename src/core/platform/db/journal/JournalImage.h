@@ -118,12 +118,14 @@ bool readWholeAt(int descriptor, qint64 at, qint64 length, char* into);
 // The eight bytes every journal header starts with.
 const QByteArray& journalMagic();
 
-// The image of page 1 a journal would play back, read as SQLite reads a hot journal: segment by
-// segment, each header giving its record count and checksum seed, records in order until one whose
-// checksum fails, whose page number ends the journal, or that runs past the end; of two records of
-// page 1, the later, which SQLite plays last. None when the
-// journal plays back no page 1 (or cannot be read as a journal). pageSize: the page size to read
-// with when the header gives 0 (SQLite then takes the file's).
+// The image of page 1 a journal holds for SQLite to play back, read from its bytes in the loop
+// SQLite plays a hot journal by: segment by segment, each header giving its record count and
+// checksum seed (one counting none stepped over), the page count before the write the first
+// header's alone, records in order until one whose checksum fails, whose page number ends the
+// journal, or that runs past the end; of two records of page 1, the later, which SQLite plays
+// last. None when the journal plays back no page 1 (or cannot be read as a journal). pageSize: the
+// page size to read with when the header gives 0 (SQLite then takes the file's). A cheap test
+// from the bytes alone: an opening judges by page 1 as its trial played it (playedPage1Fit).
 std::optional<QByteArray> journalImageOfPage1(const JournalSource& journal, int pageSize = 0);
 std::optional<QByteArray> journalImageOfPage1(const QByteArray& journal, int pageSize = 0);
 
@@ -192,6 +194,12 @@ enum class JournalFit {
 // no rule needs since every journal of the program holds page 1).
 JournalFit journalFit(const JournalSource& journal, const QByteArray& fileHead, qint64 fileSize);
 JournalFit journalFit(const QByteArray& journal, const QByteArray& fileHead, qint64 fileSize);
+// Whether page 1 as a play-back of the journal left it (`played`: none when it played none) fits
+// the file whose first page (or more) is given, by the tests journalFit makes of the journal's
+// image of it: MayBeOwn, WithoutPage1 (a journal of a file that had pages playing back no page 1)
+// or NotTheFiles. `header` is the journal's first (journalHeader).
+JournalFit playedPage1Fit(const std::optional<QByteArray>& played, const QByteArray& fileHead,
+                          const JournalHeader& header);
 // True for a new file's journal (its page count before the write is 0) beside a file whose first
 // bytes are given: played back, it leaves the file of 0 bytes.
 bool isNewFilesJournal(const JournalSource& journal, const QByteArray& fileHead);

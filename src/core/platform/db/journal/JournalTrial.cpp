@@ -423,6 +423,8 @@ enum class Trial {
     FailedItsCheck,  // played back, the trial's database failed its check
     NamesRefused,    // the journal names a file SQLite's file system refuses to reach
     NotPlayed,       // its super-journal is missing: SQLite deletes the journal without playing it
+    NotTheFiles,     // the page 1 it played is not the file's, before or after a write of it
+    WithoutPage1,    // it played no page 1 of a file that had pages
 };
 
 // A file reached through a name the journal holds (its super-journal, or a journal that lists)
@@ -432,66 +434,33 @@ void raiseWhenUnreadable(const NamesReadFromJournals& names) {
         throwDbError(dberr::DiskIo, QFile::decodeName(names.unreadable));
 }
 
-// The digest of a journal's bytes taken as the trial reads them. SQLite reads a journal it plays
-// forward, record after record: each byte is added as it is first read, what SQLite steps over (a
-// header's padding) is read here on the way, and what it never reads is read at the end.
-class DigestAsRead {
-public:
-    explicit DigestAsRead(const JournalSource& journal) : m_journal(journal) {}
-    // SQLite read the `n` bytes from `at`.
-    void read(sqlite3_int64 at, int n, const char* bytes) {
-        // Far ahead (the super-journal's name at the journal's end, read first) is left for later.
-        if (at > m_at && (at - m_at > m_journal.pieceSize() || !addUpTo(at)))
-            return;
-        if (at + n <= m_at)
-            return;
-        m_hash.add(bytes + (m_at - at), qsizetype(at + n - m_at));
-        m_at = at + n;
-    }
-    // The digest of the whole journal; empty when what was not read yet cannot be.
-    QByteArray result() { return addUpTo(m_journal.size()) ? m_hash.result() : QByteArray(); }
-
-private:
-    bool addUpTo(qint64 end) {
-        QByteArray piece;
-        for (; m_at < end; m_at += piece.size()) {
-            piece.resize(qsizetype(std::min(m_journal.pieceSize(), end - m_at)));
-            if (!m_journal.read(m_at, piece.size(), piece.data()))
-                return false;
-            m_hash.add(piece.constData(), piece.size());
-        }
-        return true;
-    }
-    const JournalSource& m_journal;
-    JudgedDigest m_hash;
-    qint64 m_at = 0;  // every byte before it is added
-};
+// Page 1 as the play-back left the trial's database: none when it played none.
+std::optional<QByteArray> page1AsPlayed(Overlay& played, int pageSize) {
+    if (!played.wroteAt(0))
+        return std::nullopt;
+    QByteArray page(pageSize, '\0');
+    if (played.read(page.data(), pageSize, 0) != SQLITE_OK)
+        return std::nullopt;
+    return page;
+}
 
 // Plays the journal into the trial's database and judges that as deeply as a play-back can harm
 // it: a journal of pages of another copy, or one missing some of its write's pages, can leave every
 // tree whole and an index that no longer agrees with its table, which only the full check sees.
 // The super-journal's list is read as at the file, after the journal is gone
-// (ListsReadAfterPlayBack). Gives in `digest` that of the journal's bytes as they were read. Raises
-// DiskFull when the trial's files cannot be made, DiskIo naming the file or a journal that cannot be
-// read.
+// (ListsReadAfterPlayBack). The page 1 the play-back left is judged against the file's first page
+// (`fileHead`), as the cheap tests judge the journal's image of it: what SQLite played is what
+// counts. `windows` reads the journal for the trial, taking the digest of each window as SQLite
+// first reads it (what the play-back at the file is then served from). Raises DiskFull when the
+// trial's files cannot be made, DiskIo naming the file or a journal that cannot be read.
 Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
-                    const JournalSource& journal, const JournalHeader& header, QByteArray& digest) {
+                    JudgedWindows& windows, const JournalHeader& header, const QByteArray& fileHead) {
     TrialFiles trial(file, databasePath);
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow = TrialConnection(trial, SQLITE_OPEN_READONLY).tables();
     trial.raiseWhenUnreadable();
-    DigestAsRead read(journal);
-    trial.layJournal(journalPath, journal.size(), [&](sqlite3_int64 at, int n, char* into) {
-        if (!journal.read(at, n, into))
-            return false;
-        read.read(at, n, into);
-        return true;
-    });
-    const auto judged = [&] {
-        digest = read.result();
-        if (digest.isEmpty())
-            throwDbError(dberr::DiskIo, journalPath);
-    };
+    trial.layJournal(journalPath, windows.size(),
+                     [&](sqlite3_int64 at, int n, char* into) { return windows.read(at, n, into); });
 
     bool whole = false;
     bool checked = true;  // false: played back whole, the file failed its check
@@ -507,13 +476,20 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
         trial.raiseWhenUnreadable();
         if (names.refused)
             return Trial::NamesRefused;
-        if (names.superJournalMissing) {
-            judged();
+        if (names.superJournalMissing)
             return Trial::NotPlayed;
-        }
         if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN)
             throw trialNotMadeError(databasePath, trial.temporary());
         whole = rc == SQLITE_OK && !trial.journalLeft();
+        // Whose the journal is, by the page 1 SQLite played into the trial's database.
+        if (whole) {
+            switch (playedPage1Fit(page1AsPlayed(trial.file(), header.pageSize), fileHead, header)) {
+            case JournalFit::NotTheFiles: return Trial::NotTheFiles;
+            case JournalFit::WithoutPage1: return Trial::WithoutPage1;
+            case JournalFit::MayBeOwn:
+            case JournalFit::NotAJournal: break;
+            }
+        }
         if (whole) {
             checked = passesCheck(played);
             whole = checked;
@@ -522,7 +498,6 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
             tablesAfter = played.tables();
         trial.raiseWhenUnreadable();
     }
-    judged();
     if (!whole || !tablesAfter) {
         const bool asItStands = !checked && trial.file().sameAsBase();
         trial.raiseWhenUnreadable();
@@ -668,19 +643,25 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
         return {Verdict::Kind::Refused, *look.refused, Trial::Passed};
     // Whatever the journal names, SQLite decides it through the file system the trial is played
     // on, as it will for the file: the trial finds out whether it plays the journal at all.
-    QByteArray digest;
+    JudgedWindows windows([&](qint64 at, qint64 length, char* into) { return journal.read(at, length, into); },
+                          journal.size());
     const Trial trial =
-        tryTheJournal(file, databasePath, journalPath, journal, *journalHeader(journal, look.head), digest);
+        tryTheJournal(file, databasePath, journalPath, windows, *journalHeader(journal, look.head), look.head);
+    if (journal.readFailed())
+        throwDbError(dberr::DiskIo, journalPath);
     // What SQLite may open of it at the play-back: this file, with the bytes the trial read.
     if (trial == Trial::Passed || trial == Trial::NotPlayed) {
         if (const std::optional<FileState> judged = journal.state())
-            noteJudgedJournal(sqliteJournal, JudgedJournal{judged->device, judged->inode, digest});
+            noteJudgedJournal(sqliteJournal,
+                              JudgedJournal{judged->device, judged->inode, windows.size(), windows.digests()});
     }
     switch (trial) {
     case Trial::Passed: return {Verdict::Kind::Passed, SetAsideJournal::Why::NotTheFiles, trial};
     case Trial::Failed:
     case Trial::FailedItsCheck: return {Verdict::Kind::Refused, SetAsideJournal::Why::NotWhole, trial};
-    case Trial::NamesRefused: return {Verdict::Kind::Refused, SetAsideJournal::Why::NotTheFiles, trial};
+    case Trial::NamesRefused:
+    case Trial::NotTheFiles: return {Verdict::Kind::Refused, SetAsideJournal::Why::NotTheFiles, trial};
+    case Trial::WithoutPage1: return {Verdict::Kind::Refused, SetAsideJournal::Why::WithoutPage1, trial};
     case Trial::NotPlayed:
         // A super-journal gone: the write was committed, and SQLite deletes the journal unplayed
         // at the connection's first read.
@@ -944,12 +925,19 @@ JournalBeside journalBeside(const QString& databasePath) {
         return JournalBeside::MayBeOwn;
     JournalBeside beside = JournalBeside::MayBeOwn;
     try {
-        QByteArray digest;
-        if (const std::optional<JournalHeader> header = journalHeader(journal, look.head);
-            header &&
-            tryTheJournal(file, databasePath, journalPath, journal, *header, digest) == Trial::FailedItsCheck &&
-            fileFailsItsCheck(file, databasePath))
-            beside = JournalBeside::FileDamaged;
+        JudgedWindows windows([&](qint64 at, qint64 length, char* into) { return journal.read(at, length, into); },
+                              journal.size());
+        const std::optional<JournalHeader> header = journalHeader(journal, look.head);
+        switch (header ? tryTheJournal(file, databasePath, journalPath, windows, *header, look.head) : Trial::Passed) {
+        case Trial::FailedItsCheck:
+            if (fileFailsItsCheck(file, databasePath))
+                beside = JournalBeside::FileDamaged;
+            break;
+        // Whose page 1 SQLite played sets the journal aside as the opening's trial does.
+        case Trial::NotTheFiles:
+        case Trial::WithoutPage1: beside = JournalBeside::Refused; break;
+        default: break;
+        }
     } catch (const std::exception&) {
         // A trial that cannot be made tells nothing: the opening says why.
     }

@@ -27,11 +27,14 @@ class VbError;
 //   is read from the file through the same handle, never written, what it writes goes to a side
 //   file of the pages written, and the journal is read through the descriptor the judgement
 //   opened, what the trial deletes or cuts of it its own. Nothing of either is copied. The result
-//   is judged as deeply as a play-back can harm it: it reads, passes the full integrity check
-//   (every index agrees with its table: pages of another copy, or a write's pages played back in
-//   part, can leave each tree whole and an index without its rows), holds the tables the file
-//   holds now (or the file holds all the result's: one write creates or drops tables, not both),
-//   and is as large as the journal says the file was. A journal naming what that file system
+//   is judged as deeply as a play-back can harm it: the page 1 SQLite played into it is the
+//   file's own, before or after the write (the tests the cheap ones make of the journal's image
+//   of it, made of what SQLite played; a play-back of no page 1 of a file that had pages is none
+//   of the program's), it reads, passes the full integrity check (every index agrees with its
+//   table: pages of another copy, or a write's pages played back in part, can leave each tree
+//   whole and an index without its rows), holds the tables the file holds now (or the file holds
+//   all the result's: one write creates or drops tables, not both), and is as large as the
+//   journal says the file was. A journal naming what that file system
 //   refuses is not the file's; one whose super-journal is missing SQLite deletes unplayed, as it
 //   will at the file. The super-journal's list is read as at the file, where the journal played is
 //   gone by then.
@@ -42,10 +45,10 @@ class VbError;
 // file said so, and a repair mends the file from what it holds.
 // A journal that passes is left to the connection's first read, which plays it into the file
 // while the lock is still held, so that no other program reads the file between the two; that
-// read opens only the file the trial read, with the bytes it read (JudgedPlayBack, Journals.h),
-// and a journal put in its place since is judged anew. One that
-// fails any test is set aside beside the file under a name SQLite does not read
-// (takeSetAsideJournals tells which), and the file is left as it is.
+// read opens only the file the trial read, and is served only the bytes the trial read, each
+// checked as it is served (JudgedPlayBack, Journals.h); a journal put in its place or written
+// since is judged anew. One that fails any test is set aside beside the file under a name SQLite
+// does not read (takeSetAsideJournals tells which), and the file is left as it is.
 //
 // A journal is blamed only for what it makes worse: when the file with the journal played back
 // fails its check and the file as it stands fails the same check, the damage is the file's. The journal then

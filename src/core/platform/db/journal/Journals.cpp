@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +85,15 @@ struct NamesFile {
     enum class Role { Other, Database, List, PlayBack } role;
     const char* databaseName;  // for a database, as SQLite named it (valid until it is closed)
     char* path;                // a name of the layer's, freed at close
+    struct ServedJournal* served;  // a judged journal's, its reads served checked; freed at close
+};
+
+// A judged journal SQLite has opened (to play it back, or to find it hot): its reads are served
+// from windows checked against those its trial read, until SQLite writes to it.
+struct ServedJournal {
+    QByteArray journal;  // SQLite's name for it
+    JudgedWindows windows;
+    bool done = false;   // SQLite wrote to it: its play-back is over
 };
 
 // A file read by the name SQLite has for it (bytes, whatever their encoding), a piece at a time,
@@ -208,6 +219,8 @@ int namesClose(sqlite3_file* f) {
     const int rc = closeBelow(f);
     sqlite3_free(file->path);
     file->path = nullptr;
+    delete file->served;
+    file->served = nullptr;
     return rc;
 }
 
@@ -238,26 +251,70 @@ const sqlite3_io_methods& namedMethods() {
     return methods;
 }
 
+// The play-back of the journal is refused: what SQLite was to read of it is not what was judged.
+void refusePlayBack(const QByteArray& journal) {
+    if (JudgedPlayBack* playBack = JudgedPlayBack::of(journal.constData()))
+        playBack->refused = true;
+}
+
+int servedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    ServedJournal* served = file->served;
+    sqlite3_file* below = file->layered.below;
+    if (served->done)
+        return below->pMethods->xRead(below, buf, n, at);
+    // As SQLite's own file methods read: past the end, zeros and a short read.
+    const qint64 within = std::clamp<qint64>(served->windows.size() - at, 0, n);
+    if (within > 0 && !served->windows.read(at, within, static_cast<char*>(buf))) {
+        if (served->windows.changed())
+            refusePlayBack(served->journal);
+        return SQLITE_IOERR_READ;
+    }
+    if (within == n)
+        return SQLITE_OK;
+    std::memset(static_cast<char*>(buf) + within, 0, size_t(n - within));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+int servedFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    ServedJournal* served = file->served;
+    sqlite3_file* below = file->layered.below;
+    const int rc = below->pMethods->xFileSize(below, size);
+    if (rc != SQLITE_OK || served->done || *size == served->windows.size())
+        return rc;
+    refusePlayBack(served->journal);
+    return SQLITE_IOERR_FSTAT;
+}
+
+int servedWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    file->served->done = true;
+    return file->layered.below->pMethods->xWrite(file->layered.below, buf, n, at);
+}
+
+int servedTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    file->served->done = true;
+    return file->layered.below->pMethods->xTruncate(file->layered.below, size);
+}
+
+const sqlite3_io_methods& servedMethods() {
+    static const sqlite3_io_methods methods = [] {
+        sqlite3_io_methods m = namesMethods();
+        m.xRead = servedRead;
+        m.xFileSize = servedFileSize;
+        m.xWrite = servedWrite;
+        m.xTruncate = servedTruncate;
+        return m;
+    }();
+    return methods;
+}
+
 // SQLite opens a hot journal so to play it back; it creates the journals of its own writes, and
 // opens one only to read to see whether it is hot.
 bool opensToPlayBack(int flags) {
     return (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_READWRITE) && !(flags & SQLITE_OPEN_CREATE);
-}
-
-// The digest of a file's bytes read through its handle; empty when it cannot be read.
-QByteArray digestThrough(sqlite3_file* file) {
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return {};
-    JudgedDigest digest;
-    QByteArray piece;
-    for (sqlite3_int64 at = 0; at < size; at += piece.size()) {
-        piece.resize(qsizetype(std::min<sqlite3_int64>(kJournalPiece, size - at)));
-        if (file->pMethods->xRead(file, piece.data(), int(piece.size()), at) != SQLITE_OK)
-            return {};
-        digest.add(piece.constData(), piece.size());
-    }
-    return digest.result();
 }
 
 // Notes the journal SQLite has opened to play back (for an opening, or a trial when `opening` is
@@ -265,7 +322,8 @@ QByteArray digestThrough(sqlite3_file* file) {
 void notePlayBack(sqlite3_file* f, JudgedPlayBack* opening) {
     auto* file = reinterpret_cast<NamesFile*>(f);
     file->role = NamesFile::Role::PlayBack;
-    const FileThroughHandle journal(file->layered.below);
+    // Read as SQLite reads it: for an opening, checked against what its trial read.
+    const FileThroughHandle journal(f);
     t_playing = {f, superJournalNameIn(journalTail(journal), journal.size()), opening};
 }
 
@@ -275,12 +333,15 @@ bool holdsJudgedFile(const char* name, const JudgedJournal& judged) {
     return ::stat(name, &st) == 0 && quint64(st.st_dev) == judged.device && quint64(st.st_ino) == judged.inode;
 }
 
-// Opens the journal SQLite is to play back, when it is the one judged with the bytes judged: the
-// name holds that file before and after it is opened, and what the opened handle reads is what the
-// trial read. Otherwise the play-back is refused, nothing of it read by SQLite.
+// Opens the journal judged, SQLite's probe of it or the handle it plays it back through, when the
+// name holds the file judged, as large as it was: what the handle reads then is served checked
+// against what the trial read (ServedJournal). Otherwise the play-back is refused, nothing of the
+// journal read by SQLite.
 int openJudgedJournal(JudgedPlayBack& playBack, sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags,
                       int* outFlags) {
     const auto refuse = [&] {
+        if (f->pMethods)
+            f->pMethods->xClose(f);
         playBack.refused = true;
         f->pMethods = nullptr;
         return SQLITE_CANTOPEN;
@@ -290,13 +351,26 @@ int openJudgedJournal(JudgedPlayBack& playBack, sqlite3_vfs* vfs, sqlite3_filena
     const int rc = openBelow(vfs, name, f, int(sizeof(NamesFile)), flags, outFlags);
     if (rc != SQLITE_OK)
         return rc;
-    sqlite3_file* below = reinterpret_cast<LayeredFile*>(f)->below;
-    if (!holdsJudgedFile(name, *playBack.judged) || digestThrough(below) != playBack.judged->digest) {
-        closeBelow(f);
+    auto* file = reinterpret_cast<NamesFile*>(f);
+    sqlite3_file* below = file->layered.below;
+    const JudgedJournal& judged = *playBack.judged;
+    file->served = new ServedJournal{QByteArray(name),
+                                     JudgedWindows(
+                                         [below](qint64 at, qint64 length, char* into) {
+                                             return length <= std::numeric_limits<int>::max() &&
+                                                    below->pMethods->xRead(below, into, int(length), at) == SQLITE_OK;
+                                         },
+                                         judged.size, judged.windows)};
+    f->pMethods = &servedMethods();
+    sqlite3_int64 size = 0;
+    if (!holdsJudgedFile(name, judged) || below->pMethods->xFileSize(below, &size) != SQLITE_OK ||
+        size != judged.size)
         return refuse();
+    if (opensToPlayBack(flags)) {
+        notePlayBack(f, &playBack);
+        if (file->served->windows.changed())
+            return refuse();
     }
-    f->pMethods = &namesMethods();
-    notePlayBack(f, &playBack);
     return SQLITE_OK;
 }
 
@@ -309,16 +383,21 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
     file->role = NamesFile::Role::Other;
     file->databaseName = nullptr;
     file->path = nullptr;
-    if (name && opensToPlayBack(flags)) {
-        if (JudgedPlayBack* playBack = JudgedPlayBack::of(name))
-            return openJudgedJournal(*playBack, vfs, name, f, flags, outFlags);
-        // A journal of a database of the folder that no judgement lets through: one that appeared
-        // beside a connection holding no lock between statements (a folder copied over the case, a
-        // sync tool), or that of a file renamed over the one the connection holds. (A trial plays
-        // its own journal, in a folder of its own.)
-        if (besideIn(folder->folder, QByteArray(name), Shape::RollbackJournal) == name)
-            return SQLITE_CANTOPEN;
-    }
+    file->served = nullptr;
+    // The database's journal while an opening plays the one it judged: the play-back's handle, and
+    // the probe that finds the journal hot once one was judged to play.
+    JudgedPlayBack* const playBack = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && !(flags & SQLITE_OPEN_CREATE)
+                                         ? JudgedPlayBack::of(name)
+                                         : nullptr;
+    if (playBack && (opensToPlayBack(flags) || playBack->judged))
+        return openJudgedJournal(*playBack, vfs, name, f, flags, outFlags);
+    // A journal of a database of the folder that no judgement lets through: one that appeared
+    // beside a connection holding no lock between statements (a folder copied over the case, a
+    // sync tool), or that of a file renamed over the one the connection holds. (A trial plays its
+    // own journal, in a folder of its own.)
+    if (!playBack && name && opensToPlayBack(flags) &&
+        besideIn(folder->folder, QByteArray(name), Shape::RollbackJournal) == name)
+        return SQLITE_CANTOPEN;
     const char* opened = name;
     // SQLite opens a super-journal and every journal it lists by the names read from the files,
     // read-only; it creates one of its own (named after the database) only to commit.
@@ -510,30 +589,100 @@ void playBackReadsThrough(sqlite3_file* below, sqlite3_file* played) {
     t_playing.superJournal = superJournalNameIn(journalTail(journal), journal.size());
 }
 
-struct JudgedDigest::Context {
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    bool sound = context && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
-    ~Context() { EVP_MD_CTX_free(context); }
+struct JudgedWindows::Mac {
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    bool sound = false;
+    explicit Mac(const QByteArray& key) {
+        sound = context && key.size() == 16 &&
+                EVP_EncryptInit_ex(context, EVP_aes_128_gcm(), nullptr,
+                                   reinterpret_cast<const unsigned char*>(key.constData()), nullptr) == 1;
+    }
+    ~Mac() { EVP_CIPHER_CTX_free(context); }
+    Mac(const Mac&) = delete;
+    Mac& operator=(const Mac&) = delete;
 };
 
-JudgedDigest::JudgedDigest() : m_context(std::make_unique<Context>()) {}
+namespace {
+QByteArray randomKey() {
+    QByteArray key(16, '\0');
+    return RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), int(key.size())) == 1 ? key : QByteArray();
+}
+}  // namespace
 
-JudgedDigest::~JudgedDigest() = default;
-
-void JudgedDigest::add(const char* bytes, qsizetype length) {
-    if (m_context->sound && length > 0)
-        m_context->sound = EVP_DigestUpdate(m_context->context, bytes, size_t(length)) == 1;
+JudgedWindows::JudgedWindows(ReadAt read, qint64 size)
+    : m_read(std::move(read)), m_size(size), m_digests(std::make_shared<Digests>()) {
+    m_digests->key = randomKey();
+    m_digests->windows.resize(size_t((size + kJudgedWindow - 1) / kJudgedWindow));
+    m_mac = std::make_unique<Mac>(m_digests->key);
 }
 
-QByteArray JudgedDigest::result() {
-    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
-    unsigned int length = 0;
-    if (!m_context->sound ||
-        EVP_DigestFinal_ex(m_context->context, reinterpret_cast<unsigned char*>(digest.data()), &length) != 1)
+JudgedWindows::JudgedWindows(ReadAt read, qint64 size, std::shared_ptr<const Digests> taken)
+    : m_read(std::move(read)), m_size(size), m_taking(false),
+      // Only read, never written, while checking.
+      m_digests(std::const_pointer_cast<Digests>(std::move(taken))) {
+    if (!m_digests || qint64(m_digests->windows.size()) != (size + kJudgedWindow - 1) / kJudgedWindow) {
+        m_changed = true;
+        m_digests = std::make_shared<Digests>();
+    }
+    m_mac = std::make_unique<Mac>(m_digests->key);
+}
+
+JudgedWindows::~JudgedWindows() = default;
+
+QByteArray JudgedWindows::digestOf(qint64 window) const {
+    // The window's number is its nonce: no two windows are digested alike.
+    unsigned char nonce[12] = {};
+    qToBigEndian(quint64(window), nonce + 4);
+    QByteArray tag(16, '\0');
+    int out = 0;
+    unsigned char none[16];
+    EVP_CIPHER_CTX* context = m_mac->context;
+    if (!m_mac->sound || EVP_EncryptInit_ex(context, nullptr, nullptr, nullptr, nonce) != 1 ||
+        EVP_EncryptUpdate(context, nullptr, &out, reinterpret_cast<const unsigned char*>(m_window.constData()),
+                          int(m_window.size())) != 1 ||
+        EVP_EncryptFinal_ex(context, none, &out) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, int(tag.size()), tag.data()) != 1)
         return {};
-    m_context->sound = false;
-    digest.truncate(qsizetype(length));
-    return digest;
+    return tag;
+}
+
+bool JudgedWindows::load(qint64 window) {
+    if (window == m_held)
+        return true;
+    m_held = -1;
+    const qint64 at = window * kJudgedWindow;
+    m_window.resize(qsizetype(std::min(kJudgedWindow, m_size - at)));
+    if (!m_read(at, m_window.size(), m_window.data()))
+        return false;
+    const QByteArray digest = digestOf(window);
+    if (digest.isEmpty())
+        return false;
+    // A window read again holds what it held: a journal written under its trial is no more judged
+    // than one written under its play-back.
+    QByteArray& taken = m_digests->windows[size_t(window)];
+    if (m_taking && taken.isEmpty()) {
+        taken = digest;
+    } else if (taken != digest) {
+        m_changed = true;
+        return false;
+    }
+    m_held = window;
+    return true;
+}
+
+bool JudgedWindows::read(qint64 at, qint64 length, char* into) {
+    if (at < 0 || length < 0 || at + length > m_size || m_changed)
+        return false;
+    for (qint64 done = 0; done < length;) {
+        const qint64 p = at + done;
+        if (!load(p / kJudgedWindow))
+            return false;
+        const qint64 from = p - m_held * kJudgedWindow;
+        const qint64 n = std::min(length - done, qint64(m_window.size()) - from);
+        std::memcpy(into + done, m_window.constData() + from, size_t(n));
+        done += n;
+    }
+    return true;
 }
 
 bool beingWritten(const QString& databasePath) {

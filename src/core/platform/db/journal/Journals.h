@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_file;
@@ -116,45 +118,91 @@ private:
     ListsReadAfterPlayBack* m_outer;
 };
 
-// What a judgement lets SQLite open of a journal: the file the trial read (its device and inode)
-// and a digest of the bytes it read (JudgedDigest, taken as they were read).
+// A judged journal's bytes, read a window at a time (kJudgedWindow bytes from a multiple of it)
+// into the one window held in memory, whatever the journal's size. The trial takes a digest of
+// each window as it first reads it; the play-back reads each window anew through its own handle
+// and checks it against the digest the trial took before any of its bytes is returned, so that
+// every byte SQLite plays is one the trial read, whatever is written to the journal meanwhile.
+// The journal is read once by each and digested once by each.
+//
+// The digest is a message authentication code (GMAC: AES-GCM over the window alone, the window's
+// number its nonce) under a key drawn at random for each judgement, which never leaves the
+// process, nor do the digests: whoever writes the journal cannot know what a window's digest is,
+// so no bytes but the window's own pass its check (but by a chance of the order of 2^-100). Taken
+// through the processor's own instructions for it, it costs a fraction of a strong hash's time.
+constexpr qint64 kJudgedWindow = qint64(64) << 10;
+class JudgedWindows {
+public:
+    // Reads `length` bytes from `at` (never past the journal's size); false when they cannot be.
+    using ReadAt = std::function<bool(qint64 at, qint64 length, char* into)>;
+    // The digests a trial took: the key, and for each window its digest, empty where the trial
+    // read none of it.
+    struct Digests {
+        QByteArray key;
+        std::vector<QByteArray> windows;
+    };
+    // Taking the digest of each window read of a journal of `size` bytes.
+    JudgedWindows(ReadAt read, qint64 size);
+    // Checking each window read against the digests taken of the journal of `size` bytes.
+    JudgedWindows(ReadAt read, qint64 size, std::shared_ptr<const Digests> taken);
+    ~JudgedWindows();
+    JudgedWindows(const JudgedWindows&) = delete;
+    JudgedWindows& operator=(const JudgedWindows&) = delete;
+    qint64 size() const { return m_size; }
+    // Reads `length` bytes from `at`, within the journal's size; false when they cannot be read or,
+    // checking, are not the bytes the trial read (changed() then says so).
+    bool read(qint64 at, qint64 length, char* into);
+    // A window read differs from the one the trial read (or read before), or, checking, the trial
+    // read none of it.
+    bool changed() const { return m_changed; }
+    // Taking: the digests of the windows read so far.
+    std::shared_ptr<const Digests> digests() const { return m_digests; }
+
+private:
+    bool load(qint64 window);
+    QByteArray digestOf(qint64 window) const;
+    struct Mac;
+    ReadAt m_read;
+    qint64 m_size = 0;
+    bool m_taking = true;
+    bool m_changed = false;
+    std::shared_ptr<Digests> m_digests;
+    std::unique_ptr<Mac> m_mac;
+    QByteArray m_window;  // the window held, as read (and checked)
+    qint64 m_held = -1;   // its number; -1 for none
+};
+
+// What a judgement lets SQLite open of a journal: the file the trial read (its device and inode),
+// its size then, and the digests of the windows the trial read (JudgedWindows).
 struct JudgedJournal {
     quint64 device = 0;
     quint64 inode = 0;
-    QByteArray digest;
-};
-// The digest a judgement takes of a journal: strong (SHA-256) and quick to take, through the
-// processor's own instructions for it where it has them. A journal may be as large as its file
-// and is read through it twice, by the trial and by the play-back.
-class JudgedDigest {
-public:
-    JudgedDigest();
-    ~JudgedDigest();
-    JudgedDigest(const JudgedDigest&) = delete;
-    JudgedDigest& operator=(const JudgedDigest&) = delete;
-    void add(const char* bytes, qsizetype length);
-    // The digest of every byte added; empty when it could not be taken. Taken once.
-    QByteArray result();
-
-private:
-    struct Context;
-    std::unique_ptr<Context> m_context;
+    qint64 size = 0;
+    std::shared_ptr<const JudgedWindows::Digests> windows;
 };
 
 // The journal an opening plays is the one it judged. While one lives on a thread, that file system
 // lets SQLite open the database's journal (`journal`, SQLite's own name for it) to play it back
-// only when it is the file last judged on this thread (noteJudgedJournal) and holds the bytes the
-// trial read: a journal renamed over it or written since, or one standing where none was judged
-// to play, is refused as a file that cannot be opened, before anything of it is played, and
-// `refused` says so: the opening then judges anew what stands. So is a journal let through whose
+// only when it is the file last judged on this thread (noteJudgedJournal), as large as the trial
+// found it; a journal renamed over it since, or one standing where none was judged to play, is
+// refused as a file that cannot be opened. Every read SQLite then makes of it (the probe that
+// finds it hot, the super-journal's name at its end, its headers and records) is served from
+// windows checked against what the trial read (JudgedWindows): a journal written since is refused
+// as a file that cannot be read, before any byte of the changed window reaches SQLite, so that
+// neither a page nor a super-journal's name the trial did not read is acted on (SQLite reads the
+// name at the end, and the first window, before it plays a page; a window found changed further
+// on leaves the pages played before it, the bytes judged, in the file, and the journal standing).
+// Either way `refused` says so, and the opening judges anew what stands. So is a journal let through whose
 // super-journal's name the file system refuses when SQLite tests it, before a page is played (a
 // link put in its place since the trial): the test fails rather than have SQLite take it for a
-// committed write's and delete the journal unplayed. The probes SQLite makes before (opened to
-// read) and its own journals of new writes pass. Where none lives for it, a journal beside a
-// database of the folder is never opened to be played back: one that appeared beside an open
-// connection, which holds no lock between statements, or a pair renamed over the file it holds,
-// fails SQLite's read as a file that cannot be opened (SQLITE_CANTOPEN), nothing of it played, and
-// the connection judges anew what stands (DbConnection::stepJudged).
+// committed write's and delete the journal unplayed. Once SQLite writes to the journal (its
+// play-back done, or a write of its own on the handle it keeps) the handle is SQLite's as any
+// other. Where none was judged to play, the probes SQLite makes (opened to read) and its own
+// journals of new writes pass. Where none lives for it, a journal beside a database of the folder
+// is never opened to be played back: one that appeared beside an open connection, which holds no
+// lock between statements, or a pair renamed over the file it holds, fails SQLite's read as a file
+// that cannot be opened (SQLITE_CANTOPEN), nothing of it played, and the connection judges anew
+// what stands (DbConnection::stepJudged).
 class JudgedPlayBack {
 public:
     explicit JudgedPlayBack(const QByteArray& journal);
