@@ -1,6 +1,7 @@
 #include "support/KilledWrites.h"
 
 #include "core/platform/db/Database.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "core/platform/db/TransactionAcross.h"
 #include "support/SqliteFileLayer.h"

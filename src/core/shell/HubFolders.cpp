@@ -8,6 +8,7 @@
 #include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/journal/Journal.h"
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"

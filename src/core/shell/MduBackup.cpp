@@ -5,6 +5,7 @@
 #include "core/platform/VbError.h"
 #include "core/platform/archive/Archive.h"
 #include "core/platform/archive/FolderWalk.h"
+#include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/journal/Journal.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/text/Cp932.h"

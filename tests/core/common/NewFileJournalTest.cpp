@@ -1,5 +1,6 @@
 #include "core/common/MduDBCom.h"
 #include "core/platform/VbError.h"
+#include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"

@@ -1,4 +1,5 @@
 #include "core/common/MduDBCom.h"
+#include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"

@@ -1,6 +1,8 @@
 #include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/JournalSettling.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/RepairPlacement.h"

@@ -1,3 +1,4 @@
+#include "core/platform/db/JournalSettling.h"
 #include "core/shell/MduBackup.h"
 
 #include "core/common/MduMain.h"

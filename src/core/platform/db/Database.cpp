@@ -1,5 +1,6 @@
 #include "core/platform/db/Database.h"
 
+#include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
@@ -111,12 +112,13 @@ void sqlCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // The first read of a connection whose journal was judged. When the play-back's upgrade of its lock
 // meets another connection, SQLite drops every lock the connection holds before it waits, and tries
-// again from the start: the lock the judgement held is gone, and whatever journal stands when it
-// tries again would be played back untried; and a journal left unjudged because another connection
-// held the file for writing is hot once that connection dies. So each time it waits, the file is
-// held shared again (waiting on until it can be), and the journal that stands then is judged, unless
-// it and the file are as they were when it was last judged. A judgement that raises stops the
-// wait; its error is raised once SQLite gives up.
+// again from the start: the lock the judgement held is gone, and a journal put in place of the one
+// judged meanwhile would be refused by the file system (Journals.h) and the read fail; and a
+// journal left unjudged because another connection held the file for writing is hot once that
+// connection dies. So each time it waits, the file is held shared again (waiting on until it can
+// be), and the journal that stands then is judged, unless it and the file are as they were when it
+// was last judged. A judgement that raises stops the wait; its error is raised once SQLite gives
+// up.
 struct JudgedFirstRead {
     sqlite3* db = nullptr;
     QString path;
@@ -375,7 +377,7 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
     // journal before the file is written: what the judging of a journal a kill left relies on
     // (JournalImage.h), and what SQLite does with synchronous=FULL alone. Its default, set here
     // so that no build of SQLite and no setting of the user's changes it; after the first read,
-    // as the pragma reads the file (and would play a journal back untried).
+    // as the pragma reads the file (and would meet a journal no judgement lets through).
     runPragma(db, "PRAGMA synchronous = FULL", path);
     if (create) {
         // Writes the header, so that the new file is a database from the start: a write like

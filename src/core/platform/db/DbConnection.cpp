@@ -4,6 +4,7 @@
 
 #include "core/platform/db/DbConnection.h"
 
+#include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/Journal.h"

@@ -1,6 +1,7 @@
 #include "core/platform/db/ReadBounds.h"
 
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/Journal.h"
 
 #include <atomic>

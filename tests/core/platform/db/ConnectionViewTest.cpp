@@ -2,6 +2,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
 #include "support/DbFixtures.h"

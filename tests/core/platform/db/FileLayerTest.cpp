@@ -1,4 +1,5 @@
 #include "core/platform/db/journal/FileLayer.h"
+#include "core/platform/db/journal/Overlay.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,6 +5,7 @@
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/RowWrite.h"
 #include "core/platform/db/TransactionAcross.h"
+#include "core/platform/db/journal/Journals.h"
 #include "support/DbFixtures.h"
 #include "support/JournalPages.h"
 #include "support/KilledWrites.h"

@@ -1,3 +1,4 @@
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "support/KilledWrites.h"
 #include "support/OtherAccount.h"

@@ -2,11 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QByteArray>
-
-#include <functional>
-#include <vector>
-
 namespace pel {
 
 // The pieces of a file layer under SQLite: a file system over another whose every call passes
@@ -38,75 +33,6 @@ sqlite3_io_methods passThroughAllFileMethods();
 int openBelow(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int fileSize, int flags, int* outFlags);
 // Closes the file below, when it was opened.
 int closeBelow(sqlite3_file* f);
-
-// ---- A file laid over another's bytes ----------------------------------------------------------
-//
-// A file seen as another's bytes (its base, only ever read) with what is written to it laid over
-// them: a read of what was never written falls through to the base; writes go to a side file,
-// which holds only the blocks written, each at its own offset (a sparse file as large as the
-// overlaid file); a truncation cuts the base off where it cuts. What stands where is kept in memory, shared by every handle SQLite
-// opens of the file, for as long as the overlay lives; nothing of it is synced (it is thrown away).
-// The side file is made by the overlay and every byte of it passes one handle of its own, opened
-// through the file system below like any other file, so that what watches that file system sees
-// each write.
-class Overlay {
-public:
-    // Reads `n` bytes of the base from `at` into `into` (never past its size); false when they
-    // cannot be read.
-    using BaseRead = std::function<bool(sqlite3_int64 at, int n, char* into)>;
-    Overlay(BaseRead readBase, sqlite3_int64 baseSize);
-    ~Overlay();
-    Overlay(const Overlay&) = delete;
-    Overlay& operator=(const Overlay&) = delete;
-
-    // Makes the side file anew at `path` (as SQLite names paths) through `vfs`, exclusively (never
-    // through a name that stands), as a file of SQLite's `type` (SQLITE_OPEN_MAIN_DB, …). SQLite's
-    // code.
-    int create(sqlite3_vfs* vfs, const QByteArray& path, int type);
-    // As SQLite's file methods take them: a read past the end is filled with zeros and short.
-    int read(void* into, int n, sqlite3_int64 at);
-    int write(const void* from, int n, sqlite3_int64 at);
-    int truncate(sqlite3_int64 size);
-    sqlite3_int64 size() const { return m_size; }
-    // The file was deleted: nothing stands of it, nor of its base.
-    void remove();
-    bool removed() const { return m_removed; }
-    // Whether a read of the base failed.
-    bool baseUnreadable() const { return m_baseUnreadable; }
-    // Whether it reads as its base: as large, and nothing written differs from the base's bytes.
-    bool sameAsBase();
-    // Whether the byte at `at` reads as written to the overlay (not as the base's).
-    bool wroteAt(sqlite3_int64 at) const;
-
-private:
-    bool written(sqlite3_int64 block) const;
-    // Where the run of bytes of one source (the side file, the base, or zeros) that starts at `at`
-    // ends, `limit` at the most.
-    sqlite3_int64 runEnd(sqlite3_int64 at, sqlite3_int64 limit) const;
-    int readRun(char* into, sqlite3_int64 at, sqlite3_int64 end);
-
-    BaseRead m_readBase;
-    sqlite3_int64 m_baseSize = 0;
-    sqlite3_int64 m_baseEnd = 0;  // the base shows through below this, where nothing was written
-    sqlite3_int64 m_size = 0;
-    std::vector<bool> m_written;  // by block
-    bool m_removed = false;
-    bool m_baseUnreadable = false;
-    QByteArray m_path;
-    sqlite3_file* m_side = nullptr;  // the side file's own handle
-};
-
-// A layer's file that is laid over an overlay (its name's, when it has one): LayeredFile first, as
-// every layer's file, then the overlay; a file system whose files may be overlaid takes
-// sizeof(OverlaidFile) for each of its files.
-struct OverlaidFile {
-    LayeredFile layered;
-    Overlay* overlay;
-};
-// File methods (version 1) of an overlaid file: its reads, writes, truncations and size are the
-// overlay's, a sync is nothing; locks and the rest pass to the file below (the side file, opened
-// anew for the handle).
-const sqlite3_io_methods& overlaidFileMethods();
 
 // Makes every file SQLite's own file system opens (in this process, for every connection, whatever
 // layer is above it) opened without waiting on what stands at its name: a named pipe where SQLite

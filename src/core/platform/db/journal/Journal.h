@@ -1,17 +1,19 @@
 #pragma once
 
-// What the rest of the program sees of the journal's room: how a journal a kill left beside a case
-// file is judged and played (JournalTrial.h), what its bytes say (JournalImage.h), the names SQLite
-// reads from journals and the super-journals of writes across files (Journals.h), the file-system
-// layers every connection goes through (FileLayer.h, FileState.h), what runs leave where others can
-// write (RunLeftovers.h) and how a repaired copy takes a file's place (RepairPlacement.h).
+// What the record layer and the hub see of the journal's room: how a journal a kill left beside a
+// case file is judged, played or set aside, and what is said of it (JournalTrial.h); the names
+// SQLite reads from journals, the file system every connection that may play one back is opened
+// on, and what settling a folder asks of the room (Journals.h); a file's identity (FileState.h);
+// how a repaired copy takes a file's place (RepairPlacement.h); and what runs leave where others
+// can write (RunLeftovers.h).
 //
-// The record layer (Database, DbConnection, …) and the program include this header; the pieces of
-// the room include one another directly.
+// The journal's bytes (JournalImage.h), the file layers under SQLite (FileLayer.h), the trial's
+// overlay (Overlay.h) and the hooks tests stand at (JournalTestHooks.h) are the room's own: the
+// pieces of the room include one another directly, and a file of the record layer that is itself a
+// file layer includes FileLayer.h. What opens databases (settling a folder: JournalSettling.h)
+// lives above the room.
 
-#include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/FileState.h"
-#include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/RepairPlacement.h"

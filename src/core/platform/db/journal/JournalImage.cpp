@@ -1,8 +1,6 @@
 #include "core/platform/db/journal/JournalImage.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
@@ -353,34 +351,8 @@ QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize) {
     return checksum == 0 ? QByteArray(name.constData()) : QByteArray();
 }
 
-bool isSuperJournalName(const QString& fileName) {
-    // Anchored at the name's very end: "$" would also take one ending in a line feed.
-    static const QRegularExpression name(QStringLiteral(".-mj[0-9A-F]{6}9[0-9A-F]{2}\\z"));
-    return name.match(fileName).hasMatch();
-}
-
-const QString& journalSuffix() {
-    static const QString suffix = QStringLiteral("-journal");
-    return suffix;
-}
-
-QString journalPathOf(const QString& databasePath) {
-    const QFileInfo database(databasePath);
-    QString file = database.canonicalFilePath();
-    if (file.isEmpty()) {
-        // No file yet: SQLite resolves the folder's links alone.
-        const QString folder = QFileInfo(database.absolutePath()).canonicalFilePath();
-        file = folder.isEmpty() ? databasePath : folder + QLatin1Char('/') + database.fileName();
-    }
-    return file + journalSuffix();
-}
-
 bool isJournalHeaderWritten(const QByteArray& journalStart) {
     return !journalStart.isEmpty() && journalStart.at(0) != '\0';
-}
-
-bool isRollbackJournalName(const QString& fileName) {
-    return fileName.size() > journalSuffix().size() && fileName.endsWith(journalSuffix());
 }
 
 QByteArray journalTail(const JournalSource& journal) {

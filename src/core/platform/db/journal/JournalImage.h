@@ -165,16 +165,6 @@ QByteArray superJournalNameIn(const QByteArray& tail, qint64 journalSize);
 // journal when it is shorter): the name it gives read with its size is the one the whole journal
 // gives.
 QByteArray journalTail(const JournalSource& journal);
-// True for a file name shaped as SQLite names super-journals ("-mj", six hexadecimal digits, "9"
-// and two more): the only names read from a journal that are ever opened, tested or deleted.
-bool isSuperJournalName(const QString& fileName);
-// True for a file name shaped as a rollback journal's ("-journal" at its end).
-bool isRollbackJournalName(const QString& fileName);
-// What SQLite puts after a database's name to name its rollback journal ("-journal").
-const QString& journalSuffix();
-// The path of the rollback journal SQLite uses for the database at the path: its own name for it,
-// after the file it opens, every link on the way resolved (the file's own included).
-QString journalPathOf(const QString& databasePath);
 // Whether a journal that starts with the bytes (its first, or more) holds a write SQLite would
 // play back, as far as its bytes tell: its header written (SQLite zeroes it when a write ends).
 bool isJournalHeaderWritten(const QByteArray& journalStart);

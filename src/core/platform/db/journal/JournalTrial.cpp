@@ -3,7 +3,9 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/Journals.h"
+#include "core/platform/db/journal/Overlay.h"
 #include "core/platform/db/journal/RepairPlacement.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -91,10 +90,6 @@ PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString&
 // process holds on it). False when it cannot be read or written (a copy not written whole is
 // removed), or the target stands.
 bool copyHeldFile(sqlite3* db, const QString& target);
-
-// For tests: called each time a journal has passed its trial, while the file is still held and
-// before the first read plays the journal into it.
-void setJournalTrialHook(std::function<void()> hook);
 
 // A journal set aside beside its database.
 struct SetAsideJournal {

@@ -1,12 +1,11 @@
 #include "core/platform/db/journal/Journals.h"
 
-#include "core/platform/db/Database.h"
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/JournalImage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QtEndian>
 
@@ -508,17 +507,6 @@ QByteArray folderAsSqliteNamesIt(const QString& databasePath) {
     return QFile::encodeName(QFileInfo(journalPathOf(databasePath)).path());
 }
 
-// Opens the database as the program opens it: a journal a dead writer left is played back when it
-// is shown to be the file's own, and set aside otherwise (a journal whose writer still holds the
-// file, or a file that is no database, is left alone).
-void playBackJournal(const QString& databasePath) {
-    try {
-        Database::open(databasePath)->close();
-    } catch (const std::exception&) {
-        // What cannot be opened is said when its folder is checked.
-    }
-}
-
 // The names in a folder (its own entries), as the file system has them: bytes, whatever their
 // encoding, as SQLite has the names it reads from journals. Only these reach the file they name.
 QByteArrayList entriesOf(const QByteArray& folder) {
@@ -809,32 +797,66 @@ const char* journalFileSystemIn(const QByteArray& folder) {
     return folders.back()->name.constData();
 }
 
+bool isSuperJournalName(const QString& fileName) {
+    // Anchored at the name's very end: "$" would also take one ending in a line feed.
+    static const QRegularExpression name(QStringLiteral(".-mj[0-9A-F]{6}9[0-9A-F]{2}\\z"));
+    return name.match(fileName).hasMatch();
+}
+
+const QString& journalSuffix() {
+    static const QString suffix = QStringLiteral("-journal");
+    return suffix;
+}
+
+QString journalPathOf(const QString& databasePath) {
+    const QFileInfo database(databasePath);
+    QString file = database.canonicalFilePath();
+    if (file.isEmpty()) {
+        // No file yet: SQLite resolves the folder's links alone.
+        const QString folder = QFileInfo(database.absolutePath()).canonicalFilePath();
+        file = folder.isEmpty() ? databasePath : folder + QLatin1Char('/') + database.fileName();
+    }
+    return file + journalSuffix();
+}
+
+bool isRollbackJournalName(const QString& fileName) {
+    return fileName.size() > journalSuffix().size() && fileName.endsWith(journalSuffix());
+}
+
 bool isJournalFileName(const QString& fileName) {
     return isRollbackJournalName(fileName) || isSuperJournalName(fileName);
 }
 
-void settleJournals(const QString& folder) {
+QStringList databasesBesideJournals(const QString& folder) {
     // Names are read and reached as bytes, as SQLite reads them from journals: a name that is no
     // UTF-8 spells, as text, another file's.
     const QByteArray place = QFile::encodeName(folder);
     const qsizetype suffix = QFile::encodeName(kJournalSuffix).size();
-    QByteArrayList supers;
+    QStringList databases;
     for (const QByteArray& name : entriesOf(place)) {
-        const QString fileName = QFile::decodeName(name);
-        if (isSuperJournalName(fileName)) {
-            supers << name;
-        } else if (isRollbackJournalName(fileName)) {
+        if (isRollbackJournalName(QFile::decodeName(name))) {
             // A database the program opens has a name it can spell.
             const QByteArray database = place + '/' + name.chopped(suffix);
             const QString path = QFile::decodeName(database);
             if (QFile::encodeName(path) == database && QFileInfo(path).isFile())
-                playBackJournal(path);
+                databases << path;
         }
+    }
+    return databases;
+}
+
+void removeUnneededSuperJournals(const QString& folder) {
+    const QByteArray place = QFile::encodeName(folder);
+    const qsizetype suffix = QFile::encodeName(kJournalSuffix).size();
+    QByteArrayList supers;
+    for (const QByteArray& name : entriesOf(place)) {
+        if (isSuperJournalName(QFile::decodeName(name)))
+            supers << name;
     }
     if (supers.isEmpty())
         return;
-    // What stands after the play-back: journals of live writers, journals never played back (their
-    // header still zero), or those of files that cannot be opened.
+    // What stands once the folder's databases were opened: journals of live writers, journals never
+    // played back (their header still zero), or those of files that cannot be opened.
     QByteArrayList standing;
     for (const QByteArray& name : entriesOf(place)) {
         if (isRollbackJournalName(QFile::decodeName(name)))
@@ -863,13 +885,6 @@ void settleJournals(const QString& folder) {
         if (!needed)
             ::unlink(superJournal.constData());
     }
-}
-
-void settleJournalsBeneath(const QString& folder) {
-    settleJournals(folder);
-    for (const QFileInfo& sub :
-         QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        settleJournalsBeneath(sub.filePath());
 }
 
 bool removeStaleJournal(const QString& databasePath) {

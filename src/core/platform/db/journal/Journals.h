@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ namespace pel {
 // open of the database plays a journal back, and the super-journal decides whether it must.
 //
 // A kill while a write across files commits may leave a super-journal that no journal needs any
-// more; nothing in SQLite removes it. settleJournals does, when a folder is opened.
+// more; nothing in SQLite removes it. Settling the folder does, when it is opened (JournalSettling.h).
 //
 // A journal names its super-journal by the full path the folder had when the write ran, and a
 // super-journal lists its journals so. SQLite reads those names from the files and tests, opens
@@ -42,26 +43,31 @@ namespace pel {
 // journals recorded are found under their own names where the folder is now, and the pair is
 // rolled back whole whichever file is opened first.
 
+// True for a file name shaped as SQLite names super-journals ("-mj", six hexadecimal digits, "9"
+// and two more): the only names read from a journal that are ever opened, tested or deleted.
+bool isSuperJournalName(const QString& fileName);
+// True for a file name shaped as a rollback journal's ("-journal" at its end).
+bool isRollbackJournalName(const QString& fileName);
+// What SQLite puts after a database's name to name its rollback journal ("-journal").
+const QString& journalSuffix();
+// The path of the rollback journal SQLite uses for the database at the path: its own name for it,
+// after the file it opens, every link on the way resolved (the file's own included).
+QString journalPathOf(const QString& databasePath);
 // True for the name of a rollback journal or a super-journal, spelt as SQLite spells them.
 bool isJournalFileName(const QString& fileName);
 
-// Settles what writes cut off by a kill left in the folder (its own files, not its sub-folders):
-// each database that has a journal beside it is opened as the program opens it, so that a hot
-// journal is played back when a copy proves it the file's own, and set aside otherwise (a file
-// another connection is writing, or that cannot be opened, is left as it is); then each
-// super-journal (a plain file) that no journal needs is removed. A journal needs it when it would
-// be played back and names it, or when its database is being written now (a write committing
-// across files names its super-journal only once that is whole); a super-journal cut off before
-// its list was whole counts every journal of the folder as its own. A journal listed is looked for
-// in the folder under its own file name, only when that is shaped as a journal's, and of its
-// database only the locks are asked: no file a list names is ever opened for writing. A journal
-// never played back (its header still zero) stays: SQLite leaves it, and it does no harm. Never
-// raises.
-void settleJournals(const QString& folder);
-// The same for the folder and every folder beneath it (links are not followed): before the folder
-// is renamed, moved, deleted, copied or packed, so that what it holds is settled where its
-// journals say it is.
-void settleJournalsBeneath(const QString& folder);
+// What settling a folder (JournalSettling.h) asks of the room, before and after it opens each
+// database that has a journal beside it as the program opens it.
+// The databases of the folder (its own files) with a rollback journal beside them, by names the
+// program can spell.
+QStringList databasesBesideJournals(const QString& folder);
+// Removes each super-journal of the folder (a plain file) that no journal needs: a journal needs
+// it when it would be played back and names it, or when its database is being written now (a write
+// committing across files names its super-journal only once that is whole); a super-journal cut
+// off before its list was whole counts every journal of the folder as its own. A journal listed is
+// looked for in the folder under its own file name, only when that is shaped as a journal's, and of
+// its database only the locks are asked: no file a list names is ever opened for writing.
+void removeUnneededSuperJournals(const QString& folder);
 
 // The file system (sqlite3_open_v2's zVfs) every connection that may play back the database's
 // journal is opened on: SQLite's own, with names read from journals decided as said above (one for

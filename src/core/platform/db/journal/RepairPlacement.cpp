@@ -3,6 +3,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalTrial.h"
+#include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "core/platform/db/journal/RunLeftovers.h"
 
+#include "core/platform/db/journal/JournalTestHooks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>

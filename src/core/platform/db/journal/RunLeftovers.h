@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace pel {
 
 // What a run of the program makes for a while and removes when it is done (the copies a journal is
@@ -78,13 +76,9 @@ QString unguessableName();
 // file, its links and renames) are told to the hook before they are made: a test stands there for
 // a run killed at that moment, or changes the place as another program would. What the hook
 // answers is the error the place gives the operation (0: it is made): a place without hard links,
-// a name another account owns in a shared folder. fileStep returns it.
+// a name another account owns in a shared folder. fileStep returns it (JournalTestHooks.h sets
+// the hook).
 enum class FileStep { Create, Write, Sync, Link, Rename, Remove };
-void setFileStepHook(std::function<int(FileStep step, const QString& path)> hook);
 int fileStep(FileStep step, const QString& path);
-
-// For tests: called with each entry's path as removeLeftoversOfDeadRuns has listed it and is about
-// to remove it.
-void setLeftoverRemovalHook(std::function<void(const QString& path)> hook);
 
 }  // namespace pel

@@ -1,0 +1,212 @@
+#include "core/platform/db/journal/Overlay.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pel {
+
+namespace {
+
+// The overlay keeps which bytes were written by blocks of the smallest page SQLite writes: a write
+// of a page marks whole blocks, and a block written in part takes the rest of its bytes first.
+constexpr sqlite3_int64 kBlock = 512;
+
+// Where a byte of an overlaid file is read from.
+enum class Source { Side, Base, Zeros };
+
+Overlay* overlayOf(sqlite3_file* f) {
+    return reinterpret_cast<OverlaidFile*>(f)->overlay;
+}
+int overlaidRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    return overlayOf(f)->read(buf, n, at);
+}
+int overlaidWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    return overlayOf(f)->write(buf, n, at);
+}
+int overlaidTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return overlayOf(f)->truncate(size);
+}
+int overlaidSync(sqlite3_file*, int) {
+    return SQLITE_OK;
+}
+int overlaidFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    *size = overlayOf(f)->size();
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+Overlay::Overlay(BaseRead readBase, sqlite3_int64 baseSize)
+    : m_readBase(std::move(readBase)), m_baseSize(baseSize), m_baseEnd(baseSize), m_size(baseSize) {}
+
+Overlay::~Overlay() {
+    if (!m_side)
+        return;
+    if (m_side->pMethods)
+        m_side->pMethods->xClose(m_side);
+    sqlite3_free(m_side);
+}
+
+int Overlay::create(sqlite3_vfs* vfs, const QByteArray& path, int type) {
+    m_path = path;
+    m_side = static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile));
+    if (!m_side)
+        return SQLITE_NOMEM;
+    std::memset(m_side, 0, size_t(vfs->szOsFile));
+    int out = 0;
+    int rc = vfs->xOpen(vfs, m_path.constData(), m_side,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | type, &out);
+    // Where the name stands, SQLite's own file system opens what stands there to read instead.
+    if (rc == SQLITE_OK && (out & SQLITE_OPEN_READONLY))
+        rc = SQLITE_CANTOPEN;
+    // As large as the file it stands for (holding nothing yet): what asks the file system of it (an
+    // empty journal is none to SQLite) finds it as it would the file.
+    if (rc == SQLITE_OK)
+        rc = m_side->pMethods->xTruncate(m_side, m_size);
+    return rc;
+}
+
+bool Overlay::written(sqlite3_int64 block) const {
+    return block < sqlite3_int64(m_written.size()) && m_written[size_t(block)];
+}
+
+bool Overlay::wroteAt(sqlite3_int64 at) const {
+    return at < m_size && written(at / kBlock);
+}
+
+sqlite3_int64 Overlay::runEnd(sqlite3_int64 at, sqlite3_int64 limit) const {
+    const auto sourceAt = [&](sqlite3_int64 p) {
+        return written(p / kBlock) ? Source::Side : p < m_baseEnd ? Source::Base : Source::Zeros;
+    };
+    const Source source = sourceAt(at);
+    sqlite3_int64 end = at;
+    do {
+        sqlite3_int64 next = (end / kBlock + 1) * kBlock;
+        if (end < m_baseEnd && next > m_baseEnd)
+            next = m_baseEnd;
+        end = next;
+    } while (end < limit && sourceAt(end) == source);
+    return std::min(end, limit);
+}
+
+int Overlay::readRun(char* into, sqlite3_int64 at, sqlite3_int64 end) {
+    const int n = int(end - at);
+    if (written(at / kBlock)) {
+        // Past the side file's end, what was written there was cut off since: zeros.
+        const int rc = m_side->pMethods->xRead(m_side, into, n, at);
+        return rc == SQLITE_IOERR_SHORT_READ ? SQLITE_OK : rc;
+    }
+    if (at < m_baseEnd) {
+        if (m_readBase(at, n, into))
+            return SQLITE_OK;
+        m_baseUnreadable = true;
+        return SQLITE_IOERR_READ;
+    }
+    std::memset(into, 0, size_t(n));
+    return SQLITE_OK;
+}
+
+int Overlay::read(void* into, int n, sqlite3_int64 at) {
+    char* const out = static_cast<char*>(into);
+    const sqlite3_int64 end = at + n;
+    const sqlite3_int64 within = std::clamp(m_size, at, end);
+    for (sqlite3_int64 p = at; p < within;) {
+        const sqlite3_int64 q = runEnd(p, within);
+        if (const int rc = readRun(out + (p - at), p, q); rc != SQLITE_OK)
+            return rc;
+        p = q;
+    }
+    if (within == end)
+        return SQLITE_OK;
+    std::memset(out + (within - at), 0, size_t(end - within));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+int Overlay::write(const void* from, int n, sqlite3_int64 at) {
+    if (n <= 0)
+        return SQLITE_OK;
+    const sqlite3_int64 end = at + n;
+    const sqlite3_int64 first = at / kBlock;
+    const sqlite3_int64 last = (end - 1) / kBlock;
+    // A block written in part keeps the rest of its bytes as they read now.
+    for (const sqlite3_int64 block : {first, last}) {
+        const sqlite3_int64 start = block * kBlock;
+        const sqlite3_int64 stop = std::min(start + kBlock, m_size);
+        if (written(block) || (at <= start && end >= start + kBlock) || start >= stop)
+            continue;
+        char bytes[kBlock];
+        int rc = read(bytes, int(stop - start), start);
+        if (rc == SQLITE_OK)
+            rc = m_side->pMethods->xWrite(m_side, bytes, int(stop - start), start);
+        if (rc != SQLITE_OK)
+            return rc;
+        if (sqlite3_int64(m_written.size()) <= block)
+            m_written.resize(size_t(block) + 1);
+        m_written[size_t(block)] = true;
+    }
+    if (const int rc = m_side->pMethods->xWrite(m_side, from, n, at); rc != SQLITE_OK)
+        return rc;
+    if (sqlite3_int64(m_written.size()) <= last)
+        m_written.resize(size_t(last) + 1);
+    std::fill(m_written.begin() + first, m_written.begin() + last + 1, true);
+    m_size = std::max(m_size, end);
+    return SQLITE_OK;
+}
+
+int Overlay::truncate(sqlite3_int64 size) {
+    // What was written past the cut reads as zeros once the file grows again.
+    if (const int rc = m_side->pMethods->xTruncate(m_side, size); rc != SQLITE_OK)
+        return rc;
+    if (size < m_size) {
+        const sqlite3_int64 kept = (size + kBlock - 1) / kBlock;
+        if (sqlite3_int64(m_written.size()) > kept)
+            m_written.resize(size_t(kept));
+        m_baseEnd = std::min(m_baseEnd, size);
+    }
+    m_size = size;
+    return SQLITE_OK;
+}
+
+void Overlay::remove() {
+    m_removed = true;
+    m_size = 0;
+    m_baseEnd = 0;
+    m_written.clear();
+}
+
+bool Overlay::sameAsBase() {
+    if (m_size != m_baseSize || m_baseEnd != m_baseSize)
+        return false;
+    char mine[kBlock];
+    char base[kBlock];
+    for (sqlite3_int64 block = 0; block < sqlite3_int64(m_written.size()); ++block) {
+        const sqlite3_int64 start = block * kBlock;
+        const int n = int(std::min(kBlock, m_size - start));
+        if (!m_written[size_t(block)] || n <= 0)
+            continue;
+        if (read(mine, n, start) != SQLITE_OK)
+            return false;
+        if (!m_readBase(start, n, base)) {
+            m_baseUnreadable = true;
+            return false;
+        }
+        if (std::memcmp(mine, base, size_t(n)) != 0)
+            return false;
+    }
+    return true;
+}
+
+const sqlite3_io_methods& overlaidFileMethods() {
+    static const sqlite3_io_methods methods = [] {
+        sqlite3_io_methods m = passThroughFileMethods();
+        m.xRead = overlaidRead;
+        m.xWrite = overlaidWrite;
+        m.xTruncate = overlaidTruncate;
+        m.xSync = overlaidSync;
+        m.xFileSize = overlaidFileSize;
+        return m;
+    }();
+    return methods;
+}
+
+}  // namespace pel
