@@ -8,6 +8,7 @@
 #include "core/platform/db/journal/RepairPlacement.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "core/shell/HubFolders.h"
+#include "support/BoundedChild.h"
 #include "support/CraftedJournal.h"
 #include "support/HalfWrittenRows.h"
 #include "support/KilledWrites.h"
@@ -218,6 +219,38 @@ TEST_F(RepairDamagedFile, AJournalThePlaceWillNotLetGoPutsTheFileBackBesideIt) {
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               (QStringList{QFileInfo(osmira()).fileName(), QFileInfo(journal()).fileName()}));
     EXPECT_EQ(TakeDatabaseNotices(), QStringList());
+}
+
+// A named pipe put at the name of the repair's note as the note is added to (a place without hard
+// links, where the copy kept of the file is told in the note) never keeps the repair waiting for a
+// reader: the note cannot be written, the file and its journal stay as they were, and the repair is
+// not said done.
+TEST_F(RepairDamagedFile, APipeAtItsNotesNameNeverKeepsTheRepairWaiting) {
+    const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+    ASSERT_FALSE(made.journal.isEmpty()) << "no kill came after the file was written";
+    const std::optional<QString> said = test::saidInChild([&] {
+        int noteWrites = 0;
+        bool piped = false;
+        setFileStepHook([&](FileStep step, const QString& path) {
+            if (step == FileStep::Link)
+                return EPERM;
+            // The second write of the note is the one that opens it again, to add to it.
+            if (step == FileStep::Write && path.endsWith(QStringLiteral(".names")) && ++noteWrites == 2) {
+                QFile::remove(path);
+                piped = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+            }
+            return 0;
+        });
+        QString why;
+        const bool done = CompactDB(osmira(), &why);
+        setFileStepHook({});
+        TakeDatabaseNotices();
+        return QStringLiteral("%1 %2").arg(piped ? "piped" : "not piped", done ? "done" : "not done");
+    });
+    ASSERT_TRUE(said) << "the repair did not end";
+    EXPECT_EQ(*said, QStringLiteral("piped not done"));
+    EXPECT_EQ(test::readFile(osmira()), made.halfWritten);
+    EXPECT_EQ(test::readFile(journal()), made.journal);
 }
 
 // Another account that takes, in a shared temporary folder (sticky, as /tmp is), the name the

@@ -24,9 +24,9 @@ std::optional<FileState> fileStateOf(const QString& path);
 // The state of the file open on the descriptor (whatever its name holds now).
 std::optional<FileState> fileStateOf(int descriptor);
 
-// Opens the file at the path (its bytes, as the file system has them) to read, never waiting on what stands there: a named pipe opened to
-// read waits for a writer for good, and anyone who may write a shared folder can make one under a
-// journal's name. Opened without waiting, and kept only when what was opened is a plain file; a
+// Opens the file at the path (its bytes, as the file system has them) to read, never waiting on
+// what stands there: a named pipe opened to read waits for a writer for good, and anyone who may
+// write a shared folder can make one under a journal's name. Opened without waiting, and kept only when what was opened is a plain file; a
 // link at the path's last part is followed only when `followLinks`. The descriptor, which the
 // caller closes; -1 when it cannot be opened, errno saying why (ENXIO: no plain file stands there,
 // ELOOP: a link not followed).

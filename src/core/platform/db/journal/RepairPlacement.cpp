@@ -1,6 +1,7 @@
 #include "core/platform/db/journal/RepairPlacement.h"
 
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
@@ -46,6 +47,18 @@ bool same(const std::optional<struct stat>& a, const struct stat& b) {
     return a && a->st_dev == b.st_dev && a->st_ino == b.st_ino;
 }
 
+// Opens what the name holds to read, when it is a plain file (never waiting on a named pipe put
+// there); a link at the name is followed only when `followLinks`.
+bool openToRead(QFile& file, const QString& path, bool followLinks) {
+    const int fd = openPlainFileToRead(native(path), followLinks);
+    if (fd < 0)
+        return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+}
+
 // Whether the two names hold the same journal: one file under two names, or two regular files of
 // the same bytes (the copy made where the place has no links). Only journals are read so: closing a
 // descriptor of a database would drop the locks a connection of this process holds on it.
@@ -58,9 +71,9 @@ bool sameJournal(const QString& a, const QString& b) {
         return true;
     if (first->st_size != second->st_size)
         return false;
-    QFile one(a);
-    QFile other(b);
-    if (!one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly))
+    QFile one;
+    QFile other;
+    if (!openToRead(one, a, false) || !openToRead(other, b, false))
         return false;
     while (!one.atEnd()) {
         const QByteArray chunk = one.read(1 << 20);
@@ -151,7 +164,7 @@ int syncFile(int fd, const QString& path) {
 
 // Syncs what the name holds (a copy another writer made).
 bool syncName(const QString& path) {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openPlainFileToRead(native(path), false);
     if (fd < 0)
         return false;
     const bool synced = syncFile(fd, path) == 0;
@@ -161,8 +174,8 @@ bool syncName(const QString& path) {
 
 // Copies the file's bytes through the descriptor and syncs them; 0, or the error.
 int copyInto(int fd, const QString& path, const QString& from) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (!openToRead(source, from, true))
         return EIO;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
@@ -229,7 +242,15 @@ int writeNote(const QString& note, const QByteArray& bytes, bool* made = nullptr
         fd = createAnew(note, 0600);
         *made = fd >= 0;
     } else if (placeAllows(FileStep::Write, note)) {
-        fd = ::open(native(note).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+        // Never waiting on a named pipe put at the note's name (one opened to write waits for a
+        // reader): only a plain file is written.
+        fd = ::open(native(note).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            fd = -1;
+            errno = ENXIO;
+        }
     }
     if (fd < 0)
         return errno;
@@ -468,14 +489,10 @@ void recoverKilledPlacements(const QString& folder) {
             continue;
         QStringList lines;
         {
-            const int fd = ::open(native(note).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0)
-                continue;
             QFile file;
-            if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-                lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-            else
-                ::close(fd);
+            if (!openToRead(file, note, false))
+                continue;
+            lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         }
         const QString copy = note.chopped(kNoteSuffix.size());
         const QString database = note.left(note.lastIndexOf(repairCopyMarker()));
