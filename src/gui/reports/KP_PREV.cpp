@@ -322,6 +322,9 @@ void KP_PREV::zoomModeChosen() {
 
 void KP_PREV::printPages(bool all) {
     try {
+        // A button pressed by its key leaves the focus in the box: the figure typed there is taken
+        // (or refused, keeping the one it held) as leaving the box would.
+        m_copies->interpretText();
         const int copies = std::max(m_copies->value(), 1);
         const QString question = (all ? QStringLiteral("全ページを［") : QStringLiteral("表示しているページを［")) +
                                  QString::number(copies) + QStringLiteral("部］印刷します。\u3000よろしいですか？");

@@ -96,6 +96,8 @@ void KP_PRNSET::LoadSettings() {
 }
 
 void KP_PRNSET::SaveSettings() {
+    // The dialog closed by Esc or its title bar leaves the figure typed in the box untaken.
+    m_scale->interpretText();
     WritePrintIni(printIniSection(), kScale, QString::number(m_scale->value()));
     WritePrintIni(printIniSection(), kX, QString::number(m_x->value()));
     WritePrintIni(printIniSection(), kY, QString::number(m_y->value()));

@@ -131,6 +131,26 @@ TEST_F(KP_PREVTest, PrintingAsksAndPrintsEveryCopyAsOnePrint) {
     }
 }
 
+// A print button pressed by its key (表示ページ印刷(&P)) leaves the focus in 部数: the figure typed
+// there is the one printed, never the one the box held before the typing.
+TEST_F(KP_PREVTest, ThePrintPressedByItsKeyPrintsTheCopiesStillBeingTyped) {
+    load(3);
+    click("Command2");
+    window.setCopies(1);
+    auto* copies = window.findChild<QSpinBox*>(QStringLiteral("ImNumber1_1"));
+    ASSERT_NE(copies, nullptr);
+    copies->setFocus();
+    copies->selectAll();
+    QTest::keyClicks(copies, QStringLiteral("3"));
+    PrintLog log;
+    app.prompter().answer(vbYes);
+    click("CsCmdPrintSingle");
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes().first().text,
+              QStringLiteral("表示しているページを［3部］印刷します。\u3000よろしいですか？"));
+    EXPECT_EQ(log.prints, (QList<QPair<int, int>>{{2, 2}, {2, 2}, {2, 2}}));
+}
+
 TEST_F(KP_PREVTest, DispFillsTheZoomListsAndThePaperLabel) {
     load(2);
     bool ran = false;

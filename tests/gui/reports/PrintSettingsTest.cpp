@@ -180,6 +180,23 @@ TEST_F(KP_PRNSETTest, ShowsTheStoredValuesAScaleOutOfRangeAs100AndWritesThemBack
     }
 }
 
+// A scale typed and the dialog closed at once (Esc, its title bar) is the scale stored: the box is
+// never left, and its figure is taken as it closes.
+TEST_F(KP_PRNSETTest, AScaleStillBeingTypedWhenTheDialogClosesIsStored) {
+    WriteIni(kSection, QStringLiteral("倍率"), ini(), QStringLiteral("100"));
+    KP_PRNSET window;
+    ModalRunnerScope runner([&](QDialog& d) {
+        auto* scale = d.findChild<QSpinBox*>(QStringLiteral("imNumber1_0"));
+        scale->setFocus();
+        scale->selectAll();
+        QTest::keyClicks(scale, QStringLiteral("150"));
+        d.reject();
+        return d.result();
+    });
+    window.Disp();
+    EXPECT_EQ(ReadIni(kSection, QStringLiteral("倍率"), ini()), QStringLiteral("150"));
+}
+
 // The scale of both print dialogs takes a point typed in it as a point, rounding it when the box is
 // left, and refuses a figure that rounds past 400, naming the box.
 TEST_F(KP_PRNSETTest, TheScaleOfBothPrintDialogsRoundsAPointTypedInIt) {

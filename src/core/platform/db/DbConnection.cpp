@@ -1608,8 +1608,11 @@ bool StatementUse::step() {
     }
     if (!runner.expectedSchema.isEmpty())
         runner.expectedSchema = m_conn.schemaName().toUtf8();
-    // The first step outside a transaction takes the connection's first lock.
-    const int rc = firstStep && !m_ownTransaction ? runner.stepJudged(m_stmt) : sqlite3_step(m_stmt);
+    // The first step outside a transaction takes the connection's first lock. Inside one, the
+    // journal beside the file is the transaction's own, never one to judge.
+    const bool outsideATransaction =
+        firstStep && !m_ownTransaction && runner.transactionLevel == 0 && sqlite3_get_autocommit(runner.db);
+    const int rc = outsideATransaction ? runner.stepJudged(m_stmt) : sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW && m_ownTransaction) {
         // Its rows would be read before the write commits, and a use ended before the last would
         // lose it: a statement that writes and answers rows runs inside a transaction.

@@ -261,10 +261,14 @@ FrmFukuroKakusa::FrmFukuroKakusa(QWidget* owner) : QDialog(owner), m_tools(new T
                     m_refused[std::size_t(i)] = typed == TypedNumber::OutOfRange || typed == TypedNumber::NotAFigure;
                     // Every figure typed is taken as typed, also one the box already held as its
                     // value (emptied, then typed again): the box says no change of its own then.
+                    // A figure refused leaves the rates as the figure before it gives them, never as
+                    // the part of it typed on the way.
                     if (typed == TypedNumber::Unfinished)
                         takeInput(i, 0);
                     else if (typed == TypedNumber::InRange)
                         takeInput(i, Val(plainNumberText(text)));
+                    else
+                        takeInput(i, m_before[std::size_t(i)]);
                 });
                 connect(box, &QAbstractSpinBox::editingFinished, this, [this, i] { leaveInput(i); });
             }
@@ -359,6 +363,8 @@ void FrmFukuroKakusa::LoadData() {
 }
 
 void FrmFukuroKakusa::showValues() {
+    // The figures shown anew replace whatever was typed: nothing typed is left to refuse.
+    std::fill(m_refused.begin(), m_refused.end(), false);
     for (int i = 0; i < 12; ++i)
         showValue(i);
 }

@@ -169,7 +169,6 @@ QWidget* FrmChosei::buildTotals() {
     tanka->setGroupSeparatorShown(true);
     tanka->setAlignment(Qt::AlignRight);
     tanka->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    tanka->setKeyboardTracking(false);
     tanka->setMinimumWidth(tanka->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999")) + 16);
     connect(tanka, &QSpinBox::valueChanged, this, [this](int value) {
         if (!m_quiet)

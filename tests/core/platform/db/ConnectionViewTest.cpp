@@ -1,6 +1,7 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/TransactionAcross.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
@@ -272,4 +273,41 @@ TEST_F(ConnectionViewTest, AFolderRenamedBetweenTheTrialAndTheFirstReadIsSaidToH
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_FALSE(QFileInfo::exists(there + QStringLiteral("-journal")));
     EXPECT_TRUE(takeSetAsideJournals().empty());
+}
+
+// Inside a transaction the journal beside the file is the transaction's own: a statement whose
+// first step cannot open a file (the second file's journal, where a folder stands at its name) fails
+// as it is, and the first file's journal is never judged, set aside or played; the write rolled back
+// leaves both files as they were.
+TEST_F(ConnectionViewTest, AFileThatCannotBeOpenedInsideATransactionLeavesItsJournalAlone) {
+    ASSERT_TRUE(test::copyFolder(original, kase));
+    const QString other = kase + QStringLiteral("/Other.MDB");
+    test::makeRuijiRows(other, 10, QStringLiteral("other"), 20);
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(other).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE T_RUIJI RENAME TO T_OTHER", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const QByteArray before = test::readFile(osmira);
+    const QByteArray otherBefore = test::readFile(other);
+    DatabasePtr first = Database::open(osmira);
+    DatabasePtr second = Database::open(other);
+    {
+        TransactionAcross t(*first, *second);
+        first->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30"));
+        ASSERT_TRUE(QFileInfo::exists(journal));
+        ASSERT_TRUE(QDir().mkdir(other + QStringLiteral("-journal")));
+        EXPECT_THROW(second->execute(QStringLiteral("UPDATE T_OTHER SET F_NAME = 'new'")), VbError);
+        EXPECT_TRUE(QFileInfo(journal).isFile()) << "the transaction's own journal stands";
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+    }
+    QDir().rmdir(other + QStringLiteral("-journal"));
+    EXPECT_EQ(first->scalar(kOld).toInt(), 60);
+    first->close();
+    second->close();
+    EXPECT_EQ(test::readFile(osmira), before);
+    EXPECT_EQ(test::readFile(other), otherBefore);
+    EXPECT_EQ(QDir(kase).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Osmira.MDB"), QStringLiteral("Other.MDB")}));
 }

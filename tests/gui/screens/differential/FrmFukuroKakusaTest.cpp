@@ -355,6 +355,9 @@ TEST_F(FrmFukuroKakusaTest, OkWithAFigureOutOfRangeStillInABoxRefusesItAndStaysO
             QTest::keyClick(b, Qt::Key_Return);
             QDoubleSpinBox* e = typeOver(d, 4);
             QTest::keyClicks(e, QStringLiteral("1234567890"));
+            // The rate as the figure before the refused one gives it, never as 123456789 (the part
+            // typed on the way) gives it.
+            EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.75"));
             if (how == Ok::BackYes) {
                 app.prompter().answer(vbYes);
                 app.prompter().answer(vbOK);

@@ -33,8 +33,11 @@ std::optional<FileState> fileStateOf(int descriptor) {
 }
 
 int openPlainFileToRead(const QByteArray& path, bool followLinks) {
-    const int fd = ::open(path.constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    return openPlainFile(path, O_RDONLY, followLinks);
+}
+
+int openPlainFile(const QByteArray& path, int flags, bool followLinks) {
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -44,7 +47,7 @@ int openPlainFileToRead(const QByteArray& path, bool followLinks) {
         errno = ENXIO;
         return -1;
     }
-    // Reads of a plain file never wait on a writer; what reads it expects the usual answers.
+    // Reads and writes of a plain file never wait anyway; what uses it expects the usual answers.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }

@@ -31,5 +31,8 @@ std::optional<FileState> fileStateOf(int descriptor);
 // caller closes; -1 when it cannot be opened, errno saying why (ENXIO: no plain file stands there,
 // ELOOP: a link not followed).
 int openPlainFileToRead(const QByteArray& path, bool followLinks);
+// The same opened with `flags` (O_WRONLY | O_APPEND, …): a named pipe opened to write waits for a
+// reader as one opened to read waits for a writer.
+int openPlainFile(const QByteArray& path, int flags, bool followLinks);
 
 }  // namespace pel

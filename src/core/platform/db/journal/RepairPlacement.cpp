@@ -242,15 +242,8 @@ int writeNote(const QString& note, const QByteArray& bytes, bool* made = nullptr
         fd = createAnew(note, 0600);
         *made = fd >= 0;
     } else if (placeAllows(FileStep::Write, note)) {
-        // Never waiting on a named pipe put at the note's name (one opened to write waits for a
-        // reader): only a plain file is written.
-        fd = ::open(native(note).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd);
-            fd = -1;
-            errno = ENXIO;
-        }
+        // Never waiting on a named pipe put at the note's name: only a plain file is written.
+        fd = openPlainFile(native(note), O_WRONLY | O_APPEND, false);
     }
     if (fd < 0)
         return errno;

@@ -58,7 +58,10 @@ void placementTold(const KeptBeside& kept);
 // never a folder or a link another account named so); what they kept of a file they replaced is
 // taken to be told (takeRecoveredPlacements), its note left until it has been (placementTold), so
 // that a run killed before it tells leaves it for the next. A placement's folder copied elsewhere
-// since (no file in it the one the note names) is told by the names that stand. Never raises.
+// since (no file in it the one the note names) is told by the names that stand: where they show
+// the file replaced, what was kept is told; where they do not, the copy kept of the file stays
+// beside it, untold (telling it from a file of the user's would mean opening the database a second
+// time, which drops the locks this process holds on it). Never raises.
 void recoverKilledPlacements(const QString& folder);
 // What recoverKilledPlacements took to be told since the last call (in this process), oldest
 // first; each is told once, then given to placementTold.
