@@ -550,6 +550,30 @@ TEST_F(FrmFukuroKakusaTest, DeletingThenCancellingLeavesNoWorksheetAndALaterSave
     EXPECT_EQ(rows(), 1) << "the save after the delete wrote a new row";
 }
 
+// A figure refused while still being typed is dropped with the worksheet it was typed in: deleted,
+// the worksheet shows anew, and a save after it refuses nothing (no empty warning, no figure from
+// before the delete put back).
+TEST_F(FrmFukuroKakusaTest, AFigureRefusedThenDeletedWithItsWorksheetIsRefusedNoMore) {
+    storeRow(0.5, 0);  // A 0.5, B 40, E 100
+    FrmFukuroKakusa dlg;
+    show(dlg, [&](FrmFukuroKakusa& d) {
+        if (!activate(d))
+            return 2;
+        QDoubleSpinBox* e = typeOver(d, 4);
+        QTest::keyClicks(e, QStringLiteral("1234567890"));
+        app.prompter().clear();
+        app.prompter().answer(vbYes);
+        d.tools().action(QStringLiteral("ID_EDIT_CUT"))->trigger();
+        EXPECT_EQ(e->text(), QStringLiteral("0.00"));
+        d.tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+        QTest::qWait(0);
+        EXPECT_EQ(app.prompter().boxTexts(), QStringList{s("格差率計算表を削除します。よろしいですか？")});
+        EXPECT_EQ(e->text(), QStringLiteral("0.00"));
+        d.clickCancel();
+        return 2;
+    });
+}
+
 TEST_F(FrmFukuroKakusaTest, OkWhoseRowHasGoneSaysSoAndStaysOpen) {
     storeRow(0.5, 0);
     FrmFukuroKakusa dlg;
