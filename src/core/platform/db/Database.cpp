@@ -479,7 +479,12 @@ void openConnectionAnew(DbConnection& conn) {
     const QString path = conn.name;
     const Database::Access access = conn.readOnly ? Database::Access::ReadOnly : Database::Access::Shared;
     conn.close();
-    judgedAnewWhileReplaced(path, [&] { openOn(conn, path, access, false, false, nullptr); });
+    try {
+        judgedAnewWhileReplaced(path, [&] { openOn(conn, path, access, false, false, nullptr); });
+    } catch (const VbError& e) {
+        conn.reopeningFailedBy = e;
+        throw;
+    }
 }
 
 DatabasePtr Database::registered(std::shared_ptr<DbConnection> conn) {

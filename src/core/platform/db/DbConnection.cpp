@@ -637,6 +637,7 @@ void DbConnection::transactionLost(const VbError& cause) {
 }
 
 void DbConnection::close() {
+    reopeningFailedBy.reset();
     if (!db)
         return;
     for (CachedStatement* cached : std::as_const(statements)) {
@@ -1058,6 +1059,8 @@ bool writesAPage(sqlite3_stmt* stmt) {
 }
 
 sqlite3* DbConnection::handle() const {
+    if (!db && reopeningFailedBy)
+        throw *reopeningFailedBy;
     if (!db)
         throwDbError(dberr::ObjectInvalid);
     return db;

@@ -94,6 +94,9 @@ struct DbConnection {
     // Set when a statement failed and SQLite had ended the open transaction itself: the error
     // that ended it, raised by everything the nest still tries until its levels are rolled back.
     std::optional<VbError> transactionLostBy;
+    // Set when the file was opened anew (its path naming another file, or none) and that failed:
+    // why, raised by every later use of the closed connection instead of its being invalid.
+    std::optional<VbError> reopeningFailedBy;
 
     // While a write across files is open (TransactionAcross): the connection that does this
     // one's work, and the name this file has there ("main" for the file it was opened on).

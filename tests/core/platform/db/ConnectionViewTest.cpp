@@ -243,6 +243,14 @@ TEST_F(ConnectionViewTest, AFileRemovedFromUnderAnOpenConnectionIsNotFound) {
     }
     EXPECT_FALSE(db->isOpen());
     EXPECT_FALSE(QFileInfo::exists(osmira));
+    // Every later use says the same, never that the database is invalid.
+    try {
+        db->scalar(kOld);
+        ADD_FAILURE() << "no error raised";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), dberr::FileNotFound);
+        EXPECT_TRUE(e.description().contains(osmira)) << e.description().toStdString();
+    }
 }
 
 // The case folder renamed between the trial of its journal and the first read: the journal judged
