@@ -230,13 +230,16 @@ BENCHMARK(BM_KakusaCloseUnchangedModeOneHundredParcels)->Unit(benchmark::kMillis
     return bench::closedAsTheUserCloses(screen);
 }
 
-// The screen opened on every parcel and closed with nothing asked; otherwise the benchmark fails
-// (the path measured did not run) and false is answered.
+// The screen opened on every parcel with nothing asked; otherwise the benchmark fails (the path
+// measured did not run), the screen is closed and false is answered.
 bool openedWhole(benchmark::State& state, Bench& b, FrmKakusa* screen, qint64 parcels) {
-    if (!b.prompts.noneShown(state))
+    if (!b.prompts.noneShown(state)) {
+        closeScreen(screen);
         return false;
+    }
     if (screen->sheet().youin().TreeCnt() != parcels + 1) {
         state.SkipWithError("not every parcel on the sheet");
+        closeScreen(screen);
         return false;
     }
     return true;
@@ -311,7 +314,10 @@ void BM_KakusaScreenAsLoadedModeOne(benchmark::State& state) {
     AsLoaded loaded;
     for (auto _ : state) {
         loaded.take(screen);
-        require(!loaded.changedWhenAsked(screen)(), "nothing changed");
+        if (loaded.changedWhenAsked(screen)()) {
+            state.SkipWithError("a screen loaded and left alone was said changed");
+            break;
+        }
     }
     closedQuietly(state, b, screen);
     state.counters["parcels"] = double(state.range(0));
