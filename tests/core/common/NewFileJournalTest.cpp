@@ -159,7 +159,7 @@ TEST_F(NewFileJournalTest, ANewFilesJournalBesideAFileHoldingAFinishedWriteIsSet
             const QString text = setAsideJournalText(told[0]);
             EXPECT_TRUE(text.contains(file)) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("空のファイル"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("今の内容のまま、変更していません"))) << text.toStdString();
         }
     }
 

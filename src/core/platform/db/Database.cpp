@@ -329,12 +329,13 @@ bool fileMoved(sqlite3* db) {
 // What ends an opening once the file is held as it is to be used: the file's identity taken from
 // its path, which must still name the file SQLite opened and read (a folder renamed between the
 // judgement and the first read leaves the journal judged unplayed, and what was read is not the
-// file at its path): otherwise nothing more is read through it.
-void noteFileHeld(DbConnection& conn, const QString& path, const QString& canonical) {
+// file at its path): otherwise nothing more is read through it, and what the opening wrote to the
+// file it held (a journal played back) is said.
+void noteFileHeld(DbConnection& conn, const QString& path, const QString& canonical, const JudgedPlayBack& playBack) {
     conn.canonical = canonical.isEmpty() ? QFileInfo(path).canonicalFilePath() : canonical;
     conn.noteFileIdentity();
     if (fileMoved(conn.db))
-        throw movedWhileOpenError(path);
+        throw movedWhileOpenError(path, playBack.began);
 }
 
 // The first read, which plays a journal judged the file's own, and the settings every connection
@@ -431,7 +432,7 @@ void openOn(DbConnection& connection, const QString& path, Database::Access acce
             // Held for the repair as it stands, its journal unplayed: no statement runs on it.
             holdExclusively(db, path, wait);
             sqlite3_busy_timeout(db, kBusyWaitMs);
-            noteFileHeld(*conn, path, canonical);
+            noteFileHeld(*conn, path, canonical, playBack);
             return;
         }
         if (!readOnly && !create) {
@@ -445,7 +446,7 @@ void openOn(DbConnection& connection, const QString& path, Database::Access acce
         const bool moved = fileMoved(db);
         conn->close();
         if (moved)
-            throw movedWhileOpenError(path);
+            throw movedWhileOpenError(path, playBack.began);
         if (e.number() == dberr::Locked) {
             wait.spent();
             throw fileInUseError(path);
@@ -460,7 +461,7 @@ void openOn(DbConnection& connection, const QString& path, Database::Access acce
         conn->watchChanges();
         sqlite3_create_function_v2(db, "CDbl", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCDbl, nullptr,
                                    nullptr, nullptr);
-        noteFileHeld(*conn, path, canonical);
+        noteFileHeld(*conn, path, canonical, playBack);
     } catch (...) {
         conn->close();
         throw;

@@ -140,12 +140,15 @@ VbError fileInUseError(const QString& path) {
                        .arg(path));
 }
 
-VbError movedWhileOpenError(const QString& path) {
+VbError movedWhileOpenError(const QString& path, bool journalPlayed) {
+    const QString written =
+        journalPlayed ? QStringLiteral("この名前で開いたファイルには、前回途中で終わっていた書き込みを取り消すため、"
+                                       "残っていた書き込みの記録の内容を書き戻しました。ほかには何も書き込んでいません。")
+                      : QStringLiteral("このファイルには何も書き込んでいません。");
     return VbError(dberr::FileNotFound,
                    QStringLiteral("データベース '%1' は、開いている途中で移動されたか、名前が変わったか、ほかのファイルに"
-                                  "置き換えられたため、開けませんでした。このファイルには何も書き込んでいません。"
-                                  "移動した先で開き直してください。")
-                       .arg(path));
+                                  "置き換えられたため、開けませんでした。%2移動した先で開き直してください。")
+                       .arg(path, written));
 }
 
 VbError foreignJournalStuckError(const QString& path) {

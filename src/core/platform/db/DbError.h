@@ -76,8 +76,10 @@ VbError journalNotReadableError(const QString& path, const QString& journal);
 VbError fileInUseError(const QString& path);
 // The path no longer names the file the opening (or a read of an open connection) holds: the file,
 // or its folder, was moved or renamed, or another file put in its place, meanwhile (FileNotFound).
-// Nothing more is read through it; a journal judged for it stays beside it, unplayed.
-VbError movedWhileOpenError(const QString& path);
+// Nothing more is read through it. Said of an opening whose first read began to play a journal back
+// into the file it held (`journalPlayed`), what that wrote is said; else nothing was written, and a
+// journal judged for it stays beside it, unplayed.
+VbError movedWhileOpenError(const QString& path, bool journalPlayed = false);
 // A journal not shown to be the file's own stands beside the database and cannot be set aside
 // (ReadOnly): the file is not opened, so that the journal is never played into it.
 VbError foreignJournalStuckError(const QString& path);

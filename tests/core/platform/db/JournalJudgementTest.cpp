@@ -3,12 +3,14 @@
 #include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/JournalPlayBack.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "support/CraftedJournal.h"
 #include "support/HalfWrittenRows.h"
+#include "support/HotJournalCase.h"
 #include "support/KilledWrites.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/SqliteFileLayer.h"
@@ -33,33 +35,10 @@ using namespace pel;
 
 namespace {
 
-// A case of 600 rows half-written by a write killed after it wrote the file, its own journal beside
-// it; and the file as it was before that write.
-struct HotCase {
-    QString file;
-    QString journal;
-    QByteArray whole;
-    QByteArray halfWritten;
-    QByteArray journalBytes;
-};
-HotCase hotCase(const QTemporaryDir& dir) {
-    HotCase c;
-    c.file = dir.filePath(QStringLiteral("Osmira.MDB"));
-    c.journal = c.file + QStringLiteral("-journal");
-    c.whole = test::makeRows(c.file);
-    c.journalBytes = test::killedAfterTheFileWasWritten(c.file);
-    c.halfWritten = test::readFile(c.file);
-    return c;
-}
-
-// Page 1 of the bytes as another copy of the case, saved five more times, has it.
-QByteArray laterCopysPage1(const QByteArray& file) {
-    QByteArray page = file.left(4096);
-    const quint32 counter = qFromBigEndian<quint32>(page.constData() + 24) + 5;
-    qToBigEndian(counter, page.data() + 24);
-    qToBigEndian(counter, page.data() + 92);
-    return page;
-}
+using test::everyPage;
+using test::HotCase;
+using test::hotCase;
+using test::laterCopysPage1;
 
 // Holds the file shared, as a reader of another connection does, until it goes.
 struct Reader {
@@ -215,7 +194,8 @@ TEST_F(JournalJudgement, ARefusedJournalSaysWhyItWasRefused) {
 }
 
 // A journal set aside as no whole journal (cut short since its write) says what the file is left
-// as: as it was, or, where it holds the unfinished write and fails its check, damaged, with what to do.
+// as: unchanged, as it stands, or, where it holds the unfinished write and fails its check, damaged,
+// with what to do.
 TEST_F(JournalJudgement, AJournalSetAsideSaysWhetherTheFileIsLeftDamaged) {
     const QString damagedFile = dir.filePath(QStringLiteral("damaged/Osmira.MDB"));
     QDir().mkpath(dir.filePath(QStringLiteral("damaged")));
@@ -249,7 +229,9 @@ TEST_F(JournalJudgement, AJournalSetAsideSaysWhetherTheFileIsLeftDamaged) {
         const QString text = setAsideJournalText(told[0]);
         EXPECT_EQ(text.contains(QStringLiteral("破損しています")), c.damaged) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("修復と最適化")), c.damaged) << text.toStdString();
-        EXPECT_EQ(text.contains(QStringLiteral("元のまま")), !c.damaged) << text.toStdString();
+        // What the file holds is said, never that it is as it was before the write.
+        EXPECT_FALSE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("今の内容のまま、変更していません")), !c.damaged) << text.toStdString();
     }
 }
 
@@ -416,14 +398,6 @@ TEST_F(JournalJudgement, OfTwoRecordsOfPage1TheOneSqlitePlaysLastIsJudged) {
     }
 }
 
-// Every page of the bytes as a journal holds it (page 1 first), page 1 as given.
-std::vector<test::JournalRecord> everyPage(const QByteArray& file, const QByteArray& page1) {
-    std::vector<test::JournalRecord> records{{1, page1}};
-    for (qsizetype at = 4096; at < file.size(); at += 4096)
-        records.push_back({quint32(at / 4096 + 1), file.mid(at, 4096)});
-    return records;
-}
-
 // SQLite plays a hot journal segment by segment: it steps over a header counting no records and
 // reads on at the next sector, and it takes the file's size before the write from the first header
 // alone, playing a page another header counts beyond. Page 1 standing there is the one played, and
@@ -489,9 +463,12 @@ TEST_F(JournalJudgement, Page1IsJudgedAsSqlitePlaysIt) {
 
 // What SQLite reads of the journal it plays is what the trial read. Written in place after the
 // trial (the same file, as large), once SQLite has opened it to play it back and reads the
-// super-journal's name at its end, it is neither played nor deleted: the opening judges what
-// stands then, and sets aside another copy's journal, or the file's own whose end now names a
-// super-journal (a record of it spoilt), the file byte for byte as the kill left it.
+// super-journal's name at its end, it is neither played nor deleted. Its end changed (now naming a
+// super-journal, a record of it spoilt), nothing of it is read on: the opening judges what stands
+// then and sets it aside, the file byte for byte as the kill left it. Its end as judged and its
+// first window changed (another copy's journal), SQLite has begun to read it on: the play-back
+// ends as the journal judged would have ended it, the file whole, and the changed journal is set
+// aside as such.
 TEST_F(JournalJudgement, AJournalWrittenUnderItsPlayBackIsNeitherPlayedNorDeleted) {
     const quint32 pages = quint32(c.whole.size() / 4096);
     const QByteArray own = test::craftedJournal(everyPage(c.whole, c.whole.left(4096)), pages);
@@ -504,10 +481,12 @@ TEST_F(JournalJudgement, AJournalWrittenUnderItsPlayBackIsNeitherPlayedNorDelete
         const char* what;
         QByteArray rewrite;  // written over the journal's end
         SetAsideJournal::Why why;
+        bool endedAsJudged;
     };
     const Case cases[] = {
-        {"another copy's journal written over it", anotherCopys, SetAsideJournal::Why::NotTheFiles},
-        {"its end rewritten to name a super-journal that is not there", namingMissing, SetAsideJournal::Why::NotWhole},
+        {"another copy's journal written over it", anotherCopys, SetAsideJournal::Why::ChangedWhilePlayed, true},
+        {"its end rewritten to name a super-journal that is not there", namingMissing, SetAsideJournal::Why::NotWhole,
+         false},
     };
     const QByteArray journalName = QFile::encodeName(journalPathOf(c.file));
     for (const Case& k : cases) {
@@ -536,7 +515,8 @@ TEST_F(JournalJudgement, AJournalWrittenUnderItsPlayBackIsNeitherPlayedNorDelete
             EXPECT_NO_THROW(Database::open(c.file, access)->close());
             setJournalTrialHook({});
             EXPECT_TRUE(rewritten);
-            expectPlayedOrSetAside(c, false, c.halfWritten, k.why, own.left(own.size() - k.rewrite.size()) + k.rewrite);
+            expectPlayedOrSetAside(c, false, k.endedAsJudged ? c.whole : c.halfWritten, k.why,
+                                   own.left(own.size() - k.rewrite.size()) + k.rewrite);
         }
     }
 }

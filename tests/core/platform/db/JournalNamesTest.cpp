@@ -6,6 +6,7 @@
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/JournalPlayBack.h"
 #include "core/platform/db/journal/Journals.h"
 #include "support/CraftedJournal.h"
 #include "support/DbFixtures.h"
@@ -427,7 +428,12 @@ TEST_F(JournalNames, SQLiteItselfReachesNothingButJournalsThroughTheFileSystemTh
                     journal.size());
                 QByteArray read(journal.size(), '\0');
                 ASSERT_TRUE(trial.read(0, journal.size(), read.data()));
-                playBack->judged = JudgedJournal{state->device, state->inode, journal.size(), trial.digests()};
+                auto judgedJournal = std::make_shared<JudgedJournal>();
+                judgedJournal->device = state->device;
+                judgedJournal->inode = state->inode;
+                judgedJournal->size = journal.size();
+                judgedJournal->windows = trial.digests();
+                playBack->judged = judgedJournal;
             }
             EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff,
                       judged ? SQLITE_IOERR : SQLITE_CANTOPEN)

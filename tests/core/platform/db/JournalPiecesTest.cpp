@@ -1,4 +1,5 @@
 #include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/JournalPlayBack.h"
 #include "core/platform/db/journal/Journals.h"
 #include "support/CraftedJournal.h"
 #include "support/JournalReadings.h"

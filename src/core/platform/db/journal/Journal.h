@@ -8,7 +8,9 @@
 // can write (RunLeftovers.h).
 //
 // The journal's bytes (JournalImage.h), the file layers under SQLite (FileLayer.h), the trial's
-// overlay (Overlay.h) and the hooks tests stand at (JournalTestHooks.h) are the room's own: the
+// overlay (Overlay.h), what a trial and the real play-back agree on of the journal judged (its
+// windows' digests, the super-journal found, the names read while playing: JournalPlayBack.h) and
+// the hooks tests stand at (JournalTestHooks.h) are the room's own: the
 // pieces of the room include one another directly, and a file of the record layer that is itself a
 // file layer includes FileLayer.h. What opens databases (settling a folder: JournalSettling.h)
 // lives above the room.

@@ -3,6 +3,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/JournalPlayBack.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/Overlay.h"
@@ -221,6 +222,18 @@ public:
     const QString& database() const { return m_database; }
     const char* fileSystem() const { return m_fileSystem; }
     Overlay& file() { return *m_file; }
+    // What the trial played into its database, kept past the trial (with the folder it stands in)
+    // for as long as the answer lives; the trial's database is read no more.
+    struct Played {
+        std::unique_ptr<QTemporaryDir> folder;
+        std::unique_ptr<Overlay> file;
+    };
+    std::shared_ptr<const Played> keepPlayed() {
+        auto played = std::make_shared<Played>();
+        played->folder = std::move(m_folder);
+        played->file = std::move(m_file);
+        return played;
+    }
 
     // What SQLite opens by the name as a file of the kind (SQLITE_OPEN_MAIN_DB, …), when it is the
     // trial's database or its journal laid; null otherwise.
@@ -455,8 +468,10 @@ std::optional<QByteArray> page1AsPlayed(Overlay& played, int pageSize) {
 // counts. `windows` reads the journal for the trial, taking the digest of each window as SQLite
 // first reads it (what the play-back at the file is then served from). Raises DiskFull when the
 // trial's files cannot be made, DiskIo naming the file or a journal that cannot be read.
+// A journal that passes leaves in `played`, when given, what the trial played of it.
 Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
-                    JudgedWindows& windows, const JournalHeader& header, const QByteArray& fileHead) {
+                    JudgedWindows& windows, const JournalHeader& header, const QByteArray& fileHead,
+                    std::shared_ptr<const TrialFiles::Played>* played = nullptr) {
     TrialFiles trial(file, databasePath);
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow = TrialConnection(trial, SQLITE_OPEN_READONLY).tables();
@@ -511,6 +526,8 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
     if (tablesNow && !tablesAfter->isEmpty() && !tablesNow->contains(*tablesAfter) &&
         !tablesAfter->contains(*tablesNow))
         return Trial::Failed;
+    if (played)
+        *played = trial.keepPlayed();
     return Trial::Passed;
 }
 
@@ -523,13 +540,44 @@ bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath) {
     return !passes;
 }
 
-// Sets the journal aside (beside it) and notes it to be told; raises when it cannot be moved.
-void setAside(const QString& databasePath, const QString& journalPath, SetAsideJournal::Why why, bool fileDamaged) {
+// Notes a file set aside beside the database, to be told.
+void noteSetAside(const SetAsideJournal& journal) {
+    std::lock_guard lock(state().mutex);
+    state().setAside.push_back(journal);
+}
+
+// Sets the journal aside (beside it) and notes it to be told; false when it cannot be moved.
+bool setAsideTold(const QString& databasePath, const QString& journalPath, SetAsideJournal::Why why, bool fileDamaged) {
     const QString aside = setAsideJournalName(journalPath.chopped(kJournalSuffix.size()));
     if (!QFile::rename(journalPath, aside))
+        return false;
+    noteSetAside({databasePath, aside, why, fileDamaged});
+    return true;
+}
+
+// The same; raises when it cannot be moved.
+void setAside(const QString& databasePath, const QString& journalPath, SetAsideJournal::Why why, bool fileDamaged) {
+    if (!setAsideTold(databasePath, journalPath, why, fileDamaged))
         throw foreignJournalStuckError(databasePath);
-    std::lock_guard lock(state().mutex);
-    state().setAside.push_back({databasePath, aside, why, fileDamaged});
+}
+
+// What SQLite's play-back of a journal that passed may be ended by (JudgedJournal): the file
+// written as the trial played the judged journal into it, through the connection's handle, and
+// what stands at the journal's name set aside; a file renamed over the journal as it is deleted,
+// set aside.
+void endingsOfPlayBack(JudgedJournal& judged, sqlite3_file* file, const QString& databasePath,
+                       const QString& journalPath, std::shared_ptr<const TrialFiles::Played> played) {
+    if (played) {
+        judged.endAsJudged = [file, databasePath, journalPath, played] {
+            if (played->file->writeInto(file) != SQLITE_OK)
+                return false;
+            setAsideTold(databasePath, journalPath, SetAsideJournal::Why::ChangedWhilePlayed, false);
+            return true;
+        };
+    }
+    judged.setAsideInPlaceOfPlayed = [databasePath](const QString& path) {
+        noteSetAside({databasePath, path, SetAsideJournal::Why::InPlaceOfThePlayed, false});
+    };
 }
 
 // Whether the file beside a new file's journal holds data the journal would empty it of: a page
@@ -647,15 +695,25 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
     // on, as it will for the file: the trial finds out whether it plays the journal at all.
     JudgedWindows windows([&](qint64 at, qint64 length, char* into) { return journal.read(at, length, into); },
                           journal.size());
-    const Trial trial =
-        tryTheJournal(file, databasePath, journalPath, windows, *journalHeader(journal, look.head), look.head);
+    std::shared_ptr<const TrialFiles::Played> played;
+    const Trial trial = tryTheJournal(file, databasePath, journalPath, windows, *journalHeader(journal, look.head),
+                                      look.head, &played);
     if (journal.readFailed())
         throwDbError(dberr::DiskIo, journalPath);
-    // What SQLite may open of it at the play-back: this file, with the bytes the trial read.
+    // What SQLite may open of it at the play-back: this file, with the bytes the trial read and the
+    // super-journal as the trial found it; a play-back stopped by a changed window ends as the
+    // trial played it.
     if (trial == Trial::Passed || trial == Trial::NotPlayed) {
-        if (const std::optional<FileState> judged = journal.state())
-            noteJudgedJournal(sqliteJournal,
-                              JudgedJournal{judged->device, judged->inode, windows.size(), windows.digests()});
+        if (const std::optional<FileState> state = journal.state()) {
+            auto judged = std::make_shared<JudgedJournal>();
+            judged->device = state->device;
+            judged->inode = state->inode;
+            judged->size = windows.size();
+            judged->windows = windows.digests();
+            judged->superJournalMissing = trial == Trial::NotPlayed;
+            endingsOfPlayBack(*judged, file, databasePath, journalPath, std::move(played));
+            noteJudgedJournal(sqliteJournal, std::move(judged));
+        }
     }
     switch (trial) {
     case Trial::Passed: return {Verdict::Kind::Passed, SetAsideJournal::Why::NotTheFiles, trial};
@@ -692,10 +750,19 @@ void trialPassed() {
 // set aside, or, for a repair, left where it is and said by what is raised. False: nothing to play.
 bool leaveOrSetAside(HeldShared& held, const QString& databasePath, const QString& journalPath,
                      const Verdict& verdict, JournalCheck check, JournalLeft* left) {
-    const bool fileDamaged =
-        (verdict.why == SetAsideJournal::Why::NotWhole || verdict.why == SetAsideJournal::Why::WithoutPage1 ||
-         verdict.why == SetAsideJournal::Why::NewFileBesideData) &&
-        fileFailsItsCheck(held.file(), databasePath);
+    // What the file holds is told with whatever is set aside: a cut-off write the journal set aside
+    // does not put right may have left it damaged, whoever's the journal. Beside another copy's
+    // journal the check only tells what to say: one that cannot be made (no room for it) says the
+    // file is left as it stands, which it is.
+    bool fileDamaged = false;
+    if (verdict.why != SetAsideJournal::Why::NotTheFiles) {
+        fileDamaged = fileFailsItsCheck(held.file(), databasePath);
+    } else {
+        try {
+            fileDamaged = fileFailsItsCheck(held.file(), databasePath);
+        } catch (const VbError&) {
+        }
+    }
     if (fileDamaged && verdict.trial == Trial::FailedItsCheck) {
         if (!left)
             throw damagedBesideJournalError(databasePath);
@@ -757,7 +824,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     // The journal judged is the one SQLite will open: its own name for it, a linked file or
     // folder resolved. Until a journal passes, none is let through to be played (JudgedPlayBack).
     const QByteArray sqliteJournal = journalSqliteUses(db);
-    noteJudgedJournal(sqliteJournal, std::nullopt);
+    noteJudgedJournal(sqliteJournal, nullptr);
     const QString journalPath = sqliteJournal.isEmpty() ? journalPathOf(databasePath) : QFile::decodeName(sqliteJournal);
     if (readableJournalAt(databasePath, journalPath) != JournalAt::Written)
         return false;
@@ -862,11 +929,24 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
                               "この記録で元に戻すとファイルにあるデータがすべて消えて空のファイルになるため使わずに、"
                               "'%2' という名前で残しました。");
         break;
+    // The file is as the journal judged leaves it, whatever stood at the journal's name after.
+    case SetAsideJournal::Why::ChangedWhilePlayed:
+        return QStringLiteral("データベース '%1' の横に残っていた書き込み途中の記録で元に戻している間に、その記録が"
+                              "書き換えられました。データベースは、確かめておいた記録のとおりに書き込みの前の状態に"
+                              "戻しました。書き換えられた記録は使わずに、'%2' という名前で残しました。")
+            .arg(journal.database, journal.setAside);
+    case SetAsideJournal::Why::InPlaceOfThePlayed:
+        return QStringLiteral("データベース '%1' を書き込み途中の記録で書き込みの前の状態に戻している間に、その記録の"
+                              "名前の場所に別のファイルが置かれました。そのファイルは削除せずに、'%2' という名前で"
+                              "残しました。データベースは書き込みの前の状態に戻してあります。")
+            .arg(journal.database, journal.setAside);
     }
     what = what.arg(journal.database, journal.setAside);
-    // Beside a new file's journal the damage may be a first write cut off or a page garbled since:
-    // the file is kept with what it holds either way.
-    if (journal.fileDamaged && journal.why == SetAsideJournal::Why::NewFileBesideData)
+    // Beside a new file's journal the damage may be a first write cut off or a page garbled since,
+    // beside another copy's the file's own write cut off or any other: the file is kept with what
+    // it holds either way.
+    if (journal.fileDamaged && (journal.why == SetAsideJournal::Why::NewFileBesideData ||
+                                journal.why == SetAsideJournal::Why::NotTheFiles))
         return what + QStringLiteral("データベースは破損しています。「修復と最適化」で、残っているデータを"
                                      "修復できる場合があります。");
     if (journal.fileDamaged)
@@ -877,7 +957,9 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
     if (journal.why == SetAsideJournal::Why::WithoutPage1)
         return what + QStringLiteral("データベースには、その書き込みが途中まで書き込まれたまま残っている場合があります。"
                                      "データの内容を確かめ、正しくない場合はﾊﾞｯｸｱｯﾌﾟから元に戻してください。");
-    return what + QStringLiteral("データベースは元のままです。");
+    // Nothing tells whether a write of its own reached the file before it was cut off: the file is
+    // said to be left as it stands, not as it was before any write.
+    return what + QStringLiteral("データベースは今の内容のまま、変更していません。");
 }
 
 JournalBeside journalBeside(const QString& databasePath) {

@@ -44,10 +44,13 @@ class VbError;
 // file said so, and a repair mends the file from what it holds.
 // A journal that passes is left to the connection's first read, which plays it into the file
 // while the lock is still held, so that no other program reads the file between the two; that
-// read opens only the file the trial read, and is served only the bytes the trial read, each
-// checked as it is served (JudgedPlayBack, Journals.h); a journal put in its place or written
-// since is judged anew. One that fails any test is set aside beside the file under a name SQLite
-// does not read (takeSetAsideJournals tells which), and the file is left as it is.
+// read opens only the file the trial read, finds its super-journal as the trial found it, and is
+// served only the bytes the trial read, each checked as it is served (JudgedPlayBack, Journals.h).
+// A journal put in its place, or written before its play-back begins, is judged anew; one written
+// once its play-back has begun ends it as the journal judged would have: what the trial played is
+// written into the file, kept until then, and the changed journal is set aside. One that fails any
+// test is set aside beside the file under a name SQLite does not read (takeSetAsideJournals tells
+// which), and the file is left as it is.
 //
 // A journal is blamed only for what it makes worse: when the file with the journal played back
 // fails its check and the file as it stands fails the same check, the damage is the file's. The journal then
@@ -100,11 +103,15 @@ struct SetAsideJournal {
                       // version's or another program's, whose write the file may hold in part
         NewFileBesideData,  // a new file's, beside a file holding data it would empty (fileDamaged
                             // when that fails its check)
+        ChangedWhilePlayed, // the file's own, changed once its play-back began: the file was written
+                            // as the journal judged would have left it, and the changed one set aside
+        InPlaceOfThePlayed, // a file standing at the journal's name as SQLite deleted the journal it
+                            // played (renamed over it meanwhile); the file was played back whole
     };
     QString database;  // the file it stood beside
     QString setAside;  // where it now is
     Why why = Why::NotTheFiles;
-    bool fileDamaged = false;  // the file as it stands, with the write unfinished, fails its check
+    bool fileDamaged = false;  // the file as it stands (the journal unplayed) fails its check
 };
 // The journals set aside since the last call (in this process), oldest first; each is to be told
 // to the user once.

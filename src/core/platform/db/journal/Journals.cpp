@@ -2,6 +2,9 @@
 
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/JournalPlayBack.h"
+#include "core/platform/db/journal/JournalTrial.h"
+#include "core/platform/db/journal/RunLeftovers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,7 +95,9 @@ struct NamesFile {
 struct ServedJournal {
     QByteArray journal;  // SQLite's name for it
     JudgedWindows windows;
-    bool done = false;   // SQLite wrote to it: its play-back is over
+    bool done = false;      // SQLite wrote to it: its play-back is over
+    bool playBack = false;  // opened to play it back (else SQLite's probe of it)
+    bool stopped = false;   // a window found changed stopped its play-back: nothing more is read
 };
 
 // A file read by the name SQLite has for it (bytes, whatever their encoding), a piece at a time,
@@ -250,10 +255,84 @@ const sqlite3_io_methods& namedMethods() {
     return methods;
 }
 
+// Whether what stands at the name itself (no link followed) is the file judged: the file the trial
+// read and the play-back was served from, by its device and inode.
+bool standsAsJudged(const char* name, const JudgedJournal& judged) {
+    struct stat st {};
+    return ::lstat(name, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == judged.device &&
+           quint64(st.st_ino) == judged.inode;
+}
+
+// Once the journal judged is played, what stands at its name is no longer it when another file was
+// renamed over it meanwhile (a memo of the user's, another file's journal): that file is moved to a
+// name SQLite never reads beside it (never over another), set aside and told; true when it was.
+bool setAsideInPlaceOfPlayed(const char* name, const JudgedJournal& judged) {
+    const QString journal = QFile::decodeName(name);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString aside = setAsideJournalName(journal.chopped(journalSuffix().size()));
+        int error = fileStep(FileStep::Rename, journal);
+        if (error == 0 && ::renameat2(AT_FDCWD, name, AT_FDCWD, QFile::encodeName(aside).constData(),
+                                      RENAME_NOREPLACE) != 0)
+            error = errno;
+        if (error == 0) {
+            if (judged.setAsideInPlaceOfPlayed)
+                judged.setAsideInPlaceOfPlayed(aside);
+            return true;
+        }
+        if (error != EEXIST)
+            break;
+    }
+    return false;
+}
+
+// SQLite deletes the journal it played back by its name, once it has closed it: only the file
+// judged, looked at just before it is deleted; any other standing there is set aside instead.
+int deletePlayedJournal(sqlite3_vfs* lower, const char* name, int syncDir, const JudgedJournal& judged) {
+    struct stat st {};
+    if (::lstat(name, &st) != 0 || standsAsJudged(name, judged))
+        return lower->xDelete(lower, name, syncDir);  // none standing is said as SQLite's own says it
+    // One that cannot be moved stays where it is: the journal played is gone.
+    setAsideInPlaceOfPlayed(name, judged);
+    return SQLITE_OK;
+}
+
+// SQLite writes to the journal it played: its play-back is over, and on a connection that holds the
+// file exclusively SQLite empties the journal through its handle rather than delete it by its name.
+// A file renamed over that name meanwhile is set aside then, as it would be at the deletion.
+void playBackOver(ServedJournal& served) {
+    if (served.done)
+        return;
+    served.done = true;
+    JudgedPlayBack* playBack = served.playBack ? JudgedPlayBack::of(served.journal.constData()) : nullptr;
+    if (!playBack || !playBack->toDelete || !playBack->judged)
+        return;
+    playBack->toDelete = false;
+    struct stat st {};
+    if (::lstat(served.journal.constData(), &st) == 0 && !standsAsJudged(served.journal.constData(), *playBack->judged))
+        setAsideInPlaceOfPlayed(served.journal.constData(), *playBack->judged);
+}
+
 // The play-back of the journal is refused: what SQLite was to read of it is not what was judged.
-void refusePlayBack(const QByteArray& journal) {
-    if (JudgedPlayBack* playBack = JudgedPlayBack::of(journal.constData()))
-        playBack->refused = true;
+// Found by the handle SQLite plays it back through (the file held exclusively, pages maybe played
+// already), the play-back ends as the judged journal would have ended it (JudgedJournal::
+// endAsJudged); found by SQLite's probe, nothing was played.
+void refusePlayBack(ServedJournal& served) {
+    JudgedPlayBack* playBack = JudgedPlayBack::of(served.journal.constData());
+    if (!playBack)
+        return;
+    playBack->refused = true;
+    if (served.playBack && !served.stopped && playBack->judged && playBack->judged->endAsJudged) {
+        served.stopped = true;
+        playBack->toDelete = false;
+        playBack->judged->endAsJudged();
+    }
+    served.stopped = served.stopped || served.playBack;
+}
+
+// Whether the journal below stands as large as judged (a read failing in a journal cut short).
+bool sizeAsJudged(sqlite3_file* below, const ServedJournal& served) {
+    sqlite3_int64 size = 0;
+    return below->pMethods->xFileSize(below, &size) != SQLITE_OK || size == served.windows.size();
 }
 
 int servedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
@@ -262,11 +341,13 @@ int servedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
     sqlite3_file* below = file->layered.below;
     if (served->done)
         return below->pMethods->xRead(below, buf, n, at);
+    if (served->stopped)
+        return SQLITE_IOERR_READ;
     // As SQLite's own file methods read: past the end, zeros and a short read.
     const qint64 within = std::clamp<qint64>(served->windows.size() - at, 0, n);
     if (within > 0 && !served->windows.read(at, within, static_cast<char*>(buf))) {
-        if (served->windows.changed())
-            refusePlayBack(served->journal);
+        if (served->windows.changed() || !sizeAsJudged(below, *served))
+            refusePlayBack(*served);
         return SQLITE_IOERR_READ;
     }
     if (within == n)
@@ -280,21 +361,21 @@ int servedFileSize(sqlite3_file* f, sqlite3_int64* size) {
     ServedJournal* served = file->served;
     sqlite3_file* below = file->layered.below;
     const int rc = below->pMethods->xFileSize(below, size);
-    if (rc != SQLITE_OK || served->done || *size == served->windows.size())
+    if (rc != SQLITE_OK || served->done || (*size == served->windows.size() && !served->stopped))
         return rc;
-    refusePlayBack(served->journal);
+    refusePlayBack(*served);
     return SQLITE_IOERR_FSTAT;
 }
 
 int servedWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
     auto* file = reinterpret_cast<NamesFile*>(f);
-    file->served->done = true;
+    playBackOver(*file->served);
     return file->layered.below->pMethods->xWrite(file->layered.below, buf, n, at);
 }
 
 int servedTruncate(sqlite3_file* f, sqlite3_int64 size) {
     auto* file = reinterpret_cast<NamesFile*>(f);
-    file->served->done = true;
+    playBackOver(*file->served);
     return file->layered.below->pMethods->xTruncate(file->layered.below, size);
 }
 
@@ -326,16 +407,19 @@ void notePlayBack(sqlite3_file* f, JudgedPlayBack* opening) {
     t_playing = {f, superJournalNameIn(journalTail(journal), journal.size()), opening};
 }
 
-// Whether the name holds the file judged now (links followed, as SQLite opens it).
+// Whether the name holds the file judged now (links followed, as SQLite opens it): asked of the name,
+// not of a handle SQLite opened through it.
 bool holdsJudgedFile(const char* name, const JudgedJournal& judged) {
     struct stat st {};
     return ::stat(name, &st) == 0 && quint64(st.st_dev) == judged.device && quint64(st.st_ino) == judged.inode;
 }
 
 // Opens the journal judged, SQLite's probe of it or the handle it plays it back through, when the
-// name holds the file judged, as large as it was: what the handle reads then is served checked
-// against what the trial read (ServedJournal). Otherwise the play-back is refused, nothing of the
-// journal read by SQLite.
+// name holds the file judged just before and just after SQLite opens it, as large as it was, and
+// the window at its end (the super-journal's name) as the trial read it: what the handle reads
+// then is served checked against what the trial read (ServedJournal). Otherwise the play-back is
+// refused, nothing of the journal read by SQLite; a change found once the handle SQLite plays back
+// through is open ends the play-back as judged (refusePlayBack).
 int openJudgedJournal(JudgedPlayBack& playBack, sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags,
                       int* outFlags) {
     const auto refuse = [&] {
@@ -369,6 +453,12 @@ int openJudgedJournal(JudgedPlayBack& playBack, sqlite3_vfs* vfs, sqlite3_filena
         notePlayBack(f, &playBack);
         if (file->served->windows.changed())
             return refuse();
+        // Opened to play back, the file held exclusively: from here on what is found changed ends
+        // the play-back as the judged journal would have ended it.
+        file->served->playBack = true;
+        // A journal whose super-journal the trial found missing is deleted unplayed.
+        playBack.began = !judged.superJournalMissing;
+        playBack.toDelete = true;
     }
     return SQLITE_OK;
 }
@@ -397,6 +487,11 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
     if (!playBack && name && opensToPlayBack(flags) &&
         besideIn(folder->folder, QByteArray(name), Shape::RollbackJournal) == name)
         return SQLITE_CANTOPEN;
+    // A journal SQLite makes anew, for a write of its own: the one played is gone by then.
+    if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE)) {
+        if (JudgedPlayBack* own = JudgedPlayBack::of(name))
+            own->toDelete = false;
+    }
     const char* opened = name;
     // SQLite opens a super-journal and every journal it lists by the names read from the files,
     // read-only; it creates one of its own (named after the database) only to commit.
@@ -474,22 +569,33 @@ int namesAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
     if (standing == Standing::PlainFile && shape == Shape::RollbackJournal && t_playedForLists &&
         t_playedForLists->journal == there)
         standing = Standing::Missing;
-    if (standing != Standing::PlainFile) {
-        if (standing == Standing::Missing && shape == Shape::SuperJournal && t_watch)
-            t_watch->superJournalMissing = true;
-        *out = 0;
-        return SQLITE_OK;
-    }
-    const int rc = lower->xAccess(lower, there.constData(), flags, out);
+    int rc = SQLITE_OK;
+    *out = 0;
+    if (standing == Standing::PlainFile)
+        rc = lower->xAccess(lower, there.constData(), flags, out);
     // SQLite's own file system takes an empty file for none.
     if (rc == SQLITE_OK && *out == 0 && shape == Shape::SuperJournal && t_watch)
         t_watch->superJournalMissing = true;
+    // What the trial found of it is part of what was judged: a super-journal that appeared since
+    // the trial found none would have SQLite play a journal untried, one gone since would have it
+    // delete a journal the trial played. The test fails instead, nothing played, and the opening
+    // judges anew what stands.
+    if (opening && opening->judged && rc == SQLITE_OK && (*out == 0) != opening->judged->superJournalMissing) {
+        opening->refused = true;
+        return SQLITE_IOERR_ACCESS;
+    }
     return rc;
 }
 
 int namesDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     FolderNames* folder = folderOf(vfs);
     sqlite3_vfs* lower = folder->below;
+    if (name) {
+        if (JudgedPlayBack* playBack = JudgedPlayBack::of(name); playBack && playBack->toDelete && playBack->judged) {
+            playBack->toDelete = false;
+            return deletePlayedJournal(lower, name, syncDir, *playBack->judged);
+        }
+    }
     if (!name || ownName(folder, name))
         return lower->xDelete(lower, name, syncDir);
     // A super-journal no journal needs any more (SQLite's clean-up after a play-back, or its own
@@ -717,9 +823,11 @@ JudgedPlayBack* JudgedPlayBack::of(const char* journal) {
     return nullptr;
 }
 
-void noteJudgedJournal(const QByteArray& journal, const std::optional<JudgedJournal>& judged) {
-    if (JudgedPlayBack* playBack = journal.isEmpty() ? nullptr : JudgedPlayBack::of(journal.constData()))
-        playBack->judged = judged;
+void noteJudgedJournal(const QByteArray& journal, std::shared_ptr<const JudgedJournal> judged) {
+    if (JudgedPlayBack* playBack = journal.isEmpty() ? nullptr : JudgedPlayBack::of(journal.constData())) {
+        playBack->judged = std::move(judged);
+        playBack->toDelete = false;
+    }
 }
 
 SuperJournalState superJournalState(const QString& databasePath, const QByteArray& journalEnd) {

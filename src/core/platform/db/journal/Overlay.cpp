@@ -167,6 +167,34 @@ int Overlay::truncate(sqlite3_int64 size) {
     return SQLITE_OK;
 }
 
+int Overlay::writeInto(sqlite3_file* target) {
+    // A run of written blocks at a time, as large as SQLite's own file methods take at once.
+    constexpr sqlite3_int64 kRun = 128;
+    std::vector<char> bytes(size_t(kRun * kBlock));
+    const sqlite3_int64 blocks = sqlite3_int64(m_written.size());
+    for (sqlite3_int64 block = 0; block < blocks;) {
+        if (!m_written[size_t(block)]) {
+            ++block;
+            continue;
+        }
+        sqlite3_int64 end = block + 1;
+        while (end < blocks && end - block < kRun && m_written[size_t(end)])
+            ++end;
+        const sqlite3_int64 from = block * kBlock;
+        const sqlite3_int64 to = std::min(end * kBlock, m_size);
+        if (from < to) {
+            int rc = read(bytes.data(), int(to - from), from);
+            if (rc == SQLITE_OK)
+                rc = target->pMethods->xWrite(target, bytes.data(), int(to - from), from);
+            if (rc != SQLITE_OK)
+                return rc;
+        }
+        block = end;
+    }
+    const int rc = target->pMethods->xTruncate(target, m_size);
+    return rc == SQLITE_OK ? target->pMethods->xSync(target, SQLITE_SYNC_FULL) : rc;
+}
+
 void Overlay::remove() {
     m_removed = true;
     m_size = 0;

@@ -48,6 +48,10 @@ public:
     bool sameAsBase();
     // Whether the byte at `at` reads as written to the overlay (not as the base's).
     bool wroteAt(sqlite3_int64 at) const;
+    // Writes what was written to the overlay into `target` at its own places, then cuts or grows
+    // `target` to the overlay's size and syncs it: a file that read as the base reads as the
+    // overlay then. SQLite's code.
+    int writeInto(sqlite3_file* target);
 
 private:
     bool written(sqlite3_int64 block) const;

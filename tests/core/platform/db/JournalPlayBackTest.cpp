@@ -1,0 +1,319 @@
+#include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/journal/JournalPlayBack.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
+#include "core/platform/db/journal/JournalTrial.h"
+#include "core/platform/db/journal/Journals.h"
+#include "support/CraftedJournal.h"
+#include "support/HalfWrittenRows.h"
+#include "support/HotJournalCase.h"
+#include "support/SqliteFileLayer.h"
+#include "support/TestFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <vector>
+
+using namespace pel;
+
+// What SQLite plays back of a journal a kill left is what the opening's trial played: the
+// super-journal as the trial found it, the bytes the trial read (a play-back stopped by a change
+// ends as the judged journal would have ended it), and only the journal played deleted once it is
+// played. Each case goes through the program's opening of a case file.
+
+namespace {
+
+using Operation = test::SqliteFileLayer::Operation;
+
+using test::everyPage;
+using test::HotCase;
+using test::hotCase;
+using test::laterCopysPage1;
+
+bool renamed(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+const std::pair<Database::Access, const char*> kAccesses[] = {{Database::Access::Shared, "opened"},
+                                                               {Database::Access::Exclusive, "opened exclusively"}};
+
+class JournalPlayBack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(c.journalBytes.isEmpty()) << "no kill came after the file was written";
+        takeSetAsideJournals();
+    }
+    void TearDown() override { setJournalTrialHook({}); }
+    // The file and its journal as SQLite names them (every link resolved).
+    QByteArray sqliteName(const QString& path) const {
+        return QFile::encodeName(QFileInfo(journalPathOf(path)).path() + QLatin1Char('/') + QFileInfo(path).fileName());
+    }
+    // The one thing set aside since the last look, its bytes and what the user is told of it.
+    SetAsideJournal toldOnce(SetAsideJournal::Why why, const QByteArray& bytes) {
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        EXPECT_EQ(told.size(), 1u);
+        if (told.empty())
+            return {};
+        EXPECT_EQ(told[0].why, why);
+        EXPECT_EQ(told[0].database, c.file);
+        EXPECT_EQ(test::readFile(told[0].setAside), bytes);
+        return told[0];
+    }
+
+    QTemporaryDir dir;
+    const HotCase c = hotCase(dir);
+};
+
+// A journal's super-journal decides whether SQLite plays it: missing, the write was committed and
+// the journal is deleted unplayed. The trial's finding is part of what was judged: a super-journal
+// delivered after the trial found none (a sync tool copying a pair file by file) has the play-back
+// refused before a page is played, and the journal judged anew with it standing: one that would leave
+// the file damaged is then set aside, the file as it stands, and the file's own played.
+TEST_F(JournalPlayBack, ASuperJournalAppearingAfterTheTrialHasTheJournalJudgedAnew) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    const QString superJournal = dir.filePath(QStringLiteral("Osmira.MDB-mj0A1B2C93F"));
+    const QString delivered = dir.filePath(QStringLiteral("arriving.tmp"));
+    const QByteArray journalName = sqliteName(c.journal);
+    struct Case {
+        const char* what;
+        QByteArray journal;
+        bool own;
+    };
+    // The file's own page 1 and its index's root zeroed, within the journal's first window (every
+    // byte of it read by the trial): played back, the file's index would no longer agree with its
+    // table, which only a trial finds out.
+    test::writeFile(c.file, c.whole);
+    const quint32 indexRoot = quint32(test::rootPageOf(c.file, QStringLiteral("IX_NAME")));
+    const QByteArray emptiesTheIndex =
+        test::craftedJournal({{1, c.whole.left(4096)}, {indexRoot, QByteArray(4096, '\0')}}, pages);
+    ASSERT_LT(emptiesTheIndex.size() + 1024, kJudgedWindow);
+    const Case cases[] = {
+        {"a journal that would leave the file's index without its rows, beside the file whole",
+         test::namingSuperJournal(emptiesTheIndex, QFile::encodeName(superJournal)), false},
+        {"the file's own journal",
+         test::namingSuperJournal(test::craftedJournal(everyPage(c.whole, c.whole.left(4096)), pages),
+                                  QFile::encodeName(superJournal)),
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto& [access, accessName] : kAccesses) {
+            SCOPED_TRACE(accessName);
+            test::writeFile(c.file, k.own ? c.halfWritten : c.whole);
+            test::writeFile(c.journal, k.journal);
+            QFile::remove(superJournal);
+            // The super-journal's list: the journal, as SQLite writes it.
+            test::writeFile(delivered, journalName + '\0');
+            bool arrived = false;
+            test::SqliteFileLayer disk("pel-super-journal-arriving", [](Operation, const QByteArray&) { return SQLITE_OK; });
+            // The first read of the journal through SQLite comes after the trial: SQLite's own probe.
+            disk.setReadHook([&](const QByteArray& name, qint64) {
+                if (!arrived && name == journalName) {
+                    arrived = true;
+                    EXPECT_TRUE(renamed(delivered, superJournal));
+                }
+                return SQLITE_OK;
+            });
+            EXPECT_NO_THROW(Database::open(c.file, access)->close());
+            EXPECT_TRUE(arrived);
+            EXPECT_FALSE(QFile::exists(c.journal));
+            if (k.own) {
+                EXPECT_EQ(test::readFile(c.file), c.whole);
+                EXPECT_TRUE(takeSetAsideJournals().empty());
+                // No journal needs it once the file's own is played.
+                EXPECT_FALSE(QFile::exists(superJournal));
+                continue;
+            }
+            EXPECT_EQ(test::readFile(c.file), c.whole);
+            const SetAsideJournal told = toldOnce(SetAsideJournal::Why::NotWhole, k.journal);
+            const QString text = setAsideJournalText(told);
+            EXPECT_TRUE(text.contains(c.file) && text.contains(told.setAside)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("今の内容のまま、変更していません"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
+            QFile::remove(told.setAside);
+        }
+    }
+}
+
+// A journal changed once SQLite has begun to play it back (pages of it already in the file) stops
+// the play-back: the file then ends as the judged journal would have left it (what the trial played
+// is written into it), never part played, and the changed journal is set aside and told as such.
+// Cut short before its last window, or one record of a later window rewritten with its checksum
+// fitted (another page image in its place, which SQLite would take for the journal's own).
+TEST_F(JournalPlayBack, AJournalChangedDuringItsPlayBackLeavesTheFileAsTheJudgedOneWould) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    std::vector<test::JournalRecord> records = everyPage(c.whole, c.whole.left(4096));
+    const QByteArray own = test::craftedJournal(records, pages);
+    ASSERT_GT(own.size(), 2 * kJudgedWindow + 4104) << "the journal's last record is to lie in a third window";
+    records.back().data = QByteArray(4096, '\x5a');
+    const QByteArray rewritten = test::craftedJournal(records, pages);
+    ASSERT_EQ(rewritten.size(), own.size());
+    ASSERT_EQ(rewritten.left(2 * kJudgedWindow), own.left(2 * kJudgedWindow));
+    const QByteArray journalName = sqliteName(c.journal);
+    const QByteArray fileName = sqliteName(c.file);
+    struct Case {
+        const char* what;
+        QByteArray changedTo;
+    };
+    const Case cases[] = {
+        {"cut short before its last window", own.left(2 * kJudgedWindow + 100)},
+        {"a record of its last window rewritten, its checksum fitted", rewritten},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto& [access, accessName] : kAccesses) {
+            SCOPED_TRACE(accessName);
+            test::writeFile(c.file, c.halfWritten);
+            test::writeFile(c.journal, own);
+            bool armed = false;
+            bool changed = false;
+            int pagesPlayedBefore = 0;
+            setJournalTrialHook([&] { armed = !changed; });
+            test::SqliteFileLayer disk("pel-changed-under-play-back", [&](Operation operation, const QByteArray& name) {
+                if (armed && operation == Operation::Write && name == fileName)
+                    ++pagesPlayedBefore;
+                return SQLITE_OK;
+            });
+            // Changed in place as SQLite comes to the journal's second window.
+            disk.setReadHook([&](const QByteArray& name, qint64 offset) {
+                if (armed && name == journalName && offset >= kJudgedWindow && offset < 2 * kJudgedWindow) {
+                    armed = false;
+                    changed = true;
+                    test::writeFile(c.journal, k.changedTo);
+                }
+                return SQLITE_OK;
+            });
+            EXPECT_NO_THROW(Database::open(c.file, access)->close());
+            setJournalTrialHook({});
+            EXPECT_TRUE(changed);
+            EXPECT_GT(pagesPlayedBefore, 0) << "the play-back had begun";
+            EXPECT_EQ(test::readFile(c.file), c.whole);
+            EXPECT_FALSE(QFile::exists(c.journal));
+            const SetAsideJournal told = toldOnce(SetAsideJournal::Why::ChangedWhilePlayed, k.changedTo);
+            const QString text = setAsideJournalText(told);
+            EXPECT_TRUE(text.contains(c.file) && text.contains(told.setAside)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("書き込みの前の状態に戻しました"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
+            QFile::remove(told.setAside);
+            // Said once: the next opening finds the file whole and nothing to tell.
+            EXPECT_NO_THROW(Database::open(c.file)->close());
+            EXPECT_TRUE(takeSetAsideJournals().empty());
+            EXPECT_EQ(test::readFile(c.file), c.whole);
+        }
+    }
+}
+
+// SQLite deletes the journal it played by its name (or, holding the file exclusively, empties it
+// through its handle): a file renamed over that name while the journal is played back (a memo of
+// the user's, another file's journal) is not deleted with it, but set aside beside the file and
+// told; the file is played back whole.
+TEST_F(JournalPlayBack, AFileRenamedOverTheJournalDuringItsPlayBackIsSetAsideNotDeleted) {
+    const QByteArray anotherCopys =
+        test::craftedJournal({{1, laterCopysPage1(c.whole)}}, quint32(c.whole.size() / 4096));
+    const QString arriving = dir.filePath(QStringLiteral("arriving.tmp"));
+    const QByteArray fileName = sqliteName(c.file);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a memo of the user's", QByteArray("東町の評価メモ\n")},
+        {"another file's journal", anotherCopys},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto& [access, accessName] : kAccesses) {
+            SCOPED_TRACE(accessName);
+            test::writeFile(c.file, c.halfWritten);
+            test::writeFile(c.journal, c.journalBytes);
+            bool armed = false;
+            bool put = false;
+            setJournalTrialHook([&] { armed = !put; });
+            // Renamed over it as SQLite writes the first page it plays.
+            test::SqliteFileLayer disk("pel-renamed-over-played", [&](Operation operation, const QByteArray& name) {
+                if (armed && operation == Operation::Write && name == fileName) {
+                    armed = false;
+                    put = true;
+                    test::writeFile(arriving, k.bytes);
+                    EXPECT_TRUE(renamed(arriving, c.journal));
+                }
+                return SQLITE_OK;
+            });
+            EXPECT_NO_THROW(Database::open(c.file, access)->close());
+            setJournalTrialHook({});
+            EXPECT_TRUE(put);
+            EXPECT_EQ(test::readFile(c.file), c.whole);
+            EXPECT_FALSE(QFile::exists(c.journal));
+            const SetAsideJournal told = toldOnce(SetAsideJournal::Why::InPlaceOfThePlayed, k.bytes);
+            const QString text = setAsideJournalText(told);
+            EXPECT_TRUE(text.contains(c.file) && text.contains(told.setAside)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("削除せずに"))) << text.toStdString();
+            QFile::remove(told.setAside);
+        }
+    }
+}
+
+// An opening whose file is moved (or another put at its name) says so, and says what it wrote to
+// the file it held: the journal a kill left played back into it, or nothing at all.
+TEST_F(JournalPlayBack, AFileMovedWhileItIsOpenedIsToldWithWhatWasWrittenToIt) {
+    const QString moved = c.file + QStringLiteral(".moved");
+    const QByteArray journalName = sqliteName(c.journal);
+    const QByteArray fileName = sqliteName(c.file);
+    struct Case {
+        const char* what;
+        bool withJournal;  // else the file stands alone, whole
+        bool played;
+    };
+    const Case cases[] = {
+        {"moved once its journal was played back", true, true},
+        {"moved as it is first read, no journal beside it", false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QFile::remove(moved);
+        test::writeFile(c.file, k.withJournal ? c.halfWritten : c.whole);
+        if (k.withJournal)
+            test::writeFile(c.journal, c.journalBytes);
+        bool done = false;
+        const auto move = [&] {
+            if (!done) {
+                done = true;
+                EXPECT_TRUE(renamed(c.file, moved));
+            }
+        };
+        // The played journal is deleted once the play-back is over; a file alone is first read.
+        test::SqliteFileLayer disk("pel-moved-while-opened", [&](Operation operation, const QByteArray& name) {
+            if (k.withJournal && operation == Operation::Delete && name.startsWith(journalName))
+                move();
+            return SQLITE_OK;
+        });
+        disk.setReadHook([&](const QByteArray& name, qint64) {
+            if (!k.withJournal && name == fileName)
+                move();
+            return SQLITE_OK;
+        });
+        QString said;
+        try {
+            Database::open(c.file);
+            ADD_FAILURE() << "opened";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), dberr::FileNotFound);
+            said = e.description();
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(said, movedWhileOpenError(c.file, k.played).description());
+        EXPECT_TRUE(said.contains(c.file)) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("このファイルには何も書き込んでいません")), !k.played) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("書き込みの記録の内容を書き戻しました")), k.played) << said.toStdString();
+        // What was written is the file as it was before the write cut off.
+        EXPECT_EQ(test::readFile(moved), c.whole);
+        EXPECT_FALSE(QFile::exists(c.journal));
+    }
+}
+
+}  // namespace
