@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <unistd.h>
 
@@ -180,6 +181,17 @@ bool JournalFile::read(qint64 at, qint64 length, char* into) const {
 
 std::optional<FileState> JournalFile::state() const {
     return fileStateOf(m_open->descriptor);
+}
+
+std::shared_ptr<const void> JournalFile::heldOpen() const {
+    const int held = m_open->descriptor < 0 ? -1 : ::fcntl(m_open->descriptor, F_DUPFD_CLOEXEC, 0);
+    if (held < 0)
+        return nullptr;
+    return std::shared_ptr<const void>(new int(held), [](const void* descriptor) {
+        const int* const fd = static_cast<const int*>(descriptor);
+        ::close(*fd);
+        delete fd;
+    });
 }
 
 bool readWholeAt(int descriptor, qint64 at, qint64 length, char* into) {

@@ -103,6 +103,9 @@ public:
     bool readFailed() const { return m_failed; }
     // The file it reads (its device and inode, as opened); none when none could be opened.
     std::optional<FileState> state() const;
+    // Holds the file it reads open for as long as the answer lives (none when none could be
+    // opened): while it is, its device and inode name no other file.
+    std::shared_ptr<const void> heldOpen() const;
 
 private:
     struct Open;

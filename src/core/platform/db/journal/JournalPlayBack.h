@@ -124,6 +124,9 @@ struct JudgedJournal {
     quint64 inode = 0;
     qint64 size = 0;
     std::shared_ptr<const JudgedWindows::Digests> windows;
+    // The file judged, held open for as long as this lives: its device and inode are no other
+    // file's meanwhile, when SQLite has closed its own handle of it too.
+    std::shared_ptr<const void> held;
     // The trial found none standing (SQLite then deletes the journal unplayed); false too when the
     // journal names none.
     bool superJournalMissing = false;

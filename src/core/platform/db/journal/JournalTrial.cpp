@@ -710,6 +710,7 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
             judged->inode = state->inode;
             judged->size = windows.size();
             judged->windows = windows.digests();
+            judged->held = journal.heldOpen();
             judged->superJournalMissing = trial == Trial::NotPlayed;
             endingsOfPlayBack(*judged, file, databasePath, journalPath, std::move(played));
             noteJudgedJournal(sqliteJournal, std::move(judged));

@@ -256,7 +256,8 @@ const sqlite3_io_methods& namedMethods() {
 }
 
 // Whether what stands at the name itself (no link followed) is the file judged: the file the trial
-// read and the play-back was served from, by its device and inode.
+// read and the play-back was served from, by its device and inode (held open meanwhile, so that no
+// other file has them).
 bool standsAsJudged(const char* name, const JudgedJournal& judged) {
     struct stat st {};
     return ::lstat(name, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == judged.device &&
