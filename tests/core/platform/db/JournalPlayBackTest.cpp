@@ -258,6 +258,40 @@ TEST_F(JournalPlayBack, AFileRenamedOverTheJournalDuringItsPlayBackIsSetAsideNot
     }
 }
 
+// Another copy's journal set aside says what the file beside it holds, whoever's the journal: beside
+// a file that still holds a cut-off write's rows (its index without them), that the file is damaged
+// and what may mend it; beside a file that passes its check, that it is left as it stands. Never
+// that the file is as it was.
+TEST_F(JournalPlayBack, AJournalSetAsideSaysWhatTheFileBesideItHolds) {
+    const QByteArray anotherCopys =
+        test::craftedJournal({{1, laterCopysPage1(c.whole)}}, quint32(c.whole.size() / 4096));
+    struct Case {
+        const char* what;
+        QByteArray file;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"beside the file a write cut off", c.halfWritten, true},
+        {"beside the file whole", c.whole, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::writeFile(c.file, k.file);
+        test::writeFile(c.journal, anotherCopys);
+        EXPECT_NO_THROW(Database::open(c.file)->close());
+        EXPECT_EQ(test::readFile(c.file), k.file);
+        const SetAsideJournal told = toldOnce(SetAsideJournal::Why::NotTheFiles, anotherCopys);
+        EXPECT_EQ(told.fileDamaged, k.damaged);
+        const QString text = setAsideJournalText(told);
+        EXPECT_TRUE(text.contains(c.file) && text.contains(told.setAside)) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("破損しています")), k.damaged) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("修復と最適化")), k.damaged) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("今の内容のまま、変更していません")), !k.damaged) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("元のまま"))) << text.toStdString();
+        QFile::remove(told.setAside);
+    }
+}
+
 // An opening whose file is moved (or another put at its name) says so, and says what it wrote to
 // the file it held: the journal a kill left played back into it, or nothing at all.
 TEST_F(JournalPlayBack, AFileMovedWhileItIsOpenedIsToldWithWhatWasWrittenToIt) {
