@@ -120,7 +120,8 @@ public:
     // The innermost on this thread for the journal; null when none lives.
     static JudgedPlayBack* of(const char* journal);
     const QByteArray journal;
-    // What the last judgement on this thread let through; none when it let nothing.
+    // What the last judgement on this thread let through (JournalPlayBack.h); none when it let
+    // nothing.
     std::shared_ptr<const JudgedJournal> judged;
     // SQLite opened the journal judged to play it back: the file may have been written since.
     bool began = false;
