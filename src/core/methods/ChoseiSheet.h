@@ -74,6 +74,10 @@ QString ChoseiTotalText(ChoseiTotal eTotal, double dValue);
 // thousands separators.
 QString ChoseiPriceText(double dValue);
 
+// The least uniform unit price the user may type: a price is never negative. The column holds any
+// 32-bit integer, and a figure stored below it before shows, and stays, as it stands.
+constexpr qint32 kChoseiLeastTanka = 0;
+
 // ---- The land categories ------------------------------------------------------------------------
 
 // The land categories of the area's subject parcels, in the order they first appear by F_GYO, each

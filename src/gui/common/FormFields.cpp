@@ -155,15 +155,27 @@ int WholeNumberBox::valueFromText(const QString& text) const {
     return int(std::clamp(typedFigure(plainNumberText(text), 0), double(minimum()), double(maximum())));
 }
 
+void WholeNumberBox::setTypedMinimum(int least) {
+    m_typedMinimum = least;
+}
+
 QValidator::State WholeNumberBox::validate(QString& input, int&) const {
-    return typedNumberState(input, minimum(), maximum(), 0);
+    // A value set below what the user may type, shown as it is, is kept: only a typed number is
+    // refused.
+    if (value() < typedMinimum() && input == textFromValue(value()))
+        return QValidator::Acceptable;
+    return typedNumberState(input, typedMinimum(), maximum(), 0);
+}
+
+QString WholeNumberBox::refusalOf(const QString& typed) const {
+    if (value() < typedMinimum() && typed == textFromValue(value()))
+        return QString();
+    return typedRefusal(typedNumber(typed, typedMinimum(), maximum(), 0), m_fieldName, textFromValue(typedMinimum()),
+                        textFromValue(maximum()));
 }
 
 void WholeNumberBox::fixup(QString& input) const {
-    sayRefused(this,
-               typedRefusal(typedNumber(input, minimum(), maximum(), 0), m_fieldName, textFromValue(minimum()),
-                            textFromValue(maximum())),
-               m_refusing);
+    sayRefused(this, refusalOf(input), m_refusing);
 }
 
 void limitTextLength(QWidget* box, int nMost, const QString& field) {

@@ -86,6 +86,12 @@ class WholeNumberBox : public QSpinBox {
 public:
     WholeNumberBox();
     void setFieldName(const QString& name);
+    // The least number the user may type, above the least the box shows: a value set below it
+    // (a figure stored before) still shows as it stands, and is kept while the user leaves it.
+    void setTypedMinimum(int least);
+    // Why the box refuses the text when committed (a figure out of what may be typed, or no figure
+    // at all), or the empty text when it takes it or leaves the box as it was.
+    QString refusalOf(const QString& typed) const;
 
 protected:
     QString textFromValue(int v) const override;
@@ -94,7 +100,10 @@ protected:
     void fixup(QString& input) const override;
 
 private:
+    int typedMinimum() const { return std::max(minimum(), m_typedMinimum); }
+
     QString m_fieldName;
+    int m_typedMinimum = std::numeric_limits<int>::min();
     mutable bool m_refusing = false;
 };
 

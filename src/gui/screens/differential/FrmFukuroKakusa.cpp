@@ -564,9 +564,16 @@ void FrmFukuroKakusa::reject() {
 }
 
 void FrmFukuroKakusa::closeEvent(QCloseEvent* event) {
-    // The close box only hides the dialog; the result stays the one last set.
+    // Hidden, by OK, ｷｬﾝｾﾙ or 戻る, the dialog is only being unloaded.
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    // The window's close box (or Alt+F4) is one more way back: it asks as 戻る does, a figure
+    // being typed counting (one refused keeps the dialog open with the focus in its box). Whatever
+    // closes the dialog hides it, the result set; any other answer leaves it open.
     event->ignore();
-    hide();
+    leave();
 }
 
 bool FrmFukuroKakusa::eventFilter(QObject* watched, QEvent* event) {

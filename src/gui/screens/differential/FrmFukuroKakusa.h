@@ -39,10 +39,10 @@ class ToolBarSet;
 // (the box says why), and the dialog stays open with the focus in that box, storing nothing, as
 // "保存(&S)" does. A save that fails asks once, naming the file and the cause, whether
 // to close without the change (saveOrLeaveUnsaved): Yes answers 2, No keeps the dialog. A
-// worksheet stored as shown is not written again. "ｷｬﾝｾﾙ" and the close box answer 2 without
-// saving; "戻る" does too, but a worksheet changed since it was read first asks
+// worksheet stored as shown is not written again. "ｷｬﾝｾﾙ" answers 2 without saving; "戻る" does
+// too, but a worksheet changed since it was read first asks
 // "格差率計算表が変更されています。保存しますか？" (Yes: as "OK"; No: without saving; Cancel: the
-// dialog stays). Esc is "戻る". Toolbar: "保存(&S)" saves and stays (a failure said once, by its cause and file
+// dialog stays). Esc and the window's close box (Alt+F4) are "戻る". Toolbar: "保存(&S)" saves and stays (a failure said once, by its cause and file
 // where known), "削除(&D)" deletes the worksheet after its question, "袋地格差率計算表" saves and
 // writes the sheet as a workbook in the case folder (a case folder that cannot be written: where
 // the user names, workbookSavePath), opened with the desktop's handler (disabled without a report
@@ -78,6 +78,7 @@ public:
 protected:
     // Esc, in a box or anywhere in the dialog, is "戻る".
     void reject() override;
+    // The close box is "戻る"; once hidden, the dialog closes at once (it is being unloaded).
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

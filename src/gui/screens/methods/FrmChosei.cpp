@@ -161,11 +161,14 @@ QWidget* FrmChosei::buildBody() {
 }
 
 QWidget* FrmChosei::buildTotals() {
-    // 統一単価: what the user types; the column's whole range, so that no stored price is cut.
+    // 統一単価: what the user types, never negative (refused as the other price boxes refuse a
+    // figure out of their range, naming the box); it shows the column's whole range, so that no
+    // stored price is cut.
     auto* tanka = new WholeNumberBox;
     tanka->setObjectName(QStringLiteral("ImNum_0"));
     tanka->setFieldName(QStringLiteral("統一単価"));
     tanka->setRange(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    tanka->setTypedMinimum(kChoseiLeastTanka);
     tanka->setGroupSeparatorShown(true);
     tanka->setAlignment(Qt::AlignRight);
     tanka->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -415,8 +418,17 @@ void FrmChosei::ExportExcel() {
         MsgBox(QStringLiteral("近隣地域の符号を開いて『土地価格調整内訳表』の内容を表示してください。"), vbExclamation);
         return;
     }
+    // The prices of the unit price being typed are the ones handed on; one refused hands on nothing.
+    if (!takeTypedTanka())
+        return;
     const GridModel& grid = m_spd.Spd();
     ExportGridToWorkbook(grid, grid.MaxCols(), grid.MaxRows(), ChoseiFittedColumns());
+}
+
+bool FrmChosei::takeTypedTanka() {
+    const bool refused = !m_tanka->refusalOf(m_tanka->text()).isEmpty();
+    m_tanka->interpretText();
+    return !refused;
 }
 
 bool FrmChosei::dispatchTool(const QString& id) {

@@ -2,6 +2,7 @@
 
 #include "core/common/ClaSpread.h"
 #include "gui/common/ClsIME.h"
+#include "gui/common/FormFields.h"
 #include "gui/screens/areas/AreaListScreen.h"
 
 #include <QList>
@@ -13,7 +14,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QSpinBox;
 class QSplitter;
 
 namespace pel {
@@ -50,7 +50,11 @@ struct ChoseiEntry;
 // then print the reconciliation of every area chosen in the list, in list order (kind 1: one per
 // land category of its parcels), on the form kit's pages (PrintChoseiAreas), and end the job there;
 // with no area chosen, or in kind 1 none with a categorised parcel, a box says so and nothing is
-// printed. "Excelﾌｧｲﾙとしてｴｸｽﾎﾟｰﾄ(&E)..." hands the grid to a new workbook, columns 1 to 5 fitted.
+// printed. "Excelﾌｧｲﾙとしてｴｸｽﾎﾟｰﾄ(&E)..." hands the grid to a new workbook, columns 1 to 5 fitted,
+// with the prices of the unit price being typed; a unit price refused stops it.
+//
+// 統一単価 takes 0 up to the column's largest figure; a negative one is refused, naming the box,
+// which keeps what it held. A negative price stored before shows, and is kept, as it stands.
 //
 // The height of the lower pane (reason and remark) is kept in WindowPos.ini, restored when the
 // first area is shown and saved on closing.
@@ -107,6 +111,10 @@ private:
     // No land category shown: no choice, no rows, totals 0, the entries disabled.
     void showNoChimoku();
     void setEntriesEnabled(bool bEnabled);
+    // Takes the unit price still being typed, as leaving its box would: its prices recomputed, or
+    // the figure refused (said, naming the box, which goes back to the figure it held). False when
+    // refused: the act that asked for it does not go on.
+    bool takeTypedTanka();
 
     qint32 m_kind = 0;
     std::unique_ptr<ClsTouitsuTanka> pr_obTouitsuTanka;
@@ -119,7 +127,7 @@ private:
     QWidget* m_panChimoku = nullptr;
     QComboBox* m_cboChimoku = nullptr;
     QString m_chimoku;
-    QSpinBox* m_tanka = nullptr;
+    WholeNumberBox* m_tanka = nullptr;
     QList<QLineEdit*> m_numbers;
     QList<QPlainTextEdit*> m_texts;
     QList<QWidget*> m_entries;  // what is typed into: disabled while kind 1 shows no category

@@ -17,6 +17,7 @@
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTestFolder.h"
+#include "support/UserClose.h"
 
 #include <QAction>
 #include <QApplication>
@@ -462,6 +463,125 @@ TEST_F(FrmFukuroKakusaTest, EscInANumberBoxIsBackAskingOnlyWhenAFigureChanged) {
             kase.folder.osmira().openSnapshot(QStringLiteral("SELECT F_HIJUN_TAKU_CHISEKI") + where(), {kase.acquired1});
         EXPECT_EQ(rs->value(0).toDouble(), c.stored);
     }
+}
+
+// The window's close box is one more way back: with A and E typed and left by Tab and B still being
+// typed, it asks what Esc and 戻る ask, and each answer does what it does for them: Yes stores every
+// figure (the one being typed included) and answers OK, No closes storing nothing, Cancel stays
+// with the figures as typed and the focus in the box typed in.
+TEST_F(FrmFukuroKakusaTest, TheCloseBoxAsksAsEscAndBackDoAndEachAnswerStoresTheSame) {
+    enum class Way { Esc, Back, CloseBox };
+    const std::pair<Way, const char*> ways[] = {{Way::Esc, "Esc"}, {Way::Back, "戻る"}, {Way::CloseBox, "close box"}};
+    struct Case {
+        int answer;
+        int result;  // what the dialog answers; 0: still open
+        std::array<double, 4> stored;  // A, B, E and the rate of 比準表 in the row afterwards
+    };
+    const Case cases[] = {
+        {vbYes, 1, {0.25, 150, 200, 0.81}},  // 1 − 0.25 × 150 ÷ 200 = 0.8125, cut
+        {vbNo, 2, {0, 0, 0, 0}},
+        {vbCancel, 0, {0, 0, 0, 0}},
+    };
+    for (const auto& w : ways) {
+        const Way way = w.first;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, answer %2").arg(s(w.second)).arg(c.answer).toStdString());
+            kase.folder.osmira().execute(QStringLiteral("UPDATE T_FUKUROCHI SET F_HIJUN_TAKU_GENKA = 0, "
+                                                        "F_HIJUN_TAKU_CHISEKI = 0, F_HIJUN_CHISEKI = 0, F_HIJUN_KAKUSA = 0"));
+            app.prompter().clear();
+            FrmFukuroKakusa dlg;
+            const int result = show(dlg, [&](FrmFukuroKakusa& d) {
+                if (!activate(d))
+                    return 2;
+                QTest::keyClicks(typeOver(d, 0), QStringLiteral("0.25"));
+                QTest::keyClick(d.field(0), Qt::Key_Tab);
+                QTest::keyClicks(typeOver(d, 4), QStringLiteral("200"));
+                QTest::keyClick(d.field(4), Qt::Key_Tab);
+                QDoubleSpinBox* b = typeOver(d, 1);
+                QTest::keyClicks(b, QStringLiteral("150"));
+                app.prompter().answer(static_cast<MsgResult>(c.answer));
+                switch (way) {
+                case Way::Esc: QTest::keyClick(b, Qt::Key_Escape); break;
+                case Way::Back: d.tools().action(QStringLiteral("ID_FILE_CLOSE"))->trigger(); break;
+                case Way::CloseBox: EXPECT_FALSE(closeAsTheUser(d)) << "the dialog hides itself, or stays"; break;
+                }
+                QTest::qWait(0);
+                EXPECT_EQ(app.prompter().boxTexts(), QStringList{s("格差率計算表が変更されています。保存しますか？")});
+                EXPECT_EQ(app.prompter().boxes().value(0).buttons, MsgButtons::YesNoCancel);
+                EXPECT_EQ(d.isVisible(), c.result == 0);
+                if (c.result == 0) {
+                    EXPECT_TRUE(b->hasFocus());
+                    EXPECT_EQ(b->text(), QStringLiteral("150")) << "the figure as typed, still in its box";
+                    EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.81"));
+                    d.clickCancel();
+                }
+                return 0;
+            });
+            EXPECT_EQ(result, c.result == 0 ? 2 : c.result);
+            RecordsetPtr rs = kase.folder.osmira().openSnapshot(
+                QStringLiteral("SELECT F_HIJUN_TAKU_GENKA, F_HIJUN_TAKU_CHISEKI, F_HIJUN_CHISEKI, F_HIJUN_KAKUSA") + where(),
+                {kase.acquired1});
+            ASSERT_FALSE(rs->eof());
+            EXPECT_EQ((std::array<double, 4>{rs->value(0).toDouble(), rs->value(1).toDouble(), rs->value(2).toDouble(),
+                                             rs->value(3).toDouble()}),
+                      c.stored);
+        }
+    }
+}
+
+// The close box with a figure out of range still in its box asks first, as 戻る does; Yes refuses
+// the figure, naming the box, and the dialog stays open with the focus in it and what was typed
+// left there, selected, storing nothing; No then closes storing nothing. Unchanged, the close box
+// closes at once, answering Cancel. Hidden, the dialog closes when its caller unloads it.
+TEST_F(FrmFukuroKakusaTest, TheCloseBoxWithARefusedFigureLeavesTheUserInItsBoxAndStoresNothing) {
+    storeRow(0.8, 0);  // A 0.5, B 40, E 100
+    FrmFukuroKakusa dlg;
+    int result = show(dlg, [&](FrmFukuroKakusa& d) {
+        if (!activate(d))
+            return 2;
+        QDoubleSpinBox* e = typeOver(d, 4);
+        QTest::keyClicks(e, QStringLiteral("1234567890"));
+        app.prompter().answer(vbYes);
+        app.prompter().answer(vbOK);
+        EXPECT_FALSE(closeAsTheUser(d));
+        QTest::qWait(0);
+        EXPECT_TRUE(d.isVisible()) << "stays open";
+        EXPECT_TRUE(e->hasFocus());
+        EXPECT_EQ(e->text(), QStringLiteral("1234567890"));
+        EXPECT_EQ(e->findChild<QLineEdit*>()->selectedText(), QStringLiteral("1234567890"));
+        const QStringList said = app.prompter().boxTexts();
+        EXPECT_EQ(said.size(), 2) << said.join(u'|').toStdString();
+        EXPECT_EQ(said.value(0), s("格差率計算表が変更されています。保存しますか？"));
+        EXPECT_TRUE(said.value(1).startsWith(s("「比準表の画地の総面積」は"))) << said.value(1).toStdString();
+        EXPECT_EQ(kase.folder.osmira().openSnapshot(QStringLiteral("SELECT F_HIJUN_CHISEKI") + where(), {kase.acquired1})
+                      ->value(0)
+                      .toDouble(),
+                  100.0);
+
+        app.prompter().answer(vbNo);
+        EXPECT_FALSE(closeAsTheUser(d));
+        EXPECT_FALSE(d.isVisible());
+        return 0;
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(app.prompter().boxes().size(), 3);
+    EXPECT_EQ(kase.folder.osmira().openSnapshot(QStringLiteral("SELECT F_HIJUN_CHISEKI") + where(), {kase.acquired1})
+                  ->value(0)
+                  .toDouble(),
+              100.0);
+
+    app.prompter().clear();
+    FrmFukuroKakusa unchanged;
+    result = show(unchanged, [&](FrmFukuroKakusa& d) {
+        d.show();
+        EXPECT_FALSE(closeAsTheUser(d));
+        EXPECT_FALSE(d.isVisible());
+        return 0;
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(closeAsTheUser(unchanged)) << "hidden: closed by its caller's unload without a word";
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
 }
 
 // Whatever its figures, the dialog keeps the size it opened with, well within a 1024-pixel screen,

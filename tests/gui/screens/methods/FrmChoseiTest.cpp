@@ -625,6 +625,102 @@ TEST_F(FrmChoseiTest, TheExportHandsTheGridToANewWorkbookAndNeedsAnOpenArea) {
     EXPECT_EQ(QList<int>(sheet.columnWidths.keys()), (QList<int>{1, 2, 3, 4, 5})) << "column 6 keeps its width";
 }
 
+// A uniform unit price is never negative: one typed is refused as the other price boxes refuse a
+// figure out of their range, naming the box, which keeps the figure it held (and the prices theirs);
+// nothing else is said and the save stores the figure kept. A negative price stored before shows,
+// and is stored again, as it stands.
+TEST_F(FrmChoseiTest, ANegativeUnitPriceIsRefusedNamingTheBoxAndTheFigureItHeldIsKept) {
+    folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_TOUITSU_TANKA = -5 WHERE F_CODE = ?"), {areaB});
+    ASSERT_TRUE(open());
+    openArea(areaA);
+    const QStringList before = totals();
+    const QString refusal = u("「統一単価」は0～2,147,483,647の範囲で入力してください。");
+    for (const char* typed : {"-5", "-1", "-0.5", "-2,147,483,648"}) {
+        SCOPED_TRACE(typed);
+        app.prompter().clear();
+        app.prompter().answer(vbOK);
+        typePrice(typed);
+        QCoreApplication::processEvents();  // the refusal follows the commit
+        EXPECT_EQ(app.prompter().boxTexts(), QStringList{refusal});
+        EXPECT_EQ(app.prompter().boxes().value(0).icon, MsgIcon::Exclamation);
+        EXPECT_EQ(screen->tankaBox()->value(), 10000);
+        EXPECT_EQ(screen->tankaBox()->text(), u("10,000"));
+        EXPECT_EQ(screen->touitsuTanka().TouitsuTanka(), 10000);
+        EXPECT_EQ(totals(), before);
+    }
+    app.prompter().clear();
+    typePrice("0");
+    EXPECT_EQ(screen->tankaBox()->value(), 0) << "0 is a price";
+    typePrice("10000");
+    click("ID_FILE_SAVE");
+    EXPECT_EQ(areaColumn(areaA, "F_TOUITSU_TANKA").toInt(), 10000);
+
+    openArea(areaB);
+    EXPECT_EQ(screen->tankaBox()->value(), -5);
+    EXPECT_EQ(screen->tankaBox()->text(), u("-5"));
+    EXPECT_EQ(cell(6, 2), u("-250"));
+    screen->tankaBox()->setFocus();
+    screen->tankaBox()->interpretText();
+    click("ID_FILE_SAVE");
+    EXPECT_EQ(areaColumn(areaB, "F_TOUITSU_TANKA").toInt(), -5) << "never changed without a word";
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+}
+
+// The export hands on the prices of the unit price still being typed, not those of the figure
+// before; a figure refused stops it (said once, naming the box), the box back at its figure.
+TEST_F(FrmChoseiTest, TheExportTakesTheUnitPriceBeingTypedAndARefusedOneStopsIt) {
+    QList<QUrl> opened;
+    ExternalOpenerScope opener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_TRUE(open());
+    screen->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    openArea(areaB);  // 8,000 × 50 at a unit price of 10,000
+    QSpinBox* box = screen->tankaBox();
+    const auto typeOnly = [&](const char* keys) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(keys));
+        EXPECT_EQ(box->text(), QLatin1String(keys));
+    };
+    struct Case {
+        const char* keys;
+        bool exported;
+        const char* after;  // column 6 of the parcel, in the workbook when exported and on screen
+        const char* said;   // the refusal; none when taken
+    };
+    const Case cases[] = {
+        {"12000", true, "600,000", nullptr},
+        {"-12000", false, "600,000", "「統一単価」は0～2,147,483,647の範囲で入力してください。"},
+        {"1e3", false, "600,000", "「統一単価」は数値で入力してください。"},
+        {"9000.5", true, "450,050", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        opened.clear();
+        app.prompter().clear();
+        if (c.said)
+            app.prompter().answer(vbOK);
+        typeOnly(c.keys);
+        click("ID_TOOL_EXPORTEXCEL");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(app.prompter().boxTexts(), c.said ? QStringList{u(c.said)} : QStringList{});
+        EXPECT_EQ(cell(6, 2), u(c.after));
+        ASSERT_EQ(opened.size(), c.exported ? 1 : 0);
+        if (c.exported) {
+            QString message;
+            const std::optional<Workbook> book = xlsx::load(opened.first().toLocalFile(), message);
+            ASSERT_TRUE(book) << message.toStdString();
+            EXPECT_EQ(book->sheet(0).cell(3, 6).value.toString(), u(c.after));
+        } else {
+            EXPECT_EQ(box->value(), 12000) << "the figure it held";
+            EXPECT_TRUE(box->hasFocus()) << "the user left in the box";
+        }
+    }
+}
+
 TEST_F(FrmChoseiTest, TheLowerPaneKeepsItsHeightFromOneOpeningToTheNext) {
     const auto paneHeights = [this] {
         screen->resize(1200, 800);
