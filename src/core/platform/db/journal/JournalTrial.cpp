@@ -528,8 +528,7 @@ void setAside(const QString& databasePath, const QString& journalPath, SetAsideJ
     const QString aside = setAsideJournalName(journalPath.chopped(kJournalSuffix.size()));
     if (!QFile::rename(journalPath, aside))
         throw foreignJournalStuckError(databasePath);
-    std::lock_guard lock(state().mutex);
-    state().setAside.push_back({databasePath, aside, why, fileDamaged});
+    noteSetAsideJournal({databasePath, aside, why, fileDamaged});
 }
 
 // Whether the file beside a new file's journal holds data the journal would empty it of: a page
@@ -838,6 +837,11 @@ void setJournalTrialHook(std::function<void()> hook) {
 std::vector<SetAsideJournal> takeSetAsideJournals() {
     std::lock_guard lock(state().mutex);
     return std::exchange(state().setAside, {});
+}
+
+void noteSetAsideJournal(const SetAsideJournal& journal) {
+    std::lock_guard lock(state().mutex);
+    state().setAside.push_back(journal);
 }
 
 QString setAsideJournalText(const SetAsideJournal& journal) {
