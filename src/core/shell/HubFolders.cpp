@@ -312,18 +312,21 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
         CloseRecordset(rs);
     } catch (const std::exception& e) {
         const std::optional<FileState> journalNow = fileStateOf(journal);
-        if (journalNow && journalNow != journalFirst) {
-            // A journal that appeared, or was written, while the file was read: another program
-            // writing the file now.
-            problem = QStringLiteral("データベース '%1' はほかのプログラムが書き込みに使用中のため、読めませんでした。"
-                                     "書き込みが終わってから、もう一度検索してください。")
-                          .arg(szFile);
-        } else if (beside == JournalBeside::None && journalWrittenBeside(szFile)) {
-            // The journal first found, which SQLite deletes unplayed (its super-journal gone: the
-            // write across files it belongs to finished), keeps a reader from the file all the
-            // same; the folder's opening removes it and leaves the file as it stands.
+        if (!(journalNow && journalNow != journalFirst) && journalWrittenBeside(szFile) &&
+            journalDeletedUnplayed(szFile)) {
+            // A journal SQLite deletes unplayed (its super-journal gone: the write across files it
+            // belongs to finished) keeps a reader from the file all the same; the folder's opening
+            // removes it and leaves the file as it stands.
             problem = QStringLiteral("データベース '%1' の横に、書き込みの済んだ記録が残っています。"
                                      "このﾌｫﾙﾀﾞを開くと、その記録は使わずに削除し、データベースは今のまま使います。")
+                          .arg(szFile);
+        } else if ((journalNow && journalNow != journalFirst) || journalWrittenBeside(szFile) ||
+                   beingWritten(szFile)) {
+            // A journal that appeared, or was written, while the file was read, or any other that
+            // stands and is not known to be one SQLite deletes (the same name taken again by a
+            // writer saving in a loop): another program writing the file now.
+            problem = QStringLiteral("データベース '%1' はほかのプログラムが書き込みに使用中のため、読めませんでした。"
+                                     "書き込みが終わってから、もう一度検索してください。")
                           .arg(szFile);
         } else {
             problem = DescribeDatabaseFailure(szFile, e);

@@ -8,6 +8,7 @@
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/TransactionAcross.h"
+#include "core/platform/db/WriteAheadLog.h"
 
 #include <QFile>
 #include <QElapsedTimer>
@@ -298,10 +299,12 @@ void connectTo(DbConnection& connection, const QString& path, const QString& can
         flags |= SQLITE_OPEN_CREATE;
     // A connection that may write may play a journal back: names read from one are decided where
     // SQLite meets them (Journals.h). One that only reads never plays a journal back.
-    const char* fileSystem = readOnly ? boundedFileLayerName()
-                             : canonical.isEmpty()
-                                 ? journalFileSystemFor(path)
-                                 : journalFileSystemIn(QFile::encodeName(QFileInfo(canonical).path()));
+    // Its write-ahead log is read only as judged (WriteAheadLog.h).
+    const char* fileSystem =
+        readOnly ? boundedFileLayerName()
+                 : walCheckedFileSystemOver(canonical.isEmpty()
+                                                ? journalFileSystemFor(path)
+                                                : journalFileSystemIn(QFile::encodeName(QFileInfo(canonical).path())));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn->db, flags, fileSystem);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(conn->db);
@@ -341,7 +344,7 @@ void noteFileHeld(DbConnection& conn, const QString& path, const QString& canoni
 // The first read, which plays a journal judged the file's own, and the settings every connection
 // writes with; what it raises is said as the opening says it.
 void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& firstRead, const JudgedPlayBack& playBack,
-                        bool toPlayBack) {
+                        bool toPlayBack, const JudgedWal* wal) {
     sqlite3* db = conn.db;
     const QString& path = conn.name;
     // Find out now whether the file is a database and whether someone holds it: a file
@@ -363,7 +366,7 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
         // cannot open it, and says the file is missing.
         if (!create)
             raiseWhenJournalUnread(path);
-        if (playBack.refused)
+        if (playBack.refused || (wal && wal->refused))
             throw JournalToJudgeAgain{};
         // A journal to be played back in a place that cannot be written: nothing of the file
         // can be read until it is.
@@ -380,10 +383,22 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
     // so that no build of SQLite and no setting of the user's changes it; after the first read,
     // as the pragma reads the file (and would meet a journal no judgement lets through).
     runPragma(db, "PRAGMA synchronous = FULL", path);
+    // A file the program writes is in its own mode, a rollback journal beside it while it is
+    // written: a write-ahead log its first read played (one judged the file's own) is written into
+    // the file and removed, and the file's header says so again. Nothing is written where the file
+    // is in that mode already.
+    if (!conn.readOnly) {
+        try {
+            runPragma(db, "PRAGMA journal_mode = DELETE", path);
+        } catch (const VbError&) {
+            if (wal && wal->refused)
+                throw JournalToJudgeAgain{};
+            throw;
+        }
+    }
     if (create) {
         // Writes the header, so that the new file is a database from the start: a write like
         // every other (its journal, of a file of no pages, holds none).
-        runPragma(db, "PRAGMA journal_mode = DELETE", path);
         StatementUse(conn, QStringLiteral("PRAGMA application_id = 1346718806")).step();
     }
 }
@@ -412,6 +427,10 @@ void openOn(DbConnection& connection, const QString& path, Database::Access acce
             // What SQLite cannot read at the journal's name is said as it is, as every opening
             // says it (judgeJournal asks the same), and not as the file's own failure.
             raiseWhenJournalUnread(path);
+            // A reader never plays a write-ahead log, nor reads the file past one untried: it is
+            // judged as the file's folder is opened, as a journal is.
+            if (!create && walStandsBeside(path))
+                throw journalUnplayedByAReaderError(path);
         }
         // A journal a kill left is judged first, on a copy; the first read below plays it into the
         // file only when it proved the file's own (else it has been set aside).
@@ -435,12 +454,20 @@ void openOn(DbConnection& connection, const QString& path, Database::Access acce
             noteFileHeld(*conn, path, canonical, playBack);
             return;
         }
+        // Its write-ahead log is judged as a journal is, and only what was judged is read of it.
+        std::optional<JudgedWal> wal;
+        if (!readOnly) {
+            wal.emplace(walSqliteUses(db));
+            if (!create)
+                judgeWriteAheadLog(db, path, *wal, toPlayBack,
+                                   [&](int count) { return OpeningWait::onBusy(&wait, count) != 0; });
+        }
         if (!readOnly && !create) {
             // Its first wait is a lock lost.
             firstRead.judged(toPlayBack, true);
             sqlite3_busy_handler(db, &JudgedFirstRead::onBusy, &firstRead);
         }
-        readFirstAndSettle(*conn, create, firstRead, playBack, toPlayBack);
+        readFirstAndSettle(*conn, create, firstRead, playBack, toPlayBack, wal ? &*wal : nullptr);
     } catch (const VbError& e) {
         // What failed to read a file moved meanwhile says that it moved.
         const bool moved = fileMoved(db);

@@ -3,6 +3,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 
 #include "core/platform/db/DbConnection.h"
+#include "core/platform/db/WriteAheadLog.h"
 
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/vb/VbValue.h"
@@ -700,6 +701,12 @@ void DbConnection::keepViewOfFile() {
 
 int DbConnection::stepJudged(sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
+    // A write-ahead log put beside the file since it was opened (WriteAheadLog.h): another program
+    // that put the file in that mode is using it now; a new opening judges what stands.
+    if ((rc & 0xff) == SQLITE_CANTOPEN && !readOnly && walStandsBeside(name)) {
+        sqlite3_reset(stmt);
+        throw fileInUseError(name);
+    }
     for (int judgement = 1; (rc & 0xff) == SQLITE_CANTOPEN && !readOnly; ++judgement) {
         // A file that cannot be opened otherwise (a temporary one) is said as it is.
         const QByteArray journal = journalSqliteUses(db);

@@ -1,6 +1,7 @@
 #include "core/platform/db/journal/FileLayer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -189,7 +190,76 @@ namespace {
 using OpenCall = int (*)(const char*, int, int);
 OpenCall g_sqliteOpen = nullptr;
 
+// Opens what stands at the path as SQLite asked, once it is known to be a plain file (or a folder,
+// which SQLite opens to sync). What stands there is first taken by a descriptor that opens
+// nothing (O_PATH: no named pipe's writer is waited for, no lease is broken), looked at through it,
+// and only then opened for real through that very descriptor (/proc/self/fd): what was looked at
+// is what is opened, whatever is renamed over the name meanwhile. So the real opening waits as
+// SQLite's own does where that is sound: a file another machine's client or a file server holds
+// a lease on (an oplock, a delegation) is waited for until the lease is let go, where an opening
+// that never waits would fail at once and have SQLite take the file for read-only or the journal
+// for missing. A name that stands as nothing yet is made anew (never through a name that
+// stands), as a plain file. -2 where only the opening that never waits can be made: a device, or
+// no /proc to open through.
+int openLooked(const char* path, int flags, int mode) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int look = ::open(path, O_PATH | O_CLOEXEC | (flags & O_NOFOLLOW));
+        if (look < 0) {
+            if (errno != ENOENT || !(flags & O_CREAT))
+                return -1;
+            // Nothing stands: made anew, exclusively, so that nothing put there meanwhile is
+            // opened through the name; what then stands is looked at again.
+            const int made = g_sqliteOpen(path, flags | O_EXCL | O_NONBLOCK, mode);
+            if (made >= 0) {
+                if (!(flags & O_NONBLOCK))
+                    ::fcntl(made, F_SETFL, ::fcntl(made, F_GETFL) & ~O_NONBLOCK);
+                return made;
+            }
+            if (errno != EEXIST || (flags & O_EXCL))
+                return -1;
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(look, &st) != 0) {
+            const int saved = errno;
+            ::close(look);
+            errno = saved;
+            return -1;
+        }
+        if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISLNK(st.st_mode)) {
+            ::close(look);
+            errno = S_ISLNK(st.st_mode) ? ELOOP : ENXIO;
+            return -1;
+        }
+        // A device (the source of random bytes SQLite reads) is opened as before, never waiting.
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            ::close(look);
+            return -2;
+        }
+        if ((flags & O_CREAT) && (flags & O_EXCL)) {
+            ::close(look);
+            errno = EEXIST;
+            return -1;
+        }
+        char through[64];
+        std::snprintf(through, sizeof through, "/proc/self/fd/%d", look);
+        const int fd = g_sqliteOpen(through, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW), mode);
+        const int saved = errno;
+        ::close(look);
+        errno = saved;
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        // No /proc: only the opening that never waits is sound.
+        return -2;
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 int openWithoutWaiting(const char* path, int flags, int mode) {
+    const int looked = openLooked(path, flags, mode);
+    if (looked != -2)
+        return looked;
     const int fd = g_sqliteOpen(path, flags | O_NONBLOCK, mode);
     if (fd < 0)
         return fd;

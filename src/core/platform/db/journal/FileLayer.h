@@ -35,10 +35,15 @@ int openBelow(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int file
 int closeBelow(sqlite3_file* f);
 
 // Makes every file SQLite's own file system opens (in this process, for every connection, whatever
-// layer is above it) opened without waiting on what stands at its name: a named pipe where SQLite
-// looks for a journal or a super-journal (anyone who may write a shared folder can make one) would
-// keep the program waiting for a writer for good. What is opened is kept only when it is no named
-// pipe or socket; otherwise SQLite finds it cannot be opened. To be called once, before SQLite's
+// layer is above it) opened only once what stands at its name is known to be a plain file (or a
+// folder, which SQLite opens to sync): a named pipe where SQLite looks for a journal or a
+// super-journal (anyone who may write a shared folder can make one) would keep the program
+// waiting for a writer for good. What stands there is looked at through a descriptor that opens
+// nothing and then opened through that same descriptor, so nothing put in its place meanwhile is
+// opened; what is not a plain file is refused unopened (SQLite finds it cannot be opened). A plain
+// file is opened as SQLite opens it, waiting where SQLite's own opening waits: a lease another
+// process holds on it (a file server's oplock or delegation) is waited for until it is let go,
+// never taken for a file that cannot be written or is missing. To be called once, before SQLite's
 // first connection and after its configuration (finding its file system initializes it).
 void sqliteOpensNothingThatWaits();
 

@@ -540,18 +540,12 @@ bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath) {
     return !passes;
 }
 
-// Notes a file set aside beside the database, to be told.
-void noteSetAside(const SetAsideJournal& journal) {
-    std::lock_guard lock(state().mutex);
-    state().setAside.push_back(journal);
-}
-
 // Sets the journal aside (beside it) and notes it to be told; false when it cannot be moved.
 bool setAsideTold(const QString& databasePath, const QString& journalPath, SetAsideJournal::Why why, bool fileDamaged) {
     const QString aside = setAsideJournalName(journalPath.chopped(kJournalSuffix.size()));
     if (!QFile::rename(journalPath, aside))
         return false;
-    noteSetAside({databasePath, aside, why, fileDamaged});
+    noteSetAsideJournal({databasePath, aside, why, fileDamaged});
     return true;
 }
 
@@ -576,7 +570,7 @@ void endingsOfPlayBack(JudgedJournal& judged, sqlite3_file* file, const QString&
         };
     }
     judged.setAsideInPlaceOfPlayed = [databasePath](const QString& path) {
-        noteSetAside({databasePath, path, SetAsideJournal::Why::InPlaceOfThePlayed, false});
+        noteSetAsideJournal({databasePath, path, SetAsideJournal::Why::InPlaceOfThePlayed, false});
     };
 }
 
@@ -906,6 +900,11 @@ void setJournalTrialHook(std::function<void()> hook) {
 std::vector<SetAsideJournal> takeSetAsideJournals() {
     std::lock_guard lock(state().mutex);
     return std::exchange(state().setAside, {});
+}
+
+void noteSetAsideJournal(const SetAsideJournal& journal) {
+    std::lock_guard lock(state().mutex);
+    state().setAside.push_back(journal);
 }
 
 QString setAsideJournalText(const SetAsideJournal& journal) {

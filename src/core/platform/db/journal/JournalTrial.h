@@ -116,6 +116,8 @@ struct SetAsideJournal {
 // The journals set aside since the last call (in this process), oldest first; each is to be told
 // to the user once.
 std::vector<SetAsideJournal> takeSetAsideJournals();
+// Notes a write-ahead log set aside (WriteAheadLog.h) among them, to be told as a journal is.
+void noteSetAsideJournal(const SetAsideJournal& journal);
 // What the user is told of one.
 QString setAsideJournalText(const SetAsideJournal& journal);
 // A name beside the database that SQLite never reads ("-journal" not at its end), free now.

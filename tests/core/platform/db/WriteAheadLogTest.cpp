@@ -1,0 +1,330 @@
+#include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
+#include "core/platform/db/JournalSettling.h"
+#include "core/platform/db/WriteAheadLog.h"
+#include "core/platform/db/journal/JournalTrial.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <optional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace pel;
+
+namespace {
+
+// Runs the statements on the file through SQLite alone, as another tool would.
+void runRaw(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The statements run by another tool in write-ahead-log mode, the file and its log left as a
+// writer killed after its last commit leaves them (nothing written into the file yet), or, with
+// `checkpointed`, killed once the log had been written into the file but before it was removed.
+// Answers the log's bytes.
+QByteArray killedLogWriter(const QString& file, const char* sql, bool checkpointed = false) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    const QByteArray before = test::readFile(file);
+    const QByteArray log = test::readFile(file + QStringLiteral("-wal"));
+    sqlite3_close(db);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    if (!checkpointed)
+        test::writeFile(file, before);
+    test::writeFile(file + QStringLiteral("-wal"), log);
+    QFile::remove(file + QStringLiteral("-shm"));
+    return log;
+}
+
+// Bytes 18 and 19 of the file's header: 1 for rollback-journal mode, 2 for write-ahead-log mode.
+QByteArray modeBytes(const QString& file) {
+    return test::readFile(file).mid(18, 2);
+}
+
+class WriteAheadLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        takeSetAsideJournals();
+        makeCase();
+    }
+    // The case anew: one row, written by the program.
+    void makeCase() {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(file + suffix);
+        DatabasePtr db = Database::create(file);
+        db->execute(QStringLiteral("CREATE TABLE T (F_CODE INTEGER PRIMARY KEY, V VARCHAR(20))"));
+        db->execute(QStringLiteral("INSERT INTO T VALUES (1, 'own')"));
+        db->close();
+    }
+    void TearDown() override { takeSetAsideJournals(); }
+    QString valueOfRow1() {
+        DatabasePtr db = Database::open(file);
+        const QString value = db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString();
+        db->close();
+        return value;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
+    const QString wal = file + QStringLiteral("-wal");
+};
+
+// The file's own log, left by another tool killed after its commits (or after it had begun to
+// write them into the file), is played at the opening, and the file goes back to its own mode:
+// the log and its shared memory gone, the header saying rollback mode, nothing said.
+TEST_F(WriteAheadLog, TheFilesOwnLogIsPlayedAndTheFileGoesBackToItsMode) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        bool checkpointed;
+    };
+    const Case cases[] = {
+        {"a write of a row and of page 1", "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3", false},
+        {"rows added until the file grows, in two writes",
+         "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+         "INSERT INTO T SELECT i, 'row' FROM n; UPDATE T SET V = 'mine' WHERE F_CODE = 1",
+         false},
+        {"a log killed while it was written into the file",
+         "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        killedLogWriter(file, c.sql, c.checkpointed);
+        ASSERT_TRUE(walStandsBeside(file));
+        EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
+        for (const SetAsideJournal& told : takeSetAsideJournals())
+            ADD_FAILURE() << "set aside: " << setAsideJournalText(told).toStdString();
+        EXPECT_FALSE(QFile::exists(wal));
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
+        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+        // The program's writes are journaled in rollback mode again.
+        DatabasePtr db = Database::open(file);
+        db->execute(QStringLiteral("UPDATE T SET V = 'saved' WHERE F_CODE = 1"));
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        db->close();
+        EXPECT_FALSE(QFile::exists(wal));
+    }
+}
+
+// Another copy's log beside the file (a folder copied over the case, a sync tool) is never played:
+// it is set aside under a name SQLite does not read and said as another copy's journal is; the
+// file keeps its rows. So is a log that cannot be shown to be the file's: one whose writes never
+// touched page 1.
+TEST_F(WriteAheadLog, ALogNotShownToBeTheFilesIsSetAsideAndTheFileKeptAsItIs) {
+    struct Case {
+        const char* what;
+        bool fileInLogMode;     // the file itself put in write-ahead-log mode first
+        const char* fileWrite;  // what the file was written with since the copy was taken
+        const char* otherSql;   // what the log beside it holds, written on the copy (or on the file)
+        bool ownLog;            // the log is the file's own
+        SetAsideJournal::Why why;
+    };
+    const Case cases[] = {
+        {"another copy's, beside a file in that mode written once since (the copy twice)", true,
+         "UPDATE T SET V = 'own2' WHERE F_CODE = 1; PRAGMA user_version = 1",
+         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 8; PRAGMA user_version = 9", false,
+         SetAsideJournal::Why::NotTheFiles},
+        {"another copy's, beside a file in rollback mode written once since", false,
+         "UPDATE T SET V = 'own2' WHERE F_CODE = 1; PRAGMA user_version = 1",
+         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9", false,
+         SetAsideJournal::Why::NotTheFiles},
+        {"another copy's, beside a file the program wrote since", true, nullptr,
+         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9", false,
+         SetAsideJournal::Why::NotTheFiles},
+        {"the file's own, whose write never touched page 1", true, nullptr,
+         "UPDATE T SET V = 'other' WHERE F_CODE = 1", true, SetAsideJournal::Why::WithoutPage1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        if (c.fileInLogMode)
+            runRaw(file, "PRAGMA journal_mode = WAL");
+        const QString other = dir.filePath(QStringLiteral("other.MDB"));
+        QFile::remove(other);
+        ASSERT_TRUE(QFile::copy(file, other));
+        if (c.fileWrite) {
+            runRaw(file, c.fileWrite);
+        } else if (!c.ownLog) {
+            DatabasePtr db = Database::open(file);
+            db->execute(QStringLiteral("UPDATE T SET V = 'own2' WHERE F_CODE = 1"));
+            db->close();
+        }
+        QByteArray log;
+        if (c.ownLog) {
+            log = killedLogWriter(file, c.otherSql);
+        } else {
+            log = killedLogWriter(other, c.otherSql);
+            QFile::rename(other + QStringLiteral("-wal"), wal);
+        }
+        const QByteArray before = test::readFile(file);
+        const QString expected = c.ownLog ? QStringLiteral("own") : QStringLiteral("own2");
+        EXPECT_EQ(valueOfRow1(), expected);
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].database, file);
+        EXPECT_EQ(told[0].why, c.why);
+        EXPECT_EQ(test::readFile(told[0].setAside), log);
+        EXPECT_FALSE(told[0].setAside.endsWith(QStringLiteral("-wal")));
+        if (c.why == SetAsideJournal::Why::NotTheFiles)
+            EXPECT_TRUE(setAsideJournalText(told[0]).contains(QStringLiteral("別のコピー")));
+        EXPECT_FALSE(QFile::exists(wal));
+        // A file in rollback mode is not written at all; one in the other mode only goes back to
+        // rollback mode.
+        if (!c.fileInLogMode)
+            EXPECT_EQ(test::readFile(file), before);
+        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+        EXPECT_EQ(valueOfRow1(), expected);
+        QFile::remove(told[0].setAside);
+    }
+}
+
+// Another program that has the file open in write-ahead-log mode uses the log: the file is in use,
+// and neither the log nor the file is touched.
+TEST_F(WriteAheadLog, ALiveWritersLogIsInUseAndLeftAlone) {
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK ||
+            sqlite3_exec(db,
+                         "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                         "UPDATE T SET V = 'live' WHERE F_CODE = 1; PRAGMA user_version = 4",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            _exit(3);
+        char c = 'r';
+        if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1)
+            _exit(4);
+        _exit(0);
+    }
+    const auto ended = qScopeGuard([&] {
+        const char c = 'd';
+        [[maybe_unused]] const ssize_t told = ::write(done[1], &c, 1);
+        ::waitpid(writer, nullptr, 0);
+        for (const int fd : {ready[0], ready[1], done[0], done[1]})
+            ::close(fd);
+    });
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const QByteArray fileBefore = test::readFile(file);
+    const QByteArray logBefore = test::readFile(wal);
+    ASSERT_FALSE(logBefore.isEmpty());
+    for (const Database::Access access : {Database::Access::Shared, Database::Access::Exclusive}) {
+        const SharedOpeningWait noWait(0);
+        try {
+            Database::open(file, access);
+            ADD_FAILURE() << "a file another program uses was opened";
+        } catch (const VbError& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("使用中"))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(test::readFile(file), fileBefore);
+    EXPECT_EQ(test::readFile(wal), logBefore);
+    EXPECT_TRUE(takeSetAsideJournals().empty());
+}
+
+// Settling a folder plays the file's own log, as it plays a journal, before the folder is moved.
+TEST_F(WriteAheadLog, SettlingTheFolderPlaysTheFilesOwnLog) {
+    killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
+    settleJournals(dir.path());
+    EXPECT_FALSE(QFile::exists(wal));
+    EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+    EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
+}
+
+// A log put beside a connection opened before it (another program putting the file in that mode
+// and writing) is never read by it: the connection says the file is in use.
+TEST_F(WriteAheadLog, ALogPutBesideAnOpenConnectionIsNeverRead) {
+    DatabasePtr db = Database::open(file);
+    ASSERT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString(), QStringLiteral("own"));
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    ASSERT_TRUE(QFile::copy(file, other));
+    killedLogWriter(other, "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9");
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
+    try {
+        const QString value = db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString();
+        EXPECT_EQ(value, QStringLiteral("own"));
+    } catch (const VbError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("使用中"))) << e.description().toStdString();
+    }
+    db->close();
+    EXPECT_TRUE(QFile::exists(wal));
+}
+
+
+// What a connection's first read plays of a log is the log judged, byte for byte: a log written or
+// grown since, or one no judgement lets through, is never read, and nothing of it is played.
+TEST_F(WriteAheadLog, OnlyTheLogJudgedIsRead) {
+    killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
+    const QByteArray judgedBytes = test::readFile(wal);
+    const QByteArray fileBytes = test::readFile(file);
+    QByteArray rewritten = judgedBytes;
+    rewritten[rewritten.size() - 100] = char(rewritten.at(rewritten.size() - 100) ^ 0x55);
+    struct Case {
+        const char* what;
+        QByteArray standing;  // the log that stands when the file is read
+        bool judged;          // a judgement lives
+        bool read;
+    };
+    const Case cases[] = {
+        {"the log judged", judgedBytes, true, true},
+        {"a frame rewritten since", rewritten, true, false},
+        {"grown since", judgedBytes + QByteArray(4096 + 24, '\x01'), true, false},
+        {"no judgement", judgedBytes, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(file, fileBytes);
+        test::writeFile(wal, c.standing);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE,
+                                  walCheckedFileSystemOver(nullptr)),
+                  SQLITE_OK);
+        std::optional<JudgedWal> judged;
+        if (c.judged) {
+            judged.emplace(walSqliteUses(db));
+            judged->bytes = judgedBytes;
+        }
+        // Read as the file's schema is read (by the statement's preparation), then its row.
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT V FROM T WHERE F_CODE = 1", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        if (c.read) {
+            ASSERT_EQ(rc, SQLITE_ROW);
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "mine");
+        } else {
+            EXPECT_NE(rc, SQLITE_ROW);
+            if (judged)
+                EXPECT_TRUE(judged->refused);
+        }
+        sqlite3_finalize(stmt);
+        judged.reset();
+        sqlite3_close(db);
+        if (!c.read)
+            EXPECT_EQ(test::readFile(file), fileBytes);
+    }
+}
+
+}  // namespace
