@@ -49,7 +49,8 @@ namespace pel {
 // A log shown so is played by SQLite at the first read, served only the bytes judged
 // (walCheckedFileSystemOver), and written into the file as the file goes back to rollback mode.
 // Any other is set aside beside the file under a name SQLite does not read and said as a journal
-// set aside is (takeSetAsideJournals, JournalTrial.h); the file is not written. A log that commits
+// set aside is (takeSetAsideJournals, JournalTrial.h); nothing of it reaches the file (a file in
+// that mode only has its header say rollback mode again). A log that commits
 // nothing (an empty one, one whose header or frames SQLite does not take) plays nothing and is
 // removed by SQLite as the file goes back to its mode.
 //

@@ -244,6 +244,23 @@ TEST_F(WriteAheadLog, ALiveWritersLogIsInUseAndLeftAlone) {
     EXPECT_TRUE(takeSetAsideJournals().empty());
 }
 
+// A connection that only reads never reads the file past a log beside it: it says, as of a journal
+// left by a cut-off write, that opening the folder puts it right; the log stays for that opening.
+TEST_F(WriteAheadLog, AReaderNeverReadsTheFilePastALog) {
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    ASSERT_TRUE(QFile::copy(file, other));
+    const QByteArray log = killedLogWriter(other, "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9");
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
+    try {
+        Database::open(file, Database::Access::ReadOnly);
+        ADD_FAILURE() << "the file was read past its log";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.description(), journalLeftForItsFolderError(file).description());
+    }
+    EXPECT_EQ(test::readFile(wal), log);
+    EXPECT_TRUE(takeSetAsideJournals().empty());
+}
+
 // Settling a folder plays the file's own log, as it plays a journal, before the folder is moved.
 TEST_F(WriteAheadLog, SettlingTheFolderPlaysTheFilesOwnLog) {
     killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
