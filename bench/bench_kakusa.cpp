@@ -4,7 +4,8 @@
 //   - a rank typed into the standard land's column, rewriting every comparable's differential,
 //     subtotal and total (goal 5 ms);
 //   - saving mode 1 with 100 acquired parcels, each with a remaining parcel whose compensation
-//     record takes the summary (goal 300 ms);
+//     record takes the summary, a differential of every parcel changed before each save so that
+//     every save writes (goal 300 ms);
 //   - deriving every rank from the area's criteria tables (ﾗﾝｸ取得【全て】) in mode 1 with 100
 //     acquired parcels: 地積, 間口 and 奥行 of every site, the standard's frontage and depth
 //     rewriting the generated rows and re-rating every parcel (goal 300 ms);
@@ -51,6 +52,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
@@ -149,16 +152,39 @@ void addHundredParcels(test::KakusaCase& kase) {
     addParcels(kase, 100);
 }
 
+// SQLite's count of the commits that changed the file (its header's change counter), read from the
+// file as it stands on disk.
+quint32 commitsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(28);
+    return header.size() < 28 ? 0 : qFromBigEndian<quint32>(header.constData() + 24);
+}
+
+// Every parcel's differential of 幅員 given another figure before each save, so that every save
+// writes every parcel's rows as the user's first save does (a save that finds its rows stored
+// writes nothing, and times another path).
 void BM_KakusaSaveModeOneHundredParcels(benchmark::State& state) {
     Bench b;
     addHundredParcels(*b.kase);
     KakusaSheet sheet;
     require(sheet.Open(b.kase->folder.path(), 1), "open");
     require(sheet.LoadKakusa(b.kase->area), "load");
-    for (qint32 n = 2; n <= sheet.youin().TreeCnt(); ++n)
-        sheet.youin().setShuseiKakusa(n, QStringLiteral("街路条件"), QStringLiteral("幅員"), -n % 7);
-    for (auto _ : state)
+    const QString osmira = b.kase->folder.file(QStringLiteral("Osmira.MDB"));
+    const quint32 commitsBefore = commitsOf(osmira);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (qint32 n = 2; n <= sheet.youin().TreeCnt(); ++n)
+            sheet.youin().setShuseiKakusa(n, QStringLiteral("街路条件"), QStringLiteral("幅員"), -(n + round) % 7);
+        state.ResumeTiming();
         require(sheet.SaveKakusa(), "save");
+    }
+    // Each save committed its change.
+    if (commitsOf(osmira) - commitsBefore != quint32(round))
+        state.SkipWithError("a save wrote nothing");
     state.counters["parcels"] = sheet.youin().TreeCnt() - 1;
 }
 BENCHMARK(BM_KakusaSaveModeOneHundredParcels)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,13 @@
 // statements (the limit), through Transaction and execute, and through a dynaset edit as the
 // record classes save a row they read. Each loop runs in a function of its own, so that an
 // instruction count can be taken of the loop alone (callgrind's --toggle-collect=*WritesThrough*).
+//
+// Measured (Release, callgrind, 1,000 transactions, the file in /dev/shm): SQLite's own statements
+// 14.6 M instructions, with the page-1 step 21.0 M (its pragma is parsed anew at every run: 4.8 M);
+// Transaction and execute 25.4 M (1.21×), the dynaset edit 32.6 M (1.56×; 33.4 M before its
+// recordset took the connection's row buffers). Of what the layer adds to SQLite's statements, the
+// file-system layer's calls around the journal's opening, locks and writes take about 1.5 M, and the
+// look at the file's path before each transaction 0.9 M; the dynaset's query and row about 6 M.
 
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"

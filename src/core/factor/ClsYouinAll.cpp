@@ -309,14 +309,22 @@ QString ClsYouinAll::FugouStringFromIndex(qint32 lnTBLIndex) const {
     try {
         const YouinRow& row = rowAt(lnTBLIndex);
         const TableRecord& first = *rowAt(1).DataObj;
-        // Number 1, then "-" and each further number, a number 0 left out where the rule says.
+        // Number 1, then "-" and each further number, a number 0 left out where the rule says. A
+        // slot row 1's record does not have (that of a row past its five case slots, asked for
+        // every such row as a sheet is laid out) names nothing: the empty text.
         auto numbers = [&](const QString& prefix, bool withThird) {
-            QString result = text(first.COLDATA(prefix + QStringLiteral("_NO1")));
-            const QVariant second = first.COLDATA(prefix + QStringLiteral("_NO2"));
+            const QString no[3] = {prefix + QStringLiteral("_NO1"), prefix + QStringLiteral("_NO2"),
+                                   prefix + QStringLiteral("_NO3")};
+            for (int i = 0; i < (withThird ? 3 : 2); ++i) {
+                if (!first.CheckIndex(no[i]))
+                    return QString();
+            }
+            QString result = text(first.COLDATA(no[0]));
+            const QVariant second = first.COLDATA(no[1]);
             if (NzVal(second) != 0)
                 result += QLatin1Char('-') + text(second);
             if (withThird)
-                result += QLatin1Char('-') + text(first.COLDATA(prefix + QStringLiteral("_NO3")));
+                result += QLatin1Char('-') + text(first.COLDATA(no[2]));
             return result;
         };
         const QString slot = QStringLiteral("%1").arg(lnTBLIndex - 1, 2, 10, QLatin1Char('0'));

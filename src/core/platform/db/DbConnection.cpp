@@ -878,6 +878,8 @@ DbConnection::Page1Step& DbConnection::page1StepFor(const char* schema) {
     step.schema = schema;
     // A failure (a full disk) concerns the file written, attached or not.
     step.file = std::strcmp(schema, "main") == 0 ? name : QString::fromUtf8(sqlite3_db_filename(db, schema));
+    // Fixed while the file stays open (or attached) on the connection, as the step is kept.
+    step.readOnly = sqlite3_db_readonly(db, schema) != 0;
     page1Steps.push_back(std::move(step));
     return page1Steps.back();
 }
@@ -981,11 +983,10 @@ void DbConnection::journalPage1First(const char* only) {
         for (int i = 0; const char* schema = sqlite3_db_name(h, i); ++i) {
             // The temporary schema is no file of the user's; a file that cannot be written gets no
             // journal.
-            if ((only && std::strcmp(schema, only) != 0) || std::strcmp(schema, "temp") == 0 ||
-                sqlite3_db_readonly(h, schema) != 0)
+            if ((only && std::strcmp(schema, only) != 0) || std::strcmp(schema, "temp") == 0)
                 continue;
             Page1Step& step = page1StepFor(schema);
-            if (step.journaledIn == writeTransactions)
+            if (step.readOnly || step.journaledIn == writeTransactions)
                 continue;
             const qint64 version = userVersion(step);
             // SQLite prepares a pragma that sets a value again each time it runs it, from its text:

@@ -288,6 +288,7 @@ private:
         sqlite3_stmt* write = nullptr;
         qint64 writtenVersion = 0;  // what the write sets
         quint64 journaledIn = 0;    // the write transaction (writeTransactions) it last ran in
+        bool readOnly = false;      // a file opened or attached read-only, which gets no journal
     };
     std::vector<Page1Step> page1Steps;
     // The write transactions begun on the connection (beginWriteTransaction), counted.

@@ -26,4 +26,22 @@ bool fieldHoldsAsIs(const FieldDef& f, const QVariant& v) {
     }
 }
 
+bool sameStoredValue(const QVariant& value, const QVariant& stored) {
+    const bool valueNull = value.isNull() || !value.isValid();
+    const bool storedNull = stored.isNull() || !stored.isValid();
+    if (valueNull || storedNull)
+        return valueNull == storedNull;
+    const int valueType = typeOf(value);
+    const int storedType = typeOf(stored);
+    const auto numeric = [](int t) {
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool;
+    };
+    if (numeric(valueType) && numeric(storedType)) {
+        if (valueType == QMetaType::Double || storedType == QMetaType::Double)
+            return value.toDouble() == stored.toDouble();
+        return value.toLongLong() == stored.toLongLong();
+    }
+    return valueType == storedType && value == stored;
+}
+
 }  // namespace pel

@@ -4,46 +4,41 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/FieldHolds.h"
 
 #include <algorithm>
 #include <sqlite3.h>
 
 namespace pel {
 
-namespace {
-
-// Whether a value the buffer holds (already as its field stores it) is the value read from the
-// row: the same kind of value with the same contents, whole numbers and doubles by their figure.
-// Texts compare exactly: a change of letter case is a change.
-bool sameStoredValue(const QVariant& value, const QVariant& stored) {
-    const bool valueNull = value.isNull() || !value.isValid();
-    const bool storedNull = stored.isNull() || !stored.isValid();
-    if (valueNull || storedNull)
-        return valueNull == storedNull;
-    const int valueType = typeOf(value);
-    const int storedType = typeOf(stored);
-    const auto numeric = [](int t) {
-        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool;
-    };
-    if (numeric(valueType) && numeric(storedType)) {
-        if (valueType == QMetaType::Double || storedType == QMetaType::Double)
-            return value.toDouble() == stored.toDouble();
-        return value.toLongLong() == stored.toLongLong();
-    }
-    return valueType == storedType && value == stored;
-}
-
-}  // namespace
-
 Recordset::Recordset(std::shared_ptr<DbConnection> conn, Type type) : m_conn(std::move(conn)), m_type(type) {}
 
-Recordset::~Recordset() = default;
+Recordset::~Recordset() {
+    giveBuffersBack();
+}
+
+void Recordset::takeBuffers() {
+    // A recordset edits one row and is closed, one after the other: the buffers of the last one
+    // are taken over, as a row written without a recordset takes them (RowWrite).
+    if (m_buffer.capacity() == 0 && m_assigned.capacity() == 0) {
+        m_buffer.swap(m_conn->spareRowValues);
+        m_assigned.swap(m_conn->spareRowMask);
+    }
+}
+
+void Recordset::giveBuffersBack() {
+    if (m_conn && m_conn->spareRowValues.capacity() == 0 && m_conn->spareRowMask.capacity() == 0) {
+        m_conn->spareRowValues.swap(m_buffer);
+        m_conn->spareRowMask.swap(m_assigned);
+    }
+}
 
 bool Recordset::isOpen() const {
     return m_conn && m_conn->db;
 }
 
 void Recordset::close() {
+    giveBuffersBack();
     m_conn.reset();
     m_rows.clear();
     m_editMode = EditMode::None;
@@ -350,7 +345,7 @@ const QVariant& Recordset::valueRef(int index) {
     if (index < 0 || index >= fieldCount())
         throwDbError(dberr::ItemNotFound, QString::number(index));
     if (m_editMode != EditMode::None) {
-        if (m_unblanked[size_t(index)]) {
+        if (!m_unblanked.empty() && m_unblanked[size_t(index)]) {
             m_buffer[size_t(index)] = m_info->blankRow[size_t(index)];
             m_unblanked[size_t(index)] = 0;
         }
@@ -398,13 +393,15 @@ void Recordset::setValue(const QString& name, const QVariant& v) {
 void Recordset::setValue(int index, const QVariant& v) {
     assignToField(m_buffer[size_t(index)], writableField(index), v);
     m_assigned[qsizetype(index)] = '1';
-    m_unblanked[size_t(index)] = 0;
+    if (!m_unblanked.empty())
+        m_unblanked[size_t(index)] = 0;
 }
 
 void Recordset::setValue(int index, QVariant&& v) {
     m_buffer[size_t(index)] = coerceForField(writableField(index), std::move(v));
     m_assigned[qsizetype(index)] = '1';
-    m_unblanked[size_t(index)] = 0;
+    if (!m_unblanked.empty())
+        m_unblanked[size_t(index)] = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -419,9 +416,11 @@ void Recordset::addNew() {
     conn();
     requireUpdatable();
     const std::vector<QVariant>& blank = m_info->blankRow;
+    takeBuffers();
     if (m_addedLast && m_buffer.size() == blank.size()) {
         // The fields the row added last assigned keep its values until they are assigned again
         // or read: a writer of many rows assigns the same fields row after row.
+        m_unblanked.resize(blank.size());
         for (size_t i = 0; i < blank.size(); ++i) {
             if (m_assigned[qsizetype(i)] == '1')
                 m_unblanked[i] = 1;
@@ -441,9 +440,17 @@ void Recordset::addNew() {
 void Recordset::edit() {
     conn();
     requireUpdatable();
-    m_buffer = currentValues();
-    m_unblanked.assign(m_buffer.size(), 0);
-    m_assigned.fill('0', qsizetype(m_info->fields.size()));
+    const std::vector<QVariant>& row = currentValues();
+    takeBuffers();
+    // Made anew in the room the buffer has: assigned value by value, each would first be asked
+    // what it held.
+    m_buffer.clear();
+    m_buffer.insert(m_buffer.end(), row.begin(), row.end());
+    // No field of an edited row waits for its blank (empty: none).
+    m_unblanked.clear();
+    const qsizetype fields = qsizetype(m_info->fields.size());
+    m_assigned.resize(fields);
+    std::fill_n(m_assigned.data(), fields, '0');
     m_editMode = EditMode::Edit;
     m_addedLast = false;
 }

@@ -139,6 +139,10 @@ private:
     // Every field of the buffer that still holds the last added row's value, and was not
     // assigned since, set back to its blank.
     void settleBlanks();
+    // The edit buffers of the connection's last row written, taken when this one has none yet;
+    // given back as it closes.
+    void takeBuffers();
+    void giveBuffersBack();
 
     std::shared_ptr<DbConnection> m_conn;
     Type m_type;
@@ -158,7 +162,7 @@ private:
     std::vector<QVariant> m_buffer;
     QByteArray m_assigned;
     // While adding a row after another: 1 at a field whose buffer value is still the last row's,
-    // set back to the field's blank as soon as it is read unassigned.
+    // set back to the field's blank as soon as it is read unassigned. Empty while editing a row.
     std::vector<char> m_unblanked;
     bool m_addedLast = false;  // the buffer holds the row added last, its mask in m_assigned
     // The position after the field last found by name: fields are mostly named in order.

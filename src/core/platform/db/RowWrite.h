@@ -40,10 +40,15 @@ public:
     void insert();
     // Writes the assigned fields over the row whose F_CODE is key (keyedOnRowid tables only); raises
     // RecordDeleted when no row has the key, as a recordset's update of a row gone does. At least
-    // one field must be assigned.
+    // one field must be assigned. Inside a write across files (TransactionAcross) a row that holds
+    // every assigned value already is left as it is, as a recordset's edit leaves it: a file whose
+    // rows nothing changes is not written there, nor committed.
     void updateByKey(qint64 key);
 
 private:
+    // Whether the row of the key holds every assigned field's value alike (sameStoredValue).
+    bool rowHoldsAssigned(const QVariant& key) const;
+
     std::shared_ptr<DbConnection> m_conn;
     std::shared_ptr<TableInfo> m_info;
     std::vector<QVariant> m_values;

@@ -21,6 +21,12 @@ struct AcrossJoin;
 // (T_VER) is reached in the file of the Database that names it. What cannot be routed so (a table
 // created or altered through the second file) is refused, never done in the other file.
 //
+// A file of the pair that the write does not change keeps its bytes and its time: one only read,
+// or not reached, is not written; nor is one whose keyed row writes (RowWrite::updateByKey, a
+// recordset's edit) give every row the values it holds, as those are left unwritten. A statement
+// of its own text (Database::execute) that finds nothing to change still writes the file it names
+// (its page 1 journaled first, as every write's), and the file is committed with the other.
+//
 // Rolled back unless committed. Inside one over the same files it nests (only its own writes are
 // undone). Raises Locked when either file is in a transaction of its own or in a write across
 // other files, and when a file's journal mode would not commit both at once; Generic, naming both,

@@ -1,6 +1,7 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/RowWrite.h"
 #include "core/platform/db/TransactionAcross.h"
 #include "support/KilledWrites.h"
 
@@ -205,6 +206,100 @@ TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesLeavesTheFileItDidNotWriteAsIt
         db->execute(QStringLiteral("UPDATE T_VER SET F_NAME = ?"),
                     {c.firstChanged ? QStringLiteral("osmira") : QStringLiteral("hikaku")});
         db->close();
+    }
+}
+
+// A save across the two files that gives one file's rows the values they hold, through a record's
+// keyed write or a dynaset's edit, before or after the other file's change, commits the changed file
+// alone: the other keeps its bytes (its change counter) and its time. A keyed write that does change
+// a value commits both.
+TEST_F(TransactionAcrossTest, ASaveAcrossTwoFilesCommitsOnlyTheFileWhoseRowsItChanged) {
+    const auto keyedWrite = [](Database& db, const QString& table, const QString& name) {
+        RowWrite row(db, table);
+        row.setValue(row.fieldIndex(QStringLiteral("F_NAME")), name);
+        row.updateByKey(1);
+    };
+    const auto dynasetEdit = [](Database& db, const QString& table, const QString& name) {
+        RecordsetPtr rs = db.openDynaset(QStringLiteral("SELECT * FROM %1 WHERE F_CODE = 1").arg(table));
+        rs->edit();
+        rs->setValue(QStringLiteral("F_NAME"), name);
+        rs->update();
+    };
+    struct Case {
+        const char* name;
+        bool firstChanged;     // else the second
+        bool otherWrittenToo;  // the other file is given a value it does not hold
+        std::function<void(Database& changed, Database& other, const QString& otherTable)> work;
+    };
+    const auto change = [](Database& db) {
+        db.execute(QStringLiteral("UPDATE T_VER SET F_NAME = 'changed' WHERE F_CODE = 1"));
+    };
+    const Case cases[] = {
+        {"keyed write of the second file after the first's change", true, false,
+         [&](Database& changed, Database& other, const QString& table) {
+             change(changed);
+             keyedWrite(other, table, QStringLiteral("old"));
+         }},
+        {"keyed write of the second file before the first's change", true, false,
+         [&](Database& changed, Database& other, const QString& table) {
+             keyedWrite(other, table, QStringLiteral("old"));
+             change(changed);
+         }},
+        {"keyed write of the first file, the second changed", false, false,
+         [&](Database& changed, Database& other, const QString& table) {
+             keyedWrite(other, table, QStringLiteral("old"));
+             change(changed);
+             keyedWrite(other, table, QStringLiteral("old"));
+         }},
+        {"dynaset edit of the second file around the first's change", true, false,
+         [&](Database& changed, Database& other, const QString& table) {
+             dynasetEdit(other, table, QStringLiteral("old"));
+             change(changed);
+             dynasetEdit(other, table, QStringLiteral("old"));
+         }},
+        {"a letter's case is a change", true, true,
+         [&](Database& changed, Database& other, const QString& table) {
+             change(changed);
+             keyedWrite(other, table, QStringLiteral("OLD"));
+         }},
+    };
+    osmira->close();
+    hikaku->close();
+    const QString paths[2] = {osmiraPath, hikakuPath};
+    const QString tables[2] = {QStringLiteral("T_RUIJI"), QStringLiteral("T_KOUJI")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::array<QByteArray, 2> before = agedFiles();
+        osmira = Database::open(osmiraPath);
+        hikaku = Database::open(hikakuPath);
+        const int changed = c.firstChanged ? 0 : 1;
+        const int other = 1 - changed;
+        EXPECT_TRUE(inOneTransactionAcross(*osmira, *hikaku, [&] {
+            c.work(c.firstChanged ? *osmira : *hikaku, c.firstChanged ? *hikaku : *osmira, tables[other]);
+        }));
+        osmira->close();
+        hikaku->close();
+        EXPECT_EQ(onDisk(paths[changed], QStringLiteral("T_VER")), QStringList{QStringLiteral("1:changed")});
+        EXPECT_NE(modifiedAt(paths[changed]), kLongAgo);
+        QFile file(paths[other]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (c.otherWrittenToo) {
+            EXPECT_EQ(onDisk(paths[other], tables[other]), QStringList{QStringLiteral("1:OLD")});
+            EXPECT_NE(modifiedAt(paths[other]), kLongAgo);
+        } else {
+            EXPECT_EQ(file.readAll(), before[size_t(other)]);
+            EXPECT_EQ(modifiedAt(paths[other]), kLongAgo);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  QStringList({QStringLiteral("Hikaku.MDB"), QStringLiteral("Osmira.MDB")}));
+        // Put back for the next case.
+        for (int i = 0; i < 2; ++i) {
+            DatabasePtr db = Database::open(paths[i]);
+            db->execute(QStringLiteral("UPDATE T_VER SET F_NAME = ?"),
+                        {i == 0 ? QStringLiteral("osmira") : QStringLiteral("hikaku")});
+            db->execute(QStringLiteral("UPDATE %1 SET F_NAME = 'old'").arg(tables[i]));
+            db->close();
+        }
     }
 }
 
@@ -419,6 +514,69 @@ TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesBothFilesBeforeOrBoth
             break;
     }
     // The kills fell before the commit, inside it, and after it.
+    EXPECT_GT(before, 1);
+    EXPECT_GT(after, 0);
+}
+
+// The same with one file left as it was: a child changes the first file and gives the second's row
+// the value it holds, dying at its n-th file operation for n = 1, 2 … until it finishes. After each
+// kill, the files opened again, the first holds its old row or its new one and the second keeps its
+// bytes and its time, no journal ever beside it. The pair is prepared once and copied.
+TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesTheFileTheWriteDidNotChangeAsItWas) {
+    osmira->close();
+    hikaku->close();
+    const std::array<QByteArray, 2> prepared = agedFiles();
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString workOsmira = work + QStringLiteral("/Osmira.MDB");
+    const QString workHikaku = work + QStringLiteral("/Hikaku.MDB");
+    int before = 0, after = 0;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 500) << "the write never finished";
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")}) {
+            const QString copy = work + QLatin1Char('/') + name;
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), copy));
+            QFile f(copy);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
+        }
+        const int status = test::writeKilledAt(n, [&] {
+            DatabasePtr os = Database::open(workOsmira);
+            DatabasePtr hk = Database::open(workHikaku);
+            TransactionAcross t(*os, *hk);
+            os->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+            RowWrite row(*hk, QStringLiteral("T_KOUJI"));
+            row.setValue(row.fieldIndex(QStringLiteral("F_NAME")), QStringLiteral("old"));
+            row.updateByKey(1);
+            t.commit();
+        });
+        ASSERT_TRUE(status == 0 || status == 3) << "the write failed at operation " << n;
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        // Opening the files plays back what the kill left.
+        DatabasePtr os = Database::open(workOsmira);
+        DatabasePtr hk = Database::open(workHikaku);
+        const QString ruiji = os->scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI")).toString();
+        EXPECT_EQ(hk->scalar(QStringLiteral("SELECT F_NAME FROM T_KOUJI")).toString(), QStringLiteral("old"));
+        os->close();
+        hk->close();
+        if (ruiji == QLatin1String("old")) {
+            ++before;
+        } else {
+            EXPECT_EQ(ruiji, QStringLiteral("new"));
+            ++after;
+        }
+        QFile file(workHikaku);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), prepared[1]);
+        EXPECT_EQ(modifiedAt(workHikaku), kLongAgo);
+        // The first file may keep a journal the kill cut before it held anything; the second never
+        // had one.
+        EXPECT_EQ(QDir(work).entryList({QStringLiteral("Hikaku*")}, QDir::Files),
+                  QStringList{QStringLiteral("Hikaku.MDB")});
+        if (status == 0)
+            break;
+    }
     EXPECT_GT(before, 1);
     EXPECT_GT(after, 0);
 }
