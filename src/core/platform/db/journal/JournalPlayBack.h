@@ -145,10 +145,6 @@ struct JudgedJournal {
 // when it lets nothing.
 void noteJudgedJournal(const QByteArray& journal, std::shared_ptr<const JudgedJournal> judged);
 
-// Whether a connection holds the database for writing now (its write may be committing), asked of
-// the file's locks alone (nothing is read or written).
-bool beingWritten(const QString& databasePath);
-
 // What stands of the super-journal a journal names, as SQLite reads the name and the database's
 // file system answers for it; given the journal's end (journalTail, JournalImage.h).
 // The list is read as the play-back reads it, once the journal played is gone: name by name, up to

@@ -138,4 +138,8 @@ private:
 // file. Removes that journal; true when none is left. Only for a file no connection has open.
 bool removeStaleJournal(const QString& databasePath);
 
+// Whether a connection holds the database for writing now (its write may be committing), asked of
+// the file's locks alone (nothing is read or written).
+bool beingWritten(const QString& databasePath);
+
 }  // namespace pel
