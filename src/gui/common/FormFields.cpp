@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -104,6 +105,10 @@ bool takeOrRefuse(QAbstractSpinBox* box, const QString& shownValue, const QStrin
         box->interpretText();
         return true;
     }
+    // In sight, for the user to see what the refusal speaks of.
+    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(box);
     box->setFocus(Qt::OtherFocusReason);
     MsgBox(refusal, vbExclamation);
     box->setFocus(Qt::OtherFocusReason);
