@@ -397,6 +397,32 @@ TEST_F(FrmHikakuNumberTest, OkChecksTheFigureBeingTypedWhicheverWayItIsPressed) 
     }
 }
 
+// Esc and the close box cancel: a figure still being typed, refused or not, is neither checked
+// nor stored nor said, and the record keeps its number and date.
+TEST_F(FrmHikakuNumberTest, EscAndTheCloseBoxCancelWithoutCheckingTheFigureBeingTyped) {
+    folder.addComparable(CaseFolder::kKouji, QStringLiteral("千代田"), 0, 5, QStringLiteral("20240101"));
+    for (const char* way : {"Esc", "the close box"}) {
+        for (const char* typed : {"32", "2"}) {
+            SCOPED_TRACE(std::string(way) + " " + typed);
+            ClsTKouji kouji;
+            kouji.Clear();
+            kouji.setCOLDATA(QStringLiteral("F_JITEN"), QStringLiteral("20240101"));
+            const int result = disp(kouji, 1, QStringLiteral("A"), false, [&](QDialog& d) {
+                test::typeWithoutLeaving(num(d, 6), QLatin1String(typed));
+                if (QLatin1String(way) == QLatin1String("Esc"))
+                    QTest::keyClick(num(d, 6), Qt::Key_Escape);
+                else
+                    d.close();
+                EXPECT_FALSE(d.isVisible());
+            });
+            QCoreApplication::processEvents();
+            EXPECT_EQ(result, 2);
+            EXPECT_EQ(col(kouji, "F_JITEN"), QStringLiteral("20240101"));
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        }
+    }
+}
+
 // Enter in 番号２ checks the land-use code typed there, not the one before it: 4 (no such code)
 // typed over 5 is refused and stays for correction; 5 typed over it goes on.
 TEST_F(FrmHikakuNumberTest, EnterInNumberTwoChecksTheCodeBeingTyped) {
