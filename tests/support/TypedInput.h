@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTest>
 
 namespace pel::test {
 
@@ -17,6 +18,14 @@ inline void typeIntoBox(QAbstractSpinBox* box, const QString& text) {
     QCoreApplication::sendEvent(box->findChild<QLineEdit*>(), &typed);
     box->interpretText();
     QCoreApplication::processEvents();
+}
+
+// Types the keys over the box's text, key by key, and stays in the box: the figure is still being
+// typed, not yet the box's value.
+inline void typeWithoutLeaving(QAbstractSpinBox* box, const QString& keys) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, keys);
 }
 
 }  // namespace pel::test

@@ -1,12 +1,12 @@
 #include "gui/common/AsLoaded.h"
 
 #include "core/platform/grid/GridModel.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
 #include <QIODevice>
@@ -86,31 +86,17 @@ void AsLoaded::take(const QWidget* screen, const QByteArray& kept) {
     m_state = State{shownInputs(screen), kept};
 }
 
-void AsLoaded::takeTypedFigure(const QWidget* screen) {
-    // A figure being typed in a number box that takes it only as the box is left (or the screen
-    // saves) is not its value yet: it is committed first, so that it counts as the change it is
-    // (one out of range is refused, and said, as leaving the box would). Only the box with the
-    // focus can hold one.
-    if (QWidget* focus = QApplication::focusWidget(); focus && screen->isAncestorOf(focus)) {
-        auto* spin = qobject_cast<QAbstractSpinBox*>(focus);
-        if (!spin)
-            spin = qobject_cast<QAbstractSpinBox*>(focus->parentWidget());
-        if (spin && !spin->isReadOnly())
-            spin->interpretText();
-    }
-}
-
 bool AsLoaded::differs(const QWidget* screen, const QByteArray& kept) const {
     return !m_state || m_state->kept != kept || m_state->inputs != shownInputs(screen);
 }
 
 bool AsLoaded::changed(const QWidget* screen, const QByteArray& kept) const {
-    takeTypedFigure(screen);
+    takeTypedEntry(screen);
     return differs(screen, kept);
 }
 
 std::function<bool()> AsLoaded::changedWhenAsked(const QWidget* screen, std::function<QByteArray()> kept) const {
-    takeTypedFigure(screen);
+    takeTypedEntry(screen);
     return [this, screen, kept = std::move(kept)] { return differs(screen, kept ? kept() : QByteArray()); };
 }
 

@@ -33,7 +33,8 @@ public:
     bool changed(const QWidget* screen, const QByteArray& kept = QByteArray()) const;
     // The same answer, given only when asked for (a save on leaving needs it only where it failed
     // because the case cannot be written). The figure being typed is taken at once, so that the
-    // save made before the answer gets it; the screen and the AsLoaded must outlive the answer.
+    // save made before the answer gets it (takeTypedEntry); the screen and the AsLoaded must
+    // outlive the answer.
     // `kept` gives what the screen keeps outside its inputs, when asked; none for nothing.
     std::function<bool()> changedWhenAsked(const QWidget* screen, std::function<QByteArray()> kept = nullptr) const;
 
@@ -41,11 +42,6 @@ public:
     // do; a grid stands there as its model and its count of content changes, which differ once a
     // cell was given another text.
     static QByteArray shownInputs(const QWidget* screen);
-
-    // Takes a figure still being typed in the screen's number box that has the focus, as leaving
-    // the box would (one out of range, or no figure, refused and said): a number box takes what
-    // is typed only as it is left, which a tool of the tool bar does not do.
-    static void takeTypedFigure(const QWidget* screen);
 
 private:
     // The comparison itself, the typed figure left as it is.

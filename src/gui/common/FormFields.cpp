@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -87,7 +88,67 @@ void sayRefused(const QAbstractSpinBox* box, const QString& refusal, bool& refus
     });
 }
 
+// Another window taking the activation (a message, a menu, a list's pop-up) leaves what is being
+// typed as it stands: it is taken, or refused, as the box itself is left or an act takes it.
+bool anotherWindowTakesFocus(const QFocusEvent* event) {
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
+// The figure being typed taken at once, or refused: said now, what was typed left in the box,
+// selected, with the focus, for the user to correct. Nothing typed since the box showed its value
+// is nothing to take; nor is anything in a box whose value follows every key (keyboard tracking):
+// the screen that made it so takes each key, and refuses a figure, itself.
+bool takeOrRefuse(QAbstractSpinBox* box, const QString& shownValue, const QString& refusal) {
+    if (box->isReadOnly() || box->keyboardTracking() || box->text() == shownValue)
+        return true;
+    if (refusal.isEmpty()) {
+        box->interpretText();
+        return true;
+    }
+    // In sight, for the user to see what the refusal speaks of.
+    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(box);
+    box->setFocus(Qt::OtherFocusReason);
+    MsgBox(refusal, vbExclamation);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return false;
+}
+
 }  // namespace
+
+template <class SpinBox>
+bool TypedFigureBox<SpinBox>::takeTyped() {
+    return takeOrRefuse(this, this->textFromValue(this->value()), refusalOf(this->text()));
+}
+
+template <class SpinBox>
+void TypedFigureBox<SpinBox>::fixup(QString& input) const {
+    sayRefused(this, refusalOf(input), m_refusing);
+}
+
+template <class SpinBox>
+void TypedFigureBox<SpinBox>::focusOutEvent(QFocusEvent* event) {
+    if (anotherWindowTakesFocus(event)) {
+        // Not even the line edit is told: it would check the text as the box does when left.
+        QWidget::focusOutEvent(event);
+        return;
+    }
+    SpinBox::focusOutEvent(event);
+}
+
+template <class SpinBox>
+void TypedFigureBox<SpinBox>::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    SpinBox::changeEvent(event);
+}
+
+template class TypedFigureBox<QDoubleSpinBox>;
+template class TypedFigureBox<QSpinBox>;
 
 void NumberBox::setFieldName(const QString& name) {
     m_fieldName = name;
@@ -98,7 +159,15 @@ void NumberBox::setTypedMinimum(double least) {
 }
 
 double NumberBox::valueFromText(const QString& text) const {
-    return typedFigure(plainNumberText(text), decimals());
+    const double typed = typedFigure(plainNumberText(text), decimals());
+    // The figure as the box will show it: one showing fewer decimals than it keeps takes the
+    // figure it shows, never digits nobody sees. A show that is no plain figure (empty for 0)
+    // leaves the typed figure.
+    const QString shown = plainNumberText(m_show(typed)).trimmed();
+    constexpr double kAny = std::numeric_limits<double>::max();
+    if (typedNumber(shown, -kAny, kAny, decimals()) == TypedNumber::InRange)
+        return typedFigure(shown, decimals());
+    return typed;
 }
 
 QValidator::State NumberBox::validate(QString& input, int&) const {
@@ -112,27 +181,6 @@ QValidator::State NumberBox::validate(QString& input, int&) const {
 QString NumberBox::refusalOf(const QString& typed) const {
     return typedRefusal(typedNumber(typed, typedMinimum(), maximum(), decimals()), m_fieldName,
                         textFromValue(typedMinimum()), textFromValue(maximum()));
-}
-
-void NumberBox::fixup(QString& input) const {
-    sayRefused(this, refusalOf(input), m_refusing);
-}
-
-void NumberBox::focusOutEvent(QFocusEvent* event) {
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
-        // Not even the line edit is told: it would check the text as the box does when left.
-        QWidget::focusOutEvent(event);
-        return;
-    }
-    QDoubleSpinBox::focusOutEvent(event);
-}
-
-void NumberBox::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) {
-        QWidget::changeEvent(event);
-        return;
-    }
-    QDoubleSpinBox::changeEvent(event);
 }
 
 WholeNumberBox::WholeNumberBox() {
@@ -172,10 +220,6 @@ QString WholeNumberBox::refusalOf(const QString& typed) const {
         return QString();
     return typedRefusal(typedNumber(typed, typedMinimum(), maximum(), 0), m_fieldName, textFromValue(typedMinimum()),
                         textFromValue(maximum()));
-}
-
-void WholeNumberBox::fixup(QString& input) const {
-    sayRefused(this, refusalOf(input), m_refusing);
 }
 
 void limitTextLength(QWidget* box, int nMost, const QString& field) {

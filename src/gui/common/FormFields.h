@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/platform/TypedEntry.h"
+
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QString>
@@ -32,18 +34,46 @@ enum class TypedNumber {
 // digits and thousands separators as plainNumberText reads them, blanks around the figure ignored.
 TypedNumber typedNumber(const QString& typed, double minimum, double maximum, int decimals);
 
+// What the number boxes below share: a figure being typed is taken, or refused, only as the box is
+// left (Tab, a click elsewhere, Enter) or as an act takes it (takeTyped); another window taking the
+// activation (a message, a menu) leaves it as it stands. A refusal on leaving is said once, after
+// the focus change, the box going back to the figure it held; one by an act is said at once, what
+// was typed staying in the box, selected, for correction.
+template <class SpinBox>
+class TypedFigureBox : public SpinBox, public TypedEntry {
+public:
+    // Why the box refuses the text when committed (a figure out of range, or no figure at all), or
+    // the empty text when it takes it.
+    virtual QString refusalOf(const QString& typed) const = 0;
+    bool takeTyped() override;
+
+protected:
+    void fixup(QString& input) const override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    mutable bool m_refusing = false;  // a refusal is on its way: one message per commit
+};
+
+extern template class TypedFigureBox<QDoubleSpinBox>;
+extern template class TypedFigureBox<QSpinBox>;
+
 // A number input without spin buttons that shows its value through a display routine (a VB
 // format) and reads what the user typed with or without thousands separators, in full-width
 // digits as the grid takes them. A figure with more decimals than the box keeps is taken as typed
 // and rounded to the box's decimals when the box is left (typedFigure). A number past the box's
 // range is refused with a message naming the field and the range, and a text that is no figure
 // ("1e3", "1.2.3", "1 000") with one naming the field (notAFigureRefusal): the character stands
-// where it was typed until then, and the box keeps the value it had.
+// where it was typed until then, and the box keeps the value it had. The figure taken is the one the
+// box then shows: a box showing whole ㎡ of a figure it keeps to two decimals takes "190.5" as 191,
+// however it is left. A box set to follow every key (keyboard tracking) leaves taking and refusing
+// a figure being typed to the screen that set it so.
 //
 //     auto* area = new NumberBox(formatted("###,###,###"), 2, 999999999.99);
 //     area->setShow(formatted("###,###,###.00"));   // the same value shown anew
 //     area->setFieldName("地積");
-class NumberBox : public QDoubleSpinBox {
+class NumberBox : public TypedFigureBox<QDoubleSpinBox> {
 public:
     NumberBox(std::function<QString(double)> show, int decimals, double maximum);
     void setShow(std::function<QString(double)> show);
@@ -52,19 +82,12 @@ public:
     // The least number the user may type, above the least the box shows: a value set below it
     // (a figure stored before) still shows as it stands, and is kept while the user leaves it.
     void setTypedMinimum(double least);
-    // Why the box refuses the text when committed (a figure out of range, or no figure at all), or
-    // the empty text when it takes it.
-    QString refusalOf(const QString& typed) const;
+    QString refusalOf(const QString& typed) const override;
 
 protected:
     QString textFromValue(double v) const override;
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
-    // Another window taking the activation (a message, a menu) leaves what is being typed as it
-    // stands: it is taken, or refused, as the box itself is left.
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     double typedMinimum() const { return std::max(minimum(), m_typedMinimum); }
@@ -72,7 +95,6 @@ private:
     std::function<QString(double)> m_show;
     QString m_fieldName;
     double m_typedMinimum = -std::numeric_limits<double>::infinity();
-    mutable bool m_refusing = false;  // a refusal is on its way: one message per commit
 };
 
 // The same for whole numbers, where a screen keeps an integer (the parts of a date, a price). A
@@ -82,29 +104,25 @@ private:
 // figure it held before the typing began. It writes its value as the program writes figures,
 // whatever the locale: with thousands separators ("90,000") when they are shown
 // (setGroupSeparatorShown), else plain digits ("90000").
-class WholeNumberBox : public QSpinBox {
+class WholeNumberBox : public TypedFigureBox<QSpinBox> {
 public:
     WholeNumberBox();
     void setFieldName(const QString& name);
     // The least number the user may type, above the least the box shows: a value set below it
     // (a figure stored before) still shows as it stands, and is kept while the user leaves it.
     void setTypedMinimum(int least);
-    // Why the box refuses the text when committed (a figure out of what may be typed, or no figure
-    // at all), or the empty text when it takes it or leaves the box as it was.
-    QString refusalOf(const QString& typed) const;
+    QString refusalOf(const QString& typed) const override;
 
 protected:
     QString textFromValue(int v) const override;
     int valueFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
 
 private:
     int typedMinimum() const { return std::max(minimum(), m_typedMinimum); }
 
     QString m_fieldName;
     int m_typedMinimum = std::numeric_limits<int>::min();
-    mutable bool m_refusing = false;
 };
 
 // The typed text of a number box as a plain number: full-width digits and signs in their

@@ -2,6 +2,7 @@
 
 #include "core/platform/grid/GridDisplay.h"
 #include "core/platform/grid/GridModel.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -46,7 +47,7 @@ class GridPane;
 // emptying then go to the active cell.
 //
 // Widths are in characters of the grid's font ('0' wide), heights in points.
-class GridView : public QFrame, public GridDisplay {
+class GridView : public QFrame, public GridDisplay, public TypedEntry {
     Q_OBJECT
 
 public:
@@ -99,6 +100,9 @@ public:
     // Shows beside the editor why the grid refused its text, until the text changes or the
     // editor closes.
     void showRefusal(QWidget* editor, const QString& why);
+    // The cell being edited ends its edit (Change raised); False when the grid refuses its text,
+    // which stays open with the reason beside it.
+    bool takeTyped() override { return commitOpenEditor(); }
     void hideRefusal();
 
 protected:

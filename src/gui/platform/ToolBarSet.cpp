@@ -1,6 +1,7 @@
 #include "gui/platform/ToolBarSet.h"
 
 #include "core/platform/prompt/Prompter.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -39,9 +40,19 @@ QAction* ToolBarSet::ensureTool(const QString& id, const QString& caption, bool 
     tool->setObjectName(id);
     tool->setCheckable(bTicked);
     tool->setProperty("toolEnabled", true);
-    connect(tool, &QAction::triggered, this, [this, id] { emit ToolClick(id); });
+    connect(tool, &QAction::triggered, this, [this, id] {
+        // Whatever the tool does reads what the user sees typed; a figure refused stops it.
+        const auto* screen = qobject_cast<const QWidget*>(parent());
+        if (!m_leavingTyped.contains(id) && !takeTypedEntry(screen ? screen : m_widget.data()))
+            return;
+        emit ToolClick(id);
+    });
     m_tools.insert(id, tool);
     return tool;
+}
+
+void ToolBarSet::setLeavesTyped(const QString& id) {
+    m_leavingTyped.insert(id);
 }
 
 void ToolBarSet::addMenu(const QString& id, const QString& caption) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class QAction;
@@ -20,7 +21,8 @@ namespace pel {
 // shown, enabled and ticked states are the same on its menu and on every band that carries it.
 // A menu heading is a tool too (hiding "ID_EDIT" hides the whole menu), and a hidden menu can
 // still be popped up by its id. Every click of a tool raises ToolClick with its id; the screen
-// dispatches on the id.
+// dispatches on the id. The entry being typed on the screen (the set's parent) is taken first
+// (takeTypedEntry): a figure the box refuses is said and the tool does nothing.
 //
 //     ToolBarSet tools;
 //     readyWorkingScreenTools(tools, {{"ID_FILE_EXCEL", "様式第１号(&E)..."}});
@@ -77,6 +79,9 @@ public:
     void setEnabled(const QString& id, bool bEnabled);
     bool isTicked(const QString& id) const;
     void setTicked(const QString& id, bool bTicked);
+    // A tool that reads nothing typed, or deals with a figure being typed itself (a 戻る that asks
+    // whether to save): its click leaves the entry being typed as it stands.
+    void setLeavesTyped(const QString& id);
     // Several tools at once.
     void setShown(const QStringList& ids, bool bShown);
     void setEnabled(const QStringList& ids, bool bEnabled);
@@ -101,6 +106,7 @@ private:
     QWidget* m_bandRow;
     QHash<QString, QAction*> m_tools;
     QHash<QString, QMenu*> m_menus;
+    QSet<QString> m_leavingTyped;
     QHash<QString, QToolBar*> m_bands;
 };
 

@@ -7,6 +7,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/TypedEntry.h"
 #include "gui/reports/ReportPainter.h"
 #include "gui/reports/ReportPrinter.h"
 
@@ -188,8 +189,8 @@ KP_PREV::KP_PREV(QWidget* owner)
     connect(m_last, &QPushButton::clicked, this, &KP_PREV::lastPage);
     connect(m_zoom, &QComboBox::activated, this, &KP_PREV::zoomChosen);
     connect(m_zoomMode, &QComboBox::activated, this, &KP_PREV::zoomModeChosen);
-    connect(printAll, &QPushButton::clicked, this, [this] { printPages(true); });
-    connect(printSingle, &QPushButton::clicked, this, [this] { printPages(false); });
+    connectTakingTyped(printAll, [this] { printPages(true); });
+    connectTakingTyped(printSingle, [this] { printPages(false); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(900, 760);
@@ -322,9 +323,8 @@ void KP_PREV::zoomModeChosen() {
 
 void KP_PREV::printPages(bool all) {
     try {
-        // A button pressed by its key leaves the focus in the box: the figure typed there is taken
-        // (or refused, keeping the one it held) as leaving the box would.
-        m_copies->interpretText();
+        // The copies typed are taken by the button's click (connectTakingTyped): one refused asks
+        // nothing and prints nothing, the user left in the box.
         const int copies = std::max(m_copies->value(), 1);
         const QString question = (all ? QStringLiteral("全ページを［") : QStringLiteral("表示しているページを［")) +
                                  QString::number(copies) + QStringLiteral("部］印刷します。\u3000よろしいですか？");

@@ -6,6 +6,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/prompt/Prompter.h"
 #include "gui/common/ReportErrors.h"
+#include "gui/platform/TypedEntry.h"
 #include "gui/shell/MDIFormMain.h"
 
 #include <QCloseEvent>
@@ -35,8 +36,8 @@ bool runFileTool(QWidget* screen, const QString& id, const std::function<void()>
         if (MDIFormMain* frame = MDIFormMain::current())
             frame->close();
     } else if (id == QStringLiteral("ID_FILE_SAVE")) {
-        AsLoaded::takeTypedFigure(screen);
-        save();
+        if (takeTypedEntry(screen))
+            save();
     } else {
         return false;
     }
@@ -309,6 +310,9 @@ void CaseScreen::closeEvent(QCloseEvent* event) {
 bool CaseScreen::unloadSteps() {
     if (m_unloaded)
         return true;
+    // A figure refused keeps the screen, the user in the box to correct it.
+    if (!takeTypedEntry(this))
+        return false;
     if (m_db &&
         !saveOrLeaveUnsaved([this] { return saveCase(); }, closeUnsavedQuestion(), m_asLoaded.changedWhenAsked(this)))
         return false;

@@ -26,6 +26,8 @@ namespace pel {
 //   saveCase()      writes the screen into database(); False or a raised error when that failed;
 //   dispatchTool()  the tools beyond "ID_FILE_HOME", "ID_FILE_EXIT" and "ID_FILE_SAVE".
 //
+// Closing takes the figure being typed first (takeTypedEntry): a figure refused keeps the screen.
+//
 // Failures: a database that does not open or is not the program's (after the ownership message),
 // or a loadCase that fails (after the error box), closes the screen at once, writing nothing, so
 // that what was never shown cannot be saved over the stored data. A failed save from the toolbar
@@ -82,7 +84,8 @@ private:
 void showInFrame(QWidget* screen);
 
 // The file tools every working screen acts on alike: "ID_FILE_HOME" unloads the screen,
-// "ID_FILE_EXIT" closes the frame (the program ends), "ID_FILE_SAVE" runs save. False for any
+// "ID_FILE_EXIT" closes the frame (the program ends), "ID_FILE_SAVE" runs save once the figure
+// being typed on the screen is taken (takeTypedEntry; none when it is refused). False for any
 // other id.
 bool runFileTool(QWidget* screen, const QString& id, const std::function<void()>& save);
 

@@ -9,6 +9,7 @@
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -86,7 +87,7 @@ FrmKobetsuSetteiDlg::FrmKobetsuSetteiDlg(QWidget* owner)
     fields->addWidget(m_naisen, 3, 1, Qt::AlignLeft);
 
     const auto [ok, cancel] = makeOkCancelButtons();
-    connect(ok, &QPushButton::clicked, this, [this] {
+    connectTakingTyped(ok, [this] {
         // A day its month lacks is not handed on to the pages.
         if (const QString refusal = DayOfMonthRefusal(QStringLiteral("調査年月日"), ChousaEra(), ChousaYY(),
                                                       ChousaMM(), ChousaDD());

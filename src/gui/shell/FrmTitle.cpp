@@ -15,6 +15,7 @@
 #include "gui/common/MduTBLGui.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/platform/TypedEntry.h"
 #include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/PrintJob.h"
@@ -288,8 +289,8 @@ TitleValues FrmTitle::controlValues() const {
 bool FrmTitle::SaveTitle() {
     if (!m_db)
         throw VbError(vberr::ObjectNotSet, QStringLiteral("データベースが開かれていません。"));
-    for (QSpinBox* box : {m_numYear, m_numMonth, m_numDay})
-        box->interpretText();
+    if (!takeTypedEntry(this))
+        return false;
     const TitleValues values = controlValues();
     const QString refusal = DayOfMonthRefusal(QStringLiteral("価格時点"), values.jitenEra, values.jitenYear,
                                               values.jitenMonth, values.jitenDay);
@@ -305,6 +306,12 @@ bool FrmTitle::SaveTitle() {
 void FrmTitle::closeEvent(QCloseEvent* event) {
     if (m_unloaded) {
         event->accept();
+        return;
+    }
+    // A figure refused keeps the screen, before anything is saved: the user is in the box to
+    // correct it.
+    if (!takeTypedEntry(this)) {
+        event->ignore();
         return;
     }
     // A save that fails (an impossible date, a case that cannot be written) asks once whether to

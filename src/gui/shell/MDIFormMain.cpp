@@ -6,6 +6,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/TypedEntry.h"
 #include "gui/shell/FrmConnect.h"
 #include "gui/shell/MduStartUpGui.h"
 
@@ -121,6 +122,12 @@ void MDIFormMain::SBarMsg(const QString& szMsg) {
 }
 
 void MDIFormMain::closeEvent(QCloseEvent* event) {
+    // The figure being typed is taken before the question takes the activation from its box (the
+    // screens' saves on closing then find it taken); a figure refused keeps the program open.
+    if (!takeTypedEntry(this)) {
+        event->ignore();
+        return;
+    }
     // Only the window system's close is the user's: a close from code is never questioned.
     if (event->spontaneous() && !CheckUnload()) {
         event->ignore();
@@ -136,6 +143,16 @@ void MDIFormMain::closeEvent(QCloseEvent* event) {
 }
 
 bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
+    // A screen's close box: the screen saves what it shows as it closes, so the figure being typed
+    // in it is taken first, and a figure refused keeps it open with the user in the box.
+    if (event->type() == QEvent::Close) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+            sub && sub->mdiArea() == m_mdi && sub->widget() && !takeTypedEntry(sub->widget())) {
+            event->ignore();
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
         !static_cast<QKeyEvent*>(event)->isAutoRepeat() && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->hasFocus()) {

@@ -17,8 +17,10 @@ namespace pel {
 // while the Insert key has switched overwriting off, as it starts), 3 the num-lock state, 4 the
 // date, 5 the time.
 //
-// Closing: a close the user asks for at the window (its close box, the window menu) asks the exit
-// question and goes on only on Yes; a close from code is not questioned. Once closing, every other
+// Closing: the figure being typed in the focused box is taken first (takeTypedEntry), and one refused
+// keeps the program open; then a close the user asks for at the window (its close box, Alt+F4, the
+// window menu) asks the exit question and goes on only on Yes; a close from code is not questioned.
+// A screen's own close box takes the figure typed in it the same way before the screen closes. Once closing, every other
 // form is unloaded (a form that refuses or fails is passed over), the frame's geometry is kept in
 // WindowPos.ini and the program ends.
 class MDIFormMain : public QMainWindow {

@@ -5,8 +5,11 @@
 #include "gui/reports/QtReportOutput.h"
 #include "gui/reports/ReportPages.h"
 #include "gui/reports/ReportPrinter.h"
+#include "support/GrabForLook.h"
+#include "support/PressedButton.h"
 #include "support/ShownWhole.h"
 #include "support/TestApp.h"
+#include "support/TypedInput.h"
 
 #include <QComboBox>
 #include <QScreen>
@@ -149,6 +152,44 @@ TEST_F(KP_PREVTest, ThePrintPressedByItsKeyPrintsTheCopiesStillBeingTyped) {
     EXPECT_EQ(app.prompter().boxes().first().text,
               QStringLiteral("表示しているページを［3部］印刷します。\u3000よろしいですか？"));
     EXPECT_EQ(log.prints, (QList<QPair<int, int>>{{2, 2}, {2, 2}, {2, 2}}));
+}
+
+// 部数 typed past its range and a print button pressed, by the mouse or by its key: the refusal
+// alone is said, nothing is asked and nothing printed, and the figure typed stays for correction;
+// corrected, the same button asks for and prints the copies typed.
+TEST_F(KP_PREVTest, CopiesRefusedStopThePrintHoweverItsButtonIsPressed) {
+    load(3);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* copies = window.findChild<QSpinBox*>(QStringLiteral("ImNumber1_1"));
+    ASSERT_NE(copies, nullptr);
+    const auto type = [&](const char* keys) { test::typeWithoutLeaving(copies, QLatin1String(keys)); };
+    for (const test::Press how : {test::Press::Mouse, test::Press::AltKey}) {
+        for (const char* name : {"CsCmdPrintSingle", "CsCmdPrintAll"}) {
+            SCOPED_TRACE(std::string(test::pressName(how)) + " " + name);
+            window.setCopies(1);
+            app.prompter().clear();
+            PrintLog log;
+            type("1000");
+            app.prompter().answer(vbOK);
+            test::press(button(name), how);
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「部数」は0～999の範囲で入力してください。")});
+            EXPECT_TRUE(log.prints.isEmpty());
+            EXPECT_EQ(copies->text(), QStringLiteral("1000"));
+            EXPECT_TRUE(copies->hasFocus());
+            test::grabForLook(&window, "preview-refused-copies");
+
+            app.prompter().clear();
+            type("2");
+            app.prompter().answer(vbYes);
+            test::press(button(name), how);
+            ASSERT_EQ(app.prompter().boxes().size(), 1);
+            EXPECT_TRUE(app.prompter().boxTexts().first().contains(QStringLiteral("［2部］印刷します。")))
+                << app.prompter().boxTexts().first().toStdString();
+            EXPECT_EQ(log.prints.size(), 2) << "one print a copy";
+        }
+    }
 }
 
 TEST_F(KP_PREVTest, DispFillsTheZoomListsAndThePaperLabel) {

@@ -13,8 +13,11 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
+#include "support/GrabForLook.h"
+#include "support/PressedButton.h"
 #include "support/RecordingReport.h"
 #include "support/TestApp.h"
+#include "support/TypedInput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -251,6 +254,53 @@ TEST_F(FrmKobetsuSetteiTest, TheBulkDialogRefusesADayItsMonthLacks) {
     EXPECT_EQ(dlg.Disp(), 1);
     EXPECT_EQ(dlg.ChousaDD(), 28);
     EXPECT_EQ(app.prompter().boxTexts().size(), 1);
+}
+
+// OK checks and hands on exactly the date being typed, however it is pressed: 2月30日 with the
+// 30 still being typed is refused, never handed on to the pages; a day past the box's range is
+// refused by the box alone; 28 typed is the day handed on.
+TEST_F(FrmKobetsuSetteiTest, TheBulkDialogsOkChecksTheDayBeingTypedWhicheverWayItIsPressed) {
+    for (const test::Press how : {test::Press::Mouse, test::Press::AltKey}) {
+        SCOPED_TRACE(test::pressName(how));
+        app.prompter().clear();
+        FrmKobetsuSetteiDlg dlg;
+        ModalRunnerScope scope([&](QDialog& d) {
+            d.show();
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            auto* era = d.findChild<QComboBox*>(QStringLiteral("Cbo_10"));
+            era->setCurrentIndex(era->findText(QStringLiteral("令和")));
+            d.findChild<QSpinBox*>(QStringLiteral("ImNum_11"))->setValue(7);
+            d.findChild<QSpinBox*>(QStringLiteral("ImNum_12"))->setValue(2);
+            auto* day = d.findChild<QSpinBox*>(QStringLiteral("ImNum_13"));
+            auto* okButton = d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"));
+            const auto typeDay = [&](const char* keys) { test::typeWithoutLeaving(day, QLatin1String(keys)); };
+            typeDay("30");
+            app.prompter().answer(vbOK);
+            test::press(okButton, how);
+            EXPECT_EQ(app.prompter().boxTexts(),
+                      QStringList{QStringLiteral("調査年月日の日が正しくありません。\r\n2月は28日までです。")});
+            EXPECT_TRUE(d.isVisible());
+
+            app.prompter().clear();
+            typeDay("32");
+            app.prompter().answer(vbOK);
+            test::press(okButton, how);
+            EXPECT_EQ(app.prompter().boxTexts(),
+                      QStringList{QStringLiteral("「調査年月日の日」は0～31の範囲で入力してください。")});
+            EXPECT_TRUE(d.isVisible());
+            test::grabForLook(&d, "bulk-settings-refused-day");
+
+            app.prompter().clear();
+            typeDay("28");
+            test::press(okButton, how);
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            return d.result();
+        });
+        EXPECT_EQ(dlg.Disp(), 1);
+        EXPECT_EQ(dlg.ChousaMM(), 2);
+        EXPECT_EQ(dlg.ChousaDD(), 28);
+    }
 }
 
 // Typed into the grid, a day its month lacks is refused at once, naming the date; the cell keeps

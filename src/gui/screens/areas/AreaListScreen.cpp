@@ -6,6 +6,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/case/ClsTOMJyokyo.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/TypedEntry.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
@@ -167,7 +168,9 @@ QVariant AreaListScreen::Disp(QWidget* obFrm, const QString& szPath, const QVari
 }
 
 bool AreaListScreen::saveAreaRaising() {
-    AsLoaded::takeTypedFigure(this);
+    // Taken by the act that saves, before it asks anything; a figure refused here is not saved.
+    if (!takeTypedEntry(this))
+        return false;
     return openKey().isEmpty() || saveArea();
 }
 
@@ -183,7 +186,7 @@ bool AreaListScreen::saveOpenArea() {
 void AreaListScreen::openSelected() {
     try {
         const qint32 code = m_pane->codeToOpen();
-        if (code == 0)
+        if (code == 0 || !takeTypedEntry(this))
             return;
         if (!saveOrLeaveUnsaved([this] { return saveAreaRaising(); },
                                 QStringLiteral("変更を保存せずに、選んだ地域を開きますか？"), userChanged()))
@@ -212,6 +215,8 @@ std::function<bool()> AreaListScreen::userChanged() const {
 }
 
 bool AreaListScreen::runPrint(PrintJob job) {
+    if (!takeTypedEntry(this))
+        return false;
     job.obScreen = this;
     job.save = [this] { return saveAreaRaising(); };
     job.obDB = m_db;
@@ -280,6 +285,11 @@ void AreaListScreen::showEvent(QShowEvent* event) {
 void AreaListScreen::closeEvent(QCloseEvent* event) {
     if (m_unloaded) {
         event->accept();
+        return;
+    }
+    // A figure refused keeps the screen, the user in the box to correct it.
+    if (!takeTypedEntry(this)) {
+        event->ignore();
         return;
     }
     if (!saveOrLeaveUnsaved([this] { return saveAreaRaising(); }, closeUnsavedQuestion(), userChanged())) {

@@ -38,7 +38,9 @@ class CoRpt;
 // place that cannot be written) asks once whether to go on without the change
 // (saveOrLeaveUnsaved: "変更を保存せずに、選んだ地域を開きますか？", "変更を保存せずに閉じますか？"),
 // unless the user changed nothing since the area was loaded (AsLoaded: what the screen filled in
-// by itself is not the user's change), when it goes on without a word.
+// by itself is not the user's change), when it goes on without a word. Each of these takes the
+// figure still being typed in the screen first (takeTypedEntry): a figure refused stops it, the
+// user left in the box.
 //
 // A screen gives its form name, caption title, no-area text and print tools, builds its body
 // into the right pane (setRightBody) and implements:

@@ -11,6 +11,7 @@
 #include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -80,7 +81,7 @@ FrmDlgFugou::FrmDlgFugou(QWidget* owner)
     body->addWidget(note);
 
     const auto [ok, cancel] = makeOkCancelButtons();
-    connect(ok, &QPushButton::clicked, this, &FrmDlgFugou::okClicked);
+    connectTakingTyped(ok, [this] { okClicked(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_result = 2;
         hide();

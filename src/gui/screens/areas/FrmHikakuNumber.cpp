@@ -11,6 +11,7 @@
 #include "core/records/reference/ComparableRecord.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/EnterOrder.h"
+#include "gui/platform/TypedEntry.h"
 #include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduTBLGui.h"
@@ -161,7 +162,7 @@ FrmHikakuNumber::FrmHikakuNumber(QWidget* owner)
     rows->addLayout(symbol);
 
     const auto [ok, cancel] = makeOkCancelButtons();
-    connect(ok, &QPushButton::clicked, this, &FrmHikakuNumber::okClicked);
+    connectTakingTyped(ok, [this] { okClicked(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_result = 2;
         hide();
@@ -449,7 +450,9 @@ bool FrmHikakuNumber::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (isEnter(key)) {
-            enterIn(field);
+            // The field's check reads the figure typed, not the one before it.
+            if (takeTypedEntry(field))
+                enterIn(field);
             return true;
         }
     }

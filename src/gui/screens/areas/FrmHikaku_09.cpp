@@ -19,6 +19,7 @@
 #include "gui/common/MemoText.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/platform/TypedEntry.h"
 #include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
 
@@ -677,6 +678,9 @@ void FrmHikaku_09::closeEvent(QCloseEvent* event) {
 bool FrmHikaku_09::unloadSteps() {
     if (m_unloaded)
         return true;
+    // A figure refused keeps the card, the user in the box to correct it.
+    if (m_opened && !takeTypedEntry(this))
+        return false;
     // Staying at the card's own question is the user's choice, not a save that failed.
     if (m_opened && (!m_card.QueryClose() || !saveOrLeaveUnsaved([this] { return SaveData(); }, closeUnsavedQuestion(),
                                                                  m_asLoaded.changedWhenAsked(this))))

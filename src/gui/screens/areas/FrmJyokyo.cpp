@@ -229,6 +229,7 @@ QWidget* FrmJyokyo::buildBody() {
     line5("形状", m_keijyou);
     m_chiseki = named(new NumberBox(formatted(kChisekiFormat0), 2, 999999999.99), "ImNumChiseki");
     m_chiseki->setMinimumWidth(140);
+    static_cast<NumberBox*>(m_chiseki)->setFieldName(QStringLiteral("地積"));
     m_chisekiCheck = named(new QCheckBox(QStringLiteral("小数点2位表示")), "ChkChiseki");
     line5("地積", m_chiseki, caption("㎡"), m_chisekiCheck);
     m_setumenDouro = memo("ImTxtSetumenDouro", 3);
@@ -239,6 +240,7 @@ QWidget* FrmJyokyo::buildBody() {
     m_houi->setMinimumWidth(90);
     m_fukuin = named(new NumberBox(SetumenFukuinText, 2, 9999.99), "ImNumFukuin");
     m_fukuin->setMinimumWidth(70);
+    static_cast<NumberBox*>(m_fukuin)->setFieldName(QStringLiteral("幅員"));
     m_yaku = named(new QCheckBox(QStringLiteral("約")), "ChkYaku");
     m_hosou = dropDown("CboHosou", true);
     m_hosou->setMinimumWidth(90);
@@ -273,6 +275,8 @@ QWidget* FrmJyokyo::buildBody() {
     m_ruikei = dropDown("CboRuikei");
     m_kotei = named(new NumberBox(formatted(QStringLiteral("#,##0")), 0, 999999999), "ImNumKotei");
     m_sozoku = named(new NumberBox(formatted(QStringLiteral("#,##0")), 0, 999999999), "ImNumSozoku");
+    static_cast<NumberBox*>(m_kotei)->setFieldName(QStringLiteral("固定資産評価格"));
+    static_cast<NumberBox*>(m_sozoku)->setFieldName(QStringLiteral("相続税路線価"));
     h->addWidget(caption("所有者(氏名)"), 0, 0);
     h->addWidget(m_shoyu, 0, 1);
     h->addWidget(caption("所有者(住所)"), 1, 0);

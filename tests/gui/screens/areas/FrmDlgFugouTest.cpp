@@ -4,7 +4,10 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/GrabForLook.h"
+#include "support/PressedButton.h"
 #include "support/TestApp.h"
+#include "support/TypedInput.h"
 #include "support/WholeNumberBoxes.h"
 
 #include <QComboBox>
@@ -204,6 +207,40 @@ TEST_F(FrmDlgFugouTest, APointTypedInTheNumberIsRoundedWhenTheBoxIsLeft) {
         d.findChild<QPushButton*>(QStringLiteral("CsCmdCancel"))->click();
         return 2;
     });
+}
+
+// OK checks and hands back exactly the symbol being typed, however it is pressed: 3, the stored
+// area's, typed on a new area is refused as taken (never as not entered, never handed back), and 4
+// typed over it is the one handed back.
+TEST_F(FrmDlgFugouTest, OkChecksTheSymbolBeingTypedWhicheverWayItIsPressed) {
+    for (const test::Press how : {test::Press::Mouse, test::Press::AltKey}) {
+        SCOPED_TRACE(test::pressName(how));
+        app.prompter().clear();
+        area.Clear();
+        const int result = disp([&](QDialog& d) {
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            choose(combo(d, "CboChiiki"), QStringLiteral("住宅地域"));
+            choose(combo(d, "CboYouto"), QStringLiteral("標準住宅地域"));
+            auto* okButton = d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"));
+            const auto typeSymbol = [&](const char* keys) { test::typeWithoutLeaving(number(d), QLatin1String(keys)); };
+            typeSymbol("3");
+            app.prompter().answer(vbOK);
+            test::press(okButton, how);
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("既に同じ番号で登録されています。")});
+            EXPECT_FALSE(d.isHidden());
+            test::grabForLook(&d, "fugou-refused");
+
+            app.prompter().clear();
+            typeSymbol("4");
+            test::press(okButton, how);
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            EXPECT_TRUE(d.isHidden());
+            return 0;
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(area.COLDATA(QStringLiteral("F_FUGOU")).toInt(), 4);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/FigureLocales.h"
+#include "support/GrabForLook.h"
 #include "support/HubRoot.h"
 #include "support/MstFixtures.h"
 #include "support/ReadOnlyPlace.h"
@@ -239,9 +240,13 @@ TEST_F(FrmHijunKakakuTest, AFigureTypedPastTheRangeOrWithAStrayCharacterLeavesTh
         EXPECT_EQ(price()->text(), QString::fromLatin1(c.typed)) << "every key stands as typed";
         click(QStringLiteral("ID_FILE_SAVE"));  // saved while the box is still being typed in
         QTest::qWait(0);
-        EXPECT_EQ(price()->text(), QStringLiteral("92,000"));
-        EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 92000);
+        // Refused, the save does not go on: the box keeps its figure, and what was typed stays in
+        // it for correction.
+        EXPECT_EQ(price()->value(), 92000);
+        EXPECT_EQ(price()->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 180000) << "nothing saved";
         EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(c.said)});
+        price()->setValue(92000);  // the typing given up
     }
 }
 
@@ -473,6 +478,42 @@ TEST_F(FrmHijunKakakuPrintTest, Form3PutsTwoAreasASheetSavesTheOpenAreaFirstAndO
     const QStringList form5 = setUp() + QStringList{QStringLiteral("Print06"), QStringLiteral("Print_exec 1 ") + output("様式第５号")};
     EXPECT_EQ(calls, form5);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// 比準価格 typed past its range and the print or preview tool pressed while it is still typed:
+// the refusal alone is said, nothing is saved and nothing printed; corrected, the figure typed is
+// saved and printed.
+TEST_F(FrmHijunKakakuPrintTest, APriceRefusedStopsThePrintAndThePreview) {
+    ASSERT_TRUE(open());
+    screen->setClock([] { return QDateTime(QDate(2025, 4, 3), QTime(9, 5, 7)); });
+    openRows({0});
+    selectRows({0});
+    screen->window()->show();
+    screen->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    const auto type = [&](const char* keys) { typeWithoutLeaving(price(), QLatin1String(keys)); };
+    for (const char* id : {"ID_FILE_PRINT", "ID_FILE_PREVIEW"}) {
+        SCOPED_TRACE(id);
+        calls.clear();
+        app.prompter().clear();
+        type("1000000000");
+        app.prompter().answer(vbOK);
+        click(id);
+        EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("「比準価格」は0～999,999,999の範囲で入力してください。")});
+        EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 180000);
+        EXPECT_EQ(price()->text(), QStringLiteral("1000000000"));
+        EXPECT_TRUE(price()->hasFocus());
+        screen->window()->resize(1024, 768);
+        grabForLook(screen->window(), "hijun-kakaku-refused-price");
+    }
+    calls.clear();
+    app.prompter().clear();
+    type("185000");
+    click(QStringLiteral("ID_FILE_PREVIEW"));
+    EXPECT_EQ(stored(a1, "F_HIJUN_KAKAKU").toInt(), 185000);
+    EXPECT_FALSE(calls.isEmpty());
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << boxTexts().join(u'|').toStdString();
 }
 
 // A case on a place that cannot be written (a CD): the open area unchanged prints as it is

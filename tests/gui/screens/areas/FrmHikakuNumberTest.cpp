@@ -10,7 +10,10 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/MstFixtures.h"
+#include "support/GrabForLook.h"
+#include "support/PressedButton.h"
 #include "support/TestApp.h"
+#include "support/TypedInput.h"
 #include "support/WholeNumberBoxes.h"
 
 #include <QCoreApplication>
@@ -346,6 +349,100 @@ TEST_F(FrmHikakuNumberTest, APointTypedInAWholeNumberBoxIsRoundedWhenTheBoxIsLef
     kijun.Clear();
     disp(kijun, 2, QStringLiteral("A"), false, [&](QDialog& d) {
         test::expectEveryWholeBoxTakesOnlyAFigure(&d, app.prompter(), 5);
+        d.findChild<QPushButton*>(QStringLiteral("CsCmdCancel"))->click();
+    });
+}
+
+// OK checks and stores exactly the figure being typed, however it is pressed: 日 typed 0 is
+// refused as not entered (never stored as the day it replaced), a day past the box's range is
+// refused by the box alone, and a day typed right is the one stored.
+TEST_F(FrmHikakuNumberTest, OkChecksTheFigureBeingTypedWhicheverWayItIsPressed) {
+    for (const test::Press how : {test::Press::Mouse, test::Press::AltKey}) {
+        SCOPED_TRACE(test::pressName(how));
+        app.prompter().clear();
+        ClsTKouji kouji;
+        kouji.Clear();
+        const int result = disp(kouji, 1, QStringLiteral("A"), false, [&](QDialog& d) {
+            text(d, 0)->setText(QStringLiteral("千代田"));
+            num(d, 2)->setValue(5);
+            text(d, 3)->setText(QStringLiteral("令和"));
+            num(d, 4)->setValue(6);
+            auto* okButton = d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"));
+            const auto typeDay = [&](const char* keys) { test::typeWithoutLeaving(num(d, 6), QLatin1String(keys)); };
+            typeDay("0");
+            app.prompter().answer(vbOK);
+            test::press(okButton, how);
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("価格時点の日が未入力です。")});
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.focusWidget(), num(d, 6));
+
+            app.prompter().clear();
+            typeDay("32");
+            app.prompter().answer(vbOK);
+            test::press(okButton, how);
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「日」は0～31の範囲で入力してください。")});
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(num(d, 6)->text(), QStringLiteral("32")) << "left for correction";
+            test::grabForLook(&d, "hikaku-number-refused-day");
+            QCoreApplication::processEvents();
+            EXPECT_EQ(app.prompter().boxes().size(), 1) << "said once";
+
+            app.prompter().clear();
+            typeDay("2");
+            test::press(okButton, how);
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(col(kouji, "F_JITEN"), QStringLiteral("20240102"));
+    }
+}
+
+// Esc and the close box cancel: a figure still being typed, refused or not, is neither checked
+// nor stored nor said, and the record keeps its number and date.
+TEST_F(FrmHikakuNumberTest, EscAndTheCloseBoxCancelWithoutCheckingTheFigureBeingTyped) {
+    folder.addComparable(CaseFolder::kKouji, QStringLiteral("千代田"), 0, 5, QStringLiteral("20240101"));
+    for (const char* way : {"Esc", "the close box"}) {
+        for (const char* typed : {"32", "2"}) {
+            SCOPED_TRACE(std::string(way) + " " + typed);
+            ClsTKouji kouji;
+            kouji.Clear();
+            kouji.setCOLDATA(QStringLiteral("F_JITEN"), QStringLiteral("20240101"));
+            const int result = disp(kouji, 1, QStringLiteral("A"), false, [&](QDialog& d) {
+                test::typeWithoutLeaving(num(d, 6), QLatin1String(typed));
+                if (QLatin1String(way) == QLatin1String("Esc"))
+                    QTest::keyClick(num(d, 6), Qt::Key_Escape);
+                else
+                    d.close();
+                EXPECT_FALSE(d.isVisible());
+            });
+            QCoreApplication::processEvents();
+            EXPECT_EQ(result, 2);
+            EXPECT_EQ(col(kouji, "F_JITEN"), QStringLiteral("20240101"));
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        }
+    }
+}
+
+// Enter in 番号２ checks the land-use code typed there, not the one before it: 4 (no such code)
+// typed over 5 is refused and stays for correction; 5 typed over it goes on.
+TEST_F(FrmHikakuNumberTest, EnterInNumberTwoChecksTheCodeBeingTyped) {
+    ClsTKijun kijun;
+    kijun.Clear();
+    disp(kijun, 2, QString(), false, [&](QDialog& d) {
+        text(d, 0)->setText(QStringLiteral("横浜"));
+        enter(text(d, 0));
+        ASSERT_EQ(d.focusWidget(), num(d, 1));
+        test::typeWithoutLeaving(num(d, 1), QStringLiteral("5"));
+        enter(num(d, 1));
+        EXPECT_EQ(d.focusWidget(), num(d, 2));
+        EXPECT_TRUE(app.prompter().boxes().isEmpty());
+
+        test::typeWithoutLeaving(num(d, 1), QStringLiteral("4"));
+        enter(num(d, 1), true);
+        EXPECT_EQ(app.prompter().boxTexts(),
+                  QStringList{QStringLiteral("登録されてない土地用途区分が選択されました。入力し直してください。")});
+        EXPECT_EQ(d.focusWidget(), num(d, 1));
+        EXPECT_EQ(num(d, 1)->value(), 4) << "the figure checked is the one typed";
         d.findChild<QPushButton*>(QStringLiteral("CsCmdCancel"))->click();
     });
 }

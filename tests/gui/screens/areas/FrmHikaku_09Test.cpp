@@ -12,6 +12,7 @@
 #include "gui/screens/areas/FrmRuiji_09.h"
 #include "gui/shell/HubScreens.h"
 #include "gui/shell/ProgramForms.h"
+#include "support/GrabForLook.h"
 #include "support/HikakuCardCase.h"
 #include "support/MstFixtures.h"
 #include "support/NotedJitenShusei.h"
@@ -245,6 +246,46 @@ TEST_F(FrmHikaku_09Test, ACancelledClosingCheckKeepsTheCardAndASaveWritesTheCard
     card->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(card.isNull());
+}
+
+// 地積, kept to two decimals and shown in whole ㎡, stores the figure it shows whichever way it is
+// left: "190.5" typed over 180 is 191, shown and stored, whether the box is left by Tab before
+// ﾒﾆｭｰへ戻る or ﾒﾆｭｰへ戻る is pressed straight from it; by its two-decimal showing it is 190.5 both
+// ways.
+TEST_F(FrmHikaku_09Test, TheAreaTypedIsStoredAsTheBoxShowsItWhicheverWayTheBoxIsLeft) {
+    struct Case {
+        const char* way;
+        bool tab;
+        bool twoDecimals;
+        double stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Tab, then ﾒﾆｭｰへ戻る", true, false, 191, "191"},
+        {"ﾒﾆｭｰへ戻る straight from the box", false, false, 191, "191"},
+        {"Tab, then ﾒﾆｭｰへ戻る, two decimals shown", true, true, 190.5, "190.50"},
+        {"ﾒﾆｭｰへ戻る straight, two decimals shown", false, true, 190.5, "190.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        kase.folder.hikaku().execute(QStringLiteral("UPDATE T_KOUJI SET F_CHISEKI = 180, F_CHISEKI_CHECK = ? WHERE F_CODE = ?"),
+                              {c.twoDecimals ? 1 : 0, kase.kouji});
+        ASSERT_TRUE(open(kase, 1));
+        focusAndWait();
+        auto* area = field<QDoubleSpinBox>("ImNumChiseki");
+        typeWithoutLeaving(area, QStringLiteral("190.5"));
+        if (c.tab) {
+            QTest::keyClick(area, Qt::Key_Tab);
+            EXPECT_EQ(area->text(), QLatin1String(c.shown)) << "what the box shows once left";
+            card->window()->resize(1024, 768);
+            grabForLook(card->window(), c.twoDecimals ? "card-area-two-decimals" : "card-area-whole");
+        }
+        card->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(card.isNull());
+        EXPECT_EQ(kase.comparable(QStringLiteral("T_KOUJI"), kase.kouji, QStringLiteral("F_CHISEKI")).toDouble(), c.stored);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+    }
 }
 
 // The price boxes take full-width digits as the grid does; a negative price, or one past the

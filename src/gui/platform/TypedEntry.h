@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace pel {
+
+// What is being typed in an input is not its value yet: a number box takes the text as it is left
+// (Tab, a click elsewhere), a grid cell as its edit ends. An act the user starts without leaving
+// the input (a tool of the tool bar or its menu, a button pressed by its Alt key or Enter, the
+// window's close box, Alt+F4) takes it first, here, so that the act reads and stores what the user
+// sees typed; and a text the input refuses stops the act, the user left in the input to correct it.
+//
+//     void FrmX::okClicked() {
+//         if (!takeTypedEntry(this))
+//             return;              // refused: said, the user is back in the box
+//         … check and store the values …
+//     }
+//
+// Every way of leaving an input stores the same figure: taking it here is leaving it.
+
+// An input that holds typed text not yet taken (a number box, a grid with a cell being edited).
+class TypedEntry {
+public:
+    virtual ~TypedEntry() = default;
+    // Takes what is typed as leaving the input would, and answers True; nothing typed is nothing
+    // to take. A text the input refuses is said at once (the input's own words), stays in the
+    // input, selected, with the focus, and the answer is False. A second call with nothing typed
+    // since does nothing.
+    virtual bool takeTyped() = 0;
+};
+
+// Takes the entry being typed in the input with the focus under `scope` (the scope itself, or a
+// widget inside it): the application's focus, else the focus the scope's window keeps while
+// another window (a message, a menu) is active. True when nothing is typed there or it was taken;
+// False when it was refused, said, and the user left in the input: the act that asked stops.
+// An input of another kind (a plain spin box) takes its text as it would when left.
+bool takeTypedEntry(const QWidget* scope);
+
+// Runs `act` on every click of the button (the mouse, its Alt key, Space, Enter on a default
+// button), the entry being typed in the button's window taken first: a refused one stops the act.
+// A click leaves the focus where it is (the button takes it by Tab only), so that the entry is
+// taken here, not as its box loses the focus to the button and the act reads what it held before.
+void connectTakingTyped(QAbstractButton* button, std::function<void()> act);
+
+}  // namespace pel

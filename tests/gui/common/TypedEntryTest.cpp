@@ -1,0 +1,224 @@
+#include "gui/platform/TypedEntry.h"
+
+#include "gui/common/FormFields.h"
+#include "gui/platform/ToolBarSet.h"
+#include "support/ActivationTakingPrompter.h"
+#include "support/TestApp.h"
+#include "support/TypedInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace pel;
+using namespace pel::test;
+
+namespace {
+
+// A window with a whole-number box (月, 1 to 12) and a decimal one (地積, two decimals, shown to
+// two decimals), a box beside them to leave them for, and an act button.
+class TypedEntryTest : public AppTest {
+protected:
+    TypedEntryTest() {
+        month->setFieldName(QStringLiteral("月"));
+        month->setRange(1, 12);
+        month->setValue(2);
+        area->setFieldName(QStringLiteral("地積"));
+        area->setValue(165.25);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(month);
+        layout->addWidget(area);
+        layout->addWidget(other);
+        layout->addWidget(act);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // Types into the box without leaving it, as the user does key by key.
+    static void type(QAbstractSpinBox* box, const QString& keys) {
+        typeWithoutLeaving(box, keys);
+        ASSERT_EQ(box->text(), keys);
+    }
+    QLineEdit* edit(QAbstractSpinBox* box) { return box->findChild<QLineEdit*>(); }
+
+    QWidget window;
+    WholeNumberBox* month = new WholeNumberBox;
+    NumberBox* area = new NumberBox(formatted(QStringLiteral("###,###,###.00")), 2, 999999999.99);
+    QLineEdit* other = new QLineEdit;
+    QPushButton* act = new QPushButton(QStringLiteral("実行(&X)"));
+};
+
+// The figure being typed in either kind of box is taken, or refused: a refused one is said at
+// once, naming the box, the box keeps the figure it held, and what was typed stays in it, selected
+// and focused, for the user to correct; nothing more is said once the event loop runs.
+TEST_F(TypedEntryTest, TakesTheFigureBeingTypedOrRefusesItLeavingItInTheBoxForCorrection) {
+    struct Case {
+        bool whole;
+        const char* typed;
+        bool taken;
+        double value;
+        const char* said;
+        const char* shown;  // the box's text afterwards
+    };
+    const Case cases[] = {
+        {true, "3", true, 3, nullptr, "3"},
+        {true, "13", false, 2, "「月」は1～12の範囲で入力してください。", "13"},
+        {true, "1e3", false, 2, "「月」は数値で入力してください。", "1e3"},
+        {true, "2.5", true, 3, nullptr, "3"},
+        {false, "170.5", true, 170.5, nullptr, "170.50"},
+        {false, "1000000000", false, 165.25, "「地積」は-999,999,999.99～999,999,999.99の範囲で入力してください。",
+         "1000000000"},
+        {false, "1.2.3", false, 165.25, "「地積」は数値で入力してください。", "1.2.3"},
+        {false, "0.125", true, 0.13, nullptr, ".13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        month->setValue(2);
+        area->setValue(165.25);
+        app.prompter().clear();
+        if (c.said)
+            app.prompter().answer(vbOK);
+        QAbstractSpinBox* box = c.whole ? static_cast<QAbstractSpinBox*>(month) : area;
+        type(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(takeTypedEntry(&window), c.taken);
+        EXPECT_EQ(c.whole ? double(month->value()) : area->value(), c.value);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(app.prompter().boxTexts(), c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList());
+        if (!c.taken) {
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(edit(box)->selectedText(), box->text()) << "selected for correction";
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(app.prompter().boxes().size(), c.said ? 1 : 0) << "said once";
+        // Taken again with nothing typed since: nothing more happens.
+        if (c.taken) {
+            EXPECT_TRUE(takeTypedEntry(&window));
+            EXPECT_EQ(app.prompter().boxes().size(), 0);
+        }
+        if (!c.taken) {
+            // Left for another box after all, it is refused as leaving does, and the box shows the
+            // figure it held again.
+            app.prompter().clear();
+            app.prompter().answer(vbOK);
+            other->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{QString::fromUtf8(c.said)});
+            EXPECT_EQ(c.whole ? double(month->value()) : area->value(), c.value);
+            EXPECT_NE(box->text(), QString::fromUtf8(c.shown));
+        }
+        other->setFocus();
+    }
+}
+
+// A message box (a question the act asks) takes the activation from the window while a figure is
+// typed: the box keeps what is typed, of either kind, and takes it afterwards although the window
+// has no focused widget until it is activated again.
+TEST_F(TypedEntryTest, AFigureTypedSurvivesAnotherWindowTakingTheActivationAndIsTakenAfterIt) {
+    for (QAbstractSpinBox* box : {static_cast<QAbstractSpinBox*>(month), static_cast<QAbstractSpinBox*>(area)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        month->setValue(2);
+        area->setValue(165.25);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        type(box, QStringLiteral("7"));
+        {
+            ActivationTakingPrompter asking(app.prompter());
+            app.prompter().answer(vbYes);
+            EXPECT_EQ(MsgBox(QStringLiteral("ｼｽﾃﾑを終了しますか？"), vbYesNo | vbQuestion), vbYes);
+            EXPECT_EQ(asking.takenFrom, 1);
+        }
+        EXPECT_EQ(box->text(), QStringLiteral("7")) << "what is typed stands";
+        EXPECT_NE(QApplication::focusWidget(), box);
+        EXPECT_TRUE(takeTypedEntry(&window));
+        EXPECT_EQ(box == month ? double(month->value()) : area->value(), 7);
+        app.prompter().clear();
+    }
+}
+
+// Whichever way the box is left (Tab, or an act that takes the figure), the same figure is stored,
+// and it is the figure the box then shows: a box keeping two decimals that shows whole ㎡ takes
+// "190.5" as 191.
+TEST_F(TypedEntryTest, ABoxShowingFewerDecimalsThanItKeepsTakesTheFigureItShowsHoweverItIsLeft) {
+    area->setShow(formatted(QStringLiteral("###,###,###")));
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Tab", [&] { QTest::keyClick(area, Qt::Key_Tab); }},
+        {"an act", [&] { EXPECT_TRUE(takeTypedEntry(&window)); }},
+        {"Enter", [&] { QTest::keyClick(area, Qt::Key_Return); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        area->setValue(180);
+        type(area, QStringLiteral("190.5"));
+        leave();
+        EXPECT_EQ(area->value(), 191);
+        EXPECT_EQ(area->text(), QStringLiteral("191"));
+    }
+    EXPECT_TRUE(app.prompter().boxes().isEmpty());
+}
+
+// A button connected through connectTakingTyped, pressed by the mouse or by its key, runs its act
+// on the figure typed, and not at all on a refused one; its click leaves the focus in the box.
+TEST_F(TypedEntryTest, AnActButtonPressedAnyWayReadsTheFigureTypedAndARefusalStopsIt) {
+    QList<int> seen;
+    connectTakingTyped(act, [&] { seen << month->value(); });
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"mouse", [&] { QTest::mouseClick(act, Qt::LeftButton); }},
+        {"its key", [&] { act->click(); }},
+    };
+    for (const auto& [press, run] : presses) {
+        SCOPED_TRACE(press);
+        seen.clear();
+        month->setValue(2);
+        type(month, QStringLiteral("5"));
+        run();
+        EXPECT_EQ(seen, QList<int>{5});
+        EXPECT_TRUE(month->hasFocus()) << "the click left the focus in the box";
+
+        type(month, QStringLiteral("13"));
+        app.prompter().answer(vbOK);
+        run();
+        EXPECT_EQ(seen, QList<int>{5}) << "refused: the act does not run";
+        EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「月」は1～12の範囲で入力してください。")});
+        EXPECT_EQ(month->text(), QStringLiteral("13"));
+        EXPECT_EQ(month->value(), 5);
+        app.prompter().clear();
+    }
+}
+
+// Every tool of a tool bar and of its menu takes the figure typed on its screen before the screen
+// hears of it, and a refused one keeps the click from the screen; a tool that leaves the figure as
+// it stands is told of at once.
+TEST_F(TypedEntryTest, AToolTakesTheFigureTypedOnItsScreenFirstAndARefusalKeepsTheClick) {
+    ToolBarSet tools(&window);
+    tools.addMenu(QStringLiteral("ID_FILE"), QStringLiteral("ﾌｧｲﾙ(&F)"));
+    tools.addTool(QStringLiteral("ID_FILE"), QStringLiteral("ID_FILE_SAVE"), QStringLiteral("保存(&S)"));
+    tools.addTool(QStringLiteral("ID_FILE"), QStringLiteral("ID_FILE_CLOSE"), QStringLiteral("戻る"));
+    tools.setLeavesTyped(QStringLiteral("ID_FILE_CLOSE"));
+    QStringList heard;
+    QObject::connect(&tools, &ToolBarSet::ToolClick, [&](const QString& id) {
+        heard << QStringLiteral("%1 %2").arg(id).arg(area->value());
+    });
+    type(area, QStringLiteral("170.5"));
+    tools.action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+    EXPECT_EQ(heard, QStringList{QStringLiteral("ID_FILE_SAVE 170.5")});
+
+    heard.clear();
+    type(area, QStringLiteral("1e3"));
+    app.prompter().answer(vbOK);
+    tools.action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「地積」は数値で入力してください。")});
+    tools.action(QStringLiteral("ID_FILE_CLOSE"))->trigger();
+    EXPECT_EQ(heard, QStringList{QStringLiteral("ID_FILE_CLOSE 170.5")});
+    EXPECT_EQ(area->text(), QStringLiteral("1e3")) << "left as it stands";
+    EXPECT_EQ(app.prompter().boxes().size(), 1);
+    app.prompter().clear();
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// Every act on a screen in the program's frame takes the figure being typed first, in a
+// whole-number box as in a decimal one: the toolbar's and the menu's 保存, ﾒﾆｭｰへ戻る, the
+// screen's close box, the program's close box (its question taking the activation from the box),
+// opening another record. A figure the box refuses stops the act: said once, nothing stored,
+// nothing closed or opened, nothing asked, and the user left in the box with what was typed.
+
+#include "core/records/case/ClsTOMJyokyo.h"
+#include "core/records/case/ClsTOMTitle.h"
+#include "core/shell/MduStartUp.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/platform/ToolBarSet.h"
+#include "gui/screens/areas/AreaListPane.h"
+#include "gui/screens/areas/AreaListScreen.h"
+#include "gui/shell/FrmTitle.h"
+#include "gui/shell/MDIFormMain.h"
+#include "gui/shell/ProgramForms.h"
+#include "support/ActivationTakingPrompter.h"
+#include "support/CaseFolder.h"
+#include "support/GrabForLook.h"
+#include "support/MstFixtures.h"
+#include "support/TestApp.h"
+#include "support/TypedInput.h"
+#include "support/UserClose.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace pel;
+using namespace pel::test;
+
+namespace {
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const QString kQuit = QStringLiteral("ｼｽﾃﾑを終了しますか？");
+
+// How the user ends what he typed: the act, and whether it closes the screen.
+struct Act {
+    const char* name;
+    bool closes;
+};
+
+const Act kToolbarSave{"toolbar 保存", false};
+const Act kMenuSave{"menu ﾌｧｲﾙ > 保存 by its keys", false};
+const Act kHome{"ﾒﾆｭｰへ戻る", true};
+const Act kScreenX{"the screen's close box", true};
+const Act kProgramX{"the program's close box, はい", true};
+const Act kOpenOther{"開く another area", false};
+
+struct Field {
+    const char* form;
+    const char* box;
+    const char* column;
+    double held;
+    const char* typed;   // a figure the box takes
+    double taken;
+    const char* refused;  // one it refuses
+    const char* said;
+};
+
+// A case folder of two areas, opened on 2.近隣地域 or 6.比準価格 in the program's frame: area 1
+// with 地積 165.25 shown to two decimals, 幅員 6 and 比準価格 180,000.
+class TypedFigureActsTest : public AppTest {
+protected:
+    TypedFigureActsTest() {
+        RegisterProgramForms();
+        WriteDefaultCodeIni(QDir(app.programFolder()).filePath(QStringLiteral("Code.Ini")));
+        loadMstCaches(app.path(QStringLiteral("Card")));
+        folder.addTitle(u("令和"), 6, 4, 1);
+        a1 = folder.addArea(1, 1, u("標準住宅地域"));
+        a2 = folder.addArea(2, 1, u("標準住宅地域"));
+        folder.osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_CHISEKI = 165.25, F_CHISEKI_CHECK = 1, "
+                                               "F_SETUMEN_FUKUIN = 6, F_HIJUN_KAKAKU = 180000 WHERE F_CODE = ?"),
+                                {a1});
+    }
+    void TearDown() override {
+        if (screen)
+            UnloadFormEx(screen);
+        frame.reset();
+        deleteUnloaded();
+        AppTest::TearDown();
+    }
+    static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // A new frame (the program's one) with the screen of the name, area 1 open, the frame active.
+    void openScreen(const char* formName) {
+        if (screen)
+            UnloadFormEx(screen);
+        frame.reset();
+        deleteUnloaded();
+        frame = std::make_unique<MDIFormMain>();
+        frame->resize(1024, 768);
+        frame->show();
+        QWidget* form = CreateFormByName(QLatin1String(formName));
+        screen = qobject_cast<AreaListScreen*>(form);
+        ASSERT_TRUE(screen);
+        callDisp(form, frame.get(), folder.path());
+        deleteUnloaded();
+        ASSERT_TRUE(screen);
+        select(a1);
+        screen->openSelected();
+        ASSERT_EQ(screen->openCode(), a1);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    void select(qint32 code) {
+        screen->pane().list()->clearSelection();
+        screen->pane().item(code)->setSelected(true);
+    }
+    QAbstractSpinBox* box(const char* name) {
+        auto* b = screen->findChild<QAbstractSpinBox*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    // Types into the box without leaving it.
+    static void type(QAbstractSpinBox* b, const QString& keys) {
+        typeWithoutLeaving(b, keys);
+        ASSERT_EQ(b->text(), keys);
+        ASSERT_TRUE(b->hasFocus());
+    }
+    double stored(qint32 code, const char* column) {
+        return folder.osmira()
+            .scalar(QStringLiteral("SELECT %1 FROM T_JYOKYO WHERE F_CODE = ?").arg(QLatin1String(column)), {code})
+            .toDouble();
+    }
+    // The screen closed (its close saves what it shows), then the field's figure put back.
+    void restore(const Field& f) {
+        if (screen)
+            UnloadFormEx(screen);
+        deleteUnloaded();
+        folder.osmira().execute(
+            QStringLiteral("UPDATE T_JYOKYO SET %1 = ? WHERE F_CODE = ?").arg(QLatin1String(f.column)), {f.held, a1});
+    }
+    // Runs the act, as the user does it.
+    void run(const Act& act) {
+        const QString name = QString::fromUtf8(act.name);
+        if (name == QString::fromUtf8(kToolbarSave.name)) {
+            screen->tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+        } else if (name == QString::fromUtf8(kMenuSave.name)) {
+            // The menu opened (a pop-up taking the focus from the box) and its item chosen by key.
+            QMenu* menu = screen->tools().menu(QStringLiteral("ID_FILE"));
+            menu->popup(screen->mapToGlobal(QPoint(10, 10)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+            QTest::keyClick(menu, Qt::Key_S);
+            QCoreApplication::processEvents();
+        } else if (name == QString::fromUtf8(kHome.name)) {
+            screen->tools().action(QStringLiteral("ID_FILE_HOME"))->trigger();
+        } else if (name == QString::fromUtf8(kScreenX.name)) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+            ASSERT_NE(sub, nullptr) << "the screen stands in the frame";
+            sub->close();
+        } else if (name == QString::fromUtf8(kProgramX.name)) {
+            {
+                ActivationTakingPrompter asking(app.prompter());
+                closeAsTheUser(*frame);
+            }
+            // The frame active again, as the window system gives it back after the box.
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        } else if (name == QString::fromUtf8(kOpenOther.name)) {
+            select(a2);
+            screen->pane().openButton()->setEnabled(true);  // as a click on the area's row does
+            screen->pane().openButton()->click();           // by its key: the focus stays in the box
+        }
+        deleteUnloaded();
+    }
+
+    std::unique_ptr<MDIFormMain> frame;
+    QPointer<AreaListScreen> screen;
+    CaseFolder folder{app.path(QStringLiteral("Case"))};
+    qint32 a1 = 0, a2 = 0;
+};
+
+
+const Field kFields[] = {
+    {"FrmHijunKakaku", "ImNum_0", "F_HIJUN_KAKAKU", 180000, "185000", 185000, "1000000000",
+     "「比準価格」は0～999,999,999の範囲で入力してください。"},
+    {"FrmJyokyo", "ImNumChiseki", "F_CHISEKI", 165.25, "170.5", 170.5, "1.2.3", "「地積」は数値で入力してください。"},
+    {"FrmJyokyo", "ImNumFukuin", "F_SETUMEN_FUKUIN", 6, "8", 8, "1e3", "「幅員」は数値で入力してください。"},
+};
+
+const Act kActs[] = {kToolbarSave, kMenuSave, kHome, kScreenX, kProgramX, kOpenOther};
+
+TEST_F(TypedFigureActsTest, EveryActStoresTheFigureBeingTypedInAWholeNumberOrADecimalBox) {
+    for (const Act& act : kActs) {
+        for (const Field& f : kFields) {
+            SCOPED_TRACE(std::string(act.name) + " / " + f.box);
+            openScreen(f.form);
+            ASSERT_TRUE(screen);
+            type(box(f.box), QString::fromLatin1(f.typed));
+            app.prompter().clear();
+            if (&act == &kActs[4])
+                app.prompter().answer(vbYes);
+            run(act);
+            EXPECT_EQ(stored(a1, f.column), f.taken);
+            EXPECT_EQ(app.prompter().boxTexts(), &act == &kActs[4] ? QStringList{kQuit} : QStringList());
+            EXPECT_EQ(!screen || !screen->isVisible(), act.closes);
+            if (&act == &kActs[5] && screen)
+                EXPECT_EQ(screen->openCode(), a2);
+            restore(f);
+        }
+    }
+}
+
+TEST_F(TypedFigureActsTest, AFigureTheBoxRefusesStopsEveryActAndLeavesTheUserInTheBox) {
+    for (const Act& act : kActs) {
+        for (const Field& f : kFields) {
+            SCOPED_TRACE(std::string(act.name) + " / " + f.box);
+            openScreen(f.form);
+            ASSERT_TRUE(screen);
+            QAbstractSpinBox* b = box(f.box);
+            type(b, QString::fromLatin1(f.refused));
+            app.prompter().clear();
+            app.prompter().answer(vbOK);
+            run(act);
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{u(f.said)}) << "the refusal alone, nothing asked";
+            EXPECT_EQ(stored(a1, f.column), f.held);
+            ASSERT_TRUE(screen);
+            EXPECT_TRUE(screen->isVisible()) << "nothing closed";
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_EQ(screen->openCode(), a1) << "no other area opened";
+            EXPECT_EQ(b->text(), QString::fromLatin1(f.refused)) << "left for correction";
+            EXPECT_EQ(b->findChild<QLineEdit*>()->selectedText(), b->text());
+            if (&act == &kActs[0])
+                grabForLook(frame.get(), (std::string("jyokyo-refused-") + f.box).c_str());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(app.prompter().boxes().size(), 1) << "said once";
+
+            // Corrected, the same act goes on.
+            type(b, QString::fromLatin1(f.typed));
+            app.prompter().clear();
+            if (&act == &kActs[4])
+                app.prompter().answer(vbYes);
+            run(act);
+            EXPECT_EQ(stored(a1, f.column), f.taken);
+            restore(f);
+        }
+    }
+}
+
+// 1.表題: a date typed into a part of the valuation date is saved by the screen's close; a part
+// refused keeps the screen, saves nothing and is said before anything else.
+TEST_F(TypedFigureActsTest, TheTitleCloseStoresTheDateTypedAndARefusedPartKeepsTheOldDateAndTheScreen) {
+    frame.reset();
+    frame = std::make_unique<MDIFormMain>();
+    frame->resize(1024, 768);
+    frame->show();
+    const auto openTitle = [&] {
+        auto* form = qobject_cast<FrmTitle*>(CreateFormByName(QStringLiteral("FrmTitle")));
+        callDisp(form, frame.get(), folder.path());
+        deleteUnloaded();
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        return QPointer<FrmTitle>(form);
+    };
+    const auto month = [&] {
+        return folder.osmira().scalar(QStringLiteral("SELECT F_JITEN_MONTH FROM T_TITLE")).toInt();
+    };
+    QPointer<FrmTitle> title = openTitle();
+    ASSERT_TRUE(title);
+    auto* box = title->findChild<QAbstractSpinBox*>(QStringLiteral("ImNum_6"));
+    ASSERT_NE(box, nullptr);
+    type(box, QStringLiteral("13"));
+    app.prompter().answer(vbOK);
+    qobject_cast<QMdiSubWindow*>(title->parentWidget())->close();
+    deleteUnloaded();
+    EXPECT_EQ(app.prompter().boxTexts(), QStringList{u("「価格時点の月」は0～12の範囲で入力してください。")});
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(month(), 4);
+    EXPECT_EQ(box->text(), QStringLiteral("13"));
+    grabForLook(frame.get(), "title-refused-month");
+
+    type(box, QStringLiteral("5"));
+    app.prompter().clear();
+    qobject_cast<QMdiSubWindow*>(title->parentWidget())->close();
+    deleteUnloaded();
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+    EXPECT_FALSE(title && title->isVisible());
+    EXPECT_EQ(month(), 5);
+}
+
+}  // namespace

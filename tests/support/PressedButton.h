@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeySequence>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace pel::test {
+
+// The ways a user presses a button.
+enum class Press {
+    Mouse,   // a click on it: a button that takes the focus by a click takes it from the box
+    AltKey,  // its Alt key (the "&O" of "OK(&O)") typed where the focus is: the focus stays there
+};
+
+inline const char* pressName(Press how) {
+    return how == Press::Mouse ? "by the mouse" : "by its Alt key";
+}
+
+// Presses the button as the user does, and returns once its click has come (a button pressed by its
+// key shows itself down first and is clicked a moment later).
+inline void press(QAbstractButton* button, Press how) {
+    if (how == Press::Mouse) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    ASSERT_FALSE(key.isEmpty()) << button->text().toStdString();
+    bool clicked = false;
+    const QMetaObject::Connection seen =
+        QObject::connect(button, &QAbstractButton::clicked, button, [&clicked] { clicked = true; });
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
+    QTest::keySequence(at, key);
+    EXPECT_TRUE(QTest::qWaitFor([&clicked] { return clicked; })) << "the key pressed the button";
+    QObject::disconnect(seen);
+}
+
+}  // namespace pel::test
