@@ -6,6 +6,9 @@
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <optional>
 
 namespace pel::test {
 
@@ -16,8 +19,30 @@ QByteArray makeRows(const QString& path) {
     return readFile(path);
 }
 
+namespace {
+
+// What a kill left of a file, as found once: the file as the kill left it and its journal.
+struct KilledState {
+    QByteArray file;
+    QByteArray journal;
+};
+
+void lay(const QString& path, const KilledState& state) {
+    writeFile(path, state.file);
+    writeFile(path + QStringLiteral("-journal"), state.journal);
+}
+
+}  // namespace
+
 QByteArray killedAfterTheFileWasWritten(const QString& path) {
+    // Finding the kill takes a child process for each file operation up to it: it is found once
+    // for each file (by its bytes) and what it left laid anew for every later caller.
+    static QHash<QByteArray, KilledState> found;
     const QByteArray before = readFile(path);
+    if (const auto it = found.constFind(before); it != found.cend()) {
+        lay(path, *it);
+        return it->journal;
+    }
     for (long n = 1; n < 400; ++n) {
         writeFile(path, before);
         QFile::remove(path + QStringLiteral("-journal"));
@@ -29,13 +54,24 @@ QByteArray killedAfterTheFileWasWritten(const QString& path) {
         if (exit != 3)
             break;
         const QByteArray journal = readFile(path + QStringLiteral("-journal"));
-        if (journal.size() > 1 && journal.at(0) != '\0' && readFile(path) != before)
+        if (journal.size() > 1 && journal.at(0) != '\0' && readFile(path) != before) {
+            found.insert(before, {readFile(path), journal});
             return journal;
+        }
     }
     return QByteArray();
 }
 
 DamagedBeforeAKill damagedBeforeAKilledWrite(const QString& path) {
+    // Made once a process; each later caller gets the same bytes laid at its path.
+    static std::optional<DamagedBeforeAKill> once;
+    if (once) {
+        if (!once->journal.isEmpty())
+            lay(path, {once->halfWritten, once->journal});
+        else
+            writeFile(path, once->halfWritten);
+        return *once;
+    }
     makeRows(path);
     {
         DatabasePtr db = Database::open(path);
@@ -53,6 +89,7 @@ DamagedBeforeAKill damagedBeforeAKilledWrite(const QString& path) {
     writeFile(path, made.damaged);
     made.journal = killedAfterTheFileWasWritten(path);
     made.halfWritten = readFile(path);
+    once = made;
     return made;
 }
 

@@ -8,32 +8,119 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace pel::test {
 
-void dieAtFileOperation(long n, std::function<int(FileStep, const QString&)> refusing) {
-    // The count is process-wide, as is the dying; the layer stays the default until the process
-    // ends, which in a child standing for a killed one is at the n-th operation.
-    static long left = 0;
-    left = n;
-    static SqliteFileLayer layer("killed-at", [](SqliteFileLayer::Operation operation, const QByteArray&) {
+namespace {
+
+// Calls `counted` before each file operation of this process from now on, as dieAtFileOperation
+// counts them; `refusing` answers for the program's own. The layer stays the default until the
+// process ends: only a child process calls this.
+void countFileOperations(std::function<void(const FileOperation&)> counted,
+                         std::function<int(FileStep, const QString&)> refusing) {
+    static std::function<void(const FileOperation&)> each;
+    each = std::move(counted);
+    static SqliteFileLayer layer("counted-operations", [](SqliteFileLayer::Operation operation, const QByteArray& file) {
         // A size hint only tells the file what is coming; the writes that follow are what count.
-        if (operation != SqliteFileLayer::Operation::SizeHint && --left == 0)
-            _exit(3);
+        if (operation != SqliteFileLayer::Operation::SizeHint)
+            each({std::nullopt, QFile::decodeName(file)});
         return SQLITE_OK;
     });
     // So do the operations the program makes on files itself (a repair's copy, links and renames).
     setFileStepHook([refusing = std::move(refusing)](FileStep step, const QString& path) {
-        if (--left == 0)
-            _exit(3);
+        each({step, path});
         return refusing ? refusing(step, path) : 0;
     });
 }
 
+// What each child process would otherwise set up anew at its first use: the cipher the journals'
+// windows are checked with and the random source. Set up once here, every child forked afterwards
+// starts from it; it is the same library state the child would reach.
+void preparedForChildren() {
+    static const bool once = [] {
+        unsigned char key[16];
+        RAND_bytes(key, sizeof key);
+        EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+        EVP_EncryptInit_ex(context, EVP_aes_128_gcm(), nullptr, key, key);
+        EVP_CIPHER_CTX_free(context);
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
+}  // namespace
+
+void dieAtFileOperation(long n, std::function<int(FileStep, const QString&)> refusing) {
+    // The count is process-wide, as is the dying, which in a child standing for a killed one is at
+    // the n-th operation.
+    static long left = 0;
+    left = n;
+    countFileOperations([](const FileOperation&) {
+        if (--left == 0)
+            _exit(3);
+    }, std::move(refusing));
+}
+
+std::vector<FileOperation> fileOperationsOf(const std::function<void()>& write,
+                                            std::function<int(FileStep, const QString&)> refusing) {
+    preparedForChildren();
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        // One line a operation: the step's number (-1 for SQLite's), a tab, the path.
+        countFileOperations([fd = pipe[1]](const FileOperation& operation) {
+            const QByteArray line = QByteArray::number(operation.step ? int(*operation.step) : -1) + '\t' +
+                                    operation.path.toUtf8() + '\n';
+            for (qsizetype at = 0; at < line.size();) {
+                const ssize_t written = ::write(fd, line.constData() + at, size_t(line.size() - at));
+                if (written <= 0)
+                    _exit(5);
+                at += written;
+            }
+        }, std::move(refusing));
+        try {
+            write();
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    ::close(pipe[1]);
+    QByteArray told;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        told.append(buffer, got);
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    std::vector<FileOperation> operations;
+    for (const QByteArray& line : told.split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0)
+            continue;
+        const int step = line.left(tab).toInt();
+        operations.push_back({step < 0 ? std::nullopt : std::optional<FileStep>(FileStep(step)),
+                              QString::fromUtf8(line.mid(tab + 1))});
+    }
+    return operations;
+}
+
 int writeKilledAt(long n, const std::function<void()>& write, std::function<int(FileStep, const QString&)> refusing) {
+    preparedForChildren();
     const pid_t child = fork();
     if (child == 0) {
         dieAtFileOperation(n, std::move(refusing));
@@ -64,6 +151,7 @@ void makeCasePair(const QString& folder) {
 }
 
 bool writeCasePairKilledAt(const QString& folder, long n) {
+    preparedForChildren();
     const pid_t child = fork();
     if (child == 0) {
         dieAtFileOperation(n);

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace pel::test {
 
@@ -21,6 +23,19 @@ void dieAtFileOperation(long n, std::function<int(pel::FileStep, const QString&)
 // without hard links).
 int writeKilledAt(long n, const std::function<void()>& write,
                   std::function<int(pel::FileStep, const QString&)> refusing = {});
+
+// One file operation a write makes, as dieAtFileOperation counts them: the program's own (a
+// FileStep) or SQLite's (a write, sync, truncation or deletion; `step` empty).
+struct FileOperation {
+    std::optional<pel::FileStep> step;
+    QString path;
+};
+
+// Every file operation the write makes, in order (the n-th at n - 1), as a child process that is
+// never killed makes them; empty when the child does not finish. For a test that wants the kill
+// at a chosen moment without killing at each operation before it.
+std::vector<FileOperation> fileOperationsOf(const std::function<void()>& write,
+                                            std::function<int(pel::FileStep, const QString&)> refusing = {});
 
 // The mark (runMark) of a run of this machine that has ended.
 QString deadRunMark();

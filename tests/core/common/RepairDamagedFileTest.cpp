@@ -455,8 +455,22 @@ TEST_F(RepairDamagedFile, ACopyAKilledRepairLeftIsRemovedByALaterRunOnly) {
     const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
     test::writeFile(osmira(), made.damaged);
     QFile::remove(journal());
+    // The kills before the repair has made its copy beside the file leave none: the first kill
+    // looked at is the one after that copy was made (its file operations are counted once, by a
+    // repair that finishes, and what that one left goes).
+    long from = 1;
+    const std::vector<test::FileOperation> operations = test::fileOperationsOf([&] { CompactDB(osmira()); });
+    for (size_t i = 0; i < operations.size(); ++i) {
+        if (operations[i].step == FileStep::Create && QFileInfo(operations[i].path).absolutePath() == folder() &&
+            operations[i].path.contains(repairCopyMarker())) {
+            from = long(i) + 2;
+            break;
+        }
+    }
+    for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder() + QLatin1Char('/') + name);
     QStringList left;
-    for (long n = 1; n < 5000 && left.isEmpty(); ++n) {
+    for (long n = from; n < 5000 && left.isEmpty(); ++n) {
         test::writeFile(osmira(), made.damaged);
         if (test::writeKilledAt(n, [&] { CompactDB(osmira()); }) != 3)
             break;
@@ -499,7 +513,15 @@ TEST_F(RepairDamagedFile, ACopyAKilledRepairLeftIsRemovedByALaterRunOnly) {
 // the killed run left in the user's private folder (a whole copy of the file) goes. The same when
 // the folder the kill left was copied elsewhere before (no file in it the one the repair noted):
 // the names that stand tell.
-TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalOrTheRepairWithBothKept) {
+//
+// Each case in each place is a suite of its own, so that the four run side by side.
+struct KilledRepair {
+    bool anotherCopysJournal;  // the whole file beside another copy's journal, else the damaged one beside its own
+    bool withoutHardLinks;
+};
+class RepairDamagedFileKilled : public RepairDamagedFile, public testing::WithParamInterface<KilledRepair> {};
+
+TEST_P(RepairDamagedFileKilled, AtAnyFileOperationItLeavesTheFileWithItsJournalOrTheRepairWithBothKept) {
     // A temporary folder of the test's own: tests running beside it repair files of their own.
     const test::TempDirScope scope(app.path(QStringLiteral("tmp")));
     const auto workFolders = [] {
@@ -529,9 +551,10 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
         {"a place with hard links", {}},
         {"a place without hard links", [](FileStep step, const QString&) { return step == FileStep::Link ? EPERM : 0; }},
     };
+    const Case& c = cases[GetParam().anotherCopysJournal ? 1 : 0];
+    const Place& place = places[GetParam().withoutHardLinks ? 1 : 0];
     // Each run starts from the case file and its journal alone (layAlone).
-    for (const Place& place : places)
-    for (const Case& c : cases) {
+    {
         SCOPED_TRACE(c.what);
         SCOPED_TRACE(place.what);
         long kills = 0;
@@ -588,9 +611,12 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
             EXPECT_EQ(test::readFile(keptJournal()), c.journal);
             ASSERT_EQ(notices.size(), 1);
             EXPECT_TRUE(notices[0].contains(kept()) && notices[0].contains(keptJournal())) << notices[0].toStdString();
-            EXPECT_EQ(scalar(osmira(), QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
-            EXPECT_EQ(scalar(osmira(), QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")),
-                      QVariant(600));
+            {
+                DatabasePtr repaired = Database::open(osmira());
+                EXPECT_EQ(repaired->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+                EXPECT_EQ(repaired->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME LIKE 'old%'")),
+                          QVariant(600));
+            }
 
             // Copied elsewhere, the same is told of the copy.
             RemoveLeftRepairCopies(moved);
@@ -608,6 +634,12 @@ TEST_F(RepairDamagedFile, KilledAtAnyFileOperationItLeavesTheFileWithItsJournalO
         EXPECT_GT(workLeft, 0) << "no kill left a repair's work folder";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ItsOwnJournal, RepairDamagedFileKilled, testing::Values(KilledRepair{false, false}));
+INSTANTIATE_TEST_SUITE_P(AnotherCopysJournal, RepairDamagedFileKilled, testing::Values(KilledRepair{true, false}));
+INSTANTIATE_TEST_SUITE_P(ItsOwnJournalWithoutLinks, RepairDamagedFileKilled, testing::Values(KilledRepair{false, true}));
+INSTANTIATE_TEST_SUITE_P(AnotherCopysJournalWithoutLinks, RepairDamagedFileKilled,
+                         testing::Values(KilledRepair{true, true}));
 
 // The run that finishes a repair killed after its copy took the file's place tells the names the
 // file and its journal were kept under; killed itself at any moment before it has told them (at

@@ -105,21 +105,27 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
         DatabasePtr db = Database::open(file);
         return db->scalar(QStringLiteral("SELECT F_NAME FROM %1").arg(QLatin1String(table))).toString();
     };
+    // What each kill left, copied once for the ways in after the first.
+    const QString asKilled = dir.filePath(QStringLiteral("as killed"));
     int superJournalsMoved = 0;
     bool finished = false;
     for (long n = 1; !finished; ++n) {
         ASSERT_LT(n, 500) << "the write never finished";
+        QDir(work).removeRecursively();
+        QDir(asKilled).removeRecursively();
+        QDir().mkpath(work);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
+            ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
+        const bool killed = test::writeCasePairKilledAt(work, n);
+        if (!journalsIn(work).filter(QStringLiteral("-mj")).isEmpty())
+            ++superJournalsMoved;
+        ASSERT_TRUE(test::copyFolder(work, asKilled));
         // Three ways in: the case file first, the comparables file first, the folder settled.
         for (int way = 0; way < 3; ++way) {
             SCOPED_TRACE(QStringLiteral("killed at operation %1, opened by way %2").arg(n).arg(way).toStdString());
-            QDir(work).removeRecursively();
             QDir(moved).removeRecursively();
-            QDir().mkpath(work);
-            for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
-                ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
-            const bool killed = test::writeCasePairKilledAt(work, n);
-            if (way == 0 && !journalsIn(work).filter(QStringLiteral("-mj")).isEmpty())
-                ++superJournalsMoved;
+            if (way > 0)
+                ASSERT_TRUE(test::copyFolder(asKilled, work));
             ASSERT_TRUE(QDir().rename(work, moved));
             QString first, second;
             if (way == 0) {
@@ -283,7 +289,12 @@ QList<QByteArray> statesOf(const KilledWrite& w, const QString& original, const 
     return states;
 }
 
-TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
+// The writes, and the connection the one of a file opened exclusively holds between its steps.
+struct ProgramsWrites {
+    std::shared_ptr<DatabasePtr> held;
+    std::vector<KilledWrite> writes;
+};
+ProgramsWrites programsWrites() {
     const auto update = [](const char* sql, int cache = 0) {
         return [sql, cache](const QString& file) {
             DatabasePtr db = Database::open(file);
@@ -387,8 +398,19 @@ TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
           },
           update("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30")}},
     };
+    return {held, writes};
+}
+
+// Each write a suite of its own, so that they run side by side.
+class JournalsProgramsWriteKilled : public testing::TestWithParam<size_t> {};
+
+TEST_P(JournalsProgramsWriteKilled, AnywhereItLeavesTheFileAsBeforeOrAfter) {
+    const ProgramsWrites all = programsWrites();
+    const std::shared_ptr<DatabasePtr>& held = all.held;
+    ASSERT_LT(GetParam(), all.writes.size());
+    const KilledWrite& w = all.writes[GetParam()];
     QTemporaryDir dir;
-    for (const KilledWrite& w : writes) {
+    {
         SCOPED_TRACE(w.what);
         const QString original = dir.filePath(QStringLiteral("original-%1").arg(w.rows));
         if (!QFileInfo::exists(original)) {
@@ -432,6 +454,19 @@ TEST(Journals, TheProgramsWritesKilledAnywhereLeaveTheFileAsBeforeOrAfter) {
         EXPECT_GT(journals, 0) << "no kill left a journal";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AnUpdate, JournalsProgramsWriteKilled, testing::Values(size_t(0)));
+INSTANTIATE_TEST_SUITE_P(AnUpdateWhoseCacheSpills, JournalsProgramsWriteKilled, testing::Values(size_t(1)));
+INSTANTIATE_TEST_SUITE_P(RowsAdded, JournalsProgramsWriteKilled, testing::Values(size_t(2)));
+INSTANTIATE_TEST_SUITE_P(RowsDeleted, JournalsProgramsWriteKilled, testing::Values(size_t(3)));
+INSTANTIATE_TEST_SUITE_P(ARecordsetsAddNewEditAndDelete, JournalsProgramsWriteKilled, testing::Values(size_t(4)));
+INSTANTIATE_TEST_SUITE_P(ATransactionWhoseCacheSpills, JournalsProgramsWriteKilled, testing::Values(size_t(5)));
+INSTANTIATE_TEST_SUITE_P(ATableAndAnIndexMade, JournalsProgramsWriteKilled, testing::Values(size_t(6)));
+INSTANTIATE_TEST_SUITE_P(AFieldAdded, JournalsProgramsWriteKilled, testing::Values(size_t(7)));
+INSTANTIATE_TEST_SUITE_P(ThreeWritesOfAFileOpenedExclusively, JournalsProgramsWriteKilled, testing::Values(size_t(8)));
+INSTANTIATE_TEST_SUITE_P(TheCompaction, JournalsProgramsWriteKilled, testing::Values(size_t(9)));
+INSTANTIATE_TEST_SUITE_P(TheIndexesMadeAgain, JournalsProgramsWriteKilled, testing::Values(size_t(10)));
+INSTANTIATE_TEST_SUITE_P(ANewFileItsTableAndRowsThenAnUpdate, JournalsProgramsWriteKilled, testing::Values(size_t(11)));
 
 // A new file made as the program makes one (its header, then its tables and rows in one write),
 // killed at every file operation: the next opening leaves it as one of its commits left it (0
