@@ -587,9 +587,9 @@ bool CompactDB(const QString& szPath, QString* why) {
         noteProblem(szPath, QString());
         return true;
     } catch (const VbError& e) {
-        // A failure the file's opening says: its cause, as the system gives it.
-        if (e.number() == dberr::CannotOpen || e.number() == dberr::DiskIo || e.number() == dberr::ReadOnly ||
-            e.number() == dberr::FileNotFound) {
+        // A failure the file's opening says: its cause, as the system gives it (a file that
+        // opens to be read only is in a place that cannot be written, as said below).
+        if (e.number() == dberr::CannotOpen || e.number() == dberr::DiskIo || e.number() == dberr::FileNotFound) {
             if (const QString cause = whyNotOpened(szPath); !cause.isEmpty())
                 return refuse(cause);
         }
