@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace pel;
 
@@ -509,6 +511,8 @@ TEST_F(RepairKeptFiles, ARuntimeFolderTooSmallNeverRefusesTheRepairOrTheTrial) {
 TEST_F(RepairKeptFiles, EachFailureSaysItsCause) {
     const LaidCase c = damagedCase();
     ASSERT_FALSE(c.journal.isEmpty());
+    // The folders opened to other accounts to be passed through, with their modes before.
+    std::vector<std::pair<QString, uint>> opened;
     struct Case {
         const char* what;
         std::function<void()> lay;          // in the test process
@@ -537,8 +541,16 @@ TEST_F(RepairKeptFiles, EachFailureSaysItsCause) {
         {"a file the account may not read or write",
          [&] {
              layAlone(c);
-             // The account reaches the folder, not the file.
-             ::chmod(QFile::encodeName(QFileInfo(folder()).absolutePath()).constData(), 0711);
+             // The account reaches the folder (every folder above it may be passed through), not
+             // the file.
+             for (QString above = QFileInfo(folder()).absolutePath(); above.size() > 1;
+                  above = QFileInfo(above).absolutePath()) {
+                 struct stat st {};
+                 if (::stat(QFile::encodeName(above).constData(), &st) == 0 && !(st.st_mode & S_IXOTH)) {
+                     opened.emplace_back(above, st.st_mode & 07777);
+                     ::chmod(QFile::encodeName(above).constData(), (st.st_mode & 07777) | S_IXOTH);
+                 }
+             }
              ::chmod(QFile::encodeName(folder()).constData(), 0777);
              ::chmod(QFile::encodeName(osmira()).constData(), 0600);
          },
@@ -559,7 +571,8 @@ TEST_F(RepairKeptFiles, EachFailureSaysItsCause) {
             },
             k.account);
         ::chmod(QFile::encodeName(folder()).constData(), 0700);
-        ::chmod(QFile::encodeName(QFileInfo(folder()).absolutePath()).constData(), 0700);
+        for (const auto& [above, mode] : std::exchange(opened, {}))
+            ::chmod(QFile::encodeName(above).constData(), mode_t(mode));
         ASSERT_TRUE(said) << "the repair did not end";
         EXPECT_TRUE(said->contains(k.says)) << said->toStdString();
         EXPECT_FALSE(said->contains(QStringLiteral("ディスク"))) << said->toStdString();
