@@ -15,7 +15,10 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
 #include <memory>
@@ -358,6 +361,19 @@ bool wholeFile(Database& db) {
     return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
 }
 
+// What the repair writes in its work folder at most, for a file of the size: the copy, its journal
+// and the compaction's own copy, and some to spare.
+qint64 repairRoom(qint64 fileSize) {
+    return 3 * fileSize + (1 << 20);
+}
+
+// Whether the disk of the folder has that much room: SQLite says a file is full for more than a full
+// disk (a page count past its bound in a damaged file), and a full disk is said only of one.
+bool hasRoom(const QString& folder, qint64 bytes) {
+    const QStorageInfo disk(folder);
+    return disk.isValid() && disk.bytesAvailable() >= bytes;
+}
+
 // Makes a repair of the file on a copy in a folder of the run's own (`work`, which no one else can
 // reach): the file as it stands, or, where its damage is the file's and not its journal's, the file
 // with its journal played back into the copy. An index is derived from its table's rows: one that
@@ -381,8 +397,7 @@ QString repairedCopy(const QString& szPath, const QString& work, Database& held,
         if (made == PlayedCopy::NotPlayed)
             return false;
         if (made == PlayedCopy::NotWritten)
-            raiseForWork(QStorageInfo(work).bytesAvailable() < QFileInfo(szPath).size() ? dberr::DiskFull
-                                                                                       : dberr::DiskIo);
+            raiseForWork(hasRoom(work, QFileInfo(szPath).size()) ? dberr::DiskIo : dberr::DiskFull);
         try {
             repair();
             DatabasePtr db = Database::open(copy, Database::Access::Exclusive);
@@ -450,6 +465,57 @@ std::unique_ptr<QTemporaryDir> repairWorkFolder() {
     return work;
 }
 
+// What is said of what stands at a database's name that is no plain file (never opened: a named
+// pipe opened waits for a writer); empty for a plain file.
+QString notAPlainFile(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return QString();
+    return S_ISFIFO(st.st_mode) ? QStringLiteral("ファイルではなく名前付きパイプです。")
+                                : QStringLiteral("通常のファイルではありません。");
+}
+
+// Why the file cannot be opened for the repair, as the system says it when the file is opened as the
+// repair opens it (to read and write); empty when it opens, or when a connection of this program
+// has it open (closing a descriptor of it would drop that connection's locks). A file a lease holds
+// (a file server's program let go of it a moment later) is waited for as an opening waits.
+QString whyNotOpened(const QString& szPath) {
+    const QString canonical = QFileInfo(szPath).canonicalFilePath();
+    for (const DatabasePtr& db : Database::openDatabases()) {
+        if (!canonical.isEmpty() && db->canonicalPath() == canonical)
+            return QString();
+    }
+    const QByteArray native = QFile::encodeName(szPath);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return errno == EACCES ? QStringLiteral("フォルダを開く権限がありません。")
+                               : QStringLiteral("見つかりません(移動または削除されました)。");
+    if (const QString kind = notAPlainFile(st); !kind.isEmpty())
+        return kind;
+    int fd = -1;
+    for (int waited = 0;; ++waited) {
+        // Never waiting on a named pipe put in its place meanwhile.
+        fd = ::open(native.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || waited >= 500)
+            break;
+        ::usleep(100 * 1000);
+    }
+    if (fd >= 0) {
+        struct stat opened {};
+        const bool plain = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+        ::close(fd);
+        return plain ? QString() : QStringLiteral("通常のファイルではありません。");
+    }
+    switch (errno) {
+    case EACCES:
+    case EPERM: return QStringLiteral("このファイルを読み書きする権限がありません。");
+    case EROFS: return QStringLiteral("書き込みできない場所にあります。");
+    case EAGAIN:
+    case ETXTBSY: return QStringLiteral("ほかのプログラムが使用中です。");
+    case ENXIO: return QStringLiteral("通常のファイルではありません。");
+    default: return QString();
+    }
+}
+
 }  // namespace
 
 void RemoveLeftRepairCopies(const QString& szFolder) {
@@ -470,6 +536,11 @@ bool CompactDB(const QString& szPath, QString* why) {
     const QFileInfo file(szPath);
     if (file.isFile() && file.size() == 0)
         return refuse(QStringLiteral("空のファイル(0バイト)で、データがありません。"));
+    // What is no plain file is never opened.
+    if (struct stat st {}; ::stat(QFile::encodeName(szPath).constData(), &st) == 0) {
+        if (const QString kind = notAPlainFile(st); !kind.isEmpty())
+            return refuse(kind);
+    }
     // What a killed repair left stands beside the file itself, where a link to it leads.
     RemoveLeftRepairCopies(QFileInfo(file.canonicalFilePath().isEmpty() ? file.absoluteFilePath()
                                                                         : file.canonicalFilePath())
@@ -480,7 +551,19 @@ bool CompactDB(const QString& szPath, QString* why) {
         // held from this check until a repaired copy has taken its place: another copy of the
         // program cannot write into what is then kept.
         JournalLeft left = JournalLeft::None;
-        DatabasePtr held = Database::openForRepair(szPath, &left);
+        DatabasePtr held;
+        try {
+            held = Database::openForRepair(szPath, &left);
+        } catch (const VbError& e) {
+            // The journal's trial says its copies could not be made; with room on the disk where
+            // they are made, it was the journal that failed as it was tried (SQLite gives up on
+            // what it reads from it), not the disk.
+            if (e.number() == dberr::DiskFull && QFileInfo::exists(journalPathOf(szPath)) &&
+                hasRoom(privateRunFolder(), repairRoom(file.size() + QFileInfo(journalPathOf(szPath)).size())))
+                return refuse(QStringLiteral("横に残っている書き込み途中の記録を確かめる途中で失敗したため(記録が壊れているなど)、"
+                                             "修復できませんでした。ファイルと記録は元のまま残してあります。"));
+            throw;
+        }
         if (left == JournalLeft::None && wholeFile(*held)) {
             held->execute(QStringLiteral("VACUUM"));
             held->close();
@@ -504,6 +587,12 @@ bool CompactDB(const QString& szPath, QString* why) {
         noteProblem(szPath, QString());
         return true;
     } catch (const VbError& e) {
+        // A failure the file's opening says: its cause, as the system gives it (a file that
+        // opens to be read only is in a place that cannot be written, as said below).
+        if (e.number() == dberr::CannotOpen || e.number() == dberr::DiskIo || e.number() == dberr::FileNotFound) {
+            if (const QString cause = whyNotOpened(szPath); !cause.isEmpty())
+                return refuse(cause);
+        }
         switch (e.number()) {
         case dberr::CannotOpen:
         case dberr::UnrecognisedFormat:

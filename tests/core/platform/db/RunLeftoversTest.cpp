@@ -1,3 +1,4 @@
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "support/KilledWrites.h"
@@ -12,6 +13,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,9 +173,10 @@ TEST_F(RunLeftovers, MachinesWhoseNamesLookAlikeAreTwoMachines) {
 }
 
 // The user's private folder is a folder of the user's that no one else can reach, in a place no
-// other account can take: the desktop's runtime folder where it gives one that is the user's
-// alone; else a folder made anew in the temporary folder under a name nobody can guess, found again
-// by owner and mode (the user's own, 0700, no link), every other folder of such a name passed over.
+// other account can take, on the disk of the temporary folder (never the desktop's runtime folder,
+// small and held in memory): made anew in the temporary folder under a name nobody can guess,
+// found again by owner and mode (the user's own, 0700, no link), every other folder of such a name
+// passed over. The folder an earlier version made in the runtime folder is among those looked at.
 TEST_F(RunLeftovers, ThePrivateFolderIsTheUsersAloneInAPlaceNoOneElseCanTake) {
     const QString temporary = dir.filePath(QStringLiteral("tmp"));
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
@@ -211,18 +215,127 @@ TEST_F(RunLeftovers, ThePrivateFolderIsTheUsersAloneInAPlaceNoOneElseCanTake) {
     {
         const test::TempDirScope scope(temporary);
         EXPECT_EQ(privateRunFolder(), own);
-        // Where the desktop gives the user a runtime folder, there; where what it names is open to
-        // others, in the temporary folder.
+        // The runtime folder named or not, the folder is the same; what an earlier version made
+        // there is looked at while it is named.
         const QString runtime = dir.filePath(QStringLiteral("runtime"));
-        ASSERT_TRUE(QDir().mkpath(runtime));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0755), 0);
-        EXPECT_EQ(privateRunFolder(), own);
+        ASSERT_TRUE(QDir().mkpath(runtime + QStringLiteral("/pelvaro")));
         ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
-        EXPECT_EQ(privateRunFolder(), runtime + QStringLiteral("/pelvaro"));
-        EXPECT_EQ(modeOf(runtime + QStringLiteral("/pelvaro")), 0700u);
-        EXPECT_EQ(privateRunFolders(), (QStringList{runtime + QStringLiteral("/pelvaro"), own}));
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime + QStringLiteral("/pelvaro")).constData(), 0700), 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        EXPECT_EQ(privateRunFolder(), own);
+        EXPECT_EQ(privateRunFolders(), (QStringList{own, runtime + QStringLiteral("/pelvaro")}));
+        qunsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(privateRunFolder(), own);
     }
+}
+
+// A run is known to be alive by the lock it holds on its own file: a leftover of a run alive is
+// never a dead run's, and one of a run that ended is, at once. (The process numbers another
+// process or namespace holds meanwhile: RepairKeptFiles.) Where its file is gone, the run is known
+// by its number, the boot and its start. An earlier version's mark is read by its number.
+TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
+    const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
+    const auto markOfAChild = [](bool staysAlive, pid_t* child) {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return QString();
+        *child = ::fork();
+        if (*child == 0) {
+            ::close(ends[0]);
+            const QByteArray mark = runMark().toUtf8();
+            if (::write(ends[1], mark.constData(), size_t(mark.size())) != mark.size())
+                _exit(1);
+            ::close(ends[1]);
+            if (staysAlive)
+                ::pause();
+            _exit(0);
+        }
+        ::close(ends[1]);
+        QByteArray mark;
+        char piece[256];
+        for (ssize_t n; (n = ::read(ends[0], piece, sizeof piece)) > 0;)
+            mark.append(piece, n);
+        ::close(ends[0]);
+        if (!staysAlive)
+            ::waitpid(*child, nullptr, 0);
+        return QString::fromUtf8(mark);
+    };
+    const auto nameOf = [](const QString& mark) { return QStringLiteral("Osmira.MDB.pelrepair-%1-0123456789abcdef").arg(mark); };
+    const QString own = runMark();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9a-f]{8}\\.[0-9a-f]{8}@[A-Za-z0-9%]*$")).match(own).hasMatch())
+        << own.toStdString();
+    EXPECT_FALSE(files.leftByADeadRun(nameOf(own)));
+
+    pid_t ended = 0;
+    const QString endedMark = markOfAChild(false, &ended);
+    ASSERT_FALSE(endedMark.isEmpty());
+    EXPECT_TRUE(files.leftByADeadRun(nameOf(endedMark)));
+
+    pid_t alive = 0;
+    const QString aliveMark = markOfAChild(true, &alive);
+    ASSERT_FALSE(aliveMark.isEmpty());
+    EXPECT_FALSE(files.leftByADeadRun(nameOf(aliveMark)));
+    ::kill(alive, SIGKILL);
+    ::waitpid(alive, nullptr, 0);
+    EXPECT_TRUE(files.leftByADeadRun(nameOf(aliveMark)));
+
+    // Its file gone: this run is alive by its number and start; a mark of its number with another
+    // start, or of another boot, is no live run's.
+    const QString machine = own.section(QLatin1Char('@'), 1);
+    const QStringList parts = own.section(QLatin1Char('@'), 0, 0).split(QLatin1Char('.'));
+    const QString unknown = QStringLiteral("%1.%2.%3.0badf00d@%4").arg(parts[0], parts[1], parts[2], machine);
+    EXPECT_FALSE(files.leftByADeadRun(nameOf(unknown)));
+    const QString otherStart =
+        QStringLiteral("%1.%2.%3.0badf00d@%4").arg(parts[0]).arg(parts[1].toLongLong() + 1).arg(parts[2], machine);
+    EXPECT_TRUE(files.leftByADeadRun(nameOf(otherStart)));
+    const QString otherBoot = QStringLiteral("%1.%2.%3.0badf00d@%4")
+                                  .arg(parts[0], parts[1], parts[2] == QStringLiteral("00000000") ? QStringLiteral("00000001")
+                                                                                                     : QStringLiteral("00000000"),
+                                       machine);
+    EXPECT_TRUE(files.leftByADeadRun(nameOf(otherBoot)));
+
+    // An earlier version's mark: its number alone.
+    EXPECT_FALSE(files.leftByADeadRun(nameOf(QStringLiteral("%1@%2").arg(qint64(::getppid())).arg(machine))));
+    EXPECT_TRUE(files.leftByADeadRun(nameOf(test::deadRunMark())));
+}
+
+// A plain file another program holds a lease on (let go a moment after it is asked to) is waited
+// for, never taken for one that cannot be opened.
+TEST_F(RunLeftovers, AFileALeaseHoldsIsWaitedFor) {
+    const QString path = dir.filePath(QStringLiteral("Osmira.MDB-journal"));
+    test::writeFile(path, "a journal");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        static volatile sig_atomic_t asked = 0;
+        ::signal(SIGIO, [](int) { asked = 1; });
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        // A write lease: no one else may open the file until it is let go.
+        if (fd < 0 || ::fcntl(fd, F_SETLEASE, F_WRLCK) != 0)
+            _exit(1);
+        if (::write(ready[1], "l", 1) != 1)
+            _exit(1);
+        while (!asked)
+            ::usleep(1000);
+        ::usleep(300 * 1000);
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        _exit(0);
+    }
+    ::close(ready[1]);
+    char leased = 0;
+    ASSERT_EQ(::read(ready[0], &leased, 1), 1) << "no lease could be taken";
+    ::close(ready[0]);
+    const int fd = openPlainFileToRead(QFile::encodeName(path), false);
+    const int why = errno;
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    ASSERT_GE(fd, 0) << "errno " << why;
+    char bytes[9] = {};
+    EXPECT_EQ(::read(fd, bytes, sizeof bytes), 9);
+    ::close(fd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

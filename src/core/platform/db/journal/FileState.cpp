@@ -37,7 +37,23 @@ int openPlainFileToRead(const QByteArray& path, bool followLinks) {
 }
 
 int openPlainFile(const QByteArray& path, int flags, bool followLinks) {
-    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    // A lease another program holds on a plain file (a file server's, let go a moment after it is
+    // asked) makes the open that never waits fail at once, though the lease's holder has been asked
+    // to let go: the file is waited for as an opening that may wait waits, up to the time the
+    // system gives a holder before it breaks the lease.
+    static const qint64 leaseBreakMs = [] {
+        QFile limit(QStringLiteral("/proc/sys/fs/lease-break-time"));
+        bool read = false;
+        const qint64 seconds = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toLongLong(&read) : 0;
+        return (read && seconds > 0 ? seconds : 45) * 1000 + 1000;
+    }();
+    int fd = -1;
+    for (qint64 waited = 0;; waited += 20) {
+        fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+        if (fd >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || waited >= leaseBreakMs)
+            break;
+        ::usleep(20 * 1000);
+    }
     if (fd < 0)
         return -1;
     struct stat st {};

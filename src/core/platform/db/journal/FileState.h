@@ -29,7 +29,8 @@ std::optional<FileState> fileStateOf(int descriptor);
 // write a shared folder can make one under a journal's name. Opened without waiting, and kept only when what was opened is a plain file; a
 // link at the path's last part is followed only when `followLinks`. The descriptor, which the
 // caller closes; -1 when it cannot be opened, errno saying why (ENXIO: no plain file stands there,
-// ELOOP: a link not followed).
+// ELOOP: a link not followed). A file another program holds a lease on is waited for until the
+// holder lets go (or the system breaks the lease), as an opening that may wait would wait.
 int openPlainFileToRead(const QByteArray& path, bool followLinks);
 // The same opened with `flags` (O_WRONLY | O_APPEND, …): a named pipe opened to write waits for a
 // reader as one opened to read waits for a writer.

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -133,6 +134,15 @@ void syncFolder(const QString& folder) {
     }
 }
 
+// Something another program put at the name of the placement's note (a named pipe, a file) as the
+// placement made or added to it: the file stays as it was, and the message says what happened.
+[[noreturn]] void raiseNoteTaken(const QString& note, const QString& databasePath) {
+    throw VbError(dberr::DatabaseExists,
+                  QStringLiteral("修復の控え '%1' の名前に別のもの(名前付きパイプなど)が置かれたため、データベース '%2' "
+                                 "を修復したファイルと置き換えませんでした。ファイルは元のまま残してあります。")
+                      .arg(note, databasePath));
+}
+
 // Makes a file anew (never through a name that stands, a link included); its descriptor, or -1.
 int createAnew(const QString& path, mode_t mode) {
     if (!placeAllows(FileStep::Create, path))
@@ -189,18 +199,18 @@ int copyInto(int fd, const QString& path, const QString& from) {
 
 // Gives the file a second name made anew: a hard link, else (a place without links) a copy made
 // by `copy` under `leftover` (a name a later run removes as a dead run's) and renamed to the second
-// name only once whole, after `beforeNaming` has been given what it is: a run killed while it
+// name only once whole, after `beforeNaming` has been given its name: a run killed while it
 // copies leaves no half copy under the second name.
 bool secondName(const QString& path, const QString& second, const QString& leftover,
                 const std::function<bool(const QString&)>& copy,
-                const std::function<bool(const struct stat&)>& beforeNaming) {
+                const std::function<bool(const QString&)>& beforeNaming) {
     if (placeAllows(FileStep::Link, second) && ::link(native(path).constData(), native(second).constData()) == 0)
         return true;
     if (errno == EEXIST)
         return false;
     const bool copied = copy(leftover) && syncName(leftover);
     const std::optional<struct stat> made = entryOf(leftover);
-    if (copied && made && beforeNaming(*made) && renameToAFreeName(leftover, second))
+    if (copied && made && beforeNaming(leftover) && renameToAFreeName(leftover, second))
         return true;
     // What a copy made of its name goes (the name was made anew: a link or another's file is never
     // there).
@@ -220,18 +230,57 @@ bool copyAnew(const QString& from, const QString& to) {
     return copied;
 }
 
-// How a note holds what a file is, and reads it back.
-QByteArray identityLine(const struct stat& st) {
-    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + '\n';
+// What a file is, as a note holds it: its device and inode with its birth time. A file made later
+// may be given the inode of one removed (ext4 gives a freed inode to the next new file at once: a
+// folder copied away and back holds new files under the numbers of the old ones), but never its
+// birth time. Where the place keeps no birth time, the note holds none, and the file is never known
+// by the note: its numbers alone tell nothing.
+struct Identity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    std::optional<std::pair<qint64, quint32>> born;
+};
+std::optional<Identity> identityFrom(int dirFd, const char* path, int flags) {
+    struct statx sx {};
+    if (::statx(dirFd, path, flags, STATX_INO | STATX_BTIME, &sx) != 0)
+        return std::nullopt;
+    Identity identity{quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)), quint64(sx.stx_ino), std::nullopt};
+    if (sx.stx_mask & STATX_BTIME)
+        identity.born = std::pair<qint64, quint32>(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+    return identity;
 }
-bool isIdentity(const std::optional<struct stat>& entry, const QString& line) {
+// Of the entry at the path (a link is the link), or of the file open on the descriptor.
+std::optional<Identity> identityAt(const QString& path) {
+    return identityFrom(AT_FDCWD, native(path).constData(), AT_SYMLINK_NOFOLLOW);
+}
+std::optional<Identity> identityOf(int fd) {
+    return identityFrom(fd, "", AT_EMPTY_PATH);
+}
+
+// How a note holds an identity ("<device> <inode> <born seconds>.<nanoseconds>", "-" for a birth
+// time the place does not keep), and reads it back. Notes of earlier versions hold the numbers
+// alone: they tell nothing either.
+QByteArray identityLine(const std::optional<Identity>& identity) {
+    if (!identity)
+        return "-\n";
+    const QByteArray born = identity->born ? QByteArray::number(identity->born->first) + '.' +
+                                                 QByteArray::number(identity->born->second)
+                                           : QByteArray("-");
+    return QByteArray::number(identity->device) + ' ' + QByteArray::number(identity->inode) + ' ' + born + '\n';
+}
+bool isIdentity(const std::optional<Identity>& identity, const QString& line) {
+    if (!identity || !identity->born)
+        return false;
     const QStringList parts = line.split(QLatin1Char(' '));
-    bool devRead = false;
-    bool inoRead = false;
-    const quint64 dev = parts.value(0).toULongLong(&devRead);
-    const quint64 ino = parts.value(1).toULongLong(&inoRead);
-    return parts.size() == 2 && devRead && inoRead && entry && quint64(entry->st_dev) == dev &&
-           quint64(entry->st_ino) == ino;
+    const QStringList born = parts.value(2).split(QLatin1Char('.'));
+    bool read[4] = {};
+    const quint64 dev = parts.value(0).toULongLong(&read[0]);
+    const quint64 ino = parts.value(1).toULongLong(&read[1]);
+    const qint64 seconds = born.value(0).toLongLong(&read[2]);
+    const quint32 nanoseconds = born.value(1).toUInt(&read[3]);
+    return parts.size() == 3 && born.size() == 2 && read[0] && read[1] && read[2] && read[3] &&
+           identity->device == dev && identity->inode == ino && identity->born->first == seconds &&
+           identity->born->second == nanoseconds;
 }
 
 // Writes the bytes to the note and syncs them, never through a link: a note made anew (`made`
@@ -329,9 +378,11 @@ std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QSt
     const QByteArray names = (QFileInfo(keptFile).fileName() + QLatin1Char('\n') + QFileInfo(keptJournal).fileName() +
                               QLatin1Char('\n') + (journalPlayed ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\n'))
                                  .toUtf8() +
-                             identityLine(original) + identityLine(written);
+                             identityLine(identityAt(databasePath)) + identityLine(identityOf(fd));
     if (const int error = writeNote(note, names, &noteMade)) {
         undo();
+        if (error == EEXIST)
+            raiseNoteTaken(note, databasePath);
         raisePlace(error, databasePath);
     }
     syncFolder(folder);
@@ -340,15 +391,22 @@ std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QSt
     // place without links) is told in the note as it is made, so that a later run finding the file
     // not replaced removes that copy and nothing another run keeps under the same name.
     const auto copyLeftover = [&] { return copy + QLatin1Char('-') + unguessableName(); };
-    const auto noteTheKeptCopy = [&](const struct stat& made) { return writeNote(note, identityLine(made)) == 0; };
+    int noteError = 0;
+    const auto noteTheKeptCopy = [&](const QString& made) {
+        noteError = writeNote(note, identityLine(identityAt(made)));
+        return noteError == 0;
+    };
     if (!secondName(databasePath, keptFile, copyLeftover(), heldCopy, noteTheKeptCopy)) {
         undo();
+        // What stands at the note's name is no longer the note (no plain file, or a link).
+        if (noteError == ENXIO || noteError == ELOOP)
+            raiseNoteTaken(note, databasePath);
         return std::nullopt;
     }
     kept.file = keptFile;
     if (hasJournal) {
         if (!secondName(journal, keptJournal, copyLeftover(), [&](const QString& to) { return copyAnew(journal, to); },
-                        [](const struct stat&) { return true; })) {
+                        [](const QString&) { return true; })) {
             undo();
             return std::nullopt;
         }
@@ -441,8 +499,8 @@ Recovered& recovered() {
     return *r;
 }
 
-// Whether the entry is one of the files the note names by device and inode.
-bool namedByTheNote(const std::optional<struct stat>& entry, const QStringList& lines) {
+// Whether the entry is one of the files the note names.
+bool namedByTheNote(const std::optional<Identity>& entry, const QStringList& lines) {
     for (int line = 3; line <= 5; ++line) {
         if (isIdentity(entry, lines.value(line)))
             return true;
@@ -501,11 +559,14 @@ void recoverKilledPlacements(const QString& folder) {
         bool asItWas = false;
         bool replaced = false;
         const bool identified = lines.size() > 4 && !lines.value(3).isEmpty();
-        const bool byNames = !identified || (!namedByTheNote(databaseEntry, lines) && !namedByTheNote(keptEntry, lines));
+        const std::optional<Identity> databaseIdentity = identityAt(database);
+        const std::optional<Identity> keptIdentity = identityAt(kept.file);
+        const bool byNames =
+            !identified || (!namedByTheNote(databaseIdentity, lines) && !namedByTheNote(keptIdentity, lines));
         if (!byNames) {
             // The file as it was in its place, or the copy kept of it put back.
-            asItWas = isIdentity(databaseEntry, lines.value(3)) || isIdentity(databaseEntry, lines.value(5));
-            replaced = isIdentity(databaseEntry, lines.value(4));
+            asItWas = isIdentity(databaseIdentity, lines.value(3)) || isIdentity(databaseIdentity, lines.value(5));
+            replaced = isIdentity(databaseIdentity, lines.value(4));
         } else {
             replaced = !entryOf(copy) && keptEntry && !same(databaseEntry, *keptEntry);
             asItWas = !replaced;
@@ -515,7 +576,7 @@ void recoverKilledPlacements(const QString& folder) {
             // where they are still what the run made (the copy goes with the other leftovers). In
             // a folder copied elsewhere the kept file is no longer the file under a second name,
             // and it stays: telling the two apart would read the database.
-            if (keptEntry && (same(databaseEntry, *keptEntry) || (!byNames && isIdentity(keptEntry, lines.value(5)))))
+            if (keptEntry && (same(databaseEntry, *keptEntry) || (!byNames && isIdentity(keptIdentity, lines.value(5)))))
                 removeName(kept.file);
             if (!kept.journal.isEmpty() && sameJournal(journal, kept.journal))
                 removeName(kept.journal);

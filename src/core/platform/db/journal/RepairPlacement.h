@@ -16,8 +16,10 @@ namespace pel {
 // 1. the repaired copy is written beside the file under a name nobody can guess, created
 //    exclusively (never through a link), and synced;
 // 2. a note beside it (its name and ".names") holds the names the file and its journal will be
-//    kept under, and what the file and the copy are (device and inode): a later run tells by them
-//    whether the file in the database's place is the file as it was or the repaired one;
+//    kept under, and what the file and the copy are (device and inode with the birth time, which
+//    a new file given a freed inode never shares): a later run tells by them whether the file in
+//    the database's place is the file as it was or the repaired one, and never by numbers alone
+//    (where the place keeps no birth time, the names that stand tell, as below);
 // 3. the file and its journal get those second names (hard links, or, where the place has no
 //    links, copies written under a leftover's name and renamed to the second name only once whole,
 //    the file's copy first added to the note): both still stand as they were;

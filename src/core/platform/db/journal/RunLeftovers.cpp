@@ -1,17 +1,21 @@
 #include "core/platform/db/journal/RunLeftovers.h"
 
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -33,10 +37,174 @@ QString machineInMark() {
     return name;
 }
 
-bool runIsGone(qint64 pid) {
-    if (pid <= 0 || pid == qint64(::getpid()))
+// When the process ("self", or its number) started, in clock ticks after the machine's boot (the
+// 22nd field of its stat, read after the command's name, which may hold anything); none when there
+// is no such process here.
+std::optional<quint64> startOf(const QString& process) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return std::nullopt;
+    // After the name: the state (field 3) ... the start (field 22).
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    bool read = false;
+    const quint64 start = fields.value(22 - 3).toULongLong(&read);
+    return read ? std::optional<quint64>(start) : std::nullopt;
+}
+
+// The machine's boot, as the first eight hexadecimal digits of the id the kernel draws at each boot.
+QString bootMark() {
+    static const QString boot = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        QString id = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).remove(QLatin1Char('-')).trimmed()
+                                                    : QString();
+        return id.size() >= 8 ? id.left(8).toLower() : QStringLiteral("00000000");
+    }();
+    return boot;
+}
+
+const QString kRunFilePrefix = QStringLiteral("run-");
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// The names the open folder holds ("." and ".." aside), read through a descriptor of their own:
+// the folder's stays open for what is done with them.
+QList<QByteArray> namesIn(int folder) {
+    const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0)
+            ::close(own);
+        return {};
+    }
+    ::rewinddir(dir);
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// The whole of the file, locked for writing on its open file description: the lock is the run's
+// while any descriptor of that description is open, and goes when the process ends.
+struct flock wholeFileLock(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    return lock;
+}
+
+// This run's identity: the mark's part before the machine, and the run files it holds locked (by
+// folder). A process forked from a run takes one of its own at its first use.
+struct RunIdentity {
+    std::mutex mutex;
+    pid_t pid = 0;
+    QString id;
+    QHash<QString, int> files;
+};
+RunIdentity& identity() {
+    static RunIdentity* r = new RunIdentity;  // the files stay locked until the process ends
+    return *r;
+}
+
+// Makes the run's file in the folder, locked before it takes its name: no run's file stands
+// unlocked under its name while the run lives. The descriptor, or -1.
+int makeRunFile(const QString& folder, const QString& id) {
+    const QString path = folder + QLatin1Char('/') + kRunFilePrefix + id;
+    const QString making = folder + QStringLiteral("/.") + kRunFilePrefix + id + QLatin1Char('-') + unguessableName();
+    const int fd = ::open(native(making).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct flock lock = wholeFileLock(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 ||
+        ::renameat2(AT_FDCWD, native(making).constData(), AT_FDCWD, native(path).constData(), RENAME_NOREPLACE) != 0) {
+        ::unlink(native(making).constData());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// This run's id, its file made (and locked) in the private folder in use when it is not there yet.
+QString ownRunId() {
+    RunIdentity& own = identity();
+    std::lock_guard lock(own.mutex);
+    if (own.pid != ::getpid()) {
+        // Forked: the files are the parent's (their locks stay the parent's while it lives).
+        for (const int fd : std::as_const(own.files))
+            ::close(fd);
+        own.files.clear();
+        own.pid = ::getpid();
+        own.id = QStringLiteral("%1.%2.%3.%4")
+                     .arg(qint64(own.pid))
+                     .arg(startOf(QStringLiteral("self")).value_or(0))
+                     .arg(bootMark())
+                     .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    }
+    const QString folder = privateRunFolder();
+    if (!folder.isEmpty() && !own.files.contains(folder)) {
+        const int fd = makeRunFile(folder, own.id);
+        if (fd >= 0)
+            own.files.insert(folder, fd);
+    }
+    return own.id;
+}
+
+bool ownedByTheUser(const struct stat& st);
+
+// Whether the run file's lock is held (by a run alive); none when it cannot be told.
+std::optional<bool> runFileLocked(int folder, const char* name) {
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    struct flock lock = wholeFileLock(F_WRLCK);
+    std::optional<bool> locked;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ownedByTheUser(st) && ::fcntl(fd, F_OFD_GETLK, &lock) == 0)
+        locked = lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+// Whether the run of a mark of this form is gone.
+bool runIsGone(const QRegularExpressionMatch& mark) {
+    const qint64 pid = mark.captured(u"pid").toLongLong();
+    const QString start = mark.captured(u"start");
+    if (start.isEmpty()) {
+        // An earlier version's mark: its process id alone.
+        if (pid <= 0 || pid == qint64(::getpid()))
+            return false;
+        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    }
+    const QString id = mark.captured(u"id");
+    if (id == ownRunId())
         return false;
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    const QByteArray runFile = native(kRunFilePrefix + id);
+    for (const QString& folder : privateRunFolders()) {
+        const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0)
+            continue;
+        const std::optional<bool> locked = runFileLocked(dirFd, runFile.constData());
+        ::close(dirFd);
+        if (locked)
+            return !*locked;
+    }
+    // No file of the run's found: the machine booted since, or no process here is the one that
+    // started then under that number.
+    if (mark.captured(u"boot") != bootMark())
+        return true;
+    const std::optional<quint64> now = startOf(QString::number(pid));
+    return !now || QString::number(*now) != start;
 }
 
 struct Hooks {
@@ -65,23 +233,12 @@ void removeEntry(int folder, const char* name, const struct stat& listed, int de
 // Removes what the open folder holds that the user owns, reaching each entry from the folder's
 // descriptor. Closes the descriptor.
 void removeContents(int folder, int depth) {
-    DIR* dir = ::fdopendir(folder);
-    if (!dir) {
-        ::close(folder);
-        return;
-    }
-    QList<QByteArray> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names << name;
-    }
-    for (const QByteArray& name : std::as_const(names)) {
+    for (const QByteArray& name : namesIn(folder)) {
         struct stat st {};
         if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && ownedByTheUser(st))
             removeEntry(folder, name.constData(), st, depth + 1);
     }
-    ::closedir(dir);
+    ::close(folder);
 }
 
 // Removes the plain file as it was listed, when the name is still that file.
@@ -129,16 +286,23 @@ QString machineMarkOf(const QByteArray& hostName) {
 }
 
 QString runMark() {
-    return QStringLiteral("%1@%2").arg(qint64(::getpid())).arg(machineInMark());
+    return ownRunId() + QLatin1Char('@') + machineInMark();
 }
 
+namespace {
+
+// A run's mark (an earlier version's, the process id alone, read too).
+const QString kMarkPattern = QStringLiteral(
+    "(?<id>(?<pid>[0-9]{1,10})(?:\\.(?<start>[0-9]{1,20})\\.(?<boot>[0-9a-f]{8})\\.[0-9a-f]{8})?)@(?<machine>[A-Za-z0-9%]*)");
+
+}  // namespace
+
 LeftoverShape::LeftoverShape(const QString& beforeMark, const QString& afterMark)
-    : m_name(QRegularExpression::anchoredPattern(beforeMark + QStringLiteral("(?<pid>[0-9]{1,10})@(?<machine>[A-Za-z0-9%]*)") + afterMark)) {}
+    : m_name(QRegularExpression::anchoredPattern(beforeMark + kMarkPattern + afterMark)) {}
 
 bool LeftoverShape::leftByADeadRun(const QString& name) const {
     const QRegularExpressionMatch match = m_name.match(name);
-    return match.hasMatch() && match.captured(u"machine") == machineInMark() &&
-           runIsGone(match.captured(u"pid").toLongLong());
+    return match.hasMatch() && match.captured(u"machine") == machineInMark() && runIsGone(match);
 }
 
 namespace {
@@ -164,15 +328,10 @@ void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape
         ::close(dirFd);
         return;
     }
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return;
-    }
     QList<QByteArray> found;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (shape.leftByADeadRun(QFile::decodeName(entry->d_name)))
-            found << QByteArray(entry->d_name);
+    for (const QByteArray& name : namesIn(dirFd)) {
+        if (shape.leftByADeadRun(QFile::decodeName(name)))
+            found << name;
     }
     for (const QByteArray& native : std::as_const(found)) {
         struct stat listed {};
@@ -192,7 +351,7 @@ void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape
         else
             removeEntry(dirFd, native.constData(), listed, 0);
     }
-    ::closedir(dir);
+    ::close(dirFd);
 }
 
 namespace {
@@ -234,15 +393,6 @@ QString temporaryFolder() {
     return temporary.isEmpty() || QDir::isRelativePath(temporary) ? QString() : temporary;
 }
 
-// The user's own in the runtime folder; made when missing.
-QString runtimePrivateFolder(const QString& runtime) {
-    const QString path = runtime + QStringLiteral("/pelvaro");
-    const QByteArray native = QFile::encodeName(path);
-    if (privateFolderAt(AT_FDCWD, native.constData()) || makePrivateFolder(native))
-        return path;
-    return QString();
-}
-
 // The names in the temporary folder of the user's own private folders ("pelvaro-<uid>", as
 // earlier versions named it, or "pelvaro-<uid>-…"), found by owner and mode, by name.
 QStringList temporaryPrivateFolders(const QString& temporary) {
@@ -250,26 +400,20 @@ QStringList temporaryPrivateFolders(const QString& temporary) {
     const int dirFd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return {};
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return {};
-    }
     QStringList found;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if ((name == stem || name.startsWith(stem + QLatin1Char('-'))) && privateFolderAt(dirFd, entry->d_name))
+    for (const QByteArray& native : namesIn(dirFd)) {
+        const QString name = QFile::decodeName(native);
+        if ((name == stem || name.startsWith(stem + QLatin1Char('-'))) && privateFolderAt(dirFd, native.constData()))
             found << temporary + QLatin1Char('/') + name;
     }
-    ::closedir(dir);
+    ::close(dirFd);
     found.sort();
     return found;
 }
 
-// The folder last found, for the places it was found by, checked again at each use.
+// The folder last found, for the temporary folder it was found in, checked again at each use.
 struct Found {
     std::mutex mutex;
-    QString runtime;
     QString temporary;
     QString folder;
 };
@@ -281,17 +425,14 @@ Found& found() {
 }  // namespace
 
 QString privateRunFolder() {
-    const QString runtime = runtimeFolder();
     const QString temporary = temporaryFolder();
     Found& last = found();
     std::lock_guard lock(last.mutex);
-    if (!last.folder.isEmpty() && last.runtime == runtime && last.temporary == temporary &&
+    if (!last.folder.isEmpty() && last.temporary == temporary &&
         privateFolderAt(AT_FDCWD, QFile::encodeName(last.folder).constData()))
         return last.folder;
     QString folder;
-    if (!runtime.isEmpty())
-        folder = runtimePrivateFolder(runtime);
-    if (folder.isEmpty() && !temporary.isEmpty()) {
+    if (!temporary.isEmpty()) {
         folder = temporaryPrivateFolders(temporary).value(0);
         // Made anew under a name nobody can guess: a name taken meanwhile is passed over.
         for (int tries = 0; folder.isEmpty() && tries < 8; ++tries) {
@@ -302,7 +443,6 @@ QString privateRunFolder() {
                 break;
         }
     }
-    last.runtime = runtime;
     last.temporary = temporary;
     last.folder = folder;
     return folder;
@@ -310,19 +450,39 @@ QString privateRunFolder() {
 
 QStringList privateRunFolders() {
     QStringList folders;
-    if (const QString runtime = runtimeFolder(); !runtime.isEmpty()) {
-        const QString own = runtime + QStringLiteral("/pelvaro");
-        if (privateFolderAt(AT_FDCWD, QFile::encodeName(own).constData()))
-            folders << own;
-    }
     if (const QString temporary = temporaryFolder(); !temporary.isEmpty())
         folders << temporaryPrivateFolders(temporary);
+    // Where earlier versions worked: the runtime folder named now, and the one the system gives the
+    // user whether it is named or not.
+    for (const QString& runtime : {runtimeFolder(), QStringLiteral("/run/user/%1").arg(qint64(::geteuid()))}) {
+        const QString own = runtime + QStringLiteral("/pelvaro");
+        if (!runtime.isEmpty() && !folders.contains(own) && privateFolderAt(AT_FDCWD, QFile::encodeName(own).constData()))
+            folders << own;
+    }
     return folders;
 }
 
+namespace {
+
+// Removes the files of runs that have ended (their lock free) from the folder.
+void removeFilesOfEndedRuns(const QString& folder) {
+    const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    for (const QByteArray& name : namesIn(dirFd)) {
+        if (name.startsWith(native(kRunFilePrefix)) && runFileLocked(dirFd, name.constData()) == false)
+            ::unlinkat(dirFd, name.constData(), 0);
+    }
+    ::close(dirFd);
+}
+
+}  // namespace
+
 void removeFoldersOfDeadRuns(const LeftoverShape& shape) {
-    for (const QString& folder : privateRunFolders())
+    for (const QString& folder : privateRunFolders()) {
         removeLeftoversOfDeadRuns(folder, shape, Leftover::Folder);
+        removeFilesOfEndedRuns(folder);
+    }
 }
 
 QString unguessableName() {

@@ -1,0 +1,586 @@
+#include "core/common/MduDBCom.h"
+#include "core/platform/db/Database.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
+#include "core/platform/db/journal/Journals.h"
+#include "core/platform/db/journal/RunLeftovers.h"
+#include "core/shell/HubFolders.h"
+#include "support/BoundedChild.h"
+#include "support/HalfWrittenRows.h"
+#include "support/KillPoints.h"
+#include "support/KilledWrites.h"
+#include "support/OtherAccount.h"
+#include "support/TestApp.h"
+#include "support/TempDirScope.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+using namespace pel;
+
+namespace {
+
+// A case file as a test lays it beside its journal.
+struct LaidCase {
+    QByteArray file;
+    QByteArray journal;
+};
+
+// Reads what the descriptor gives until it is closed (or a minute has gone).
+QByteArray readToTheEnd(int fd) {
+    QByteArray said;
+    for (;;) {
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, 60'000) <= 0)
+            break;
+        char piece[4096];
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        said.append(piece, n);
+    }
+    return said;
+}
+
+void writeAll(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+// Runs the work as the first process of a process namespace of its own (as a sandboxed desktop
+// program runs, at a process number of its own that other runs also have), and gives what it says.
+std::optional<QString> saidInOwnProcessNamespace(const std::function<QString()>& work) {
+    return test::saidInChild([&]() -> QString {
+        if (::unshare(CLONE_NEWPID) != 0)
+            return QStringLiteral("no process namespace: %1").arg(errno);
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return QStringLiteral("no pipe");
+        const pid_t first = ::fork();
+        if (first == 0) {
+            ::close(ends[0]);
+            writeAll(ends[1], work().toUtf8());
+            _exit(0);
+        }
+        ::close(ends[1]);
+        const QByteArray said = readToTheEnd(ends[0]);
+        ::waitpid(first, nullptr, 0);
+        return QString::fromUtf8(said);
+    });
+}
+
+// Gives the next process forked in this process's namespace the number given.
+bool nextProcessNumberIs(pid_t pid) {
+    QFile last(QStringLiteral("/proc/sys/kernel/ns_last_pid"));
+    return last.open(QIODevice::WriteOnly) && last.write(QByteArray::number(qint64(pid) - 1)) > 0;
+}
+
+class RepairKeptFiles : public pel::test::AppTest {
+protected:
+    // The test's own temporary folder: tests beside it repair files of their own.
+    const test::TempDirScope scope{app.path(QStringLiteral("tmp"))};
+    QString folder() {
+        const QString path = app.path(QStringLiteral("case"));
+        QDir().mkpath(path);
+        return path;
+    }
+    QString osmira() { return folder() + QStringLiteral("/Osmira.MDB"); }
+    QString journal() { return osmira() + QStringLiteral("-journal"); }
+    QString kept() { return osmira() + QStringLiteral(".修復前"); }
+    QString keptJournal() { return journal() + QStringLiteral(".set-aside"); }
+    QStringList names(const QString& in) {
+        QStringList found = QDir(in).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        found.sort();
+        return found;
+    }
+    // The case alone in its folder.
+    void layAlone(const LaidCase& c) {
+        for (const QString& name : names(folder()))
+            QFile::remove(folder() + QLatin1Char('/') + name);
+        test::writeFile(osmira(), c.file);
+        test::writeFile(journal(), c.journal);
+    }
+    std::function<void()> repairIt = [this] { CompactDB(osmira()); };
+    // A damaged file beside its own journal (its rows half-written by the killed write).
+    LaidCase damagedCase() {
+        const test::DamagedBeforeAKill made = test::damagedBeforeAKilledWrite(osmira());
+        return {made.halfWritten, made.journal};
+    }
+    // The first file operation at which a repair of the case killed leaves the repaired file in the
+    // file's place, its journal still under its own name (0: none does).
+    long killedAfterTheSwap(const LaidCase& c) {
+        const long after = test::firstKillPointWhere([&](long n) {
+            layAlone(c);
+            return test::writeKilledAt(n, repairIt) != 3 || test::readFile(osmira()) != c.file;
+        });
+        layAlone(c);
+        const bool killed = test::writeKilledAt(after, repairIt) == 3;
+        return killed && test::readFile(osmira()) != c.file && QFile::exists(journal()) ? after : 0;
+    }
+    // The work folders of repairs in every private folder, and in the runtime folder given.
+    QStringList workFolders(const QString& runtime = QString()) {
+        QStringList places = privateRunFolders();
+        if (!runtime.isEmpty())
+            places << runtime + QStringLiteral("/pelvaro");
+        QStringList found;
+        for (const QString& place : std::as_const(places)) {
+            for (const QString& name : QDir(place).entryList({QStringLiteral("pelrepair-*")}, QDir::Dirs | QDir::Hidden))
+                found << place + QLatin1Char('/') + name;
+        }
+        found.removeDuplicates();
+        return found;
+    }
+    // The note a killed repair left beside the file.
+    QString note(const QString& in) {
+        const QStringList notes = QDir(in).entryList({QStringLiteral("*.pelrepair-*.names")}, QDir::Files | QDir::Hidden);
+        return notes.size() == 1 ? in + QLatin1Char('/') + notes[0] : QString();
+    }
+    // The process number in the mark of the note's run.
+    static qint64 markedProcess(const QString& note) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("\\.pelrepair-([0-9]+)\\.")).match(QFileInfo(note).fileName());
+        return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    }
+    // What a finished repair leaves: the repaired file, the file as it was and its journal kept,
+    // told once; no work folder anywhere.
+    QString finishedAsRepaired(const LaidCase& c, const QStringList& notices) {
+        QStringList wrong;
+        if (notices.size() != 1 || !notices[0].contains(kept()) || !notices[0].contains(keptJournal()))
+            wrong << QStringLiteral("told: ") + notices.join(QLatin1Char('|'));
+        const QStringList expected = {QFileInfo(osmira()).fileName(), QFileInfo(kept()).fileName(),
+                                      QFileInfo(keptJournal()).fileName()};
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        if (names(folder()) != sortedExpected)
+            wrong << QStringLiteral("left: ") + names(folder()).join(QLatin1Char(' '));
+        if (test::readFile(kept()) != c.file || test::readFile(keptJournal()) != c.journal)
+            wrong << QStringLiteral("the kept files are not the file and its journal as they were");
+        if (!workFolders().isEmpty())
+            wrong << QStringLiteral("work folders: ") + workFolders().join(QLatin1Char(' '));
+        return wrong.join(QLatin1Char('\n'));
+    }
+};
+
+// A repair killed once its copy took the file's place is finished by a later run however the
+// process number of the killed run is held since: by another process, or by the finishing run
+// itself (runs started in process namespaces of their own, as sandboxed programs start, each at
+// the same small number). The kept names are told, the journal's own name goes (its kept name
+// stays), and the work folder with its whole copy goes: the file's own journal is never set aside
+// as another copy's.
+TEST_F(RepairKeptFiles, ADeadRepairIsFinishedWhateverProcessHoldsItsNumberSince) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    const long swapped = killedAfterTheSwap(c);
+    ASSERT_GT(swapped, 0) << "no kill came between the swap and the journal's removal";
+    struct Holder {
+        const char* what;
+        bool finishingRunHoldsIt;
+    };
+    for (const Holder holder : {Holder{"another process holds the number", false},
+                                Holder{"the finishing run holds the number itself", true}}) {
+        SCOPED_TRACE(holder.what);
+        layAlone(c);
+        const std::optional<QString> said = saidInOwnProcessNamespace([&]() -> QString {
+            if (test::writeKilledAt(swapped, repairIt) != 3)
+                return QStringLiteral("the repair was not killed");
+            const qint64 dead = markedProcess(note(folder()));
+            if (dead <= 1 || !nextProcessNumberIs(pid_t(dead)))
+                return QStringLiteral("no number to hold: %1").arg(dead);
+            int ends[2];
+            if (::pipe(ends) != 0)
+                return QStringLiteral("no pipe");
+            const pid_t next = ::fork();
+            if (next == 0) {
+                ::close(ends[0]);
+                if (!holder.finishingRunHoldsIt) {
+                    ::pause();
+                    _exit(0);
+                }
+                RemoveLeftRepairCopies(folder());
+                writeAll(ends[1], (QStringLiteral("%1\n").arg(qint64(::getpid())) +
+                                   TakeDatabaseNotices().join(QLatin1Char('|')))
+                                      .toUtf8());
+                _exit(0);
+            }
+            ::close(ends[1]);
+            if (next != pid_t(dead))
+                return QStringLiteral("the number went to %1, not %2").arg(qint64(next)).arg(dead);
+            QString told;
+            if (holder.finishingRunHoldsIt) {
+                told = QString::fromUtf8(readToTheEnd(ends[0])).section(QLatin1Char('\n'), 1);
+            } else {
+                RemoveLeftRepairCopies(folder());
+                told = TakeDatabaseNotices().join(QLatin1Char('|'));
+                ::kill(next, SIGKILL);
+            }
+            ::waitpid(next, nullptr, 0);
+            return QStringLiteral("told:") + told;
+        });
+        ASSERT_TRUE(said) << "the runs did not end";
+        ASSERT_TRUE(said->startsWith(QStringLiteral("told:"))) << said->toStdString();
+        const QString told = said->mid(5);
+        EXPECT_EQ(finishedAsRepaired(c, told.isEmpty() ? QStringList() : told.split(QLatin1Char('|'))), QString());
+        EXPECT_FALSE(QFile::exists(journal()));
+    }
+}
+
+// A repair at work, seen by the hub's settling of its folder from another process namespace
+// (where its process number names no process, or another one), is alive: nothing of it is
+// touched (its copy, note, kept names, journal and work folder), and it ends putting its copy in
+// the file's place.
+TEST_F(RepairKeptFiles, ALiveRepairSeenFromAnotherProcessNamespaceKeepsAllItWorksWith) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    layAlone(c);
+    int paused[2];
+    int release[2];
+    int result[2];
+    ASSERT_EQ(::pipe(paused), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t repair = ::fork();
+    if (repair == 0) {
+        // The repair stops as its copy is about to take the file's place, until it is let go.
+        setFileStepHook([&](FileStep step, const QString& path) {
+            if (step == FileStep::Rename && path.contains(QStringLiteral(".pelrepair-"))) {
+                writeAll(paused[1], "paused");
+                char go = 0;
+                while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
+                }
+            }
+            return 0;
+        });
+        QString why;
+        const bool done = CompactDB(osmira(), &why);
+        writeAll(result[1], (done ? QStringLiteral("done|") : QStringLiteral("not done: ") + why + QLatin1Char('|')).toUtf8() +
+                                TakeDatabaseNotices().join(QLatin1Char('|')).toUtf8());
+        _exit(0);
+    }
+    ::close(paused[1]);
+    ::close(release[0]);
+    ::close(result[1]);
+    char stopped[6] = {};
+    pollfd readable{paused[0], POLLIN, 0};
+    ASSERT_GT(::poll(&readable, 1, 60'000), 0) << "the repair never reached its swap";
+    ASSERT_EQ(::read(paused[0], stopped, sizeof stopped), 6);
+
+    const QStringList before = names(folder());
+    const QStringList workBefore = workFolders();
+    ASSERT_EQ(workBefore.size(), 1);
+    const std::optional<QString> seen = saidInOwnProcessNamespace([&] {
+        RemoveLeftRepairCopies(folder());
+        return TakeDatabaseNotices().join(QLatin1Char('|'));
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, QString()) << "nothing is told of a repair at work";
+    EXPECT_EQ(names(folder()), before);
+    EXPECT_EQ(workFolders(), workBefore);
+
+    writeAll(release[1], "g");
+    ::close(release[1]);
+    const QString ended = QString::fromUtf8(readToTheEnd(result[0]));
+    ::waitpid(repair, nullptr, 0);
+    ::close(paused[0]);
+    ::close(result[0]);
+    const QStringList parts = ended.split(QLatin1Char('|'));
+    ASSERT_EQ(parts.value(0), QStringLiteral("done")) << ended.toStdString();
+    EXPECT_EQ(finishedAsRepaired(c, parts.mid(1)), QString());
+}
+
+// A folder a killed repair left, copied elsewhere, holds new files; one of them may carry the number
+// (device and inode) the repair's note gave another file (ext4 gives a freed inode to the next new
+// file at once). Such a file is never taken for the one the note names: a file not replaced keeps
+// its own journal and nothing is told of a repair; a file replaced keeps the file as it was under
+// its kept name, told. The note's numbers are moved onto the copies as the file system would give
+// them, so that the case is the same on every disk.
+TEST_F(RepairKeptFiles, ANewFileCarryingTheNumbersTheNoteGaveAnotherIsNeverTakenForIt) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    const long swapped = killedAfterTheSwap(c);
+    ASSERT_GT(swapped, 0);
+    const auto numbersOf = [](const QString& path) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        return QStringLiteral("%1 %2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    };
+    struct Kill {
+        const char* what;
+        long at;
+        bool replaced;
+    };
+    // Killed before the swap (the copy and the file's second name beside it) and after it.
+    for (const Kill kill : {Kill{"killed before the swap", swapped - 1, false}, Kill{"killed after the swap", swapped, true}}) {
+        SCOPED_TRACE(kill.what);
+        layAlone(c);
+        ASSERT_EQ(test::writeKilledAt(kill.at, repairIt), 3);
+        ASSERT_EQ(test::readFile(osmira()) != c.file, kill.replaced);
+        const QString moved = app.path(QStringLiteral("moved"));
+        QDir(moved).removeRecursively();
+        QDir().mkpath(moved);
+        for (const QString& name : names(folder()))
+            ASSERT_TRUE(QFile::copy(folder() + QLatin1Char('/') + name, moved + QLatin1Char('/') + name));
+        const QString movedNote = note(moved);
+        ASSERT_FALSE(movedNote.isEmpty());
+        QStringList lines = QString::fromUtf8(test::readFile(movedNote)).split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 5);
+        const QString movedFile = moved + QStringLiteral("/Osmira.MDB");
+        const auto renumbered = [&](int line, const QString& path) {
+            lines[line] = numbersOf(path) + QLatin1Char(' ') + lines[line].section(QLatin1Char(' '), 2);
+        };
+        if (!kill.replaced) {
+            // The file in the copied folder has the number the repaired copy had.
+            renumbered(4, movedFile);
+        } else {
+            // The file has the number of the file as it was, and the kept file that of a copy
+            // kept of it.
+            renumbered(3, movedFile);
+            while (lines.size() < 6)
+                lines << QString();
+            lines[5] = lines[3];
+            renumbered(5, movedFile + QStringLiteral(".修復前"));
+        }
+        if (lines.last().isEmpty())
+            lines.removeLast();
+        test::writeFile(movedNote, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        const QByteArray movedBefore = test::readFile(movedFile);
+
+        RemoveLeftRepairCopies(moved);
+        const QStringList told = TakeDatabaseNotices();
+        EXPECT_EQ(test::readFile(movedFile), movedBefore);
+        if (!kill.replaced) {
+            EXPECT_EQ(told, QStringList());
+            EXPECT_EQ(test::readFile(movedFile + QStringLiteral("-journal")), c.journal) << "the file lost its journal";
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(movedFile + QStringLiteral(".修復前"))) << told[0].toStdString();
+            EXPECT_EQ(test::readFile(movedFile + QStringLiteral(".修復前")), c.file) << "the file as it was is gone";
+            EXPECT_EQ(test::readFile(movedFile + QStringLiteral("-journal.set-aside")), c.journal);
+            EXPECT_FALSE(QFile::exists(movedFile + QStringLiteral("-journal")));
+        }
+        // The folder the repair worked in is finished as ever.
+        RemoveLeftRepairCopies(folder());
+        TakeDatabaseNotices();
+    }
+}
+
+// The same with the numbers as the disk gives them: the files of a folder a killed repair left are
+// removed and made again from their bytes (moved off the disk and back), the file first, right
+// after the repair's copy went; on ext4 it takes the copy's inode. The file is never taken for the
+// repaired copy.
+TEST_F(RepairKeptFiles, AFolderMovedOffTheDiskAndBackKeepsTheFileWithItsJournal) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    const long swapped = killedAfterTheSwap(c);
+    ASSERT_GT(swapped, 0);
+    layAlone(c);
+    ASSERT_EQ(test::writeKilledAt(swapped - 1, repairIt), 3);
+    ASSERT_EQ(test::readFile(osmira()), c.file);
+    QHash<QString, QByteArray> bytes;
+    for (const QString& name : names(folder()))
+        bytes.insert(name, test::readFile(folder() + QLatin1Char('/') + name));
+    const QString copyName =
+        names(folder()).filter(QRegularExpression(QStringLiteral("\\.pelrepair-.*-[0-9a-f]{16}$"))).value(0);
+    ASSERT_FALSE(copyName.isEmpty());
+    struct stat copyEntry {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder() + QLatin1Char('/') + copyName).constData(), &copyEntry), 0);
+    // The copy goes first and the file is made again at once; then the rest, the copy last.
+    ASSERT_TRUE(QFile::remove(folder() + QLatin1Char('/') + copyName));
+    ASSERT_TRUE(QFile::remove(osmira()));
+    test::writeFile(osmira(), bytes.value(QStringLiteral("Osmira.MDB")));
+    struct stat fileEntry {};
+    ASSERT_EQ(::lstat(QFile::encodeName(osmira()).constData(), &fileEntry), 0);
+    const bool inodeTaken = fileEntry.st_ino == copyEntry.st_ino;
+    for (auto it = bytes.cbegin(); it != bytes.cend(); ++it) {
+        if (it.key() == QStringLiteral("Osmira.MDB") || it.key() == copyName)
+            continue;
+        QFile::remove(folder() + QLatin1Char('/') + it.key());
+        test::writeFile(folder() + QLatin1Char('/') + it.key(), it.value());
+    }
+    test::writeFile(folder() + QLatin1Char('/') + copyName, bytes.value(copyName));
+    SCOPED_TRACE(inodeTaken ? "the file took the copy's inode" : "the disk gave the file another inode");
+
+    RemoveLeftRepairCopies(folder());
+    EXPECT_EQ(TakeDatabaseNotices(), QStringList());
+    EXPECT_EQ(test::readFile(osmira()), c.file);
+    EXPECT_EQ(test::readFile(journal()), c.journal) << "the file lost its journal";
+}
+
+// The repair's whole copy goes into the private folder on the disk, never into the desktop's
+// runtime folder (small, held in memory): a repair killed after its swap while the runtime folder
+// was named, and finished by a run started without it, leaves no work folder anywhere, nor the
+// other way round; and a work folder an earlier version left in the runtime folder goes once a
+// run sees that folder.
+TEST_F(RepairKeptFiles, WorkFoldersGoWhetherTheRuntimeFolderIsNamedOrNot) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    const long swapped = killedAfterTheSwap(c);
+    ASSERT_GT(swapped, 0);
+    const QString runtime = app.path(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    const auto nameTheRuntimeFolder = [&](bool named) {
+        if (named)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    };
+    for (const bool killedWithIt : {true, false}) {
+        SCOPED_TRACE(killedWithIt ? "killed with the runtime folder named" : "killed without it");
+        layAlone(c);
+        ASSERT_EQ(test::writeKilledAt(swapped, [&] {
+                      nameTheRuntimeFolder(killedWithIt);
+                      CompactDB(osmira());
+                  }),
+                  3);
+        EXPECT_EQ(workFolders(runtime).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(runtime + QStringLiteral("/pelvaro"))) << "the runtime folder was used";
+        nameTheRuntimeFolder(!killedWithIt);
+        RemoveLeftRepairCopies(folder());
+        EXPECT_EQ(finishedAsRepaired(c, TakeDatabaseNotices()), QString());
+        EXPECT_EQ(workFolders(runtime), QStringList());
+        nameTheRuntimeFolder(false);
+    }
+    // An earlier version's work folder in the runtime folder, of a run that has ended.
+    const QString old = runtime + QStringLiteral("/pelvaro/pelrepair-") + test::deadRunMark() + QStringLiteral("-aB3dE6");
+    test::writeFile(old + QStringLiteral("/Osmira.MDB"), "a whole copy");
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime + QStringLiteral("/pelvaro")).constData(), 0700), 0);
+    nameTheRuntimeFolder(true);
+    RemoveLeftRepairCopies(folder());
+    nameTheRuntimeFolder(false);
+    EXPECT_FALSE(QFileInfo::exists(old));
+}
+
+// With a runtime folder far too small for a copy of the file (a tmpfs of 4 KiB, mounted for the
+// test in a mount namespace of its own) and room on the disk, the repair of a damaged file and
+// the opening of a file whose journal must be tried both go through: nothing is refused as a full
+// disk while the disk has room.
+TEST_F(RepairKeptFiles, ARuntimeFolderTooSmallNeverRefusesTheRepairOrTheTrial) {
+    const LaidCase damaged = damagedCase();
+    ASSERT_FALSE(damaged.journal.isEmpty());
+    ASSERT_GT(damaged.file.size(), 32 << 10);
+    const QString runtime = app.path(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    const QString killedWrite = app.path(QStringLiteral("killed/Osmira.MDB"));
+    QDir().mkpath(QFileInfo(killedWrite).absolutePath());
+    test::makeRows(killedWrite);
+    const QByteArray cutJournal = test::killedAfterTheFileWasWritten(killedWrite);
+    ASSERT_GT(cutJournal.size(), 4 << 10);
+    layAlone(damaged);
+    const std::optional<QString> said = test::saidInChild([&]() -> QString {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", QFile::encodeName(runtime).constData(), "tmpfs", 0, "size=4k,mode=0700") != 0)
+            return QStringLiteral("no small folder: %1").arg(errno);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        QString why;
+        const bool repaired = CompactDB(osmira(), &why);
+        TakeDatabaseNotices();
+        QString opened;
+        try {
+            opened = Database::open(killedWrite)->scalar(QStringLiteral("SELECT COUNT(*) FROM T_RUIJI")).toString();
+        } catch (const std::exception& e) {
+            opened = QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("%1 %2|%3").arg(repaired ? "repaired" : "not repaired", why, opened);
+    });
+    ASSERT_TRUE(said);
+    EXPECT_EQ(*said, QStringLiteral("repaired |600"));
+    EXPECT_FALSE(QFile::exists(killedWrite + QStringLiteral("-journal")));
+}
+
+// What 修復と最適化 says when the file cannot be opened, or its note's name is taken, is the cause:
+// never a disk or network error of the case file. The file and its journal stay as they were.
+TEST_F(RepairKeptFiles, EachFailureSaysItsCause) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    // The folders opened to other accounts to be passed through, with their modes before.
+    std::vector<std::pair<QString, uint>> opened;
+    struct Case {
+        const char* what;
+        std::function<void()> lay;          // in the test process
+        std::function<void()> inTheRepair;  // in the repair's process, before it starts
+        std::optional<uid_t> account;
+        QString says;  // what `why` holds (a part of it)
+        bool fileStays;
+    };
+    const Case cases[] = {
+        {"a named pipe at the note's name as it is made", [&] { layAlone(c); },
+         [&] {
+             setFileStepHook([](FileStep step, const QString& path) {
+                 if (step == FileStep::Create && path.endsWith(QStringLiteral(".names")))
+                     ::mkfifo(QFile::encodeName(path).constData(), 0600);
+                 return 0;
+             });
+         },
+         std::nullopt, QStringLiteral("名前付きパイプ"), true},
+        {"a named pipe at the file's name",
+         [&] {
+             layAlone(c);
+             QFile::remove(osmira());
+             ::mkfifo(QFile::encodeName(osmira()).constData(), 0600);
+         },
+         {}, std::nullopt, QStringLiteral("ファイルではなく名前付きパイプです。"), false},
+        {"a file the account may not read or write",
+         [&] {
+             layAlone(c);
+             // The account reaches the folder (every folder above it may be passed through), not
+             // the file.
+             for (QString above = QFileInfo(folder()).absolutePath(); above.size() > 1;
+                  above = QFileInfo(above).absolutePath()) {
+                 struct stat st {};
+                 if (::stat(QFile::encodeName(above).constData(), &st) == 0 && !(st.st_mode & S_IXOTH)) {
+                     opened.emplace_back(above, st.st_mode & 07777);
+                     ::chmod(QFile::encodeName(above).constData(), (st.st_mode & 07777) | S_IXOTH);
+                 }
+             }
+             ::chmod(QFile::encodeName(folder()).constData(), 0777);
+             ::chmod(QFile::encodeName(osmira()).constData(), 0600);
+         },
+         {}, test::kOtherAccount, QStringLiteral("このファイルを読み書きする権限がありません。"), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.account && !test::anotherAccountCanBeTaken())
+            continue;
+        k.lay();
+        const std::optional<QString> said = test::saidInChild(
+            [&] {
+                if (k.inTheRepair)
+                    k.inTheRepair();
+                QString why;
+                const bool done = CompactDB(osmira(), &why);
+                return done ? QStringLiteral("done") : why;
+            },
+            k.account);
+        ::chmod(QFile::encodeName(folder()).constData(), 0700);
+        for (const auto& [above, mode] : std::exchange(opened, {}))
+            ::chmod(QFile::encodeName(above).constData(), mode_t(mode));
+        ASSERT_TRUE(said) << "the repair did not end";
+        EXPECT_TRUE(said->contains(k.says)) << said->toStdString();
+        EXPECT_FALSE(said->contains(QStringLiteral("ディスク"))) << said->toStdString();
+        if (k.fileStays) {
+            EXPECT_EQ(test::readFile(osmira()), c.file);
+            EXPECT_EQ(test::readFile(journal()), c.journal);
+        }
+    }
+}
+
+}  // namespace
