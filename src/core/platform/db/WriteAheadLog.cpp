@@ -309,9 +309,11 @@ WalTrial fitOfLog(const QByteArray& log, const WalFrames& frames, const QByteArr
 
 // The log played by SQLite into a private copy of the file, judged as a journal's trial judges.
 WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& log, const WalFrames& frames) {
+    // Of the shape a journal's trial folder has, so that one a kill left is removed as theirs are.
+    const QString pattern = trialFolderPattern();
     const QString room = privateRunFolder();
-    QTemporaryDir folder(room.isEmpty() ? QString() : room + QStringLiteral("/wal-trial-XXXXXX"));
-    if (room.isEmpty() || !folder.isValid())
+    QTemporaryDir folder(pattern);
+    if (pattern.isEmpty() || !folder.isValid())
         throw trialNotMadeError(databasePath, room);
     const QString copy = folder.filePath(QStringLiteral("case"));
     if (!copyHeldFile(db, copy))

@@ -333,8 +333,7 @@ TrialFiles::TrialFiles(sqlite3_file* file, const QString& databasePath) : m_data
     static const LeftoverShape trialFolders(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"));
     removeLeftoversOfDeadRuns(temporary, trialFolders, Leftover::Folder);
     removeFoldersOfDeadRuns(trialFolders);
-    m_folder = std::make_unique<QTemporaryDir>(m_temporary + QLatin1Char('/') + kTrialFolderPrefix + runMark() +
-                                               QStringLiteral("-XXXXXX"));
+    m_folder = std::make_unique<QTemporaryDir>(trialFolderPattern());
     if (!m_folder->isValid())
         throw trialNotMadeError(databasePath, m_temporary);
     m_database = m_folder->filePath(QFileInfo(databasePath).fileName());
@@ -900,6 +899,13 @@ void setJournalTrialHook(std::function<void()> hook) {
 std::vector<SetAsideJournal> takeSetAsideJournals() {
     std::lock_guard lock(state().mutex);
     return std::exchange(state().setAside, {});
+}
+
+QString trialFolderPattern() {
+    const QString room = privateRunFolder();
+    if (room.isEmpty())
+        return QString();
+    return room + QLatin1Char('/') + kTrialFolderPrefix + runMark() + QStringLiteral("-XXXXXX");
 }
 
 void noteSetAsideJournal(const SetAsideJournal& journal) {

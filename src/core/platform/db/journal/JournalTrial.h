@@ -94,6 +94,11 @@ PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString&
 // removed), or the target stands.
 bool copyHeldFile(sqlite3* db, const QString& target);
 
+// The pattern (for QTemporaryDir) of a folder a trial of this run keeps its copies in, in the
+// user's private folder and of the shape a later run removes once this run has died (a kill
+// during a trial leaves it): empty when there is no private folder.
+QString trialFolderPattern();
+
 // A journal set aside beside its database.
 struct SetAsideJournal {
     enum class Why {
