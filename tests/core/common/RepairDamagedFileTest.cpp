@@ -9,6 +9,7 @@
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "core/shell/HubFolders.h"
 #include "support/BoundedChild.h"
+#include "support/CaseRepairTest.h"
 #include "support/CraftedJournal.h"
 #include "support/HalfWrittenRows.h"
 #include "support/KilledWrites.h"
@@ -40,17 +41,8 @@ struct LaidCase {
     QByteArray journal;  // empty: none
 };
 
-class RepairDamagedFile : public pel::test::AppTest {
+class RepairDamagedFile : public pel::test::CaseRepairTest {
 protected:
-    QString folder() {
-        const QString path = app.path(QStringLiteral("case"));
-        QDir().mkpath(path);
-        return path;
-    }
-    QString osmira() { return folder() + QStringLiteral("/Osmira.MDB"); }
-    QString journal() { return osmira() + QStringLiteral("-journal"); }
-    QString kept() { return osmira() + QStringLiteral(".修復前"); }
-    QString keptJournal() { return journal() + QStringLiteral(".set-aside"); }
     // The case file as the case holds it, its journal beside it or none.
     void lay(const LaidCase& c) {
         test::writeFile(osmira(), c.file);

@@ -5,6 +5,7 @@
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "core/shell/HubFolders.h"
 #include "support/BoundedChild.h"
+#include "support/CaseRepairTest.h"
 #include "support/HalfWrittenRows.h"
 #include "support/KillPoints.h"
 #include "support/KilledWrites.h"
@@ -94,19 +95,10 @@ bool nextProcessNumberIs(pid_t pid) {
     return last.open(QIODevice::WriteOnly) && last.write(QByteArray::number(qint64(pid) - 1)) > 0;
 }
 
-class RepairKeptFiles : public pel::test::AppTest {
+class RepairKeptFiles : public pel::test::CaseRepairTest {
 protected:
     // The test's own temporary folder: tests beside it repair files of their own.
     const test::TempDirScope scope{app.path(QStringLiteral("tmp"))};
-    QString folder() {
-        const QString path = app.path(QStringLiteral("case"));
-        QDir().mkpath(path);
-        return path;
-    }
-    QString osmira() { return folder() + QStringLiteral("/Osmira.MDB"); }
-    QString journal() { return osmira() + QStringLiteral("-journal"); }
-    QString kept() { return osmira() + QStringLiteral(".修復前"); }
-    QString keptJournal() { return journal() + QStringLiteral(".set-aside"); }
     QStringList names(const QString& in) {
         QStringList found = QDir(in).entryList(QDir::Files | QDir::Hidden | QDir::System);
         found.sort();

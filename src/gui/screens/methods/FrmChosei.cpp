@@ -419,16 +419,10 @@ void FrmChosei::ExportExcel() {
         return;
     }
     // The prices of the unit price being typed are the ones handed on; one refused hands on nothing.
-    if (!takeTypedTanka())
+    if (!takeTypedEntry(this))
         return;
     const GridModel& grid = m_spd.Spd();
     ExportGridToWorkbook(grid, grid.MaxCols(), grid.MaxRows(), ChoseiFittedColumns());
-}
-
-bool FrmChosei::takeTypedTanka() {
-    const bool refused = !m_tanka->refusalOf(m_tanka->text()).isEmpty();
-    m_tanka->interpretText();
-    return !refused;
 }
 
 bool FrmChosei::dispatchTool(const QString& id) {

@@ -111,11 +111,6 @@ private:
     // No land category shown: no choice, no rows, totals 0, the entries disabled.
     void showNoChimoku();
     void setEntriesEnabled(bool bEnabled);
-    // Takes the unit price still being typed, as leaving its box would: its prices recomputed, or
-    // the figure refused (said, naming the box, which goes back to the figure it held). False when
-    // refused: the act that asked for it does not go on.
-    bool takeTypedTanka();
-
     qint32 m_kind = 0;
     std::unique_ptr<ClsTouitsuTanka> pr_obTouitsuTanka;
     ClaSpread m_spd;
