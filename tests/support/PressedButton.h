@@ -19,20 +19,26 @@ inline const char* pressName(Press how) {
 }
 
 // Presses the button as the user does, and returns once its click has come (a button pressed by its
-// key shows itself down first and is clicked a moment later).
-inline void press(QAbstractButton* button, Press how) {
-    if (how == Press::Mouse) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-    }
-    const QKeySequence key = QKeySequence::mnemonic(button->text());
-    ASSERT_FALSE(key.isEmpty()) << button->text().toStdString();
+// key shows itself down first and is clicked a moment later). With `clicks` False the press is
+// expected to be kept from the button (a figure typed refused first): no click comes, and a key
+// leaves the button up, so that none comes later either.
+inline void press(QAbstractButton* button, Press how, bool clicks = true) {
     bool clicked = false;
     const QMetaObject::Connection seen =
         QObject::connect(button, &QAbstractButton::clicked, button, [&clicked] { clicked = true; });
-    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
-    QTest::keySequence(at, key);
-    EXPECT_TRUE(QTest::qWaitFor([&clicked] { return clicked; })) << "the key pressed the button";
+    if (how == Press::Mouse) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        EXPECT_FALSE(key.isEmpty()) << button->text().toStdString();
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
+        QTest::keySequence(at, key);
+        if (clicks)
+            EXPECT_TRUE(QTest::qWaitFor([&clicked] { return clicked; })) << "the key pressed the button";
+        else
+            EXPECT_FALSE(button->isDown()) << "the key was kept from the button";
+    }
+    EXPECT_EQ(clicked, clicks);
     QObject::disconnect(seen);
 }
 

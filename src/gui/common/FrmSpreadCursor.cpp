@@ -5,6 +5,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -51,6 +52,7 @@ FrmSpreadCursor::FrmSpreadCursor(QWidget* parent)
     cmdCancel->setObjectName(QStringLiteral("CmdCancel"));
     connect(cmdOK, &QPushButton::clicked, this, &FrmSpreadCursor::cmdOKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmSpreadCursor::reject);
+    leaveTypedFor(cmdCancel);
 
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("PanButtons"));

@@ -3,6 +3,7 @@
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
 #include "core/platform/vb/VbValue.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -332,6 +333,8 @@ OkCancelButtons makeOkCancelButtons() {
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&Q)"));
     cancel->setObjectName(QStringLiteral("CsCmdCancel"));
     cancel->setAutoDefault(false);
+    // Cancelling discards what is typed: a text a box refuses never keeps the user from it.
+    leaveTypedFor(cancel);
     return {ok, cancel};
 }
 

@@ -6,6 +6,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -35,6 +36,7 @@ void PickDialog::layOut(QLayout* top) {
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"));
     cancel->setObjectName(QStringLiteral("CmdCancel"));
     connect(ok, &QPushButton::clicked, this, &PickDialog::okClicked);
+    leaveTypedFor(cancel);
     connect(cancel, &QPushButton::clicked, this, [this] {
         cleared();
         m_result = 2;

@@ -3,11 +3,19 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QShortcutEvent>
+#include <QSpinBox>
 #include <QWidget>
 
 namespace pel {
 
 namespace {
+
+// The property leaveTypedFor sets on a button.
+constexpr char kLeavesTyped[] = "pelLeavesTyped";
 
 bool within(const QWidget* scope, const QWidget* w) {
     return w && (w == scope || scope->isAncestorOf(w));
@@ -22,6 +30,23 @@ QWidget* typingIn(const QWidget* scope) {
     if (QWidget* kept = scope->window()->focusWidget(); within(scope, kept))
         return kept;
     return nullptr;
+}
+
+// A cancel discards what is being typed in a number box under the scope: the box shows its value
+// again, nothing said, so that no refusal follows it as the box is left or its window goes.
+void discardTypedEntry(const QWidget* scope) {
+    for (QWidget* w = typingIn(scope); w; w = w->parentWidget()) {
+        if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            spin->setValue(spin->value());
+            return;
+        }
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(w)) {
+            spin->setValue(spin->value());
+            return;
+        }
+        if (w == scope || w->isWindow())
+            return;
+    }
 }
 
 }  // namespace
@@ -51,6 +76,39 @@ void connectTakingTyped(QAbstractButton* button, std::function<void()> act) {
         if (takeTypedEntry(button->window()))
             act();
     });
+}
+
+void leaveTypedFor(QAbstractButton* button) {
+    button->setProperty(kLeavesTyped, true);
+    // A click that moved the focus would have the box take (or refuse) the text before the press
+    // is heard here.
+    button->setFocusPolicy(Qt::TabFocus);
+}
+
+bool takeTypedBeforePress(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Shortcut && type != QEvent::MouseButtonPress)
+        return true;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || !button->isEnabled())
+        return true;
+    const bool leaves = button->property(kLeavesTyped).toBool();
+    if (type == QEvent::Shortcut) {
+        // The button's own key, not shared: Qt clicks it without moving the focus. Shared, Qt moves
+        // the focus to it, and the box takes its figure as it is left.
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (shortcut->isAmbiguous() || shortcut->key().isEmpty() || shortcut->key() != button->shortcut())
+            return true;
+    } else if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton ||
+               (!leaves && button->focusPolicy() != Qt::NoFocus)) {
+        // A button taking the focus by a click takes it from the box, which takes its figure then.
+        return true;
+    }
+    if (leaves) {
+        discardTypedEntry(button->window());
+        return true;
+    }
+    return takeTypedEntry(button->window());
 }
 
 }  // namespace pel

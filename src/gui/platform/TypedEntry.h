@@ -3,6 +3,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace pel {
@@ -44,5 +46,23 @@ bool takeTypedEntry(const QWidget* scope);
 // A click leaves the focus where it is (the button takes it by Tab only), so that the entry is
 // taken here, not as its box loses the focus to the button and the act reads what it held before.
 void connectTakingTyped(QAbstractButton* button, std::function<void()> act);
+
+// Marks a button whose act discards what is typed (a dialog's ｷｬﾝｾﾙ, 閉じる, a 戻る that leaves
+// unsaved): pressed (by the mouse or its Alt key) it takes nothing, and a number box being typed
+// in shows its value again, nothing said, so that a text the box refuses never keeps the user
+// from cancelling, nor is said after the cancel. A click leaves the focus where it is (the button
+// takes it by Tab only), as for connectTakingTyped.
+void leaveTypedFor(QAbstractButton* button);
+
+// For the application's event filter: a button of any window pressed without the focus moving to
+// it (its own Alt key, which Qt delivers as QEvent::Shortcut and answers with a click a moment
+// later; a mouse press on a button that never takes the focus) takes the entry being typed in its
+// window first, as the button's act would read the figure from before the typing otherwise
+// (a button marked by leaveTypedFor discards it instead).
+// Answers False when the figure was refused (said, the user left in the box): the event is to be
+// swallowed and the button is not clicked. A shortcut of another kind or one the button shares
+// with another (Qt then only moves the focus to it), and every other event answer True, nothing
+// taken.
+bool takeTypedBeforePress(QObject* watched, QEvent* event);
 
 }  // namespace pel

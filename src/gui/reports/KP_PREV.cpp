@@ -192,6 +192,7 @@ KP_PREV::KP_PREV(QWidget* owner)
     connectTakingTyped(printAll, [this] { printPages(true); });
     connectTakingTyped(printSingle, [this] { printPages(false); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    leaveTypedFor(close);
 
     resize(900, 760);
     DisableImNumSpin(this);

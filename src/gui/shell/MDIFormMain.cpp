@@ -153,6 +153,11 @@ bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
         }
         return QMainWindow::eventFilter(watched, event);
     }
+    // A button of any window pressed by its Alt key (or, never taking the focus, by the mouse)
+    // leaves the focus in the box being typed in: the figure typed is taken before its act reads
+    // the box, and a figure refused keeps the button from being clicked.
+    if (!takeTypedBeforePress(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
         !static_cast<QKeyEvent*>(event)->isAutoRepeat() && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->hasFocus()) {

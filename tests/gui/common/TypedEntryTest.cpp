@@ -3,6 +3,7 @@
 #include "gui/common/FormFields.h"
 #include "gui/platform/ToolBarSet.h"
 #include "support/ActivationTakingPrompter.h"
+#include "support/PressedButton.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
 
@@ -219,6 +220,87 @@ TEST_F(TypedEntryTest, AToolTakesTheFigureTypedOnItsScreenFirstAndARefusalKeepsT
     EXPECT_EQ(area->text(), QStringLiteral("1e3")) << "left as it stands";
     EXPECT_EQ(app.prompter().boxes().size(), 1);
     app.prompter().clear();
+}
+
+// The application's filter, as the program's frame installs it.
+class PressFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override { return !takeTypedBeforePress(watched, event); }
+};
+
+// A button whose act reads the boxes itself, pressed without the focus leaving the box (by its Alt
+// key; by the mouse when it never takes the focus), reads the figure typed in either kind of box;
+// a refused one is said and the button is not clicked. A button marked as leaving what is typed
+// (a cancel) is clicked with a refused text typed, nothing said, the text left as it stands.
+TEST_F(TypedEntryTest, AButtonPressedWithoutTheFocusLeavingTheBoxReadsTheFigureTypedOrIsKeptFromARefusedOne) {
+    PressFilter filter;
+    qApp->installEventFilter(&filter);
+    auto* noFocus = new QPushButton(QStringLiteral("計算"));
+    noFocus->setFocusPolicy(Qt::NoFocus);
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&Q)"));
+    leaveTypedFor(cancel);
+    window.layout()->addWidget(noFocus);
+    window.layout()->addWidget(cancel);
+    QStringList seen;
+    const auto reads = [&] { seen << QStringLiteral("%1 %2").arg(month->value()).arg(area->value()); };
+    QObject::connect(act, &QPushButton::clicked, reads);
+    QObject::connect(noFocus, &QPushButton::clicked, reads);
+    QObject::connect(cancel, &QPushButton::clicked, reads);
+
+    struct Case {
+        bool whole;
+        const char* typed;
+        const char* read;   // what the act reads; none: refused
+        const char* said;
+    };
+    const Case cases[] = {
+        {true, "5", "5 165.25", nullptr},
+        {true, "13", nullptr, "「月」は1～12の範囲で入力してください。"},
+        {false, "170.5", "2 170.5", nullptr},
+        {false, "1.2.3", nullptr, "「地積」は数値で入力してください。"},
+    };
+    const std::pair<QPushButton*, test::Press> presses[] = {{act, test::Press::AltKey}, {noFocus, test::Press::Mouse}};
+    for (const auto& [button, how] : presses) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(button->text().toStdString() + " " + test::pressName(how) + " / " + c.typed);
+            month->setValue(2);
+            area->setValue(165.25);
+            seen.clear();
+            app.prompter().clear();
+            if (c.said)
+                app.prompter().answer(vbOK);
+            QAbstractSpinBox* box = c.whole ? static_cast<QAbstractSpinBox*>(month) : area;
+            type(box, QString::fromLatin1(c.typed));
+            test::press(button, how, c.read != nullptr);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(seen, c.read ? QStringList{QString::fromUtf8(c.read)} : QStringList());
+            EXPECT_EQ(app.prompter().boxTexts(), c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList());
+            EXPECT_TRUE(box->hasFocus());
+            if (!c.read) {
+                EXPECT_EQ(box->text(), QString::fromLatin1(c.typed)) << "left for correction";
+                EXPECT_EQ(edit(box)->selectedText(), box->text());
+                // The cancel is pressed all the same, by its key and by the mouse, reading the
+                // figures held and discarding the text: the box shows its figure again, and
+                // nothing is said, then or as the box is left.
+                for (const test::Press cancelled : {test::Press::AltKey, test::Press::Mouse}) {
+                    SCOPED_TRACE(std::string("cancelled ") + test::pressName(cancelled));
+                    type(box, QString::fromLatin1(c.typed));
+                    seen.clear();
+                    app.prompter().clear();
+                    test::press(cancel, cancelled);
+                    EXPECT_EQ(seen, QStringList{QStringLiteral("2 165.25")});
+                    EXPECT_EQ(box->text(), c.whole ? QStringLiteral("2") : QStringLiteral("165.25"));
+                    other->setFocus();
+                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+                }
+            }
+            app.prompter().clear();
+            other->setFocus();
+            QCoreApplication::processEvents();
+        }
+    }
+    qApp->removeEventFilter(&filter);
 }
 
 }  // namespace

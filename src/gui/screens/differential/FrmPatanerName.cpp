@@ -5,6 +5,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -71,6 +72,7 @@ FrmPatanerName::FrmPatanerName(QWidget* owner)
     cmdCancel->setAutoDefault(false);
     connect(m_cmdOK, &QPushButton::clicked, this, &FrmPatanerName::clickOk);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmPatanerName::clickCancel);
+    leaveTypedFor(cmdCancel);
 
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("PanCtl"));

@@ -18,12 +18,14 @@
 #include "support/CaseFolder.h"
 #include "support/GrabForLook.h"
 #include "support/MstFixtures.h"
+#include "support/PressedButton.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
 #include "support/UserClose.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -293,6 +296,85 @@ TEST_F(TypedFigureActsTest, TheTitleCloseStoresTheDateTypedAndARefusedPartKeepsT
     EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
     EXPECT_FALSE(title && title->isVisible());
     EXPECT_EQ(month(), 5);
+}
+
+// A button of the screen's own pressed by its Alt key leaves the focus in the box being typed in:
+// its act reads the figure typed, in a whole-number box as in a decimal one, and a refused figure
+// is said and keeps the button from being clicked. 開く(&O) opens area 2 after saving area 1;
+// 新規作成(&N) saves area 1 and asks the new area's 符号, whose ｷｬﾝｾﾙ(&Q) by its key cancels with a
+// text its box refuses typed, nothing said.
+TEST_F(TypedFigureActsTest, AScreensOwnButtonPressedByItsAltKeyReadsTheFigureTypedAndARefusalKeepsTheClick) {
+    struct Press {
+        const char* button;  // its object name on the area list pane
+        const Field& field;
+    };
+    const Press presses[] = {
+        {"CsCmdOpen", kFields[0]},
+        {"CsCmdOpen", kFields[1]},
+        {"CsCmdNew", kFields[1]},
+        {"CsCmdNew", kFields[2]},
+    };
+    int asked = 0;
+    QStringList saidInTheDialog;
+    ModalRunnerScope numberDialog([&](QDialog& d) {
+        ++asked;
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* symbol = d.findChild<QSpinBox*>(QStringLiteral("ImNum"));
+        EXPECT_NE(symbol, nullptr);
+        if (!symbol)
+            return 2;
+        typeWithoutLeaving(symbol, QStringLiteral("1e3"));
+        test::press(d.findChild<QPushButton*>(QStringLiteral("CsCmdCancel")), test::Press::AltKey);
+        EXPECT_TRUE(d.isHidden()) << "cancelled";
+        saidInTheDialog = app.prompter().boxTexts();
+        return 2;
+    });
+    for (const Press& p : presses) {
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(std::string(p.button) + " / " + p.field.box + (refused ? " refused" : ""));
+            openScreen(p.field.form);
+            ASSERT_TRUE(screen);
+            auto* button = screen->findChild<QPushButton*>(QLatin1String(p.button));
+            ASSERT_NE(button, nullptr);
+            const bool opens = QLatin1String(p.button) == QLatin1String("CsCmdOpen");
+            if (opens) {
+                select(a2);
+                screen->pane().openButton()->setEnabled(true);  // as a click on the area's row does
+            }
+            QAbstractSpinBox* b = box(p.field.box);
+            const QString typed = QString::fromLatin1(refused ? p.field.refused : p.field.typed);
+            type(b, typed);
+            app.prompter().clear();
+            if (refused)
+                app.prompter().answer(vbOK);
+            asked = 0;
+            saidInTheDialog.clear();
+            test::press(button, test::Press::AltKey, !refused);
+            deleteUnloaded();
+            ASSERT_TRUE(screen);
+            if (refused) {
+                EXPECT_EQ(app.prompter().boxTexts(), QStringList{u(p.field.said)});
+                EXPECT_EQ(stored(a1, p.field.column), p.field.held);
+                EXPECT_EQ(screen->openCode(), a1) << "no other area opened";
+                EXPECT_EQ(asked, 0) << "no new area asked for";
+                EXPECT_EQ(b->text(), typed) << "left for correction";
+                EXPECT_TRUE(b->hasFocus());
+            } else {
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+                EXPECT_EQ(stored(a1, p.field.column), p.field.taken);
+                EXPECT_EQ(screen->openCode(), opens ? a2 : a1);
+                EXPECT_EQ(asked, opens ? 0 : 1);
+                EXPECT_TRUE(saidInTheDialog.isEmpty()) << saidInTheDialog.join(u'|').toStdString();
+            }
+            if (refused) {
+                // Corrected, the text is left as it stands for the close below.
+                type(b, QString::fromLatin1(p.field.typed));
+            }
+            restore(p.field);
+        }
+    }
 }
 
 }  // namespace
