@@ -1,3 +1,4 @@
+#include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/JournalPlayBack.h"
@@ -5,12 +6,14 @@
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
 #include "support/CraftedJournal.h"
+#include "support/FullDisk.h"
 #include "support/HalfWrittenRows.h"
 #include "support/HotJournalCase.h"
 #include "support/SqliteFileLayer.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -351,3 +354,101 @@ TEST_F(JournalPlayBack, AFileMovedWhileItIsOpenedIsToldWithWhatWasWrittenToIt) {
 }
 
 }  // namespace
+
+// A journal SQLite stops playing with a disk's error (pages or headers it cannot play) while every
+// file of the trial's own was written is the journal's fault, not the disk's: it is set aside as a
+// journal that fails its trial, and the file is left as it stands, through an opening and through a
+// repair. Only the trial's own files finding no room say the disk is full, and leave the file with
+// its journal.
+TEST_F(JournalPlayBack, AJournalThatDoesNotPlayIsNeverToldAsAFullDisk) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    const std::vector<test::JournalRecord> records = everyPage(c.whole, c.whole.left(4096));
+    const QByteArray own = test::craftedJournal(records, pages);
+    std::vector<test::JournalRecord> changed = records;
+    changed[2].data.fill('\x5a', 4096);
+    QByteArray impossibleSector = own;
+    impossibleSector.replace(20, 4, QByteArray::fromHex("7fffffff"));
+    QByteArray impossiblePageSize = own;
+    impossiblePageSize.replace(24, 4, QByteArray::fromHex("00000300"));
+    struct Case {
+        const char* what;
+        QByteArray journal;
+    };
+    const Case cases[] = {
+        {"a page image changed, its checksum fitted", test::craftedJournal(changed, pages)},
+        {"a header giving an impossible page count", test::craftedJournal(records, 0xfffffff0u)},
+        {"a header giving an impossible sector size", impossibleSector},
+        {"a header giving an impossible page size", impossiblePageSize},
+    };
+    const QString diskFull = QStringLiteral("空き容量");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::writeFile(c.file, c.halfWritten);
+        test::writeFile(c.journal, k.journal);
+        try {
+            Database::open(c.file)->close();
+        } catch (const VbError& e) {
+            EXPECT_NE(e.number(), dberr::DiskFull) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(diskFull)) << e.description().toStdString();
+        }
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+        // Set aside, or kept where it is beside a file damaged as it stands.
+        if (told.empty())
+            EXPECT_EQ(test::readFile(c.journal), k.journal);
+        for (const SetAsideJournal& t : told) {
+            EXPECT_EQ(test::readFile(t.setAside), k.journal);
+            EXPECT_FALSE(setAsideJournalText(t).contains(diskFull)) << setAsideJournalText(t).toStdString();
+            QFile::remove(t.setAside);
+        }
+
+        // The repair: the file as it was and the journal unplayed are kept beside it.
+        test::writeFile(c.file, c.halfWritten);
+        test::writeFile(c.journal, k.journal);
+        QString why;
+        CompactDB(c.file, &why);
+        EXPECT_FALSE(why.contains(diskFull)) << why.toStdString();
+        TakeDatabaseNotices();
+        takeSetAsideJournals();
+        bool journalKept = false;
+        bool fileKept = false;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+            const QByteArray bytes = test::readFile(dir.filePath(name));
+            journalKept = journalKept || bytes == k.journal;
+            fileKept = fileKept || bytes == c.halfWritten;
+        }
+        EXPECT_TRUE(journalKept);
+        EXPECT_TRUE(fileKept);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+    }
+
+    // The trial's own files finding no room as the journal is played into them: the disk is full,
+    // and the file stays with its journal.
+    const QByteArray ownJournal = test::craftedJournal(records, pages);
+    for (const bool repair : {false, true}) {
+        SCOPED_TRACE(repair ? "repaired" : "opened");
+        test::writeFile(c.file, c.halfWritten);
+        test::writeFile(c.journal, ownJournal);
+        test::FullDisk disk;
+        disk.full(QStringLiteral("pel-journal-trial-"));
+        if (repair) {
+            QString why;
+            EXPECT_FALSE(CompactDB(c.file, &why));
+            EXPECT_TRUE(why.contains(diskFull)) << why.toStdString();
+        } else {
+            try {
+                Database::open(c.file)->close();
+                ADD_FAILURE() << "the file opened";
+            } catch (const VbError& e) {
+                EXPECT_EQ(e.number(), dberr::DiskFull) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(diskFull)) << e.description().toStdString();
+            }
+        }
+        disk.room();
+        EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+        EXPECT_EQ(test::readFile(c.journal), ownJournal);
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        TakeDatabaseNotices();
+    }
+}
