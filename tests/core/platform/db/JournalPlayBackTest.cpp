@@ -211,6 +211,49 @@ TEST_F(JournalPlayBack, AJournalChangedDuringItsPlayBackLeavesTheFileAsTheJudged
     }
 }
 
+// The same beside a connection already open, which holds no lock between statements: a journal
+// that appears beside it is judged as its statement meets it, and one changed once SQLite reads on
+// ends the file as the judged journal would have left it, set aside and told. The statement that
+// met it runs on the file as it then stands, and is answered, never failed with a disk's error.
+TEST_F(JournalPlayBack, AJournalChangedAsAnOpenConnectionPlaysItLetsTheStatementRunOnTheFileAsJudged) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    const QByteArray own = test::craftedJournal(everyPage(c.whole, c.whole.left(4096)), pages);
+    ASSERT_GT(own.size(), 2 * kJudgedWindow + 4104) << "the journal is to reach a third window";
+    const QByteArray cut = own.left(2 * kJudgedWindow + 100);
+    const QByteArray journalName = sqliteName(c.journal);
+    const QString count = QStringLiteral("SELECT count(*) FROM T_RUIJI");
+    // A file held exclusively has no journal put beside it by another: shared, as cases are opened.
+    test::writeFile(c.file, c.whole);
+    QFile::remove(c.journal);
+    bool armed = false;
+    bool changed = false;
+    setJournalTrialHook([&] { armed = !changed; });
+    test::SqliteFileLayer disk("pel-changed-beside-open", [](Operation, const QByteArray&) { return SQLITE_OK; });
+    disk.setReadHook([&](const QByteArray& name, qint64 offset) {
+        if (armed && name == journalName && offset >= kJudgedWindow && offset < 2 * kJudgedWindow) {
+            armed = false;
+            changed = true;
+            test::writeFile(c.journal, cut);
+        }
+        return SQLITE_OK;
+    });
+    DatabasePtr db = Database::open(c.file);
+    const QVariant rows = db->scalar(count);
+    // A write a kill cut short, its journal beside the file, as another copy left them.
+    test::writeFile(c.file, c.halfWritten);
+    test::writeFile(c.journal, own);
+    QVariant after;
+    EXPECT_NO_THROW(after = db->scalar(count));
+    setJournalTrialHook({});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(after, rows);
+    db->close();
+    EXPECT_EQ(test::readFile(c.file), c.whole);
+    EXPECT_FALSE(QFile::exists(c.journal));
+    const SetAsideJournal told = toldOnce(SetAsideJournal::Why::ChangedWhilePlayed, cut);
+    QFile::remove(told.setAside);
+}
+
 // SQLite deletes the journal it played by its name (or, holding the file exclusively, empties it
 // through its handle): a file renamed over that name while the journal is played back (a memo of
 // the user's, another file's journal) is not deleted with it, but set aside beside the file and
