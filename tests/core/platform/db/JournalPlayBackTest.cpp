@@ -5,15 +5,15 @@
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
+#include "core/platform/db/journal/RunFolders.h"
 #include "support/CraftedJournal.h"
-#include "support/FullDisk.h"
 #include "support/HalfWrittenRows.h"
 #include "support/HotJournalCase.h"
 #include "support/SqliteFileLayer.h"
 #include "support/TestFiles.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -466,32 +466,50 @@ TEST_F(JournalPlayBack, AJournalThatDoesNotPlayIsNeverToldAsAFullDisk) {
             QFile::remove(dir.filePath(name));
     }
 
-    // The trial's own files finding no room as the journal is played into them: the disk is full,
-    // and the file stays with its journal.
+    // The trial's own files failing as the journal is played into them: the disk is full where they
+    // found no room, a disk error of the private folder otherwise; the file stays with its journal.
     const QByteArray ownJournal = test::craftedJournal(records, pages);
-    for (const bool repair : {false, true}) {
-        SCOPED_TRACE(repair ? "repaired" : "opened");
-        test::writeFile(c.file, c.halfWritten);
-        test::writeFile(c.journal, ownJournal);
-        test::FullDisk disk;
-        disk.full(QStringLiteral("pel-journal-trial-"));
-        if (repair) {
-            QString why;
-            EXPECT_FALSE(CompactDB(c.file, &why));
-            EXPECT_TRUE(why.contains(diskFull)) << why.toStdString();
-        } else {
-            try {
-                Database::open(c.file)->close();
-                ADD_FAILURE() << "the file opened";
-            } catch (const VbError& e) {
-                EXPECT_EQ(e.number(), dberr::DiskFull) << e.description().toStdString();
-                EXPECT_TRUE(e.description().contains(diskFull)) << e.description().toStdString();
+    struct Failure {
+        const char* what;
+        int rc;
+        long number;
+        QString said;
+    };
+    const Failure failures[] = {
+        {"no room", SQLITE_FULL, dberr::DiskFull, diskFull},
+        {"a disk error", SQLITE_IOERR_WRITE, dberr::DiskIo, privateRunFolder()},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        for (const bool repair : {false, true}) {
+            SCOPED_TRACE(repair ? "repaired" : "opened");
+            test::writeFile(c.file, c.halfWritten);
+            test::writeFile(c.journal, ownJournal);
+            {
+                test::SqliteFileLayer disk("pel-trial-files-failing", [&](Operation operation, const QByteArray& name) {
+                    return operation == Operation::Write && name.contains("pel-journal-trial-") ? f.rc : SQLITE_OK;
+                });
+                if (repair) {
+                    QString why;
+                    EXPECT_FALSE(CompactDB(c.file, &why));
+                    if (f.number == dberr::DiskFull)
+                        EXPECT_TRUE(why.contains(diskFull)) << why.toStdString();
+                    else
+                        EXPECT_FALSE(why.contains(diskFull)) << why.toStdString();
+                } else {
+                    try {
+                        Database::open(c.file)->close();
+                        ADD_FAILURE() << "the file opened";
+                    } catch (const VbError& e) {
+                        EXPECT_EQ(e.number(), f.number) << e.description().toStdString();
+                        EXPECT_TRUE(e.description().contains(f.said)) << e.description().toStdString();
+                    }
+                }
             }
+            EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+            EXPECT_EQ(test::readFile(c.journal), ownJournal);
+            EXPECT_TRUE(takeSetAsideJournals().empty());
+            TakeDatabaseNotices();
         }
-        disk.room();
-        EXPECT_EQ(test::readFile(c.file), c.halfWritten);
-        EXPECT_EQ(test::readFile(c.journal), ownJournal);
-        EXPECT_TRUE(takeSetAsideJournals().empty());
-        TakeDatabaseNotices();
     }
 }
