@@ -361,12 +361,6 @@ bool wholeFile(Database& db) {
     return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
 }
 
-// What the repair writes in its work folder at most, for a file of the size: the copy, its journal
-// and the compaction's own copy, and some to spare.
-qint64 repairRoom(qint64 fileSize) {
-    return 3 * fileSize + (1 << 20);
-}
-
 // Whether the disk of the folder has that much room: SQLite says a file is full for more than a full
 // disk (a page count past its bound in a damaged file), and a full disk is said only of one.
 bool hasRoom(const QString& folder, qint64 bytes) {
@@ -551,19 +545,9 @@ bool CompactDB(const QString& szPath, QString* why) {
         // held from this check until a repaired copy has taken its place: another copy of the
         // program cannot write into what is then kept.
         JournalLeft left = JournalLeft::None;
-        DatabasePtr held;
-        try {
-            held = Database::openForRepair(szPath, &left);
-        } catch (const VbError& e) {
-            // The journal's trial says its copies could not be made; with room on the disk where
-            // they are made, it was the journal that failed as it was tried (SQLite gives up on
-            // what it reads from it), not the disk.
-            if (e.number() == dberr::DiskFull && QFileInfo::exists(journalPathOf(szPath)) &&
-                hasRoom(privateRunFolder(), repairRoom(file.size() + QFileInfo(journalPathOf(szPath)).size())))
-                return refuse(QStringLiteral("横に残っている書き込み途中の記録を確かめる途中で失敗したため(記録が壊れているなど)、"
-                                             "修復できませんでした。ファイルと記録は元のまま残してあります。"));
-            throw;
-        }
+        // A journal SQLite cannot play is judged by its trial as one that fails it; the trial says
+        // the disk is full only when its own files found no room.
+        DatabasePtr held = Database::openForRepair(szPath, &left);
         if (left == JournalLeft::None && wholeFile(*held)) {
             held->execute(QStringLiteral("VACUUM"));
             held->close();

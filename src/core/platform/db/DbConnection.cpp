@@ -718,9 +718,21 @@ int DbConnection::stepJudged(sqlite3_stmt* stmt) {
             throw movedWhileOpenError(name);
         if (judgement > kJudgements)
             throw fileInUseError(name);
-        const JudgedPlayBack playBack(journal);
-        judgeJournal(db, name, JournalCheck::Opening);
-        rc = sqlite3_step(stmt);
+        bool refused = false;
+        {
+            const JudgedPlayBack playBack(journal);
+            judgeJournal(db, name, JournalCheck::Opening);
+            rc = sqlite3_step(stmt);
+            refused = playBack.refused;
+        }
+        // A play-back the judgement refused (a journal changed once SQLite read on) has ended the
+        // file as the judged journal would have left it and set the changed journal aside, told,
+        // or played nothing: the statement that met it failed on a read of no disk's fault, and
+        // runs again on the file as it stands now (what stands beside it judged anew).
+        if (refused && rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            rc = sqlite3_step(stmt);
+        }
     }
     return rc;
 }

@@ -1,15 +1,18 @@
+#include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/JournalPlayBack.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/Journals.h"
+#include "core/platform/db/journal/RunFolders.h"
 #include "support/CraftedJournal.h"
 #include "support/HalfWrittenRows.h"
 #include "support/HotJournalCase.h"
 #include "support/SqliteFileLayer.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -208,6 +211,49 @@ TEST_F(JournalPlayBack, AJournalChangedDuringItsPlayBackLeavesTheFileAsTheJudged
     }
 }
 
+// The same beside a connection already open, which holds no lock between statements: a journal
+// that appears beside it is judged as its statement meets it, and one changed once SQLite reads on
+// ends the file as the judged journal would have left it, set aside and told. The statement that
+// met it runs on the file as it then stands, and is answered, never failed with a disk's error.
+TEST_F(JournalPlayBack, AJournalChangedAsAnOpenConnectionPlaysItLetsTheStatementRunOnTheFileAsJudged) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    const QByteArray own = test::craftedJournal(everyPage(c.whole, c.whole.left(4096)), pages);
+    ASSERT_GT(own.size(), 2 * kJudgedWindow + 4104) << "the journal is to reach a third window";
+    const QByteArray cut = own.left(2 * kJudgedWindow + 100);
+    const QByteArray journalName = sqliteName(c.journal);
+    const QString count = QStringLiteral("SELECT count(*) FROM T_RUIJI");
+    // A file held exclusively has no journal put beside it by another: shared, as cases are opened.
+    test::writeFile(c.file, c.whole);
+    QFile::remove(c.journal);
+    bool armed = false;
+    bool changed = false;
+    setJournalTrialHook([&] { armed = !changed; });
+    test::SqliteFileLayer disk("pel-changed-beside-open", [](Operation, const QByteArray&) { return SQLITE_OK; });
+    disk.setReadHook([&](const QByteArray& name, qint64 offset) {
+        if (armed && name == journalName && offset >= kJudgedWindow && offset < 2 * kJudgedWindow) {
+            armed = false;
+            changed = true;
+            test::writeFile(c.journal, cut);
+        }
+        return SQLITE_OK;
+    });
+    DatabasePtr db = Database::open(c.file);
+    const QVariant rows = db->scalar(count);
+    // A write a kill cut short, its journal beside the file, as another copy left them.
+    test::writeFile(c.file, c.halfWritten);
+    test::writeFile(c.journal, own);
+    QVariant after;
+    EXPECT_NO_THROW(after = db->scalar(count));
+    setJournalTrialHook({});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(after, rows);
+    db->close();
+    EXPECT_EQ(test::readFile(c.file), c.whole);
+    EXPECT_FALSE(QFile::exists(c.journal));
+    const SetAsideJournal told = toldOnce(SetAsideJournal::Why::ChangedWhilePlayed, cut);
+    QFile::remove(told.setAside);
+}
+
 // SQLite deletes the journal it played by its name (or, holding the file exclusively, empties it
 // through its handle): a file renamed over that name while the journal is played back (a memo of
 // the user's, another file's journal) is not deleted with it, but set aside beside the file and
@@ -351,3 +397,119 @@ TEST_F(JournalPlayBack, AFileMovedWhileItIsOpenedIsToldWithWhatWasWrittenToIt) {
 }
 
 }  // namespace
+
+// A journal SQLite stops playing with a disk's error (pages or headers it cannot play) while every
+// file of the trial's own was written is the journal's fault, not the disk's: it is set aside as a
+// journal that fails its trial, and the file is left as it stands, through an opening and through a
+// repair. Only the trial's own files finding no room say the disk is full, and leave the file with
+// its journal.
+TEST_F(JournalPlayBack, AJournalThatDoesNotPlayIsNeverToldAsAFullDisk) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    const std::vector<test::JournalRecord> records = everyPage(c.whole, c.whole.left(4096));
+    const QByteArray own = test::craftedJournal(records, pages);
+    std::vector<test::JournalRecord> changed = records;
+    changed[2].data.fill('\x5a', 4096);
+    QByteArray impossibleSector = own;
+    impossibleSector.replace(20, 4, QByteArray::fromHex("7fffffff"));
+    QByteArray impossiblePageSize = own;
+    impossiblePageSize.replace(24, 4, QByteArray::fromHex("00000300"));
+    struct Case {
+        const char* what;
+        QByteArray journal;
+    };
+    const Case cases[] = {
+        {"a page image changed, its checksum fitted", test::craftedJournal(changed, pages)},
+        {"a header giving an impossible page count", test::craftedJournal(records, 0xfffffff0u)},
+        {"a header giving an impossible sector size", impossibleSector},
+        {"a header giving an impossible page size", impossiblePageSize},
+    };
+    const QString diskFull = QStringLiteral("空き容量");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::writeFile(c.file, c.halfWritten);
+        test::writeFile(c.journal, k.journal);
+        try {
+            Database::open(c.file)->close();
+        } catch (const VbError& e) {
+            EXPECT_NE(e.number(), dberr::DiskFull) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(diskFull)) << e.description().toStdString();
+        }
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+        // Set aside, or kept where it is beside a file damaged as it stands.
+        if (told.empty())
+            EXPECT_EQ(test::readFile(c.journal), k.journal);
+        for (const SetAsideJournal& t : told) {
+            EXPECT_EQ(test::readFile(t.setAside), k.journal);
+            EXPECT_FALSE(setAsideJournalText(t).contains(diskFull)) << setAsideJournalText(t).toStdString();
+            QFile::remove(t.setAside);
+        }
+
+        // The repair: the file as it was and the journal unplayed are kept beside it.
+        test::writeFile(c.file, c.halfWritten);
+        test::writeFile(c.journal, k.journal);
+        QString why;
+        CompactDB(c.file, &why);
+        EXPECT_FALSE(why.contains(diskFull)) << why.toStdString();
+        TakeDatabaseNotices();
+        takeSetAsideJournals();
+        bool journalKept = false;
+        bool fileKept = false;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+            const QByteArray bytes = test::readFile(dir.filePath(name));
+            journalKept = journalKept || bytes == k.journal;
+            fileKept = fileKept || bytes == c.halfWritten;
+        }
+        EXPECT_TRUE(journalKept);
+        EXPECT_TRUE(fileKept);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+    }
+
+    // The trial's own files failing as the journal is played into them: the disk is full where they
+    // found no room, a disk error of the private folder otherwise; the file stays with its journal.
+    const QByteArray ownJournal = test::craftedJournal(records, pages);
+    struct Failure {
+        const char* what;
+        int rc;
+        long number;
+        QString said;
+    };
+    const Failure failures[] = {
+        {"no room", SQLITE_FULL, dberr::DiskFull, diskFull},
+        {"a disk error", SQLITE_IOERR_WRITE, dberr::DiskIo, privateRunFolder()},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        for (const bool repair : {false, true}) {
+            SCOPED_TRACE(repair ? "repaired" : "opened");
+            test::writeFile(c.file, c.halfWritten);
+            test::writeFile(c.journal, ownJournal);
+            {
+                test::SqliteFileLayer disk("pel-trial-files-failing", [&](Operation operation, const QByteArray& name) {
+                    return operation == Operation::Write && name.contains("pel-journal-trial-") ? f.rc : SQLITE_OK;
+                });
+                if (repair) {
+                    QString why;
+                    EXPECT_FALSE(CompactDB(c.file, &why));
+                    if (f.number == dberr::DiskFull)
+                        EXPECT_TRUE(why.contains(diskFull)) << why.toStdString();
+                    else
+                        EXPECT_FALSE(why.contains(diskFull)) << why.toStdString();
+                } else {
+                    try {
+                        Database::open(c.file)->close();
+                        ADD_FAILURE() << "the file opened";
+                    } catch (const VbError& e) {
+                        EXPECT_EQ(e.number(), f.number) << e.description().toStdString();
+                        EXPECT_TRUE(e.description().contains(f.said)) << e.description().toStdString();
+                    }
+                }
+            }
+            EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+            EXPECT_EQ(test::readFile(c.journal), ownJournal);
+            EXPECT_TRUE(takeSetAsideJournals().empty());
+            TakeDatabaseNotices();
+        }
+    }
+}

@@ -218,6 +218,18 @@ public:
     bool journalLeft();
 
     const QString& temporary() const { return m_temporary; }
+    // A file of the trial's own (its database's or journal's side file, another it opened or wrote)
+    // failed to be opened, read or written: the errno of the first such failure, 0 while none has.
+    // Only this tells a trial that could not be made from a journal SQLite stopped playing.
+    int ownFilesFailure() const;
+    void ownFileFailed(int rc) {
+        if (m_ownFailure == 0)
+            m_ownFailure = errnoOfFailure(rc);
+    }
+    // Raises what a failure of the trial's own files is: DiskFull when they found no room, DiskIo
+    // naming the private folder otherwise. Nothing when none failed, or when one was to grow past
+    // what any file may (EFBIG).
+    void raiseWhenOwnFilesFailed() const;
     // The trial's database, to be opened on `fileSystem`.
     const QString& database() const { return m_database; }
     const char* fileSystem() const { return m_fileSystem; }
@@ -255,8 +267,28 @@ private:
     QByteArray m_journalName;
     std::unique_ptr<Overlay> m_file;
     std::unique_ptr<Overlay> m_journal;
+    int m_ownFailure = 0;
     TrialFiles* m_outer = nullptr;
 };
+
+// The trial's files below SQLite, other than its overlays: a failed write or cut is noted as the
+// trial's own.
+const sqlite3_io_methods& passThrough() {
+    static const sqlite3_io_methods methods = passThroughFileMethods();
+    return methods;
+}
+int trialWrite(sqlite3_file* f, const void* from, int n, sqlite3_int64 at) {
+    const int rc = passThrough().xWrite(f, from, n, at);
+    if (rc != SQLITE_OK && t_trial)
+        t_trial->ownFileFailed(rc);
+    return rc;
+}
+int trialTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    const int rc = passThrough().xTruncate(f, size);
+    if (rc != SQLITE_OK && t_trial)
+        t_trial->ownFileFailed(rc);
+    return rc;
+}
 
 int trialSync(sqlite3_file*, int) {
     return SQLITE_OK;
@@ -266,6 +298,8 @@ const sqlite3_io_methods& trialMethods() {
     static const sqlite3_io_methods methods = [] {
         sqlite3_io_methods m = passThroughFileMethods();
         m.xSync = trialSync;
+        m.xWrite = trialWrite;
+        m.xTruncate = trialTruncate;
         return m;
     }();
     return methods;
@@ -275,8 +309,12 @@ int trialOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
     auto* file = reinterpret_cast<OverlaidFile*>(f);
     file->overlay = t_trial ? t_trial->overlayOpened(name, flags) : nullptr;
     const int rc = openBelow(vfs, name, f, int(sizeof(OverlaidFile)), flags, outFlags);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        // The trial's own: in its folder, or a temporary file of SQLite's (no name).
+        if (t_trial && (!name || t_trial->inFolder(name)))
+            t_trial->ownFileFailed(rc);
         return rc;
+    }
     f->pMethods = file->overlay ? &overlaidFileMethods() : &trialMethods();
     // The file below an overlaid journal holds only what the trial wrote: the names the journal
     // holds are read through the overlay, as SQLite reads them.
@@ -356,6 +394,26 @@ void TrialFiles::layJournal(const QString& journalPath, sqlite3_int64 size, Read
     m_journal = std::make_unique<Overlay>(std::move(read), size);
     if (m_journal->create(m_below, m_journalName, SQLITE_OPEN_MAIN_JOURNAL) != SQLITE_OK)
         throw trialNotMadeError(m_databasePath, m_temporary);
+}
+
+int TrialFiles::ownFilesFailure() const {
+    if (m_ownFailure != 0)
+        return m_ownFailure;
+    if (m_file && m_file->sideFailure() != 0)
+        return m_file->sideFailure();
+    return m_journal ? m_journal->sideFailure() : 0;
+}
+
+void TrialFiles::raiseWhenOwnFilesFailed() const {
+    switch (ownFilesFailure()) {
+    case 0:
+    // A file larger than the place can hold is what a journal asks for whose header gives an
+    // impossible size: the journal's fault, not the place's.
+    case EFBIG: return;
+    case ENOSPC:
+    case EDQUOT: throw trialNotMadeError(m_databasePath, m_temporary);
+    default: throwDbError(dberr::DiskIo, m_temporary);
+    }
 }
 
 void TrialFiles::raiseWhenUnreadable() const {
@@ -466,8 +524,10 @@ std::optional<QByteArray> page1AsPlayed(Overlay& played, int pageSize) {
 // (`fileHead`), as the cheap tests judge the journal's image of it: what SQLite played is what
 // counts. `windows` reads the journal for the trial, taking the digest of each window as SQLite
 // first reads it (what the play-back at the file is then served from). Raises DiskFull when the
-// trial's files cannot be made, DiskIo naming the file or a journal that cannot be read.
-// A journal that passes leaves in `played`, when given, what the trial played of it.
+// trial's files cannot be made or written (DiskIo naming the private folder when that fails for
+// another cause than room), DiskIo naming the file or a journal that cannot be read. A play-back
+// SQLite stops with a disk's error while every file of the trial's own was written is the journal's:
+// it fails. A journal that passes leaves in `played`, when given, what the trial played of it.
 Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
                     JudgedWindows& windows, const JournalHeader& header, const QByteArray& fileHead,
                     std::shared_ptr<const TrialFiles::Played>* played = nullptr) {
@@ -484,7 +544,8 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
     {
         const TrialConnection played(trial, SQLITE_OPEN_READWRITE);
         // The first read plays the journal back. A temporary disk that fills meanwhile is no fault
-        // of the journal's.
+        // of the journal's; a play-back SQLite stops with a disk's error while the trial's own files
+        // were all written is the journal's (pages or headers it cannot play): it does not play.
         const NamesReadFromJournals names;
         const ListsReadAfterPlayBack afterPlayBack(QFile::encodeName(journalPath));
         const int rc = played.run("PRAGMA schema_version");
@@ -494,8 +555,7 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
             return Trial::NamesRefused;
         if (names.superJournalMissing)
             return Trial::NotPlayed;
-        if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN)
-            throw trialNotMadeError(databasePath, trial.temporary());
+        trial.raiseWhenOwnFilesFailed();
         whole = rc == SQLITE_OK && !trial.journalLeft();
         // Whose the journal is, by the page 1 SQLite played into the trial's database.
         if (whole) {
@@ -513,6 +573,7 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
         if (whole)
             tablesAfter = played.tables();
         trial.raiseWhenUnreadable();
+        trial.raiseWhenOwnFilesFailed();
     }
     if (!whole || !tablesAfter) {
         const bool asItStands = !checked && trial.file().sameAsBase();
@@ -536,6 +597,7 @@ bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath) {
     TrialFiles trial(file, databasePath);
     const bool passes = passesCheck(TrialConnection(trial, SQLITE_OPEN_READONLY));
     trial.raiseWhenUnreadable();
+    trial.raiseWhenOwnFilesFailed();
     return !passes;
 }
 

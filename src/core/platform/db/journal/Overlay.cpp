@@ -1,6 +1,7 @@
 #include "core/platform/db/journal/Overlay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace pel {
@@ -63,7 +64,20 @@ int Overlay::create(sqlite3_vfs* vfs, const QByteArray& path, int type) {
     // empty journal is none to SQLite) finds it as it would the file.
     if (rc == SQLITE_OK)
         rc = m_side->pMethods->xTruncate(m_side, m_size);
+    return rc == SQLITE_OK ? rc : sideFailed(rc);
+}
+
+int Overlay::sideFailed(int rc) {
+    if (m_sideFailure == 0)
+        m_sideFailure = errnoOfFailure(rc);
     return rc;
+}
+
+int errnoOfFailure(int rc) {
+    const int error = errno;
+    if ((rc & 0xff) == SQLITE_FULL)
+        return ENOSPC;
+    return error != 0 ? error : EIO;
 }
 
 bool Overlay::written(sqlite3_int64 block) const {
@@ -94,7 +108,7 @@ int Overlay::readRun(char* into, sqlite3_int64 at, sqlite3_int64 end) {
     if (written(at / kBlock)) {
         // Past the side file's end, what was written there was cut off since: zeros.
         const int rc = m_side->pMethods->xRead(m_side, into, n, at);
-        return rc == SQLITE_IOERR_SHORT_READ ? SQLITE_OK : rc;
+        return rc == SQLITE_IOERR_SHORT_READ || rc == SQLITE_OK ? SQLITE_OK : sideFailed(rc);
     }
     if (at < m_baseEnd) {
         if (m_readBase(at, n, into))
@@ -136,16 +150,17 @@ int Overlay::write(const void* from, int n, sqlite3_int64 at) {
             continue;
         char bytes[kBlock];
         int rc = read(bytes, int(stop - start), start);
-        if (rc == SQLITE_OK)
-            rc = m_side->pMethods->xWrite(m_side, bytes, int(stop - start), start);
         if (rc != SQLITE_OK)
             return rc;
+        rc = m_side->pMethods->xWrite(m_side, bytes, int(stop - start), start);
+        if (rc != SQLITE_OK)
+            return sideFailed(rc);
         if (sqlite3_int64(m_written.size()) <= block)
             m_written.resize(size_t(block) + 1);
         m_written[size_t(block)] = true;
     }
     if (const int rc = m_side->pMethods->xWrite(m_side, from, n, at); rc != SQLITE_OK)
-        return rc;
+        return sideFailed(rc);
     if (sqlite3_int64(m_written.size()) <= last)
         m_written.resize(size_t(last) + 1);
     std::fill(m_written.begin() + first, m_written.begin() + last + 1, true);
@@ -156,7 +171,7 @@ int Overlay::write(const void* from, int n, sqlite3_int64 at) {
 int Overlay::truncate(sqlite3_int64 size) {
     // What was written past the cut reads as zeros once the file grows again.
     if (const int rc = m_side->pMethods->xTruncate(m_side, size); rc != SQLITE_OK)
-        return rc;
+        return sideFailed(rc);
     if (size < m_size) {
         const sqlite3_int64 kept = (size + kBlock - 1) / kBlock;
         if (sqlite3_int64(m_written.size()) > kept)

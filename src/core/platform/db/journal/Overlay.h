@@ -44,6 +44,9 @@ public:
     bool removed() const { return m_removed; }
     // Whether a read of the base failed.
     bool baseUnreadable() const { return m_baseUnreadable; }
+    // The errno of the first making, read, write or cut of the side file that failed (ENOSPC for a full
+    // disk); 0 while none has: what tells a failure of the overlay's own file from its base's.
+    int sideFailure() const { return m_sideFailure; }
     // Whether it reads as its base: as large, and nothing written differs from the base's bytes.
     bool sameAsBase();
     // Whether the byte at `at` reads as written to the overlay (not as the base's).
@@ -59,6 +62,8 @@ private:
     // ends, `limit` at the most.
     sqlite3_int64 runEnd(sqlite3_int64 at, sqlite3_int64 limit) const;
     int readRun(char* into, sqlite3_int64 at, sqlite3_int64 end);
+    // Notes a failure (SQLite's code) of the side file; passes the code on.
+    int sideFailed(int rc);
 
     BaseRead m_readBase;
     sqlite3_int64 m_baseSize = 0;
@@ -67,6 +72,7 @@ private:
     std::vector<bool> m_written;  // by block
     bool m_removed = false;
     bool m_baseUnreadable = false;
+    int m_sideFailure = 0;
     QByteArray m_path;
     sqlite3_file* m_side = nullptr;  // the side file's own handle
 };
@@ -82,5 +88,10 @@ struct OverlaidFile {
 // overlay's, a sync is nothing; locks and the rest pass to the file below (the side file, opened
 // anew for the handle).
 const sqlite3_io_methods& overlaidFileMethods();
+
+// The errno of a file operation SQLite's file system just answered with `rc` (not SQLITE_OK), read
+// at once: ENOSPC for SQLITE_FULL (which a full disk, or a layer standing for one, answers without
+// one), EIO where the file system left none.
+int errnoOfFailure(int rc);
 
 }  // namespace pel
