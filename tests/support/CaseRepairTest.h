@@ -8,8 +8,8 @@
 namespace pel::test {
 
 // A test of the repair of a case's main file: the case folder in the test's program folder, and
-// the names the repair works with beside the file (its journal, the original it keeps, the journal
-// it sets aside).
+// the names the repair works with beside the file (its journal, the copy of the file as it was,
+// the journal it sets aside).
 class CaseRepairTest : public AppTest {
 protected:
     QString folder() {
