@@ -5,10 +5,12 @@
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "core/platform/db/TransactionAcross.h"
 #include "support/SqliteFileLayer.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
@@ -37,6 +39,30 @@ void countFileOperations(std::function<void(const FileOperation&)> counted,
         each({step, path});
         return refusing ? refusing(step, path) : 0;
     });
+}
+
+bool writeWhole(int fd, const void* data, size_t size) {
+    for (size_t at = 0; at < size;) {
+        const ssize_t written = ::write(fd, static_cast<const char*>(data) + at, size - at);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += size_t(written);
+    }
+    return true;
+}
+
+bool readWhole(int fd, void* data, size_t size) {
+    for (size_t at = 0; at < size;) {
+        const ssize_t got = ::read(fd, static_cast<char*>(data) + at, size - at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += size_t(got);
+    }
+    return true;
 }
 
 // What each child process would otherwise set up anew at its first use: the cipher the journals'
@@ -80,12 +106,8 @@ std::vector<FileOperation> fileOperationsOf(const std::function<void()>& write,
         countFileOperations([fd = pipe[1]](const FileOperation& operation) {
             const QByteArray line = QByteArray::number(operation.step ? int(*operation.step) : -1) + '\t' +
                                     operation.path.toUtf8() + '\n';
-            for (qsizetype at = 0; at < line.size();) {
-                const ssize_t written = ::write(fd, line.constData() + at, size_t(line.size() - at));
-                if (written <= 0)
-                    _exit(5);
-                at += written;
-            }
+            if (!writeWhole(fd, line.constData(), size_t(line.size())))
+                _exit(5);
         }, std::move(refusing));
         try {
             write();
@@ -137,6 +159,74 @@ int writeKilledAt(long n, const std::function<void()>& write, std::function<int(
     return WEXITSTATUS(status);
 }
 
+int writeStoppedBeforeEachFileOperation(const std::function<void()>& write, const std::function<void(long n)>& stopped,
+                                        std::function<int(FileStep, const QString&)> refusing) {
+    preparedForChildren();
+    // The child tells the number of the operation it is about to make on `told`, and waits for a
+    // byte on `goOn` before it makes it.
+    int told[2];
+    int goOn[2];
+    if (::pipe2(told, O_CLOEXEC) != 0)
+        return -1;
+    if (::pipe2(goOn, O_CLOEXEC) != 0) {
+        ::close(told[0]);
+        ::close(told[1]);
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(told[0]);
+        ::close(goOn[1]);
+        static long made = 0;
+        static int tell = -1;
+        static int wait = -1;
+        made = 0;
+        tell = told[1];
+        wait = goOn[0];
+        countFileOperations([](const FileOperation&) {
+            const long n = ++made;
+            char go = 0;
+            // The test gone: nothing waits for this write any more.
+            if (!writeWhole(tell, &n, sizeof n) || !readWhole(wait, &go, 1))
+                _exit(5);
+        }, std::move(refusing));
+        try {
+            write();
+        } catch (...) {
+            _exit(4);
+        }
+        _exit(0);
+    }
+    ::close(told[1]);
+    ::close(goOn[0]);
+    if (child > 0) {
+        for (long n = 0; readWhole(told[0], &n, sizeof n);) {
+            stopped(n);
+            const char go = 1;
+            if (!writeWhole(goOn[1], &go, 1))
+                break;
+        }
+    }
+    ::close(told[0]);
+    ::close(goOn[1]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+bool checkedInPlaceOfFolder(const QString& folder, const std::function<void()>& check) {
+    const QString aside = folder + QStringLiteral(".being-written");
+    if (!QDir().rename(folder, aside))
+        return false;
+    const bool copied = copyFolder(aside, folder);
+    EXPECT_TRUE(copied) << "the folder could not be copied";
+    if (copied)
+        check();
+    QDir(folder).removeRecursively();
+    return copied && QDir().rename(aside, folder);
+}
+
 void makeCasePair(const QString& folder) {
     QDir().mkpath(folder);
     const QList<FieldDef> fields{FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
@@ -150,18 +240,22 @@ void makeCasePair(const QString& folder) {
     }
 }
 
+void writeCasePair(const QString& folder) {
+    DatabasePtr osmira = Database::open(folder + QStringLiteral("/Osmira.MDB"));
+    DatabasePtr hikaku = Database::open(folder + QStringLiteral("/Hikaku.MDB"));
+    TransactionAcross write(*osmira, *hikaku);
+    osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+    hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+    write.commit();
+}
+
 bool writeCasePairKilledAt(const QString& folder, long n) {
     preparedForChildren();
     const pid_t child = fork();
     if (child == 0) {
         dieAtFileOperation(n);
         try {
-            DatabasePtr osmira = Database::open(folder + QStringLiteral("/Osmira.MDB"));
-            DatabasePtr hikaku = Database::open(folder + QStringLiteral("/Hikaku.MDB"));
-            TransactionAcross write(*osmira, *hikaku);
-            osmira->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
-            hikaku->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
-            write.commit();
+            writeCasePair(folder);
         } catch (...) {
             _exit(4);
         }

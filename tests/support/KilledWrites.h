@@ -24,6 +24,23 @@ void dieAtFileOperation(long n, std::function<int(pel::FileStep, const QString&)
 int writeKilledAt(long n, const std::function<void()>& write,
                   std::function<int(pel::FileStep, const QString&)> refusing = {});
 
+// Runs the write once in a child process that stops before each of its file operations (as
+// dieAtFileOperation counts them, n from 1) until `stopped(n)` has returned. While it is stopped the
+// files stand exactly as a kill at its n-th operation would leave them, so `stopped` may copy them
+// and check the copy: one write serves every kill point, where writeKilledAt runs the write anew up
+// to each. `stopped` must not change the files the write is using: they are its own again as soon
+// as `stopped` returns. What a kill would end with the process (its locks, its run) is the copy's
+// lot alone: a copy is held by nobody. Answers the child's exit status as writeKilledAt does (0 when
+// the write finished, 4 when it raised, -1 when it did not exit).
+int writeStoppedBeforeEachFileOperation(const std::function<void()>& write, const std::function<void(long n)>& stopped,
+                                        std::function<int(pel::FileStep, const QString&)> refusing = {});
+
+// For `stopped` of writeStoppedBeforeEachFileOperation: the folder the write is using is put aside
+// under another name and a copy of it stands in its place while `check` runs, as a kill would
+// have left it; then the copy goes and the write's own folder is put back, its files the same
+// files. False when the folder could not be put aside or back.
+bool checkedInPlaceOfFolder(const QString& folder, const std::function<void()>& check);
+
 // One file operation a write makes, as dieAtFileOperation counts them: the program's own (a
 // FileStep) or SQLite's (a write, sync, truncation or deletion; `step` empty).
 struct FileOperation {
@@ -43,6 +60,9 @@ QString deadRunMark();
 // Two database files of a case in the folder (made when missing), each holding the row
 // (1, "old"): Osmira.MDB in T_RUIJI and Hikaku.MDB in T_KOUJI.
 void makeCasePair(const QString& folder);
+
+// Sets both rows of the pair to "new" in one write across the two files.
+void writeCasePair(const QString& folder);
 
 // A child process sets both rows of the pair to "new" in one write across the two files and
 // dies at its n-th file operation (dieAtFileOperation). True when it died before it finished.

@@ -57,22 +57,13 @@ TEST(Journals, TheNamesOfJournalsAreToldFromOtherFiles) {
 // needed was not removed before that journal was played back.
 TEST(Journals, SettlingAFolderLeavesNoJournalAndThePairWhole) {
     QTemporaryDir dir;
-    const QString original = dir.filePath(QStringLiteral("original"));
     const QString work = dir.filePath(QStringLiteral("work"));
-    test::makeCasePair(original);
+    test::makeCasePair(work);
     int superJournalsLeft = 0;
-    for (long n = 1;; ++n) {
-        ASSERT_LT(n, 500) << "the write never finished";
-        QDir(work).removeRecursively();
-        QDir().mkpath(work);
-        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
-            ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
-        const bool killed = test::writeCasePairKilledAt(work, n);
-        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+    const auto settled = [&] {
         const QStringList left = journalsIn(work);
         if (std::any_of(left.cbegin(), left.cend(), [](const QString& name) { return name.contains(QLatin1String("-mj")); }))
             ++superJournalsLeft;
-
         settleJournals(work);
         for (const QString& name : journalsIn(work)) {
             // A journal whose header was never written is no write to play back: SQLite leaves it.
@@ -80,11 +71,17 @@ TEST(Journals, SettlingAFolderLeavesNoJournalAndThePairWhole) {
             const QByteArray head = test::readFile(work + QLatin1Char('/') + name).left(1);
             EXPECT_TRUE(head.isEmpty() || head.at(0) == '\0') << name.toStdString();
         }
-        const QString state = test::casePairState(work);
-        EXPECT_TRUE(state == QLatin1String("old") || state == QLatin1String("new")) << state.toStdString();
-        if (!killed)
-            break;
-    }
+        return test::casePairState(work);
+    };
+    const int exit = test::writeStoppedBeforeEachFileOperation([&] { test::writeCasePair(work); }, [&](long n) {
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        ASSERT_TRUE(test::checkedInPlaceOfFolder(work, [&] {
+            const QString state = settled();
+            EXPECT_TRUE(state == QLatin1String("old") || state == QLatin1String("new")) << state.toStdString();
+        }));
+    });
+    ASSERT_EQ(exit, 0);
+    EXPECT_EQ(settled(), QStringLiteral("new"));
     EXPECT_GT(superJournalsLeft, 0) << "no kill left a super-journal to settle";
 }
 
@@ -95,49 +92,43 @@ TEST(Journals, SettlingAFolderLeavesNoJournalAndThePairWhole) {
 TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolderMoved) {
     QTemporaryDir dir;
     // Case folders are named so: Japanese, with spaces.
-    const QString original = dir.filePath(QStringLiteral("original"));
     const QString work = dir.filePath(QStringLiteral("令和6年度 東町用地"));
     const QString moved = dir.filePath(QStringLiteral("完了 令和6年度 東町用地"));
-    test::makeCasePair(original);
+    test::makeCasePair(work);
     const QString osmira = moved + QStringLiteral("/Osmira.MDB");
     const QString hikaku = moved + QStringLiteral("/Hikaku.MDB");
     const auto rowOf = [](const QString& file, const char* table) {
         DatabasePtr db = Database::open(file);
-        return db->scalar(QStringLiteral("SELECT F_NAME FROM %1").arg(QLatin1String(table))).toString();
+        return db->scalar(QStringLiteral("SELECT F_NAME FROM %1").arg(QLatin1String(table)));
     };
-    // What each kill left, copied once for the ways in after the first.
+    // What a kill left, copied once for each of the ways in.
     const QString asKilled = dir.filePath(QStringLiteral("as killed"));
     int superJournalsMoved = 0;
-    bool finished = false;
-    for (long n = 1; !finished; ++n) {
-        ASSERT_LT(n, 500) << "the write never finished";
-        QDir(work).removeRecursively();
-        QDir(asKilled).removeRecursively();
-        QDir().mkpath(work);
-        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
-            ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
-        const bool killed = test::writeCasePairKilledAt(work, n);
+    // The folder as a kill (or the finished write) left it, moved, then opened three ways: the
+    // case file first, the comparables file first, the folder settled. Where the write was, there
+    // is nothing while the moved copy is opened.
+    const auto openedMoved = [&](bool killed) {
         if (!journalsIn(work).filter(QStringLiteral("-mj")).isEmpty())
             ++superJournalsMoved;
+        QDir(asKilled).removeRecursively();
         ASSERT_TRUE(test::copyFolder(work, asKilled));
-        // Three ways in: the case file first, the comparables file first, the folder settled.
+        const QString aside = work + QStringLiteral(".being-written");
+        ASSERT_TRUE(QDir().rename(work, aside));
         for (int way = 0; way < 3; ++way) {
-            SCOPED_TRACE(QStringLiteral("killed at operation %1, opened by way %2").arg(n).arg(way).toStdString());
+            SCOPED_TRACE(QStringLiteral("opened by way %1").arg(way).toStdString());
             QDir(moved).removeRecursively();
-            if (way > 0)
-                ASSERT_TRUE(test::copyFolder(asKilled, work));
-            ASSERT_TRUE(QDir().rename(work, moved));
+            ASSERT_TRUE(test::copyFolder(asKilled, moved));
             QString first, second;
             if (way == 0) {
-                first = rowOf(osmira, "T_RUIJI");
-                second = rowOf(hikaku, "T_KOUJI");
+                first = rowOf(osmira, "T_RUIJI").toString();
+                second = rowOf(hikaku, "T_KOUJI").toString();
             } else if (way == 1) {
-                second = rowOf(hikaku, "T_KOUJI");
-                first = rowOf(osmira, "T_RUIJI");
+                second = rowOf(hikaku, "T_KOUJI").toString();
+                first = rowOf(osmira, "T_RUIJI").toString();
             } else {
                 settleJournals(moved);
-                first = rowOf(osmira, "T_RUIJI");
-                second = rowOf(hikaku, "T_KOUJI");
+                first = rowOf(osmira, "T_RUIJI").toString();
+                second = rowOf(hikaku, "T_KOUJI").toString();
             }
             EXPECT_EQ(first, second);
             EXPECT_TRUE(first == QLatin1String("old") || first == QLatin1String("new")) << first.toStdString();
@@ -152,9 +143,15 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
                 EXPECT_TRUE(head.isEmpty() || head.at(0) == '\0') << name.toStdString();
             }
             EXPECT_EQ(test::casePairState(moved), first);
-            finished = !killed;
         }
-    }
+        ASSERT_TRUE(QDir().rename(aside, work));
+    };
+    const int exit = test::writeStoppedBeforeEachFileOperation([&] { test::writeCasePair(work); }, [&](long n) {
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        openedMoved(true);
+    });
+    ASSERT_EQ(exit, 0);
+    openedMoved(false);
     EXPECT_GT(superJournalsMoved, 0) << "no kill left a super-journal to move";
 }
 
@@ -225,20 +222,13 @@ QByteArray anotherCasesJournal(const QTemporaryDir& dir) {
 // whole or undone and nothing set aside.
 TEST(Journals, TheFilesOwnJournalIsPlayedBackAfterAKillAtAnyMoment) {
     QTemporaryDir dir;
-    const QString original = dir.filePath(QStringLiteral("original"));
     const QString work = dir.filePath(QStringLiteral("work"));
-    makeCase(original, 60);
+    makeCase(work, 60);
     const QString osmira = work + QStringLiteral("/Osmira.MDB");
     takeSetAsideJournals();
     int own = 0;
     int writtenSince = 0;
-    for (long n = 1;; ++n) {
-        ASSERT_LT(n, 200) << "the write never finished";
-        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
-        QDir(work).removeRecursively();
-        ASSERT_TRUE(test::copyFolder(original, work));
-        const int exit = caseWriteKilledAt(osmira, n);
-        ASSERT_TRUE(exit == 0 || exit == 3) << exit;
+    const auto openedAfter = [&] {
         const QByteArray journal = test::readFile(osmira + QStringLiteral("-journal"));
         if (journal.size() > 1 && journal.at(0) != '\0') {
             const QByteArray file = test::readFile(osmira);
@@ -249,15 +239,22 @@ TEST(Journals, TheFilesOwnJournalIsPlayedBackAfterAKillAtAnyMoment) {
             }
         }
         const QVariant changed = valueIn(osmira, QStringLiteral("SELECT COUNT(*) FROM T_RUIJI WHERE F_NAME = 'new'"));
-        EXPECT_TRUE(changed == QVariant(0) || changed == QVariant(30)) << changed.toString().toStdString();
         EXPECT_EQ(valueIn(osmira, QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
         EXPECT_FALSE(QFile::exists(osmira + QStringLiteral("-journal.set-aside")));
         EXPECT_TRUE(takeSetAsideJournals().empty());
-        if (exit != 3) {
-            EXPECT_EQ(changed, QVariant(30));
-            break;
-        }
-    }
+        return changed;
+    };
+    const int exit = test::writeStoppedBeforeEachFileOperation(
+        [&] { Database::open(osmira)->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new' WHERE F_CODE <= 30")); },
+        [&](long n) {
+            SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+            ASSERT_TRUE(test::checkedInPlaceOfFolder(work, [&] {
+                const QVariant changed = openedAfter();
+                EXPECT_TRUE(changed == QVariant(0) || changed == QVariant(30)) << changed.toString().toStdString();
+            }));
+        });
+    ASSERT_EQ(exit, 0);
+    EXPECT_EQ(openedAfter(), QVariant(30));
     EXPECT_GT(own, 0) << "no kill left a journal holding page 1";
     EXPECT_GT(writtenSince, 0) << "no kill came after the file was written";
 }
@@ -424,16 +421,8 @@ TEST_P(JournalsProgramsWriteKilled, AnywhereItLeavesTheFileAsBeforeOrAfter) {
         held->reset();
         takeSetAsideJournals();
         int journals = 0;
-        for (long n = 1;; ++n) {
-            ASSERT_LT(n, 5000) << "the write never finished";
-            SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
-            QDir(work).removeRecursively();
-            ASSERT_TRUE(test::copyFolder(original, work));
-            const int exit = test::writeKilledAt(n, [&] {
-                for (const auto& step : w.steps)
-                    step(osmira);
-            });
-            ASSERT_TRUE(exit == 0 || exit == 3) << exit;
+        // What a kill at one moment leaves, as the next opening finds it.
+        const auto openedAfter = [&] {
             const QByteArray journal = test::readFile(journalPathOf(osmira));
             if (const std::optional<quint32> first = test::firstJournaledPage(journal)) {
                 ++journals;
@@ -441,16 +430,30 @@ TEST_P(JournalsProgramsWriteKilled, AnywhereItLeavesTheFileAsBeforeOrAfter) {
             }
             if (QFileInfo(osmira).size() > 0)
                 Database::open(osmira)->close();
-            const QByteArray now = test::asSqliteReadsIt(test::readFile(osmira));
-            // A new file a kill left before its header was written is none yet.
-            EXPECT_TRUE(states.contains(now) || (w.rows == 0 && now.isEmpty()))
-                << "the file is in no state a commit left: " << now.size() << " bytes";
             EXPECT_TRUE(takeSetAsideJournals().empty());
-            if (exit == 0) {
-                EXPECT_EQ(now, states.last());
-                break;
-            }
-        }
+            return test::asSqliteReadsIt(test::readFile(osmira));
+        };
+        QDir(work).removeRecursively();
+        ASSERT_TRUE(test::copyFolder(original, work));
+        long kills = 0;
+        const int exit = test::writeStoppedBeforeEachFileOperation(
+            [&] {
+                for (const auto& step : w.steps)
+                    step(osmira);
+            },
+            [&](long n) {
+                SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+                kills = n;
+                ASSERT_TRUE(test::checkedInPlaceOfFolder(work, [&] {
+                    const QByteArray now = openedAfter();
+                    // A new file a kill left before its header was written is none yet.
+                    EXPECT_TRUE(states.contains(now) || (w.rows == 0 && now.isEmpty()))
+                        << "the file is in no state a commit left: " << now.size() << " bytes";
+                }));
+            });
+        ASSERT_EQ(exit, 0);
+        EXPECT_GT(kills, 0);
+        EXPECT_EQ(openedAfter(), states.last());
         EXPECT_GT(journals, 0) << "no kill left a journal";
     }
 }
@@ -495,13 +498,7 @@ TEST(Journals, ANewFileKilledAnywhereIsLeftAsOneOfItsCommitsLeftIt) {
     const QByteArray whole = test::readFile(file);
     takeSetAsideJournals();
     int newFileJournals = 0;
-    for (long n = 1;; ++n) {
-        ASSERT_LT(n, 1000) << "the write never finished";
-        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
-        QDir(work).removeRecursively();
-        QDir().mkpath(work);
-        const int exit = test::writeKilledAt(n, [&] { make(true); });
-        ASSERT_TRUE(exit == 0 || exit == 3) << exit;
+    const auto openedAfter = [&] {
         const QByteArray journal = test::readFile(file + QStringLiteral("-journal"));
         if (journal.size() > 1 && journal.at(0) != '\0' && journalPagesBefore(journal) == 0u &&
             QFileInfo(file).size() > 0)
@@ -514,15 +511,21 @@ TEST(Journals, ANewFileKilledAnywhereIsLeftAsOneOfItsCommitsLeftIt) {
                               << journal.size() << " bytes, " << journal.left(32).toHex().toStdString();
             }
         }
-        const QByteArray now = test::readFile(file);
-        EXPECT_TRUE(!QFileInfo::exists(file) || now.isEmpty() || now == headerOnly || now == whole)
-            << now.size() << " bytes";
         EXPECT_TRUE(takeSetAsideJournals().empty());
-        if (exit == 0) {
-            EXPECT_EQ(now, whole);
-            break;
-        }
-    }
+        return test::readFile(file);
+    };
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    const int exit = test::writeStoppedBeforeEachFileOperation([&] { make(true); }, [&](long n) {
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        ASSERT_TRUE(test::checkedInPlaceOfFolder(work, [&] {
+            const QByteArray now = openedAfter();
+            EXPECT_TRUE(!QFileInfo::exists(file) || now.isEmpty() || now == headerOnly || now == whole)
+                << now.size() << " bytes";
+        }));
+    });
+    ASSERT_EQ(exit, 0);
+    EXPECT_EQ(openedAfter(), whole);
     EXPECT_GT(newFileJournals, 0) << "no kill left a new file's journal beside a written file";
 }
 
