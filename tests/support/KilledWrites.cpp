@@ -8,12 +8,14 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,16 +217,56 @@ int writeStoppedBeforeEachFileOperation(const std::function<void()>& write, cons
     return WEXITSTATUS(status);
 }
 
-bool checkedInPlaceOfFolder(const QString& folder, const std::function<void()>& check) {
-    const QString aside = folder + QStringLiteral(".being-written");
-    if (!QDir().rename(folder, aside))
+namespace {
+
+// Copies the folder as it stands, each folder's mode kept, leaving out the files `leftOut` takes.
+bool copyAsItStands(const QString& from, const QString& to, const std::function<bool(const QString&)>& leftOut) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(from).constData(), &st) != 0 || !QDir().mkpath(to) ||
+        ::chmod(QFile::encodeName(to).constData(), st.st_mode & 07777) != 0)
         return false;
-    const bool copied = copyFolder(aside, folder);
-    EXPECT_TRUE(copied) << "the folder could not be copied";
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
+                                                           QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (!copyAsItStands(entry.filePath(), target, leftOut))
+                return false;
+        } else if (!leftOut(entry.fileName()) && !QFile::copy(entry.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool checkedInPlaceOfFolders(const QStringList& folders, const std::function<void()>& check) {
+    const QString ownRunFile = QStringLiteral("run-") + runMark().section(QLatin1Char('@'), 0, 0);
+    const auto leftOut = [&](const QString& name) { return name.startsWith(ownRunFile); };
+    // Put aside beside it under a name no search for the program's own folders takes for one.
+    const auto asideOf = [](const QString& folder) {
+        const QFileInfo info(folder);
+        return info.path() + QStringLiteral("/.being-written-") + info.fileName();
+    };
+    QStringList setAside;
+    bool copied = true;
+    for (const QString& folder : folders) {
+        if (!QDir().rename(folder, asideOf(folder))) {
+            copied = false;
+            break;
+        }
+        setAside << folder;
+        copied = copied && copyAsItStands(asideOf(folder), folder, leftOut);
+    }
+    EXPECT_TRUE(copied) << "the folders could not be copied";
     if (copied)
         check();
-    QDir(folder).removeRecursively();
-    return copied && QDir().rename(aside, folder);
+    bool back = true;
+    for (const QString& folder : setAside) {
+        QDir(folder).removeRecursively();
+        back = QDir().rename(asideOf(folder), folder) && back;
+    }
+    return copied && back;
 }
 
 void makeCasePair(const QString& folder) {

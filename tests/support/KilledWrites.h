@@ -35,11 +35,16 @@ int writeKilledAt(long n, const std::function<void()>& write,
 int writeStoppedBeforeEachFileOperation(const std::function<void()>& write, const std::function<void(long n)>& stopped,
                                         std::function<int(pel::FileStep, const QString&)> refusing = {});
 
-// For `stopped` of writeStoppedBeforeEachFileOperation: the folder the write is using is put aside
+// For `stopped` of writeStoppedBeforeEachFileOperation: each folder the write is using is put aside
 // under another name and a copy of it stands in its place while `check` runs, as a kill would
-// have left it; then the copy goes and the write's own folder is put back, its files the same
-// files. False when the folder could not be put aside or back.
-bool checkedInPlaceOfFolder(const QString& folder, const std::function<void()>& check);
+// have left it; then the copies go and the write's own folders are put back, their files the same
+// files. A copy keeps each folder's mode (a private folder is known by its mode) and leaves out
+// this process's own run file: the write's run file, copied, is held by no one, as a killed run's
+// is, while this process is still seen to run. False when a folder could not be put aside or back.
+bool checkedInPlaceOfFolders(const QStringList& folders, const std::function<void()>& check);
+inline bool checkedInPlaceOfFolder(const QString& folder, const std::function<void()>& check) {
+    return checkedInPlaceOfFolders({folder}, check);
+}
 
 // One file operation a write makes, as dieAtFileOperation counts them: the program's own (a
 // FileStep) or SQLite's (a write, sync, truncation or deletion; `step` empty).

@@ -551,13 +551,9 @@ TEST_P(RepairDamagedFileKilled, AtAnyFileOperationItLeavesTheFileWithItsJournalO
         SCOPED_TRACE(place.what);
         long kills = 0;
         long workLeft = 0;
-        for (long n = 1; n < 5000; ++n) {
-            layAlone(c);
-            const int exit = test::writeKilledAt(n, [&] { CompactDB(osmira()); }, place.refusing);
-            if (exit != 3) {
-                EXPECT_EQ(exit, 0);
-                break;
-            }
+        // What the next runs find after a repair killed at its n-th file operation, the folders as the
+        // kill left them.
+        const auto checkKilledAt = [&](long n) {
             ++kills;
             SCOPED_TRACE(testing::Message() << "killed at file operation " << n);
             const bool replaced = test::readFile(osmira()) != c.file;
@@ -597,7 +593,7 @@ TEST_P(RepairDamagedFileKilled, AtAnyFileOperationItLeavesTheFileWithItsJournalO
                 EXPECT_EQ(TakeDatabaseNotices(), QStringList());
                 EXPECT_EQ(test::readFile(moved + QStringLiteral("/Osmira.MDB")), c.file);
                 EXPECT_EQ(test::readFile(moved + QStringLiteral("/Osmira.MDB-journal")), c.journal);
-                continue;
+                return;
             }
             EXPECT_FALSE(QFile::exists(journal()));
             EXPECT_EQ(test::readFile(keptJournal()), c.journal);
@@ -621,6 +617,50 @@ TEST_P(RepairDamagedFileKilled, AtAnyFileOperationItLeavesTheFileWithItsJournalO
             EXPECT_FALSE(QFile::exists(movedFile + QStringLiteral("-journal")));
             EXPECT_EQ(test::readFile(movedFile + QStringLiteral("-journal.set-aside")), c.journal);
             EXPECT_EQ(test::readFile(movedFile), test::readFile(osmira()));
+        };
+        // One repair, stopped before each file operation: while the case folder holds the file and its
+        // journal alone (the repair's work is all in its own folder yet), the next runs are seen with
+        // copies in place of the case folder and the private folder, which a kill would have left so.
+        // From the first operation that leaves more beside the file, what the repair noted of the files
+        // it keeps (which files they are) is what the next run goes by: each such kill is a real one of
+        // a repair run anew on the laid case, its files those it noted.
+        const auto privateFolders = [&] {
+            QStringList under;
+            for (const QString& folder : privateRunFolders()) {
+                if (folder.startsWith(app.path(QStringLiteral("tmp")) + QLatin1Char('/')))
+                    under << folder;
+            }
+            return under;
+        };
+        const auto onlyTheCase = [&] {
+            QStringList names = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs |
+                                                         QDir::NoDotAndDotDot);
+            names.sort();
+            QStringList laid = {QFileInfo(osmira()).fileName()};
+            if (!c.journal.isEmpty())
+                laid << QFileInfo(journal()).fileName();
+            laid.sort();
+            return names == laid && test::readFile(osmira()) == c.file && test::readFile(journal()) == c.journal;
+        };
+        std::vector<long> killedAnew;
+        layAlone(c);
+        const int finished = test::writeStoppedBeforeEachFileOperation(
+            repairIt,
+            [&](long n) {
+                if (!killedAnew.empty() || !onlyTheCase()) {
+                    killedAnew.push_back(n);
+                    return;
+                }
+                QStringList folders = privateFolders();
+                folders.prepend(folder());
+                ASSERT_TRUE(test::checkedInPlaceOfFolders(folders, [&] { checkKilledAt(n); }));
+            },
+            place.refusing);
+        EXPECT_EQ(finished, 0);
+        for (const long n : killedAnew) {
+            layAlone(c);
+            ASSERT_EQ(test::writeKilledAt(n, repairIt, place.refusing), 3) << n;
+            checkKilledAt(n);
         }
         EXPECT_GT(kills, 10);
         EXPECT_GT(workLeft, 0) << "no kill left a repair's work folder";

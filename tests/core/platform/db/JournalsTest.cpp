@@ -112,7 +112,7 @@ TEST(Journals, AWriteAcrossTwoFilesKilledMidCommitIsRolledBackWholeAfterItsFolde
             ++superJournalsMoved;
         QDir(asKilled).removeRecursively();
         ASSERT_TRUE(test::copyFolder(work, asKilled));
-        const QString aside = work + QStringLiteral(".being-written");
+        const QString aside = dir.filePath(QStringLiteral("being written"));
         ASSERT_TRUE(QDir().rename(work, aside));
         for (int way = 0; way < 3; ++way) {
             SCOPED_TRACE(QStringLiteral("opened by way %1").arg(way).toStdString());
