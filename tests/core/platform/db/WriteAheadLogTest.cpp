@@ -382,56 +382,61 @@ TEST_F(WriteAheadLog, AFileRenamedOverThePlayedLogIsSetAsideNotDeleted) {
     };
     const QString arriving = dir.filePath(QStringLiteral("arriving.tmp"));
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        makeCase();
-        killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
-        bool put = false;
-        setFileStepHook([&](FileStep step, const QString& path) {
-            const bool log = path.endsWith(QStringLiteral("-wal"));
-            // Renamed over the log as it is about to be deleted.
-            if (step == FileStep::Remove && log && !put) {
-                put = true;
-                test::writeFile(arriving, k.arriving);
-                EXPECT_EQ(std::rename(QFile::encodeName(arriving).constData(), QFile::encodeName(wal).constData()), 0);
+        for (const Database::Access access : {Database::Access::Shared, Database::Access::Exclusive}) {
+            SCOPED_TRACE(k.what);
+            SCOPED_TRACE(access == Database::Access::Shared ? "opened" : "opened exclusively");
+            makeCase();
+            killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
+            bool put = false;
+            setFileStepHook([&](FileStep step, const QString& path) {
+                const bool log = path.endsWith(QStringLiteral("-wal"));
+                // Renamed over the log as it is about to be deleted.
+                if (step == FileStep::Remove && log && !put) {
+                    put = true;
+                    test::writeFile(arriving, k.arriving);
+                    EXPECT_EQ(std::rename(QFile::encodeName(arriving).constData(), QFile::encodeName(wal).constData()),
+                              0);
+                    return 0;
+                }
+                if (step == FileStep::Rename && log)
+                    return k.rename;
+                if (step == FileStep::Link && path.contains(QStringLiteral("-wal")))
+                    return k.link;
                 return 0;
+            });
+            DatabasePtr db = Database::open(file, access);
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString(),
+                      QStringLiteral("mine"));
+            db->close();
+            setFileStepHook({});
+            EXPECT_TRUE(put);
+            EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told[0].why, k.why);
+            EXPECT_EQ(told[0].database, file);
+            const QString text = setAsideJournalText(told[0]);
+            EXPECT_TRUE(text.contains(file) && text.contains(told[0].setAside)) << text.toStdString();
+            if (k.why == SetAsideJournal::Why::LeftInPlaceOfThePlayed) {
+                EXPECT_EQ(told[0].setAside, QFileInfo(file).canonicalFilePath() + QStringLiteral("-wal"));
+            } else {
+                EXPECT_EQ(told.size(), 1u);
+                EXPECT_EQ(test::readFile(told[0].setAside), k.arriving);
+                EXPECT_FALSE(QFile::exists(wal));
+                EXPECT_TRUE(text.contains(QStringLiteral("削除せずに"))) << text.toStdString();
             }
-            if (step == FileStep::Rename && log)
-                return k.rename;
-            if (step == FileStep::Link && path.contains(QStringLiteral("-wal")))
-                return k.link;
-            return 0;
-        });
-        DatabasePtr db = Database::open(file);
-        EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString(), QStringLiteral("mine"));
-        db->close();
-        setFileStepHook({});
-        EXPECT_TRUE(put);
-        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
-        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
-        ASSERT_FALSE(told.empty());
-        EXPECT_EQ(told[0].why, k.why);
-        EXPECT_EQ(told[0].database, file);
-        const QString text = setAsideJournalText(told[0]);
-        EXPECT_TRUE(text.contains(file) && text.contains(told[0].setAside)) << text.toStdString();
-        if (k.why == SetAsideJournal::Why::LeftInPlaceOfThePlayed) {
-            EXPECT_EQ(told[0].setAside, QFileInfo(file).canonicalFilePath() + QStringLiteral("-wal"));
-        } else {
-            EXPECT_EQ(told.size(), 1u);
-            EXPECT_EQ(test::readFile(told[0].setAside), k.arriving);
-            EXPECT_FALSE(QFile::exists(wal));
-            EXPECT_TRUE(text.contains(QStringLiteral("削除せずに"))) << text.toStdString();
+            // What arrived stands somewhere, whole: where it was told to be, or where the next read,
+            // which found it at the log's name, set it aside (told too).
+            bool kept = QFile::exists(wal) && test::readFile(wal) == k.arriving;
+            for (const SetAsideJournal& t : told) {
+                kept = kept || (QFile::exists(t.setAside) && test::readFile(t.setAside) == k.arriving);
+                if (t.setAside != told[0].setAside || k.why != SetAsideJournal::Why::LeftInPlaceOfThePlayed)
+                    QFile::remove(t.setAside);
+            }
+            EXPECT_TRUE(kept);
+            QFile::remove(wal);
+            EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
         }
-        // What arrived stands somewhere, whole: where it was told to be, or where the next read,
-        // which found it at the log's name, set it aside (told too).
-        bool kept = QFile::exists(wal) && test::readFile(wal) == k.arriving;
-        for (const SetAsideJournal& t : told) {
-            kept = kept || (QFile::exists(t.setAside) && test::readFile(t.setAside) == k.arriving);
-            if (t.setAside != told[0].setAside || k.why != SetAsideJournal::Why::LeftInPlaceOfThePlayed)
-                QFile::remove(t.setAside);
-        }
-        EXPECT_TRUE(kept);
-        QFile::remove(wal);
-        EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
     }
 }
 
