@@ -3,6 +3,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/Journal.h"
+#include "core/platform/db/journal/RunLeftovers.h"
 
 #include <sqlite3.h>
 
@@ -133,11 +134,29 @@ const sqlite3_io_methods& walMethods() {
     return methods;
 }
 
+// Holds the log SQLite has just opened by its name through a descriptor of the judgement's own,
+// the file the name held before SQLite opened it (`before`) and holds now; with none standing
+// before, the empty one SQLite made. False when the name holds another by then.
+bool holdOpenedLog(JudgedWal& judgement, const char* name, const std::optional<WhichFile>& before) {
+    const int held = openPlainFileToRead(QByteArray(name), false);
+    const std::optional<WhichFile> now = whichFileOf(held);
+    if (!now || (before ? !before->sameFile(*now) : now->size != 0)) {
+        if (held >= 0)
+            ::close(held);
+        return false;
+    }
+    if (judgement.opened >= 0)
+        ::close(judgement.opened);
+    judgement.opened = held;
+    return true;
+}
+
 int walLayerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
     // Every other file is the file system below's own, opened into the room given.
     if (!(flags & SQLITE_OPEN_WAL) || !name)
         return lower->xOpen(lower, name, f, flags, outFlags);
+    const std::optional<WhichFile> before = whichFileAt(QByteArray(name));
     const int rc = openBelow(vfs, name, f, int(sizeof(CheckedWal)), flags, outFlags);
     if (rc != SQLITE_OK)
         return rc;
@@ -159,12 +178,50 @@ int walLayerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int f
     f->pMethods = &walMethods();
     sqlite3_int64 size = 0;
     sqlite3_file* below = file->layered.below;
-    if (below->pMethods->xFileSize(below, &size) != SQLITE_OK || size != file->kept.size()) {
+    if (below->pMethods->xFileSize(below, &size) != SQLITE_OK || size != file->kept.size() ||
+        !holdOpenedLog(*file->judgement, name, before)) {
         refuse(file);
         f->pMethods->xClose(f);
         f->pMethods = nullptr;
         return SQLITE_CANTOPEN;
     }
+    return SQLITE_OK;
+}
+
+// Notes a file set aside, or left, in place of the log as SQLite deleted it, to be told.
+void tellInPlaceOfLog(const JudgedWal& judged, const QString& log, const QString& aside, SetAsideJournal::Why why) {
+    const QString database = judged.database.isEmpty() ? log.chopped(4) : judged.database;
+    noteSetAsideJournal({database, aside.isEmpty() ? log : aside,
+                         aside.isEmpty() ? SetAsideJournal::Why::LeftInPlaceOfThePlayed : why, false});
+}
+
+// SQLite deletes the log by its name as the file goes back to its mode, once it has written the
+// log into the file and closed it (or unopened, beside a file of no pages): only the log it opened
+// (held open by the judgement meanwhile, so that no other file is it) is deleted. Another file
+// standing there by then (a memo of the user's, another copy's log renamed over it) is moved to a
+// name SQLite does not read, never over another, and told; where the place cannot move it, left
+// and told by its name. With no log opened, only an empty one is deleted.
+int walLayerDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    sqlite3_vfs* lower = static_cast<LayerBelow*>(vfs->pAppData)->below;
+    JudgedWal* judged = name ? JudgedWal::of(name) : nullptr;
+    if (!judged)
+        return lower->xDelete(lower, name, syncDir);
+    // None standing is said as SQLite's own file system says it.
+    if (!whichFileAt(QByteArray(name)))
+        return lower->xDelete(lower, name, syncDir);
+    const QString log = QFile::decodeName(name);
+    if (const int refused = fileStep(FileStep::Remove, log)) {
+        errno = refused;
+        return SQLITE_IOERR_DELETE;
+    }
+    const std::optional<WhichFile> standing = whichFileAt(QByteArray(name));
+    const std::optional<WhichFile> opened = whichFileOf(judged->opened);
+    if (!standing || (opened ? standing->sameFile(*opened) : standing->plain && standing->size == 0))
+        return lower->xDelete(lower, name, syncDir);
+    const QString aside = moveToAFreeName(log, [&] { return freeNameBeside(log, QStringLiteral(".set-aside")); });
+    // Beside a log played, it came in the log's place; with none opened, nothing of it was read.
+    tellInPlaceOfLog(*judged, log, aside,
+                     opened ? SetAsideJournal::Why::InPlaceOfThePlayedLog : SetAsideJournal::Why::NotTheFiles);
     return SQLITE_OK;
 }
 
@@ -391,6 +448,7 @@ WalFrames walFramesOf(const QByteArray& log) {
     const quint32 magic = bigEndian32(at);
     if ((magic & 0xFFFFFFFEu) != kWalMagic)
         return frames;
+    frames.magic = true;
     const int pageSize = int(bigEndian32(at + 8));
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
         return frames;
@@ -438,6 +496,8 @@ JudgedWal::JudgedWal(const QByteArray& wal) : wal(wal), m_outer(t_judgedWal) {
 
 JudgedWal::~JudgedWal() {
     t_judgedWal = m_outer;
+    if (opened >= 0)
+        ::close(opened);
 }
 
 JudgedWal* JudgedWal::of(const char* wal) {
@@ -465,6 +525,7 @@ const char* walCheckedFileSystemOver(const char* belowName) {
     // Every file but the log is the file system below's, opened into the same room.
     layer->vfs.szOsFile = std::max(layer->vfs.szOsFile, lower->szOsFile);
     layer->vfs.xOpen = walLayerOpen;
+    layer->vfs.xDelete = walLayerDelete;
     if (sqlite3_vfs_register(&layer->vfs, 0) != SQLITE_OK)
         return belowName;
     const char* name = layer->name.constData();
@@ -484,6 +545,7 @@ bool walStandsBeside(const QString& databasePath) {
 void judgeWriteAheadLog(sqlite3* db, const QString& databasePath, JudgedWal& judged, bool journalToPlay,
                         const std::function<bool(int)>& waitMore) {
     const QByteArray& wal = judged.wal;
+    judged.database = databasePath;
     struct stat st {};
     if (wal.isEmpty() || ::lstat(wal.constData(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size == 0))
         return;
@@ -506,8 +568,12 @@ void judgeWriteAheadLog(sqlite3* db, const QString& databasePath, JudgedWal& jud
     }
     const WalFrames frames = walFramesOf(log);
     // A log SQLite takes nothing of plays nothing: it may be opened as it stands, and is removed as
-    // the file goes back to its mode.
+    // the file goes back to its mode. What is no log at all is not removed with one.
     if (frames.formatKnown && frames.committed == 0) {
+        if (!frames.magic) {
+            setLogAside(databasePath, wal, SetAsideJournal::Why::NotWhole);
+            return;
+        }
         judged.bytes = log;
         return;
     }

@@ -47,12 +47,17 @@ namespace pel {
 // another program in that mode may not). No file tells that copy's log from the file's own, and
 // such a log, holding page 1, is taken for the file's.
 // A log shown so is played by SQLite at the first read, served only the bytes judged
-// (walCheckedFileSystemOver), and written into the file as the file goes back to rollback mode.
+// (walCheckedFileSystemOver), and written into the file as the file goes back to rollback mode;
+// SQLite then deletes the log by its name, and only the log it opened goes: a file renamed over
+// that name meanwhile (a memo of the user's, another copy's log) is set aside and told as a file
+// in place of a journal played is (SetAsideJournal::Why::InPlaceOfThePlayedLog).
 // Any other is set aside beside the file under a name SQLite does not read and said as a journal
 // set aside is (takeSetAsideJournals, JournalTrial.h); nothing of it reaches the file (a file in
 // that mode only has its header say rollback mode again). A log that commits
 // nothing (an empty one, one whose header or frames SQLite does not take) plays nothing and is
-// removed by SQLite as the file goes back to its mode.
+// removed by SQLite as the file goes back to its mode; a file at that name that is no log at all
+// (it does not begin with SQLite's magic: a memo of the user's renamed there) is set aside instead,
+// as one that does not leave the file whole.
 //
 // A log some connection uses now (another program with the file open in that mode holds it shared
 // for as long as it is open; one in exclusive locking mode holds it so) is never judged: the file
@@ -65,6 +70,7 @@ QByteArray walSqliteUses(sqlite3* db);
 // The frames of a log as SQLite recovers them (the salts of its header, the checksums chained),
 // read here to judge it.
 struct WalFrames {
+    bool magic = false;        // it begins with SQLite's magic: a log, whole or not
     bool headerSound = false;  // SQLite's magic and format, a page size it takes, the header's checksum
     bool formatKnown = true;   // false: SQLite's magic with a format it refuses to read
     int pageSize = 0;
@@ -90,6 +96,13 @@ public:
     const QByteArray wal;
     std::optional<QByteArray> bytes;
     bool refused = false;
+    // The database whose log it is, as what is told of it names it.
+    QString database;
+    // The log SQLite opened (through walCheckedFileSystemOver), held open through a descriptor of
+    // its own for as long as the judgement lives, so that its device and inode are no other
+    // file's: the only file SQLite's deletion of the log removes as the file goes back to its
+    // mode. -1 while none was opened.
+    int opened = -1;
 
 private:
     JudgedWal* m_outer;

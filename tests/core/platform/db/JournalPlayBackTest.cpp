@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,7 +53,10 @@ protected:
         ASSERT_FALSE(c.journalBytes.isEmpty()) << "no kill came after the file was written";
         takeSetAsideJournals();
     }
-    void TearDown() override { setJournalTrialHook({}); }
+    void TearDown() override {
+        setJournalTrialHook({});
+        setFileStepHook({});
+    }
     // The file and its journal as SQLite names them (every link resolved).
     QByteArray sqliteName(const QString& path) const {
         return QFile::encodeName(QFileInfo(journalPathOf(path)).path() + QLatin1Char('/') + QFileInfo(path).fileName());
@@ -66,6 +71,34 @@ protected:
         EXPECT_EQ(told[0].database, c.file);
         EXPECT_EQ(test::readFile(told[0].setAside), bytes);
         return told[0];
+    }
+
+    // Opens the half-written file, its journal beside it, with `bytes` renamed over the journal as
+    // SQLite writes the first page it plays; whether they were.
+    bool openedWithAFileRenamedOverTheJournal(Database::Access access, const QByteArray& bytes) {
+        const QString arriving = dir.filePath(QStringLiteral("arriving.tmp"));
+        const QByteArray fileName = sqliteName(c.file);
+        test::writeFile(c.file, c.halfWritten);
+        test::writeFile(c.journal, c.journalBytes);
+        bool armed = false;
+        bool put = false;
+        setJournalTrialHook([&] { armed = !put; });
+        test::SqliteFileLayer disk("pel-renamed-over-played", [&](Operation operation, const QByteArray& name) {
+            if (armed && operation == Operation::Write && name == fileName) {
+                armed = false;
+                put = true;
+                test::writeFile(arriving, bytes);
+                EXPECT_TRUE(renamed(arriving, c.journal));
+            }
+            return SQLITE_OK;
+        });
+        try {
+            Database::open(c.file, access)->close();
+        } catch (const VbError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+        setJournalTrialHook({});
+        return put;
     }
 
     QTemporaryDir dir;
@@ -261,8 +294,6 @@ TEST_F(JournalPlayBack, AJournalChangedAsAnOpenConnectionPlaysItLetsTheStatement
 TEST_F(JournalPlayBack, AFileRenamedOverTheJournalDuringItsPlayBackIsSetAsideNotDeleted) {
     const QByteArray anotherCopys =
         test::craftedJournal({{1, laterCopysPage1(c.whole)}}, quint32(c.whole.size() / 4096));
-    const QString arriving = dir.filePath(QStringLiteral("arriving.tmp"));
-    const QByteArray fileName = sqliteName(c.file);
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -275,24 +306,7 @@ TEST_F(JournalPlayBack, AFileRenamedOverTheJournalDuringItsPlayBackIsSetAsideNot
         SCOPED_TRACE(k.what);
         for (const auto& [access, accessName] : kAccesses) {
             SCOPED_TRACE(accessName);
-            test::writeFile(c.file, c.halfWritten);
-            test::writeFile(c.journal, c.journalBytes);
-            bool armed = false;
-            bool put = false;
-            setJournalTrialHook([&] { armed = !put; });
-            // Renamed over it as SQLite writes the first page it plays.
-            test::SqliteFileLayer disk("pel-renamed-over-played", [&](Operation operation, const QByteArray& name) {
-                if (armed && operation == Operation::Write && name == fileName) {
-                    armed = false;
-                    put = true;
-                    test::writeFile(arriving, k.bytes);
-                    EXPECT_TRUE(renamed(arriving, c.journal));
-                }
-                return SQLITE_OK;
-            });
-            EXPECT_NO_THROW(Database::open(c.file, access)->close());
-            setJournalTrialHook({});
-            EXPECT_TRUE(put);
+            EXPECT_TRUE(openedWithAFileRenamedOverTheJournal(access, k.bytes));
             EXPECT_EQ(test::readFile(c.file), c.whole);
             EXPECT_FALSE(QFile::exists(c.journal));
             const SetAsideJournal told = toldOnce(SetAsideJournal::Why::InPlaceOfThePlayed, k.bytes);
@@ -301,6 +315,122 @@ TEST_F(JournalPlayBack, AFileRenamedOverTheJournalDuringItsPlayBackIsSetAsideNot
             EXPECT_TRUE(text.contains(QStringLiteral("削除せずに"))) << text.toStdString();
             QFile::remove(told.setAside);
         }
+    }
+}
+
+// A file renamed over the journal during its play-back is moved off the journal's name without
+// replacing anything, on every place: where the place has no rename that never replaces (some
+// network shares and older file systems answer EINVAL or ENOSYS), it is linked to its new name and
+// the journal's name removed; where the place has neither, it stays where it stands, and the user
+// is told its name rather than nothing. It is never deleted, and the file is played back whole.
+TEST_F(JournalPlayBack, AFileInPlaceOfThePlayedJournalIsMovedWithoutReplacingOrToldByItsName) {
+    const QByteArray fileName = sqliteName(c.file);
+    const QString journalName = QFile::decodeName(fileName) + journalSuffix();
+    const QByteArray memo("東町の評価メモ\n");
+    struct Case {
+        const char* what;
+        int rename;  // what the place answers a rename that never replaces
+        int link;    // what it answers a link
+        bool moved;
+    };
+    const Case cases[] = {
+        {"a place without a rename that never replaces (EINVAL)", EINVAL, 0, true},
+        {"a place without a rename that never replaces (ENOSYS)", ENOSYS, 0, true},
+        {"a place with neither that rename nor links", EINVAL, EPERM, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto& [access, accessName] : kAccesses) {
+            SCOPED_TRACE(accessName);
+            setFileStepHook([&](FileStep step, const QString& path) {
+                if (step == FileStep::Rename && path == journalName)
+                    return k.rename;
+                if (step == FileStep::Link && path.startsWith(QFile::decodeName(fileName)))
+                    return k.link;
+                return 0;
+            });
+            EXPECT_TRUE(openedWithAFileRenamedOverTheJournal(access, memo));
+            setFileStepHook({});
+            EXPECT_EQ(test::readFile(c.file), c.whole);
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told[0].database, c.file);
+            const QString text = setAsideJournalText(told[0]);
+            EXPECT_TRUE(text.contains(c.file) && text.contains(told[0].setAside)) << text.toStdString();
+            if (k.moved) {
+                EXPECT_EQ(told.size(), 1u);
+                EXPECT_EQ(told[0].why, SetAsideJournal::Why::InPlaceOfThePlayed);
+                EXPECT_EQ(test::readFile(told[0].setAside), memo);
+                EXPECT_FALSE(QFile::exists(c.journal));
+            } else {
+                EXPECT_EQ(told[0].why, SetAsideJournal::Why::LeftInPlaceOfThePlayed);
+                EXPECT_EQ(told[0].setAside, journalName);
+            }
+            // The memo stands somewhere, whole: where it was told to be, or where a later opening
+            // that took it for a journal set it aside (told too).
+            bool kept = test::readFile(c.journal) == memo;
+            for (const SetAsideJournal& t : told) {
+                kept = kept || test::readFile(t.setAside) == memo;
+                if (t.setAside != journalName)
+                    QFile::remove(t.setAside);
+            }
+            EXPECT_TRUE(kept);
+            QFile::remove(c.journal);
+        }
+    }
+}
+
+// A journal whose header and page 1 agree on a size no file had gets past the tests of its header;
+// played, it would grow the file to that size. The trial's copy holds only what the play-back
+// writes (the pages the journal holds), and a file grown further than the journal could fill fails
+// the trial as a file too large for the place: the journal is set aside as one that would not leave
+// the file whole (or kept beside a file damaged as it stands), the file left as it stands, never
+// said as a full disk.
+TEST_F(JournalPlayBack, AJournalClaimingAnImpossibleSizeFailsItsTrialCleanly) {
+    const quint32 pages = quint32(c.whole.size() / 4096);
+    struct Case {
+        const char* what;
+        quint32 claimed;
+    };
+    const Case cases[] = {
+        {"8 TiB", 0x7ffffff0u},
+        {"4 GiB", pages + (quint32(1) << 20)},
+        {"a thousand pages more than the journal holds", pages + 1000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // The killed write's own journal, its header and its image of page 1 (the first record, one
+        // sector in) made to claim the size, the image the file's page 1 as the write before left
+        // it (its change counter one less), in bytes the record's checksum does not sample.
+        const auto bigEndian = [](quint32 n) {
+            return QByteArray::fromHex(QByteArray::number(n, 16).rightJustified(8, '0'));
+        };
+        QByteArray journal = c.journalBytes;
+        const qsizetype image = 512 + 4;
+        ASSERT_EQ(journal.mid(512, 4), bigEndian(1));
+        const quint32 counter = qFromBigEndian<quint32>(c.halfWritten.constData() + 24);
+        journal.replace(16, 4, bigEndian(k.claimed));
+        journal.replace(image + 24, 4, bigEndian(counter - 1));
+        journal.replace(image + 28, 4, bigEndian(k.claimed));
+        journal.replace(image + 92, 4, bigEndian(counter - 1));
+        test::writeFile(c.file, c.halfWritten);
+        test::writeFile(c.journal, journal);
+        try {
+            Database::open(c.file)->close();
+        } catch (const VbError& e) {
+            EXPECT_NE(e.number(), dberr::DiskFull) << e.description().toStdString();
+            EXPECT_NE(e.number(), dberr::DiskIo) << e.description().toStdString();
+        }
+        EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        if (told.empty())
+            EXPECT_EQ(test::readFile(c.journal), journal);
+        for (const SetAsideJournal& t : told) {
+            EXPECT_EQ(t.why, SetAsideJournal::Why::NotWhole);
+            EXPECT_EQ(test::readFile(t.setAside), journal);
+            QFile::remove(t.setAside);
+        }
+        QFile::remove(c.journal);
     }
 }
 

@@ -2,15 +2,19 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/WriteAheadLog.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -73,7 +77,10 @@ protected:
         db->execute(QStringLiteral("INSERT INTO T VALUES (1, 'own')"));
         db->close();
     }
-    void TearDown() override { takeSetAsideJournals(); }
+    void TearDown() override {
+        setFileStepHook({});
+        takeSetAsideJournals();
+    }
     QString valueOfRow1() {
         DatabasePtr db = Database::open(file);
         const QString value = db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString();
@@ -341,6 +348,95 @@ TEST_F(WriteAheadLog, OnlyTheLogJudgedIsRead) {
         sqlite3_close(db);
         if (!c.read)
             EXPECT_EQ(test::readFile(file), fileBytes);
+    }
+}
+
+// Once the file's own log is written into it, SQLite deletes the log by its name as the file goes
+// back to its own mode: only the log it played goes. A file renamed over that name meanwhile (a
+// memo of the user's, another copy's log) is set aside beside the file and told, never deleted,
+// also where the place has no rename that never replaces (it is linked to its new name instead);
+// where the place has neither, it is left at the log's name and told by that name. The file holds
+// the log's writes either way.
+TEST_F(WriteAheadLog, AFileRenamedOverThePlayedLogIsSetAsideNotDeleted) {
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    QFile::remove(other);
+    ASSERT_TRUE(QFile::copy(file, other));
+    const QByteArray anotherCopys =
+        killedLogWriter(other, "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9");
+    QFile::remove(other + QStringLiteral("-wal"));
+    const QByteArray memo("東町の評価メモ\n");
+    struct Case {
+        const char* what;
+        QByteArray arriving;
+        int rename;  // what the place answers a rename that never replaces
+        int link;    // what it answers a link
+        SetAsideJournal::Why why;
+    };
+    const Case cases[] = {
+        {"a memo of the user's", memo, 0, 0, SetAsideJournal::Why::InPlaceOfThePlayedLog},
+        {"another copy's log", anotherCopys, 0, 0, SetAsideJournal::Why::InPlaceOfThePlayedLog},
+        {"a memo, on a place without a rename that never replaces", memo, EINVAL, 0,
+         SetAsideJournal::Why::InPlaceOfThePlayedLog},
+        {"a memo, on a place with neither that rename nor links", memo, EINVAL, EPERM,
+         SetAsideJournal::Why::LeftInPlaceOfThePlayed},
+    };
+    const QString arriving = dir.filePath(QStringLiteral("arriving.tmp"));
+    for (const Case& k : cases) {
+        for (const Database::Access access : {Database::Access::Shared, Database::Access::Exclusive}) {
+            SCOPED_TRACE(k.what);
+            SCOPED_TRACE(access == Database::Access::Shared ? "opened" : "opened exclusively");
+            makeCase();
+            killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
+            bool put = false;
+            setFileStepHook([&](FileStep step, const QString& path) {
+                const bool log = path.endsWith(QStringLiteral("-wal"));
+                // Renamed over the log as it is about to be deleted.
+                if (step == FileStep::Remove && log && !put) {
+                    put = true;
+                    test::writeFile(arriving, k.arriving);
+                    EXPECT_EQ(std::rename(QFile::encodeName(arriving).constData(), QFile::encodeName(wal).constData()),
+                              0);
+                    return 0;
+                }
+                if (step == FileStep::Rename && log)
+                    return k.rename;
+                if (step == FileStep::Link && path.contains(QStringLiteral("-wal")))
+                    return k.link;
+                return 0;
+            });
+            DatabasePtr db = Database::open(file, access);
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString(),
+                      QStringLiteral("mine"));
+            db->close();
+            setFileStepHook({});
+            EXPECT_TRUE(put);
+            EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told[0].why, k.why);
+            EXPECT_EQ(told[0].database, file);
+            const QString text = setAsideJournalText(told[0]);
+            EXPECT_TRUE(text.contains(file) && text.contains(told[0].setAside)) << text.toStdString();
+            if (k.why == SetAsideJournal::Why::LeftInPlaceOfThePlayed) {
+                EXPECT_EQ(told[0].setAside, QFileInfo(file).canonicalFilePath() + QStringLiteral("-wal"));
+            } else {
+                EXPECT_EQ(told.size(), 1u);
+                EXPECT_EQ(test::readFile(told[0].setAside), k.arriving);
+                EXPECT_FALSE(QFile::exists(wal));
+                EXPECT_TRUE(text.contains(QStringLiteral("削除せずに"))) << text.toStdString();
+            }
+            // What arrived stands somewhere, whole: where it was told to be, or where the next read,
+            // which found it at the log's name, set it aside (told too).
+            bool kept = QFile::exists(wal) && test::readFile(wal) == k.arriving;
+            for (const SetAsideJournal& t : told) {
+                kept = kept || (QFile::exists(t.setAside) && test::readFile(t.setAside) == k.arriving);
+                if (t.setAside != told[0].setAside || k.why != SetAsideJournal::Why::LeftInPlaceOfThePlayed)
+                    QFile::remove(t.setAside);
+            }
+            EXPECT_TRUE(kept);
+            QFile::remove(wal);
+            EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
+        }
     }
 }
 

@@ -16,7 +16,30 @@ FileState stateOf(const struct stat& st) {
                      qint64(st.st_mtim.tv_sec) * 1'000'000'000 + qint64(st.st_mtim.tv_nsec)};
 }
 
+std::optional<WhichFile> identityBy(int fd, const char* path) {
+    struct statx st {};
+    const int flags = AT_SYMLINK_NOFOLLOW | (*path ? 0 : AT_EMPTY_PATH);
+    if (::statx(fd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+        return std::nullopt;
+    WhichFile identity;
+    identity.device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    identity.inode = st.stx_ino;
+    if (st.stx_mask & STATX_BTIME)
+        identity.bornNs = qint64(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec;
+    identity.plain = S_ISREG(st.stx_mode);
+    identity.size = qint64(st.stx_size);
+    return identity;
+}
+
 }  // namespace
+
+std::optional<WhichFile> whichFileAt(const QByteArray& path) {
+    return path.isEmpty() ? std::nullopt : identityBy(AT_FDCWD, path.constData());
+}
+
+std::optional<WhichFile> whichFileOf(int descriptor) {
+    return descriptor < 0 ? std::nullopt : identityBy(descriptor, "");
+}
 
 std::optional<FileState> fileStateOf(const QString& path) {
     struct stat st {};

@@ -19,6 +19,26 @@ struct FileState {
     bool operator==(const FileState&) const = default;
 };
 
+// Which file stands somewhere: its device and inode, and its birth where the file system keeps one
+// (an inode freed is given to another file; a birth time tells them apart), with what it is.
+struct WhichFile {
+    quint64 device = 0;
+    quint64 inode = 0;
+    std::optional<qint64> bornNs;
+    bool plain = false;  // a plain file
+    qint64 size = 0;
+    // The same file: where either has no birth time, by its device and inode alone (the caller
+    // holding it open, or knowing it was not removed, meanwhile).
+    bool sameFile(const WhichFile& other) const {
+        return device == other.device && inode == other.inode &&
+               (!bornNs || !other.bornNs || *bornNs == *other.bornNs);
+    }
+};
+// What stands at the path itself (a link there not followed); none when nothing does.
+std::optional<WhichFile> whichFileAt(const QByteArray& path);
+// The file open on the descriptor.
+std::optional<WhichFile> whichFileOf(int descriptor);
+
 // The state of the file the path names (links followed); none when there is no such file.
 std::optional<FileState> fileStateOf(const QString& path);
 // The state of the file open on the descriptor (whatever its name holds now).

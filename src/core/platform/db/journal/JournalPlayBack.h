@@ -136,9 +136,10 @@ struct JudgedJournal {
     // (takeSetAsideJournals). False when the file could not be written so. None for a journal
     // SQLite deletes unplayed.
     std::function<bool()> endAsJudged;
-    // Sets aside the file moved off the journal's name to `path` as SQLite deleted the journal once
-    // played, being no longer the file judged (renamed over it during the play-back), and tells it.
-    std::function<void(const QString& path)> setAsideInPlaceOfPlayed;
+    // Tells the file standing at the journal's name as SQLite deleted the journal once played,
+    // being no longer the file judged (renamed over it during the play-back): `moved` to `path`,
+    // set aside; or, where the place could not move it, left at the journal's name, `path`.
+    std::function<void(const QString& path, bool moved)> setAsideInPlaceOfPlayed;
 };
 
 // What a judgement on this thread lets SQLite play of the journal (SQLite's name for it): none

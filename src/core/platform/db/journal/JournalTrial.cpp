@@ -37,7 +37,8 @@ const QString& kJournalSuffix = journalSuffix();
 const QString kTrialFolderPrefix = QStringLiteral("pel-journal-trial-");
 // SQLite's own file methods take at most 128 KiB less one byte in one call.
 constexpr qint64 kChunk = qint64(64) << 10;
-// What is read of the file for the cheap tests: page 1 at the largest page size.
+// What is read of the file for the cheap tests: page 1 at the largest page size (the largest page
+// SQLite writes).
 constexpr int kFileHead = 65536;
 
 struct State {
@@ -394,6 +395,12 @@ void TrialFiles::layJournal(const QString& journalPath, sqlite3_int64 size, Read
     m_journal = std::make_unique<Overlay>(std::move(read), size);
     if (m_journal->create(m_below, m_journalName, SQLITE_OPEN_MAIN_JOURNAL) != SQLITE_OK)
         throw trialNotMadeError(m_databasePath, m_temporary);
+    // A play-back writes the pages its journal holds, and grows the file to the size the journal's
+    // header gives only where those pages stand (SQLite journals every page a write cuts off the
+    // file's end): what it plays never ends past the file and the journal together, its last page
+    // written whole. A header that says more (a size no file had, page 1 made to agree) fails the
+    // trial as a file grown past what the place allows, the overlay never asked to hold it.
+    m_file->limitSize(m_file->size() + size + kFileHead);
 }
 
 int TrialFiles::ownFilesFailure() const {
@@ -630,8 +637,11 @@ void endingsOfPlayBack(JudgedJournal& judged, sqlite3_file* file, const QString&
             return true;
         };
     }
-    judged.setAsideInPlaceOfPlayed = [databasePath](const QString& path) {
-        noteSetAsideJournal({databasePath, path, SetAsideJournal::Why::InPlaceOfThePlayed, false});
+    judged.setAsideInPlaceOfPlayed = [databasePath](const QString& path, bool moved) {
+        noteSetAsideJournal({databasePath, path,
+                             moved ? SetAsideJournal::Why::InPlaceOfThePlayed
+                                   : SetAsideJournal::Why::LeftInPlaceOfThePlayed,
+                             false});
     };
 }
 
@@ -1003,10 +1013,25 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
                               "書き換えられました。データベースは、確かめておいた記録のとおりに書き込みの前の状態に"
                               "戻しました。書き換えられた記録は使わずに、'%2' という名前で残しました。")
             .arg(journal.database, journal.setAside);
+    // A journal played takes the file back to before its write; a log played carries its writes
+    // into the file.
     case SetAsideJournal::Why::InPlaceOfThePlayed:
-        return QStringLiteral("データベース '%1' を書き込み途中の記録で書き込みの前の状態に戻している間に、その記録の"
-                              "名前の場所に別のファイルが置かれました。そのファイルは削除せずに、'%2' という名前で"
-                              "残しました。データベースは書き込みの前の状態に戻してあります。")
+    case SetAsideJournal::Why::InPlaceOfThePlayedLog: {
+        const bool log = journal.why == SetAsideJournal::Why::InPlaceOfThePlayedLog;
+        return ((log ? QStringLiteral("データベース '%1' に書き込み途中の記録の書き込みを反映している間に、")
+                     : QStringLiteral("データベース '%1' を書き込み途中の記録で書き込みの前の状態に戻している間に、")) +
+                QStringLiteral("その記録の名前の場所に別のファイルが置かれました。そのファイルは削除せずに、'%2' という"
+                               "名前で残しました。") +
+                (log ? QStringLiteral("データベースには記録の書き込みを反映してあります。")
+                     : QStringLiteral("データベースは書き込みの前の状態に戻してあります。")))
+            .arg(journal.database, journal.setAside);
+    }
+    // Named as it stands: an opening would take it for a journal there.
+    case SetAsideJournal::Why::LeftInPlaceOfThePlayed:
+        return QStringLiteral("データベース '%1' の横の書き込み途中の記録を使い終えて削除するときに、その記録の名前の"
+                              "場所に別のファイル '%2' が置かれていました。そのファイルは削除していませんが、この"
+                              "場所では名前を変えられないため、そのまま残っています。次にデータベースを開くときに"
+                              "書き込み途中の記録と見なされないよう、別の場所へ移してください。")
             .arg(journal.database, journal.setAside);
     }
     what = what.arg(journal.database, journal.setAside);

@@ -112,6 +112,11 @@ struct SetAsideJournal {
                             // as the journal judged would have left it, and the changed one set aside
         InPlaceOfThePlayed, // a file standing at the journal's name as SQLite deleted the journal it
                             // played (renamed over it meanwhile); the file was played back whole
+        InPlaceOfThePlayedLog,  // the same at the name of the file's own write-ahead log, played
+                                // into the file as it went back to its own mode (WriteAheadLog.h)
+        LeftInPlaceOfThePlayed, // the same, where the place could not move it without replacing
+                                // another file: it stays at the journal's (or the log's) name,
+                                // which setAside then is
     };
     QString database;  // the file it stood beside
     QString setAside;  // where it now is

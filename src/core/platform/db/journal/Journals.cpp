@@ -264,26 +264,62 @@ bool standsAsJudged(const char* name, const JudgedJournal& judged) {
            quint64(st.st_ino) == judged.inode;
 }
 
+// The files left at a journal's name in place of the journal played (the place could move them
+// neither way), each by its name and which file it is, for as long as the process lives: SQLite
+// takes what stands at that name for its own journal, and would delete it with the journal it kept
+// (holding the file exclusively) or write its next journal into it.
+struct LeftInPlace {
+    QByteArray name;
+    WhichFile file;
+};
+std::mutex& leftInPlaceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<LeftInPlace>& leftInPlace() {
+    static std::vector<LeftInPlace> left;
+    return left;
+}
+
+void noteLeftInPlace(const char* name) {
+    const std::optional<WhichFile> file = whichFileAt(QByteArray(name));
+    if (!file)
+        return;
+    std::lock_guard lock(leftInPlaceMutex());
+    leftInPlace().push_back({QByteArray(name), *file});
+}
+
+// Whether what stands at the name is a file left there in place of the journal played. One that
+// no longer stands there (moved, as the user was asked) is forgotten.
+bool standsLeftInPlace(const char* name) {
+    std::lock_guard lock(leftInPlaceMutex());
+    std::vector<LeftInPlace>& left = leftInPlace();
+    if (left.empty())
+        return false;
+    const std::optional<WhichFile> standing = whichFileAt(QByteArray(name));
+    bool stands = false;
+    std::erase_if(left, [&](const LeftInPlace& file) {
+        if (file.name != name)
+            return false;
+        stands = stands || (standing && file.file.sameFile(*standing));
+        return !(standing && file.file.sameFile(*standing));
+    });
+    return stands;
+}
+
 // Once the journal judged is played, what stands at its name is no longer it when another file was
 // renamed over it meanwhile (a memo of the user's, another file's journal): that file is moved to a
-// name SQLite never reads beside it (never over another), set aside and told; true when it was.
-bool setAsideInPlaceOfPlayed(const char* name, const JudgedJournal& judged) {
+// name SQLite never reads beside it (never over another), set aside and told. Where the place can
+// move it neither so nor by a second name, it stays where it stands and is told by that name
+// (SQLite would take it for a journal there).
+void setAsideInPlaceOfPlayed(const char* name, const JudgedJournal& judged) {
     const QString journal = QFile::decodeName(name);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString aside = setAsideJournalName(journal.chopped(journalSuffix().size()));
-        int error = fileStep(FileStep::Rename, journal);
-        if (error == 0 && ::renameat2(AT_FDCWD, name, AT_FDCWD, QFile::encodeName(aside).constData(),
-                                      RENAME_NOREPLACE) != 0)
-            error = errno;
-        if (error == 0) {
-            if (judged.setAsideInPlaceOfPlayed)
-                judged.setAsideInPlaceOfPlayed(aside);
-            return true;
-        }
-        if (error != EEXIST)
-            break;
-    }
-    return false;
+    const QString aside =
+        moveToAFreeName(journal, [&] { return setAsideJournalName(journal.chopped(journalSuffix().size())); });
+    if (aside.isEmpty())
+        noteLeftInPlace(name);
+    if (judged.setAsideInPlaceOfPlayed)
+        judged.setAsideInPlaceOfPlayed(aside.isEmpty() ? journal : aside, !aside.isEmpty());
 }
 
 // SQLite deletes the journal it played back by its name, once it has closed it: only the file
@@ -488,8 +524,11 @@ int namesOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flag
     if (!playBack && name && opensToPlayBack(flags) &&
         besideIn(folder->folder, QByteArray(name), Shape::RollbackJournal) == name)
         return SQLITE_CANTOPEN;
-    // A journal SQLite makes anew, for a write of its own: the one played is gone by then.
+    // A journal SQLite makes anew, for a write of its own: the one played is gone by then. A file
+    // left at that name in its place is never written as one: the write cannot be made.
     if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE)) {
+        if (standsLeftInPlace(name))
+            return SQLITE_CANTOPEN;
         if (JudgedPlayBack* own = JudgedPlayBack::of(name))
             own->toDelete = false;
     }
@@ -591,6 +630,9 @@ int namesAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
 int namesDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     FolderNames* folder = folderOf(vfs);
     sqlite3_vfs* lower = folder->below;
+    // SQLite's own journal is gone already: what stands there is the file left in its place.
+    if (name && standsLeftInPlace(name))
+        return SQLITE_OK;
     if (name) {
         if (JudgedPlayBack* playBack = JudgedPlayBack::of(name); playBack && playBack->toDelete && playBack->judged) {
             playBack->toDelete = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace pel {
 
@@ -81,7 +83,29 @@ int errnoOfFailure(int rc) {
 }
 
 bool Overlay::written(sqlite3_int64 block) const {
-    return block < sqlite3_int64(m_written.size()) && m_written[size_t(block)];
+    auto run = m_written.upper_bound(block);
+    return run != m_written.begin() && block < (--run)->second;
+}
+
+void Overlay::markWritten(sqlite3_int64 first, sqlite3_int64 end) {
+    // Joined with every run it touches or meets, so that runs never overlap nor abut.
+    auto run = m_written.upper_bound(first);
+    if (run != m_written.begin() && std::prev(run)->second >= first)
+        --run;
+    while (run != m_written.end() && run->first <= end) {
+        first = std::min(first, run->first);
+        end = std::max(end, run->second);
+        run = m_written.erase(run);
+    }
+    m_written.emplace(first, end);
+}
+
+bool Overlay::sizeAllowed(sqlite3_int64 size) {
+    if (m_largest < 0 || size <= m_largest)
+        return true;
+    if (m_sideFailure == 0)
+        m_sideFailure = EFBIG;
+    return false;
 }
 
 bool Overlay::wroteAt(sqlite3_int64 at) const {
@@ -140,6 +164,8 @@ int Overlay::write(const void* from, int n, sqlite3_int64 at) {
     if (n <= 0)
         return SQLITE_OK;
     const sqlite3_int64 end = at + n;
+    if (!sizeAllowed(std::max(m_size, end)))
+        return SQLITE_IOERR_WRITE;
     const sqlite3_int64 first = at / kBlock;
     const sqlite3_int64 last = (end - 1) / kBlock;
     // A block written in part keeps the rest of its bytes as they read now.
@@ -155,27 +181,26 @@ int Overlay::write(const void* from, int n, sqlite3_int64 at) {
         rc = m_side->pMethods->xWrite(m_side, bytes, int(stop - start), start);
         if (rc != SQLITE_OK)
             return sideFailed(rc);
-        if (sqlite3_int64(m_written.size()) <= block)
-            m_written.resize(size_t(block) + 1);
-        m_written[size_t(block)] = true;
+        markWritten(block, block + 1);
     }
     if (const int rc = m_side->pMethods->xWrite(m_side, from, n, at); rc != SQLITE_OK)
         return sideFailed(rc);
-    if (sqlite3_int64(m_written.size()) <= last)
-        m_written.resize(size_t(last) + 1);
-    std::fill(m_written.begin() + first, m_written.begin() + last + 1, true);
+    markWritten(first, last + 1);
     m_size = std::max(m_size, end);
     return SQLITE_OK;
 }
 
 int Overlay::truncate(sqlite3_int64 size) {
+    if (!sizeAllowed(size))
+        return SQLITE_IOERR_TRUNCATE;
     // What was written past the cut reads as zeros once the file grows again.
     if (const int rc = m_side->pMethods->xTruncate(m_side, size); rc != SQLITE_OK)
         return sideFailed(rc);
     if (size < m_size) {
         const sqlite3_int64 kept = (size + kBlock - 1) / kBlock;
-        if (sqlite3_int64(m_written.size()) > kept)
-            m_written.resize(size_t(kept));
+        m_written.erase(m_written.lower_bound(kept), m_written.end());
+        if (!m_written.empty() && m_written.rbegin()->second > kept)
+            m_written.rbegin()->second = kept;
         m_baseEnd = std::min(m_baseEnd, size);
     }
     m_size = size;
@@ -186,25 +211,20 @@ int Overlay::writeInto(sqlite3_file* target) {
     // A run of written blocks at a time, as large as SQLite's own file methods take at once.
     constexpr sqlite3_int64 kRun = 128;
     std::vector<char> bytes(size_t(kRun * kBlock));
-    const sqlite3_int64 blocks = sqlite3_int64(m_written.size());
-    for (sqlite3_int64 block = 0; block < blocks;) {
-        if (!m_written[size_t(block)]) {
-            ++block;
-            continue;
+    for (const auto& [first, last] : m_written) {
+        for (sqlite3_int64 block = first; block < last;) {
+            const sqlite3_int64 end = std::min(last, block + kRun);
+            const sqlite3_int64 from = block * kBlock;
+            const sqlite3_int64 to = std::min(end * kBlock, m_size);
+            if (from < to) {
+                int rc = read(bytes.data(), int(to - from), from);
+                if (rc == SQLITE_OK)
+                    rc = target->pMethods->xWrite(target, bytes.data(), int(to - from), from);
+                if (rc != SQLITE_OK)
+                    return rc;
+            }
+            block = end;
         }
-        sqlite3_int64 end = block + 1;
-        while (end < blocks && end - block < kRun && m_written[size_t(end)])
-            ++end;
-        const sqlite3_int64 from = block * kBlock;
-        const sqlite3_int64 to = std::min(end * kBlock, m_size);
-        if (from < to) {
-            int rc = read(bytes.data(), int(to - from), from);
-            if (rc == SQLITE_OK)
-                rc = target->pMethods->xWrite(target, bytes.data(), int(to - from), from);
-            if (rc != SQLITE_OK)
-                return rc;
-        }
-        block = end;
     }
     const int rc = target->pMethods->xTruncate(target, m_size);
     return rc == SQLITE_OK ? target->pMethods->xSync(target, SQLITE_SYNC_FULL) : rc;
@@ -222,19 +242,21 @@ bool Overlay::sameAsBase() {
         return false;
     char mine[kBlock];
     char base[kBlock];
-    for (sqlite3_int64 block = 0; block < sqlite3_int64(m_written.size()); ++block) {
-        const sqlite3_int64 start = block * kBlock;
-        const int n = int(std::min(kBlock, m_size - start));
-        if (!m_written[size_t(block)] || n <= 0)
-            continue;
-        if (read(mine, n, start) != SQLITE_OK)
-            return false;
-        if (!m_readBase(start, n, base)) {
-            m_baseUnreadable = true;
-            return false;
+    for (const auto& [first, last] : m_written) {
+        for (sqlite3_int64 block = first; block < last; ++block) {
+            const sqlite3_int64 start = block * kBlock;
+            const int n = int(std::min(kBlock, m_size - start));
+            if (n <= 0)
+                break;
+            if (read(mine, n, start) != SQLITE_OK)
+                return false;
+            if (!m_readBase(start, n, base)) {
+                m_baseUnreadable = true;
+                return false;
+            }
+            if (std::memcmp(mine, base, size_t(n)) != 0)
+                return false;
         }
-        if (std::memcmp(mine, base, size_t(n)) != 0)
-            return false;
     }
     return true;
 }

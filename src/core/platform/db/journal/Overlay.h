@@ -7,7 +7,7 @@
 #include <QByteArray>
 
 #include <functional>
-#include <vector>
+#include <map>
 
 namespace pel {
 
@@ -17,6 +17,9 @@ namespace pel {
 // overlaid file); a truncation cuts the base off where it cuts. What stands where is kept in
 // memory, shared by every handle SQLite opens of the file, for as long as the overlay lives;
 // nothing of it is synced (it is thrown away).
+// What was written is kept as runs of blocks, one entry for each run however far it stands from
+// the start: the memory an overlay needs grows with the writes made to it, never with the offsets
+// they are made at (a journal may name a page far past any file's end).
 // The side file is made by the overlay and every byte of it passes one handle of its own, opened
 // through the file system below like any other file, so that what watches that file system sees
 // each write.
@@ -51,6 +54,12 @@ public:
     bool sameAsBase();
     // Whether the byte at `at` reads as written to the overlay (not as the base's).
     bool wroteAt(sqlite3_int64 at) const;
+    // The runs of blocks written that the overlay keeps in memory.
+    size_t writtenRuns() const { return m_written.size(); }
+    // The size no write or growth may take the file past: one that would is refused as a file
+    // grown past what the place allows (sideFailure() EFBIG, SQLite's SQLITE_IOERR_WRITE or
+    // SQLITE_IOERR_TRUNCATE), nothing written. None at first.
+    void limitSize(sqlite3_int64 largest) { m_largest = largest; }
     // Writes what was written to the overlay into `target` at its own places, then cuts or grows
     // `target` to the overlay's size and syncs it: a file that read as the base reads as the
     // overlay then. SQLite's code.
@@ -58,6 +67,10 @@ public:
 
 private:
     bool written(sqlite3_int64 block) const;
+    // Marks the blocks from `first` up to (not with) `end` written.
+    void markWritten(sqlite3_int64 first, sqlite3_int64 end);
+    // Whether the file may be `size` bytes large; notes EFBIG when it may not.
+    bool sizeAllowed(sqlite3_int64 size);
     // Where the run of bytes of one source (the side file, the base, or zeros) that starts at `at`
     // ends, `limit` at the most.
     sqlite3_int64 runEnd(sqlite3_int64 at, sqlite3_int64 limit) const;
@@ -69,7 +82,8 @@ private:
     sqlite3_int64 m_baseSize = 0;
     sqlite3_int64 m_baseEnd = 0;  // the base shows through below this, where nothing was written
     sqlite3_int64 m_size = 0;
-    std::vector<bool> m_written;  // by block
+    std::map<sqlite3_int64, sqlite3_int64> m_written;  // runs of blocks written: first -> end (past)
+    sqlite3_int64 m_largest = -1;  // none when negative
     bool m_removed = false;
     bool m_baseUnreadable = false;
     int m_sideFailure = 0;

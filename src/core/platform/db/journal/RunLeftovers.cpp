@@ -503,6 +503,49 @@ int fileStep(FileStep step, const QString& path) {
     return hook ? hook(step, path) : 0;
 }
 
+int moveWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    int error = fileStep(FileStep::Rename, from);
+    if (error == 0 && ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0)
+        error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        return error;
+    error = fileStep(FileStep::Link, to);
+    if (error == 0 && ::link(source.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        return error;
+    // `from` is removed only while it names the file linked: a file renamed over it since stays
+    // (the file linked then has `to` for its only name, moved all the same).
+    struct stat linked {};
+    struct stat standing {};
+    if (::lstat(target.constData(), &linked) != 0)
+        return errno;
+    if (::lstat(source.constData(), &standing) != 0 || linked.st_dev != standing.st_dev ||
+        linked.st_ino != standing.st_ino)
+        return 0;
+    error = fileStep(FileStep::Remove, from);
+    if (error == 0 && ::unlink(source.constData()) != 0)
+        error = errno;
+    // Left with its own name alone, as it stood.
+    if (error != 0)
+        ::unlink(target.constData());
+    return error;
+}
+
+QString moveToAFreeName(const QString& path, const std::function<QString()>& freeName) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString aside = freeName();
+        const int error = moveWithoutReplacing(path, aside);
+        if (error == 0)
+            return aside;
+        if (error != EEXIST)
+            break;
+    }
+    return QString();
+}
+
 void setLeftoverRemovalHook(std::function<void(const QString&)> hook) {
     std::lock_guard lock(hooks().mutex);
     hooks().removal = std::move(hook);

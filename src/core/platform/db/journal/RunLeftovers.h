@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace pel {
 
 // The room's own part of what runs leave (RunFolders.h is what the rest of the program sees): how
@@ -42,5 +44,16 @@ QString unguessableName();
 // the hook).
 enum class FileStep { Create, Write, Sync, Link, Rename, Remove };
 int fileStep(FileStep step, const QString& path);
+
+// Moves what stands at `from` (no link followed) to `to`, never over anything standing there: a
+// rename that does not replace, or, where the place has none (EINVAL, ENOSYS: some network and
+// older file systems), a second name linked at `to` (which never replaces either) and `from`
+// removed once it is seen to name the same file still. 0 when it was moved; otherwise the errno
+// of the last step tried (EEXIST: `to` stands; EPERM and the like: the place has neither), what
+// stands at `from` left there. Each step is told to the file-step hook first.
+int moveWithoutReplacing(const QString& from, const QString& to);
+// Moves what stands at `path` so to the name `freeName` answers (one free now), asked anew while
+// another file takes the name first; the name it was moved to, or empty where it could not be.
+QString moveToAFreeName(const QString& path, const std::function<QString()>& freeName);
 
 }  // namespace pel
