@@ -30,8 +30,10 @@ int writeKilledAt(long n, const std::function<void()>& write,
 // and check the copy: one write serves every kill point, where writeKilledAt runs the write anew up
 // to each. `stopped` must not change the files the write is using: they are its own again as soon
 // as `stopped` returns. What a kill would end with the process (its locks, its run) is the copy's
-// lot alone: a copy is held by nobody. Answers the child's exit status as writeKilledAt does (0 when
-// the write finished, 4 when it raised, -1 when it did not exit).
+// lot alone: a copy is held by nobody. A copy is other files, though: where what the write noted of
+// its files (their device, inode and birth) is what the next run goes by, the kill there is to be a
+// real one (writeKilledAt). Answers the child's exit status as writeKilledAt does (0 when the write
+// finished, 4 when it raised, -1 when it did not exit).
 int writeStoppedBeforeEachFileOperation(const std::function<void()>& write, const std::function<void(long n)>& stopped,
                                         std::function<int(pel::FileStep, const QString&)> refusing = {});
 
