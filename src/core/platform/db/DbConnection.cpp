@@ -655,6 +655,7 @@ void DbConnection::close() {
 }
 
 void DbConnection::forgetState() {
+    mainReadOnly = -1;
     forgetLastStatement();
     dropPage1Steps(false);
     weighingRowChanges = false;
@@ -669,17 +670,31 @@ void DbConnection::forgetState() {
     route.reset();
 }
 
-namespace {
-std::optional<FileIdentity> identityAt(const QString& path) {
-    const std::optional<FileState> state = fileStateOf(path);
+const QByteArray& DbConnection::encodedName() const {
+    // The path looked at before every transaction is the same text from one to the next: its bytes
+    // are made again only when the connection is given another path.
+    if (encodedFrom.constData() != name.constData() || encodedFrom.size() != name.size() || encodedFrom.isNull()) {
+        encodedFrom = name;
+        encoded = QFile::encodeName(name);
+    }
+    return encoded;
+}
+
+std::optional<FileIdentity> DbConnection::identityOfPath() const {
+    const std::optional<FileState> state = fileStateOf(encodedName().constData());
     if (!state)
         return std::nullopt;
     return FileIdentity{state->device, state->inode};
 }
-}  // namespace
+
+bool DbConnection::mainIsReadOnly() {
+    if (mainReadOnly < 0)
+        mainReadOnly = sqlite3_db_readonly(handle(), "main") == 1 ? 1 : 0;
+    return mainReadOnly == 1;
+}
 
 void DbConnection::noteFileIdentity() {
-    identity = identityAt(name);
+    identity = identityOfPath();
 }
 
 bool DbConnection::pathNamesItsFile() const {
@@ -687,7 +702,7 @@ bool DbConnection::pathNamesItsFile() const {
     // SQLite's own test (SQLITE_FCNTL_HAS_MOVED) compares the inode alone, and another stick at the
     // same mount point may hold a file of the same inode number. One look at the path, before
     // every statement that may take a first lock.
-    return db && identity && identityAt(name) == identity;
+    return db && identity && identityOfPath() == identity;
 }
 
 void DbConnection::keepViewOfFile() {
@@ -1602,7 +1617,7 @@ bool StatementUse::step() {
         const bool outside = sqlite3_get_autocommit(h);
         if (outside || !runner.page1Journaled || !runner.transactionChanged) {
             const StatementWrites writes = writesOfStatement();
-            if (writes != StatementWrites::Nothing && sqlite3_db_readonly(h, "main") == 0) {
+            if (writes != StatementWrites::Nothing && !runner.mainIsReadOnly()) {
                 if (outside) {
                     runner.beginWriteTransaction();
                     m_ownTransaction = true;  // rolled back as the use ends, unless committed

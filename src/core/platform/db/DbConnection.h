@@ -169,6 +169,9 @@ struct DbConnection {
     // Whether the path the file was opened by still names that file (not one put in its place
     // since, nor none, nor a file of another device at the same place).
     bool pathNamesItsFile() const;
+    // Whether the file the connection was opened on ("main") is open read-only, asked of SQLite
+    // once for the open handle (it does not change while that stays open).
+    bool mainIsReadOnly();
 
     // A judgement lives as long as the connection's view of the file. A connection holds no lock
     // between statements: meanwhile its file may be moved, renamed or replaced (a folder copied
@@ -250,6 +253,9 @@ struct DbConnection {
     // one: a writer of many rows allocates them once.
     std::vector<QVariant> spareRowValues;
     QByteArray spareRowMask;
+    // The short texts the dynasets of this connection read, decoded once: a screen opens its
+    // record's dynaset save after save, and reads the same texts each time.
+    std::unique_ptr<TextPool> dynasetTexts;
 
     // While routed: the route's sqlite3_total_changes64 when the write across files took this
     // file, so that its changes since can be told.
@@ -335,6 +341,12 @@ private:
     std::shared_ptr<TableInfo> lastTable;
     // Everything kept of the open file besides its statements, forgotten as it closes.
     void forgetState();
+    // The path's bytes for the file system, made once for the text of the path.
+    const QByteArray& encodedName() const;
+    std::optional<FileIdentity> identityOfPath() const;
+    mutable QString encodedFrom;
+    mutable QByteArray encoded;
+    int mainReadOnly = -1;  // unknown until asked (mainIsReadOnly) of the open handle
     void forgetLastStatement() {
         for (RecentStatement& recent : recentStatements)
             recent = RecentStatement();

@@ -19,8 +19,12 @@ FileState stateOf(const struct stat& st) {
 }  // namespace
 
 std::optional<FileState> fileStateOf(const QString& path) {
+    return fileStateOf(QFile::encodeName(path).constData());
+}
+
+std::optional<FileState> fileStateOf(const char* encodedPath) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(encodedPath, &st) != 0)
         return std::nullopt;
     return stateOf(st);
 }
