@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QSet>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -129,6 +131,19 @@ struct DbConnection {
     void journalPage1First(const char* only = nullptr);
     // Whether the open transaction has journaled page 1 of every file it may write.
     bool page1Journaled = false;
+    // For a write across files: has each file's page 1 journaled as a row of it is first about to
+    // change, by a trigger made (temporary, on this connection alone) before every insert, update
+    // and delete of each table given (schema, table), rather than before each statement that may
+    // change a row. SQLite runs such a trigger before it writes any page for the row, indexes
+    // included; a statement that changes no row of a file (an UPDATE or DELETE that finds none)
+    // then leaves it unwritten, and the commit writes only the files whose rows changed. False
+    // when a trigger could not be made (none is kept then). Made outside any transaction.
+    bool journalBeforeRowChanges(const QList<QPair<QString, QString>>& tables);
+    // Drops those triggers (outside the write), the journaling going back to before each statement.
+    void dropRowChangeTriggers();
+    bool page1BeforeRowChanges = false;
+    // Why the page-1 step of such a trigger failed, raised by the statement it stopped.
+    std::optional<VbError> page1StepFailedBy;
     // What a transaction's end (commit or rollback, SQLite's own included) leaves behind.
     void transactionEnded() {
         forgetLargestKeys();
@@ -347,6 +362,8 @@ private:
     mutable QString encodedFrom;
     mutable QByteArray encoded;
     int mainReadOnly = -1;  // unknown until asked (mainIsReadOnly) of the open handle
+    bool rowChangeFunctionMade = false;
+    QStringList rowChangeTriggers;
     void forgetLastStatement() {
         for (RecentStatement& recent : recentStatements)
             recent = RecentStatement();
