@@ -4,11 +4,14 @@
 // instruction count can be taken of the loop alone (callgrind's --toggle-collect=*WritesThrough*).
 //
 // Measured (Release, callgrind, 1,000 transactions, the file in /dev/shm): SQLite's own statements
-// 14.6 M instructions, with the page-1 step 21.0 M (its pragma is parsed anew at every run: 4.8 M);
-// Transaction and execute 25.4 M (1.21×), the dynaset edit 32.6 M (1.56×; 33.4 M before its
-// recordset took the connection's row buffers). Of what the layer adds to SQLite's statements, the
-// file-system layer's calls around the journal's opening, locks and writes take about 1.5 M, and the
-// look at the file's path before each transaction 0.9 M; the dynaset's query and row about 6 M.
+// 15.4 M instructions, with the page-1 step 21.5 M (its pragma is prepared anew at every run, as
+// SQLite does with a pragma that sets a value: 4.8 M); Transaction and execute 25.6 M (1.20×), the
+// dynaset edit 32.1 M (1.50×; 33.5 M while the look at the file's path before each transaction
+// encoded the path anew, the dynaset decoded its texts anew and each write asked SQLite whether the
+// file is read-only). Of what the layer adds to SQLite's statements, the file-system layer's calls
+// around the journal's opening, locks and writes take about 1.5 M, the weighing of the row's change
+// by its values before it is made (SQLite unpacking the row's old and new records) about 1 M, and
+// the dynaset's query and row about 5 M.
 
 #include "core/platform/db/Database.h"
 #include "core/platform/db/Recordset.h"

@@ -624,7 +624,9 @@ RecordsetPtr Database::openSnapshot(const QString& sql, const QVariantList& para
 
 RecordsetPtr Database::openDynaset(const QString& sql, const QVariantList& params) {
     RecordsetPtr rs(new Recordset(m_conn, Recordset::Type::Dynaset));
-    rs->loadQuery(sql, params);
+    if (!m_conn->dynasetTexts)
+        m_conn->dynasetTexts = std::make_unique<TextPool>();
+    rs->loadQuery(sql, params, m_conn->dynasetTexts.get());
     return rs;
 }
 

@@ -655,6 +655,11 @@ void DbConnection::close() {
 }
 
 void DbConnection::forgetState() {
+    mainReadOnly = -1;
+    rowChangeFunctionMade = false;
+    page1BeforeRowChanges = false;
+    rowChangeTriggers.clear();
+    page1StepFailedBy.reset();
     forgetLastStatement();
     dropPage1Steps(false);
     weighingRowChanges = false;
@@ -669,17 +674,31 @@ void DbConnection::forgetState() {
     route.reset();
 }
 
-namespace {
-std::optional<FileIdentity> identityAt(const QString& path) {
-    const std::optional<FileState> state = fileStateOf(path);
+const QByteArray& DbConnection::encodedName() const {
+    // The path looked at before every transaction is the same text from one to the next: its bytes
+    // are made again only when the connection is given another path.
+    if (encodedFrom.constData() != name.constData() || encodedFrom.size() != name.size() || encodedFrom.isNull()) {
+        encodedFrom = name;
+        encoded = QFile::encodeName(name);
+    }
+    return encoded;
+}
+
+std::optional<FileIdentity> DbConnection::identityOfPath() const {
+    const std::optional<FileState> state = fileStateOf(encodedName().constData());
     if (!state)
         return std::nullopt;
     return FileIdentity{state->device, state->inode};
 }
-}  // namespace
+
+bool DbConnection::mainIsReadOnly() {
+    if (mainReadOnly < 0)
+        mainReadOnly = sqlite3_db_readonly(handle(), "main") == 1 ? 1 : 0;
+    return mainReadOnly == 1;
+}
 
 void DbConnection::noteFileIdentity() {
-    identity = identityAt(name);
+    identity = identityOfPath();
 }
 
 bool DbConnection::pathNamesItsFile() const {
@@ -687,7 +706,7 @@ bool DbConnection::pathNamesItsFile() const {
     // SQLite's own test (SQLITE_FCNTL_HAS_MOVED) compares the inode alone, and another stick at the
     // same mount point may hold a file of the same inode number. One look at the path, before
     // every statement that may take a first lock.
-    return db && identity && identityAt(name) == identity;
+    return db && identity && identityOfPath() == identity;
 }
 
 void DbConnection::keepViewOfFile() {
@@ -1019,6 +1038,68 @@ void DbConnection::journalPage1First(const char* only) {
         throw;
     }
     expectedSchema = expected;
+}
+
+namespace {
+// Called by the triggers journalBeforeRowChanges makes, before a row of the schema named changes.
+void beforeRowChange(sqlite3_context* context, int count, sqlite3_value** values) {
+    auto* host = static_cast<DbConnection*>(sqlite3_user_data(context));
+    const char* schema = count == 1 ? reinterpret_cast<const char*>(sqlite3_value_text(values[0])) : nullptr;
+    if (!schema || !host->page1BeforeRowChanges) {
+        sqlite3_result_null(context);
+        return;
+    }
+    try {
+        host->journalPage1First(schema);
+        sqlite3_result_null(context);
+    } catch (const VbError& e) {
+        host->page1StepFailedBy = e;
+        sqlite3_result_error(context, "page 1 not journaled", -1);
+    } catch (...) {
+        host->page1StepFailedBy = VbError(dberr::Generic, host->name);
+        sqlite3_result_error(context, "page 1 not journaled", -1);
+    }
+}
+}  // namespace
+
+bool DbConnection::journalBeforeRowChanges(const QList<QPair<QString, QString>>& tables) {
+    sqlite3* h = handle();
+    if (!rowChangeFunctionMade) {
+        if (sqlite3_create_function_v2(h, "pel_before_row_change", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                                       beforeRowChange, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        rowChangeFunctionMade = true;
+    }
+    static std::atomic<quint64> made{0};
+    for (const auto& [schema, table] : tables) {
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            const QString name = QStringLiteral("pel_before_row_change_%1").arg(++made);
+            const QByteArray sql =
+                QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE %2 ON %3.%4 BEGIN SELECT pel_before_row_change('%5'); END")
+                    .arg(quoteIdentifier(name), QLatin1String(event), quoteIdentifier(schema), quoteIdentifier(table),
+                         QString(schema).replace(QLatin1Char('\''), QLatin1String("''")))
+                    .toUtf8();
+            if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                dropRowChangeTriggers();
+                return false;
+            }
+            rowChangeTriggers << name;
+        }
+    }
+    page1BeforeRowChanges = true;
+    return true;
+}
+
+void DbConnection::dropRowChangeTriggers() {
+    page1BeforeRowChanges = false;
+    page1StepFailedBy.reset();
+    if (db) {
+        for (const QString& name : std::as_const(rowChangeTriggers)) {
+            const QByteArray sql = QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoteIdentifier(name)).toUtf8();
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        }
+    }
+    rowChangeTriggers.clear();
 }
 
 namespace {
@@ -1602,18 +1683,20 @@ bool StatementUse::step() {
         const bool outside = sqlite3_get_autocommit(h);
         if (outside || !runner.page1Journaled || !runner.transactionChanged) {
             const StatementWrites writes = writesOfStatement();
-            if (writes != StatementWrites::Nothing && sqlite3_db_readonly(h, "main") == 0) {
+            if (writes != StatementWrites::Nothing && !runner.mainIsReadOnly()) {
                 if (outside) {
                     runner.beginWriteTransaction();
                     m_ownTransaction = true;  // rolled back as the use ends, unless committed
                 }
                 // In a write across files a statement writes the one file it is meant for (its
                 // authorizer holds it there): each file is journaled as a statement first writes
-                // it, and a file no statement writes is left as it is.
+                // it, and a file no statement writes is left as it is. A statement of rows there
+                // journals it as its first row is about to change (journalBeforeRowChanges): one
+                // that changes no row leaves the file as it is.
                 if (runner.expectedSchema.isEmpty()) {
                     if (!runner.page1Journaled)
                         runner.journalPage1First();
-                } else {
+                } else if (writes == StatementWrites::File || !runner.page1BeforeRowChanges) {
                     runner.journalPage1First(m_conn.schemaName().toUtf8().constData());
                 }
             }
@@ -1651,6 +1734,17 @@ bool StatementUse::step() {
             endOwnTransaction(true);
         return false;
     }
+    // The page-1 step of a row change failed (a full disk): its own error names the cause.
+    if (runner.page1StepFailedBy) {
+        const VbError cause = *std::exchange(runner.page1StepFailedBy, std::nullopt);
+        m_conn.forgetLargestKeys();
+        runner.forgetLargestKeys();
+        if (m_ownTransaction)
+            endOwnTransaction(false);
+        if (runner.transactionLevel > 0 && sqlite3_get_autocommit(runner.db))
+            runner.transactionLost(cause);
+        throw cause;
+    }
     // What a failed statement undid of its own rows the change hook never hears of; it ran on the
     // connection that does this one's work.
     m_conn.forgetLargestKeys();
@@ -1663,6 +1757,13 @@ bool StatementUse::step() {
                                                                      : sqliteError(sqlite3_db_handle(m_stmt), rc, file);
     if (m_ownTransaction)
         endOwnTransaction(false);
+    // The triggers of a write across files (journalBeforeRowChanges) give every statement of rows a
+    // statement journal, with which SQLite would undo only the statement on a full disk or lack of
+    // memory: the write ends whole, as it would without them.
+    const int primary = rc & 0xff;
+    if (runner.page1BeforeRowChanges && (primary == SQLITE_FULL || primary == SQLITE_NOMEM) &&
+        !sqlite3_get_autocommit(runner.db))
+        sqlite3_exec(runner.db, "ROLLBACK", nullptr, nullptr, nullptr);
     // On a full disk, an I/O error, lack of memory and some busy cases SQLite rolls the whole
     // transaction back by itself: then the nest is over, whatever levels it still counts.
     if (runner.transactionLevel > 0 && sqlite3_get_autocommit(runner.db))

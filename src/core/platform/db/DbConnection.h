@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QSet>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -129,6 +131,19 @@ struct DbConnection {
     void journalPage1First(const char* only = nullptr);
     // Whether the open transaction has journaled page 1 of every file it may write.
     bool page1Journaled = false;
+    // For a write across files: has each file's page 1 journaled as a row of it is first about to
+    // change, by a trigger made (temporary, on this connection alone) before every insert, update
+    // and delete of each table given (schema, table), rather than before each statement that may
+    // change a row. SQLite runs such a trigger before it writes any page for the row, indexes
+    // included; a statement that changes no row of a file (an UPDATE or DELETE that finds none)
+    // then leaves it unwritten, and the commit writes only the files whose rows changed. False
+    // when a trigger could not be made (none is kept then). Made outside any transaction.
+    bool journalBeforeRowChanges(const QList<QPair<QString, QString>>& tables);
+    // Drops those triggers (outside the write), the journaling going back to before each statement.
+    void dropRowChangeTriggers();
+    bool page1BeforeRowChanges = false;
+    // Why the page-1 step of such a trigger failed, raised by the statement it stopped.
+    std::optional<VbError> page1StepFailedBy;
     // What a transaction's end (commit or rollback, SQLite's own included) leaves behind.
     void transactionEnded() {
         forgetLargestKeys();
@@ -169,6 +184,9 @@ struct DbConnection {
     // Whether the path the file was opened by still names that file (not one put in its place
     // since, nor none, nor a file of another device at the same place).
     bool pathNamesItsFile() const;
+    // Whether the file the connection was opened on ("main") is open read-only, asked of SQLite
+    // once for the open handle (it does not change while that stays open).
+    bool mainIsReadOnly();
 
     // A judgement lives as long as the connection's view of the file. A connection holds no lock
     // between statements: meanwhile its file may be moved, renamed or replaced (a folder copied
@@ -250,6 +268,9 @@ struct DbConnection {
     // one: a writer of many rows allocates them once.
     std::vector<QVariant> spareRowValues;
     QByteArray spareRowMask;
+    // The short texts the dynasets of this connection read, decoded once: a screen opens its
+    // record's dynaset save after save, and reads the same texts each time.
+    std::unique_ptr<TextPool> dynasetTexts;
 
     // While routed: the route's sqlite3_total_changes64 when the write across files took this
     // file, so that its changes since can be told.
@@ -335,6 +356,14 @@ private:
     std::shared_ptr<TableInfo> lastTable;
     // Everything kept of the open file besides its statements, forgotten as it closes.
     void forgetState();
+    // The path's bytes for the file system, made once for the text of the path.
+    const QByteArray& encodedName() const;
+    std::optional<FileIdentity> identityOfPath() const;
+    mutable QString encodedFrom;
+    mutable QByteArray encoded;
+    int mainReadOnly = -1;  // unknown until asked (mainIsReadOnly) of the open handle
+    bool rowChangeFunctionMade = false;
+    QStringList rowChangeTriggers;
     void forgetLastStatement() {
         for (RecentStatement& recent : recentStatements)
             recent = RecentStatement();

@@ -85,6 +85,7 @@ void endJoin(const std::shared_ptr<Join>& join) {
         return;
     sqlite3_set_authorizer(host.db, nullptr, nullptr);
     host.expectedSchema.clear();
+    host.dropRowChangeTriggers();
     host.sharedNames.clear();
     host.dropAttachedStatements();
     if (!join->attached.isEmpty()) {
@@ -153,6 +154,19 @@ TransactionAcross::TransactionAcross(Database& first, Database* secondOrNone) : 
                 names.insert(shared->value(0).toString());
             a.sharedNames = names;
         }
+        // A file whose statements change no row is not written: each file's page 1 is journaled
+        // as a row of it is first about to change (on tables SQLite itself keeps, or where a
+        // trigger cannot be made, before each statement that may change one, as before).
+        QList<QPair<QString, QString>> tables;
+        const QString ownTables = QStringLiteral("type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
+                                                 "sql NOT LIKE 'CREATE VIRTUAL%'");
+        for (const QString& schema : join->schemaOf) {
+            const RecordsetPtr names = first.openSnapshot(
+                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE %2").arg(quoteIdentifier(schema), ownTables));
+            for (; !names->eof(); names->moveNext())
+                tables.append({schema, names->value(0).toString()});
+        }
+        a.journalBeforeRowChanges(tables);
         a.expectedSchema = "main";
         sqlite3_set_authorizer(a.handle(), authorize, &a);
         {

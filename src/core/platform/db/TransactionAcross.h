@@ -23,9 +23,12 @@ struct AcrossJoin;
 //
 // A file of the pair that the write does not change keeps its bytes and its time: one only read,
 // or not reached, is not written; nor is one whose keyed row writes (RowWrite::updateByKey, a
-// recordset's edit) give every row the values it holds, as those are left unwritten. A statement
-// of its own text (Database::execute) that finds nothing to change still writes the file it names
-// (its page 1 journaled first, as every write's), and the file is committed with the other.
+// recordset's edit) give every row the values it holds, as those are left unwritten; nor one whose
+// statements of rows (Database::execute included) change no row of it (an UPDATE or DELETE that
+// finds none). Each file's page 1 is journaled first as a row of it is about to change, before any
+// other page of it (DbConnection::journalBeforeRowChanges). A statement that does change a row
+// writes its file even where the values it gives are those the row holds. A full disk met by any
+// statement ends the whole write.
 //
 // Rolled back unless committed. Inside one over the same files it nests (only its own writes are
 // undone). Raises Locked when either file is in a transaction of its own or in a write across

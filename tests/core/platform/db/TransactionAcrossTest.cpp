@@ -71,6 +71,13 @@ protected:
         }
         return bytes;
     }
+    // The same, both files then opened again.
+    std::array<QByteArray, 2> agedAndOpened() {
+        const std::array<QByteArray, 2> bytes = agedFiles();
+        osmira = Database::open(osmiraPath);
+        hikaku = Database::open(hikakuPath);
+        return bytes;
+    }
     static QDateTime modifiedAt(const QString& path) {
         return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
     }
@@ -269,9 +276,7 @@ TEST_F(TransactionAcrossTest, ASaveAcrossTwoFilesCommitsOnlyTheFileWhoseRowsItCh
     const QString tables[2] = {QStringLiteral("T_RUIJI"), QStringLiteral("T_KOUJI")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::array<QByteArray, 2> before = agedFiles();
-        osmira = Database::open(osmiraPath);
-        hikaku = Database::open(hikakuPath);
+        const std::array<QByteArray, 2> before = agedAndOpened();
         const int changed = c.firstChanged ? 0 : 1;
         const int other = 1 - changed;
         EXPECT_TRUE(inOneTransactionAcross(*osmira, *hikaku, [&] {
@@ -298,6 +303,89 @@ TEST_F(TransactionAcrossTest, ASaveAcrossTwoFilesCommitsOnlyTheFileWhoseRowsItCh
             db->execute(QStringLiteral("UPDATE T_VER SET F_NAME = ?"),
                         {i == 0 ? QStringLiteral("osmira") : QStringLiteral("hikaku")});
             db->execute(QStringLiteral("UPDATE %1 SET F_NAME = 'old'").arg(tables[i]));
+            db->close();
+        }
+    }
+}
+
+// A write across two files whose statements change no row of one file (an UPDATE or DELETE that
+// finds no row, run as a statement of its own text, or a recordset's edit giving a row the value
+// it holds) leaves that file unwritten: its bytes (page 1, its change counter) and its time stay,
+// and no journal is left beside it; the other file commits as before. Neither changed: neither
+// is written.
+TEST_F(TransactionAcrossTest, AFileWhoseStatementsChangeNoRowIsNotWrittenByTheCommit) {
+    enum Unchanged { First, Second, Both };
+    const auto findsNoRow = [](Database& db, const QString& table) {
+        EXPECT_EQ(db.execute(QStringLiteral("UPDATE %1 SET F_NAME = 'x' WHERE F_CODE = 99").arg(table)), 0);
+        EXPECT_EQ(db.execute(QStringLiteral("DELETE FROM %1 WHERE F_NAME = 'none'").arg(table)), 0);
+    };
+    const auto editsAsItIs = [](Database& db, const QString& table) {
+        RecordsetPtr rs = db.openDynaset(QStringLiteral("SELECT * FROM %1 WHERE F_CODE = 1").arg(table));
+        rs->edit();
+        rs->setValue(QStringLiteral("F_NAME"), QStringLiteral("old"));
+        rs->update();
+        RecordsetPtr none = db.openDynaset(QStringLiteral("SELECT * FROM %1 WHERE F_CODE = 99").arg(table));
+        EXPECT_TRUE(none->eof());
+    };
+    struct Case {
+        const char* name;
+        Unchanged unchanged;
+        std::function<void(Database& db, const QString& table)> nothing;
+    };
+    const Case cases[] = {
+        {"the first file by execute", First, findsNoRow},
+        {"the second file by execute", Second, findsNoRow},
+        {"both files by execute", Both, findsNoRow},
+        {"the first file by recordset", First, editsAsItIs},
+        {"the second file by recordset", Second, editsAsItIs},
+        {"both files by recordset", Both, editsAsItIs},
+    };
+    osmira->close();
+    hikaku->close();
+    const QString paths[2] = {osmiraPath, hikakuPath};
+    const QString tables[2] = {QStringLiteral("T_RUIJI"), QStringLiteral("T_KOUJI")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::array<QByteArray, 2> before = agedAndOpened();
+        Database* dbs[2] = {osmira.get(), hikaku.get()};
+        const bool unchanged[2] = {c.unchanged != Second, c.unchanged != First};
+        EXPECT_TRUE(inOneTransactionAcross(*osmira, *hikaku, [&] {
+            // The unchanged file's statements run both before and after the other's change.
+            for (int i = 0; i < 2; ++i) {
+                if (unchanged[i])
+                    c.nothing(*dbs[i], tables[i]);
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (!unchanged[i])
+                    dbs[i]->execute(QStringLiteral("UPDATE T_VER SET F_NAME = 'changed' WHERE F_CODE = 1"));
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (unchanged[i])
+                    c.nothing(*dbs[i], tables[i]);
+            }
+        }));
+        osmira->close();
+        hikaku->close();
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(paths[i].toStdString());
+            QFile file(paths[i]);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            if (unchanged[i]) {
+                EXPECT_EQ(file.readAll(), before[size_t(i)]);
+                EXPECT_EQ(modifiedAt(paths[i]), kLongAgo);
+            } else {
+                EXPECT_EQ(onDisk(paths[i], QStringLiteral("T_VER")), QStringList{QStringLiteral("1:changed")});
+                EXPECT_NE(modifiedAt(paths[i]), kLongAgo);
+            }
+            EXPECT_EQ(onDisk(paths[i], tables[i]), QStringList{QStringLiteral("1:old")});
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  QStringList({QStringLiteral("Hikaku.MDB"), QStringLiteral("Osmira.MDB")}));
+        // Put back for the next case.
+        for (int i = 0; i < 2; ++i) {
+            DatabasePtr db = Database::open(paths[i]);
+            db->execute(QStringLiteral("UPDATE T_VER SET F_NAME = ?"),
+                        {i == 0 ? QStringLiteral("osmira") : QStringLiteral("hikaku")});
             db->close();
         }
     }
@@ -519,8 +607,8 @@ TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesBothFilesBeforeOrBoth
 }
 
 // The same with one file left as it was: a child changes the first file and gives the second's row
-// the value it holds, dying at its n-th file operation for n = 1, 2 … until it finishes. After each
-// kill, the files opened again, the first holds its old row or its new one and the second keeps its
+// the value it holds (or runs a statement that finds no row of it), dying at its n-th file
+// operation for n = 1, 2 … until it finishes. After each kill, the files opened again, the first holds its old row or its new one and the second keeps its
 // bytes and its time, no journal ever beside it. The pair is prepared once and copied.
 TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesTheFileTheWriteDidNotChangeAsItWas) {
     osmira->close();
@@ -529,6 +617,10 @@ TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesTheFileTheWriteDidNot
     const QString work = dir.filePath(QStringLiteral("work"));
     const QString workOsmira = work + QStringLiteral("/Osmira.MDB");
     const QString workHikaku = work + QStringLiteral("/Hikaku.MDB");
+    // The second file's row given the value it holds by a keyed write (no statement runs), or
+    // a statement of its own text that finds no row.
+    for (const bool byStatement : {false, true}) {
+    SCOPED_TRACE(byStatement ? "a statement finding no row" : "a keyed write");
     int before = 0, after = 0;
     for (long n = 1;; ++n) {
         ASSERT_LT(n, 500) << "the write never finished";
@@ -546,9 +638,13 @@ TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesTheFileTheWriteDidNot
             DatabasePtr hk = Database::open(workHikaku);
             TransactionAcross t(*os, *hk);
             os->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
-            RowWrite row(*hk, QStringLiteral("T_KOUJI"));
-            row.setValue(row.fieldIndex(QStringLiteral("F_NAME")), QStringLiteral("old"));
-            row.updateByKey(1);
+            if (byStatement) {
+                hk->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'x' WHERE F_CODE = 99"));
+            } else {
+                RowWrite row(*hk, QStringLiteral("T_KOUJI"));
+                row.setValue(row.fieldIndex(QStringLiteral("F_NAME")), QStringLiteral("old"));
+                row.updateByKey(1);
+            }
             t.commit();
         });
         ASSERT_TRUE(status == 0 || status == 3) << "the write failed at operation " << n;
@@ -579,6 +675,7 @@ TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesTheFileTheWriteDidNot
     }
     EXPECT_GT(before, 1);
     EXPECT_GT(after, 0);
+    }
 }
 
 // A file's mark stands through a write across files only while that write has changed nothing; a

@@ -42,8 +42,12 @@ std::optional<WhichFile> whichFileOf(int descriptor) {
 }
 
 std::optional<FileState> fileStateOf(const QString& path) {
+    return fileStateOf(QFile::encodeName(path).constData());
+}
+
+std::optional<FileState> fileStateOf(const char* encodedPath) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(encodedPath, &st) != 0)
         return std::nullopt;
     return stateOf(st);
 }

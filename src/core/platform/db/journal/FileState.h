@@ -41,6 +41,8 @@ std::optional<WhichFile> whichFileOf(int descriptor);
 
 // The state of the file the path names (links followed); none when there is no such file.
 std::optional<FileState> fileStateOf(const QString& path);
+// The same of a path given as the file system's bytes (QFile::encodeName), NUL-terminated.
+std::optional<FileState> fileStateOf(const char* encodedPath);
 // The state of the file open on the descriptor (whatever its name holds now).
 std::optional<FileState> fileStateOf(int descriptor);
 
