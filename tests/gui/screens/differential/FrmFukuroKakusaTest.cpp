@@ -10,6 +10,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/platform/ExternalOpener.h"
+#include "support/GrabForLook.h"
 #include "support/KakusaCase.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/RecordedWorkbookJob.h"
@@ -549,6 +550,7 @@ TEST_F(FrmFukuroKakusaTest, TheCloseBoxWithARefusedFigureLeavesTheUserInItsBoxAn
         EXPECT_TRUE(e->hasFocus());
         EXPECT_EQ(e->text(), QStringLiteral("1234567890"));
         EXPECT_EQ(e->findChild<QLineEdit*>()->selectedText(), QStringLiteral("1234567890"));
+        test::grabForLook(&d, "calculator-refused-on-close");
         const QStringList said = app.prompter().boxTexts();
         EXPECT_EQ(said.size(), 2) << said.join(u'|').toStdString();
         EXPECT_EQ(said.value(0), s("格差率計算表が変更されています。保存しますか？"));

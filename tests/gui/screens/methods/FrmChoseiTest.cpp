@@ -20,6 +20,7 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/FigureLocales.h"
+#include "support/GrabForLook.h"
 #include "support/PricedParcels.h"
 #include "support/ProgramReports.h"
 #include "support/RecordingReportOutput.h"
@@ -659,6 +660,7 @@ TEST_F(FrmChoseiTest, ANegativeUnitPriceIsRefusedNamingTheBoxAndTheFigureItHeldI
     EXPECT_EQ(screen->tankaBox()->value(), -5);
     EXPECT_EQ(screen->tankaBox()->text(), u("-5"));
     EXPECT_EQ(cell(6, 2), u("-250"));
+    test::grabForLook(screen->window(), "chosei-stored-negative-price");
     screen->tankaBox()->setFocus();
     screen->tankaBox()->interpretText();
     click("ID_FILE_SAVE");
