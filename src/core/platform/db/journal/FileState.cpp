@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace pel {
@@ -22,10 +23,10 @@ std::optional<WhichFile> identityBy(int fd, const char* path) {
     if (::statx(fd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return std::nullopt;
     WhichFile identity;
-    identity.device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    identity.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
     identity.inode = st.stx_ino;
     if (st.stx_mask & STATX_BTIME)
-        identity.bornNs = qint64(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec;
+        identity.born = std::pair<qint64, quint32>(st.stx_btime.tv_sec, st.stx_btime.tv_nsec);
     identity.plain = S_ISREG(st.stx_mode);
     identity.size = qint64(st.stx_size);
     return identity;

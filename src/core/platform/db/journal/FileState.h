@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 namespace pel {
 
@@ -20,18 +21,18 @@ struct FileState {
 };
 
 // Which file stands somewhere: its device and inode, and its birth where the file system keeps one
-// (an inode freed is given to another file; a birth time tells them apart), with what it is.
+// (seconds and nanoseconds: an inode freed is given to another file; a birth time tells them
+// apart), with what it is.
 struct WhichFile {
-    quint64 device = 0;
+    quint64 device = 0;  // as st_dev gives it
     quint64 inode = 0;
-    std::optional<qint64> bornNs;
+    std::optional<std::pair<qint64, quint32>> born;
     bool plain = false;  // a plain file
     qint64 size = 0;
     // The same file: where either has no birth time, by its device and inode alone (the caller
     // holding it open, or knowing it was not removed, meanwhile).
     bool sameFile(const WhichFile& other) const {
-        return device == other.device && inode == other.inode &&
-               (!bornNs || !other.bornNs || *bornNs == *other.bornNs);
+        return device == other.device && inode == other.inode && (!born || !other.born || *born == *other.born);
     }
 };
 // What stands at the path itself (a link there not followed); none when nothing does.

@@ -235,26 +235,13 @@ bool copyAnew(const QString& from, const QString& to) {
 // folder copied away and back holds new files under the numbers of the old ones), but never its
 // birth time. Where the place keeps no birth time, the note holds none, and the file is never known
 // by the note: its numbers alone tell nothing.
-struct Identity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    std::optional<std::pair<qint64, quint32>> born;
-};
-std::optional<Identity> identityFrom(int dirFd, const char* path, int flags) {
-    struct statx sx {};
-    if (::statx(dirFd, path, flags, STATX_INO | STATX_BTIME, &sx) != 0)
-        return std::nullopt;
-    Identity identity{quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)), quint64(sx.stx_ino), std::nullopt};
-    if (sx.stx_mask & STATX_BTIME)
-        identity.born = std::pair<qint64, quint32>(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
-    return identity;
-}
+using Identity = WhichFile;
 // Of the entry at the path (a link is the link), or of the file open on the descriptor.
 std::optional<Identity> identityAt(const QString& path) {
-    return identityFrom(AT_FDCWD, native(path).constData(), AT_SYMLINK_NOFOLLOW);
+    return whichFileAt(native(path));
 }
 std::optional<Identity> identityOf(int fd) {
-    return identityFrom(fd, "", AT_EMPTY_PATH);
+    return whichFileOf(fd);
 }
 
 // How a note holds an identity ("<device> <inode> <born seconds>.<nanoseconds>", "-" for a birth
