@@ -4,6 +4,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/VbError.h"
 #include "core/platform/prompt/Prompter.h"
+#include "gui/platform/TypedEntry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -262,6 +263,9 @@ QPoint GetCtlPosition(const QWidget* obCtl) {
 // ---- Modal forms --------------------------------------------------------------------------------
 
 int runModal(QDialog& dialog) {
+    // However the dialog goes without its act (Esc, its close box), a figure left typed in it is
+    // dropped as its ｷｬﾝｾﾙ drops it, never said over the window beneath.
+    discardTypedOnHide(&dialog);
     // A copy: the runner may install another one while it runs.
     if (const ModalRunner runner = modalRunner())
         return runner(dialog);

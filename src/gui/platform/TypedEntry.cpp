@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -49,6 +50,19 @@ void discardTypedEntry(const QWidget* scope) {
     }
 }
 
+// The filter discardTypedOnHide installs: the dialog hears its hide before its boxes do.
+class DiscardTypedOnHide : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parent())
+            discardTypedEntry(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+constexpr char kDiscardsTypedOnHide[] = "pelDiscardsTypedOnHide";
+
 }  // namespace
 
 bool takeTypedEntry(const QWidget* scope) {
@@ -83,6 +97,13 @@ void leaveTypedFor(QAbstractButton* button) {
     // A click that moved the focus would have the box take (or refuse) the text before the press
     // is heard here.
     button->setFocusPolicy(Qt::TabFocus);
+}
+
+void discardTypedOnHide(QDialog* dialog) {
+    if (dialog->property(kDiscardsTypedOnHide).toBool())
+        return;
+    dialog->setProperty(kDiscardsTypedOnHide, true);
+    dialog->installEventFilter(new DiscardTypedOnHide(dialog));
 }
 
 bool takeTypedBeforePress(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QDialog;
 class QEvent;
 class QObject;
 class QWidget;
@@ -53,6 +54,13 @@ void connectTakingTyped(QAbstractButton* button, std::function<void()> act);
 // from cancelling, nor is said after the cancel. A click leaves the focus where it is (the button
 // takes it by Tab only), as for connectTakingTyped.
 void leaveTypedFor(QAbstractButton* button);
+
+// Has the dialog, whenever it goes without its act having taken what is typed (Esc, its close box,
+// a cancel), go as its ｷｬﾝｾﾙ does: a number box being typed in shows its value again as the dialog
+// hides, nothing said, so that no refusal follows about a box that is gone. An act that takes the
+// entry first (connectTakingTyped, a close that asks) leaves nothing typed to discard. Every modal
+// form runModal shows has it.
+void discardTypedOnHide(QDialog* dialog);
 
 // For the application's event filter: a button of any window pressed without the focus moving to
 // it (its own Alt key, which Qt delivers as QEvent::Shortcut and answers with a click a moment

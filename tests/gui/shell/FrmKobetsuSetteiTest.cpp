@@ -12,6 +12,7 @@
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/ClosedWithoutOk.h"
 #include "support/MstFixtures.h"
 #include "support/GrabForLook.h"
 #include "support/PressedButton.h"
@@ -102,6 +103,12 @@ protected:
         flushDeletes();
     }
 
+    // Shows the dialog as exec does, active, for its keys and buttons to be pressed as the user does.
+    static void showActive(QDialog& d) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // Opens the screen as the hub does: by its form name, then Disp with the hub and the folder.
@@ -265,9 +272,7 @@ TEST_F(FrmKobetsuSetteiTest, TheBulkDialogsOkChecksTheDayBeingTypedWhicheverWayI
         app.prompter().clear();
         FrmKobetsuSetteiDlg dlg;
         ModalRunnerScope scope([&](QDialog& d) {
-            d.show();
-            d.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            showActive(d);
             auto* era = d.findChild<QComboBox*>(QStringLiteral("Cbo_10"));
             era->setCurrentIndex(era->findText(QStringLiteral("令和")));
             d.findChild<QSpinBox*>(QStringLiteral("ImNum_11"))->setValue(7);
@@ -416,6 +421,31 @@ TEST_F(FrmKobetsuSetteiTest, ShowsMaximisedInTheFrameAndLeavesItWhenClosed) {
     EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(stored("F_CHOUSA_DD", 1), QStringLiteral("31"));
     EXPECT_EQ(hub.loads, 1);
+}
+
+// Esc, the close box and ｷｬﾝｾﾙ leave the bulk dialog alike: a day still being typed, refused (past
+// the range) or not, is neither checked nor handed on nor said, not even after the dialog went.
+TEST_F(FrmKobetsuSetteiTest, LeavingTheBulkDialogWithoutOkDropsTheDayBeingTypedSilently) {
+    for (const test::Closing how : test::kClosings) {
+        for (const char* typed : {"32", "5"}) {
+            SCOPED_TRACE(std::string(test::closingName(how)) + " " + typed);
+            app.prompter().clear();
+            FrmKobetsuSetteiDlg dlg;
+            ModalRunnerScope scope([&](QDialog& d) {
+                showActive(d);
+                auto* day = d.findChild<QSpinBox*>(QStringLiteral("ImNum_13"));
+                test::typeWithoutLeaving(day, QLatin1String(typed));
+                test::closeWithoutOk(d, how);
+                EXPECT_FALSE(d.isVisible());
+                EXPECT_EQ(day->value(), 0);
+                return d.result();
+            });
+            EXPECT_EQ(dlg.Disp(), 2);
+            EXPECT_EQ(dlg.ChousaDD(), 0);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        }
+    }
 }
 
 TEST_F(FrmKobetsuSetteiTest, EnterInTheBulkDialogMovesAlongItsFieldsAndWrapsAround) {

@@ -4,6 +4,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/ClosedWithoutOk.h"
 #include "support/GrabForLook.h"
 #include "support/PressedButton.h"
 #include "support/TestApp.h"
@@ -173,6 +174,31 @@ TEST_F(FrmDlgFugouTest, CancelAndTheCloseBoxLeaveTheRecordAsItWas) {
         EXPECT_EQ(result, 2);
         EXPECT_EQ(area.COLDATA(QStringLiteral("F_FUGOU")).toInt(), 3);
         EXPECT_EQ(area.COLDATA(QStringLiteral("F_YOUTO_NAME")).toString(), QStringLiteral("近隣商業地域"));
+    }
+}
+
+// Esc, the close box and ｷｬﾝｾﾙ cancel alike: a number still being typed, refused (past the range)
+// or not, is neither checked nor handed back nor said, not even after the dialog went.
+TEST_F(FrmDlgFugouTest, LeavingWithoutOkDropsTheNumberBeingTypedSilently) {
+    area.setCOLDATA(QStringLiteral("F_CODE"), stored);
+    ASSERT_TRUE(area.ReadPrimary(folder.osmira()));
+    for (const test::Closing how : test::kClosings) {
+        for (const char* typed : {"1000000", "9"}) {
+            SCOPED_TRACE(std::string(test::closingName(how)) + " " + typed);
+            app.prompter().clear();
+            const int result = disp([&](QDialog& d) {
+                d.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                test::typeWithoutLeaving(number(d), QLatin1String(typed));
+                test::closeWithoutOk(d, how);
+                EXPECT_TRUE(d.isHidden());
+                EXPECT_EQ(number(d)->text(), QStringLiteral("3")) << "the stored number shown again";
+                return 0;
+            });
+            EXPECT_EQ(result, 2);
+            EXPECT_EQ(area.COLDATA(QStringLiteral("F_FUGOU")).toInt(), 3);
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        }
     }
 }
 
