@@ -82,10 +82,20 @@ QString HikakuNumberEntry::storedJiten() const {
     return date.SeirekiYMD;
 }
 
+QString HikakuNumberEntry::number2Refusal(qint32 code) {
+    for (const ListEntry& entry : mstListEntries(kMstTochiYouto))
+        if (entry.code == code)
+            return QString();
+    return QStringLiteral("登録されてない土地用途区分が選択されました。入力し直してください。");
+}
+
 std::optional<HikakuNumberEntry::Refusal> HikakuNumberEntry::check(Database& obHikaku, qint32 lnOwnCode,
                                                                    bool bCheckJyufuku) const {
     if (number1.isEmpty())
         return Refusal{QStringLiteral("番号1が未入力です。"), Field::Number1};
+    if (isPoint(m_kind))
+        if (const QString refusal = number2Refusal(number2); !refusal.isEmpty())
+            return Refusal{refusal, Field::Number2};
     if (m_kind != 3 && number3 == 0)
         return Refusal{QStringLiteral("番号3が未入力です。"), Field::Number3};
     if (isPoint(m_kind)) {

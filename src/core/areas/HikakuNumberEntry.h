@@ -14,7 +14,7 @@ class Database;
 // 2 and 3 and, for points, the price date as an era date — and the symbol the caller proposed.
 class HikakuNumberEntry {
 public:
-    enum class Field { None, Number1, Number3, Era, Year, Month, Day };
+    enum class Field { None, Number1, Number2, Number3, Era, Year, Month, Day };
     struct Refusal {
         QString message;
         Field focus;
@@ -44,7 +44,13 @@ public:
     // The price date "YYYYMMDD" of a point; "" without an era, and for cases.
     QString storedJiten() const;
 
-    // The OK checks in order: "番号1が未入力です。", "番号3が未入力です。" (not for transaction cases),
+    // Why a point's number 2 is refused: a code the land-use master (by display code) does not
+    // hold, "登録されてない土地用途区分が選択されました。入力し直してください。"; "" for a known one.
+    // Enter in number 2 and OK check it alike.
+    static QString number2Refusal(qint32 code);
+
+    // The OK checks in order: "番号1が未入力です。", for points number2Refusal, "番号3が未入力です。"
+    // (not for transaction cases),
     // for points "価格時点の元号が未入力です。", "…の年…", "…の月…", "…の日…"; then, with bCheckJyufuku,
     // "既に同じ番号で登録されています。" when another row of the kind's table (F_CODE other than
     // lnOwnCode) has the stored number and date. Raises a failed read.

@@ -68,6 +68,11 @@ TEST_F(HikakuNumberEntryTest, RefusalsInOrder) {
     };
     EXPECT_EQ(refusal(), std::make_pair(QStringLiteral("番号1が未入力です。"), Field::Number1));
     entry.number1 = QStringLiteral("千代田");
+    // Number 2 is a land-use code of the master (display codes 0, 3, 5, 7 …): 4 is none.
+    entry.number2 = 4;
+    EXPECT_EQ(refusal(), std::make_pair(QStringLiteral("登録されてない土地用途区分が選択されました。入力し直してください。"),
+                                        Field::Number2));
+    entry.number2 = 5;
     EXPECT_EQ(refusal(), std::make_pair(QStringLiteral("番号3が未入力です。"), Field::Number3));
     entry.number3 = 3;
     EXPECT_EQ(refusal(), std::make_pair(QStringLiteral("価格時点の元号が未入力です。"), Field::Era));
@@ -87,6 +92,7 @@ TEST_F(HikakuNumberEntryTest, RefusalsInOrder) {
     tori.Clear();
     HikakuNumberEntry toriEntry(tori, 3, QStringLiteral("取－１－イ"));
     EXPECT_EQ(toriEntry.number1, QStringLiteral("取－１－イ"));
+    toriEntry.number2 = 4;  // a case has no land-use code to check
     EXPECT_FALSE(toriEntry.check(folder->hikaku(), 0, false));
     toriEntry.setFugou(QString());
     EXPECT_EQ(toriEntry.check(folder->hikaku(), 0, false)->message, QStringLiteral("番号1が未入力です。"));

@@ -85,13 +85,6 @@ qint32 listKenCode() {
     return code != 0 ? code : kDefaultKenCode;
 }
 
-bool isTochiYoutoCode(qint32 code) {
-    for (const ListEntry& entry : mstListEntries(kMstTochiYouto))
-        if (entry.code == code)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 FrmHikakuNumber::FrmHikakuNumber(QWidget* owner)
@@ -162,6 +155,7 @@ FrmHikakuNumber::FrmHikakuNumber(QWidget* owner)
     rows->addLayout(symbol);
 
     const auto [ok, cancel] = makeOkCancelButtons();
+    m_ok = ok;
     connectTakingTyped(ok, [this] { okClicked(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_result = 2;
@@ -286,6 +280,9 @@ void FrmHikakuNumber::okClicked() {
     case Field::Number1:
         focusField(m_number1);
         break;
+    case Field::Number2:
+        focusField(m_number2);
+        break;
     case Field::Number3:
         focusField(m_number3);
         break;
@@ -320,8 +317,8 @@ void FrmHikakuNumber::enterIn(QWidget* field) {
         return;
     }
     if (field == m_number2) {
-        if (!isTochiYoutoCode(m_number2->value())) {
-            MsgBox(QStringLiteral("登録されてない土地用途区分が選択されました。入力し直してください。"), vbExclamation);
+        if (const QString refusal = HikakuNumberEntry::number2Refusal(m_number2->value()); !refusal.isEmpty()) {
+            MsgBox(refusal, vbExclamation);
             focusField(m_number2);
             return;
         }
@@ -379,9 +376,11 @@ void FrmHikakuNumber::openList(QWidget* field) {
     }
     // No taller than its entries need, so that a short list leaves the fields below in sight.
     height = qMin(height, m_list->sizeHintForRow(0) * m_list->count() + 2 * m_list->frameWidth());
-    // The list cannot leave the dialog: it is cut to the room below the field and scrolls.
+    // The list cannot leave the dialog nor cover its OK and ｷｬﾝｾﾙ, which stay in reach while it is
+    // open: it is cut to the room between the field and the buttons, and scrolls.
     const QPoint below = field->mapTo(this, QPoint(0, field->height()));
-    m_list->setGeometry(QRect(below, QSize(width, qMin(height, this->height() - below.y()))));
+    const int buttonsTop = m_ok->mapTo(this, QPoint(0, 0)).y();
+    m_list->setGeometry(QRect(below, QSize(width, qMin(height, buttonsTop - below.y()))));
     m_list->show();
     m_list->raise();
 }

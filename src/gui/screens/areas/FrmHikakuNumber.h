@@ -20,9 +20,10 @@ class ComparableRecord;
 // The identity of one comparable: its number (番号1, 番号2, 番号3), for points its price date, and
 // the symbol the caller proposed (番号). Published and benchmark points show all three rows; cases
 // only the symbol, a transaction case being numbered by it. Pick lists drop below 番号1 (place
-// names, or the case series already used), 番号2 (land uses) and the era. Enter walks the fields
-// of the kind. The dialog reads the case folder's Hikaku.MDB and writes nothing: the caller saves
-// the record. Its position is kept in WindowPos.ini.
+// names, or the case series already used), 番号2 (land uses) and the era, short of OK and ｷｬﾝｾﾙ.
+// Enter walks the fields of the kind; OK checks 番号2's land-use code as Enter there does. The
+// dialog reads the case folder's Hikaku.MDB and writes nothing: the caller saves the record. Its
+// position is kept in WindowPos.ini.
 //
 //     QWidget* dlg = CreateFormByName("FrmHikakuNumber");
 //     const int result = callDisp(dlg, this, szPath, {QVariant::fromValue<ComparableRecord*>(&kouji), 1,
@@ -81,6 +82,7 @@ private:
     QSpinBox* m_day;      // ImNum(6)
     QLineEdit* m_fugou;   // ImTxt(1)
     QListWidget* m_list;  // Lst
+    QWidget* m_ok;        // the buttons' row starts at its top
     QWidget* m_listOwner = nullptr;
     QList<QWidget*> m_order;
 

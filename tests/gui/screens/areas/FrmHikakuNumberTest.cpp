@@ -9,6 +9,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/ClosedWithoutOk.h"
 #include "support/MstFixtures.h"
 #include "support/GrabForLook.h"
 #include "support/PressedButton.h"
@@ -397,25 +398,22 @@ TEST_F(FrmHikakuNumberTest, OkChecksTheFigureBeingTypedWhicheverWayItIsPressed) 
     }
 }
 
-// Esc and the close box cancel: a figure still being typed, refused or not, is neither checked
-// nor stored nor said, and the record keeps its number and date.
-TEST_F(FrmHikakuNumberTest, EscAndTheCloseBoxCancelWithoutCheckingTheFigureBeingTyped) {
-    folder.addComparable(CaseFolder::kKouji, QStringLiteral("千代田"), 0, 5, QStringLiteral("20240101"));
-    for (const char* way : {"Esc", "the close box"}) {
+// Esc, the close box and ｷｬﾝｾﾙ cancel alike: a figure still being typed, refused or not, is neither
+// checked nor stored nor said, not even after the dialog went, and the box shows the stored date.
+TEST_F(FrmHikakuNumberTest, LeavingWithoutOkDropsTheFigureBeingTypedSilently) {
+    for (const test::Closing how : test::kClosings) {
         for (const char* typed : {"32", "2"}) {
-            SCOPED_TRACE(std::string(way) + " " + typed);
+            SCOPED_TRACE(std::string(test::closingName(how)) + " " + typed);
+            app.prompter().clear();
             ClsTKouji kouji;
             kouji.Clear();
             kouji.setCOLDATA(QStringLiteral("F_JITEN"), QStringLiteral("20240101"));
             const int result = disp(kouji, 1, QStringLiteral("A"), false, [&](QDialog& d) {
                 test::typeWithoutLeaving(num(d, 6), QLatin1String(typed));
-                if (QLatin1String(way) == QLatin1String("Esc"))
-                    QTest::keyClick(num(d, 6), Qt::Key_Escape);
-                else
-                    d.close();
+                test::closeWithoutOk(d, how);
                 EXPECT_FALSE(d.isVisible());
+                EXPECT_EQ(num(d, 6)->text(), QStringLiteral("1")) << "the stored day shown again";
             });
-            QCoreApplication::processEvents();
             EXPECT_EQ(result, 2);
             EXPECT_EQ(col(kouji, "F_JITEN"), QStringLiteral("20240101"));
             EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
@@ -423,28 +421,61 @@ TEST_F(FrmHikakuNumberTest, EscAndTheCloseBoxCancelWithoutCheckingTheFigureBeing
     }
 }
 
-// Enter in 番号２ checks the land-use code typed there, not the one before it: 4 (no such code)
-// typed over 5 is refused and stays for correction; 5 typed over it goes on.
-TEST_F(FrmHikakuNumberTest, EnterInNumberTwoChecksTheCodeBeingTyped) {
-    ClsTKijun kijun;
-    kijun.Clear();
-    disp(kijun, 2, QString(), false, [&](QDialog& d) {
-        text(d, 0)->setText(QStringLiteral("横浜"));
-        enter(text(d, 0));
-        ASSERT_EQ(d.focusWidget(), num(d, 1));
-        test::typeWithoutLeaving(num(d, 1), QStringLiteral("5"));
-        enter(num(d, 1));
-        EXPECT_EQ(d.focusWidget(), num(d, 2));
-        EXPECT_TRUE(app.prompter().boxes().isEmpty());
+// OK checks 番号２ as Enter does, however it is pressed: 4 typed (no land-use code) is refused,
+// the focus back in 番号２ with the 4 the check read, nothing stored; 5 typed is stored. The code
+// list open below 番号２ leaves OK and ｷｬﾝｾﾙ in reach of the mouse.
+TEST_F(FrmHikakuNumberTest, OkRefusesAnUnknownLandUseCodeAsEnterDoes) {
+    enum class How { Enter, AltKey, Mouse };
+    const std::pair<How, const char*> hows[] = {{How::Enter, "Enter"}, {How::AltKey, "Alt+O"}, {How::Mouse, "a click"}};
+    for (const auto& row : hows) {
+        const How how = row.first;
+        SCOPED_TRACE(row.second);
+        app.prompter().clear();
+        ClsTKijun kijun;
+        kijun.Clear();
+        const int result = disp(kijun, 2, QStringLiteral("A"), false, [&](QDialog& d) {
+            auto* okButton = d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"));
+            const auto pressOk = [&] {
+                test::press(okButton, how == How::Mouse ? test::Press::Mouse : test::Press::AltKey);
+            };
+            text(d, 0)->setText(QStringLiteral("横浜"));
+            num(d, 2)->setValue(8);
+            text(d, 3)->setText(QStringLiteral("令和"));
+            num(d, 4)->setValue(6);
 
-        test::typeWithoutLeaving(num(d, 1), QStringLiteral("4"));
-        enter(num(d, 1), true);
-        EXPECT_EQ(app.prompter().boxTexts(),
-                  QStringList{QStringLiteral("登録されてない土地用途区分が選択されました。入力し直してください。")});
-        EXPECT_EQ(d.focusWidget(), num(d, 1));
-        EXPECT_EQ(num(d, 1)->value(), 4) << "the figure checked is the one typed";
-        d.findChild<QPushButton*>(QStringLiteral("CsCmdCancel"))->click();
-    });
+            test::typeWithoutLeaving(num(d, 1), QStringLiteral("4"));
+            ASSERT_TRUE(list(d)->isVisible());
+            for (QPushButton* button : d.findChildren<QPushButton*>())
+                EXPECT_EQ(d.childAt(button->mapTo(&d, button->rect().center())), button)
+                    << button->objectName().toStdString();
+            test::grabForLook(&d, "hikaku-number-land-use-list");
+            app.prompter().answer(vbOK);
+            if (how == How::Enter)
+                enter(num(d, 1));
+            else
+                pressOk();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(app.prompter().boxTexts(),
+                      QStringList{QStringLiteral("登録されてない土地用途区分が選択されました。入力し直してください。")});
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.focusWidget(), num(d, 1));
+            EXPECT_EQ(num(d, 1)->value(), 4) << "the figure checked is the one typed";
+
+            app.prompter().clear();
+            test::typeWithoutLeaving(num(d, 1), QStringLiteral("5"));
+            if (how == How::Enter) {
+                enter(num(d, 1));
+                EXPECT_EQ(d.focusWidget(), num(d, 2)) << "Enter goes on";
+                test::press(okButton, test::Press::Mouse);
+            } else {
+                pressOk();
+            }
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(col(kijun, "F_NUMBER2"), QStringLiteral("5"));
+        EXPECT_EQ(col(kijun, "F_NUMBER1"), QStringLiteral("横浜(県)"));
+    }
 }
 
 }  // namespace
