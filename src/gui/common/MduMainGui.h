@@ -94,6 +94,8 @@ QPoint GetCtlPosition(const QWidget* obCtl);
 // Every modal form of the program is shown through runModal, which answers what QDialog::exec
 // answers. Tests put a runner of their own in its place to answer the form: it receives the loaded
 // dialog, acts on it as the user would (clicks a button, closes it) and returns the dialog's result.
+// However the dialog goes without its act having taken what is typed (Esc, its close box), a figure
+// left typed in one of its boxes is dropped as its ｷｬﾝｾﾙ drops it, nothing said (discardTypedOnHide).
 using ModalRunner = std::function<int(QDialog&)>;
 int runModal(QDialog& dialog);
 // Installs a runner (empty: QDialog::exec); returns the one installed before.
