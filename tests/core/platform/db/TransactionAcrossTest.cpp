@@ -3,6 +3,7 @@
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/RowWrite.h"
 #include "core/platform/db/TransactionAcross.h"
+#include "support/JournalPages.h"
 #include "support/KilledWrites.h"
 
 #include <QDateTime>
@@ -675,6 +676,82 @@ TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesTheFileTheWriteDidNot
     }
     EXPECT_GT(before, 1);
     EXPECT_GT(after, 0);
+    }
+}
+
+// A full-text table (FTS5 or FTS4) in either file, written directly or through the user's own
+// trigger, inside a write across both files: its index's own tables are the module's, and the
+// statement that writes it journals its file first. The write, stopped before each of its file
+// operations, leaves each file's journal with page 1 first; finished, both files hold it whole.
+TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesWritesFullTextTablesWithPage1First) {
+    struct Case {
+        const char* name;
+        const char* module;
+        bool throughTrigger;  // else the second file's full-text table is written directly
+    };
+    const Case cases[] = {{"fts5 directly", "fts5", false},
+                          {"fts5 through the user's trigger", "fts5", true},
+                          {"fts4 directly", "fts4", false},
+                          {"fts4 through the user's trigger", "fts4", true}};
+    osmira->close();
+    hikaku->close();
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(original).removeRecursively();
+        QDir().mkpath(original);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")}) {
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), original + QLatin1Char('/') + name));
+            DatabasePtr db = Database::open(original + QLatin1Char('/') + name);
+            db->execute(QStringLiteral("CREATE VIRTUAL TABLE T_NOTE USING %1(F_TEXT)").arg(QLatin1String(c.module)));
+            db->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('old note')"));
+            const QString table = name.startsWith(QLatin1Char('O')) ? QStringLiteral("T_RUIJI") : QStringLiteral("T_KOUJI");
+            db->execute(QStringLiteral("CREATE TRIGGER note AFTER UPDATE ON %1 BEGIN "
+                                       "INSERT INTO T_NOTE (F_TEXT) VALUES (new.F_NAME || ' note'); END")
+                            .arg(table));
+        }
+        const QString workOsmira = work + QStringLiteral("/Osmira.MDB");
+        const QString workHikaku = work + QStringLiteral("/Hikaku.MDB");
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
+            ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
+        int journals = 0;
+        const int exit = test::writeStoppedBeforeEachFileOperation(
+            [&] {
+                DatabasePtr os = Database::open(workOsmira);
+                DatabasePtr hk = Database::open(workHikaku);
+                TransactionAcross t(*os, *hk);
+                os->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+                if (c.throughTrigger)
+                    hk->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+                else
+                    hk->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('new note')"));
+                t.commit();
+            },
+            [&](long n) {
+                for (const QString& file : {workOsmira, workHikaku}) {
+                    QFile journal(file + QStringLiteral("-journal"));
+                    if (!journal.open(QIODevice::ReadOnly))
+                        continue;
+                    if (const std::optional<quint32> first = test::firstJournaledPage(journal.readAll())) {
+                        ++journals;
+                        EXPECT_EQ(*first, 1u) << file.toStdString() << " stopped before operation " << n;
+                    }
+                }
+            });
+        ASSERT_EQ(exit, 0);
+        EXPECT_GT(journals, 0);
+        DatabasePtr os = Database::open(workOsmira);
+        DatabasePtr hk = Database::open(workHikaku);
+        EXPECT_EQ(os->scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI")), QVariant(QStringLiteral("new")));
+        EXPECT_EQ(os->scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE WHERE T_NOTE MATCH 'new'")), QVariant(1));
+        EXPECT_EQ(hk->scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE WHERE T_NOTE MATCH 'new'")), QVariant(1));
+        for (const DatabasePtr& db : {os, hk}) {
+            db->execute(QStringLiteral("INSERT INTO T_NOTE (T_NOTE) VALUES ('integrity-check')"));
+            EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+        }
     }
 }
 
