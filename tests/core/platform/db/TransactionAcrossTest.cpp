@@ -83,6 +83,21 @@ protected:
         return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
     }
     static inline const QDateTime kLongAgo{QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC};
+    // How many of the files have a journal beside them that holds a page, each expected to hold
+    // page 1 first (a write stopped before its n-th file operation).
+    static int journalsWithPage1First(const QStringList& files, long n) {
+        int journals = 0;
+        for (const QString& file : files) {
+            QFile journal(file + QStringLiteral("-journal"));
+            if (!journal.open(QIODevice::ReadOnly))
+                continue;
+            if (const std::optional<quint32> first = test::firstJournaledPage(journal.readAll())) {
+                ++journals;
+                EXPECT_EQ(*first, 1u) << file.toStdString() << " stopped before operation " << n;
+            }
+        }
+        return journals;
+    }
     QStringList ruiji() const { return onDisk(osmiraPath, QStringLiteral("T_RUIJI")); }
     QStringList kouji() const { return onDisk(hikakuPath, QStringLiteral("T_KOUJI")); }
 
@@ -730,17 +745,7 @@ TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesWritesFullTextTablesWithPage1F
                     hk->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('new note')"));
                 t.commit();
             },
-            [&](long n) {
-                for (const QString& file : {workOsmira, workHikaku}) {
-                    QFile journal(file + QStringLiteral("-journal"));
-                    if (!journal.open(QIODevice::ReadOnly))
-                        continue;
-                    if (const std::optional<quint32> first = test::firstJournaledPage(journal.readAll())) {
-                        ++journals;
-                        EXPECT_EQ(*first, 1u) << file.toStdString() << " stopped before operation " << n;
-                    }
-                }
-            });
+            [&](long n) { journals += journalsWithPage1First({workOsmira, workHikaku}, n); });
         ASSERT_EQ(exit, 0);
         EXPECT_GT(journals, 0);
         DatabasePtr os = Database::open(workOsmira);
@@ -753,6 +758,48 @@ TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesWritesFullTextTablesWithPage1F
             EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
         }
     }
+}
+
+// The triggers that journal a file's page 1 outlive the write that made them only as the file's
+// tables stand: writes across the files, one rolled back after it made its triggers, then the first
+// file's table dropped and made anew, then writes again. Stopped before each file operation, every
+// journal holds page 1 first; the second file, whose statements find no row, is never written.
+TEST_F(TransactionAcrossTest, TheTriggersKeptBetweenWritesFollowRollbacksAndTablesMadeAnew) {
+    osmira->close();
+    hikaku->close();
+    const std::array<QByteArray, 2> prepared = agedFiles();
+    int journals = 0;
+    const auto writeAcross = [&](Database& os, Database& hk, const QString& name, bool fail) {
+        const bool done = inOneTransactionAcross(os, hk, [&] {
+            os.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = ?"), {name});
+            hk.execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'x' WHERE F_CODE = 99"));
+            hk.execute(QStringLiteral("DELETE FROM T_KOUJI WHERE F_CODE = 99"));
+            if (fail)
+                throw VbError(dberr::Generic, QStringLiteral("given up"));
+        });
+        EXPECT_EQ(done, !fail);
+    };
+    const int exit = test::writeStoppedBeforeEachFileOperation(
+        [&] {
+            DatabasePtr os = Database::open(osmiraPath);
+            DatabasePtr hk = Database::open(hikakuPath);
+            writeAcross(*os, *hk, QStringLiteral("undone"), true);
+            writeAcross(*os, *hk, QStringLiteral("first"), false);
+            os->execute(QStringLiteral("DROP TABLE T_RUIJI"));
+            os->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                        FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 10)});
+            os->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (1, 'made')"));
+            writeAcross(*os, *hk, QStringLiteral("undone"), true);
+            writeAcross(*os, *hk, QStringLiteral("second"), false);
+        },
+        [&](long n) { journals += journalsWithPage1First({osmiraPath, hikakuPath}, n); });
+    ASSERT_EQ(exit, 0);
+    EXPECT_GT(journals, 0);
+    EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:second")});
+    QFile file(hikakuPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), prepared[1]);
+    EXPECT_EQ(modifiedAt(hikakuPath), kLongAgo);
 }
 
 // A file's mark stands through a write across files only while that write has changed nothing; a
