@@ -5,7 +5,7 @@
 // doing the same (the second file attached, each file's user version written back first, as the
 // program's page-1 step does), which is what the write cannot go below. Each loop runs in a
 // function of its own, so that an instruction count can be taken of the loop alone (callgrind's
-// --toggle-collect=*AcrossThrough*).
+// --toggle-collect=*writesAcrossThrough* or *soloWritesThroughLayer*).
 //
 // Measured (Debug build, callgrind, 100 writes, the files in /dev/shm), a write: SQLite's own
 // statements 0.96 M instructions; the layer 2.44 M, where journaling each file before each of its
@@ -13,7 +13,9 @@
 // what the triggers add, a trigger on a table of the first file is made once and kept; one on a
 // table of the second costs its making and dropping at each write (about 0.25 M, the statements
 // that use it prepared again), so the cost grows with the second file's tables a write changes,
-// not with the tables the files hold.
+// not with the tables the files hold. A trigger kept on the first file runs, disarmed, for every
+// row a write of that file alone changes: single-row writes of the first file cost 1.12× (3.76 M
+// against 3.37 M for 100) once a write across has made the trigger of their table.
 
 #include "core/platform/db/Database.h"
 #include "core/platform/db/TransactionAcross.h"
@@ -153,6 +155,42 @@ void BM_WritesAcrossSqlite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWrites);
 }
 BENCHMARK(BM_WritesAcrossSqlite)->Unit(benchmark::kMillisecond);
+
+// Writes of the first file alone, each its own transaction, after a write across the files made
+// the first file's trigger (kept, disarmed) on the table they change, or without one before.
+[[gnu::noinline]] void soloWritesThroughLayer(Database& first, int round) {
+    for (int i = 0; i < kWrites; ++i) {
+        Transaction t(first);
+        first.execute(QStringLiteral("UPDATE T_1 SET F_PRICE = ? WHERE F_CODE = ?"), {priceAt(round, i), i % 20 + 1});
+        t.commit();
+    }
+}
+
+void soloWrites(benchmark::State& state, bool afterAWriteAcross) {
+    QTemporaryDir dir;
+    makeFile(firstFile(dir), kFirstTables);
+    makeFile(secondFile(dir), kSecondTables);
+    DatabasePtr first = Database::open(firstFile(dir));
+    DatabasePtr second = Database::open(secondFile(dir));
+    if (afterAWriteAcross && !writesAcrossThroughLayer(*first, *second, 0)) {
+        state.SkipWithError("a write across the files failed");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state)
+        soloWritesThroughLayer(*first, ++round);
+    state.SetItemsProcessed(state.iterations() * kWrites);
+}
+
+void BM_SoloWrites(benchmark::State& state) {
+    soloWrites(state, false);
+}
+BENCHMARK(BM_SoloWrites)->Unit(benchmark::kMillisecond);
+
+void BM_SoloWritesAfterAWriteAcross(benchmark::State& state) {
+    soloWrites(state, true);
+}
+BENCHMARK(BM_SoloWritesAfterAWriteAcross)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
