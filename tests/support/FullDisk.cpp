@@ -1,8 +1,26 @@
 #include "support/FullDisk.h"
 
+#include "core/platform/db/journal/FileLayer.h"
+
+#include <QDir>
+#include <QFile>
 #include <sqlite3.h>
 
 namespace pel::test {
+
+namespace {
+// The path past the temporary folder, where it lies there: what the folder's own name holds (one
+// named after a test, say) is no part of the files a test names.
+QByteArray belowTemporaryFolder(const QByteArray& path) {
+    const QByteArray temporary[] = {QFile::encodeName(QDir::tempPath()),
+                                           QFile::encodeName(QDir(QDir::tempPath()).canonicalPath())};
+    for (const QByteArray& folder : temporary) {
+        if (!folder.isEmpty() && path.startsWith(folder + '/'))
+            return path.mid(folder.size());
+    }
+    return path;
+}
+}  // namespace
 
 FullDisk::FullDisk()
     : m_layer("pel_full_disk",
@@ -29,7 +47,11 @@ int FullDisk::refuse(SqliteFileLayer::Operation operation, const QByteArray& fil
     if (operation != SqliteFileLayer::Operation::Write && operation != SqliteFileLayer::Operation::SizeHint)
         return SQLITE_OK;
     std::lock_guard lock(m_mutex);
-    return m_full && (m_part.isEmpty() || fileName.contains(m_part)) ? SQLITE_FULL : SQLITE_OK;
+    if (!m_full || (!m_part.isEmpty() && !belowTemporaryFolder(fileName).contains(m_part)))
+        return SQLITE_OK;
+    // As a write on a full disk meets ENOSPC.
+    noteWriteMetFullDisk();
+    return SQLITE_FULL;
 }
 
 }  // namespace pel::test

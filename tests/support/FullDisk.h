@@ -10,8 +10,9 @@ namespace pel::test {
 
 // A disk that fills up on demand, for the database files of this process: while the scope lives,
 // every database opened goes through a file layer that passes reads and writes on to the usual
-// one until full() is called; from then on every write (and every growth of a file) whose file
-// name contains the given part fails as a full disk fails (SQLITE_FULL), until room() is called.
+// one until full() is called; from then on every write (and every growth of a file) whose path,
+// past the temporary folder where it lies there, contains the given part fails as a full disk
+// fails (SQLITE_FULL, noted as a write that met one), until room() is called.
 // Databases opened before the scope began are not affected; the scope's end makes the file system
 // that was the default before it the default again. Syncs, truncations and deletions always go on.
 //

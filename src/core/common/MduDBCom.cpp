@@ -5,6 +5,7 @@
 #include "core/common/SharedDatabaseScope.h"
 #include "core/platform/vb/VbValue.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/Journal.h"
 #include "core/platform/prompt/Prompter.h"
 
@@ -392,6 +393,7 @@ QString repairedCopy(const QString& szPath, const QString& work, Database& held,
             return false;
         if (made == PlayedCopy::NotWritten)
             raiseForWork(hasRoom(work, QFileInfo(szPath).size()) ? dberr::DiskIo : dberr::DiskFull);
+        takeWriteMetFullDisk();
         try {
             repair();
             DatabasePtr db = Database::open(copy, Database::Access::Exclusive);
@@ -402,6 +404,10 @@ QString repairedCopy(const QString& szPath, const QString& work, Database& held,
             db->execute(QStringLiteral("VACUUM"));
             return wholeFile(*db);
         } catch (const VbError& e) {
+            // SQLite says a file is full for more than a full disk (a page count past its bound,
+            // which a damaged page asks for): where no write met one, the copy is not whole.
+            if (e.number() == dberr::DiskFull && !takeWriteMetFullDisk())
+                return false;
             if (e.number() == dberr::DiskFull || e.number() == dberr::ReadOnly || e.number() == dberr::DiskIo)
                 raiseForWork(e.number());
             return false;

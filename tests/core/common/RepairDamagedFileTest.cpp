@@ -160,6 +160,121 @@ TEST_F(RepairDamagedFile, ItsOwnJournalStaysAndTheRepairKeepsNoHalfWrittenRow) {
     EXPECT_EQ(CheckDatabaseFile(osmira()), QString());
 }
 
+namespace {
+quint32 bigEndianAt(const QByteArray& bytes, qsizetype at) {
+    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 |
+           quint32(quint8(bytes[at + 2])) << 8 | quint32(quint8(bytes[at + 3]));
+}
+void putBigEndian(QByteArray& bytes, qsizetype at, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (24 - 8 * i));
+}
+
+// A journal's first segment as SQLite reads it: where its records start, how long each is, and
+// the checksum a record's page image must carry to be played.
+struct JournalLayout {
+    explicit JournalLayout(const QByteArray& journal)
+        : seed(bigEndianAt(journal, 12)), sector(bigEndianAt(journal, 20)), pageSize(bigEndianAt(journal, 24)) {}
+    qsizetype recordAt(int i) const { return qsizetype(sector) + qsizetype(i) * (pageSize + 8); }
+    quint32 checksumOf(const QByteArray& image) const {
+        quint32 sum = seed;
+        for (qsizetype i = qsizetype(pageSize) - 200; i > 0; i -= 200)
+            sum += quint8(image[i]);
+        return sum;
+    }
+    // The journal with its i-th record changed by `change` (its page number and image), the
+    // checksum fitted to what it now holds.
+    QByteArray changed(QByteArray journal, int i, const std::function<void(quint32&, QByteArray&)>& change) const {
+        const qsizetype at = recordAt(i);
+        quint32 page = bigEndianAt(journal, at);
+        QByteArray image = journal.mid(at + 4, pageSize);
+        change(page, image);
+        putBigEndian(journal, at, page);
+        journal.replace(at + 4, pageSize, image);
+        putBigEndian(journal, at + 4 + pageSize, checksumOf(image));
+        return journal;
+    }
+    quint32 seed, sector, pageSize;
+};
+}  // namespace
+
+// The file's own journal (of a write killed after it wrote the file) with page images, or their
+// page numbers, changed and their checksums fitted, as a faulty disk or a program may leave it:
+// SQLite plays such a journal, and what it asks of the file (a size past its bound among others)
+// is no full disk. Neither the repair nor an opening says the disk is full; the repair leaves file
+// and journal as they were or repairs the file, keeping both beside it.
+TEST_F(RepairDamagedFile, AJournalWithChangedPageImagesIsNeverSaidToFillTheDisk) {
+    test::makeRows(osmira());
+    const QByteArray own = test::killedAfterTheFileWasWritten(osmira());
+    ASSERT_FALSE(own.isEmpty()) << "no kill came after the file was written";
+    const QByteArray halfWritten = test::readFile(osmira());
+    const JournalLayout layout(own);
+    const quint32 pages = bigEndianAt(own, 16);
+    ASSERT_EQ(bigEndianAt(own, layout.recordAt(0)), 1u);
+    const QByteArray changedImage = layout.changed(own, 1, [](quint32&, QByteArray& image) {
+        image.replace(100, 2000, QByteArray(2000, '\xa5'));
+    });
+    const QByteArray page1Counting = layout.changed(own, 0, [](quint32&, QByteArray& image) {
+        putBigEndian(image, 28, 0x00ffffff);
+    });
+    QByteArray farPage = layout.changed(own, 1, [&](quint32& page, QByteArray&) { page = pages + 5000; });
+    putBigEndian(farPage, 16, pages + 5000);
+    const QByteArray swapped = layout.changed(
+        layout.changed(own, 1, [&](quint32& page, QByteArray&) { page = bigEndianAt(own, layout.recordAt(2)); }), 2,
+        [&](quint32& page, QByteArray&) { page = bigEndianAt(own, layout.recordAt(1)); });
+    // A file damaged before its write was killed: the repair plays its journal into its copy.
+    QFile::remove(osmira());
+    QFile::remove(journal());
+    const test::DamagedBeforeAKill damaged = test::damagedBeforeAKilledWrite(osmira());
+    ASSERT_FALSE(damaged.journal.isEmpty()) << "no kill came after the file was written";
+    const JournalLayout damagedLayout(damaged.journal);
+    ASSERT_EQ(bigEndianAt(damaged.journal, damagedLayout.recordAt(0)), 1u);
+    const auto countingUpTo = [&](quint32 count) {
+        return damagedLayout.changed(damaged.journal, 0, [&](quint32&, QByteArray& image) {
+            putBigEndian(image, 28, count);
+        });
+    };
+    QByteArray damagedFarPage =
+        damagedLayout.changed(damaged.journal, 1, [&](quint32& page, QByteArray&) { page = 0x3ffffff0; });
+    putBigEndian(damagedFarPage, 16, 0x3fffffff);
+    const LaidCase cases[] = {
+        {"a damaged file's, a page moved to the last a file may have", damaged.halfWritten, damagedFarPage},
+        {"a damaged file's, page 1 counting all the pages a file may have", damaged.halfWritten,
+         countingUpTo(0x3fffffff)},
+        {"a damaged file's, page 1 counting a page less", damaged.halfWritten, countingUpTo(0x3ffffffe)},
+        {"a page image changed", halfWritten, changedImage},
+        {"page 1 counting pages the file never had", halfWritten, page1Counting},
+        {"a page moved past the file's end", halfWritten, farPage},
+        {"two pages' numbers swapped", halfWritten, swapped},
+    };
+    const QString fullDisk = QStringLiteral("空き容量");
+    for (const LaidCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        layAlone(c);
+        try {
+            Database::open(osmira())->close();
+        } catch (const VbError& e) {
+            EXPECT_NE(e.number(), dberr::DiskFull) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(fullDisk)) << e.description().toStdString();
+        }
+        takeSetAsideJournals();
+        layAlone(c);
+        QString why;
+        const bool done = CompactDB(osmira(), &why);
+        EXPECT_FALSE(why.contains(fullDisk)) << why.toStdString();
+        const QStringList notices = TakeDatabaseNotices();
+        for (const QString& notice : notices)
+            EXPECT_FALSE(notice.contains(fullDisk)) << notice.toStdString();
+        if (done) {
+            EXPECT_EQ(scalar(osmira(), QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+        } else {
+            EXPECT_EQ(test::readFile(osmira()), c.file);
+            EXPECT_EQ(test::readFile(journal()), c.journal);
+        }
+        takeSetAsideJournals();
+    }
+}
+
 // A case file opened through a link is repaired where the link leads: the link stays a link to the
 // repaired file, the file as it was and its journal are kept beside that file, and no journal of
 // the old pages is left beside the new one.

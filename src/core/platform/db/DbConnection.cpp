@@ -658,7 +658,7 @@ void DbConnection::forgetState() {
     mainReadOnly = -1;
     rowChangeFunctionMade = false;
     page1BeforeRowChanges = false;
-    rowChangeTriggers.clear();
+    forgetRowTriggers();
     page1StepFailedBy.reset();
     forgetLastStatement();
     dropPage1Steps(false);
@@ -779,6 +779,9 @@ int DbConnection::stepJudged(sqlite3_stmt* stmt) {
 
 void DbConnection::beginWriteTransaction() {
     runControl(Begin, name);
+    // Those of the transactions before stand committed.
+    rowTriggersMade.clear();
+    rowTriggersMadeBeforeSavepoints.clear();
     ++writeTransactions;
     page1Journaled = false;
     transactionChanged = false;
@@ -809,6 +812,10 @@ void DbConnection::savepointRolledBack() {
     // The change that stopped the weighing is undone: what comes next is weighed again.
     if (!transactionChanged)
         weighRowChanges();
+    if (!rowTriggersMadeBeforeSavepoints.empty()) {
+        rowTriggersRolledBack(rowTriggersMadeBeforeSavepoints.back());
+        rowTriggersMadeBeforeSavepoints.pop_back();
+    }
 }
 
 void DbConnection::stopWeighingRowChanges() {
@@ -1041,7 +1048,7 @@ void DbConnection::journalPage1First(const char* only) {
 }
 
 namespace {
-// Called by the triggers journalBeforeRowChanges makes, before a row of the schema named changes.
+// Called by the triggers rowChangesCovered makes, before a row of the schema named changes.
 void beforeRowChange(sqlite3_context* context, int count, sqlite3_value** values) {
     auto* host = static_cast<DbConnection*>(sqlite3_user_data(context));
     const char* schema = count == 1 ? reinterpret_cast<const char*>(sqlite3_value_text(values[0])) : nullptr;
@@ -1060,9 +1067,25 @@ void beforeRowChange(sqlite3_context* context, int count, sqlite3_value** values
         sqlite3_result_error(context, "page 1 not journaled", -1);
     }
 }
+
+// The trigger of a row change: "pel_page1_<action>_<schema>_<table>" (names ignore letter case,
+// as tables' do), and its key among those standing.
+QByteArray rowTriggerName(const DbConnection::RowWriteSeen& write) {
+    return "pel_page1_" + QByteArray::number(write.action) + '_' + write.schema + '_' + write.table;
+}
+QByteArray rowTriggerKey(const DbConnection::RowWriteSeen& write) {
+    return rowTriggerName(write).toUpper();
+}
+QByteArray quotedUtf8(const QByteArray& name) {
+    return quoteIdentifier(QString::fromUtf8(name)).toUtf8();
+}
+const char* rowChangeEvent(int action) {
+    return action == SQLITE_INSERT ? "INSERT" : action == SQLITE_UPDATE ? "UPDATE" : "DELETE";
+}
+
 }  // namespace
 
-bool DbConnection::journalBeforeRowChanges(const QList<QPair<QString, QString>>& tables) {
+bool DbConnection::armRowChangeTriggers() {
     sqlite3* h = handle();
     if (!rowChangeFunctionMade) {
         if (sqlite3_create_function_v2(h, "pel_before_row_change", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
@@ -1070,36 +1093,129 @@ bool DbConnection::journalBeforeRowChanges(const QList<QPair<QString, QString>>&
             return false;
         rowChangeFunctionMade = true;
     }
-    static std::atomic<quint64> made{0};
-    for (const auto& [schema, table] : tables) {
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-            const QString name = QStringLiteral("pel_before_row_change_%1").arg(++made);
-            const QByteArray sql =
-                QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE %2 ON %3.%4 BEGIN SELECT pel_before_row_change('%5'); END")
-                    .arg(quoteIdentifier(name), QLatin1String(event), quoteIdentifier(schema), quoteIdentifier(table),
-                         QString(schema).replace(QLatin1Char('\''), QLatin1String("''")))
-                    .toUtf8();
-            if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-                dropRowChangeTriggers();
-                return false;
-            }
-            rowChangeTriggers << name;
-        }
-    }
     page1BeforeRowChanges = true;
     return true;
 }
 
-void DbConnection::dropRowChangeTriggers() {
+void DbConnection::disarmRowChangeTriggers(const QString& attachedSchema) {
     page1BeforeRowChanges = false;
     page1StepFailedBy.reset();
-    if (db) {
-        for (const QString& name : std::as_const(rowChangeTriggers)) {
-            const QByteArray sql = QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoteIdentifier(name)).toUtf8();
-            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    rowTriggersMade.clear();
+    rowTriggersMadeBeforeSavepoints.clear();
+    if (attachedSchema.isEmpty() || !db)
+        return;
+    // The attached file goes: its triggers would stand for nothing once it is detached.
+    const QByteArray schema = attachedSchema.toUtf8();
+    const auto ofSchema = [&schema](const QByteArray& key) {
+        for (int action : {SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE}) {
+            if (key.startsWith(rowTriggerKey({schema, QByteArray(), action})))
+                return true;
         }
+        return false;
+    };
+    for (auto it = rowTriggers.begin(); it != rowTriggers.end();) {
+        if (!ofSchema(*it)) {
+            ++it;
+            continue;
+        }
+        const QByteArray sql = "DROP TRIGGER IF EXISTS temp." + quotedUtf8(*it);
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        it = rowTriggers.erase(it);
     }
-    rowChangeTriggers.clear();
+    untriggerable.removeIf(ofSchema);
+}
+
+bool DbConnection::isModuleTable(const char* schema, const char* table) const {
+    for (const auto& [vtabSchema, vtab] : virtualTables) {
+        if (qstricmp(schema, vtabSchema.constData()) == 0 && qstrnicmp(table, vtab.constData(), vtab.size()) == 0 &&
+            table[vtab.size()] == '_')
+            return true;
+    }
+    return false;
+}
+
+void DbConnection::forgetRowTriggers() {
+    rowTriggers.clear();
+    untriggerable.clear();
+    rowTriggersMade.clear();
+    rowTriggersMadeBeforeSavepoints.clear();
+}
+
+void DbConnection::rowTriggersRolledBack(size_t keep) {
+    while (rowTriggersMade.size() > keep) {
+        rowTriggers.remove(rowTriggersMade.back());
+        rowTriggersMade.pop_back();
+    }
+}
+
+bool DbConnection::rowTriggerFor(const RowWriteSeen& write) {
+    // A table dropped takes its triggers with it, one renamed takes them along: what stands is
+    // known for the definitions of one epoch; a trigger made again where one stands is no change.
+    if (rowTriggersEpoch != g_schemaEpoch) {
+        rowTriggers.clear();
+        untriggerable.clear();
+        rowTriggersEpoch = g_schemaEpoch;
+    }
+    const QByteArray key = rowTriggerKey(write);
+    if (rowTriggers.contains(key))
+        return true;
+    if (untriggerable.contains(key))
+        return false;
+    // Only a table of the file's own rows: a virtual table's store is written by its module
+    // (through statements of its own, which would run the trigger inside the trigger), and the
+    // statement that writes the virtual table is journaled first as a whole. SQLite refuses such
+    // a trigger on a view, a virtual table and a table of its own.
+    sqlite3* h = handle();
+    if (isModuleTable(write.schema.constData(), write.table.constData())) {
+        untriggerable.insert(key);
+        return false;
+    }
+    const QByteArray sql = "CREATE TEMP TRIGGER IF NOT EXISTS " + quotedUtf8(rowTriggerName(write)) + " BEFORE " +
+                           rowChangeEvent(write.action) + " ON " + quotedUtf8(write.schema) + '.' +
+                           quotedUtf8(write.table) + " BEGIN SELECT pel_before_row_change('" +
+                           QByteArray(write.schema).replace('\'', "''") + "'); END";
+    // The authorizer of a write across files holds statements to one file; this one is the
+    // connection's own.
+    const QByteArray expected = std::exchange(expectedSchema, QByteArray());
+    const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+    expectedSchema = expected;
+    if (rc != SQLITE_OK) {
+        untriggerable.insert(key);
+        return false;
+    }
+    rowTriggers.insert(key);
+    if (!sqlite3_get_autocommit(h))
+        rowTriggersMade.push_back(key);
+    return true;
+}
+
+bool DbConnection::rowChangesCovered(sqlite3_stmt* stmt, CachedStatement* slot) {
+    std::vector<RowWriteSeen> learnt;
+    const std::vector<RowWriteSeen>* writes = slot && slot->rowWritesKnown ? &slot->rowWrites : nullptr;
+    if (!writes) {
+        // Prepared once more, for what the authorizer tells of it: the statement in hand may have
+        // been prepared before this write (when no authorizer listened).
+        std::vector<RowWriteSeen>& into = slot ? slot->rowWrites : learnt;
+        into.clear();
+        sqlite3_stmt* again = nullptr;
+        recordingRowWrites = &into;
+        const int rc = sqlite3_prepare_v3(handle(), sqlite3_sql(stmt), -1, 0, &again, nullptr);
+        recordingRowWrites = nullptr;
+        sqlite3_finalize(again);
+        if (rc != SQLITE_OK)
+            return false;
+        if (slot)
+            slot->rowWritesKnown = true;
+        writes = &into;
+    }
+    // A statement of rows that names no table of a file is not known to write none.
+    if (writes->empty())
+        return false;
+    for (const RowWriteSeen& write : *writes) {
+        if (!rowTriggerFor(write))
+            return false;
+    }
+    return true;
 }
 
 namespace {
@@ -1207,9 +1323,14 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (!expectedSchema.isEmpty())
+    // In a write across files, what the statement writes rows of is told as it is prepared.
+    std::vector<RowWriteSeen> rowWrites;
+    if (!expectedSchema.isEmpty()) {
         expectedSchema = schemaFor.toUtf8();
+        recordingRowWrites = &rowWrites;
+    }
     const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    recordingRowWrites = nullptr;
     if (rc != SQLITE_OK)
         throwSqliteError(h, rc, this->name);
     if (!stmt)
@@ -1238,7 +1359,7 @@ sqlite3_stmt* DbConnection::acquireHere(const QString& key, const QString& text,
             }
         }
     }
-    cached = new CachedStatement{stmt, true, 0, {}, {}};
+    cached = new CachedStatement{stmt, true, 0, {}, {}, !expectedSchema.isEmpty(), std::move(rowWrites)};
     statements.insert(key, cached);
     *slot = cached;
     return stmt;
@@ -1386,7 +1507,14 @@ void DbConnection::watchChanges() {
         },
         this);
     sqlite3_rollback_hook(
-        h, [](void* self) { static_cast<DbConnection*>(self)->transactionEnded(); }, this);
+        h,
+        [](void* self) {
+            auto* conn = static_cast<DbConnection*>(self);
+            conn->transactionEnded();
+            // The triggers it made are undone with it.
+            conn->rowTriggersRolledBack(0);
+        },
+        this);
 }
 
 void DbConnection::rowChanged(int operation, const char* schema, const char* table, qint64 rowid) {
@@ -1670,48 +1798,14 @@ void StatementUse::keepResult(int kind, std::shared_ptr<TableInfo> info) {
 }
 
 bool StatementUse::step() {
-    // A statement may be prepared again while it runs: the connection's authorizer must hold it
-    // to the file it is meant for then too.
     DbConnection& runner = m_conn.target();
     const bool firstStep = !m_stepped;
-    if (!m_stepped) {
+    if (firstStep) {
         m_stepped = true;
-        // The first write of a transaction journals page 1 first; a write outside a transaction
-        // begins one that does, and commits it as it ends, as SQLite would have by itself (where
-        // it changed anything).
-        sqlite3* h = sqlite3_db_handle(m_stmt);
-        const bool outside = sqlite3_get_autocommit(h);
-        if (outside || !runner.page1Journaled || !runner.transactionChanged) {
-            const StatementWrites writes = writesOfStatement();
-            if (writes != StatementWrites::Nothing && !runner.mainIsReadOnly()) {
-                if (outside) {
-                    runner.beginWriteTransaction();
-                    m_ownTransaction = true;  // rolled back as the use ends, unless committed
-                }
-                // In a write across files a statement writes the one file it is meant for (its
-                // authorizer holds it there): each file is journaled as a statement first writes
-                // it, and a file no statement writes is left as it is. A statement of rows there
-                // journals it as its first row is about to change (journalBeforeRowChanges): one
-                // that changes no row leaves the file as it is.
-                if (runner.expectedSchema.isEmpty()) {
-                    if (!runner.page1Journaled)
-                        runner.journalPage1First();
-                } else if (writes == StatementWrites::File || !runner.page1BeforeRowChanges) {
-                    runner.journalPage1First(m_conn.schemaName().toUtf8().constData());
-                }
-            }
-            if (writes == StatementWrites::File) {
-                runner.transactionChanged = true;
-                runner.forgetUserVersions();
-            } else if (writes == StatementWrites::Rows && !runner.transactionChanged) {
-                m_weighsRows = true;
-                m_runnerChangesBefore = sqlite3_total_changes64(h);
-                m_rowEventsBefore = runner.rowEventsSeen();
-            }
-        } else if (writesOfStatement() == StatementWrites::File) {
-            runner.forgetUserVersions();
-        }
+        prepareFirstStep(runner);
     }
+    // A statement may be prepared again while it runs: the connection's authorizer must hold it
+    // to the file it is meant for then too.
     if (!runner.expectedSchema.isEmpty())
         runner.expectedSchema = m_conn.schemaName().toUtf8();
     // The first step outside a transaction takes the connection's first lock. Inside one, the
@@ -1734,6 +1828,57 @@ bool StatementUse::step() {
             endOwnTransaction(true);
         return false;
     }
+    raiseFailure(runner, rc);
+}
+
+void StatementUse::prepareFirstStep(DbConnection& runner) {
+    // The first write of a transaction journals page 1 first; a write outside a transaction
+    // begins one that does, and commits it as it ends, as SQLite would have by itself (where it
+    // changed anything).
+    sqlite3* h = sqlite3_db_handle(m_stmt);
+    const bool outside = sqlite3_get_autocommit(h);
+    if (!outside && runner.page1Journaled && runner.transactionChanged) {
+        if (writesOfStatement() == StatementWrites::File)
+            runner.forgetUserVersions();
+        return;
+    }
+    const StatementWrites writes = writesOfStatement();
+    if (writes != StatementWrites::Nothing && !runner.mainIsReadOnly()) {
+        if (outside) {
+            runner.beginWriteTransaction();
+            m_ownTransaction = true;  // rolled back as the use ends, unless committed
+        }
+        journalPage1Before(runner, writes);
+    }
+    if (writes == StatementWrites::File) {
+        runner.transactionChanged = true;
+        runner.forgetUserVersions();
+    } else if (writes == StatementWrites::Rows && !runner.transactionChanged) {
+        m_weighsRows = true;
+        m_runnerChangesBefore = sqlite3_total_changes64(h);
+        m_rowEventsBefore = runner.rowEventsSeen();
+    }
+}
+
+void StatementUse::journalPage1Before(DbConnection& runner, StatementWrites writes) {
+    if (runner.expectedSchema.isEmpty()) {
+        if (!runner.page1Journaled)
+            runner.journalPage1First();
+        return;
+    }
+    // In a write across files a statement writes the one file it is meant for (its authorizer
+    // holds it there): each file is journaled as a statement first writes it, and a file no
+    // statement writes is left as it is. A statement of rows there journals it as its first row
+    // is about to change (DbConnection::rowChangesCovered): one that changes no row leaves the
+    // file as it is.
+    const QByteArray schema = m_conn.schemaName().toUtf8();
+    runner.expectedSchema = schema;
+    if (writes == StatementWrites::File || !runner.page1BeforeRowChanges ||
+        !runner.rowChangesCovered(m_stmt, m_slot))
+        runner.journalPage1First(schema.constData());
+}
+
+void StatementUse::raiseFailure(DbConnection& runner, int rc) {
     // The page-1 step of a row change failed (a full disk): its own error names the cause.
     if (runner.page1StepFailedBy) {
         const VbError cause = *std::exchange(runner.page1StepFailedBy, std::nullopt);
@@ -1757,7 +1902,7 @@ bool StatementUse::step() {
                                                                      : sqliteError(sqlite3_db_handle(m_stmt), rc, file);
     if (m_ownTransaction)
         endOwnTransaction(false);
-    // The triggers of a write across files (journalBeforeRowChanges) give every statement of rows a
+    // The triggers of a write across files (rowChangesCovered) give every statement of rows a
     // statement journal, with which SQLite would undo only the statement on a full disk or lack of
     // memory: the write ends whole, as it would without them.
     const int primary = rc & 0xff;

@@ -85,6 +85,7 @@ struct FileIdentity {
 };
 
 struct DbConnection {
+    struct CachedStatement;
     sqlite3* db = nullptr;
     QString name;
     QString canonical;
@@ -110,6 +111,12 @@ struct DbConnection {
     // every table access to. Empty when it holds none.
     QSet<QString> sharedNames;
     QByteArray expectedSchema;
+    // The virtual tables of its files (schema and table, upper case): their modules keep tables of
+    // their own (named after them, then '_'), which they write by statements of their own whatever
+    // statement of the layer runs.
+    QList<QPair<QByteArray, QByteArray>> virtualTables;
+    // Whether the table is one a virtual table's module keeps for itself.
+    bool isModuleTable(const char* schema, const char* table) const;
 
     ~DbConnection();
     void close();
@@ -131,17 +138,35 @@ struct DbConnection {
     void journalPage1First(const char* only = nullptr);
     // Whether the open transaction has journaled page 1 of every file it may write.
     bool page1Journaled = false;
-    // For a write across files: has each file's page 1 journaled as a row of it is first about to
-    // change, by a trigger made (temporary, on this connection alone) before every insert, update
-    // and delete of each table given (schema, table), rather than before each statement that may
+    // For a write across files: each file's page 1 is journaled as a row of it is first about to
+    // change, by a trigger (temporary, on this connection alone) run before the insert, update or
+    // delete of a row of a table the statement writes, rather than before each statement that may
     // change a row. SQLite runs such a trigger before it writes any page for the row, indexes
     // included; a statement that changes no row of a file (an UPDATE or DELETE that finds none)
-    // then leaves it unwritten, and the commit writes only the files whose rows changed. False
-    // when a trigger could not be made (none is kept then). Made outside any transaction.
-    bool journalBeforeRowChanges(const QList<QPair<QString, QString>>& tables);
-    // Drops those triggers (outside the write), the journaling going back to before each statement.
-    void dropRowChangeTriggers();
+    // then leaves it unwritten, and the commit writes only the files whose rows changed.
+    // A trigger is made as a statement first needs it (rowChangesCovered) and kept: those on the
+    // connection's own file stay, disarmed, between such writes (making one costs SQLite a reading
+    // of its schema), those on an attached file go as the write ends (disarmRowChangeTriggers).
+    // Arming makes the function they call; false when it cannot be made.
+    bool armRowChangeTriggers();
+    // Ends the arming; drops the triggers made on the attached schema given (outside the write).
+    void disarmRowChangeTriggers(const QString& attachedSchema);
     bool page1BeforeRowChanges = false;
+    // A table a statement may write a row of, as SQLite's authorizer tells it at the statement's
+    // preparation (its own table, and those of the triggers and actions it runs).
+    struct RowWriteSeen {
+        QByteArray schema;
+        QByteArray table;
+        int action = 0;  // SQLITE_INSERT, SQLITE_UPDATE or SQLITE_DELETE
+        bool operator==(const RowWriteSeen&) const = default;
+    };
+    // While set, the authorizer of a write across files adds what it is told of to it.
+    std::vector<RowWriteSeen>* recordingRowWrites = nullptr;
+    // Whether every row the statement (of the slot, when kept) may change has a trigger that
+    // journals its file's page 1 first: makes those missing. False where one cannot be had (a
+    // virtual table, its shadow tables, a view, a table SQLite keeps) or what the statement writes
+    // is not known: its file is then journaled before it runs, as before any statement.
+    bool rowChangesCovered(sqlite3_stmt* stmt, CachedStatement* slot);
     // Why the page-1 step of such a trigger failed, raised by the statement it stopped.
     std::optional<VbError> page1StepFailedBy;
     // What a transaction's end (commit or rollback, SQLite's own included) leaves behind.
@@ -161,11 +186,17 @@ struct DbConnection {
     // written page 1 with its change counter moved.
     bool transactionChanged = false;
     // A save point of the open transaction begun, let go of, and rolled back to: what it undoes
-    // of the transaction's changes, it undoes of transactionChanged too.
-    void savepointBegun() { changedBeforeSavepoints.push_back(transactionChanged); }
+    // of the transaction's changes, it undoes of transactionChanged too (and of the row-change
+    // triggers made).
+    void savepointBegun() {
+        changedBeforeSavepoints.push_back(transactionChanged);
+        rowTriggersMadeBeforeSavepoints.push_back(rowTriggersMade.size());
+    }
     void savepointReleased() {
         if (!changedBeforeSavepoints.empty())
             changedBeforeSavepoints.pop_back();
+        if (!rowTriggersMadeBeforeSavepoints.empty())
+            rowTriggersMadeBeforeSavepoints.pop_back();
     }
     void savepointRolledBack();
     // Row changes reported to the connection before they were made, each counted (rowEventsSeen);
@@ -230,6 +261,9 @@ struct DbConnection {
         char writes = 0;
         KeptResult results[2];
         std::vector<char> textBytes;  // the bound texts' bytes during a use, kept for the next
+        // The tables it may write rows of, once asked (rowChangesCovered).
+        bool rowWritesKnown = false;
+        std::vector<RowWriteSeen> rowWrites;
     };
     // A prepared statement, kept for reuse while no one else is stepping it; release() gives it
     // back. A statement asked for while in use is prepared afresh (*slot null) and finalized on
@@ -363,7 +397,18 @@ private:
     mutable QByteArray encoded;
     int mainReadOnly = -1;  // unknown until asked (mainIsReadOnly) of the open handle
     bool rowChangeFunctionMade = false;
-    QStringList rowChangeTriggers;
+    // The row-change triggers standing, by their keys (rowTriggerKey), and the tables none can be
+    // made on; known for the table definitions of one epoch (a table dropped takes its triggers).
+    QSet<QByteArray> rowTriggers;
+    QSet<QByteArray> untriggerable;
+    quint64 rowTriggersEpoch = 0;
+    // Those made in the open transaction, which its rollback (or a rollback to a save point begun
+    // before them: the marks) takes away again.
+    std::vector<QByteArray> rowTriggersMade;
+    std::vector<size_t> rowTriggersMadeBeforeSavepoints;
+    bool rowTriggerFor(const RowWriteSeen& write);
+    void rowTriggersRolledBack(size_t keep);
+    void forgetRowTriggers();
     void forgetLastStatement() {
         for (RecentStatement& recent : recentStatements)
             recent = RecentStatement();
@@ -418,6 +463,12 @@ public:
 
 private:
     void begin(const QString& sql, int given);
+    // Before the first step: the transaction a write outside one runs in, page 1 journaled first,
+    // and what the statement's changes are weighed by.
+    void prepareFirstStep(DbConnection& runner);
+    void journalPage1Before(DbConnection& runner, StatementWrites writes);
+    // Raises the failure of a step (rc), ending what the statement began.
+    [[noreturn]] void raiseFailure(DbConnection& runner, int rc);
     // Ends the transaction the statement began for itself: committed (rolled back when the commit
     // fails, which is then raised) or rolled back.
     void endOwnTransaction(bool commit);

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <sqlite3.h>
@@ -39,15 +40,33 @@ VbError filesInTwoFoldersError(const QString& first, const QString& second) {
 
 // Holds every table access of a statement to the file it is meant for: a name that the layer did
 // not route (a table created through the attached file lands in main) fails instead of reaching
-// the other file.
+// the other file. Tells the connection, while it listens, which tables the statement writes rows of.
 int authorize(void* user, int action, const char* arg1, const char*, const char* dbName, const char*) {
-    const auto* host = static_cast<const DbConnection*>(user);
+    auto* host = static_cast<DbConnection*>(user);
     if (!dbName || host->expectedSchema.isEmpty() || qstricmp(dbName, "temp") == 0)
         return SQLITE_OK;
     // Table-valued pragma functions live in main whichever file they ask about.
     if (action == SQLITE_READ && arg1 && qstrnicmp(arg1, "pragma_", 7) == 0)
         return SQLITE_OK;
-    return qstricmp(dbName, host->expectedSchema.constData()) == 0 ? SQLITE_OK : SQLITE_DENY;
+    // SQLite's own look at the schema as a virtual table of the attached file connects, told as
+    // of main: no row of a file. (A table made, altered or dropped through the wrong file is told
+    // as such, and refused.)
+    if ((action == SQLITE_READ || action == SQLITE_UPDATE) && arg1 &&
+        (qstricmp(arg1, "sqlite_master") == 0 || qstricmp(arg1, "sqlite_schema") == 0))
+        return SQLITE_OK;
+    // A virtual table's module keeps its own tables (a full-text index's) by statements of its
+    // own, at moments of its own choosing (a statement of the other file may flush what it holds).
+    if (qstricmp(dbName, host->expectedSchema.constData()) != 0)
+        return arg1 && host->isModuleTable(dbName, arg1) ? SQLITE_OK : SQLITE_DENY;
+    if (host->recordingRowWrites && arg1 &&
+        (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE)) {
+        DbConnection::RowWriteSeen write{dbName, arg1, action};
+        auto& seen = *host->recordingRowWrites;
+        // An update is told once for every column it sets.
+        if (std::find(seen.begin(), seen.end(), write) == seen.end())
+            seen.push_back(std::move(write));
+    }
+    return SQLITE_OK;
 }
 
 void route(const Join& join, Database& db) {
@@ -85,8 +104,9 @@ void endJoin(const std::shared_ptr<Join>& join) {
         return;
     sqlite3_set_authorizer(host.db, nullptr, nullptr);
     host.expectedSchema.clear();
-    host.dropRowChangeTriggers();
+    host.disarmRowChangeTriggers(join->attached);
     host.sharedNames.clear();
+    host.virtualTables.clear();
     host.dropAttachedStatements();
     if (!join->attached.isEmpty()) {
         const QByteArray detach = QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(join->attached)).toUtf8();
@@ -144,29 +164,30 @@ TransactionAcross::TransactionAcross(Database& first, Database* secondOrNone) : 
             // A file without a rollback journal on disk (WAL, memory, none) would commit alone.
             if (!allowsAtomicCommit(first, QStringLiteral("main")) || !allowsAtomicCommit(first, join->attached))
                 throwDbError(dberr::Locked, second.name());
-            const QString tables = QStringLiteral("type IN ('table', 'view')");
-            const RecordsetPtr shared =
-                first.openSnapshot(QStringLiteral("SELECT upper(name) FROM main.sqlite_master WHERE %1 INTERSECT "
-                                                  "SELECT upper(name) FROM %2.sqlite_master WHERE %1")
-                                       .arg(tables, quoteIdentifier(join->attached)));
-            QSet<QString> names{QStringLiteral("SQLITE_MASTER"), QStringLiteral("SQLITE_SCHEMA")};
-            for (; !shared->eof(); shared->moveNext())
-                names.insert(shared->value(0).toString());
-            a.sharedNames = names;
+            // The tables and views of both files, read once: the names both have, and the
+            // virtual tables.
+            const QString tables = QStringLiteral(
+                "SELECT %1, upper(name), sql LIKE 'CREATE VIRTUAL%' FROM %2.sqlite_master WHERE type IN ('table', 'view')");
+            const RecordsetPtr all = first.openSnapshot(
+                tables.arg(QStringLiteral("0"), QStringLiteral("main")) + QStringLiteral(" UNION ALL ") +
+                tables.arg(QStringLiteral("1"), quoteIdentifier(join->attached)));
+            QSet<QString> of[2];
+            a.virtualTables.clear();
+            for (; !all->eof(); all->moveNext()) {
+                const int file = all->value(0).toInt();
+                const QString name = all->value(1).toString();
+                of[file].insert(name);
+                if (all->value(2).toBool())
+                    a.virtualTables.append({file == 0 ? QByteArray("MAIN") : join->attached.toUtf8().toUpper(),
+                                            name.toUtf8()});
+            }
+            a.sharedNames = of[0].intersect(of[1]);
+            a.sharedNames << QStringLiteral("SQLITE_MASTER") << QStringLiteral("SQLITE_SCHEMA");
         }
         // A file whose statements change no row is not written: each file's page 1 is journaled
-        // as a row of it is first about to change (on tables SQLite itself keeps, or where a
-        // trigger cannot be made, before each statement that may change one, as before).
-        QList<QPair<QString, QString>> tables;
-        const QString ownTables = QStringLiteral("type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
-                                                 "sql NOT LIKE 'CREATE VIRTUAL%'");
-        for (const QString& schema : join->schemaOf) {
-            const RecordsetPtr names = first.openSnapshot(
-                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE %2").arg(quoteIdentifier(schema), ownTables));
-            for (; !names->eof(); names->moveNext())
-                tables.append({schema, names->value(0).toString()});
-        }
-        a.journalBeforeRowChanges(tables);
+        // as a row of it is first about to change (or, where no trigger can tell that, before
+        // each statement that may change one).
+        a.armRowChangeTriggers();
         a.expectedSchema = "main";
         sqlite3_set_authorizer(a.handle(), authorize, &a);
         {

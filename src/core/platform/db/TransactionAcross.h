@@ -26,9 +26,10 @@ struct AcrossJoin;
 // recordset's edit) give every row the values it holds, as those are left unwritten; nor one whose
 // statements of rows (Database::execute included) change no row of it (an UPDATE or DELETE that
 // finds none). Each file's page 1 is journaled first as a row of it is about to change, before any
-// other page of it (DbConnection::journalBeforeRowChanges). A statement that does change a row
-// writes its file even where the values it gives are those the row holds. A full disk met by any
-// statement ends the whole write.
+// other page of it (DbConnection::rowChangesCovered); a statement that writes a virtual table (a
+// full-text index), directly or through a trigger of the file, journals its file before it runs.
+// A statement that does change a row writes its file even where the values it gives are those the
+// row holds. A full disk met by any statement ends the whole write.
 //
 // Rolled back unless committed. Inside one over the same files it nests (only its own writes are
 // undone). Raises Locked when either file is in a transaction of its own or in a write across

@@ -311,9 +311,10 @@ std::optional<QSet<QByteArray>> tablesOf(sqlite3* db) {
     return tables;
 }
 
-struct TrialConnection {
+// A connection to the copy a log is tried on (read and written as the log leaves it), closed with it.
+struct LogTrialConnection {
     sqlite3* db = nullptr;
-    explicit TrialConnection(const QString& path) {
+    explicit LogTrialConnection(const QString& path) {
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;
@@ -322,9 +323,9 @@ struct TrialConnection {
         // The log is read into the connection's own memory: no shared memory is made beside it.
         sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
     }
-    ~TrialConnection() { sqlite3_close(db); }
-    TrialConnection(const TrialConnection&) = delete;
-    TrialConnection& operator=(const TrialConnection&) = delete;
+    ~LogTrialConnection() { sqlite3_close(db); }
+    LogTrialConnection(const LogTrialConnection&) = delete;
+    LogTrialConnection& operator=(const LogTrialConnection&) = delete;
 };
 
 enum class WalTrial { Passed, NotTheFiles, WithoutPage1, NotWhole };
@@ -377,7 +378,7 @@ WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& l
         throw trialNotMadeError(databasePath, room);
     std::optional<QSet<QByteArray>> tablesNow;
     {
-        TrialConnection before(copy);
+        LogTrialConnection before(copy);
         if (before.db)
             tablesNow = tablesOf(before.db);
     }
@@ -388,7 +389,7 @@ WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& l
             throw trialNotMadeError(databasePath, room);
     }
     {
-        TrialConnection played(copy);
+        LogTrialConnection played(copy);
         if (!played.db)
             throw trialNotMadeError(databasePath, room);
         if (single(played.db, "PRAGMA integrity_check") != QByteArray("ok"))

@@ -3,6 +3,7 @@
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/RowWrite.h"
 #include "core/platform/db/TransactionAcross.h"
+#include "support/JournalPages.h"
 #include "support/KilledWrites.h"
 
 #include <QDateTime>
@@ -82,6 +83,21 @@ protected:
         return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
     }
     static inline const QDateTime kLongAgo{QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC};
+    // How many of the files have a journal beside them that holds a page, each expected to hold
+    // page 1 first (a write stopped before its n-th file operation).
+    static int journalsWithPage1First(const QStringList& files, long n) {
+        int journals = 0;
+        for (const QString& file : files) {
+            QFile journal(file + QStringLiteral("-journal"));
+            if (!journal.open(QIODevice::ReadOnly))
+                continue;
+            if (const std::optional<quint32> first = test::firstJournaledPage(journal.readAll())) {
+                ++journals;
+                EXPECT_EQ(*first, 1u) << file.toStdString() << " stopped before operation " << n;
+            }
+        }
+        return journals;
+    }
     QStringList ruiji() const { return onDisk(osmiraPath, QStringLiteral("T_RUIJI")); }
     QStringList kouji() const { return onDisk(hikakuPath, QStringLiteral("T_KOUJI")); }
 
@@ -676,6 +692,114 @@ TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesTheFileTheWriteDidNot
     EXPECT_GT(before, 1);
     EXPECT_GT(after, 0);
     }
+}
+
+// A full-text table (FTS5 or FTS4) in either file, written directly or through the user's own
+// trigger, inside a write across both files: its index's own tables are the module's, and the
+// statement that writes it journals its file first. The write, stopped before each of its file
+// operations, leaves each file's journal with page 1 first; finished, both files hold it whole.
+TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesWritesFullTextTablesWithPage1First) {
+    struct Case {
+        const char* name;
+        const char* module;
+        bool throughTrigger;  // else the second file's full-text table is written directly
+    };
+    const Case cases[] = {{"fts5 directly", "fts5", false},
+                          {"fts5 through the user's trigger", "fts5", true},
+                          {"fts4 directly", "fts4", false},
+                          {"fts4 through the user's trigger", "fts4", true}};
+    osmira->close();
+    hikaku->close();
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(original).removeRecursively();
+        QDir().mkpath(original);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")}) {
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), original + QLatin1Char('/') + name));
+            DatabasePtr db = Database::open(original + QLatin1Char('/') + name);
+            db->execute(QStringLiteral("CREATE VIRTUAL TABLE T_NOTE USING %1(F_TEXT)").arg(QLatin1String(c.module)));
+            db->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('old note')"));
+            const QString table = name.startsWith(QLatin1Char('O')) ? QStringLiteral("T_RUIJI") : QStringLiteral("T_KOUJI");
+            db->execute(QStringLiteral("CREATE TRIGGER note AFTER UPDATE ON %1 BEGIN "
+                                       "INSERT INTO T_NOTE (F_TEXT) VALUES (new.F_NAME || ' note'); END")
+                            .arg(table));
+        }
+        const QString workOsmira = work + QStringLiteral("/Osmira.MDB");
+        const QString workHikaku = work + QStringLiteral("/Hikaku.MDB");
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
+            ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
+        int journals = 0;
+        const int exit = test::writeStoppedBeforeEachFileOperation(
+            [&] {
+                DatabasePtr os = Database::open(workOsmira);
+                DatabasePtr hk = Database::open(workHikaku);
+                TransactionAcross t(*os, *hk);
+                os->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+                if (c.throughTrigger)
+                    hk->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+                else
+                    hk->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('new note')"));
+                t.commit();
+            },
+            [&](long n) { journals += journalsWithPage1First({workOsmira, workHikaku}, n); });
+        ASSERT_EQ(exit, 0);
+        EXPECT_GT(journals, 0);
+        DatabasePtr os = Database::open(workOsmira);
+        DatabasePtr hk = Database::open(workHikaku);
+        EXPECT_EQ(os->scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI")), QVariant(QStringLiteral("new")));
+        EXPECT_EQ(os->scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE WHERE T_NOTE MATCH 'new'")), QVariant(1));
+        EXPECT_EQ(hk->scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE WHERE T_NOTE MATCH 'new'")), QVariant(1));
+        for (const DatabasePtr& db : {os, hk}) {
+            db->execute(QStringLiteral("INSERT INTO T_NOTE (T_NOTE) VALUES ('integrity-check')"));
+            EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+        }
+    }
+}
+
+// The triggers that journal a file's page 1 outlive the write that made them only as the file's
+// tables stand: writes across the files, one rolled back after it made its triggers, then the first
+// file's table dropped and made anew, then writes again. Stopped before each file operation, every
+// journal holds page 1 first; the second file, whose statements find no row, is never written.
+TEST_F(TransactionAcrossTest, TheTriggersKeptBetweenWritesFollowRollbacksAndTablesMadeAnew) {
+    osmira->close();
+    hikaku->close();
+    const std::array<QByteArray, 2> prepared = agedFiles();
+    int journals = 0;
+    const auto writeAcross = [&](Database& os, Database& hk, const QString& name, bool fail) {
+        const bool done = inOneTransactionAcross(os, hk, [&] {
+            os.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = ?"), {name});
+            hk.execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'x' WHERE F_CODE = 99"));
+            hk.execute(QStringLiteral("DELETE FROM T_KOUJI WHERE F_CODE = 99"));
+            if (fail)
+                throw VbError(dberr::Generic, QStringLiteral("given up"));
+        });
+        EXPECT_EQ(done, !fail);
+    };
+    const int exit = test::writeStoppedBeforeEachFileOperation(
+        [&] {
+            DatabasePtr os = Database::open(osmiraPath);
+            DatabasePtr hk = Database::open(hikakuPath);
+            writeAcross(*os, *hk, QStringLiteral("undone"), true);
+            writeAcross(*os, *hk, QStringLiteral("first"), false);
+            os->execute(QStringLiteral("DROP TABLE T_RUIJI"));
+            os->createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                        FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 10)});
+            os->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (1, 'made')"));
+            writeAcross(*os, *hk, QStringLiteral("undone"), true);
+            writeAcross(*os, *hk, QStringLiteral("second"), false);
+        },
+        [&](long n) { journals += journalsWithPage1First({osmiraPath, hikakuPath}, n); });
+    ASSERT_EQ(exit, 0);
+    EXPECT_GT(journals, 0);
+    EXPECT_EQ(ruiji(), QStringList{QStringLiteral("1:second")});
+    QFile file(hikakuPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), prepared[1]);
+    EXPECT_EQ(modifiedAt(hikakuPath), kLongAgo);
 }
 
 // A file's mark stands through a write across files only while that write has changed nothing; a

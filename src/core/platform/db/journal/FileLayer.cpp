@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pel {
 
@@ -274,7 +275,53 @@ int openWithoutWaiting(const char* path, int flags, int mode) {
     return fd;
 }
 
+thread_local bool t_writeMetFullDisk = false;
+
+// What SQLite's own file system writes and grows its files by, each noting a full disk it meets.
+using WriteCall = ssize_t (*)(int, const void*, size_t);
+using PwriteCall = ssize_t (*)(int, const void*, size_t, off_t);
+using TruncateCall = int (*)(int, off_t);
+static_assert(sizeof(off_t) == 8, "pwrite and pwrite64 take the same offset");
+WriteCall g_sqliteWrite = nullptr;
+PwriteCall g_sqlitePwrite = nullptr;
+PwriteCall g_sqlitePwrite64 = nullptr;
+TruncateCall g_sqliteFtruncate = nullptr;
+
+template <typename Result>
+Result notingFullDisk(Result result) {
+    if (result < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        t_writeMetFullDisk = true;
+    return result;
+}
+ssize_t writeNoting(int fd, const void* bytes, size_t size) {
+    return notingFullDisk(g_sqliteWrite(fd, bytes, size));
+}
+ssize_t pwriteNoting(int fd, const void* bytes, size_t size, off_t at) {
+    return notingFullDisk(g_sqlitePwrite(fd, bytes, size, at));
+}
+ssize_t pwrite64Noting(int fd, const void* bytes, size_t size, off_t at) {
+    return notingFullDisk(g_sqlitePwrite64(fd, bytes, size, at));
+}
+int ftruncateNoting(int fd, off_t size) {
+    return notingFullDisk(g_sqliteFtruncate(fd, size));
+}
+
+template <typename Call>
+void replaceSystemCall(sqlite3_vfs* vfs, const char* name, Call& below, Call noting) {
+    below = reinterpret_cast<Call>(vfs->xGetSystemCall(vfs, name));
+    if (below)
+        vfs->xSetSystemCall(vfs, name, reinterpret_cast<sqlite3_syscall_ptr>(noting));
+}
+
 }  // namespace
+
+bool takeWriteMetFullDisk() {
+    return std::exchange(t_writeMetFullDisk, false);
+}
+
+void noteWriteMetFullDisk() {
+    t_writeMetFullDisk = true;
+}
 
 void sqliteOpensNothingThatWaits() {
     static std::once_flag once;
@@ -285,6 +332,10 @@ void sqliteOpensNothingThatWaits() {
         g_sqliteOpen = reinterpret_cast<OpenCall>(unix->xGetSystemCall(unix, "open"));
         if (g_sqliteOpen)
             unix->xSetSystemCall(unix, "open", reinterpret_cast<sqlite3_syscall_ptr>(openWithoutWaiting));
+        replaceSystemCall(unix, "write", g_sqliteWrite, &writeNoting);
+        replaceSystemCall(unix, "pwrite", g_sqlitePwrite, &pwriteNoting);
+        replaceSystemCall(unix, "pwrite64", g_sqlitePwrite64, &pwrite64Noting);
+        replaceSystemCall(unix, "ftruncate", g_sqliteFtruncate, &ftruncateNoting);
     });
 }
 

@@ -47,6 +47,14 @@ int closeBelow(sqlite3_file* f);
 // first connection and after its configuration (finding its file system initializes it).
 void sqliteOpensNothingThatWaits();
 
+// Whether a write of a file by this thread met a full disk (ENOSPC, EDQUOT or EFBIG) since it was
+// last asked; asking forgets it. SQLite answers SQLITE_FULL for more than that (a page count past
+// its bound, which a damaged file or journal asks for): only such a write is a full disk. Noted of
+// every write SQLite's own file system makes once sqliteOpensNothingThatWaits has run, and by a
+// file layer that stands for a full disk (noteWriteMetFullDisk).
+bool takeWriteMetFullDisk();
+void noteWriteMetFullDisk();
+
 // The file handle of a connection's main database (for its locks, or to read the file through it:
 // closing any second descriptor of a file drops every lock the process holds on it); null when
 // the connection has none open.
