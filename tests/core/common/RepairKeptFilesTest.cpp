@@ -19,8 +19,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -67,25 +69,33 @@ void writeAll(int fd, const QByteArray& bytes) {
     }
 }
 
+// Runs the work in a process forked for it (the first to enter the namespaces just taken), after
+// `entering` there; what it says.
+QString saidByAForkedProcess(const std::function<QString()>& work, const std::function<bool()>& entering = {}) {
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t first = ::fork();
+    if (first == 0) {
+        ::close(ends[0]);
+        if (entering && !entering())
+            _exit(1);
+        writeAll(ends[1], work().toUtf8());
+        _exit(0);
+    }
+    ::close(ends[1]);
+    const QByteArray said = readToTheEnd(ends[0]);
+    ::waitpid(first, nullptr, 0);
+    return QString::fromUtf8(said);
+}
+
 // Runs the work as the first process of a process namespace of its own (as a sandboxed desktop
 // program runs, at a process number of its own that other runs also have), and gives what it says.
 std::optional<QString> saidInOwnProcessNamespace(const std::function<QString()>& work) {
     return test::saidInChild([&]() -> QString {
         if (::unshare(CLONE_NEWPID) != 0)
             return QStringLiteral("no process namespace: %1").arg(errno);
-        int ends[2];
-        if (::pipe(ends) != 0)
-            return QStringLiteral("no pipe");
-        const pid_t first = ::fork();
-        if (first == 0) {
-            ::close(ends[0]);
-            writeAll(ends[1], work().toUtf8());
-            _exit(0);
-        }
-        ::close(ends[1]);
-        const QByteArray said = readToTheEnd(ends[0]);
-        ::waitpid(first, nullptr, 0);
-        return QString::fromUtf8(said);
+        return saidByAForkedProcess(work);
     });
 }
 
@@ -93,6 +103,111 @@ std::optional<QString> saidInOwnProcessNamespace(const std::function<QString()>&
 bool nextProcessNumberIs(pid_t pid) {
     QFile last(QStringLiteral("/proc/sys/kernel/ns_last_pid"));
     return last.open(QIODevice::WriteOnly) && last.write(QByteArray::number(qint64(pid) - 1)) > 0;
+}
+
+// A repair of the file in a child process, stopped before the first of its file operations that
+// `stopsAt` picks until it is let go: a repair at work, as another run finds it.
+class PausedRepair {
+public:
+    PausedRepair(const QString& file, const std::function<bool(FileStep, const QString&)>& stopsAt) {
+        int paused[2];
+        int release[2];
+        if (::pipe(paused) != 0 || ::pipe(release) != 0 || ::pipe(m_result) != 0)
+            return;
+        m_repair = ::fork();
+        if (m_repair == 0) {
+            bool stopped = false;
+            setFileStepHook([&](FileStep step, const QString& path) {
+                if (!stopped && stopsAt(step, path)) {
+                    stopped = true;
+                    writeAll(paused[1], "p");
+                    char go = 0;
+                    while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
+                    }
+                }
+                return 0;
+            });
+            QString why;
+            const bool done = CompactDB(file, &why);
+            writeAll(m_result[1],
+                     (done ? QStringLiteral("done|") : QStringLiteral("not done: ") + why + QLatin1Char('|')).toUtf8() +
+                         TakeDatabaseNotices().join(QLatin1Char('|')).toUtf8());
+            _exit(0);
+        }
+        ::close(paused[1]);
+        ::close(release[0]);
+        ::close(m_result[1]);
+        m_release = release[1];
+        pollfd readable{paused[0], POLLIN, 0};
+        char stopped = 0;
+        m_stopped = ::poll(&readable, 1, 60'000) > 0 && ::read(paused[0], &stopped, 1) == 1;
+        ::close(paused[0]);
+    }
+    PausedRepair(const PausedRepair&) = delete;
+    PausedRepair& operator=(const PausedRepair&) = delete;
+    ~PausedRepair() {
+        if (m_repair > 0) {
+            ::kill(m_repair, SIGKILL);
+            ::waitpid(m_repair, nullptr, 0);
+        }
+        ::close(m_release);
+        ::close(m_result[0]);
+    }
+    bool stopped() const { return m_stopped; }
+    // Lets the repair go on to its end: whether it was done, then what it told.
+    QStringList ended() {
+        writeAll(m_release, "g");
+        const QString said = QString::fromUtf8(readToTheEnd(m_result[0]));
+        ::waitpid(std::exchange(m_repair, -1), nullptr, 0);
+        return said.split(QLatin1Char('|'));
+    }
+
+private:
+    pid_t m_repair = -1;
+    int m_release = -1;
+    int m_result[2] = {-1, -1};
+    bool m_stopped = false;
+};
+
+// The moment a repair's copy is about to take the file's place.
+bool atItsSwap(FileStep step, const QString& path) {
+    return step == FileStep::Rename && path.contains(QStringLiteral(".pelrepair-")) &&
+           !path.endsWith(QStringLiteral(".names"));
+}
+
+// How a second run may be set apart from a repair at work, as sandboxes set programs apart.
+enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc };
+
+// Runs the work as a run so set apart, with the temporary folder given, in a child; what it says,
+// or why it could not be set apart ("no sandbox: …").
+std::optional<QString> saidByARunApart(Apart apart, const QString& temporary, const std::function<QString()>& work) {
+    return test::saidInChild([&]() -> QString {
+        QDir().mkpath(temporary);
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        int namespaces = CLONE_NEWNS;
+        if (apart == Apart::OwnProcessNamespace)
+            namespaces |= CLONE_NEWPID;
+        if (apart == Apart::AnotherBoot)
+            namespaces |= CLONE_NEWTIME;
+        if (::unshare(namespaces) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("no sandbox: %1").arg(errno);
+        if (apart == Apart::AnotherBoot) {
+            // Another boot's id, and a clock of processes' starts a day ahead.
+            const QString bootId = temporary + QStringLiteral("/boot_id");
+            test::writeFile(bootId, "0badb007-0000-4000-8000-000000000000\n");
+            QFile offsets(QStringLiteral("/proc/self/timens_offsets"));
+            if (!offsets.open(QIODevice::WriteOnly) || offsets.write("boottime 86400 0\n") <= 0 || !offsets.flush() ||
+                ::mount(QFile::encodeName(bootId).constData(), "/proc/sys/kernel/random/boot_id", nullptr, MS_BIND,
+                        nullptr) != 0)
+                return QStringLiteral("no sandbox: another boot (%1)").arg(errno);
+        }
+        if (apart == Apart::WithoutProc && ::umount2("/proc", MNT_DETACH) != 0)
+            return QStringLiteral("no sandbox: /proc stays (%1)").arg(errno);
+        // The run: the first process of the namespaces taken, with a /proc of its own namespace.
+        return saidByAForkedProcess(work, [&] {
+            return apart != Apart::OwnProcessNamespace || ::mount("proc", "/proc", "proc", 0, nullptr) == 0;
+        });
+    });
 }
 
 class RepairKeptFiles : public pel::test::CaseRepairTest {
@@ -235,67 +350,103 @@ TEST_F(RepairKeptFiles, ADeadRepairIsFinishedWhateverProcessHoldsItsNumberSince)
     }
 }
 
-// A repair at work, seen by the hub's settling of its folder from another process namespace
-// (where its process number names no process, or another one), is alive: nothing of it is
-// touched (its copy, note, kept names, journal and work folder), and it ends putting its copy in
-// the file's place.
-TEST_F(RepairKeptFiles, ALiveRepairSeenFromAnotherProcessNamespaceKeepsAllItWorksWith) {
+// A repair at work is alive to every run that reaches its case, by the lock it holds on its note
+// beside the file: a run in a process namespace of its own (where the repair's process number
+// names no process, or another one), one with a temporary folder of its own too (which never
+// finds the repair's run file), under another boot id and a clock of
+// processes' starts that runs elsewhere, or without /proc. Stopped at its swap or as its journal's
+// own name goes, seen by the hub's settling of the folder (what an opening of the file and a
+// repair do first too), nothing of it is touched and nothing is told; the repair then ends well,
+// its kept names told once.
+TEST_F(RepairKeptFiles, ALiveRepairIsAliveToEveryRunThatReachesItsCase) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    struct Stop {
+        const char* what;
+        std::function<bool(FileStep, const QString&)> at;
+    };
+    const Stop stops[] = {
+        {"stopped at its swap", atItsSwap},
+        {"stopped as its journal's own name goes",
+         [this](FileStep step, const QString& path) { return step == FileStep::Remove && path == journal(); }},
+    };
+    struct Run {
+        const char* what;
+        Apart apart;
+        bool ownTemporaryFolder;
+    };
+    const Run runs[] = {
+        {"the same temporary folder, in a process namespace and /proc of its own", Apart::OwnProcessNamespace, false},
+        {"a temporary folder of its own", Apart::Unsandboxed, true},
+        {"a process namespace and /proc of its own", Apart::OwnProcessNamespace, true},
+        {"another boot id and boot-time clock", Apart::AnotherBoot, true},
+        {"no /proc", Apart::WithoutProc, true},
+    };
+    QStringList unavailable;
+    for (const Stop& stop : stops) {
+        for (const Run& run : runs) {
+            SCOPED_TRACE(std::string(stop.what) + ", seen by a run with " + run.what);
+            layAlone(c);
+            PausedRepair repair(osmira(), stop.at);
+            ASSERT_TRUE(repair.stopped()) << "the repair never stopped";
+            const QStringList before = names(folder());
+            const QStringList workBefore = workFolders();
+            ASSERT_EQ(workBefore.size(), 1);
+            const QString temporary = run.ownTemporaryFolder ? app.path(QStringLiteral("elsewhere")) : QDir::tempPath();
+            const std::optional<QString> seen = saidByARunApart(run.apart, temporary, [&] {
+                RemoveLeftRepairCopies(folder());
+                return QStringLiteral("told:") + TakeDatabaseNotices().join(QLatin1Char('|'));
+            });
+            ASSERT_TRUE(seen) << "the second run did not end";
+            if (seen->startsWith(QStringLiteral("no sandbox"))) {
+                unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(run.what), *seen);
+                repair.ended();
+                continue;
+            }
+            EXPECT_EQ(*seen, QStringLiteral("told:")) << "nothing is told of a repair at work";
+            EXPECT_EQ(names(folder()), before);
+            EXPECT_EQ(workFolders(), workBefore);
+
+            const QStringList ended = repair.ended();
+            ASSERT_EQ(ended.value(0), QStringLiteral("done")) << ended.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(finishedAsRepaired(c, ended.mid(1)), QString());
+        }
+    }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
+
+// A case folder copied while a repair works in it (its file replaced, the journal's own name not
+// gone yet) holds new files, no run's at work: opening the copied case finishes what the copy holds
+// of the repair (the journal's own name goes, its kept name stays) and tells the kept names once,
+// never setting the journal aside a second time. The repair itself ends well.
+TEST_F(RepairKeptFiles, ACaseCopiedWhileARepairWorksIsFinishedOnceWhereItWasCopied) {
     const LaidCase c = damagedCase();
     ASSERT_FALSE(c.journal.isEmpty());
     layAlone(c);
-    int paused[2];
-    int release[2];
-    int result[2];
-    ASSERT_EQ(::pipe(paused), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    ASSERT_EQ(::pipe(result), 0);
-    const pid_t repair = ::fork();
-    if (repair == 0) {
-        // The repair stops as its copy is about to take the file's place, until it is let go.
-        setFileStepHook([&](FileStep step, const QString& path) {
-            if (step == FileStep::Rename && path.contains(QStringLiteral(".pelrepair-"))) {
-                writeAll(paused[1], "paused");
-                char go = 0;
-                while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
-                }
-            }
-            return 0;
-        });
-        QString why;
-        const bool done = CompactDB(osmira(), &why);
-        writeAll(result[1], (done ? QStringLiteral("done|") : QStringLiteral("not done: ") + why + QLatin1Char('|')).toUtf8() +
-                                TakeDatabaseNotices().join(QLatin1Char('|')).toUtf8());
-        _exit(0);
-    }
-    ::close(paused[1]);
-    ::close(release[0]);
-    ::close(result[1]);
-    char stopped[6] = {};
-    pollfd readable{paused[0], POLLIN, 0};
-    ASSERT_GT(::poll(&readable, 1, 60'000), 0) << "the repair never reached its swap";
-    ASSERT_EQ(::read(paused[0], stopped, sizeof stopped), 6);
+    PausedRepair repair(
+        osmira(), [this](FileStep step, const QString& path) { return step == FileStep::Remove && path == journal(); });
+    ASSERT_TRUE(repair.stopped()) << "the repair never stopped";
+    const QString copied = app.path(QStringLiteral("copied"));
+    QDir(copied).removeRecursively();
+    QDir().mkpath(copied);
+    for (const QString& name : names(folder()))
+        ASSERT_TRUE(QFile::copy(folder() + QLatin1Char('/') + name, copied + QLatin1Char('/') + name));
+    const QString copiedFile = copied + QStringLiteral("/Osmira.MDB");
 
-    const QStringList before = names(folder());
-    const QStringList workBefore = workFolders();
-    ASSERT_EQ(workBefore.size(), 1);
-    const std::optional<QString> seen = saidInOwnProcessNamespace([&] {
-        RemoveLeftRepairCopies(folder());
-        return TakeDatabaseNotices().join(QLatin1Char('|'));
-    });
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(*seen, QString()) << "nothing is told of a repair at work";
-    EXPECT_EQ(names(folder()), before);
-    EXPECT_EQ(workFolders(), workBefore);
+    Database::open(copiedFile)->close();
+    const QStringList told = TakeDatabaseNotices();
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told[0].contains(copiedFile + QStringLiteral(".修復前"))) << told[0].toStdString();
+    EXPECT_EQ(names(copied), (QStringList{QStringLiteral("Osmira.MDB"), QStringLiteral("Osmira.MDB-journal.set-aside"),
+                                          QStringLiteral("Osmira.MDB.修復前")}));
+    EXPECT_EQ(test::readFile(copiedFile + QStringLiteral("-journal.set-aside")), c.journal);
+    Database::open(copiedFile)->close();
+    EXPECT_EQ(TakeDatabaseNotices(), QStringList()) << "told again";
 
-    writeAll(release[1], "g");
-    ::close(release[1]);
-    const QString ended = QString::fromUtf8(readToTheEnd(result[0]));
-    ::waitpid(repair, nullptr, 0);
-    ::close(paused[0]);
-    ::close(result[0]);
-    const QStringList parts = ended.split(QLatin1Char('|'));
-    ASSERT_EQ(parts.value(0), QStringLiteral("done")) << ended.toStdString();
-    EXPECT_EQ(finishedAsRepaired(c, parts.mid(1)), QString());
+    const QStringList ended = repair.ended();
+    ASSERT_EQ(ended.value(0), QStringLiteral("done")) << ended.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(finishedAsRepaired(c, ended.mid(1)), QString());
 }
 
 // A folder a killed repair left, copied elsewhere, holds new files; one of them may carry the number

@@ -1,5 +1,6 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/journal/JournalTrial.h"
+#include "support/BoundedChild.h"
 #include "support/HalfWrittenRows.h"
 #include "support/TestFiles.h"
 
@@ -8,6 +9,10 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -75,42 +80,86 @@ private:
     bool m_held = false;
 };
 
+// Runs the opening as a run that sees /proc, or as one in a sandbox without it (a mount namespace
+// of its own with /proc unmounted), and gives what it says.
+std::optional<QString> openedAsARun(bool withProc, const std::function<QString()>& opening) {
+    if (withProc)
+        return opening();
+    return test::saidInChild([&]() -> QString {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0)
+            return QStringLiteral("no sandbox: %1").arg(errno);
+        if (QFile::exists(QStringLiteral("/proc/self")))
+            return QStringLiteral("/proc still stands");
+        return opening();
+    });
+}
+
+struct Sight {
+    const char* what;
+    bool withProc;
+};
+const Sight kSights[] = {{"a run that sees /proc", true}, {"a run without /proc", false}};
+
 // A lease on the case file is waited for as SQLite's own opening waits, until it is let go: the file
-// is opened to be written, and written, never taken for one in a read-only place.
+// is opened to be written, and written, never taken for one in a read-only place; by a run without
+// /proc as by one with it.
 TEST(LeasedFile, ALeaseOnTheCaseFileIsWaitedForAndTheFileWritten) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
-    test::makeRows(file);
-    ReadLease lease(file);
-    if (!lease.held())
-        GTEST_SKIP() << "no lease can be taken here";
-    DatabasePtr db = Database::open(file);
-    EXPECT_EQ(db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'leased' WHERE F_CODE = 1")), 1);
-    db->close();
-    EXPECT_TRUE(lease.broken());
-    db = Database::open(file, Database::Access::ReadOnly);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI WHERE F_CODE = 1")).toString(),
-              QStringLiteral("leased"));
+    for (const Sight& sight : kSights) {
+        SCOPED_TRACE(sight.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
+        test::makeRows(file);
+        ReadLease lease(file);
+        if (!lease.held())
+            GTEST_SKIP() << "no lease can be taken here";
+        const std::optional<QString> said = openedAsARun(sight.withProc, [&]() -> QString {
+            try {
+                DatabasePtr db = Database::open(file);
+                const int changed = db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'leased' WHERE F_CODE = 1"));
+                db->close();
+                return QString::number(changed);
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+        });
+        ASSERT_TRUE(said);
+        EXPECT_EQ(*said, QStringLiteral("1"));
+        EXPECT_TRUE(lease.broken());
+        DatabasePtr db = Database::open(file, Database::Access::ReadOnly);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI WHERE F_CODE = 1")).toString(),
+                  QStringLiteral("leased"));
+    }
 }
 
 // A lease on a hot journal is waited for as well: the journal, the file's own, is played back and
-// nothing is said of it.
+// nothing is said of it; by a run without /proc as by one with it.
 TEST(LeasedFile, ALeaseOnAHotJournalIsWaitedForAndTheJournalPlayed) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
-    const QByteArray whole = test::makeRows(file);
-    ASSERT_FALSE(test::killedAfterTheFileWasWritten(file).isEmpty());
-    const QString journal = file + QStringLiteral("-journal");
-    takeSetAsideJournals();
-    ReadLease lease(journal);
-    if (!lease.held())
-        GTEST_SKIP() << "no lease can be taken here";
-    DatabasePtr db = Database::open(file);
-    db->close();
-    EXPECT_TRUE(lease.broken());
-    EXPECT_EQ(test::readFile(file), whole);
-    EXPECT_FALSE(QFile::exists(journal));
-    EXPECT_TRUE(takeSetAsideJournals().empty());
+    for (const Sight& sight : kSights) {
+        SCOPED_TRACE(sight.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
+        const QByteArray whole = test::makeRows(file);
+        ASSERT_FALSE(test::killedAfterTheFileWasWritten(file).isEmpty());
+        const QString journal = file + QStringLiteral("-journal");
+        takeSetAsideJournals();
+        ReadLease lease(journal);
+        if (!lease.held())
+            GTEST_SKIP() << "no lease can be taken here";
+        const std::optional<QString> said = openedAsARun(sight.withProc, [&]() -> QString {
+            try {
+                Database::open(file)->close();
+                return QStringLiteral("set aside: %1").arg(takeSetAsideJournals().size());
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+        });
+        ASSERT_TRUE(said);
+        EXPECT_EQ(*said, QStringLiteral("set aside: 0"));
+        EXPECT_TRUE(lease.broken());
+        EXPECT_EQ(test::readFile(file), whole);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
 }
 
 }  // namespace

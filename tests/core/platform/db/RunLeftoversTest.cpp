@@ -299,6 +299,31 @@ TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
     EXPECT_TRUE(files.leftByADeadRun(nameOf(test::deadRunMark())));
 }
 
+// A run killed as it names its own file (made and locked under a hidden name, not yet renamed)
+// leaves it under that name: a later run's cleaning removes it, never one a run is making now (its
+// lock held), nor a live run's own file.
+TEST_F(RunLeftovers, ARunFileLeftUnnamedByAKilledRunGoes) {
+    const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
+    const QString own = privateRunFolder();
+    ASSERT_FALSE(own.isEmpty());
+    const QString ownFile = own + QStringLiteral("/run-") + runMark().section(QLatin1Char('@'), 0, 0);
+    ASSERT_TRUE(QFileInfo::exists(ownFile));
+    const QString killed = own + QStringLiteral("/.run-4242.17.0badf00d.0000abcd-0123456789abcdef");
+    const QString making = own + QStringLiteral("/.run-4243.17.0badf00d.0000abcd-fedcba9876543210");
+    test::writeFile(killed, "");
+    test::writeFile(making, "");
+    const int held = ::open(QFile::encodeName(making).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_TRUE(takeWorkLock(held));
+    removeFoldersOfDeadRuns(folders);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(making));
+    EXPECT_TRUE(QFileInfo::exists(ownFile));
+    ::close(held);
+    removeFoldersOfDeadRuns(folders);
+    EXPECT_FALSE(QFileInfo::exists(making));
+    EXPECT_TRUE(QFileInfo::exists(ownFile));
+}
+
 // A plain file another program holds a lease on (let go a moment after it is asked to) is waited
 // for, never taken for one that cannot be opened.
 TEST_F(RunLeftovers, AFileALeaseHoldsIsWaitedFor) {

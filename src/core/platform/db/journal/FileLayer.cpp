@@ -1,5 +1,7 @@
 #include "core/platform/db/journal/FileLayer.h"
 
+#include "core/platform/db/journal/FileState.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -199,9 +201,10 @@ OpenCall g_sqliteOpen = nullptr;
 // SQLite's own does where that is sound: a file another machine's client or a file server holds
 // a lease on (an oplock, a delegation) is waited for until the lease is let go, where an opening
 // that never waits would fail at once and have SQLite take the file for read-only or the journal
-// for missing. A name that stands as nothing yet is made anew (never through a name that
-// stands), as a plain file. -2 where only the opening that never waits can be made: a device, or
-// no /proc to open through.
+// for missing. Without /proc to open through, the name is opened without waiting on what stands
+// there, a lease waited out all the same, and kept only when it is the file looked at. A name that
+// stands as nothing yet is made anew (never through a name that stands), as a plain file. -2 for a
+// device, which only the opening that never waits opens.
 int openLooked(const char* path, int flags, int mode) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int look = ::open(path, O_PATH | O_CLOEXEC | (flags & O_NOFOLLOW));
@@ -244,14 +247,27 @@ int openLooked(const char* path, int flags, int mode) {
         }
         char through[64];
         std::snprintf(through, sizeof through, "/proc/self/fd/%d", look);
-        const int fd = g_sqliteOpen(through, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW), mode);
-        const int saved = errno;
+        int fd = g_sqliteOpen(through, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW), mode);
+        int saved = errno;
         ::close(look);
+        if (fd < 0 && saved == ENOENT) {
+            // No /proc: opened by its name, never waiting on what stands there, yet waiting out a
+            // lease as the opening through the descriptor would; kept only while it is the file
+            // looked at (else what now stands is looked at again).
+            fd = openWaitingOutALease([&] { return g_sqliteOpen(path, (flags & ~(O_CREAT | O_EXCL)) | O_NONBLOCK, mode); });
+            saved = errno;
+            if (fd >= 0) {
+                struct stat opened {};
+                if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+                    ::close(fd);
+                    continue;
+                }
+                if (!(flags & O_NONBLOCK))
+                    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            }
+        }
         errno = saved;
-        if (fd >= 0 || errno != ENOENT)
-            return fd;
-        // No /proc: only the opening that never waits is sound.
-        return -2;
+        return fd;
     }
     errno = EAGAIN;
     return -1;

@@ -64,7 +64,7 @@ int openPlainFileToRead(const QByteArray& path, bool followLinks) {
     return openPlainFile(path, O_RDONLY, followLinks);
 }
 
-int openPlainFile(const QByteArray& path, int flags, bool followLinks) {
+int openWaitingOutALease(const std::function<int()>& open) {
     // A lease another program holds on a plain file (a file server's, let go a moment after it is
     // asked) makes the open that never waits fail at once, though the lease's holder has been asked
     // to let go: the file is waited for as an opening that may wait waits, up to the time the
@@ -77,11 +77,17 @@ int openPlainFile(const QByteArray& path, int flags, bool followLinks) {
     }();
     int fd = -1;
     for (qint64 waited = 0;; waited += 20) {
-        fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+        fd = open();
         if (fd >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || waited >= leaseBreakMs)
-            break;
+            return fd;
         ::usleep(20 * 1000);
     }
+}
+
+int openPlainFile(const QByteArray& path, int flags, bool followLinks) {
+    const int fd = openWaitingOutALease([&] {
+        return ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    });
     if (fd < 0)
         return -1;
     struct stat st {};

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -58,5 +59,10 @@ int openPlainFileToRead(const QByteArray& path, bool followLinks);
 // The same opened with `flags` (O_WRONLY | O_APPEND, …): a named pipe opened to write waits for a
 // reader as one opened to read waits for a writer.
 int openPlainFile(const QByteArray& path, int flags, bool followLinks);
+
+// Makes the opening that never waits (`open`, given O_NONBLOCK) wait as one that may wait would on
+// a file another program holds a lease on: asked again while it answers EAGAIN (the holder has
+// been asked to let go), until the system would have broken the lease. What `open` answered last.
+int openWaitingOutALease(const std::function<int()>& open);
 
 }  // namespace pel

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -270,22 +270,21 @@ bool isIdentity(const std::optional<Identity>& identity, const QString& line) {
            identity->born->second == nanoseconds;
 }
 
-// Writes the bytes to the note and syncs them, never through a link: a note made anew (`made`
-// tells whether a name was made), or, without `made`, added to the note that stands. 0, or the error.
-int writeNote(const QString& note, const QByteArray& bytes, bool* made = nullptr) {
-    int fd = -1;
-    if (made) {
-        fd = createAnew(note, 0600);
-        *made = fd >= 0;
-    } else if (placeAllows(FileStep::Write, note)) {
-        // Never waiting on a named pipe put at the note's name: only a plain file is written.
-        fd = openPlainFile(native(note), O_WRONLY | O_APPEND, false);
-    }
+// Writes the bytes through the descriptor and syncs them; 0, or the error.
+int writeAndSync(int fd, const QString& path, const QByteArray& bytes) {
+    const int error = writeAll(fd, path, bytes);
+    return error != 0 ? error : syncFile(fd, path);
+}
+
+// Adds the bytes to the note that stands and syncs them, never through a link nor waiting on a
+// named pipe put at its name (only a plain file is written). 0, or the error.
+int addToNote(const QString& note, const QByteArray& bytes) {
+    if (!placeAllows(FileStep::Write, note))
+        return errno;
+    const int fd = openPlainFile(native(note), O_WRONLY | O_APPEND, false);
     if (fd < 0)
         return errno;
-    int error = writeAll(fd, note, bytes);
-    if (error == 0)
-        error = syncFile(fd, note);
+    const int error = writeAndSync(fd, note, bytes);
     ::close(fd);
     return error;
 }
@@ -301,160 +300,254 @@ const QString& repairCopyMarker() {
     return marker;
 }
 
-std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QString& repaired, bool journalPlayed,
-                                            const std::function<bool(const QString&)>& heldCopy) {
-    // A case file opened through a link is repaired where it is: the copy takes the place of the
-    // file the link leads to (whose journal SQLite played), and what is kept stands beside it. The
-    // link itself stays as it was.
-    const QString resolved = QFileInfo(openedPath).canonicalFilePath();
-    const QString databasePath = resolved.isEmpty() ? openedPath : resolved;
-    const QString folder = QFileInfo(databasePath).absolutePath();
-    struct stat original {};
-    if (::stat(native(databasePath).constData(), &original) != 0)
-        raisePlace(errno, databasePath);
+namespace {
 
-    // 1. The copy beside the file, under a name nobody can guess, made anew.
-    QString copy;
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 8; ++tries) {
-        copy = databasePath + repairCopyMarker() + runMark() + QLatin1Char('-') + unguessableName();
-        fd = createAnew(copy, 0600);
-        if (fd < 0 && errno != EEXIST)
-            raisePlace(errno, databasePath);
+// The notes this run holds locked (RunLeftovers.h, takeWorkLock), by name, with their descriptors:
+// a placement's own until what it kept is told, and a dead run's taken up to be told. While one is
+// held no other run finishes its placement; what is to be told waits in `toTell`.
+struct HeldNotes {
+    std::mutex mutex;
+    std::vector<KeptBeside> toTell;
+    QHash<QString, int> notes;
+};
+HeldNotes& heldNotes() {
+    static HeldNotes* h = new HeldNotes;
+    return *h;
+}
+
+void holdNoteUntilTold(const QString& note, int fd) {
+    std::lock_guard lock(heldNotes().mutex);
+    heldNotes().notes.insert(note, fd);
+}
+
+// One placement, step by step (RepairPlacement.h). A step that fails leaves everything beside the
+// file as it was (undo) and raises, or answers false.
+class Placement {
+public:
+    Placement(const QString& openedPath, bool journalPlayed) {
+        // A case file opened through a link is repaired where it is: the copy takes the place of
+        // the file the link leads to (whose journal SQLite played), and what is kept stands beside
+        // it. The link itself stays as it was.
+        const QString resolved = QFileInfo(openedPath).canonicalFilePath();
+        m_kept.database = resolved.isEmpty() ? openedPath : resolved;
+        m_kept.journalPlayed = journalPlayed;
+        m_folder = QFileInfo(m_kept.database).absolutePath();
+        if (::stat(native(m_kept.database).constData(), &m_original) != 0)
+            raisePlace(errno, m_kept.database);
     }
-    if (fd < 0)
-        return std::nullopt;
-    struct stat written {};
-    if (::fstat(fd, &written) != 0) {
-        const int why = errno;
-        ::close(fd);
-        ::unlink(native(copy).constData());
-        raisePlace(why, databasePath);
-    }
-    const QString note = copy + kNoteSuffix;
-    KeptBeside kept{databasePath, QString(), QString(), journalPlayed, QString()};
-    bool noteMade = false;
-    bool copyMoved = false;
-    // Everything as it was beside the file, but the kept names of a file put back.
-    const auto undo = [&] {
-        if (!kept.journal.isEmpty())
-            removeName(kept.journal);
-        if (!kept.file.isEmpty())
-            removeName(kept.file);
-        if (noteMade)
-            removeName(note);
-        if (!copyMoved && same(entryOf(copy), written))
-            removeName(copy);
-        ::close(fd);
-        syncFolder(folder);
-    };
-    if (const int error = copyInto(fd, copy, repaired); error != 0 || ::fchmod(fd, original.st_mode & 07777) != 0) {
-        const int why = error ? error : errno;
-        undo();
-        raisePlace(why, databasePath);
+    Placement(const Placement&) = delete;
+    Placement& operator=(const Placement&) = delete;
+    ~Placement() { closeFiles(); }
+
+    // 1. The note, locked for as long as the run works beside the file, then the copy beside the
+    // file, both under a name nobody can guess, made anew: no copy stands without its note while
+    // its run lives. False when no name could be had.
+    bool makeNoteAndCopy() {
+        for (int tries = 0; m_copyFd < 0 && tries < 8; ++tries) {
+            m_copy = m_kept.database + repairCopyMarker() + runMark() + QLatin1Char('-') + unguessableName();
+            m_note = m_copy + kNoteSuffix;
+            m_noteFd = createAnew(m_note, 0600);
+            if (m_noteFd < 0) {
+                if (errno == EEXIST)
+                    raiseNoteTaken(m_note, m_kept.database);
+                raisePlace(errno, m_kept.database);
+            }
+            m_noteMade = true;
+            // A place that keeps no locks: other runs know the note's run by its mark.
+            takeWorkLock(m_noteFd);
+            m_copyFd = createAnew(m_copy, 0600);
+            if (m_copyFd < 0) {
+                const int why = errno;
+                undo();
+                if (why != EEXIST)
+                    raisePlace(why, m_kept.database);
+            }
+        }
+        if (m_copyFd < 0)
+            return false;
+        if (::fstat(m_copyFd, &m_written) != 0)
+            undoAndRaise(errno);
+        return true;
     }
 
-    // 2. The names the file and its journal will be kept under, for a later run to tell.
-    const QString journal = journalPathOf(databasePath);
-    const std::optional<struct stat> journalEntry = entryOf(journal);
-    const bool hasJournal = journalEntry && S_ISREG(journalEntry->st_mode);
-    const QString keptFile = freeNameBeside(databasePath, QStringLiteral(".修復前"));
-    const QString keptJournal = hasJournal ? setAsideJournalName(databasePath) : QString();
-    // The kept names, whether the journal was played, then what the file as it was and the copy
-    // are: a later run tells by them whether the file was replaced.
-    const QByteArray names = (QFileInfo(keptFile).fileName() + QLatin1Char('\n') + QFileInfo(keptJournal).fileName() +
-                              QLatin1Char('\n') + (journalPlayed ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\n'))
-                                 .toUtf8() +
-                             identityLine(identityAt(databasePath)) + identityLine(identityOf(fd));
-    if (const int error = writeNote(note, names, &noteMade)) {
-        undo();
-        if (error == EEXIST)
-            raiseNoteTaken(note, databasePath);
-        raisePlace(error, databasePath);
+    // 1. The repaired bytes into the copy, synced, with the file's mode.
+    void writeCopy(const QString& repaired) {
+        if (const int error = copyInto(m_copyFd, m_copy, repaired); error != 0)
+            undoAndRaise(error);
+        if (::fchmod(m_copyFd, m_original.st_mode & 07777) != 0)
+            undoAndRaise(errno);
     }
-    syncFolder(folder);
+
+    // 2. The names the file and its journal will be kept under, whether the journal was played,
+    // then what the file as it was and the copy are: a later run tells by them whether the file
+    // was replaced.
+    void noteTheNames() {
+        m_journal = journalPathOf(m_kept.database);
+        const std::optional<struct stat> journalEntry = entryOf(m_journal);
+        m_hasJournal = journalEntry && S_ISREG(journalEntry->st_mode);
+        m_keptFile = freeNameBeside(m_kept.database, QStringLiteral(".修復前"));
+        m_keptJournal = m_hasJournal ? setAsideJournalName(m_kept.database) : QString();
+        const QByteArray names =
+            (QFileInfo(m_keptFile).fileName() + QLatin1Char('\n') + QFileInfo(m_keptJournal).fileName() +
+             QLatin1Char('\n') + (m_kept.journalPlayed ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\n'))
+                .toUtf8() +
+            identityLine(identityAt(m_kept.database)) + identityLine(identityOf(m_copyFd));
+        if (const int error = writeAndSync(m_noteFd, m_note, names))
+            undoAndRaise(error);
+        syncFolder(m_folder);
+    }
 
     // 3. Second names: the file and its journal stand as they were. A copy kept of the file (a
     // place without links) is told in the note as it is made, so that a later run finding the file
     // not replaced removes that copy and nothing another run keeps under the same name.
-    const auto copyLeftover = [&] { return copy + QLatin1Char('-') + unguessableName(); };
-    int noteError = 0;
-    const auto noteTheKeptCopy = [&](const QString& made) {
-        noteError = writeNote(note, identityLine(identityAt(made)));
-        return noteError == 0;
-    };
-    if (!secondName(databasePath, keptFile, copyLeftover(), heldCopy, noteTheKeptCopy)) {
-        undo();
-        // What stands at the note's name is no longer the note (no plain file, or a link).
-        if (noteError == ENXIO || noteError == ELOOP)
-            raiseNoteTaken(note, databasePath);
-        return std::nullopt;
-    }
-    kept.file = keptFile;
-    if (hasJournal) {
-        if (!secondName(journal, keptJournal, copyLeftover(), [&](const QString& to) { return copyAnew(journal, to); },
-                        [](const QString&) { return true; })) {
+    bool keepSecondNames(const std::function<bool(const QString&)>& heldCopy) {
+        const auto copyLeftover = [&] { return m_copy + QLatin1Char('-') + unguessableName(); };
+        int noteError = 0;
+        const auto noteTheKeptCopy = [&](const QString& made) {
+            noteError = addToNote(m_note, identityLine(identityAt(made)));
+            return noteError == 0;
+        };
+        if (!secondName(m_kept.database, m_keptFile, copyLeftover(), heldCopy, noteTheKeptCopy)) {
             undo();
-            return std::nullopt;
+            // What stands at the note's name is no longer the note (no plain file, or a link).
+            if (noteError == ENXIO || noteError == ELOOP)
+                raiseNoteTaken(m_note, m_kept.database);
+            return false;
         }
-        kept.journal = keptJournal;
+        m_kept.file = m_keptFile;
+        if (m_hasJournal) {
+            const auto copyJournal = [&](const QString& to) { return copyAnew(m_journal, to); };
+            if (!secondName(m_journal, m_keptJournal, copyLeftover(), copyJournal,
+                            [](const QString&) { return true; })) {
+                undo();
+                return false;
+            }
+            m_kept.journal = m_keptJournal;
+        }
+        syncFolder(m_folder);
+        return true;
     }
-    syncFolder(folder);
 
     // 4. The copy, held as a writer holds a database, takes the file's place while it is still the
     // copy written. The lock keeps other programs from reading the new file before it stands whole;
     // a place whose locks fail still gets the file (as SQLite's own writes would).
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kLockFirst;
-    lock.l_len = kLockSize;
-    ::fcntl(fd, F_SETLK, &lock);
-    if (!same(entryOf(copy), written) || !placeAllows(FileStep::Rename, copy) ||
-        ::rename(native(copy).constData(), native(databasePath).constData()) != 0) {
-        undo();
-        return std::nullopt;
-    }
-    copyMoved = true;
-    syncFolder(folder);
-    // The file as it was goes back in its place; put back, it is no second name (a later run finds
-    // the file as it was in its place, and removes what was kept beside it).
-    const auto putBack = [&] {
-        if (!placeAllows(FileStep::Rename, kept.file) ||
-            ::rename(native(kept.file).constData(), native(databasePath).constData()) != 0)
+    bool swap() {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kLockFirst;
+        lock.l_len = kLockSize;
+        ::fcntl(m_copyFd, F_SETLK, &lock);
+        if (!same(entryOf(m_copy), m_written) || !placeAllows(FileStep::Rename, m_copy) ||
+            ::rename(native(m_copy).constData(), native(m_kept.database).constData()) != 0) {
+            undo();
             return false;
-        kept.file.clear();
-        undo();
-        return true;
-    };
-    if (!same(entryOf(databasePath), written)) {
+        }
+        m_copyMoved = true;
+        syncFolder(m_folder);
+        if (same(entryOf(m_kept.database), m_written))
+            return true;
         // Another name was renamed in. Not put back, the file as it was keeps its second name
         // only: it stays, and so does the note.
         if (!putBack()) {
-            noteMade = false;
-            kept.file.clear();
-            kept.journal.clear();
+            m_noteMade = false;
+            m_kept.file.clear();
+            m_kept.journal.clear();
             undo();
         }
-        return std::nullopt;
+        return false;
     }
 
     // 5. The journal's own name goes; its kept name stays. One the place will not let go (another
     // account's in a shared folder) would stand beside a file it is not the journal of: the file as
-    // it was goes back beside it. The note stays until what was kept is told (placementTold).
-    if (hasJournal && !removeName(journal) && errno != ENOENT) {
-        const int why = errno;
-        if (putBack())
-            return std::nullopt;
-        // Neither: the note stays, and a later run takes the journal's name away and tells what
-        // was kept.
-        ::close(fd);
-        raisePlace(why, databasePath);
+    // it was goes back beside it.
+    bool letTheJournalGo() {
+        if (m_hasJournal && !removeName(m_journal) && errno != ENOENT) {
+            const int why = errno;
+            if (putBack())
+                return false;
+            // Neither: the note stays, and a later run takes the journal's name away and tells
+            // what was kept.
+            raisePlace(why, m_kept.database);
+        }
+        syncFolder(m_folder);
+        return true;
     }
-    syncFolder(folder);
-    ::close(fd);
-    kept.note = note;
-    return kept;
+
+    // What was kept. The note stays, held, until what was kept is told (placementTold).
+    KeptBeside finish() {
+        m_kept.note = m_note;
+        holdNoteUntilTold(m_note, std::exchange(m_noteFd, -1));
+        return m_kept;
+    }
+
+private:
+    void closeFiles() {
+        if (m_copyFd >= 0)
+            ::close(std::exchange(m_copyFd, -1));
+        if (m_noteFd >= 0)
+            ::close(std::exchange(m_noteFd, -1));
+    }
+
+    // Everything as it was beside the file, but the kept names of a file put back. The copy goes
+    // before its note.
+    void undo() {
+        if (!m_kept.journal.isEmpty())
+            removeName(m_kept.journal);
+        if (!m_kept.file.isEmpty())
+            removeName(m_kept.file);
+        if (m_copyFd >= 0 && !m_copyMoved && same(entryOf(m_copy), m_written))
+            removeName(m_copy);
+        if (m_noteMade)
+            removeName(m_note);
+        m_noteMade = false;
+        closeFiles();
+        syncFolder(m_folder);
+    }
+    [[noreturn]] void undoAndRaise(int error) {
+        undo();
+        raisePlace(error, m_kept.database);
+    }
+
+    // The file as it was goes back in its place; put back, it is no second name (a later run finds
+    // the file as it was in its place, and removes what was kept beside it).
+    bool putBack() {
+        if (!placeAllows(FileStep::Rename, m_kept.file) ||
+            ::rename(native(m_kept.file).constData(), native(m_kept.database).constData()) != 0)
+            return false;
+        m_kept.file.clear();
+        undo();
+        return true;
+    }
+
+    KeptBeside m_kept;
+    QString m_folder;
+    struct stat m_original {};
+    QString m_copy;
+    QString m_note;
+    int m_noteFd = -1;
+    int m_copyFd = -1;
+    struct stat m_written {};
+    bool m_noteMade = false;
+    bool m_copyMoved = false;
+    QString m_journal;
+    bool m_hasJournal = false;
+    QString m_keptFile;
+    QString m_keptJournal;
+};
+
+}  // namespace
+
+std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QString& repaired, bool journalPlayed,
+                                            const std::function<bool(const QString&)>& heldCopy) {
+    Placement placement(openedPath, journalPlayed);
+    if (!placement.makeNoteAndCopy())
+        return std::nullopt;
+    placement.writeCopy(repaired);
+    placement.noteTheNames();
+    if (!placement.keepSecondNames(heldCopy) || !placement.swap() || !placement.letTheJournalGo())
+        return std::nullopt;
+    return placement.finish();
 }
 
 namespace {
@@ -473,17 +566,14 @@ const LeftoverShape& noteShape() {
     return shape;
 }
 
-// What placements of dead runs kept that is still to be told, and the notes of those told to be
-// told in this run: a note stays until what it keeps has been told, and is not taken up again
-// meanwhile.
-struct Recovered {
-    std::mutex mutex;
-    std::vector<KeptBeside> toTell;
-    QSet<QString> notes;
-};
-Recovered& recovered() {
-    static Recovered* r = new Recovered;
-    return *r;
+// The note of the copy, or of a copy kept of a file or journal while it is written (the copy's
+// name and another part): the file its run holds locked while it works.
+QString noteOfCopy(const QString& name) {
+    static const QRegularExpression keptCopy(QStringLiteral("-[0-9a-f]{16}$"));
+    const QString copy = copyShape().markedByARunOfThisMachine(name.chopped(17)) && keptCopy.match(name).hasMatch()
+                             ? name.chopped(17)
+                             : name;
+    return copy + kNoteSuffix;
 }
 
 // Whether the entry is one of the files the note names.
@@ -495,6 +585,62 @@ bool namedByTheNote(const std::optional<Identity>& entry, const QStringList& lin
     return false;
 }
 
+// Finishes what a dead run's placement left, as its note's lines tell: a file not replaced (or put
+// back) loses the second names the run made; beside a file replaced, the journal's own name goes.
+// What was kept of a file replaced, when it is still to be told.
+std::optional<KeptBeside> finishPlacement(const QString& folder, const QString& note, const QStringList& lines) {
+    const QString copy = note.chopped(kNoteSuffix.size());
+    const QString database = note.left(note.lastIndexOf(repairCopyMarker()));
+    const QString journal = journalPathOf(database);
+    KeptBeside kept{database, nameIn(folder, lines.value(0)), nameIn(folder, lines.value(1)),
+                    lines.value(2) == QLatin1String("1"), QString()};
+    const std::optional<struct stat> databaseEntry = entryOf(database);
+    const std::optional<struct stat> keptEntry = entryOf(kept.file);
+    // Whether the file in the database's place is the file as it was, or the repaired copy. A
+    // note of an earlier version names neither: the copy gone and no second name of the file in
+    // its place was the file replaced. Nor does a note whose folder was copied elsewhere since
+    // (every file in it a new one): the names that stand tell, as they tell an earlier note.
+    bool asItWas = false;
+    bool replaced = false;
+    const bool identified = lines.size() > 4 && !lines.value(3).isEmpty();
+    const std::optional<Identity> databaseIdentity = identityAt(database);
+    const std::optional<Identity> keptIdentity = identityAt(kept.file);
+    const bool byNames =
+        !identified || (!namedByTheNote(databaseIdentity, lines) && !namedByTheNote(keptIdentity, lines));
+    if (!byNames) {
+        // The file as it was in its place, or the copy kept of it put back.
+        asItWas = isIdentity(databaseIdentity, lines.value(3)) || isIdentity(databaseIdentity, lines.value(5));
+        replaced = isIdentity(databaseIdentity, lines.value(4));
+    } else {
+        replaced = !entryOf(copy) && keptEntry && !same(databaseEntry, *keptEntry);
+        asItWas = !replaced;
+    }
+    if (asItWas) {
+        // Not replaced (or put back): the file and its journal stand; their second names go,
+        // where they are still what the run made (the copy goes with the other leftovers). In
+        // a folder copied elsewhere the kept file is no longer the file under a second name,
+        // and it stays: telling the two apart would read the database.
+        if (keptEntry && (same(databaseEntry, *keptEntry) || (!byNames && isIdentity(keptIdentity, lines.value(5)))))
+            removeName(kept.file);
+        if (!kept.journal.isEmpty() && sameJournal(journal, kept.journal))
+            removeName(kept.journal);
+        return std::nullopt;
+    }
+    if (!replaced)
+        return std::nullopt;  // another file put in the database's place since: nothing of it is touched
+    // Replaced: the journal's own name, beside a file that is no longer its own, goes.
+    if (!kept.journal.isEmpty() && sameJournal(journal, kept.journal))
+        removeName(journal);
+    if (!entryOf(kept.file))
+        kept.file.clear();
+    if (!entryOf(kept.journal))
+        kept.journal.clear();
+    if (kept.file.isEmpty())
+        return std::nullopt;
+    kept.note = note;
+    return kept;
+}
+
 }  // namespace
 
 void placementTold(const KeptBeside& kept) {
@@ -504,8 +650,12 @@ void placementTold(const KeptBeside& kept) {
         removeName(kept.note);
         syncFolder(QFileInfo(kept.note).absolutePath());
     }
-    std::lock_guard lock(recovered().mutex);
-    recovered().notes.remove(kept.note);
+    // Told and gone: the note's lock goes with it.
+    std::lock_guard lock(heldNotes().mutex);
+    if (const auto held = heldNotes().notes.constFind(kept.note); held != heldNotes().notes.cend()) {
+        ::close(*held);
+        heldNotes().notes.erase(held);
+    }
 }
 
 void recoverKilledPlacements(const QString& folder) {
@@ -514,88 +664,50 @@ void recoverKilledPlacements(const QString& folder) {
                                QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : notes) {
         const QString note = folder + QLatin1Char('/') + name;
-        if (!noteShape().leftByADeadRun(name))
-            continue;
         {
-            std::lock_guard lock(recovered().mutex);
-            if (recovered().notes.contains(note))
+            // Held by this run: its own placement at work or told soon, or one taken up already.
+            std::lock_guard lock(heldNotes().mutex);
+            if (heldNotes().notes.contains(note))
                 continue;
         }
         const std::optional<struct stat> noteEntry = entryOf(note);
         if (!noteEntry || !S_ISREG(noteEntry->st_mode) || noteEntry->st_uid != ::geteuid() ||
             noteEntry->st_size > kLargestNote)
             continue;
+        // The placement is finished only by the run that takes its note's lock: never while its
+        // own run works (whatever that run's temporary folder, process namespace or boot), nor by
+        // two runs at once.
+        const int held = takeUpFileOfADeadRun(note, noteShape());
+        if (held < 0)
+            continue;
         QStringList lines;
         {
             QFile file;
-            if (!openToRead(file, note, false))
-                continue;
-            lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        }
-        const QString copy = note.chopped(kNoteSuffix.size());
-        const QString database = note.left(note.lastIndexOf(repairCopyMarker()));
-        const QString journal = journalPathOf(database);
-        KeptBeside kept{database, nameIn(folder, lines.value(0)), nameIn(folder, lines.value(1)),
-                        lines.value(2) == QLatin1String("1"), QString()};
-        const std::optional<struct stat> databaseEntry = entryOf(database);
-        const std::optional<struct stat> keptEntry = entryOf(kept.file);
-        // Whether the file in the database's place is the file as it was, or the repaired copy. A
-        // note of an earlier version names neither: the copy gone and no second name of the file in
-        // its place was the file replaced. Nor does a note whose folder was copied elsewhere since
-        // (every file in it a new one): the names that stand tell, as they tell an earlier note.
-        bool asItWas = false;
-        bool replaced = false;
-        const bool identified = lines.size() > 4 && !lines.value(3).isEmpty();
-        const std::optional<Identity> databaseIdentity = identityAt(database);
-        const std::optional<Identity> keptIdentity = identityAt(kept.file);
-        const bool byNames =
-            !identified || (!namedByTheNote(databaseIdentity, lines) && !namedByTheNote(keptIdentity, lines));
-        if (!byNames) {
-            // The file as it was in its place, or the copy kept of it put back.
-            asItWas = isIdentity(databaseIdentity, lines.value(3)) || isIdentity(databaseIdentity, lines.value(5));
-            replaced = isIdentity(databaseIdentity, lines.value(4));
-        } else {
-            replaced = !entryOf(copy) && keptEntry && !same(databaseEntry, *keptEntry);
-            asItWas = !replaced;
-        }
-        if (asItWas) {
-            // Not replaced (or put back): the file and its journal stand; their second names go,
-            // where they are still what the run made (the copy goes with the other leftovers). In
-            // a folder copied elsewhere the kept file is no longer the file under a second name,
-            // and it stays: telling the two apart would read the database.
-            if (keptEntry && (same(databaseEntry, *keptEntry) || (!byNames && isIdentity(keptIdentity, lines.value(5)))))
-                removeName(kept.file);
-            if (!kept.journal.isEmpty() && sameJournal(journal, kept.journal))
-                removeName(kept.journal);
-        } else if (replaced) {
-            // Replaced: the journal's own name, beside a file that is no longer its own, goes.
-            if (!kept.journal.isEmpty() && sameJournal(journal, kept.journal))
-                removeName(journal);
-            if (!entryOf(kept.file))
-                kept.file.clear();
-            if (!entryOf(kept.journal))
-                kept.journal.clear();
-            if (!kept.file.isEmpty()) {
-                // The note stays until what was kept has been told (placementTold): a run killed
-                // before it tells leaves it for the next.
-                syncFolder(folder);
-                kept.note = note;
-                std::lock_guard lock(recovered().mutex);
-                recovered().notes.insert(note);
-                recovered().toTell.push_back(kept);
+            if (!openToRead(file, note, false)) {
+                ::close(held);
                 continue;
             }
+            lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         }
-        // Neither (another file put in the database's place since): nothing of it is touched.
+        if (const std::optional<KeptBeside> kept = finishPlacement(folder, note, lines)) {
+            // The note stays, held, until what was kept has been told (placementTold): a run killed
+            // before it tells leaves it for the next.
+            syncFolder(folder);
+            std::lock_guard lock(heldNotes().mutex);
+            heldNotes().notes.insert(note, held);
+            heldNotes().toTell.push_back(*kept);
+            continue;
+        }
         removeName(note);
         syncFolder(folder);
+        ::close(held);
     }
-    removeLeftoversOfDeadRuns(folder, copyShape(), Leftover::File);
+    removeLeftoversOfDeadRuns(folder, copyShape(), Leftover::File, noteOfCopy);
 }
 
 std::vector<KeptBeside> takeRecoveredPlacements() {
-    std::lock_guard lock(recovered().mutex);
-    return std::exchange(recovered().toTell, {});
+    std::lock_guard lock(heldNotes().mutex);
+    return std::exchange(heldNotes().toTell, {});
 }
 
 }  // namespace pel

@@ -13,13 +13,15 @@ namespace pel {
 // repaired file with the file as it was (and its journal) kept beside it under other names.
 //
 // The steps, each made durable (the folder synced) before the next:
-// 1. the repaired copy is written beside the file under a name nobody can guess, created
-//    exclusively (never through a link), and synced;
-// 2. a note beside it (its name and ".names") holds the names the file and its journal will be
-//    kept under, and what the file and the copy are (device and inode with the birth time, which
-//    a new file given a freed inode never shares): a later run tells by them whether the file in
-//    the database's place is the file as it was or the repaired one, and never by numbers alone
-//    (where the place keeps no birth time, the names that stand tell, as below);
+// 1. a note (the copy's name and ".names") and the copy are made beside the file under a name
+//    nobody can guess, created exclusively (never through a link), the note first and locked for
+//    as long as the run works beside the file (takeWorkLock, RunLeftovers.h: every run reaching
+//    the file sees the run alive by it); the repaired bytes are written into the copy and synced;
+// 2. the note holds the names the file and its journal will be kept under, and what the file and
+//    the copy are (device and inode with the birth time, which a new file given a freed inode
+//    never shares): a later run tells by them whether the file in the database's place is the
+//    file as it was or the repaired one, and never by numbers alone (where the place keeps no
+//    birth time, the names that stand tell, as below);
 // 3. the file and its journal get those second names (hard links, or, where the place has no
 //    links, copies written under a leftover's name and renamed to the second name only once whole,
 //    the file's copy first added to the note): both still stand as they were;
@@ -27,11 +29,13 @@ namespace pel {
 //    over the file, after it is seen to be still the copy written (a name swapped for a link is
 //    refused, and the file put back);
 // 5. the journal's own name goes (its kept name stays); where the place will not let it go, the
-//    file as it was goes back beside it. The note goes once what was kept is told (placementTold).
+//    file as it was goes back beside it. The note goes once what was kept is told (placementTold),
+//    held locked until then.
 // A run killed before 4 (or after putting the file back) leaves the file and its journal as they
-// were: a later run removes the second names it made and the copy. One killed after 4 leaves the repaired file: a later run removes the
-// journal's own name where it is still the kept journal, and tells the kept names
-// (recoverKilledPlacements), as the run could not; so does one killed before it told them.
+// were: a later run removes the second names it made and the copy. One killed after 4 leaves the
+// repaired file: a later run removes the journal's own name where it is still the kept journal,
+// and tells the kept names (recoverKilledPlacements), as the run could not; so does one killed
+// before it told them.
 
 // What a placement kept of the file it replaced.
 struct KeptBeside {
@@ -51,11 +55,13 @@ struct KeptBeside {
 std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QString& repaired,
                                             bool journalPlayed, const std::function<bool(const QString&)>& heldCopy);
 
-// Called once what the placement kept has been told: its note goes, and no later run tells it
-// again.
+// Called once what the placement kept has been told: its note goes (its lock let go), and no later
+// run tells it again.
 void placementTold(const KeptBeside& kept);
 
-// Finishes, in the folder, what placements of runs that died left: the second names of a file not
+// Finishes, in the folder, what placements of runs that died left, each only by the run that takes
+// its note's lock (never while its own run works, nor by two runs at once; a copy is its run's while
+// its note is held): the second names of a file not
 // replaced are removed, with the copies (plain files of the exact names a placement gives them,
 // never a folder or a link another account named so); what they kept of a file they replaced is
 // taken to be told (takeRecoveredPlacements), its note left until it has been (placementTold), so

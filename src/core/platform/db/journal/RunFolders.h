@@ -10,10 +10,12 @@ namespace pel {
 // tried on, the copy a repair works on) carries the run in its name: a run killed meanwhile leaves
 // it behind, and a later run removes what a run that died left, never what a live one still uses.
 //
-// A run is known to be alive by what the kernel ends with it: the run holds a lock on a file of its
-// own ("run-<its mark>") in the user's private folder, and the lock goes when the process does,
-// however it ends. Neither a process id (reused within minutes, and the same number in every
-// sandbox's own process namespace) nor anything else the system hands out again decides it. Where
+// A run is known to be alive by what the kernel ends with it: a lock the run holds, which goes when
+// the process does, however it ends. What it makes beside a case is its own while it holds a lock
+// on a file there (RunLeftovers.h), which every run reaching the case sees; what it makes in the
+// user's private folder, while it holds a lock on a file of its own ("run-<its mark>") there.
+// Neither a process id (reused within minutes, and the same number in every sandbox's own process
+// namespace) nor anything else the system hands out again decides it. Where
 // no run's file is found (one removed with its folder, or made in a temporary folder no longer in
 // use), the run is known by its process id, the machine's boot and the moment the process started
 // (all three in the mark): another process holding the number since, or this run itself, is not it.
@@ -37,6 +39,9 @@ public:
     // Whether the name is of the shape, holding the mark of a run of this machine that is no
     // longer running.
     bool leftByADeadRun(const QString& name) const;
+    // Whether the name is of the shape, holding the mark of a run of this machine of this version's
+    // form (one that locks what it works with beside a case).
+    bool markedByARunOfThisMachine(const QString& name) const;
 
 private:
     QRegularExpression m_name;

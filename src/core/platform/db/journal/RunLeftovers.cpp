@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -55,14 +56,21 @@ std::optional<quint64> startOf(const QString& process) {
     return read ? std::optional<quint64>(start) : std::nullopt;
 }
 
-// The machine's boot, as the first eight hexadecimal digits of the id the kernel draws at each boot.
+// The machine's boot, as the first eight hexadecimal digits of the id the kernel draws at each boot:
+// read once by each process (one forked from a run may see another boot, as a sandbox shows it).
 QString bootMark() {
-    static const QString boot = [] {
+    static std::mutex mutex;
+    static pid_t readBy = 0;
+    static QString boot;
+    std::lock_guard lock(mutex);
+    if (readBy != ::getpid()) {
         QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        QString id = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).remove(QLatin1Char('-')).trimmed()
-                                                    : QString();
-        return id.size() >= 8 ? id.left(8).toLower() : QStringLiteral("00000000");
-    }();
+        const QString id = file.open(QIODevice::ReadOnly)
+                               ? QString::fromLatin1(file.readAll()).remove(QLatin1Char('-')).trimmed()
+                               : QString();
+        boot = id.size() >= 8 ? id.left(8).toLower() : QStringLiteral("00000000");
+        readBy = ::getpid();
+    }
     return boot;
 }
 
@@ -118,21 +126,28 @@ RunIdentity& identity() {
 }
 
 // Makes the run's file in the folder, locked before it takes its name: no run's file stands
-// unlocked under its name while the run lives. The descriptor, or -1.
+// unlocked under its name while the run lives. It is made under a hidden name first
+// (".run-<id>-<a part nobody can guess>"), which a run killed before the rename leaves: another run
+// removes such a file only while it holds its lock itself, so a file taken so before its maker
+// locked it is made again under another name. The descriptor, or -1.
 int makeRunFile(const QString& folder, const QString& id) {
     const QString path = folder + QLatin1Char('/') + kRunFilePrefix + id;
-    const QString making = folder + QStringLiteral("/.") + kRunFilePrefix + id + QLatin1Char('-') + unguessableName();
-    const int fd = ::open(native(making).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    struct flock lock = wholeFileLock(F_WRLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 ||
-        ::renameat2(AT_FDCWD, native(making).constData(), AT_FDCWD, native(path).constData(), RENAME_NOREPLACE) != 0) {
+    for (int tries = 0; tries < 8; ++tries) {
+        const QString making =
+            folder + QStringLiteral("/.") + kRunFilePrefix + id + QLatin1Char('-') + unguessableName();
+        const int fd = ::open(native(making).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        if (takeWorkLock(fd) && ::renameat2(AT_FDCWD, native(making).constData(), AT_FDCWD, native(path).constData(),
+                                            RENAME_NOREPLACE) == 0)
+            return fd;
+        const bool takenMeanwhile = errno == EAGAIN || errno == EACCES || errno == ENOENT;
         ::unlink(native(making).constData());
         ::close(fd);
-        return -1;
+        if (!takenMeanwhile)
+            return -1;
     }
-    return fd;
+    return -1;
 }
 
 // This run's id, its file made (and locked) in the private folder in use when it is not there yet.
@@ -162,18 +177,31 @@ QString ownRunId() {
 
 bool ownedByTheUser(const struct stat& st);
 
-// Whether the run file's lock is held (by a run alive); none when it cannot be told.
-std::optional<bool> runFileLocked(int folder, const char* name) {
+// How a run's work lock stands on a file: held by a run alive, free (its run ended), no such file,
+// or not to be told (the place keeps no locks, or no plain file of the user's stands there).
+enum class WorkLock { Held, Free, NoFile, Unknown };
+
+// How the work lock stands on the entry of the folder.
+WorkLock workLockAt(int folder, const char* name) {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return errno == ENOENT ? WorkLock::NoFile : WorkLock::Unknown;
     struct stat st {};
     struct flock lock = wholeFileLock(F_WRLCK);
-    std::optional<bool> locked;
+    WorkLock found = WorkLock::Unknown;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ownedByTheUser(st) && ::fcntl(fd, F_OFD_GETLK, &lock) == 0)
-        locked = lock.l_type != F_UNLCK;
+        found = lock.l_type != F_UNLCK ? WorkLock::Held : WorkLock::Free;
     ::close(fd);
-    return locked;
+    return found;
+}
+
+// Whether the run file's lock is held (by a run alive); none when it cannot be told.
+std::optional<bool> runFileLocked(int folder, const char* name) {
+    switch (workLockAt(folder, name)) {
+    case WorkLock::Held: return true;
+    case WorkLock::Free: return false;
+    default: return std::nullopt;
+    }
 }
 
 // Whether the run of a mark of this form is gone.
@@ -305,6 +333,11 @@ bool LeftoverShape::leftByADeadRun(const QString& name) const {
     return match.hasMatch() && match.captured(u"machine") == machineInMark() && runIsGone(match);
 }
 
+bool LeftoverShape::markedByARunOfThisMachine(const QString& name) const {
+    const QRegularExpressionMatch match = m_name.match(name);
+    return match.hasMatch() && match.captured(u"machine") == machineInMark() && !match.captured(u"start").isEmpty();
+}
+
 namespace {
 
 // Whether no other account can rename what the user has in the folder: the user's own that no one
@@ -318,7 +351,27 @@ bool namesStayTheUsers(int folder) {
 
 }  // namespace
 
-void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind) {
+namespace {
+
+// Whether the entry of the folder is a dead run's leftover of the shape: by the work lock on the
+// file `lockOf` names for it, where there is one to look at; else by its mark.
+bool leftByADeadRun(int folder, const QString& name, const LeftoverShape& shape,
+                    const std::function<QString(const QString&)>& lockOf) {
+    if (lockOf && shape.markedByARunOfThisMachine(name)) {
+        switch (workLockAt(folder, native(lockOf(name)).constData())) {
+        case WorkLock::Held: return false;
+        case WorkLock::Free:
+        case WorkLock::NoFile: return true;  // no run works beside a case without it
+        case WorkLock::Unknown: break;
+        }
+    }
+    return shape.leftByADeadRun(name);
+}
+
+}  // namespace
+
+void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind,
+                               const std::function<QString(const QString&)>& lockOf) {
     if (folder.isEmpty())
         return;
     const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -330,7 +383,7 @@ void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape
     }
     QList<QByteArray> found;
     for (const QByteArray& name : namesIn(dirFd)) {
-        if (shape.leftByADeadRun(QFile::decodeName(name)))
+        if (leftByADeadRun(dirFd, QFile::decodeName(name), shape, lockOf))
             found << name;
     }
     for (const QByteArray& native : std::as_const(found)) {
@@ -464,14 +517,32 @@ QStringList privateRunFolders() {
 
 namespace {
 
-// Removes the files of runs that have ended (their lock free) from the folder.
+// Removes the file being made under its hidden name, when it can be held: a run killed before
+// it named its file left it (one making it now holds it, or fails to and makes another).
+void removeUnnamedRunFile(int folder, const char* name) {
+    const int fd = ::openat(folder, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    struct stat standing {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ownedByTheUser(opened) && takeWorkLock(fd) &&
+        ::fstatat(folder, name, &standing, AT_SYMLINK_NOFOLLOW) == 0 && sameEntry(opened, standing))
+        ::unlinkat(folder, name, 0);
+    ::close(fd);
+}
+
+// Removes the files of runs that have ended (their lock free) from the folder, and those a run
+// killed as it made its file left under their hidden name.
 void removeFilesOfEndedRuns(const QString& folder) {
     const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
+    const QByteArray unnamed = '.' + native(kRunFilePrefix);
     for (const QByteArray& name : namesIn(dirFd)) {
         if (name.startsWith(native(kRunFilePrefix)) && runFileLocked(dirFd, name.constData()) == false)
             ::unlinkat(dirFd, name.constData(), 0);
+        else if (name.startsWith(unnamed))
+            removeUnnamedRunFile(dirFd, name.constData());
     }
     ::close(dirFd);
 }
@@ -483,6 +554,41 @@ void removeFoldersOfDeadRuns(const LeftoverShape& shape) {
         removeLeftoversOfDeadRuns(folder, shape, Leftover::Folder);
         removeFilesOfEndedRuns(folder);
     }
+}
+
+bool takeWorkLock(int fd) {
+    struct flock lock = wholeFileLock(F_WRLCK);
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape) {
+    // An earlier version's run locked nothing beside a case: it is known by its mark alone.
+    const QString name = QFileInfo(path).fileName();
+    const bool locksItsWork = shape.markedByARunOfThisMachine(name);
+    if (!locksItsWork && !shape.leftByADeadRun(name))
+        return -1;
+    int fd = openPlainFile(native(path), O_RDWR, false);
+    short type = F_WRLCK;
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        fd = openPlainFileToRead(native(path), false);
+        type = F_RDLCK;
+    }
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    struct flock lock = wholeFileLock(type);
+    if (::fstat(fd, &st) != 0 || !ownedByTheUser(st)) {
+        ::close(fd);
+        return -1;
+    }
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return fd;
+    const bool held = errno == EAGAIN || errno == EACCES;
+    if (held || (locksItsWork && !shape.leftByADeadRun(name))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 QString unguessableName() {

@@ -20,8 +20,13 @@ QString machineMarkOf(const QByteArray& hostName);
 // What a run leaves: a plain file, or a folder of its own (with what it holds).
 enum class Leftover { File, Folder };
 
-// Removes the entries of the folder that a dead run left (LeftoverShape::leftByADeadRun) and are
-// of the kind, and only what the user owns:
+// Removes the entries of the folder that a dead run left and are of the kind, and only what the
+// user owns. Without `lockOf`, a leftover is a dead run's by its mark (leftByADeadRun). With it
+// (leftovers beside a case, which runs reach from every temporary folder, process namespace and
+// boot), a leftover of a mark of this version is its run's while a run holds the work lock
+// (takeWorkLock) on the file `lockOf` names for it in the same folder, and a dead run's once that
+// file is free or gone; its mark tells only where the place keeps no such locks.
+// What is removed:
 // - a File is a plain file, never a folder or a link (a folder another account renamed to a
 //   leftover's name in a folder both may write stays, with all it holds);
 // - a Folder is removed only from a folder where no other account can rename what the user has
@@ -31,7 +36,22 @@ enum class Leftover { File, Folder };
 //   link, and an entry that is no longer what it was when it was listed (a folder swapped for a
 //   link) is left.
 // Never raises; what cannot be removed stays.
-void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind);
+void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind,
+                               const std::function<QString(const QString& name)>& lockOf = {});
+
+// A run working beside a case holds a lock on a file there for as long as it works (an open file
+// description's lock on the whole file, which the kernel lets go however the run ends): every run
+// reaching the case sees it, whatever its temporary folder, process namespace, boot or /proc.
+// Takes it on the file open for writing; false, errno set, where it is held already or the place
+// keeps no locks (ENOLCK, EINVAL, ENOSYS).
+bool takeWorkLock(int fd);
+// Opens the plain file of the user's at the path, of a name of `shape`, and takes its work lock, so
+// that the file is the caller's to finish until the descriptor is closed: the descriptor, or -1
+// where a run holds the lock (at work, or finishing it) or the file cannot be opened. Where the
+// place keeps no locks, or the name holds an earlier version's mark, the mark tells whether its run
+// is dead. In a place that cannot be written the lock is only shared (nothing there can be removed
+// anyway).
+int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape);
 
 // A part of a name nobody can guess (random hexadecimal), for what is made beside the user's files.
 QString unguessableName();
