@@ -8,7 +8,7 @@
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/TransactionAcross.h"
-#include "core/platform/db/WriteAheadLog.h"
+#include "core/platform/db/journal/WriteAheadLog.h"
 
 #include <QFile>
 #include <QElapsedTimer>

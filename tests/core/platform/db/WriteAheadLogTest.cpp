@@ -1,7 +1,7 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/JournalSettling.h"
-#include "core/platform/db/WriteAheadLog.h"
+#include "core/platform/db/journal/WriteAheadLog.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "support/TestFiles.h"

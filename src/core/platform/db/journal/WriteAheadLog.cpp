@@ -1,4 +1,4 @@
-#include "core/platform/db/WriteAheadLog.h"
+#include "core/platform/db/journal/WriteAheadLog.h"
 
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/FileLayer.h"
