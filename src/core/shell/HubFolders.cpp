@@ -293,6 +293,9 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
     case JournalBeside::FileDamaged:
         problem = damagedBesideJournalError(szFile).description();
         return false;
+    case JournalBeside::InUse:
+        problem = fileInUseError(szFile).description();
+        return false;
     case JournalBeside::Refused:
         problem = QStringLiteral("データベース '%1' の横に、このファイルのものではない書き込み途中の記録が"
                                  "残っています。このﾌｫﾙﾀﾞを開くと、その記録は使わずに別の名前で残します。")

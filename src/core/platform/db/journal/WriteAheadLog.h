@@ -1,67 +1,41 @@
 #pragma once
 
+#include "core/platform/db/journal/JournalTrial.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_file;
 
 namespace pel {
 
-// A case file is written in rollback-journal mode, each file one file. Any SQLite tool may still
-// put one in write-ahead-log mode (bytes 18 and 19 of its header 2), and SQLite applies whatever
-// write-ahead log stands at the file's name and "-wal" at the first read (whatever the header
-// says), then writes it into the file when the log is checkpointed: another copy's log put beside
-// the file (a folder copied over the case, a sync tool) would change its rows without a word. So a
-// log is judged as a journal is before anything of it is read, and the file the program writes is
-// brought back to its own mode (journal_mode=DELETE) at its opening.
+// A case file is written in rollback-journal mode. A write-ahead log ("-wal") another SQLite tool
+// left beside it is played, by SQLite at the first read, only when it is shown to be the file's
+// own; any other is set aside unplayed and told. Then the file goes back to its own mode, the log
+// written into it and removed first, and no journal made of the one write of page 1's mode bytes
+// (a journal of it would hold page 1 in the log's mode, which no play-back makes a file that opens).
 //
-// What shows a log to be the file's own. Nothing in a log names its database: its header holds a
-// page size, a checkpoint sequence and two salts drawn at random, and each frame (a page's image
-// after a write) its page number, the file's size after the write it commits, the salts and a
-// checksum chained over every frame before it. SQLite takes the frames of the header's salts whose
-// chain holds, up to the last that commits. What ties a log to a file is page 1: each write of
-// page 1 into a log sets its change counter (offset 24) to the counter the write began from plus
-// one. So a log is the file's own only when:
-// - its header is SQLite's (magic, format 3007000, a page size that is the file's);
-// - the frames SQLite takes (its salts and chain, as SQLite recovers them) commit at least one
-//   write and hold page 1 (a log whose writes never touched page 1 cannot be told from another
-//   copy's: no write of the program's leaves one, each journals page 1 first);
-// - the file's page 1 stands just before the log: its change counter is one less than that of the
-//   first image of page 1 in the log, or it is byte for byte one of the log's images of page 1 (a
-//   checkpoint copies page 1 first, so a kill while the log was being written into the file leaves
-//   its page 1 there); the images of page 1 follow one another (each counter the one before it or
-//   one more) and hold the file's settings, which no write of rows or tables changes (the page
-//   size, the modes of writing and reading: a file read in that mode says so in every image its
-//   log holds, so a log beside a file in rollback mode is another's; the reserved room, the
-//   vacuum settings, the text encoding, the application id);
-// - played into a private copy of the file by SQLite, it passes the check a journal's trial makes:
-//   SQLite recovers exactly the frames read here, the result passes the full integrity check, is
-//   as large as the last write says, holds the tables the file holds (or the file all of its), and
-//   its page 1 is the log's last image of it.
-// What the change counter cannot tell: a copy of the file that parted from it, and a file that
-// has not written page 1 since (every write of the program's does, moving its counter; a write of
-// another program in that mode may not). No file tells that copy's log from the file's own, and
-// such a log, holding page 1, is taken for the file's.
-// A log shown so is played by SQLite at the first read, served only the bytes judged
-// (walCheckedFileSystemOver), and written into the file as the file goes back to rollback mode;
-// SQLite then deletes the log by its name, and only the log it opened goes: a file renamed over
-// that name meanwhile (a memo of the user's, another copy's log) is set aside and told as a file
-// in place of a journal played is (SetAsideJournal::Why::InPlaceOfThePlayedLog).
-// Any other is set aside beside the file under a name SQLite does not read and said as a journal
-// set aside is (takeSetAsideJournals, JournalTrial.h); nothing of it reaches the file (a file in
-// that mode only has its header say rollback mode again). A log that commits
-// nothing (an empty one, one whose header or frames SQLite does not take) plays nothing and is
-// removed by SQLite as the file goes back to its mode; a file at that name that is no log at all
-// (it does not begin with SQLite's magic: a memo of the user's renamed there) is set aside instead,
-// as one that does not leave the file whole.
+// A log is shown to be the file's own when its header and frames are SQLite's, its committed
+// writes hold page 1 (whose change counter each write of page 1 moves on by one), its images of
+// page 1 follow one another and keep the file's settings, played into a private copy it passes
+// the check a journal's trial makes, and either
+// - none of it is in the file yet: the file's change counter is one less than that of the log's
+//   first image of page 1; or
+// - all of it is: every page the log writes holds its last image in the file already.
+// A log the file holds in part (another copy's whose page 1 matches, or a write-back into the file
+// cut off by another tool) is not shown so. The program's own write-back into the file writes
+// page 1 last (holdPage1Writes), so a kill during it always leaves one of the two above.
+// What cannot be told: another copy's log beside a file that has not written page 1 since the
+// copy parted from it (the program's own writes always do).
 //
-// A log some connection uses now (another program with the file open in that mode holds it shared
-// for as long as it is open; one in exclusive locking mode holds it so) is never judged: the file
-// is in use.
+// A log some connection uses now is never judged: the file is in use.
 
 // The connection's write-ahead log, as SQLite names it: the file's name as SQLite opened it, and
 // "-wal".
@@ -78,6 +52,8 @@ struct WalFrames {
     quint32 pagesAfter = 0;  // the file's size in pages after the last write committed
     // The images of page 1 among the committed frames, in order, as offsets into the log.
     std::vector<qint64> page1Images;
+    // The last committed image of each page the log writes: page number, offset into the log.
+    std::map<quint32, qint64> lastImages;
 };
 WalFrames walFramesOf(const QByteArray& log);
 
@@ -104,8 +80,18 @@ public:
     // mode. -1 while none was opened.
     int opened = -1;
 
+    // Until this judgement ends, a write of page 1 into `file` (the connection's main file) is held
+    // and made just before the file's next sync, and reads see it meanwhile: the log's write-back
+    // into the file then writes page 1 after every other page.
+    void holdPage1Writes(sqlite3_file* file);
+    // The log written into the file and synced: a write held is made, and writes pass from now on.
+    void endPage1Hold();
+
+    struct Page1Hold;
+
 private:
     JudgedWal* m_outer;
+    std::unique_ptr<Page1Hold> m_hold;
 };
 
 // A file system over the one named (registered once for each, for the life of the process) whose
@@ -117,18 +103,35 @@ const char* walCheckedFileSystemOver(const char* below);
 
 // Judges the log beside the connection's file, before its first read, and notes in `judged` what
 // its first read may play. A log that stands, not empty, is judged while the file is held
-// exclusively through the connection's own handle (the hold is kept for the first read; SQLite lets
-// it go); `waitMore` (given how often it was asked) sleeps a little and answers whether to try the
-// hold again. With `journalToPlay` (a rollback journal judged the file's own is to be played back
-// first) no log beside it can be the file's: SQLite never leaves both, so it is set aside.
-// Raises fileInUseError when the file stays held by others (a connection using the log), DiskIo
-// naming the log when it cannot be read, trialNotMadeError when the trial's files cannot be made,
-// and foreignJournalStuckError when a log refused cannot be set aside.
+// exclusively through the connection's own handle (kept for the first read); `waitMore` (given
+// how often it was asked) sleeps a little and answers whether to try the hold again. With
+// `journalToPlay` (a rollback journal judged the file's own) a log beside it is another's.
+// A log refused, and what stands at its name that is no log (a folder, a memo), is set aside
+// (takeSetAsideJournals). Raises fileInUseError when the file stays held by others,
+// walNotReadableError when the log cannot be read, trialNotMadeError when the trial's files
+// cannot be made, and ReadOnly naming the log when what is refused cannot be set aside.
 void judgeWriteAheadLog(sqlite3* db, const QString& databasePath, JudgedWal& judged, bool journalToPlay,
                         const std::function<bool(int)>& waitMore);
+
+// What an opening would do with the log beside the database, found without writing or moving
+// anything (for the hub's search): None when no log that is not empty stands; MayBeOwn when it
+// would be played, or cannot be read (the opening says why); Refused when it would be set aside;
+// InUse when another connection uses it.
+JournalBeside walBeside(const QString& databasePath);
+
+// Whether the connection's file is in write-ahead-log mode (read: its header says so).
+bool inWriteAheadLogMode(sqlite3* db);
 
 // Whether a write-ahead log that is not empty stands beside the database (at SQLite's name for it,
 // every link on the way resolved); what stands there that is not a plain file counts.
 bool walStandsBeside(const QString& databasePath);
+
+// What the user is told of a log set aside (SetAsideJournal::writeAheadLog), or of what stood at
+// a log's name and was no log.
+QString setAsideLogText(const SetAsideJournal& log);
+
+// The log at `wal` beside the database cannot be read (no permission).
+class VbError;
+VbError walNotReadableError(const QString& databasePath, const QString& wal);
 
 }  // namespace pel
