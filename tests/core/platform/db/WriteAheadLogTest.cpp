@@ -5,6 +5,7 @@
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/RunFolders.h"
+#include "support/BoundedChild.h"
 #include "support/KilledWrites.h"
 #include "support/TestFiles.h"
 
@@ -665,6 +666,51 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
     ASSERT_EQ(exit, 0);
     opened();
     EXPECT_GT(logsLeft, 0);
+}
+
+// A user of a shared case folder meets a log another account left that only that account may read:
+// the opening says the log cannot be read for want of permission (no disk or network error), and
+// leaves the file and the log as they are.
+TEST(WriteAheadLogOfAnotherAccount, AnUnreadableLogIsToldAsOne) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs another account";
+    constexpr uid_t user = 65532;
+    // A place both accounts reach: the test's own temporary folder may be closed to them.
+    QTemporaryDir shared(QStringLiteral("/tmp/pel-shared-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    const QString folder = shared.path() + QStringLiteral("/case");
+    const QString file = folder + QStringLiteral("/Osmira.MDB");
+    const QString usersTemp = shared.path() + QStringLiteral("/temp");
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(usersTemp));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(usersTemp).constData(), user, user), 0);
+    {
+        DatabasePtr db = Database::create(file);
+        db->execute(QStringLiteral("CREATE TABLE T (F_CODE INTEGER PRIMARY KEY, V VARCHAR(20))"));
+        db->close();
+    }
+    const QByteArray log = killedLogWriter(file, "INSERT INTO T VALUES (1, 'mine'); PRAGMA user_version = 3");
+    const QString wal = file + QStringLiteral("-wal");
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), user, user), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(wal).constData(), 0600), 0);
+    const QByteArray before = test::readFile(file);
+
+    const std::optional<QString> said = test::saidInChild(
+        [&] {
+            qputenv("TMPDIR", QFile::encodeName(usersTemp));
+            try {
+                Database::open(file)->close();
+                return QStringLiteral("opened");
+            } catch (const VbError& e) {
+                return e.description();
+            }
+        },
+        user);
+    ASSERT_TRUE(said.has_value()) << "it did not end";
+    EXPECT_EQ(*said, walNotReadableError(file, QFileInfo(file).canonicalFilePath() + QStringLiteral("-wal")).description());
+    EXPECT_EQ(test::readFile(file), before);
+    EXPECT_EQ(test::readFile(wal), log);
 }
 
 }  // namespace
