@@ -288,8 +288,9 @@ TEST_F(WriteAheadLog, ALiveWritersLogIsInUseAndLeftAlone) {
     EXPECT_TRUE(takeSetAsideJournals().empty());
 }
 
-// A connection that only reads never reads the file past a log beside it: it says, as of a journal
-// left by a cut-off write, that opening the folder puts it right; the log stays for that opening.
+// A connection that only reads never reads the file past a log beside it: it says that opening the
+// folder judges the log and carries its writes into the file when it is the file's; the log stays
+// for that opening.
 TEST_F(WriteAheadLog, AReaderNeverReadsTheFilePastALog) {
     const QString other = dir.filePath(QStringLiteral("other.MDB"));
     ASSERT_TRUE(QFile::copy(file, other));
@@ -299,7 +300,8 @@ TEST_F(WriteAheadLog, AReaderNeverReadsTheFilePastALog) {
         Database::open(file, Database::Access::ReadOnly);
         ADD_FAILURE() << "the file was read past its log";
     } catch (const VbError& e) {
-        EXPECT_EQ(e.description(), journalLeftForItsFolderError(file).description());
+        EXPECT_EQ(e.description(), walUnplayedByAReaderError(file, true).description());
+        EXPECT_FALSE(e.description().contains(QStringLiteral("元に戻"))) << e.description().toStdString();
     }
     EXPECT_EQ(test::readFile(wal), log);
     EXPECT_TRUE(takeSetAsideJournals().empty());

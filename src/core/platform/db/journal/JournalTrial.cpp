@@ -1142,6 +1142,8 @@ VbError journalUnplayedByAReaderError(const QString& databasePath) {
     const QString resolved = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
     const bool writable = ::access(QFile::encodeName(QFileInfo(resolved).absolutePath()).constData(), W_OK) == 0 &&
                           ::access(QFile::encodeName(resolved).constData(), W_OK) == 0;
+    if (!journalWrittenBeside(databasePath) && walStandsBeside(databasePath))
+        return walUnplayedByAReaderError(databasePath, writable);
     if (!writable)
         return journalInReadOnlyPlaceError(databasePath);
     if (journalBeside(databasePath) == JournalBeside::FileDamaged)

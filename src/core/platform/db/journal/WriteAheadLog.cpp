@@ -806,6 +806,29 @@ JournalBeside walBeside(const QString& databasePath) {
     return JournalBeside::Refused;
 }
 
+QString walLeftForItsFolderText(const QString& databasePath) {
+    return QStringLiteral("データベース '%1' の横に、ほかのプログラムが残した書き込みログがあります。このﾌｫﾙﾀﾞを"
+                          "開くと、そのログを確かめ、このファイルのものであれば書き込みをデータベースに反映します。")
+        .arg(databasePath);
+}
+
+QString walRefusedText(const QString& databasePath) {
+    return QStringLiteral("データベース '%1' の横に、このファイルのものと確かめられない書き込みログが残っています。"
+                          "このﾌｫﾙﾀﾞを開くと、そのログは反映せずに別の名前で残します。")
+        .arg(databasePath);
+}
+
+VbError walUnplayedByAReaderError(const QString& databasePath, bool placeWritable) {
+    if (!placeWritable)
+        return VbError(dberr::ReadOnly,
+                       QStringLiteral("データベース '%1' の横に、ほかのプログラムが残した書き込みログがありますが、"
+                                      "書き込みできない場所にあるため、確かめて反映することができません。"
+                                      "フォルダを書き込みできる場所にコピーしてから開いてください。")
+                           .arg(databasePath));
+    return VbError(dberr::ReadOnly, walLeftForItsFolderText(databasePath) +
+                                        QStringLiteral("ﾌｫﾙﾀﾞを開いてから、もう一度操作してください。"));
+}
+
 VbError walNotReadableError(const QString& databasePath, const QString& wal) {
     return VbError(dberr::DiskIo,
                    QStringLiteral("データベース '%1' の書き込みログ '%2' を読む権限がない(ほかのユーザーのファイル"

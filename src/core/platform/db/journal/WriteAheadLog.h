@@ -130,8 +130,16 @@ bool walStandsBeside(const QString& databasePath);
 // a log's name and was no log.
 QString setAsideLogText(const SetAsideJournal& log);
 
-// The log at `wal` beside the database cannot be read (no permission).
+// What a connection that only reads, and the hub's search, say of a log beside the database, which
+// only an opening that may write plays: opening the file's folder judges it, where the place can
+// be written.
+QString walLeftForItsFolderText(const QString& databasePath);
 class VbError;
+VbError walUnplayedByAReaderError(const QString& databasePath, bool placeWritable);
+// The hub's search, of a log an opening sets aside.
+QString walRefusedText(const QString& databasePath);
+
+// The log at `wal` beside the database cannot be read (no permission).
 VbError walNotReadableError(const QString& databasePath, const QString& wal);
 
 }  // namespace pel
