@@ -670,6 +670,26 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
     EXPECT_GT(logsLeft, 0);
 }
 
+// A file in that mode beside a journal whose header was never written (a kill as an earlier version
+// began to take the file back to its own mode): the journal is no write to play back, and the file
+// opens and goes back to its mode.
+TEST_F(WriteAheadLog, AFileInThatModeBesideAnUnwrittenJournalOpens) {
+    runRaw(file, "PRAGMA journal_mode = WAL");
+    const QByteArray page1 = test::readFile(file).left(4096);
+    QByteArray journal(512, '\0');
+    journal += QByteArray(4, '\0') + page1 + QByteArray(4, '\0');
+    test::writeFile(file + QStringLiteral("-journal"), journal);
+    EXPECT_EQ(valueOfRow1(), QStringLiteral("own"));
+    EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+    EXPECT_TRUE(takeSetAsideJournals().empty());
+    // The program's next write makes its own journal, and removes it.
+    DatabasePtr db = Database::open(file);
+    db->execute(QStringLiteral("UPDATE T SET V = 'saved' WHERE F_CODE = 1"));
+    db->close();
+    EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("Osmira.MDB")});
+    EXPECT_EQ(valueOfRow1(), QStringLiteral("saved"));
+}
+
 // A user of a shared case folder meets a log another account left that only that account may read:
 // the opening says the log cannot be read for want of permission (no disk or network error), and
 // leaves the file and the log as they are.
