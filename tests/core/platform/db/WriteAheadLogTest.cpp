@@ -7,6 +7,7 @@
 #include "core/platform/db/journal/RunFolders.h"
 #include "support/BoundedChild.h"
 #include "support/KilledWrites.h"
+#include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -637,6 +638,9 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
     killedLogWriter(file,
                     "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                     "INSERT INTO T SELECT i, printf('%020d', i) FROM n; UPDATE T SET V = 'mine' WHERE F_CODE = 1");
+    // A temporary folder of the test's own, in the case's folder: the private folder is copied with
+    // it as each kill is checked, and no other run uses it meanwhile.
+    const test::TempDirScope temporary(dir.filePath(QStringLiteral("tmp")));
     const QString room = privateRunFolder();
     ASSERT_FALSE(room.isEmpty());
     const auto trialFolders = [&] { return namesIn(room).filter(QStringLiteral("trial")); };
@@ -651,13 +655,13 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
         db->close();
         for (const SetAsideJournal& told : takeSetAsideJournals())
             ADD_FAILURE() << "told: " << setAsideJournalText(told).toStdString();
-        EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("Osmira.MDB")});
+        EXPECT_EQ(namesIn(dir.path()), (QStringList{QStringLiteral("Osmira.MDB"), QStringLiteral("tmp")}));
         EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
         EXPECT_TRUE(trialFolders().isEmpty()) << trialFolders().join(QLatin1Char(' ')).toStdString();
     };
     const int exit = test::writeStoppedBeforeEachFileOperation([&] { Database::open(file)->close(); }, [&](long n) {
         SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
-        ASSERT_TRUE(test::checkedInPlaceOfFolders({dir.path(), room}, [&] {
+        ASSERT_TRUE(test::checkedInPlaceOfFolder(dir.path(), [&] {
             try {
                 opened();
             } catch (const VbError& e) {
