@@ -75,9 +75,16 @@ int xFileControl(sqlite3_file* f, int op, void* arg) {
     return below(f)->pMethods->xFileControl(below(f), op, arg);
 }
 
-// Every byte SQLite changes goes through xWrite, where the hook can see it.
+// Every byte SQLite changes goes through xWrite, where the hook can see it: nothing is mapped.
+// Shared memory passes, so that a file in write-ahead-log mode opens as without the layer.
 const sqlite3_io_methods g_methods = [] {
     sqlite3_io_methods methods = passThroughFileMethods();
+    const sqlite3_io_methods all = passThroughAllFileMethods();
+    methods.iVersion = 2;
+    methods.xShmMap = all.xShmMap;
+    methods.xShmLock = all.xShmLock;
+    methods.xShmBarrier = all.xShmBarrier;
+    methods.xShmUnmap = all.xShmUnmap;
     methods.xClose = xClose;
     methods.xRead = xRead;
     methods.xWrite = xWrite;

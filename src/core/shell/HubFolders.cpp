@@ -287,13 +287,25 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
     case JournalBeside::BeingWritten:  // another copy of the program writing now: read as it stands
         break;
     case JournalBeside::MayBeOwn:
+        if (!journalWrittenBeside(szFile) && walStandsBeside(szFile)) {
+            const bool writable = PlaceIsWritable(QFileInfo(szFile).absolutePath());
+            problem = writable ? walLeftForItsFolderText(szFile) : walUnplayedByAReaderError(szFile, false).description();
+            return false;
+        }
         problem = PlaceIsWritable(QFileInfo(szFile).absolutePath()) ? journalLeftForItsFolderText(szFile)
                                                                      : journalInReadOnlyPlaceError(szFile).description();
         return false;
     case JournalBeside::FileDamaged:
         problem = damagedBesideJournalError(szFile).description();
         return false;
+    case JournalBeside::InUse:
+        problem = fileInUseError(szFile).description();
+        return false;
     case JournalBeside::Refused:
+        if (!journalWrittenBeside(szFile) && walStandsBeside(szFile)) {
+            problem = walRefusedText(szFile);
+            return false;
+        }
         problem = QStringLiteral("データベース '%1' の横に、このファイルのものではない書き込み途中の記録が"
                                  "残っています。このﾌｫﾙﾀﾞを開くと、その記録は使わずに別の名前で残します。")
                       .arg(szFile);

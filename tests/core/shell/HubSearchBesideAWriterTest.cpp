@@ -1,6 +1,7 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/journal/FileLayer.h"
+#include "core/platform/db/journal/WriteAheadLog.h"
 #include "core/shell/HubFolders.h"
 #include "support/CaseFolder.h"
 #include "support/CraftedJournal.h"
@@ -133,6 +134,86 @@ TEST_F(HubSearchBesideAWriter, OnlyAJournalNoWriterHoldsIsTakenForAFinishedWrite
         // The search wrote nothing.
         EXPECT_EQ(test::readFile(journal), bytes);
         EXPECT_EQ(test::readFile(osmira), file);
+    }
+}
+
+// The statements run on the file in write-ahead-log mode by another tool killed after its commits:
+// the file as before them, their log beside it. With `held`, the tool is alive instead, the file
+// open in that mode until `held` is let go (a write on it).
+QByteArray writtenInLogMode(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QByteArray before = test::readFile(file);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    const QByteArray log = test::readFile(file + QStringLiteral("-wal"));
+    sqlite3_close(db);
+    test::writeFile(file, before);
+    QFile::remove(file + QStringLiteral("-shm"));
+    return log;
+}
+
+// The search says of a write-ahead log beside a case what opening the folder does with it: plays
+// it when it is the file's own, sets it aside when it is not, finds the file in use while another
+// program has it open in that mode; and it writes nothing.
+TEST_F(HubSearchBesideAWriter, ALogBesideACaseIsSaidAsTheOpeningTreatsIt) {
+    const QString root = app.path(QStringLiteral("Dat"));
+    const QString kase = root + QStringLiteral("/Case");
+    {
+        test::CaseFolder folder(kase);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+    }
+    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QString wal = osmira + QStringLiteral("-wal");
+    const QString other = app.path(QStringLiteral("other.MDB"));
+    const QByteArray original = test::readFile(osmira);
+    // In the file's mode, as another tool left it.
+    const auto ownLog = [&] { return writtenInLogMode(osmira, "PRAGMA user_version = 7"); };
+    const auto anotherCopysLog = [&] {
+        test::writeFile(other, original);
+        const QByteArray log = writtenInLogMode(other, "PRAGMA user_version = 9");
+        // The case written by the program since the copy was taken.
+        DatabasePtr db = Database::open(osmira);
+        db->execute(QStringLiteral("PRAGMA user_version = 2"));
+        db->close();
+        return log;
+    };
+    struct Case {
+        const char* what;
+        std::function<QByteArray()> log;
+        QString said;
+        bool held;  // another program has the file open in that mode
+    };
+    const Case cases[] = {
+        {"the file's own", ownLog, walLeftForItsFolderText(osmira), false},
+        {"another copy's", anotherCopysLog, walRefusedText(osmira), false},
+        {"a live writer's", ownLog, QStringLiteral("ほかのプログラムが使用中"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.prompter().clear();
+        test::writeFile(osmira, original);
+        const QByteArray log = c.log();
+        const QByteArray file = test::readFile(osmira);
+        test::writeFile(wal, log);
+        std::optional<Writer> writer;
+        if (c.held) {
+            writer.emplace(osmira, SQLITE_LOCK_SHARED);
+            ASSERT_TRUE(writer->held());
+        }
+        app.prompter().answer(vbOK);
+        {
+            const SharedOpeningWait wait(200);
+            searchHubFolders(root, QString(), QString());
+        }
+        const QString said = messages().join(QLatin1Char('\n'));
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("元に戻"))) << said.toStdString();
+        EXPECT_EQ(test::readFile(osmira), file);
+        EXPECT_EQ(test::readFile(wal), log);
+        writer.reset();
+        QFile::remove(wal);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "core/platform/db/ReadBounds.h"
 #include "core/platform/db/Recordset.h"
 #include "core/platform/db/TransactionAcross.h"
-#include "core/platform/db/WriteAheadLog.h"
+#include "core/platform/db/journal/WriteAheadLog.h"
 
 #include <QFile>
 #include <QElapsedTimer>
@@ -389,6 +389,11 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
     // is in that mode already.
     if (!conn.readOnly) {
         try {
+            // Out of that mode without a journal: the log is written into the file and removed,
+            // then only page 1's mode bytes change, by one write. A journal of that write would
+            // hold page 1 in the log's mode, which no play-back can make a file that opens.
+            if (inWriteAheadLogMode(db))
+                runPragma(db, "PRAGMA journal_mode = OFF", path);
             runPragma(db, "PRAGMA journal_mode = DELETE", path);
         } catch (const VbError&) {
             if (wal && wal->refused)

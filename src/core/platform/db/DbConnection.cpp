@@ -3,7 +3,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 
 #include "core/platform/db/DbConnection.h"
-#include "core/platform/db/WriteAheadLog.h"
+#include "core/platform/db/journal/WriteAheadLog.h"
 
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/vb/VbValue.h"

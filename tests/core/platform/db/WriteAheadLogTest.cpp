@@ -1,12 +1,17 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/JournalSettling.h"
-#include "core/platform/db/WriteAheadLog.h"
+#include "core/platform/db/journal/WriteAheadLog.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
+#include "core/platform/db/journal/RunFolders.h"
+#include "support/BoundedChild.h"
+#include "support/KilledWrites.h"
+#include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -60,6 +65,38 @@ QByteArray killedLogWriter(const QString& file, const char* sql, bool checkpoint
 // Bytes 18 and 19 of the file's header: 1 for rollback-journal mode, 2 for write-ahead-log mode.
 QByteArray modeBytes(const QString& file) {
     return test::readFile(file).mid(18, 2);
+}
+
+// The log with the size its frame `index` (from 0) gives the file after its write set to `pages`,
+// every checksum from that frame on fitted, so that SQLite takes it as written.
+QByteArray withCommitSize(QByteArray log, int index, quint32 pages) {
+    const auto word = [&](qint64 at, bool big) {
+        return big ? qFromBigEndian<quint32>(log.constData() + at) : qFromLittleEndian<quint32>(log.constData() + at);
+    };
+    const bool bigWords = (word(0, true) & 1) != 0;
+    const qint64 frameSize = 24 + qint64(word(8, true));
+    quint32 sums[2] = {word(24, true), word(28, true)};
+    const auto sum = [&](qint64 at, qint64 n) {
+        for (qint64 i = 0; i < n; i += 8) {
+            sums[0] += word(at + i, bigWords) + sums[1];
+            sums[1] += word(at + i + 4, bigWords) + sums[0];
+        }
+    };
+    for (int f = 0; 32 + (f + 1) * frameSize <= log.size(); ++f) {
+        const qint64 at = 32 + f * frameSize;
+        if (f == index)
+            qToBigEndian(pages, log.data() + at + 4);
+        sum(at, 8);
+        sum(at + 24, frameSize - 24);
+        qToBigEndian(sums[0], log.data() + at + 16);
+        qToBigEndian(sums[1], log.data() + at + 20);
+    }
+    return log;
+}
+
+// The names in the folder, files and folders alike.
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 class WriteAheadLog : public ::testing::Test {
@@ -237,6 +274,7 @@ TEST_F(WriteAheadLog, ALiveWritersLogIsInUseAndLeftAlone) {
     const QByteArray fileBefore = test::readFile(file);
     const QByteArray logBefore = test::readFile(wal);
     ASSERT_FALSE(logBefore.isEmpty());
+    EXPECT_EQ(journalBeside(file), JournalBeside::InUse);
     for (const Database::Access access : {Database::Access::Shared, Database::Access::Exclusive}) {
         const SharedOpeningWait noWait(0);
         try {
@@ -251,8 +289,9 @@ TEST_F(WriteAheadLog, ALiveWritersLogIsInUseAndLeftAlone) {
     EXPECT_TRUE(takeSetAsideJournals().empty());
 }
 
-// A connection that only reads never reads the file past a log beside it: it says, as of a journal
-// left by a cut-off write, that opening the folder puts it right; the log stays for that opening.
+// A connection that only reads never reads the file past a log beside it: it says that opening the
+// folder judges the log and carries its writes into the file when it is the file's; the log stays
+// for that opening.
 TEST_F(WriteAheadLog, AReaderNeverReadsTheFilePastALog) {
     const QString other = dir.filePath(QStringLiteral("other.MDB"));
     ASSERT_TRUE(QFile::copy(file, other));
@@ -262,7 +301,8 @@ TEST_F(WriteAheadLog, AReaderNeverReadsTheFilePastALog) {
         Database::open(file, Database::Access::ReadOnly);
         ADD_FAILURE() << "the file was read past its log";
     } catch (const VbError& e) {
-        EXPECT_EQ(e.description(), journalLeftForItsFolderError(file).description());
+        EXPECT_EQ(e.description(), walUnplayedByAReaderError(file, true).description());
+        EXPECT_FALSE(e.description().contains(QStringLiteral("元に戻"))) << e.description().toStdString();
     }
     EXPECT_EQ(test::readFile(wal), log);
     EXPECT_TRUE(takeSetAsideJournals().empty());
@@ -355,8 +395,8 @@ TEST_F(WriteAheadLog, OnlyTheLogJudgedIsRead) {
 // back to its own mode: only the log it played goes. A file renamed over that name meanwhile (a
 // memo of the user's, another copy's log) is set aside beside the file and told, never deleted,
 // also where the place has no rename that never replaces (it is linked to its new name instead);
-// where the place has neither, it is left at the log's name and told by that name. The file holds
-// the log's writes either way.
+// where the place has neither, it is left at the log's name and told by that name (and the file is
+// not read past it until it is moved). The file holds the log's writes either way.
 TEST_F(WriteAheadLog, AFileRenamedOverThePlayedLogIsSetAsideNotDeleted) {
     const QString other = dir.filePath(QStringLiteral("other.MDB"));
     QFile::remove(other);
@@ -404,13 +444,21 @@ TEST_F(WriteAheadLog, AFileRenamedOverThePlayedLogIsSetAsideNotDeleted) {
                     return k.link;
                 return 0;
             });
-            DatabasePtr db = Database::open(file, access);
-            EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString(),
-                      QStringLiteral("mine"));
-            db->close();
+            try {
+                DatabasePtr db = Database::open(file, access);
+                EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString(),
+                          QStringLiteral("mine"));
+                db->close();
+            } catch (const VbError& e) {
+                // Left at the log's name, it keeps the file from being read past it until it is
+                // moved: a place that can move nothing without replacing cannot set it aside.
+                EXPECT_EQ(k.why, SetAsideJournal::Why::LeftInPlaceOfThePlayed) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QStringLiteral("名前を変えられない")) &&
+                            e.description().contains(QFileInfo(file).canonicalFilePath() + QStringLiteral("-wal")))
+                    << e.description().toStdString();
+            }
             setFileStepHook({});
             EXPECT_TRUE(put);
-            EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
             const std::vector<SetAsideJournal> told = takeSetAsideJournals();
             ASSERT_FALSE(told.empty());
             EXPECT_EQ(told[0].why, k.why);
@@ -436,8 +484,259 @@ TEST_F(WriteAheadLog, AFileRenamedOverThePlayedLogIsSetAsideNotDeleted) {
             EXPECT_TRUE(kept);
             QFile::remove(wal);
             EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
+            EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
         }
     }
+}
+
+// Two copies of a file in that mode each append as many rows, alike in size but not in content,
+// and the file writes its own into itself; the copy's log then holds an image of page 1 byte for
+// byte the file's (in that mode page 1 changes only as the file grows). It is another copy's all
+// the same: it is set aside and told, and the file keeps its own rows. So is a log the file holds
+// in part: one of whose pages another write has changed since.
+TEST_F(WriteAheadLog, AnotherCopysLogWithTheFilesPage1IsSetAside) {
+    runRaw(file, "PRAGMA journal_mode = WAL");
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    QFile::remove(other);
+    ASSERT_TRUE(QFile::copy(file, other));
+    const char* const appendOwn =
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 501) INSERT INTO T SELECT i, 'own' FROM n";
+    runRaw(file, appendOwn);
+    ASSERT_FALSE(QFile::exists(wal));
+    const QByteArray log = killedLogWriter(
+        other,
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 501) INSERT INTO T SELECT i, 'cpy' FROM n");
+    const WalFrames frames = walFramesOf(log);
+    ASSERT_FALSE(frames.page1Images.empty());
+    const QByteArray page1 = test::readFile(file).left(frames.pageSize);
+    ASSERT_EQ(log.mid(frames.page1Images.back(), frames.pageSize), page1) << "the copy's page 1 is not the file's";
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
+
+    EXPECT_EQ(journalBeside(file), JournalBeside::Refused);
+    DatabasePtr db = Database::open(file);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE V = 'own'")), QVariant(501));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE V = 'cpy'")), QVariant(0));
+    db->close();
+    const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
+    EXPECT_TRUE(told[0].writeAheadLog);
+    EXPECT_EQ(test::readFile(told[0].setAside), log);
+    EXPECT_FALSE(QFile::exists(wal));
+    EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+}
+
+// What the hub's search says of a log beside a case is what the opening then does with it: plays
+// it, sets it aside, or finds the file in use (ALiveWritersLogIsInUseAndLeftAlone); none when no
+// log, or only an empty one, stands.
+TEST_F(WriteAheadLog, TheHubsSearchSeesTheLogAsTheOpeningDoes) {
+    struct Case {
+        const char* what;
+        std::function<void()> put;
+        JournalBeside searched;
+    };
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    const Case cases[] = {
+        {"none", [] {}, JournalBeside::None},
+        {"an empty log", [&] { test::writeFile(wal, QByteArray()); }, JournalBeside::None},
+        {"the file's own", [&] { killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3"); },
+         JournalBeside::MayBeOwn},
+        {"the file's own, written into the file already",
+         [&] { killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3", true); },
+         JournalBeside::MayBeOwn},
+        {"another copy's",
+         [&] {
+             QFile::remove(other);
+             QFile::copy(file, other);
+             DatabasePtr db = Database::open(file);
+             db->execute(QStringLiteral("UPDATE T SET V = 'own2' WHERE F_CODE = 1"));
+             db->close();
+             killedLogWriter(other, "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9");
+             QFile::rename(other + QStringLiteral("-wal"), wal);
+         },
+         JournalBeside::Refused},
+        {"a memo at its name", [&] { test::writeFile(wal, QByteArray("東町の評価メモ\n")); }, JournalBeside::Refused},
+        {"a folder at its name", [&] { QDir().mkdir(wal); }, JournalBeside::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        QDir(wal).removeRecursively();
+        c.put();
+        const QStringList before = namesIn(dir.path());
+        EXPECT_EQ(journalBeside(file), c.searched);
+        // The search moved and wrote nothing.
+        EXPECT_EQ(namesIn(dir.path()), before);
+        DatabasePtr db = Database::open(file);
+        db->close();
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        EXPECT_EQ(told.size(), c.searched == JournalBeside::Refused ? 1u : 0u);
+        for (const SetAsideJournal& t : told) {
+            if (QFileInfo(t.setAside).isDir())
+                QDir(t.setAside).removeRecursively();
+            else
+                QFile::remove(t.setAside);
+        }
+        EXPECT_FALSE(walStandsBeside(file));
+    }
+}
+
+// Each text says what was set aside: a log's writes go forward, so none speaks of taking the file
+// back; what stood at the log's name and was no log is told as what it is.
+TEST_F(WriteAheadLog, EachTextSaysWhatWasSetAside) {
+    struct Case {
+        const char* what;
+        std::function<void()> put;
+        SetAsideJournal::Why why;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { QDir().mkdir(wal); }, SetAsideJournal::Why::NotALog, "書き込みログではないフォルダー"},
+        {"a memo", [&] { test::writeFile(wal, QByteArray("東町の評価メモ\n")); }, SetAsideJournal::Why::NotALog,
+         "書き込みログではないファイル"},
+        {"a log whose write never touched page 1",
+         [&] { killedLogWriter(file, "UPDATE T SET V = 'other' WHERE F_CODE = 1"); }, SetAsideJournal::Why::WithoutPage1,
+         "ほかのプログラムが残した書き込みログ"},
+        {"a log that does not leave the file whole",
+         [&] {
+             const QByteArray log =
+                 killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
+             // Its last write said to leave the file pages larger than the pages it holds.
+             const WalFrames frames = walFramesOf(log);
+             test::writeFile(wal, withCommitSize(log, frames.committed - 1, frames.pagesAfter + 3));
+         },
+         SetAsideJournal::Why::NotWhole, "正しい状態にならない"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        c.put();
+        DatabasePtr db = Database::open(file);
+        db->close();
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, c.why);
+        const QString text = setAsideJournalText(told[0]);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_TRUE(text.contains(file) && text.contains(told[0].setAside)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("元に戻"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("書き込み途中の記録"))) << text.toStdString();
+        if (QFileInfo(told[0].setAside).isDir())
+            QDir(told[0].setAside).removeRecursively();
+        else
+            QFile::remove(told[0].setAside);
+    }
+    EXPECT_TRUE(walNotReadableError(file, wal).description().contains(QStringLiteral("読む権限がない")));
+    EXPECT_FALSE(walNotReadableError(file, wal).description().contains(QStringLiteral("ディスク")));
+}
+
+// The file's own log played at the opening, the opening killed before each file operation of the
+// log's trial, its play-back, its write-back into the file and the file's return to its own mode:
+// the next opening finds the log's writes in the file, the file in its own mode, nothing told, and
+// nothing left beside the file or in the private folder.
+TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
+    killedLogWriter(file,
+                    "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                    "INSERT INTO T SELECT i, printf('%020d', i) FROM n; UPDATE T SET V = 'mine' WHERE F_CODE = 1");
+    // A temporary folder of the test's own, in the case's folder: the private folder is copied with
+    // it as each kill is checked, and no other run uses it meanwhile.
+    const test::TempDirScope temporary(dir.filePath(QStringLiteral("tmp")));
+    const QString room = privateRunFolder();
+    ASSERT_FALSE(room.isEmpty());
+    const auto trialFolders = [&] { return namesIn(room).filter(QStringLiteral("trial")); };
+    int logsLeft = 0;
+    const auto opened = [&] {
+        if (QFile::exists(wal))
+            ++logsLeft;
+        DatabasePtr db = Database::open(file);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")), QVariant(QStringLiteral("mine")));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")), QVariant(300));
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+        db->close();
+        for (const SetAsideJournal& told : takeSetAsideJournals())
+            ADD_FAILURE() << "told: " << setAsideJournalText(told).toStdString();
+        EXPECT_EQ(namesIn(dir.path()), (QStringList{QStringLiteral("Osmira.MDB"), QStringLiteral("tmp")}));
+        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+        EXPECT_TRUE(trialFolders().isEmpty()) << trialFolders().join(QLatin1Char(' ')).toStdString();
+    };
+    const int exit = test::writeStoppedBeforeEachFileOperation([&] { Database::open(file)->close(); }, [&](long n) {
+        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        ASSERT_TRUE(test::checkedInPlaceOfFolder(dir.path(), [&] {
+            try {
+                opened();
+            } catch (const VbError& e) {
+                ADD_FAILURE() << e.description().toStdString();
+            }
+        }));
+    });
+    ASSERT_EQ(exit, 0);
+    opened();
+    EXPECT_GT(logsLeft, 0);
+}
+
+// A file in that mode beside a journal whose header was never written (a kill as an earlier version
+// began to take the file back to its own mode): the journal is no write to play back, and the file
+// opens and goes back to its mode.
+TEST_F(WriteAheadLog, AFileInThatModeBesideAnUnwrittenJournalOpens) {
+    runRaw(file, "PRAGMA journal_mode = WAL");
+    const QByteArray page1 = test::readFile(file).left(4096);
+    QByteArray journal(512, '\0');
+    journal += QByteArray(4, '\0') + page1 + QByteArray(4, '\0');
+    test::writeFile(file + QStringLiteral("-journal"), journal);
+    EXPECT_EQ(valueOfRow1(), QStringLiteral("own"));
+    EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+    EXPECT_TRUE(takeSetAsideJournals().empty());
+    // The program's next write makes its own journal, and removes it.
+    DatabasePtr db = Database::open(file);
+    db->execute(QStringLiteral("UPDATE T SET V = 'saved' WHERE F_CODE = 1"));
+    db->close();
+    EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("Osmira.MDB")});
+    EXPECT_EQ(valueOfRow1(), QStringLiteral("saved"));
+}
+
+// A user of a shared case folder meets a log another account left that only that account may read:
+// the opening says the log cannot be read for want of permission (no disk or network error), and
+// leaves the file and the log as they are.
+TEST(WriteAheadLogOfAnotherAccount, AnUnreadableLogIsToldAsOne) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs another account";
+    constexpr uid_t user = 65532;
+    // A place both accounts reach: the test's own temporary folder may be closed to them.
+    QTemporaryDir shared(QStringLiteral("/tmp/pel-shared-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    const QString folder = shared.path() + QStringLiteral("/case");
+    const QString file = folder + QStringLiteral("/Osmira.MDB");
+    const QString usersTemp = shared.path() + QStringLiteral("/temp");
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(usersTemp));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(usersTemp).constData(), user, user), 0);
+    {
+        DatabasePtr db = Database::create(file);
+        db->execute(QStringLiteral("CREATE TABLE T (F_CODE INTEGER PRIMARY KEY, V VARCHAR(20))"));
+        db->close();
+    }
+    const QByteArray log = killedLogWriter(file, "INSERT INTO T VALUES (1, 'mine'); PRAGMA user_version = 3");
+    const QString wal = file + QStringLiteral("-wal");
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), user, user), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(wal).constData(), 0600), 0);
+    const QByteArray before = test::readFile(file);
+
+    const std::optional<QString> said = test::saidInChild(
+        [&] {
+            qputenv("TMPDIR", QFile::encodeName(usersTemp));
+            try {
+                Database::open(file)->close();
+                return QStringLiteral("opened");
+            } catch (const VbError& e) {
+                return e.description();
+            }
+        },
+        user);
+    ASSERT_TRUE(said.has_value()) << "it did not end";
+    EXPECT_EQ(*said, walNotReadableError(file, QFileInfo(file).canonicalFilePath() + QStringLiteral("-wal")).description());
+    EXPECT_EQ(test::readFile(file), before);
+    EXPECT_EQ(test::readFile(wal), log);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // case file is judged, played or set aside, and what is said of it (JournalTrial.h); the names
 // SQLite reads from journals, the file system every connection that may play one back is opened
 // on, and what settling a folder asks of the room (Journals.h); a file's identity (FileState.h);
-// how a repaired copy takes a file's place (RepairPlacement.h); and what runs leave where others
-// can write (RunFolders.h).
+// how a repaired copy takes a file's place (RepairPlacement.h); how a write-ahead log beside a
+// case file is judged as a journal is (WriteAheadLog.h); and what runs leave where others can
+// write (RunFolders.h).
 //
 // The journal's bytes (JournalImage.h), the file layers under SQLite (FileLayer.h), the trial's
 // overlay (Overlay.h), what a trial and the real play-back agree on of the journal judged (its
@@ -21,3 +22,4 @@
 #include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/RepairPlacement.h"
 #include "core/platform/db/journal/RunFolders.h"
+#include "core/platform/db/journal/WriteAheadLog.h"

@@ -9,6 +9,7 @@
 #include "core/platform/db/journal/Overlay.h"
 #include "core/platform/db/journal/RepairPlacement.h"
 #include "core/platform/db/journal/RunLeftovers.h"
+#include "core/platform/db/journal/WriteAheadLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -369,9 +370,7 @@ TrialFiles::TrialFiles(sqlite3_file* file, const QString& databasePath) : m_data
     m_temporary = privateRunFolder();
     if (m_temporary.isEmpty())
         throw trialNotMadeError(databasePath, temporary);
-    static const LeftoverShape trialFolders(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"));
-    removeLeftoversOfDeadRuns(temporary, trialFolders, Leftover::Folder);
-    removeFoldersOfDeadRuns(trialFolders);
+    removeTrialFoldersOfDeadRuns();
     m_folder = std::make_unique<QTemporaryDir>(trialFolderPattern());
     if (!m_folder->isValid())
         throw trialNotMadeError(databasePath, m_temporary);
@@ -973,6 +972,13 @@ std::vector<SetAsideJournal> takeSetAsideJournals() {
     return std::exchange(state().setAside, {});
 }
 
+void removeTrialFoldersOfDeadRuns() {
+    static const LeftoverShape trialFolders(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"));
+    // Earlier versions left theirs in the temporary folder itself.
+    removeLeftoversOfDeadRuns(QDir::tempPath(), trialFolders, Leftover::Folder);
+    removeFoldersOfDeadRuns(trialFolders);
+}
+
 QString trialFolderPattern() {
     const QString room = privateRunFolder();
     if (room.isEmpty())
@@ -986,8 +992,11 @@ void noteSetAsideJournal(const SetAsideJournal& journal) {
 }
 
 QString setAsideJournalText(const SetAsideJournal& journal) {
+    if (journal.writeAheadLog)
+        return setAsideLogText(journal);
     QString what;
     switch (journal.why) {
+    case SetAsideJournal::Why::NotALog: return setAsideLogText(journal);
     case SetAsideJournal::Why::NotTheFiles:
         what = QStringLiteral("データベース '%1' の横に、別のコピーのデータの書き込み途中の記録が残っていました。"
                               "このファイルの記録ではないため使わずに、'%2' という名前で残しました。");
@@ -1058,8 +1067,9 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
 JournalBeside journalBeside(const QString& databasePath) {
     // The journal SQLite would play: beside the file a link points at.
     const QString journalPath = journalPathOf(databasePath);
+    // Without a journal to play, the file's write-ahead log is looked at as the opening looks at it.
     if (!journalHeaderWritten(journalPath) || QFileInfo(databasePath).size() == 0)
-        return JournalBeside::None;
+        return walBeside(databasePath);
     // Read through SQLite's own handle: a descriptor of this process's, once closed, would drop the
     // locks a connection of it may hold on the file.
     sqlite3* db = nullptr;
@@ -1132,6 +1142,8 @@ VbError journalUnplayedByAReaderError(const QString& databasePath) {
     const QString resolved = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
     const bool writable = ::access(QFile::encodeName(QFileInfo(resolved).absolutePath()).constData(), W_OK) == 0 &&
                           ::access(QFile::encodeName(resolved).constData(), W_OK) == 0;
+    if (!journalWrittenBeside(databasePath) && walStandsBeside(databasePath))
+        return walUnplayedByAReaderError(databasePath, writable);
     if (!writable)
         return journalInReadOnlyPlaceError(databasePath);
     if (journalBeside(databasePath) == JournalBeside::FileDamaged)

@@ -98,6 +98,8 @@ bool copyHeldFile(sqlite3* db, const QString& target);
 // user's private folder and of the shape a later run removes once this run has died (a kill
 // during a trial leaves it): empty when there is no private folder.
 QString trialFolderPattern();
+// Removes the trial folders that runs which have died left (before a trial makes its own).
+void removeTrialFoldersOfDeadRuns();
 
 // A journal set aside beside its database.
 struct SetAsideJournal {
@@ -117,11 +119,13 @@ struct SetAsideJournal {
         LeftInPlaceOfThePlayed, // the same, where the place could not move it without replacing
                                 // another file: it stays at the journal's (or the log's) name,
                                 // which setAside then is
+        NotALog,  // what stood at the write-ahead log's name was no log (a folder, a memo)
     };
     QString database;  // the file it stood beside
     QString setAside;  // where it now is
     Why why = Why::NotTheFiles;
     bool fileDamaged = false;  // the file as it stands (the journal unplayed) fails its check
+    bool writeAheadLog = false;  // set aside from the write-ahead log's name (WriteAheadLog.h)
 };
 // The journals set aside since the last call (in this process), oldest first; each is to be told
 // to the user once.
@@ -145,6 +149,7 @@ enum class JournalBeside {
     Refused,       // one an opening sets aside unplayed
     FileDamaged,   // the file's own damage, which the journal does not mend: an opening leaves both
                    // and says so (damagedBesideJournalError), and only a repair mends it
+    InUse,         // a write-ahead log another connection uses now: an opening finds the file in use
 };
 // The same steps as an opening's before its trial, and what its trial finds of the names the
 // journal holds (a super-journal missing: SQLite deletes the journal unplayed, so None). A journal

@@ -1,4 +1,4 @@
-#include "core/platform/db/WriteAheadLog.h"
+#include "core/platform/db/journal/WriteAheadLog.h"
 
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/FileLayer.h"
@@ -191,8 +191,10 @@ int walLayerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int f
 // Notes a file set aside, or left, in place of the log as SQLite deleted it, to be told.
 void tellInPlaceOfLog(const JudgedWal& judged, const QString& log, const QString& aside, SetAsideJournal::Why why) {
     const QString database = judged.database.isEmpty() ? log.chopped(4) : judged.database;
-    noteSetAsideJournal({database, aside.isEmpty() ? log : aside,
-                         aside.isEmpty() ? SetAsideJournal::Why::LeftInPlaceOfThePlayed : why, false});
+    SetAsideJournal told{database, aside.isEmpty() ? log : aside,
+                         aside.isEmpty() ? SetAsideJournal::Why::LeftInPlaceOfThePlayed : why, false};
+    told.writeAheadLog = told.why == SetAsideJournal::Why::NotTheFiles;
+    noteSetAsideJournal(told);
 }
 
 // SQLite deletes the log by its name as the file goes back to its mode, once it has written the
@@ -216,6 +218,8 @@ int walLayerDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     }
     const std::optional<WhichFile> standing = whichFileAt(QByteArray(name));
     const std::optional<WhichFile> opened = whichFileOf(judged->opened);
+    // The log is written into the file (and synced) before SQLite deletes it.
+    judged->endPage1Hold();
     if (!standing || (opened ? standing->sameFile(*opened) : standing->plain && standing->size == 0))
         return lower->xDelete(lower, name, syncDir);
     const QString aside = moveToAFreeName(log, [&] { return freeNameBeside(log, QStringLiteral(".set-aside")); });
@@ -229,7 +233,8 @@ int walLayerDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
 
 enum class Read { Missing, NotAFile, Unreadable, Read };
 
-// The log's bytes, read without waiting on what stands at its name and through no link.
+// The log's bytes, read without waiting on what stands at its name and through no link. Unreadable
+// leaves the cause in errno.
 Read readLog(const QByteArray& path, QByteArray& into) {
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0)
@@ -256,8 +261,10 @@ Read readLog(const QByteArray& path, QByteArray& into) {
     }
     // Grown since it was sized: not read whole.
     char more = 0;
-    if (::pread(fd, &more, 1, done) != 0)
+    if (::pread(fd, &more, 1, done) != 0) {
+        errno = EIO;
         return Read::Unreadable;
+    }
     return Read::Read;
 }
 
@@ -312,9 +319,9 @@ std::optional<QSet<QByteArray>> tablesOf(sqlite3* db) {
 }
 
 // A connection to the copy a log is tried on (read and written as the log leaves it), closed with it.
-struct LogTrialConnection {
+struct PlayedCopyConnection {
     sqlite3* db = nullptr;
-    explicit LogTrialConnection(const QString& path) {
+    explicit PlayedCopyConnection(const QString& path) {
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;
@@ -323,9 +330,9 @@ struct LogTrialConnection {
         // The log is read into the connection's own memory: no shared memory is made beside it.
         sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
     }
-    ~LogTrialConnection() { sqlite3_close(db); }
-    LogTrialConnection(const LogTrialConnection&) = delete;
-    LogTrialConnection& operator=(const LogTrialConnection&) = delete;
+    ~PlayedCopyConnection() { sqlite3_close(db); }
+    PlayedCopyConnection(const PlayedCopyConnection&) = delete;
+    PlayedCopyConnection& operator=(const PlayedCopyConnection&) = delete;
 };
 
 enum class WalTrial { Passed, NotTheFiles, WithoutPage1, NotWhole };
@@ -339,8 +346,24 @@ bool sameSettings(const char* a, const char* b) {
            std::memcmp(a + 64, b + 64, 4) == 0;
 }
 
-// The tests from the files alone: the log's frames and its images of page 1 against the file's.
-WalTrial fitOfLog(const QByteArray& log, const WalFrames& frames, const QByteArray& page1) {
+// Whether every page the log writes (and the file keeps after it) holds its last image in the file
+// already, read through the file's handle: the log's write-back into the file is done.
+bool wholeInFile(const QByteArray& log, const WalFrames& frames, sqlite3_file* file) {
+    QByteArray page(frames.pageSize, Qt::Uninitialized);
+    for (const auto& [number, image] : frames.lastImages) {
+        if (number > frames.pagesAfter)
+            continue;
+        if (file->pMethods->xRead(file, page.data(), frames.pageSize, sqlite3_int64(number - 1) * frames.pageSize) !=
+                SQLITE_OK ||
+            std::memcmp(page.constData(), log.constData() + image, size_t(frames.pageSize)) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The tests from the files alone: the log's frames and its images of page 1 against the file's,
+// then the file's pages against the log's when the file's page 1 is no longer the one before it.
+WalTrial fitOfLog(const QByteArray& log, const WalFrames& frames, const QByteArray& page1, sqlite3_file* file) {
     if (!frames.formatKnown || !frames.headerSound)
         return WalTrial::NotWhole;
     if (page1.size() < 100 || pageSizeOfHeader(page1.constData()) != frames.pageSize)
@@ -356,18 +379,18 @@ WalTrial fitOfLog(const QByteArray& log, const WalFrames& frames, const QByteArr
         if (i > 0 && counter(image(i)) != counter(image(i - 1)) && counter(image(i)) != counter(image(i - 1)) + 1)
             return WalTrial::NotTheFiles;
     }
+    // None of it in the file yet.
     if (counter(image(0)) == counter(page1.constData()) + 1)
         return WalTrial::Passed;
-    for (size_t i = 0; i < frames.page1Images.size(); ++i) {
-        if (page1.size() >= frames.pageSize && std::memcmp(image(i), page1.constData(), size_t(frames.pageSize)) == 0)
-            return WalTrial::Passed;
-    }
-    return WalTrial::NotTheFiles;
+    // All of it in the file already. A page 1 alike is no sign on its own: in that mode a write
+    // seldom changes page 1, and two copies that grew alike hold the same.
+    return wholeInFile(log, frames, file) ? WalTrial::Passed : WalTrial::NotTheFiles;
 }
 
 // The log played by SQLite into a private copy of the file, judged as a journal's trial judges.
 WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& log, const WalFrames& frames) {
     // Of the shape a journal's trial folder has, so that one a kill left is removed as theirs are.
+    removeTrialFoldersOfDeadRuns();
     const QString pattern = trialFolderPattern();
     const QString room = privateRunFolder();
     QTemporaryDir folder(pattern);
@@ -378,7 +401,7 @@ WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& l
         throw trialNotMadeError(databasePath, room);
     std::optional<QSet<QByteArray>> tablesNow;
     {
-        LogTrialConnection before(copy);
+        PlayedCopyConnection before(copy);
         if (before.db)
             tablesNow = tablesOf(before.db);
     }
@@ -389,7 +412,7 @@ WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& l
             throw trialNotMadeError(databasePath, room);
     }
     {
-        LogTrialConnection played(copy);
+        PlayedCopyConnection played(copy);
         if (!played.db)
             throw trialNotMadeError(databasePath, room);
         if (single(played.db, "PRAGMA integrity_check") != QByteArray("ok"))
@@ -425,13 +448,72 @@ WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& l
     return WalTrial::Passed;
 }
 
-// Sets the log aside beside the file under a name SQLite does not read, and notes it to be told.
+// What stands at the log's name is not to be played and cannot be moved.
+VbError walStuckError(const QString& databasePath, const QString& wal) {
+    return VbError(dberr::ReadOnly,
+                   QStringLiteral("データベース '%1' の横に、このファイルのものと確かめられない書き込みログ '%2' が"
+                                  "ありますが、名前を変えられないため開けません(書き込みできない場所にあるなど)。"
+                                  "'%2' を除いてフォルダを書き込みできる場所にコピーしてから開いてください。")
+                       .arg(databasePath, wal));
+}
+
+// Sets the log aside beside the file under a name SQLite does not read (never over another file),
+// and notes it to be told.
 void setLogAside(const QString& databasePath, const QByteArray& wal, SetAsideJournal::Why why) {
     const QString log = QFile::decodeName(wal);
-    const QString aside = freeNameBeside(log, QStringLiteral(".set-aside"));
-    if (::rename(wal.constData(), QFile::encodeName(aside).constData()) != 0)
-        throw foreignJournalStuckError(databasePath);
-    noteSetAsideJournal({databasePath, aside, why, false});
+    const QString aside = moveToAFreeName(log, [&] { return freeNameBeside(log, QStringLiteral(".set-aside")); });
+    if (aside.isEmpty())
+        throw walStuckError(databasePath, log);
+    SetAsideJournal told{databasePath, aside, why, false};
+    told.writeAheadLog = true;
+    noteSetAsideJournal(told);
+}
+
+// What an opening does with the log beside the file it holds through `file`.
+enum class LogVerdict {
+    None,          // none stands
+    Play,          // shown the file's own (or committing nothing): the first read plays it
+    NotALog,       // what stands at its name is no log
+    NotTheFiles,
+    WithoutPage1,
+    NotWhole,
+};
+
+// The log at `wal` (read into `log`) judged against the file held through `file`: the tests from the
+// files alone, then the trial. Raises walNotReadableError (DiskIo naming the log when the disk fails
+// it) when the log cannot be read, DiskIo naming the file when its page 1 cannot be, and
+// trialNotMadeError when the trial's files cannot be made.
+LogVerdict verdictOn(sqlite3* db, sqlite3_file* file, const QString& databasePath, const QByteArray& wal,
+                     QByteArray& log) {
+    switch (readLog(wal, log)) {
+    case Read::Missing: return LogVerdict::None;
+    case Read::NotAFile: return LogVerdict::NotALog;
+    case Read::Unreadable:
+        if (errno == EACCES || errno == EPERM)
+            throw walNotReadableError(databasePath, QFile::decodeName(wal));
+        throwDbError(dberr::DiskIo, QFile::decodeName(wal));
+    case Read::Read: break;
+    }
+    if (log.isEmpty())
+        return LogVerdict::None;
+    const WalFrames frames = walFramesOf(log);
+    // A log SQLite takes nothing of plays nothing: it may be opened as it stands, and is removed as
+    // the file goes back to its mode. What is no log at all is not removed with one.
+    if (frames.formatKnown && frames.committed == 0)
+        return frames.magic ? LogVerdict::Play : LogVerdict::NotALog;
+    QByteArray page1;
+    if (!readHeld(file, page1, std::max(frames.pageSize, 100)))
+        throwDbError(dberr::DiskIo, databasePath);
+    WalTrial trial = fitOfLog(log, frames, page1, file);
+    if (trial == WalTrial::Passed)
+        trial = tryTheLog(db, databasePath, log, frames);
+    switch (trial) {
+    case WalTrial::Passed: return LogVerdict::Play;
+    case WalTrial::NotTheFiles: return LogVerdict::NotTheFiles;
+    case WalTrial::WithoutPage1: return LogVerdict::WithoutPage1;
+    case WalTrial::NotWhole: break;
+    }
+    return LogVerdict::NotWhole;
 }
 
 }  // namespace
@@ -467,6 +549,8 @@ WalFrames walFramesOf(const QByteArray& log) {
     const quint32 salt1 = bigEndian32(at + 16);
     const quint32 salt2 = bigEndian32(at + 20);
     std::vector<qint64> page1Images;
+    std::vector<std::pair<quint32, qint64>> images;
+    size_t committedImages = 0;
     const qint64 frameSize = kFrameHeader + pageSize;
     int frame = 0;
     for (qint64 offset = kWalHeader; offset + frameSize <= log.size(); offset += frameSize) {
@@ -482,23 +566,129 @@ WalFrames walFramesOf(const QByteArray& log) {
         ++frame;
         if (page == 1)
             page1Images.push_back(offset + kFrameHeader);
+        images.emplace_back(page, offset + kFrameHeader);
         if (commitSize != 0) {
             frames.committed = frame;
             frames.pagesAfter = commitSize;
             frames.page1Images = page1Images;
+            committedImages = images.size();
         }
     }
+    for (size_t i = 0; i < committedImages; ++i)
+        frames.lastImages[images[i].first] = images[i].second;
     return frames;
+}
+
+// A write of page 1 held back until the file's next sync (JudgedWal::holdPage1Writes): the
+// file's handle is given methods of its own that keep the write and serve it to reads meanwhile.
+struct JudgedWal::Page1Hold {
+    sqlite3_file* file = nullptr;  // null once SQLite has closed it
+    const sqlite3_io_methods* below = nullptr;
+    sqlite3_io_methods methods{};
+    QByteArray page;  // the write held; empty when none is
+    Page1Hold* outer = nullptr;
+
+    // Makes the write held, as the write SQLite asked for.
+    int writeHeld() {
+        if (page.isEmpty())
+            return SQLITE_OK;
+        const int rc = below->xWrite(file, page.constData(), int(page.size()), 0);
+        if (rc == SQLITE_OK)
+            page.clear();
+        return rc;
+    }
+};
+
+namespace {
+
+thread_local JudgedWal::Page1Hold* t_page1Hold = nullptr;
+
+JudgedWal::Page1Hold* holdOf(sqlite3_file* f) {
+    for (JudgedWal::Page1Hold* hold = t_page1Hold; hold; hold = hold->outer) {
+        if (hold->file == f)
+            return hold;
+    }
+    return nullptr;
+}
+
+int heldWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    JudgedWal::Page1Hold* hold = holdOf(f);
+    // Page 1 whole: kept until the sync that ends the write-back.
+    if (at == 0 && n >= 100) {
+        hold->page = QByteArray(static_cast<const char*>(buf), n);
+        return SQLITE_OK;
+    }
+    return hold->below->xWrite(f, buf, n, at);
+}
+
+int heldRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    JudgedWal::Page1Hold* hold = holdOf(f);
+    const int rc = hold->below->xRead(f, buf, n, at);
+    if ((rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) && at < hold->page.size()) {
+        const qint64 within = std::min<qint64>(hold->page.size() - at, n);
+        std::memcpy(buf, hold->page.constData() + at, size_t(within));
+        return within == n ? SQLITE_OK : rc;
+    }
+    return rc;
+}
+
+int heldSync(sqlite3_file* f, int flags) {
+    JudgedWal::Page1Hold* hold = holdOf(f);
+    if (const int rc = hold->writeHeld(); rc != SQLITE_OK)
+        return rc;
+    return hold->below->xSync(f, flags);
+}
+
+int heldClose(sqlite3_file* f) {
+    JudgedWal::Page1Hold* hold = holdOf(f);
+    // Unsynced, the write is dropped: the log still stands, and is played again by the next opening.
+    hold->file = nullptr;
+    f->pMethods = hold->below;
+    return hold->below->xClose(f);
+}
+
+}  // namespace
+
+void JudgedWal::holdPage1Writes(sqlite3_file* file) {
+    if (m_hold || !file)
+        return;
+    m_hold = std::make_unique<Page1Hold>();
+    m_hold->file = file;
+    m_hold->below = file->pMethods;
+    m_hold->methods = *file->pMethods;
+    m_hold->methods.xWrite = heldWrite;
+    m_hold->methods.xRead = heldRead;
+    m_hold->methods.xSync = heldSync;
+    m_hold->methods.xClose = heldClose;
+    m_hold->outer = std::exchange(t_page1Hold, m_hold.get());
+    file->pMethods = &m_hold->methods;
 }
 
 JudgedWal::JudgedWal(const QByteArray& wal) : wal(wal), m_outer(t_judgedWal) {
     t_judgedWal = this;
 }
 
+void JudgedWal::endPage1Hold() {
+    if (!m_hold)
+        return;
+    if (m_hold->file) {
+        m_hold->writeHeld();
+        m_hold->file->pMethods = m_hold->below;
+        m_hold->file = nullptr;
+    }
+}
+
 JudgedWal::~JudgedWal() {
     t_judgedWal = m_outer;
     if (opened >= 0)
         ::close(opened);
+    if (m_hold) {
+        t_page1Hold = m_hold->outer;
+        // A write still held was never synced: the write-back failed, the log stands, and the next
+        // opening plays it again. It is dropped (the opening closes the connection).
+        if (m_hold->file)
+            m_hold->file->pMethods = m_hold->below;
+    }
 }
 
 JudgedWal* JudgedWal::of(const char* wal) {
@@ -534,6 +724,10 @@ const char* walCheckedFileSystemOver(const char* belowName) {
     return name;
 }
 
+bool inWriteAheadLogMode(sqlite3* db) {
+    return single(db, "PRAGMA main.journal_mode") == QByteArray("wal");
+}
+
 bool walStandsBeside(const QString& databasePath) {
     const QFileInfo file(databasePath);
     const QString resolved = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
@@ -552,7 +746,7 @@ void judgeWriteAheadLog(sqlite3* db, const QString& databasePath, JudgedWal& jud
         return;
     // SQLite never leaves a log beside a journal of its own to play back: a log then is another's.
     if (journalToPlay) {
-        setLogAside(databasePath, wal, SetAsideJournal::Why::NotTheFiles);
+        setLogAside(databasePath, wal, S_ISREG(st.st_mode) ? SetAsideJournal::Why::NotTheFiles : SetAsideJournal::Why::NotALog);
         return;
     }
     sqlite3_file* file = mainFileOf(db);
@@ -561,35 +755,115 @@ void judgeWriteAheadLog(sqlite3* db, const QString& databasePath, JudgedWal& jud
     if (!holdExclusively(file, waitMore))
         throw fileInUseError(databasePath);
     QByteArray log;
-    switch (readLog(wal, log)) {
-    case Read::Missing: return;
-    case Read::NotAFile: setLogAside(databasePath, wal, SetAsideJournal::Why::NotWhole); return;
-    case Read::Unreadable: throwDbError(dberr::DiskIo, QFile::decodeName(wal));
-    case Read::Read: break;
-    }
-    const WalFrames frames = walFramesOf(log);
-    // A log SQLite takes nothing of plays nothing: it may be opened as it stands, and is removed as
-    // the file goes back to its mode. What is no log at all is not removed with one.
-    if (frames.formatKnown && frames.committed == 0) {
-        if (!frames.magic) {
-            setLogAside(databasePath, wal, SetAsideJournal::Why::NotWhole);
-            return;
-        }
+    const LogVerdict verdict = verdictOn(db, file, databasePath, wal, log);
+    switch (verdict) {
+    case LogVerdict::None: return;
+    case LogVerdict::Play:
         judged.bytes = log;
+        judged.holdPage1Writes(file);
         return;
+    case LogVerdict::NotALog: setLogAside(databasePath, wal, SetAsideJournal::Why::NotALog); return;
+    case LogVerdict::NotTheFiles: setLogAside(databasePath, wal, SetAsideJournal::Why::NotTheFiles); return;
+    case LogVerdict::WithoutPage1: setLogAside(databasePath, wal, SetAsideJournal::Why::WithoutPage1); return;
+    case LogVerdict::NotWhole: setLogAside(databasePath, wal, SetAsideJournal::Why::NotWhole); return;
     }
-    QByteArray page1;
-    if (!readHeld(file, page1, std::max(frames.pageSize, 100)))
-        throwDbError(dberr::DiskIo, databasePath);
-    WalTrial trial = fitOfLog(log, frames, page1);
-    if (trial == WalTrial::Passed)
-        trial = tryTheLog(db, databasePath, log, frames);
-    switch (trial) {
-    case WalTrial::Passed: judged.bytes = log; return;
-    case WalTrial::NotTheFiles: setLogAside(databasePath, wal, SetAsideJournal::Why::NotTheFiles); return;
-    case WalTrial::WithoutPage1: setLogAside(databasePath, wal, SetAsideJournal::Why::WithoutPage1); return;
-    case WalTrial::NotWhole: setLogAside(databasePath, wal, SetAsideJournal::Why::NotWhole); return;
+}
+
+JournalBeside walBeside(const QString& databasePath) {
+    if (!walStandsBeside(databasePath))
+        return JournalBeside::None;
+    // Read through SQLite's own handle, as an opening reads (a second descriptor of this process's,
+    // once closed, would drop the locks a connection of it may hold on the file).
+    // Opened to be written, never written: only so may its handle ask for the locks that tell a
+    // connection using the log.
+    sqlite3* db = nullptr;
+    const auto closed = qScopeGuard([&] { sqlite3_close(db); });
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return JournalBeside::MayBeOwn;
+    sqlite3_file* file = mainFileOf(db);
+    if (!file)
+        return JournalBeside::MayBeOwn;
+    // A connection using the log holds the file shared for as long as it is open.
+    if (!holdExclusively(file, {}))
+        return JournalBeside::InUse;
+    // Held shared while it is judged: no write comes between.
+    file->pMethods->xUnlock(file, SQLITE_LOCK_SHARED);
+    LogVerdict verdict = LogVerdict::Play;
+    try {
+        QByteArray log;
+        verdict = verdictOn(db, file, databasePath, walSqliteUses(db), log);
+    } catch (const std::exception&) {
+        // Unreadable, or no room for the trial: the opening says why.
     }
+    file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+    switch (verdict) {
+    case LogVerdict::None: return JournalBeside::None;
+    case LogVerdict::Play: return JournalBeside::MayBeOwn;
+    case LogVerdict::NotALog:
+    case LogVerdict::NotTheFiles:
+    case LogVerdict::WithoutPage1:
+    case LogVerdict::NotWhole: break;
+    }
+    return JournalBeside::Refused;
+}
+
+QString walLeftForItsFolderText(const QString& databasePath) {
+    return QStringLiteral("データベース '%1' の横に、ほかのプログラムが残した書き込みログがあります。このﾌｫﾙﾀﾞを"
+                          "開くと、そのログを確かめ、このファイルのものであれば書き込みをデータベースに反映します。")
+        .arg(databasePath);
+}
+
+QString walRefusedText(const QString& databasePath) {
+    return QStringLiteral("データベース '%1' の横に、このファイルのものと確かめられない書き込みログが残っています。"
+                          "このﾌｫﾙﾀﾞを開くと、そのログは反映せずに別の名前で残します。")
+        .arg(databasePath);
+}
+
+VbError walUnplayedByAReaderError(const QString& databasePath, bool placeWritable) {
+    if (!placeWritable)
+        return VbError(dberr::ReadOnly,
+                       QStringLiteral("データベース '%1' の横に、ほかのプログラムが残した書き込みログがありますが、"
+                                      "書き込みできない場所にあるため、確かめて反映することができません。"
+                                      "フォルダを書き込みできる場所にコピーしてから開いてください。")
+                           .arg(databasePath));
+    return VbError(dberr::ReadOnly, walLeftForItsFolderText(databasePath) +
+                                        QStringLiteral("ﾌｫﾙﾀﾞを開いてから、もう一度操作してください。"));
+}
+
+VbError walNotReadableError(const QString& databasePath, const QString& wal) {
+    return VbError(dberr::DiskIo,
+                   QStringLiteral("データベース '%1' の書き込みログ '%2' を読む権限がない(ほかのユーザーのファイル"
+                                  "など)ため、ログの書き込みをデータベースに反映してよいか確かめられません。"
+                                  "データベースは開かず、元のまま残してあります。'%2' を読めるようにしてから、"
+                                  "開き直してください。")
+                       .arg(databasePath, wal));
+}
+
+QString setAsideLogText(const SetAsideJournal& log) {
+    QString what;
+    switch (log.why) {
+    case SetAsideJournal::Why::NotALog:
+        return QStringLiteral("データベース '%1' の書き込みログの名前の場所に、書き込みログではない%3が置かれていました。"
+                              "データベースを開けるように、削除せずに '%2' という名前に変えて残しました。"
+                              "データベースは今のまま使います。")
+            .arg(log.database, log.setAside,
+                 QFileInfo(log.setAside).isDir() ? QStringLiteral("フォルダー") : QStringLiteral("ファイル"));
+    case SetAsideJournal::Why::WithoutPage1:
+        what = QStringLiteral("データベース '%1' の横に、ほかのプログラムが残した書き込みログがありました。"
+                              "このファイルのログか確かめられないため、");
+        break;
+    case SetAsideJournal::Why::NotWhole:
+        what = QStringLiteral("データベース '%1' の横に、書き込みログが残っていました。その書き込みを反映すると"
+                              "ファイルが正しい状態にならないため、");
+        break;
+    default:
+        what = QStringLiteral("データベース '%1' の横に、別のコピーのものと思われる書き込みログが残っていました。"
+                              "このファイルのログと確かめられないため、");
+        break;
+    }
+    return (what + QStringLiteral("ログの書き込みはデータベースに反映せずに、'%2' という名前で残しました。"
+                                  "データベースは今のまま使います。"))
+        .arg(log.database, log.setAside);
 }
 
 }  // namespace pel
