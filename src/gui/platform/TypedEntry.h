@@ -54,15 +54,18 @@ void connectTakingTyped(QAbstractButton* button, std::function<void()> act);
 // takes it by Tab only), as for connectTakingTyped.
 void leaveTypedFor(QAbstractButton* button);
 
-// For the application's event filter: a button of any window pressed without the focus moving to
-// it (its own Alt key, which Qt delivers as QEvent::Shortcut and answers with a click a moment
-// later; a mouse press on a button that never takes the focus) takes the entry being typed in its
-// window first, as the button's act would read the figure from before the typing otherwise
-// (a button marked by leaveTypedFor discards it instead).
-// Answers False when the figure was refused (said, the user left in the box): the event is to be
-// swallowed and the button is not clicked. A shortcut of another kind or one the button shares
-// with another (Qt then only moves the focus to it), and every other event answer True, nothing
-// taken.
+// For the application's event filter, which sees each press before anything else does (the window
+// receives it first, and the focus moves only as it is passed on to a widget). A press of any mouse
+// button anywhere in a window (a tool, a button, a list row, another screen, a tab, the menu bar, a
+// screen's close box) takes the entry being typed in that window first, unless it falls within the
+// entry itself; a menu bar's Alt key does the same before its menu opens, and so does a button's
+// own Alt key (which Qt delivers as QEvent::Shortcut and answers with a click a moment later).
+// A button marked by leaveTypedFor discards the entry instead and is pressed.
+// Answers False when the figure was refused (said, the user left in the box with it typed and
+// selected): the event is to be swallowed, and so are the release of that press and the presses
+// of a double-click that follow it, so that no act runs however fast the click. A shortcut of
+// another kind or one the button shares with another (Qt then only moves the focus to it), a press
+// while a pop-up is open, and every other event answer True, nothing taken.
 bool takeTypedBeforePress(QObject* watched, QEvent* event);
 
 }  // namespace pel
