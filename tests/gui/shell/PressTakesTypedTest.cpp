@@ -139,7 +139,7 @@ double valueOf(const QAbstractSpinBox* box) {
 }
 
 // The program's frame, 1024×768, with the screen open in it and a small window of another screen
-// beside it.
+// below it.
 class PressTakesTypedTest : public AppTest {
 protected:
     PressTakesTypedTest() {
@@ -183,14 +183,15 @@ protected:
         sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
         ASSERT_TRUE(sub) << "the screen stands in the frame";
         QMdiArea* mdi = frame->mdiArea();
+        // The other window below the screen, hiding none of it.
+        constexpr int kOtherHigh = 70;
         sub->showNormal();
-        sub->setGeometry(mdi->rect());
+        sub->setGeometry(0, 0, mdi->width(), mdi->height() - kOtherHigh);
         other = mdi->addSubWindow(new QLineEdit);
         other->setWindowTitle(QStringLiteral("他の画面"));
-        other->setGeometry(mdi->width() / 2 - 100, mdi->height() - 100, 200, 90);
+        other->setGeometry(mdi->width() / 2 - 100, mdi->height() - kOtherHigh, 200, kOtherHigh);
         other->show();
         mdi->setActiveSubWindow(sub);
-        other->raise();
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         app.prompter().clear();
