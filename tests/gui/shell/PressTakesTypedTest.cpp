@@ -6,11 +6,13 @@
 #include "core/shell/MduStartUp.h"
 #include "gui/common/FormFields.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/GrabForLook.h"
+#include "support/HendoCase.h"
 #include "support/HikakuCardCase.h"
 #include "support/MstFixtures.h"
 #include "support/PricedParcels.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,12 +47,15 @@ using namespace pel::test;
 
 namespace {
 
-// A box of a screen: a figure it takes, as it then holds it, and one it refuses.
+// A box of a screen, or a cell of a grid being edited: a figure it takes, as it then holds it, and
+// one it refuses.
 struct Typed {
-    const char* box;
+    const char* box;  // a number box's name, or a grid's
     const char* typed;
     double taken;
     const char* refused;
+    int col = 0;  // the grid's cell
+    int row = 0;
 };
 
 // A screen on a case of its own, opened as the hub opens it; one opened from a list of records
@@ -80,6 +86,14 @@ QVariantList twoAreas(const QString& folder, std::shared_ptr<void>& kept) {
 const PressedScreen kScreens[] = {
     {"1.表題", "FrmTitle", twoAreas, false, {{"ImNum_6", "5", 5, "13"}, {"ImNum_7", "2", 2, "32"}}},
     {"2.近隣地域", "FrmJyokyo", twoAreas, true, {{"ImNumChiseki", "170.5", 171, "1.2.3"}}},
+    {"4.認定変動率", "FrmHendo",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<HendoCase>(folder);
+         kase->folder.close();
+         kept = kase;
+         return QVariantList();
+     },
+     true, {{"Spd_1", "3", 3, "1000", 2, 7}}},
     {"6.比準価格", "FrmHijunKakaku", twoAreas, true, {{"ImNum_0", "185000", 185000, "1000000000"}}},
     {"比較カード", "FrmHikaku_09",
      [](const QString& folder, std::shared_ptr<void>& kept) {
@@ -288,9 +302,13 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                     SCOPED_TRACE(std::string(s.name) + " " + t.box + " / " + nameOf(p) + (refused ? " / refused" : ""));
                     open(s);
                     ASSERT_TRUE(form);
-                    QPointer<QAbstractSpinBox> box = form->findChild<QAbstractSpinBox*>(QLatin1String(t.box));
-                    ASSERT_TRUE(box);
-                    const double held = valueOf(box);
+                    QPointer<QAbstractSpinBox> box;
+                    QPointer<GridView> grid;
+                    if (t.col)
+                        grid = form->findChild<GridView*>(QLatin1String(t.box));
+                    else
+                        box = form->findChild<QAbstractSpinBox*>(QLatin1String(t.box));
+                    ASSERT_TRUE(box || grid) << t.box;
                     QStringList triggered;
                     for (QAction* tool : form->findChildren<QAction*>())
                         QObject::connect(tool, &QAction::triggered, form,
@@ -300,32 +318,59 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                     if (p.where == Where::Tool && !refused)
                         for (ToolBarSet* tools : form->findChildren<ToolBarSet*>())
                             noAct.push_back(std::make_unique<QSignalBlocker>(tools));
+                    // The figure the entry holds as the press takes it.
                     std::optional<double> takenAs;
                     const auto taken = [&takenAs](double v) {
                         if (!takenAs)
                             takenAs = v;
                     };
-                    if (auto* whole = qobject_cast<QSpinBox*>(box))
+                    if (grid)
+                        QObject::connect(&grid->grid(), &GridModel::Change, form, [&, g = grid.data()](int c, int r) {
+                            if (c == t.col && r == t.row)
+                                taken(g->grid().cellText(c, r).toDouble());
+                        });
+                    else if (auto* whole = qobject_cast<QSpinBox*>(box))
                         QObject::connect(whole, &QSpinBox::valueChanged, form, taken);
                     else
                         QObject::connect(qobject_cast<QDoubleSpinBox*>(box), &QDoubleSpinBox::valueChanged, form, taken);
                     const QString typed = QString::fromLatin1(refused ? t.refused : t.typed);
-                    typeWithoutLeaving(box, typed);
-                    ASSERT_TRUE(box->hasFocus()) << "typed in";
+                    const QString held = grid ? grid->grid().cellText(t.col, t.row) : QString::number(valueOf(box));
+                    QPointer<QLineEdit> typing;
+                    if (grid) {
+                        grid->grid().setActiveCell(t.col, t.row);
+                        grid->focusGrid();
+                        for (const QChar c : typed)
+                            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                        typing = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    } else {
+                        typeWithoutLeaving(box, typed);
+                        typing = box->findChild<QLineEdit*>();
+                    }
+                    ASSERT_TRUE(typing && typing->hasFocus() && typing->text() == typed) << "typed in";
+                    const QString said = grid ? grid->grid().refusalText(t.col, t.row, typed) : refusalOf(box, typed);
                     const QMap<QString, QByteArray> files = caseFiles();
                     app.prompter().clear();
-                    if (refused)
+                    if (refused && !grid)
                         app.prompter().answer(vbOK);
                     run(p);
                     if (refused) {
-                        ASSERT_TRUE(form && box);
-                        EXPECT_EQ(app.prompter().boxTexts(), QStringList{refusalOf(box, typed)});
+                        ASSERT_TRUE(form && typing);
+                        if (grid) {
+                            // A grid says it beside the cell.
+                            EXPECT_TRUE(app.prompter().boxes().isEmpty());
+                            auto* beside = grid->findChild<QLabel*>(QStringLiteral("gridRefusal"));
+                            ASSERT_TRUE(beside);
+                            EXPECT_TRUE(beside->isVisible());
+                            EXPECT_EQ(beside->text(), said);
+                        } else {
+                            EXPECT_EQ(app.prompter().boxTexts(), QStringList{said});
+                            EXPECT_EQ(typing->selectedText(), typed);
+                        }
                         EXPECT_TRUE(form->isVisible()) << "nothing closed";
-                        EXPECT_TRUE(box->hasFocus()) << "the focus left in the box";
-                        EXPECT_EQ(box->text(), typed) << "left for correction";
-                        EXPECT_EQ(box->findChild<QLineEdit*>()->selectedText(), typed);
+                        EXPECT_TRUE(typing->hasFocus()) << "the focus left where it was typed";
+                        EXPECT_EQ(typing->text(), typed) << "left for correction";
                         EXPECT_FALSE(takenAs.has_value());
-                        EXPECT_EQ(valueOf(box), held);
+                        EXPECT_EQ(grid ? grid->grid().cellText(t.col, t.row) : QString::number(valueOf(box)), held);
                         EXPECT_TRUE(triggered.isEmpty()) << triggered.join(u' ').toStdString();
                         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
                         EXPECT_EQ(frame->mdiArea()->activeSubWindow(), sub.data());
@@ -333,11 +378,13 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                             EXPECT_FALSE(list->topLevelItem(1)->isSelected() && p.where == Where::ListRow);
                         EXPECT_EQ(caseFiles(), files) << "nothing stored";
                         QCoreApplication::processEvents();
-                        EXPECT_EQ(app.prompter().boxes().size(), 1) << "said once";
+                        EXPECT_EQ(app.prompter().boxes().size(), grid ? 0 : 1) << "said once";
                         if (p.where == Where::ScreenX)
                             grabForLook(frame.get(), (std::string("pressed-refused-") + s.form + "-" + t.box).c_str());
                         // Put back as it was, so that the screen closes without a word.
-                        if (auto* whole = qobject_cast<QSpinBox*>(box))
+                        if (grid)
+                            QTest::keyClick(typing, Qt::Key_Escape);
+                        else if (auto* whole = qobject_cast<QSpinBox*>(box))
                             whole->setValue(whole->value());
                         else
                             qobject_cast<QDoubleSpinBox*>(box)->setValue(valueOf(box));
