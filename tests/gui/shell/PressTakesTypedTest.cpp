@@ -2,6 +2,8 @@
 // bar's Alt key, takes the figure being typed on a screen before anything else happens.
 
 #include "core/common/AppContext.h"
+#include "core/methods/ZanchiHyoSheet.h"
+#include "core/platform/db/Database.h"
 #include "core/records/MduPelvaro.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/FormFields.h"
@@ -13,6 +15,7 @@
 #include "support/CaseFolder.h"
 #include "support/GrabForLook.h"
 #include "support/HendoCase.h"
+#include "support/KakusaCase.h"
 #include "support/HikakuCardCase.h"
 #include "support/MstFixtures.h"
 #include "support/PricedParcels.h"
@@ -83,9 +86,20 @@ QVariantList twoAreas(const QString& folder, std::shared_ptr<void>& kept) {
     return QVariantList();
 }
 
+// The differential sheet's case, with a second area, its databases closed.
+QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept) {
+    auto kase = std::make_shared<KakusaCase>(folder);
+    kase->addArea(1, KakusaCase::youto());
+    kase->folder.close();
+    CloseDatabase(kase->zanchiRitu);
+    kept = kase;
+    return QVariantList();
+}
+
 const PressedScreen kScreens[] = {
     {"1.表題", "FrmTitle", twoAreas, false, {{"ImNum_6", "5", 5, "13"}, {"ImNum_7", "2", 2, "32"}}},
     {"2.近隣地域", "FrmJyokyo", twoAreas, true, {{"ImNumChiseki", "170.5", 171, "1.2.3"}}},
+    {"3.事例地・規準地", "FrmRuiji_09", twoAreas, true, {{"ImNum_0", "5", 5, "1000000"}}},
     {"4.認定変動率", "FrmHendo",
      [](const QString& folder, std::shared_ptr<void>& kept) {
          auto kase = std::make_shared<HendoCase>(folder);
@@ -95,6 +109,7 @@ const PressedScreen kScreens[] = {
      },
      true, {{"Spd_1", "3", 3, "1000", 2, 7}}},
     {"6.比準価格", "FrmHijunKakaku", twoAreas, true, {{"ImNum_0", "185000", 185000, "1000000000"}}},
+    {"10.残地補償額", "FrmZanchiHyo", kakusaCase, true, {{"Spd", "20", 20, "-5", ZanchiHyoSheet::kZanchi, 1}}},
     {"比較カード", "FrmHikaku_09",
      [](const QString& folder, std::shared_ptr<void>& kept) {
          auto kase = std::make_shared<HikakuCardCase>(folder);
