@@ -2,6 +2,8 @@
 // bar's Alt key, takes the figure being typed on a screen before anything else happens.
 
 #include "core/common/AppContext.h"
+#include "core/differential/KakusaSheet.h"
+#include "core/factor/ClsYouinAll.h"
 #include "core/methods/ZanchiHyoSheet.h"
 #include "core/platform/db/Database.h"
 #include "core/records/MduPelvaro.h"
@@ -10,6 +12,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/screens/differential/FrmKakusa.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
@@ -59,7 +62,19 @@ struct Typed {
     const char* refused;
     int col = 0;  // the grid's cell
     int row = 0;
+    // The cell, on a grid laid out as its records are (col and row then unused).
+    std::function<QPoint(QWidget& screen)> cellOf = nullptr;
 };
+
+// The differential sheet's question as it is left with a decided differential apart from the table's.
+const char* const kDiffers = "の決定格差と比準格差とが異なってます。";
+
+// On the differential sheet: the decided differential of the first parcel's 幅員 row.
+QPoint decidedDifferential(QWidget& screen) {
+    auto& kakusa = static_cast<FrmKakusa&>(screen);
+    const qint32 row = kakusa.sheet().FindItemRow(QStringLiteral("街路条件"), QStringLiteral("幅員"));
+    return QPoint(kakusa.sheet().youin().RankColFromIndex(2) + 1, row);
+}
 
 // A screen on a case of its own, opened as the hub opens it; one opened from a list of records
 // opens the first of two, so that another's row and 開く are there to press.
@@ -70,6 +85,8 @@ struct PressedScreen {
     std::function<QVariantList(const QString& folder, std::shared_ptr<void>& kept)> makeCase;
     bool listed;
     std::vector<Typed> boxes;
+    // Left with a figure changed, the screen asks whether to leave as it stands (OK leaves).
+    const char* asksOnLeaving = nullptr;
 };
 
 // A case with its title and two residential areas.
@@ -89,6 +106,8 @@ QVariantList twoAreas(const QString& folder, std::shared_ptr<void>& kept) {
 // The differential sheet's case, with a second area, its databases closed.
 QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept) {
     auto kase = std::make_shared<KakusaCase>(folder);
+    kase->hijun.setKakusa({1, 1, KakusaCase::youto(), QStringLiteral("街路条件"), QStringLiteral("幅員")},
+                          QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
     kase->addArea(1, KakusaCase::youto());
     kase->folder.close();
     CloseDatabase(kase->zanchiRitu);
@@ -108,7 +127,25 @@ const PressedScreen kScreens[] = {
          return QVariantList();
      },
      true, {{"Spd_1", "3", 3, "1000", 2, 7}}},
+    {"5.地域格差", "FrmKakusa",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<HikakuCardCase>(folder);
+         kase->hijun.setKakusa({1, 1, kase->youto, QStringLiteral("街路条件"), QStringLiteral("幅員")},
+                               QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
+         kase->folder.addArea(2, 1, kase->youto);
+         kase->folder.close();
+         kept = kase;
+         return QVariantList{3, 0, 0};
+     },
+     true, {{"Spd", "3", 3, "1000", 0, 0, decidedDifferential}}, kDiffers},
     {"6.比準価格", "FrmHijunKakaku", twoAreas, true, {{"ImNum_0", "185000", 185000, "1000000000"}}},
+    {"7.標準地評価調書", "FrmHyojunKakaku", twoAreas, false, {{"Spd", "12000", 12000, "9999999999", 1, 7}}},
+    {"9.買収画地の個別格差率", "FrmKakusa",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         kakusaCase(folder, kept);
+         return QVariantList{1, 0, 0};
+     },
+     true, {{"Spd", "3", 3, "1000", 0, 0, decidedDifferential}}, kDiffers},
     {"10.残地補償額", "FrmZanchiHyo", kakusaCase, true, {{"Spd", "20", 20, "-5", ZanchiHyoSheet::kZanchi, 1}}},
     {"比較カード", "FrmHikaku_09",
      [](const QString& folder, std::shared_ptr<void>& kept) {
@@ -181,8 +218,11 @@ protected:
     static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void close() {
+        if (form && asking)
+            app.prompter().answer(vbOK);
         if (form)
             UnloadFormEx(form);
+        app.prompter().clear();
         frame.reset();
         deleteUnloaded();
         kept.reset();
@@ -191,6 +231,7 @@ protected:
         close();
         folder = app.path(QStringLiteral("Case%1").arg(++opened));
         const QVariantList args = s.makeCase(folder, kept);
+        asking = s.asksOnLeaving;
         frame = std::make_unique<MDIFormMain>();
         frame->resize(1024, 768);
         frame->show();
@@ -299,6 +340,7 @@ protected:
     QPointer<QMdiSubWindow> sub;
     QPointer<QMdiSubWindow> other;
     QPointer<QTreeWidget> list;
+    const char* asking = nullptr;
 };
 
 // On every screen, with a figure being typed in each kind of box it has, every press it offers:
@@ -319,7 +361,8 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                     ASSERT_TRUE(form);
                     QPointer<QAbstractSpinBox> box;
                     QPointer<GridView> grid;
-                    if (t.col)
+                    const QPoint cell = t.cellOf ? t.cellOf(*form) : QPoint(t.col, t.row);
+                    if (cell.x())
                         grid = form->findChild<GridView*>(QLatin1String(t.box));
                     else
                         box = form->findChild<QAbstractSpinBox*>(QLatin1String(t.box));
@@ -341,7 +384,7 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                     };
                     if (grid)
                         QObject::connect(&grid->grid(), &GridModel::Change, form, [&, g = grid.data()](int c, int r) {
-                            if (c == t.col && r == t.row)
+                            if (c == cell.x() && r == cell.y())
                                 taken(g->grid().cellText(c, r).toDouble());
                         });
                     else if (auto* whole = qobject_cast<QSpinBox*>(box))
@@ -349,10 +392,10 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                     else
                         QObject::connect(qobject_cast<QDoubleSpinBox*>(box), &QDoubleSpinBox::valueChanged, form, taken);
                     const QString typed = QString::fromLatin1(refused ? t.refused : t.typed);
-                    const QString held = grid ? grid->grid().cellText(t.col, t.row) : QString::number(valueOf(box));
+                    const QString held = grid ? grid->grid().cellText(cell.x(), cell.y()) : QString::number(valueOf(box));
                     QPointer<QLineEdit> typing;
                     if (grid) {
-                        grid->grid().setActiveCell(t.col, t.row);
+                        grid->grid().setActiveCell(cell.x(), cell.y());
                         grid->focusGrid();
                         for (const QChar c : typed)
                             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
@@ -362,10 +405,13 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                         typing = box->findChild<QLineEdit*>();
                     }
                     ASSERT_TRUE(typing && typing->hasFocus() && typing->text() == typed) << "typed in";
-                    const QString said = grid ? grid->grid().refusalText(t.col, t.row, typed) : refusalOf(box, typed);
+                    const QString said = grid ? grid->grid().refusalText(cell.x(), cell.y(), typed) : refusalOf(box, typed);
                     const QMap<QString, QByteArray> files = caseFiles();
                     app.prompter().clear();
                     if (refused && !grid)
+                        app.prompter().answer(vbOK);
+                    const bool asks = !refused && p.where == Where::ScreenX && s.asksOnLeaving;
+                    if (asks)
                         app.prompter().answer(vbOK);
                     run(p);
                     if (refused) {
@@ -385,7 +431,7 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                         EXPECT_TRUE(typing->hasFocus()) << "the focus left where it was typed";
                         EXPECT_EQ(typing->text(), typed) << "left for correction";
                         EXPECT_FALSE(takenAs.has_value());
-                        EXPECT_EQ(grid ? grid->grid().cellText(t.col, t.row) : QString::number(valueOf(box)), held);
+                        EXPECT_EQ(grid ? grid->grid().cellText(cell.x(), cell.y()) : QString::number(valueOf(box)), held);
                         EXPECT_TRUE(triggered.isEmpty()) << triggered.join(u' ').toStdString();
                         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
                         EXPECT_EQ(frame->mdiArea()->activeSubWindow(), sub.data());
@@ -404,8 +450,13 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                         else
                             qobject_cast<QDoubleSpinBox*>(box)->setValue(valueOf(box));
                     } else {
-                        EXPECT_TRUE(app.prompter().boxes().isEmpty())
-                            << app.prompter().boxTexts().join(u'|').toStdString();
+                        if (asks) {
+                            ASSERT_EQ(app.prompter().boxes().size(), 1);
+                            EXPECT_TRUE(app.prompter().boxTexts()[0].contains(QString::fromUtf8(s.asksOnLeaving)));
+                        } else {
+                            EXPECT_TRUE(app.prompter().boxes().isEmpty())
+                                << app.prompter().boxTexts().join(u'|').toStdString();
+                        }
                         EXPECT_EQ(takenAs, std::optional<double>(t.taken)) << "taken by the press";
                         switch (p.where) {
                         case Where::Tool: EXPECT_EQ(triggered, QStringList{p.tool}); break;
