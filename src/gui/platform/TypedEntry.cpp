@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -128,6 +129,16 @@ bool takeBeforeShortcut(QObject* watched, const QShortcutEvent* shortcut) {
     return takeTypedEntry(button->window());
 }
 
+// Alt alone, pressed while a figure is being typed: the menu bar would take the focus as the key
+// is released, leaving the box, which would refuse the figure with no act to stop.
+bool altAloneLeavesTyped(const QKeyEvent* key) {
+    if ((key->key() != Qt::Key_Alt && key->key() != Qt::Key_Meta) || key->modifiers() != Qt::AltModifier)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    const auto* entry = dynamic_cast<const TypedEntry*>(focus ? entryHolding(focus->window(), focus) : nullptr);
+    return entry && entry->holdsTyped();
+}
+
 bool takeBeforeMouse(QObject* watched, const QMouseEvent* event) {
     std::optional<RefusedPress>& refused = refusedPress();
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -203,6 +214,7 @@ bool takeTypedBeforePress(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: return takeBeforeMouse(watched, static_cast<QMouseEvent*>(event));
+    case QEvent::ShortcutOverride: return !altAloneLeavesTyped(static_cast<QKeyEvent*>(event));
     default: return true;
     }
 }

@@ -32,6 +32,8 @@ public:
     // input, selected, with the focus, and the answer is False. A second call with nothing typed
     // since does nothing.
     virtual bool takeTyped() = 0;
+    // True while the input holds text typed and not yet taken.
+    virtual bool holdsTyped() const = 0;
 };
 
 // Takes the entry being typed in the input with the focus under `scope` (the scope itself, or a
@@ -60,6 +62,8 @@ void leaveTypedFor(QAbstractButton* button);
 // screen's close box) takes the entry being typed in that window first, unless it falls within the
 // entry itself; a menu bar's Alt key does the same before its menu opens, and so does a button's
 // own Alt key (which Qt delivers as QEvent::Shortcut and answers with a click a moment later).
+// While an input holds a figure typed, Alt alone does not take the focus to the menu bar (its
+// ShortcutOverride is swallowed): the figure would be left, and refused, with no act to stop.
 // A button marked by leaveTypedFor discards the entry instead and is pressed.
 // Answers False when the figure was refused (said, the user left in the box with it typed and
 // selected): the event is to be swallowed, and so are the release of that press and the presses

@@ -480,4 +480,40 @@ TEST_F(PressTest, APressAnywhereTakesTheEntryTypedFirstAndARefusalKeepsThePressT
     }
 }
 
+// Alt alone, which takes the focus to the menu bar as it is released, leaves a figure being typed
+// in a box or a grid's cell as it stands, with the focus, nothing said: the menu is reached by Alt
+// and its letter, which takes the figure first.
+TEST_F(PressTest, AltAloneLeavesAFigureBeingTypedWithTheFocusInItsBox) {
+    const std::pair<const char*, std::function<QLineEdit*()>> entries[] = {
+        {"month", [&] { type(month, QStringLiteral("13")); return edit(month); }},
+        {"area", [&] { type(area, QStringLiteral("1.2.3")); return edit(area); }},
+        {"grid",
+         [&] {
+             spd.MoveActiveCell(2, 1);
+             grid->focusGrid();
+             for (const char c : std::string("150"))
+                 QTest::keyClick(QApplication::focusWidget(), c);
+             return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+         }},
+    };
+    for (const auto& [name, typeIn] : entries) {
+        SCOPED_TRACE(name);
+        QLineEdit* typing = typeIn();
+        ASSERT_NE(typing, nullptr);
+        const QString typed = typing->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(typing->hasFocus());
+        EXPECT_FALSE(bar->hasFocus());
+        EXPECT_EQ(typing->text(), typed);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        if (QLatin1String(name) == QLatin1String("grid"))
+            QTest::keyClick(typing, Qt::Key_Escape);
+        month->setValue(2);
+        area->setValue(165.25);
+        other->setFocus();
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace
