@@ -60,8 +60,9 @@ void leaveTypedFor(QAbstractButton* button);
 // receives it first, and the focus moves only as it is passed on to a widget). A press of any mouse
 // button anywhere in a window (a tool, a button, a list row, another screen, a tab, the menu bar, a
 // screen's close box) takes the entry being typed in that window first, unless it falls within the
-// entry itself; a menu bar's Alt key does the same before its menu opens, and so does a button's
-// own Alt key (which Qt delivers as QEvent::Shortcut and answers with a click a moment later).
+// entry itself; a menu's Alt key and letter on a menu bar do the same before the menu opens, and so
+// does a button's own Alt key (which Qt delivers as QEvent::Shortcut and answers with a click a
+// moment later).
 // While an input holds a figure typed, Alt alone does not take the focus to the menu bar (its
 // ShortcutOverride is swallowed): the figure would be left, and refused, with no act to stop.
 // A button marked by leaveTypedFor discards the entry instead and is pressed.
