@@ -124,6 +124,11 @@ bool TypedFigureBox<SpinBox>::takeTyped() {
 }
 
 template <class SpinBox>
+bool TypedFigureBox<SpinBox>::holdsTyped() const {
+    return !this->isReadOnly() && this->text() != this->textFromValue(this->value());
+}
+
+template <class SpinBox>
 void TypedFigureBox<SpinBox>::fixup(QString& input) const {
     sayRefused(this, refusalOf(input), m_refusing);
 }

@@ -46,6 +46,7 @@ public:
     // the empty text when it takes it.
     virtual QString refusalOf(const QString& typed) const = 0;
     bool takeTyped() override;
+    bool holdsTyped() const override;
 
 protected:
     void fixup(QString& input) const override;

@@ -720,6 +720,13 @@ void GridView::enterMove() {
     }
 }
 
+bool GridView::holdsTyped() const {
+    for (const GridPane* pane : m_panes)
+        if (pane->editing())
+            return true;
+    return false;
+}
+
 bool GridView::commitOpenEditor() {
     for (size_t i = 0; i < m_panes.size(); ++i) {
         GridPane* pane = m_panes[i];

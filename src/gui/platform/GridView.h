@@ -103,6 +103,7 @@ public:
     // The cell being edited ends its edit (Change raised); False when the grid refuses its text,
     // which stays open with the reason beside it.
     bool takeTyped() override { return commitOpenEditor(); }
+    bool holdsTyped() const override;
     void hideRefusal();
 
 protected:

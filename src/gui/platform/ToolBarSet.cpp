@@ -43,16 +43,12 @@ QAction* ToolBarSet::ensureTool(const QString& id, const QString& caption, bool 
     connect(tool, &QAction::triggered, this, [this, id] {
         // Whatever the tool does reads what the user sees typed; a figure refused stops it.
         const auto* screen = qobject_cast<const QWidget*>(parent());
-        if (!m_leavingTyped.contains(id) && !takeTypedEntry(screen ? screen : m_widget.data()))
+        if (!takeTypedEntry(screen ? screen : m_widget.data()))
             return;
         emit ToolClick(id);
     });
     m_tools.insert(id, tool);
     return tool;
-}
-
-void ToolBarSet::setLeavesTyped(const QString& id) {
-    m_leavingTyped.insert(id);
 }
 
 void ToolBarSet::addMenu(const QString& id, const QString& caption) {

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 class QAction;
@@ -79,9 +78,6 @@ public:
     void setEnabled(const QString& id, bool bEnabled);
     bool isTicked(const QString& id) const;
     void setTicked(const QString& id, bool bTicked);
-    // A tool that reads nothing typed, or deals with a figure being typed itself (a 戻る that asks
-    // whether to save): its click leaves the entry being typed as it stands.
-    void setLeavesTyped(const QString& id);
     // Several tools at once.
     void setShown(const QStringList& ids, bool bShown);
     void setEnabled(const QStringList& ids, bool bEnabled);
@@ -106,7 +102,6 @@ private:
     QWidget* m_bandRow;
     QHash<QString, QAction*> m_tools;
     QHash<QString, QMenu*> m_menus;
-    QSet<QString> m_leavingTyped;
     QHash<QString, QToolBar*> m_bands;
 };
 

@@ -33,6 +33,8 @@ public:
     // input, selected, with the focus, and the answer is False. A second call with nothing typed
     // since does nothing.
     virtual bool takeTyped() = 0;
+    // True while the input holds text typed and not yet taken.
+    virtual bool holdsTyped() const = 0;
 };
 
 // Takes the entry being typed in the input with the focus under `scope` (the scope itself, or a
@@ -62,15 +64,21 @@ void leaveTypedFor(QAbstractButton* button);
 // form runModal shows has it.
 void discardTypedOnHide(QDialog* dialog);
 
-// For the application's event filter: a button of any window pressed without the focus moving to
-// it (its own Alt key, which Qt delivers as QEvent::Shortcut and answers with a click a moment
-// later; a mouse press on a button that never takes the focus) takes the entry being typed in its
-// window first, as the button's act would read the figure from before the typing otherwise
-// (a button marked by leaveTypedFor discards it instead).
-// Answers False when the figure was refused (said, the user left in the box): the event is to be
-// swallowed and the button is not clicked. A shortcut of another kind or one the button shares
-// with another (Qt then only moves the focus to it), and every other event answer True, nothing
-// taken.
+// For the application's event filter, which sees each press before anything else does (the window
+// receives it first, and the focus moves only as it is passed on to a widget). A press of any mouse
+// button anywhere in a window (a tool, a button, a list row, another screen, a tab, the menu bar, a
+// screen's close box) takes the entry being typed in that window first, unless it falls within the
+// entry itself; a menu's Alt key and letter on a menu bar do the same before the menu opens, and so
+// does a button's own Alt key (which Qt delivers as QEvent::Shortcut and answers with a click a
+// moment later).
+// While an input holds a figure typed, Alt alone does not take the focus to the menu bar (its
+// ShortcutOverride is swallowed): the figure would be left, and refused, with no act to stop.
+// A button marked by leaveTypedFor discards the entry instead and is pressed.
+// Answers False when the figure was refused (said, the user left in the box with it typed and
+// selected): the event is to be swallowed, and so are the release of that press and the presses
+// of a double-click that follow it, so that no act runs however fast the click. A shortcut of
+// another kind or one the button shares with another (Qt then only moves the focus to it), a press
+// while a pop-up is open, and every other event answer True, nothing taken.
 bool takeTypedBeforePress(QObject* watched, QEvent* event);
 
 }  // namespace pel

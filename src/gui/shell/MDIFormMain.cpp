@@ -153,9 +153,9 @@ bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
         }
         return QMainWindow::eventFilter(watched, event);
     }
-    // A button of any window pressed by its Alt key (or, never taking the focus, by the mouse)
-    // leaves the focus in the box being typed in: the figure typed is taken before its act reads
-    // the box, and a figure refused keeps the button from being clicked.
+    // A press of the mouse anywhere in the program, a menu bar's Alt key and a button's own Alt
+    // key take the figure being typed before the focus moves or an act reads the box: a figure
+    // refused keeps the press (its release and a double-click with it) from going any further.
     if (!takeTypedBeforePress(watched, event))
         return true;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&

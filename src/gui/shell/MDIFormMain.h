@@ -20,7 +20,9 @@ namespace pel {
 // Closing: the figure being typed in the focused box is taken first (takeTypedEntry), and one refused
 // keeps the program open; then a close the user asks for at the window (its close box, Alt+F4, the
 // window menu) asks the exit question and goes on only on Yes; a close from code is not questioned.
-// A screen's own close box takes the figure typed in it the same way before the screen closes. Once closing, every other
+// A screen's own close box takes the figure typed in it the same way before the screen closes, and
+// so does any press of the mouse in the program, or a menu bar's Alt key, before the focus moves:
+// a figure refused keeps the press from going on (takeTypedBeforePress). Once closing, every other
 // form is unloaded (a form that refuses or fails is passed over), the frame's geometry is kept in
 // WindowPos.ini and the program ends.
 class MDIFormMain : public QMainWindow {

@@ -1,17 +1,25 @@
 #include "gui/platform/TypedEntry.h"
 
+#include "core/common/ClaSpread.h"
 #include "gui/common/FormFields.h"
+#include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
 #include "support/ActivationTakingPrompter.h"
 #include "support/PressedButton.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
+#include "support/WindowPress.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -193,14 +201,11 @@ TEST_F(TypedEntryTest, AnActButtonPressedAnyWayReadsTheFigureTypedAndARefusalSto
 }
 
 // Every tool of a tool bar and of its menu takes the figure typed on its screen before the screen
-// hears of it, and a refused one keeps the click from the screen; a tool that leaves the figure as
-// it stands is told of at once.
+// hears of it, and a refused one keeps the click from the screen.
 TEST_F(TypedEntryTest, AToolTakesTheFigureTypedOnItsScreenFirstAndARefusalKeepsTheClick) {
     ToolBarSet tools(&window);
     tools.addMenu(QStringLiteral("ID_FILE"), QStringLiteral("ﾌｧｲﾙ(&F)"));
     tools.addTool(QStringLiteral("ID_FILE"), QStringLiteral("ID_FILE_SAVE"), QStringLiteral("保存(&S)"));
-    tools.addTool(QStringLiteral("ID_FILE"), QStringLiteral("ID_FILE_CLOSE"), QStringLiteral("戻る"));
-    tools.setLeavesTyped(QStringLiteral("ID_FILE_CLOSE"));
     QStringList heard;
     QObject::connect(&tools, &ToolBarSet::ToolClick, [&](const QString& id) {
         heard << QStringLiteral("%1 %2").arg(id).arg(area->value());
@@ -215,10 +220,7 @@ TEST_F(TypedEntryTest, AToolTakesTheFigureTypedOnItsScreenFirstAndARefusalKeepsT
     tools.action(QStringLiteral("ID_FILE_SAVE"))->trigger();
     EXPECT_TRUE(heard.isEmpty());
     EXPECT_EQ(app.prompter().boxTexts(), QStringList{QStringLiteral("「地積」は数値で入力してください。")});
-    tools.action(QStringLiteral("ID_FILE_CLOSE"))->trigger();
-    EXPECT_EQ(heard, QStringList{QStringLiteral("ID_FILE_CLOSE 170.5")});
-    EXPECT_EQ(area->text(), QStringLiteral("1e3")) << "left as it stands";
-    EXPECT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(area->text(), QStringLiteral("1e3")) << "left for correction";
     app.prompter().clear();
 }
 
@@ -301,6 +303,217 @@ TEST_F(TypedEntryTest, AButtonPressedWithoutTheFocusLeavingTheBoxReadsTheFigureT
         }
     }
     qApp->removeEventFilter(&filter);
+}
+
+// A window of the program's kinds of input and of the places a press lands on: a whole-number and
+// a decimal box, a grid whose cell 2,1 takes 0.0 to 100.0, a menu bar, a tool bar, a list of two
+// rows, a plain box and a cancel. The application's filter is the frame's.
+class PressTest : public TypedEntryTest {
+protected:
+    PressTest() {
+        qApp->installEventFilter(&filter);
+        spd.StartObject(grid->grid());
+        grid->grid().setMaxCols(4);
+        grid->grid().setMaxRows(4);
+        spd.SetupCellTypeFloat(2, -1, 1, QStringLiteral("100"), QStringLiteral("0"), 1, false, true);
+        spd.setCellValue(2, 1, 7);
+        menu = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+        menu->addAction(QStringLiteral("保存(&S)"));
+        tool = band->addAction(QStringLiteral("保存"));
+        list->setHeaderHidden(true);
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("1 標準住宅地域")}));
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("2 標準住宅地域")}));
+        leaveTypedFor(cancel);
+        window.layout()->setMenuBar(bar);
+        for (QWidget* w : std::initializer_list<QWidget*>{band, list, grid, cancel})
+            window.layout()->addWidget(w);
+        window.resize(640, 600);
+        QObject::connect(tool, &QAction::triggered, [this] { acts << QStringLiteral("tool"); });
+        QObject::connect(list, &QTreeWidget::itemDoubleClicked, [this] { acts << QStringLiteral("row"); });
+        QObject::connect(cancel, &QPushButton::clicked, [this] { acts << QStringLiteral("cancel"); });
+        QCoreApplication::processEvents();  // the widgets added shown and laid out
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(band->widgetForAction(tool)->isVisible());
+    }
+    ~PressTest() override { qApp->removeEventFilter(&filter); }
+    // Closes an open menu as the user does, by Esc until the menu bar lets the keys go.
+    void closeMenu() {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        if (bar->hasFocus())
+            QTest::keyClick(bar, Qt::Key_Escape);
+        // The window system gives the window back its activation as the menu goes.
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    PressFilter filter;
+    ClaSpread spd;
+    QMenuBar* bar = new QMenuBar;
+    QMenu* menu = nullptr;
+    QToolBar* band = new QToolBar;
+    QAction* tool = nullptr;
+    QTreeWidget* list = new QTreeWidget;
+    GridView* grid = new GridView;
+    QPushButton* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&Q)"));
+    QStringList acts;
+};
+
+// Every press of the mouse outside the input being typed in, as the window system delivers it,
+// and the menu bar's Alt key, take what is typed first, in a whole-number box, a decimal one and a
+// grid's cell alike. A figure taken lets the press go on; one refused is said once and stays typed
+// with the focus (selected, in a box), and the press, its release and a double-click do nothing: no
+// act, no menu, no row chosen, no focus moved. A cancel passes, the box showing its figure again.
+TEST_F(PressTest, APressAnywhereTakesTheEntryTypedFirstAndARefusalKeepsThePressTheFocusAndTheText) {
+    struct Entry {
+        const char* name;
+        const char* typed;
+        const char* refused;
+        const char* said;  // by a message; a grid says it beside the cell
+    };
+    const Entry entries[] = {
+        {"month", "5", "13", "「月」は1～12の範囲で入力してください。"},
+        {"area", "170.5", "1.2.3", "「地積」は数値で入力してください。"},
+        {"grid", "42", "150", "0.0～100.0の範囲で入力してください。"},
+    };
+    struct Place {
+        const char* where;
+        std::function<void()> press;
+        const char* act;  // what the press does on a figure taken
+    };
+    const Place presses[] = {
+        {"a tool", [&] { clickAsTheWindowSystem(band->widgetForAction(tool)); }, "tool"},
+        {"a row, double-clicked",
+         [&] {
+             clickAsTheWindowSystem(list->viewport(), Click::Double,
+                                    list->visualItemRect(list->topLevelItem(1)).center());
+         },
+         "row"},
+        {"another box", [&] { clickAsTheWindowSystem(other); }, "focus"},
+        {"the menu bar",
+         [&] { clickAsTheWindowSystem(bar, Click::Quick, bar->actionGeometry(menu->menuAction()).center()); }, "menu"},
+        {"Alt+F",
+         [&] {
+             ASSERT_NE(QApplication::focusWidget(), nullptr);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+         },
+         "menu"},
+    };
+    const auto typeInto = [&](const Entry& e, const char* text) {
+        month->setValue(2);
+        area->setValue(165.25);
+        if (QLatin1String(e.name) == QLatin1String("grid")) {
+            spd.MoveActiveCell(2, 1);
+            grid->focusGrid();
+            for (const char c : std::string(text))
+                QTest::keyClick(QApplication::focusWidget(), c);
+            return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        }
+        QAbstractSpinBox* box = QLatin1String(e.name) == QLatin1String("month") ? static_cast<QAbstractSpinBox*>(month)
+                                                                                  : area;
+        type(box, QString::fromLatin1(text));
+        return edit(box);
+    };
+    const auto held = [&](const Entry& e) {
+        if (QLatin1String(e.name) == QLatin1String("grid"))
+            return spd.CellValue(2, 1).toString();
+        return QLatin1String(e.name) == QLatin1String("month") ? QString::number(month->value())
+                                                                : QString::number(area->value());
+    };
+    for (const Entry& e : entries) {
+        for (const Place& p : presses) {
+            for (const bool refused : {false, true}) {
+                SCOPED_TRACE(std::string(e.name) + " / " + p.where + (refused ? " / refused" : ""));
+                list->setCurrentItem(list->topLevelItem(0));
+                const char* text = refused ? e.refused : e.typed;
+                QLineEdit* typing = typeInto(e, text);
+                ASSERT_NE(typing, nullptr);
+                const QString before = held(e);
+                acts.clear();
+                app.prompter().clear();
+                const bool inGrid = QLatin1String(e.name) == QLatin1String("grid");
+                if (refused && !inGrid)
+                    app.prompter().answer(vbOK);
+                p.press();
+                if (refused) {
+                    EXPECT_EQ(app.prompter().boxTexts(), inGrid ? QStringList() : QStringList{QString::fromUtf8(e.said)});
+                    EXPECT_TRUE(typing->hasFocus()) << "the focus stays";
+                    EXPECT_EQ(typing->text(), QString::fromLatin1(text));
+                    if (!inGrid)
+                        EXPECT_EQ(typing->selectedText(), typing->text());
+                    else
+                        EXPECT_EQ(grid->findChild<QLabel*>(QStringLiteral("gridRefusal"))->text(),
+                                  QString::fromUtf8(e.said));
+                    EXPECT_EQ(held(e), before) << "nothing taken";
+                    EXPECT_TRUE(acts.isEmpty()) << acts.join(u' ').toStdString();
+                    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(app.prompter().boxes().size(), inGrid ? 0 : 1) << "said once";
+                    // The cancel passes, the figure held shown again (a grid cell keeps its editor).
+                    if (!inGrid) {
+                        clickAsTheWindowSystem(cancel);
+                        EXPECT_EQ(acts, QStringList{QStringLiteral("cancel")});
+                        EXPECT_EQ(held(e), before);
+                        EXPECT_EQ(app.prompter().boxes().size(), 1);
+                    } else {
+                        QTest::keyClick(typing, Qt::Key_Escape);
+                    }
+                } else {
+                    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+                    EXPECT_EQ(held(e), inGrid ? QStringLiteral("42.0") : QString::fromLatin1(text));
+                    const QString act = QString::fromLatin1(p.act);
+                    if (act == QStringLiteral("focus"))
+                        EXPECT_TRUE(other->hasFocus());
+                    else if (act == QStringLiteral("menu"))
+                        EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+                    else
+                        EXPECT_EQ(acts, QStringList{act});
+                    closeMenu();
+                }
+                other->setFocus();
+                QCoreApplication::processEvents();
+                app.prompter().clear();
+            }
+        }
+    }
+}
+
+// Alt alone, which takes the focus to the menu bar as it is released, leaves a figure being typed
+// in a box or a grid's cell as it stands, with the focus, nothing said: the menu is reached by Alt
+// and its letter, which takes the figure first.
+TEST_F(PressTest, AltAloneLeavesAFigureBeingTypedWithTheFocusInItsBox) {
+    const std::pair<const char*, std::function<QLineEdit*()>> entries[] = {
+        {"month", [&] { type(month, QStringLiteral("13")); return edit(month); }},
+        {"area", [&] { type(area, QStringLiteral("1.2.3")); return edit(area); }},
+        {"grid",
+         [&] {
+             spd.MoveActiveCell(2, 1);
+             grid->focusGrid();
+             for (const char c : std::string("150"))
+                 QTest::keyClick(QApplication::focusWidget(), c);
+             return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+         }},
+    };
+    for (const auto& [name, typeIn] : entries) {
+        SCOPED_TRACE(name);
+        QLineEdit* typing = typeIn();
+        ASSERT_NE(typing, nullptr);
+        const QString typed = typing->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(typing->hasFocus());
+        EXPECT_FALSE(bar->hasFocus());
+        EXPECT_EQ(typing->text(), typed);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        if (QLatin1String(name) == QLatin1String("grid"))
+            QTest::keyClick(typing, Qt::Key_Escape);
+        month->setValue(2);
+        area->setValue(165.25);
+        other->setFocus();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,483 @@
+// A press anywhere in the program, by the mouse as the window system delivers it or by the menu
+// bar's Alt key, takes the figure being typed on a screen before anything else happens.
+
+#include "core/common/AppContext.h"
+#include "core/differential/KakusaSheet.h"
+#include "core/factor/ClsYouinAll.h"
+#include "core/methods/ZanchiHyoSheet.h"
+#include "core/platform/db/Database.h"
+#include "core/records/MduPelvaro.h"
+#include "core/shell/MduStartUp.h"
+#include "gui/common/FormFields.h"
+#include "gui/common/MduMainGui.h"
+#include "gui/platform/GridView.h"
+#include "gui/platform/ToolBarSet.h"
+#include "gui/screens/differential/FrmKakusa.h"
+#include "gui/shell/MDIFormMain.h"
+#include "gui/shell/ProgramForms.h"
+#include "support/CaseFolder.h"
+#include "support/GrabForLook.h"
+#include "support/HendoCase.h"
+#include "support/KakusaCase.h"
+#include "support/HikakuCardCase.h"
+#include "support/MstFixtures.h"
+#include "support/PricedParcels.h"
+#include "support/TestApp.h"
+#include "support/TestFiles.h"
+#include "support/TypedInput.h"
+#include "support/WindowPress.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace pel;
+using namespace pel::test;
+
+namespace {
+
+// A box of a screen, or a cell of a grid being edited: a figure it takes, as it then holds it, and
+// one it refuses.
+struct Typed {
+    const char* box;  // a number box's name, or a grid's
+    const char* typed;
+    double taken;
+    const char* refused;
+    int col = 0;  // the grid's cell
+    int row = 0;
+    // The cell, on a grid laid out as its records are (col and row then unused).
+    std::function<QPoint(QWidget& screen)> cellOf = nullptr;
+};
+
+// The differential sheet's question as it is left with a decided differential apart from the table's.
+const char* const kDiffers = "の決定格差と比準格差とが異なってます。";
+
+// On the differential sheet: the decided differential of the first parcel's 幅員 row.
+QPoint decidedDifferential(QWidget& screen) {
+    auto& kakusa = static_cast<FrmKakusa&>(screen);
+    const qint32 row = kakusa.sheet().FindItemRow(QStringLiteral("街路条件"), QStringLiteral("幅員"));
+    return QPoint(kakusa.sheet().youin().RankColFromIndex(2) + 1, row);
+}
+
+// A screen on a case of its own, opened as the hub opens it; one opened from a list of records
+// opens the first of two, so that another's row and 開く are there to press.
+struct PressedScreen {
+    const char* name;
+    const char* form;
+    // Builds the case in the folder, closes its databases, and answers the screen's arguments.
+    std::function<QVariantList(const QString& folder, std::shared_ptr<void>& kept)> makeCase;
+    bool listed;
+    std::vector<Typed> boxes;
+    // Left with a figure changed, the screen asks whether to leave as it stands (OK leaves).
+    const char* asksOnLeaving = nullptr;
+};
+
+// A case with its title and two residential areas.
+QVariantList twoAreas(const QString& folder, std::shared_ptr<void>& kept) {
+    auto kase = std::make_shared<CaseFolder>(folder);
+    kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+    const qint32 a1 = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+    kase->addArea(2, 1, QStringLiteral("標準住宅地域"));
+    kase->osmira().execute(QStringLiteral("UPDATE T_JYOKYO SET F_CHISEKI = 165.25, F_HIJUN_KAKAKU = 180000 "
+                                          "WHERE F_CODE = ?"),
+                           {a1});
+    kase->close();
+    kept = kase;
+    return QVariantList();
+}
+
+// The differential sheet's case, with a second area, its databases closed.
+QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept) {
+    auto kase = std::make_shared<KakusaCase>(folder);
+    kase->hijun.setKakusa({1, 1, KakusaCase::youto(), QStringLiteral("街路条件"), QStringLiteral("幅員")},
+                          QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
+    kase->addArea(1, KakusaCase::youto());
+    kase->folder.close();
+    CloseDatabase(kase->zanchiRitu);
+    kept = kase;
+    return QVariantList();
+}
+
+const PressedScreen kScreens[] = {
+    {"1.表題", "FrmTitle", twoAreas, false, {{"ImNum_6", "5", 5, "13"}, {"ImNum_7", "2", 2, "32"}}},
+    {"2.近隣地域", "FrmJyokyo", twoAreas, true, {{"ImNumChiseki", "170.5", 171, "1.2.3"}}},
+    {"3.事例地・規準地", "FrmRuiji_09", twoAreas, true, {{"ImNum_0", "5", 5, "1000000"}}},
+    {"4.認定変動率", "FrmHendo",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<HendoCase>(folder);
+         kase->folder.close();
+         kept = kase;
+         return QVariantList();
+     },
+     true, {{"Spd_1", "3", 3, "1000", 2, 7}}},
+    {"5.地域格差", "FrmKakusa",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<HikakuCardCase>(folder);
+         kase->hijun.setKakusa({1, 1, kase->youto, QStringLiteral("街路条件"), QStringLiteral("幅員")},
+                               QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
+         kase->folder.addArea(2, 1, kase->youto);
+         kase->folder.close();
+         kept = kase;
+         return QVariantList{3, 0, 0};
+     },
+     true, {{"Spd", "3", 3, "1000", 0, 0, decidedDifferential}}, kDiffers},
+    {"6.比準価格", "FrmHijunKakaku", twoAreas, true, {{"ImNum_0", "185000", 185000, "1000000000"}}},
+    {"7.標準地評価調書", "FrmHyojunKakaku", twoAreas, false, {{"Spd", "12000", 12000, "9999999999", 1, 7}}},
+    {"9.買収画地の個別格差率", "FrmKakusa",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         kakusaCase(folder, kept);
+         return QVariantList{1, 0, 0};
+     },
+     true, {{"Spd", "3", 3, "1000", 0, 0, decidedDifferential}}, kDiffers},
+    {"10.残地補償額", "FrmZanchiHyo", kakusaCase, true, {{"Spd", "20", 20, "-5", ZanchiHyoSheet::kZanchi, 1}}},
+    {"比較カード", "FrmHikaku_09",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<HikakuCardCase>(folder);
+         kase->folder.close();
+         kept = kase;
+         return QVariantList{1, 0, QStringLiteral("千代田"), 5, 3, HikakuCardCase::kJiten, kase->ruijiKouji, 0,
+                             kase->youto};
+     },
+     false, {{"ImNumChiseki", "190.5", 191, "1.2.3"}, {"ImNumKoukiKakaku", "185000", 185000, "-5"}}},
+    {"調整", "FrmChosei",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         auto kase = std::make_shared<CaseFolder>(folder);
+         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+         const qint32 a1 = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+         const qint32 a2 = kase->addArea(2, 1, QStringLiteral("標準住宅地域"));
+         addPricedParcel(*kase, a1, 1, QStringLiteral("宅地"), 10000, 123.45, QStringLiteral("1-1"));
+         addPricedParcel(*kase, a2, 1, QStringLiteral("宅地"), 20000, 100, QStringLiteral("2-1"));
+         kase->close();
+         kept = kase;
+         return QVariantList();
+     },
+     true, {{"ImNum_0", "9000", 9000, "-5"}}},
+};
+
+// Where the user presses while a figure is being typed.
+enum class Where { Tool, ScreenX, Open, ListRow, OtherScreen, MenuByMouse, MenuByKey };
+
+struct Press {
+    Where where;
+    QString tool;  // the tool's id, for a tool of a band
+};
+
+std::string nameOf(const Press& p) {
+    switch (p.where) {
+    case Where::Tool: return "the tool " + p.tool.toStdString();
+    case Where::ScreenX: return "the screen's close box";
+    case Where::Open: return "開く";
+    case Where::ListRow: return "a double-click on another record's row";
+    case Where::OtherScreen: return "another screen's window";
+    case Where::MenuByMouse: return "the menu bar by the mouse";
+    case Where::MenuByKey: return "the menu bar by Alt+F";
+    }
+    return {};
+}
+
+QString refusalOf(const QAbstractSpinBox* box, const QString& typed) {
+    if (const auto* whole = dynamic_cast<const WholeNumberBox*>(box))
+        return whole->refusalOf(typed);
+    return dynamic_cast<const NumberBox*>(box)->refusalOf(typed);
+}
+
+double valueOf(const QAbstractSpinBox* box) {
+    if (const auto* whole = qobject_cast<const QSpinBox*>(box))
+        return whole->value();
+    return qobject_cast<const QDoubleSpinBox*>(box)->value();
+}
+
+// The program's frame, 1024×768, with the screen open in it and a small window of another screen
+// below it.
+class PressTakesTypedTest : public AppTest {
+protected:
+    PressTakesTypedTest() {
+        RegisterProgramForms();
+        loadMstCaches(app.path(QStringLiteral("Card")));
+        SetCardMDBPath(app.path(QStringLiteral("Card")));
+        WriteDefaultCodeIni(QDir(app.programFolder()).filePath(QStringLiteral("Code.Ini")));
+    }
+    ~PressTakesTypedTest() override { close(); }
+    static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void close() {
+        if (form && asking)
+            app.prompter().answer(vbOK);
+        if (form)
+            UnloadFormEx(form);
+        app.prompter().clear();
+        frame.reset();
+        deleteUnloaded();
+        kept.reset();
+    }
+    void open(const PressedScreen& s) {
+        close();
+        folder = app.path(QStringLiteral("Case%1").arg(++opened));
+        const QVariantList args = s.makeCase(folder, kept);
+        asking = s.asksOnLeaving;
+        frame = std::make_unique<MDIFormMain>();
+        frame->resize(1024, 768);
+        frame->show();
+        form = CreateFormByName(QLatin1String(s.form));
+        ASSERT_TRUE(form);
+        callDisp(form, frame.get(), folder, args);
+        deleteUnloaded();
+        ASSERT_TRUE(form) << "the screen opens";
+        list = form->findChild<QTreeWidget*>(QStringLiteral("Lvw"));
+        if (s.listed) {
+            ASSERT_TRUE(list && list->topLevelItemCount() >= 2);
+            list->clearSelection();
+            list->topLevelItem(0)->setSelected(true);
+            list->setCurrentItem(list->topLevelItem(0));
+            auto* open = form->findChild<QPushButton*>(QStringLiteral("CsCmdOpen"));
+            open->setEnabled(true);
+            open->click();
+        }
+        sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_TRUE(sub) << "the screen stands in the frame";
+        QMdiArea* mdi = frame->mdiArea();
+        // The other window below the screen, hiding none of it.
+        constexpr int kOtherHigh = 70;
+        sub->showNormal();
+        sub->setGeometry(0, 0, mdi->width(), mdi->height() - kOtherHigh);
+        other = mdi->addSubWindow(new QLineEdit);
+        other->setWindowTitle(QStringLiteral("他の画面"));
+        other->setGeometry(mdi->width() / 2 - 100, mdi->height() - kOtherHigh, 200, kOtherHigh);
+        other->show();
+        mdi->setActiveSubWindow(sub);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        app.prompter().clear();
+    }
+    // Every press the screen offers: each tool shown and enabled on its bands, its close box, its
+    // menu bar, another screen's window and, on a screen of a list of records, 開く and a row.
+    std::vector<Press> pressesOf(const PressedScreen& s) {
+        std::vector<Press> presses;
+        for (QToolBar* band : form->findChildren<QToolBar*>())
+            for (QAction* tool : band->actions())
+                if (!tool->isSeparator() && tool->isVisible() && tool->isEnabled())
+                    presses.push_back({Where::Tool, tool->objectName()});
+        presses.push_back({Where::ScreenX, {}});
+        presses.push_back({Where::OtherScreen, {}});
+        if (form->findChild<QMenuBar*>()) {
+            presses.push_back({Where::MenuByMouse, {}});
+            presses.push_back({Where::MenuByKey, {}});
+        }
+        if (s.listed) {
+            presses.push_back({Where::Open, {}});
+            presses.push_back({Where::ListRow, {}});
+        }
+        return presses;
+    }
+    QWidget* toolButton(const QString& id) {
+        for (QToolBar* band : form->findChildren<QToolBar*>())
+            for (QAction* tool : band->actions())
+                if (tool->objectName() == id)
+                    return band->widgetForAction(tool);
+        return nullptr;
+    }
+    void run(const Press& p) {
+        switch (p.where) {
+        case Where::Tool: {
+            QWidget* button = toolButton(p.tool);
+            ASSERT_TRUE(button) << p.tool.toStdString();
+            clickAsTheWindowSystem(button);
+            break;
+        }
+        case Where::ScreenX: clickAsTheWindowSystem(sub, Click::Quick, closeBoxOf(sub)); break;
+        case Where::Open: {
+            // Another record chosen, as a click on its row does.
+            list->clearSelection();
+            list->topLevelItem(1)->setSelected(true);
+            auto* open = form->findChild<QPushButton*>(QStringLiteral("CsCmdOpen"));
+            open->setEnabled(true);
+            clickAsTheWindowSystem(open);
+            break;
+        }
+        case Where::ListRow:
+            clickAsTheWindowSystem(list->viewport(), Click::Double,
+                                   list->visualItemRect(list->topLevelItem(1)).center());
+            break;
+        case Where::OtherScreen: clickAsTheWindowSystem(other->widget()); break;
+        case Where::MenuByMouse: {
+            QMenuBar* bar = form->findChild<QMenuBar*>();
+            clickAsTheWindowSystem(bar, Click::Quick, bar->actionGeometry(bar->actions().first()).center());
+            break;
+        }
+        case Where::MenuByKey: QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier); break;
+        }
+        deleteUnloaded();
+    }
+    QMap<QString, QByteArray> caseFiles() {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            files.insert(name, readFile(QDir(folder).filePath(name)));
+        return files;
+    }
+
+    std::unique_ptr<MDIFormMain> frame;
+    std::shared_ptr<void> kept;
+    QString folder;
+    int opened = 0;
+    QPointer<QWidget> form;
+    QPointer<QMdiSubWindow> sub;
+    QPointer<QMdiSubWindow> other;
+    QPointer<QTreeWidget> list;
+    const char* asking = nullptr;
+};
+
+// On every screen, with a figure being typed in each kind of box it has, every press it offers:
+// a figure the box takes is taken by the press, before anything the press does; one the box
+// refuses is said once, stays typed and selected in the box with the focus, no file of the case
+// changes, and the press does nothing however fast the click: no tool, no close, no record
+// opened, no menu, no other window.
+TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThePressAndTheFocusInTheBox) {
+    for (const PressedScreen& s : kScreens) {
+        open(s);
+        ASSERT_TRUE(form) << s.name;
+        const std::vector<Press> presses = pressesOf(s);
+        for (const Typed& t : s.boxes) {
+            for (const Press& p : presses) {
+                for (const bool refused : {false, true}) {
+                    SCOPED_TRACE(std::string(s.name) + " " + t.box + " / " + nameOf(p) + (refused ? " / refused" : ""));
+                    open(s);
+                    ASSERT_TRUE(form);
+                    QPointer<QAbstractSpinBox> box;
+                    QPointer<GridView> grid;
+                    const QPoint cell = t.cellOf ? t.cellOf(*form) : QPoint(t.col, t.row);
+                    if (cell.x())
+                        grid = form->findChild<GridView*>(QLatin1String(t.box));
+                    else
+                        box = form->findChild<QAbstractSpinBox*>(QLatin1String(t.box));
+                    ASSERT_TRUE(box || grid) << t.box;
+                    QStringList triggered;
+                    for (QAction* tool : form->findChildren<QAction*>())
+                        QObject::connect(tool, &QAction::triggered, form,
+                                         [&triggered, tool] { triggered << tool->objectName(); });
+                    // What a tool does is tried where it is made: here only what its press does first.
+                    std::vector<std::unique_ptr<QSignalBlocker>> noAct;
+                    if (p.where == Where::Tool && !refused)
+                        for (ToolBarSet* tools : form->findChildren<ToolBarSet*>())
+                            noAct.push_back(std::make_unique<QSignalBlocker>(tools));
+                    // The figure the entry holds as the press takes it.
+                    std::optional<double> takenAs;
+                    const auto taken = [&takenAs](double v) {
+                        if (!takenAs)
+                            takenAs = v;
+                    };
+                    if (grid)
+                        QObject::connect(&grid->grid(), &GridModel::Change, form, [&, g = grid.data()](int c, int r) {
+                            if (c == cell.x() && r == cell.y())
+                                taken(g->grid().cellText(c, r).toDouble());
+                        });
+                    else if (auto* whole = qobject_cast<QSpinBox*>(box))
+                        QObject::connect(whole, &QSpinBox::valueChanged, form, taken);
+                    else
+                        QObject::connect(qobject_cast<QDoubleSpinBox*>(box), &QDoubleSpinBox::valueChanged, form, taken);
+                    const QString typed = QString::fromLatin1(refused ? t.refused : t.typed);
+                    const QString held = grid ? grid->grid().cellText(cell.x(), cell.y()) : QString::number(valueOf(box));
+                    QPointer<QLineEdit> typing;
+                    if (grid) {
+                        grid->grid().setActiveCell(cell.x(), cell.y());
+                        grid->focusGrid();
+                        for (const QChar c : typed)
+                            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                        typing = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    } else {
+                        typeWithoutLeaving(box, typed);
+                        typing = box->findChild<QLineEdit*>();
+                    }
+                    ASSERT_TRUE(typing && typing->hasFocus() && typing->text() == typed) << "typed in";
+                    const QString said = grid ? grid->grid().refusalText(cell.x(), cell.y(), typed) : refusalOf(box, typed);
+                    const QMap<QString, QByteArray> files = caseFiles();
+                    app.prompter().clear();
+                    if (refused && !grid)
+                        app.prompter().answer(vbOK);
+                    const bool asks = !refused && p.where == Where::ScreenX && s.asksOnLeaving;
+                    if (asks)
+                        app.prompter().answer(vbOK);
+                    run(p);
+                    if (refused) {
+                        ASSERT_TRUE(form && typing);
+                        if (grid) {
+                            // A grid says it beside the cell.
+                            EXPECT_TRUE(app.prompter().boxes().isEmpty());
+                            auto* beside = grid->findChild<QLabel*>(QStringLiteral("gridRefusal"));
+                            ASSERT_TRUE(beside);
+                            EXPECT_TRUE(beside->isVisible());
+                            EXPECT_EQ(beside->text(), said);
+                        } else {
+                            EXPECT_EQ(app.prompter().boxTexts(), QStringList{said});
+                            EXPECT_EQ(typing->selectedText(), typed);
+                        }
+                        EXPECT_TRUE(form->isVisible()) << "nothing closed";
+                        EXPECT_TRUE(typing->hasFocus()) << "the focus left where it was typed";
+                        EXPECT_EQ(typing->text(), typed) << "left for correction";
+                        EXPECT_FALSE(takenAs.has_value());
+                        EXPECT_EQ(grid ? grid->grid().cellText(cell.x(), cell.y()) : QString::number(valueOf(box)), held);
+                        EXPECT_TRUE(triggered.isEmpty()) << triggered.join(u' ').toStdString();
+                        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
+                        EXPECT_EQ(frame->mdiArea()->activeSubWindow(), sub.data());
+                        if (list && s.listed)
+                            EXPECT_FALSE(list->topLevelItem(1)->isSelected() && p.where == Where::ListRow);
+                        EXPECT_EQ(caseFiles(), files) << "nothing stored";
+                        QCoreApplication::processEvents();
+                        EXPECT_EQ(app.prompter().boxes().size(), grid ? 0 : 1) << "said once";
+                        if (p.where == Where::ScreenX)
+                            grabForLook(frame.get(), (std::string("pressed-refused-") + s.form + "-" + t.box).c_str());
+                        // Put back as it was, so that the screen closes without a word.
+                        if (grid)
+                            QTest::keyClick(typing, Qt::Key_Escape);
+                        else if (auto* whole = qobject_cast<QSpinBox*>(box))
+                            whole->setValue(whole->value());
+                        else
+                            qobject_cast<QDoubleSpinBox*>(box)->setValue(valueOf(box));
+                    } else {
+                        if (asks) {
+                            ASSERT_EQ(app.prompter().boxes().size(), 1);
+                            EXPECT_TRUE(app.prompter().boxTexts()[0].contains(QString::fromUtf8(s.asksOnLeaving)));
+                        } else {
+                            EXPECT_TRUE(app.prompter().boxes().isEmpty())
+                                << app.prompter().boxTexts().join(u'|').toStdString();
+                        }
+                        EXPECT_EQ(takenAs, std::optional<double>(t.taken)) << "taken by the press";
+                        switch (p.where) {
+                        case Where::Tool: EXPECT_EQ(triggered, QStringList{p.tool}); break;
+                        case Where::ScreenX: EXPECT_FALSE(form && form->isVisible()) << "closed"; break;
+                        case Where::OtherScreen:
+                            EXPECT_EQ(frame->mdiArea()->activeSubWindow(), other.data());
+                            break;
+                        case Where::MenuByMouse:
+                        case Where::MenuByKey:
+                            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+                            break;
+                        default: break;
+                        }
+                    }
+                    if (QWidget* popup = QApplication::activePopupWidget())
+                        popup->close();
+                    noAct.clear();
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
