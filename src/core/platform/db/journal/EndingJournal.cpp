@@ -1,0 +1,259 @@
+#include "core/platform/db/journal/EndingJournal.h"
+
+#include "core/platform/db/journal/FileLayer.h"
+#include "core/platform/db/journal/FileState.h"
+#include "core/platform/db/journal/JournalImage.h"
+#include "core/platform/db/journal/JournalTrial.h"
+#include "core/platform/db/journal/Journals.h"
+#include "core/platform/db/journal/Overlay.h"
+#include "core/platform/db/journal/RunLeftovers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pel {
+
+namespace {
+
+const QString kEndingInfix = QStringLiteral(".ending-");
+// Where SQLite's records start, and what it reads as the sector size of the journal's header.
+constexpr int kSector = 512;
+// What a prepared journal holds past SQLite's header fields (bytes SQLite never reads): a journal
+// set aside in its place by an ending holds none.
+const QByteArray kPreparedTag = QByteArrayLiteral("pelvaro ending\0\0");
+constexpr int kTagAt = 28;
+// The bytes written at a time.
+constexpr qint64 kChunk = qint64(1) << 20;
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Makes the step, told to the file-step hook first; 0 or its errno.
+int made(FileStep step, const QString& path, const std::function<int()>& call) {
+    if (const int refused = fileStep(step, path))
+        return refused;
+    int rc = 0;
+    do {
+        rc = call();
+    } while (rc < 0 && errno == EINTR);
+    return rc < 0 ? errno : 0;
+}
+
+int syncFolderOf(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = made(FileStep::Sync, folder, [fd] { return ::fsync(fd); });
+    ::close(fd);
+    return error;
+}
+
+int writeAll(int fd, const QString& path, const QByteArray& bytes) {
+    if (const int refused = fileStep(FileStep::Write, path))
+        return refused;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        at += n;
+    }
+    return 0;
+}
+
+quint32 checksum(quint32 seed, const char* page, int pageSize) {
+    quint32 sum = seed;
+    for (int i = pageSize - 200; i > 0; i -= 200)
+        sum += quint8(page[i]);
+    return sum;
+}
+
+// Writes the journal taking the file to `played` to the descriptor: a header counting its records,
+// then a record of page 1 and of every other page the trial wrote.
+int writeJournal(int fd, const QString& path, Overlay& played, int pageSize) {
+    const qint64 pages = played.size() / pageSize;
+    std::vector<quint32> numbers;
+    for (qint64 page = 1; page <= pages; ++page) {
+        if (page == 1 || played.wroteAt((page - 1) * pageSize))
+            numbers.push_back(quint32(page));
+    }
+    const quint32 seed = QRandomGenerator::system()->generate();
+    QByteArray bytes(kSector, '\0');
+    bytes.replace(0, 8, journalMagic());
+    qToBigEndian(quint32(numbers.size()), bytes.data() + 8);
+    qToBigEndian(seed, bytes.data() + 12);
+    qToBigEndian(quint32(pages), bytes.data() + 16);
+    qToBigEndian(quint32(kSector), bytes.data() + 20);
+    qToBigEndian(quint32(pageSize), bytes.data() + 24);
+    bytes.replace(kTagAt, kPreparedTag.size(), kPreparedTag);
+    QByteArray record(4 + pageSize + 4, '\0');
+    for (const quint32 page : numbers) {
+        char* const data = record.data() + 4;
+        if (played.read(data, pageSize, qint64(page - 1) * pageSize) != SQLITE_OK)
+            return EIO;
+        qToBigEndian(page, record.data());
+        qToBigEndian(checksum(seed, data, pageSize), data + pageSize);
+        bytes += record;
+        if (bytes.size() >= kChunk) {
+            if (const int error = writeAll(fd, path, bytes))
+                return error;
+            bytes.clear();
+        }
+    }
+    return bytes.isEmpty() ? 0 : writeAll(fd, path, bytes);
+}
+
+// Whether the file at the path is a prepared journal (not one an ending set aside in its place).
+bool isPrepared(const QString& path) {
+    const int fd = openPlainFileToRead(native(path), false);
+    if (fd < 0)
+        return false;
+    QByteArray head(kTagAt + kPreparedTag.size(), '\0');
+    const bool read = readWholeAt(fd, 0, head.size(), head.data());
+    ::close(fd);
+    return read && head.startsWith(journalMagic()) && head.mid(kTagAt) == kPreparedTag;
+}
+
+int removeName(const QString& path) {
+    return made(FileStep::Remove, path, [&] { return ::unlink(native(path).constData()); });
+}
+
+// The shape of the names endings give what they leave beside the journal.
+LeftoverShape endingShape(const QString& journalPath) {
+    return LeftoverShape(QRegularExpression::escape(QFileInfo(journalPath).fileName() + kEndingInfix),
+                         QStringLiteral("(-[0-9]+)?"));
+}
+
+}  // namespace
+
+std::unique_ptr<EndingJournal> EndingJournal::prepare(const QString& journalPath, Overlay& played, int pageSize,
+                                                      int* error) {
+    *error = EINVAL;
+    if (pageSize <= 0)
+        return nullptr;
+    const QString path = freeNameBeside(journalPath, kEndingInfix + runMark());
+    // The journal's own mode: it takes the journal's name.
+    struct stat st {};
+    const mode_t mode = ::stat(native(journalPath).constData(), &st) == 0 ? (st.st_mode & 0666) : 0644;
+    int fd = -1;
+    *error = made(FileStep::Create, path, [&] {
+        fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        return fd;
+    });
+    if (*error != 0)
+        return nullptr;
+    *error = writeJournal(fd, path, played, pageSize);
+    if (*error == 0)
+        *error = made(FileStep::Sync, path, [fd] { return ::fsync(fd); });
+    ::close(fd);
+    if (*error == 0)
+        *error = syncFolderOf(path);
+    if (*error != 0) {
+        removeName(path);
+        return nullptr;
+    }
+    return std::unique_ptr<EndingJournal>(new EndingJournal(journalPath, path));
+}
+
+EndingJournal::~EndingJournal() {
+    drop();
+}
+
+void EndingJournal::drop() {
+    if (m_exchanged || m_dropped)
+        return;
+    m_dropped = true;
+    removeName(m_path);
+}
+
+int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
+    if (m_dropped)
+        return EIO;
+    if (m_ended)
+        return 0;
+    if (!m_exchanged) {
+        const QByteArray from = native(m_path);
+        const QByteArray to = native(m_journalPath);
+        if (const int error = made(FileStep::Rename, m_journalPath, [&] {
+                return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
+            }))
+            return error;
+        m_exchanged = true;
+        if (const int error = syncFolderOf(m_journalPath))
+            return error;
+    }
+    if (const int rc = played.writeInto(file); rc != SQLITE_OK)
+        return errnoOfFailure(rc);
+    // The journal put in place goes as SQLite's own goes once its write is whole: by its name.
+    if (const int error = removeName(m_journalPath))
+        return error;
+    m_ended = true;
+    return syncFolderOf(m_journalPath);
+}
+
+QString settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared) {
+    const QString folder = QFileInfo(journalPath).absolutePath();
+    const LeftoverShape shape = endingShape(journalPath);
+    QString prepared;
+    const QString pattern = QFileInfo(journalPath).fileName() + kEndingInfix + QLatin1Char('*');
+    for (const QString& name : QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!shape.leftByADeadRun(name))
+            continue;
+        const QString path = folder + QLatin1Char('/') + name;
+        struct stat st {};
+        if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (!isPrepared(path)) {
+            // Set aside by an ending whose run died before telling it.
+            const QString told = moveToToldName(path);
+            noteSetAsideJournal({databasePath, told, SetAsideJournal::Why::ChangedWhilePlayed, false});
+        } else if (keepPrepared && prepared.isEmpty()) {
+            prepared = path;
+        } else {
+            removeName(path);
+        }
+    }
+    return prepared;
+}
+
+bool usePreparedEnding(const QString& databasePath, const QString& journalPath, const QString& prepared) {
+    const QByteArray from = native(prepared);
+    const QByteArray to = native(journalPath);
+    if (made(FileStep::Rename, journalPath, [&] {
+            return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
+        }) != 0)
+        return false;
+    syncFolderOf(journalPath);
+    const QString told = moveToToldName(prepared);
+    noteSetAsideJournal({databasePath, told, SetAsideJournal::Why::ChangedWhilePlayed, false});
+    return true;
+}
+
+void removePreparedEnding(const QString& prepared) {
+    removeName(prepared);
+}
+
+QString moveToToldName(const QString& setAside) {
+    const QString journal = setAside.left(setAside.lastIndexOf(kEndingInfix));
+    const QString told =
+        moveToAFreeName(setAside, [&] { return setAsideJournalName(journal.chopped(journalSuffix().size())); });
+    if (told.isEmpty())
+        return setAside;
+    syncFolderOf(told);
+    return told;
+}
+
+}  // namespace pel
