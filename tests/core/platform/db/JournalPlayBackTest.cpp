@@ -772,54 +772,72 @@ TEST_F(JournalEnding, AnEndingWhoseWritesFailIsSaidAndFinishedByTheNextOpening) 
 // Killed at each file operation from the moment the journal is changed (and at some before): the
 // next run's opening leaves the file as judged, tells the changed journal once when one was set
 // aside (the run that set it aside never told it), and leaves nothing of the dead run beside the
-// case nor a trial folder of it in the private folder.
+// case nor a trial folder of it in the private folder. So on a place that cannot exchange two
+// names (some network and older file systems answer EINVAL), where the ending links a second name
+// to the changed journal and renames its own over it.
 TEST_F(JournalEnding, AJournalChangedDuringItsPlayBackKilledAtEveryStepOfTheEndingLeavesTheFileAsJudged) {
     const QString privateFolder = privateRunFolder();
     ASSERT_FALSE(privateFolder.isEmpty());
-    halfWrittenWithItsJournal();
-    int checked = 0;
-    int toldChanged = 0;
-    const int exit = test::writeStoppedBeforeEachFileOperation(
-        [&] {
-            openChanged(cut, false);
-            // Told, as the program tells what its openings set aside.
-            takeSetAsideJournals();
-        },
-        [&](long n) {
-            const bool changed = test::readFile(c.journal) != own;
-            if (!changed && n % 40 != 0)
-                return;
-            SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
-            ++checked;
-            ASSERT_TRUE(test::checkedInPlaceOfFolders({dir.path(), privateFolder}, [&] {
-                // What the run told before it died stands under the name it told.
-                const QStringList toldByTheRun = besideTheFile().filter(QStringLiteral(".set-aside"));
-                EXPECT_NO_THROW(Database::open(c.file)->close());
-                EXPECT_EQ(test::readFile(c.file), c.whole);
-                const std::vector<SetAsideJournal> told = takeSetAsideJournals();
-                EXPECT_LE(told.size(), 1u);
-                QStringList left = besideTheFile();
-                for (const QString& name : toldByTheRun)
-                    left.removeAll(name);
-                for (const SetAsideJournal& journal : told) {
-                    EXPECT_EQ(journal.why, SetAsideJournal::Why::ChangedWhilePlayed);
-                    EXPECT_EQ(test::readFile(journal.setAside), cut);
-                    left.removeAll(QFileInfo(journal.setAside).fileName());
-                    ++toldChanged;
-                }
-                EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
-                EXPECT_TRUE(QDir(privateFolder).entryList({QStringLiteral("pel-journal-trial-*")}, QDir::Dirs).isEmpty());
-            }));
-        });
-    EXPECT_EQ(exit, 0);
-    EXPECT_GT(checked, 5);
-    EXPECT_GT(toldChanged, 0) << "no kill came after the changed journal was set aside";
-    // The run that lived told it itself: nothing is told again.
-    EXPECT_NO_THROW(Database::open(c.file)->close());
-    EXPECT_TRUE(takeSetAsideJournals().empty());
-    EXPECT_EQ(test::readFile(c.file), c.whole);
-    const QStringList left = besideTheFile();
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(test::readFile(dir.filePath(left[0])), cut);
+    const QString journalName = QFile::decodeName(sqliteName(c.journal));
+    struct Place {
+        const char* what;
+        std::function<int(FileStep, const QString&)> refusing;
+    };
+    const Place places[] = {
+        {"names exchanged", {}},
+        {"no exchange of names", [&](FileStep step, const QString& path) {
+             return step == FileStep::Rename && path == journalName ? EINVAL : 0;
+         }},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        halfWrittenWithItsJournal();
+        int checked = 0;
+        int toldChanged = 0;
+        const auto check = [&] {
+            // What the run told before it died stands under the name it told.
+            const QStringList toldByTheRun = besideTheFile().filter(QStringLiteral(".set-aside"));
+            EXPECT_NO_THROW(Database::open(c.file)->close());
+            EXPECT_EQ(test::readFile(c.file), c.whole);
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            EXPECT_LE(told.size(), 1u);
+            QStringList left = besideTheFile();
+            for (const QString& name : toldByTheRun)
+                left.removeAll(name);
+            for (const SetAsideJournal& journal : told) {
+                EXPECT_EQ(journal.why, SetAsideJournal::Why::ChangedWhilePlayed);
+                EXPECT_EQ(test::readFile(journal.setAside), cut);
+                left.removeAll(QFileInfo(journal.setAside).fileName());
+                ++toldChanged;
+            }
+            EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(QDir(privateFolder).entryList({QStringLiteral("pel-journal-trial-*")}, QDir::Dirs).isEmpty());
+        };
+        const int exit = test::writeStoppedBeforeEachFileOperation(
+            [&] {
+                openChanged(cut, false);
+                // Told, as the program tells what its openings set aside.
+                takeSetAsideJournals();
+            },
+            [&](long n) {
+                if (test::readFile(c.journal) == own && n % 40 != 0)
+                    return;
+                SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+                ++checked;
+                ASSERT_TRUE(test::checkedInPlaceOfFolders({dir.path(), privateFolder}, check));
+            },
+            place.refusing);
+        EXPECT_EQ(exit, 0);
+        EXPECT_GT(checked, 5);
+        EXPECT_GT(toldChanged, 0) << "no kill came after the changed journal was set aside";
+        // The run that lived told it itself: nothing is told again.
+        EXPECT_NO_THROW(Database::open(c.file)->close());
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        const QStringList left = besideTheFile();
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_EQ(test::readFile(dir.filePath(left[0])), cut);
+        QFile::remove(dir.filePath(left[0]));
+    }
 }
 

@@ -134,7 +134,58 @@ int removeName(const QString& path) {
 // The shape of the names endings give what they leave beside the journal.
 LeftoverShape endingShape(const QString& journalPath) {
     return LeftoverShape(QRegularExpression::escape(QFileInfo(journalPath).fileName() + kEndingInfix),
-                         QStringLiteral("(-[0-9]+)?"));
+                         QStringLiteral("(-[0-9]+)?(\\.changed(-[0-9]+)?)?"));
+}
+
+// Whether the two names hold the same journal: one file under both, or, in a folder copied since
+// (a copy makes two files of two names of one), the same bytes.
+bool sameJournal(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    if (::lstat(native(a).constData(), &first) != 0 || ::lstat(native(b).constData(), &second) != 0 ||
+        !S_ISREG(second.st_mode) || first.st_size != second.st_size)
+        return false;
+    if (first.st_dev == second.st_dev && first.st_ino == second.st_ino)
+        return true;
+    const JournalFile one(a);
+    const JournalFile other(b);
+    QByteArray x;
+    QByteArray y;
+    for (qint64 at = 0; at < one.size(); at += kChunk) {
+        const qint64 n = std::min(kChunk, one.size() - at);
+        x.resize(qsizetype(n));
+        y.resize(qsizetype(n));
+        if (!one.read(at, n, x.data()) || !other.read(at, n, y.data()) || x != y)
+            return false;
+    }
+    return true;
+}
+
+// Puts the prepared journal at the journal's name, what stood there kept under a name of the
+// run's: the prepared one's, in one exchange; where the place has none (EINVAL, ENOSYS: some
+// network and older file systems), a second name linked to what stands ("<prepared>.changed"),
+// then the prepared one renamed over the journal's name. The name what stood there is kept under;
+// empty where it could not be put (`error` then says why), everything as it was.
+QString putInPlace(const QString& prepared, const QString& journalPath, int* error) {
+    const QByteArray from = native(prepared);
+    const QByteArray to = native(journalPath);
+    *error = made(FileStep::Rename, journalPath, [&] {
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
+    });
+    if (*error == 0)
+        return prepared;
+    if (*error != EINVAL && *error != ENOSYS)
+        return QString();
+    const QString kept = freeNameBeside(prepared, QStringLiteral(".changed"));
+    *error = made(FileStep::Link, kept, [&] { return ::link(to.constData(), native(kept).constData()); });
+    if (*error != 0)
+        return QString();
+    *error = made(FileStep::Rename, prepared, [&] { return ::rename(from.constData(), to.constData()); });
+    if (*error != 0) {
+        removeName(kept);
+        return QString();
+    }
+    return kept;
 }
 
 }  // namespace
@@ -185,12 +236,11 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
     if (m_ended)
         return 0;
     if (!m_exchanged) {
-        const QByteArray from = native(m_path);
-        const QByteArray to = native(m_journalPath);
-        if (const int error = made(FileStep::Rename, m_journalPath, [&] {
-                return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
-            }))
+        int error = 0;
+        const QString kept = putInPlace(m_path, m_journalPath, &error);
+        if (kept.isEmpty())
             return error;
+        m_path = kept;
         m_exchanged = true;
         if (const int error = syncFolderOf(m_journalPath))
             return error;
@@ -216,7 +266,11 @@ QString settleEndingsOfDeadRuns(const QString& databasePath, const QString& jour
         struct stat st {};
         if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        if (!isPrepared(path)) {
+        if (!isPrepared(path) && sameJournal(path, journalPath)) {
+            // A second name of what stands at the journal's name, linked by an ending that died
+            // before it put its journal there: what stands is judged as it is.
+            removeName(path);
+        } else if (!isPrepared(path)) {
             // Set aside by an ending whose run died before telling it.
             const QString told = moveToToldName(path);
             noteSetAsideJournal({databasePath, told, SetAsideJournal::Why::ChangedWhilePlayed, false});
@@ -230,14 +284,12 @@ QString settleEndingsOfDeadRuns(const QString& databasePath, const QString& jour
 }
 
 bool usePreparedEnding(const QString& databasePath, const QString& journalPath, const QString& prepared) {
-    const QByteArray from = native(prepared);
-    const QByteArray to = native(journalPath);
-    if (made(FileStep::Rename, journalPath, [&] {
-            return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
-        }) != 0)
+    int error = 0;
+    const QString kept = putInPlace(prepared, journalPath, &error);
+    if (kept.isEmpty())
         return false;
     syncFolderOf(journalPath);
-    const QString told = moveToToldName(prepared);
+    const QString told = moveToToldName(kept);
     noteSetAsideJournal({databasePath, told, SetAsideJournal::Why::ChangedWhilePlayed, false});
     return true;
 }

@@ -19,7 +19,9 @@ struct SetAsideJournal;
 // the trial wrote (page 1 always) and the size it left, under a name of this run's that SQLite
 // never reads ("<journal>.ending-<mark>"), synced with its folder. Ending a play-back then takes
 // one exchange of names: the prepared journal stands at the journal's name, the changed one at the
-// prepared name; only then is the file written, synced, and the journal removed. A kill at any
+// prepared name (where the place has no exchange, the changed one is linked to a second name,
+// "<prepared>.changed", and the prepared one renamed over it); only then is the file written,
+// synced, and the journal removed. A kill at any
 // step leaves the file as it was with its own journal, or a journal that the next opening judges
 // the file's own (its page 1 the file's) and plays, leaving the file as judged.
 class EndingJournal {
