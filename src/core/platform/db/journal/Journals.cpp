@@ -329,8 +329,8 @@ int deletePlayedJournal(sqlite3_vfs* lower, const char* name, int syncDir, const
     if (::lstat(name, &st) != 0 || standsAsJudged(name, judged)) {
         if (judged.playedWhole)
             judged.playedWhole();
-        return lower->xDelete(lower, name, syncDir);
-    }  // none standing is said as SQLite's own says it
+        return lower->xDelete(lower, name, syncDir);  // none standing is said as SQLite's own says it
+    }
     // One that cannot be moved stays where it is: the journal played is gone.
     setAsideInPlaceOfPlayed(name, judged);
     return SQLITE_OK;
