@@ -11,6 +11,7 @@
 #include "support/HotJournalCase.h"
 #include "support/KilledWrites.h"
 #include "support/SqliteFileLayer.h"
+#include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -776,6 +777,10 @@ TEST_F(JournalEnding, AnEndingWhoseWritesFailIsSaidAndFinishedByTheNextOpening) 
 // names (some network and older file systems answer EINVAL), where the ending links a second name
 // to the changed journal and renames its own over it.
 TEST_F(JournalEnding, AJournalChangedDuringItsPlayBackKilledAtEveryStepOfTheEndingLeavesTheFileAsJudged) {
+    // A temporary folder of the test's own: its private folder is put aside at each kill, which no
+    // other run may be using meanwhile.
+    const QTemporaryDir place;
+    const test::TempDirScope temporary(place.filePath(QStringLiteral("tmp")));
     const QString privateFolder = privateRunFolder();
     ASSERT_FALSE(privateFolder.isEmpty());
     const QString journalName = QFile::decodeName(sqliteName(c.journal));
