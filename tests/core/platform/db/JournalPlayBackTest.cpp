@@ -676,9 +676,11 @@ protected:
     }
     // Opens the case with the journal changed to `changedTo` as SQLite reads its second window,
     // or, `atOnce`, as soon as it passed its trial. Once the ending has begun (its first step, the
-    // journal's name taken), each write to the file fails with `failure` (none when 0). Counts in
-    // `pagesPlayedBefore` the file's writes before the change.
-    void openChanged(const QByteArray& changedTo, bool atOnce, int failure = 0, int* pagesPlayedBefore = nullptr) {
+    // journal's name taken), each write to the file fails with `failure` (none when 0); the place
+    // refuses with `placing` (an errno; none when 0) to rename or link at the journal's name.
+    // Counts in `pagesPlayedBefore` the file's writes before the change.
+    void openChanged(const QByteArray& changedTo, bool atOnce, int failure = 0, int* pagesPlayedBefore = nullptr,
+                     int placing = 0) {
         const QByteArray journalName = sqliteName(c.journal);
         const QByteArray fileName = sqliteName(c.file);
         bool armed = false;
@@ -694,10 +696,11 @@ protected:
             if (armed && atOnce)
                 change();
         });
-        if (failure != 0) {
+        if (failure != 0 || placing != 0) {
             setFileStepHook([&](FileStep step, const QString& path) {
-                ending = ending || (step == FileStep::Rename && path == QFile::decodeName(journalName));
-                return 0;
+                const bool atTheJournal = step == FileStep::Rename && path == QFile::decodeName(journalName);
+                ending = ending || atTheJournal;
+                return atTheJournal || step == FileStep::Link ? placing : 0;
             });
         }
         test::SqliteFileLayer disk("pel-ending-disk", [&](Operation operation, const QByteArray& name) {
@@ -714,7 +717,7 @@ protected:
         });
         const auto unhooked = qScopeGuard([&] {
             setJournalTrialHook({});
-            if (failure != 0)
+            if (failure != 0 || placing != 0)
                 setFileStepHook({});
         });
         Database::open(c.file)->close();
@@ -740,30 +743,34 @@ TEST_F(JournalEnding, AJournalChangedBeforeOrDuringItsPlayBackEndsTheFileAsJudge
     }
 }
 
-// The ending's writes into the file failing: the opening fails, naming the file and the cause,
-// never says the file is as it was; the journal it wrote first stays, and the next opening plays
-// it, leaving the file as judged, the changed journal told.
+// The ending's writes into the file failing, or the place refusing to put its journal at the
+// journal's name (neither an exchange of names nor a link): the opening fails, naming the file and
+// the cause, never says the file is as it was. The journal the ending wrote first stays, at the
+// journal's name or beside it, and the next opening plays it, leaving the file as judged, the
+// changed journal told.
 TEST_F(JournalEnding, AnEndingWhoseWritesFailIsSaidAndFinishedByTheNextOpening) {
     struct Failure {
         const char* what;
         int rc;
+        int placing;
         long number;
     };
     const Failure failures[] = {
-        {"a disk error", SQLITE_IOERR_WRITE, dberr::DiskIo},
-        {"no room", SQLITE_FULL, dberr::DiskFull},
+        {"a disk error", SQLITE_IOERR_WRITE, 0, dberr::DiskIo},
+        {"no room", SQLITE_FULL, 0, dberr::DiskFull},
+        {"no rename nor link at the journal's name", SQLITE_OK, EPERM, dberr::DiskIo},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.what);
         halfWrittenWithItsJournal();
         try {
-            openChanged(cut, false, f.rc);
+            openChanged(cut, false, f.rc, nullptr, f.placing);
             ADD_FAILURE() << "the file opened";
         } catch (const VbError& e) {
             EXPECT_EQ(e.number(), f.number) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
         }
-        EXPECT_NE(test::readFile(c.journal), cut) << "the journal that ends the file stands";
+        EXPECT_EQ(test::readFile(c.journal) == cut, f.placing != 0) << "the journal that ends the file is in place";
         EXPECT_NO_THROW(Database::open(c.file)->close());
         EXPECT_EQ(test::readFile(c.file), c.whole);
         toldTheCutJournalAlone();

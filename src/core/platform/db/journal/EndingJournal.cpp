@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,6 +194,37 @@ QString putInPlace(const QString& prepared, const QString& journalPath, int* err
 
 }  // namespace
 
+namespace {
+
+// The prepared journals of this run that a judgement still holds: any other of the run's is one an
+// ending could not put in place, left for the next opening as a dead run's is.
+std::mutex& preparedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+QSet<QString>& preparedHeld() {
+    static QSet<QString> held;
+    return held;
+}
+
+void notePreparedHeld(const QString& path, bool held) {
+    std::lock_guard lock(preparedMutex());
+    if (held)
+        preparedHeld().insert(path);
+    else
+        preparedHeld().remove(path);
+}
+
+// Whether the name beside the journal is one an ending of this run left (none a judgement holds).
+bool leftByThisRun(const QString& journalPath, const QString& name) {
+    if (!name.startsWith(QFileInfo(journalPath).fileName() + kEndingInfix + runMark()))
+        return false;
+    std::lock_guard lock(preparedMutex());
+    return !preparedHeld().contains(QFileInfo(journalPath).absolutePath() + QLatin1Char('/') + name);
+}
+
+}  // namespace
+
 std::unique_ptr<EndingJournal> EndingJournal::prepare(const QString& journalPath, Overlay& played, int pageSize,
                                                       int* error) {
     *error = EINVAL;
@@ -218,17 +251,24 @@ std::unique_ptr<EndingJournal> EndingJournal::prepare(const QString& journalPath
         removeName(path);
         return nullptr;
     }
+    notePreparedHeld(path, true);
     return std::unique_ptr<EndingJournal>(new EndingJournal(journalPath, path));
 }
 
 EndingJournal::~EndingJournal() {
-    drop();
+    // One an ending could not put in place stays: the file may hold pages of the play-back, and
+    // only this journal takes it to what was judged.
+    if (m_unplaced && !m_exchanged)
+        notePreparedHeld(m_path, false);
+    else
+        drop();
 }
 
 void EndingJournal::drop() {
     if (m_exchanged || m_dropped)
         return;
     m_dropped = true;
+    notePreparedHeld(m_path, false);
     removeName(m_path);
 }
 
@@ -240,8 +280,11 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
     if (!m_exchanged) {
         int error = 0;
         const QString kept = putInPlace(m_path, m_journalPath, &error);
-        if (kept.isEmpty())
+        if (kept.isEmpty()) {
+            m_unplaced = true;
             return error;
+        }
+        notePreparedHeld(m_path, false);
         m_path = kept;
         m_exchanged = true;
         if (const int error = syncFolderOf(m_journalPath))
@@ -262,11 +305,13 @@ QString settleEndingsOfDeadRuns(const QString& databasePath, const QString& jour
     QString prepared;
     const QString pattern = QFileInfo(journalPath).fileName() + kEndingInfix + QLatin1Char('*');
     for (const QString& name : QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!shape.leftByADeadRun(name))
+        const bool dead = shape.leftByADeadRun(name);
+        if (!dead && !leftByThisRun(journalPath, name))
             continue;
         const QString path = folder + QLatin1Char('/') + name;
         struct stat st {};
-        if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        // What this run set aside it tells itself.
+        if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || (!dead && !isPrepared(path)))
             continue;
         if (!isPrepared(path) && sameJournal(path, journalPath)) {
             // A second name of what stands at the journal's name, linked by an ending that died

@@ -28,6 +28,8 @@ class EndingJournal {
 public:
     // Prepares it beside `journalPath` (SQLite's name for the journal judged) from what the trial
     // played; null when it cannot be written (`error` then its errno), what was made of it removed.
+    // Removed when it is no longer needed, unless an ending could not put it in place: then it is
+    // left to the next opening, as one a run that died left (settleEndingsOfDeadRuns).
     static std::unique_ptr<EndingJournal> prepare(const QString& journalPath, Overlay& played, int pageSize,
                                                   int* error);
     // Removes the prepared journal unless an ending used it.
@@ -53,14 +55,15 @@ private:
     QString m_path;
     bool m_exchanged = false;
     bool m_ended = false;  // the journal put in place is gone: nothing more is done
+    bool m_unplaced = false;  // an ending could not put it in place: it stays for the next opening
     bool m_dropped = false;
 };
 
-// What endings of runs that died left beside the journal at `journalPath` of the database: a
-// journal set aside by an ending but not yet told is moved to a free set-aside name and noted to be
-// told (takeSetAsideJournals); a prepared journal is removed, unless `keepPrepared` (a journal
-// standing at the journal's name still to be judged) where it is answered for usePreparedEnding.
-// Never raises.
+// What endings of runs that died left beside the journal at `journalPath` of the database (and
+// journals this run prepared but could not put in place): a journal set aside by an ending but not
+// yet told is moved to a free set-aside name and noted to be told (takeSetAsideJournals); a
+// prepared journal is removed, unless `keepPrepared` (a journal standing at the journal's name
+// still to be judged) where it is answered for usePreparedEnding. Never raises.
 QString settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared);
 // Puts the prepared journal a dead run left (settleEndingsOfDeadRuns) at the journal's name, what
 // stood there set aside and noted to be told as changed while it was played; false when the place
