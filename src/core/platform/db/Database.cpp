@@ -366,6 +366,9 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
         // cannot open it, and says the file is missing.
         if (!create)
             raiseWhenJournalUnread(path);
+        // A play-back whose ending as judged could not be written: nothing is said done.
+        if (playBack.endingFailure != 0)
+            throw playBackEndingError(path, playBack.endingFailure);
         if (playBack.refused || (wal && wal->refused))
             throw JournalToJudgeAgain{};
         // A journal to be played back in a place that cannot be written: nothing of the file

@@ -743,6 +743,10 @@ int DbConnection::stepJudged(sqlite3_stmt* stmt) {
             judgeJournal(db, name, JournalCheck::Opening);
             rc = sqlite3_step(stmt);
             refused = playBack.refused;
+            if (playBack.endingFailure != 0) {
+                sqlite3_reset(stmt);
+                throw playBackEndingError(name, playBack.endingFailure);
+            }
         }
         // A play-back the judgement refused (a journal changed once SQLite read on) has ended the
         // file as the judged journal would have left it and set the changed journal aside, told,

@@ -463,12 +463,10 @@ TEST_F(JournalJudgement, Page1IsJudgedAsSqlitePlaysIt) {
 
 // What SQLite reads of the journal it plays is what the trial read. Written in place after the
 // trial (the same file, as large), once SQLite has opened it to play it back and reads the
-// super-journal's name at its end, it is neither played nor deleted. Its end changed (now naming a
-// super-journal, a record of it spoilt), nothing of it is read on: the opening judges what stands
-// then and sets it aside, the file byte for byte as the kill left it. Its end as judged and its
-// first window changed (another copy's journal), SQLite has begun to read it on: the play-back
-// ends as the journal judged would have ended it, the file whole, and the changed journal is set
-// aside as such.
+// super-journal's name at its end, it is neither played nor deleted: the play-back ends as the
+// journal judged would have ended it, the file whole, and the changed journal is set aside as such.
+// So whether its end changed (now naming a super-journal, a record of it spoilt), found before a
+// page is played, or only its first window (another copy's journal), found as SQLite reads on.
 TEST_F(JournalJudgement, AJournalWrittenUnderItsPlayBackIsNeitherPlayedNorDeleted) {
     const quint32 pages = quint32(c.whole.size() / 4096);
     const QByteArray own = test::craftedJournal(everyPage(c.whole, c.whole.left(4096)), pages);
@@ -485,8 +483,8 @@ TEST_F(JournalJudgement, AJournalWrittenUnderItsPlayBackIsNeitherPlayedNorDelete
     };
     const Case cases[] = {
         {"another copy's journal written over it", anotherCopys, SetAsideJournal::Why::ChangedWhilePlayed, true},
-        {"its end rewritten to name a super-journal that is not there", namingMissing, SetAsideJournal::Why::NotWhole,
-         false},
+        {"its end rewritten to name a super-journal that is not there", namingMissing,
+         SetAsideJournal::Why::ChangedWhilePlayed, true},
     };
     const QByteArray journalName = QFile::encodeName(journalPathOf(c.file));
     for (const Case& k : cases) {
@@ -599,9 +597,10 @@ TEST_F(JournalJudgement, TheJournalJudgedIsTheOneBesideTheFileALinkLeadsTo) {
 }
 
 // The journal a play-back opens is the one its trial read. Put in its place after the trial (a
-// folder copied over the case, a sync tool), whether renamed over it or written into it, it is
-// not played untried: the opening judges what stands then, and plays it only when that proves the
-// file's own (the same bytes under another file) or sets it aside.
+// folder copied over the case, a sync tool), it is never played untried. Renamed over it, another
+// file, it is judged anew: played only when that proves it the file's own (the same bytes under
+// another file), else set aside, the file as it stands. Written into the file judged, that journal
+// is changed: the file ends as it would have left it, at once, and the changed one is set aside.
 TEST_F(JournalJudgement, AJournalPutInPlaceOfTheJudgedOneAfterItsTrialIsJudgedAnew) {
     const QByteArray anotherCopys =
         test::craftedJournal({{1, laterCopysPage1(c.whole)}}, quint32(c.whole.size() / 4096));
@@ -611,11 +610,15 @@ TEST_F(JournalJudgement, AJournalPutInPlaceOfTheJudgedOneAfterItsTrialIsJudgedAn
         QByteArray bytes;
         bool renamed;  // else written into the judged file
         bool own;
+        QByteArray left;  // the file, where the journal is set aside
+        SetAsideJournal::Why why;
     };
     const Case cases[] = {
-        {"another copy's journal renamed over it", anotherCopys, true, false},
-        {"another copy's journal written into it", anotherCopys, false, false},
-        {"the same bytes renamed over it", c.journalBytes, true, true},
+        {"another copy's journal renamed over it", anotherCopys, true, false, c.halfWritten,
+         SetAsideJournal::Why::NotTheFiles},
+        {"another copy's journal written into it", anotherCopys, false, false, c.whole,
+         SetAsideJournal::Why::ChangedWhilePlayed},
+        {"the same bytes renamed over it", c.journalBytes, true, true, c.whole, SetAsideJournal::Why::NotTheFiles},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -639,7 +642,7 @@ TEST_F(JournalJudgement, AJournalPutInPlaceOfTheJudgedOneAfterItsTrialIsJudgedAn
             EXPECT_NO_THROW(Database::open(c.file, access)->close());
             setJournalTrialHook({});
             EXPECT_EQ(trialsPassed, k.own ? 2 : 1);
-            expectPlayedOrSetAside(c, k.own, c.halfWritten, SetAsideJournal::Why::NotTheFiles, k.bytes);
+            expectPlayedOrSetAside(c, k.own, k.left, k.why, k.bytes);
         }
     }
 }

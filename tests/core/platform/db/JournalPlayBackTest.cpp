@@ -9,12 +9,15 @@
 #include "support/CraftedJournal.h"
 #include "support/HalfWrittenRows.h"
 #include "support/HotJournalCase.h"
+#include "support/KilledWrites.h"
 #include "support/SqliteFileLayer.h"
+#include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cerrno>
@@ -643,3 +646,210 @@ TEST_F(JournalPlayBack, AJournalThatDoesNotPlayIsNeverToldAsAFullDisk) {
         }
     }
 }
+
+// A journal changed while SQLite plays it back ends the file as the judged journal would have left
+// it, through a journal of the program's own written before the file is: killed at any of its
+// steps, the next opening finds the file as it was with a journal it plays, or as judged; a write
+// that fails is said, naming the file; what was set aside is told once, by whichever run lives to.
+class JournalEnding : public JournalPlayBack {
+protected:
+    void SetUp() override {
+        JournalPlayBack::SetUp();
+        ASSERT_GT(own.size(), 2 * kJudgedWindow + 4104) << "the journal is to reach a third window";
+    }
+    // The case half written with its own journal beside it.
+    void halfWrittenWithItsJournal() {
+        test::writeFile(c.file, c.halfWritten);
+        test::writeFile(c.journal, own);
+    }
+    // What stands beside the case other than the file (a journal, what an ending left).
+    QStringList besideTheFile() const {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        names.removeAll(QFileInfo(c.file).fileName());
+        return names;
+    }
+    // The cut journal told once as changed while played, and nothing else beside the file.
+    void toldTheCutJournalAlone() {
+        const SetAsideJournal told = toldOnce(SetAsideJournal::Why::ChangedWhilePlayed, cut);
+        EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told.setAside).fileName()});
+        QFile::remove(told.setAside);
+    }
+    // Opens the case with the journal changed to `changedTo` as SQLite reads its second window,
+    // or, `atOnce`, as soon as it passed its trial. Once the ending has begun (its first step, the
+    // journal's name taken), each write to the file fails with `failure` (none when 0); the place
+    // refuses with `placing` (an errno; none when 0) to rename or link at the journal's name.
+    // Counts in `pagesPlayedBefore` the file's writes before the change.
+    void openChanged(const QByteArray& changedTo, bool atOnce, int failure = 0, int* pagesPlayedBefore = nullptr,
+                     int placing = 0) {
+        const QByteArray journalName = sqliteName(c.journal);
+        const QByteArray fileName = sqliteName(c.file);
+        bool armed = false;
+        bool changed = false;
+        bool ending = false;
+        const auto change = [&] {
+            armed = false;
+            changed = true;
+            test::writeFile(c.journal, changedTo);
+        };
+        setJournalTrialHook([&] {
+            armed = !changed;
+            if (armed && atOnce)
+                change();
+        });
+        if (failure != 0 || placing != 0) {
+            setFileStepHook([&](FileStep step, const QString& path) {
+                const bool atTheJournal = step == FileStep::Rename && path == QFile::decodeName(journalName);
+                ending = ending || atTheJournal;
+                return atTheJournal || step == FileStep::Link ? placing : 0;
+            });
+        }
+        test::SqliteFileLayer disk("pel-ending-disk", [&](Operation operation, const QByteArray& name) {
+            if (operation != Operation::Write || name != fileName)
+                return SQLITE_OK;
+            if (pagesPlayedBefore && !changed)
+                ++*pagesPlayedBefore;
+            return ending ? failure : SQLITE_OK;
+        });
+        disk.setReadHook([&](const QByteArray& name, qint64 offset) {
+            if (armed && name == journalName && offset >= kJudgedWindow && offset < 2 * kJudgedWindow)
+                change();
+            return SQLITE_OK;
+        });
+        const auto unhooked = qScopeGuard([&] {
+            setJournalTrialHook({});
+            if (failure != 0 || placing != 0)
+                setFileStepHook({});
+        });
+        Database::open(c.file)->close();
+    }
+
+    const QByteArray own =
+        test::craftedJournal(everyPage(c.whole, c.whole.left(4096)), quint32(c.whole.size() / 4096));
+    const QByteArray cut = own.left(2 * kJudgedWindow + 100);
+};
+
+// Changed before a page of it is played (as soon as its trial passed) or once pages of it are in the
+// file, the journal judged ends the file as it would have: at once, by the opening itself, the
+// changed one set aside and told, nothing else left beside the file.
+TEST_F(JournalEnding, AJournalChangedBeforeOrDuringItsPlayBackEndsTheFileAsJudgedAtOnce) {
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "changed before a page was played" : "changed during the play-back");
+        halfWrittenWithItsJournal();
+        int pagesPlayedBefore = 0;
+        EXPECT_NO_THROW(openChanged(cut, atOnce, 0, &pagesPlayedBefore));
+        EXPECT_EQ(pagesPlayedBefore > 0, !atOnce);
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        toldTheCutJournalAlone();
+    }
+}
+
+// The ending's writes into the file failing, or the place refusing to put its journal at the
+// journal's name (neither an exchange of names nor a link): the opening fails, naming the file and
+// the cause, never says the file is as it was. The journal the ending wrote first stays, at the
+// journal's name or beside it, and the next opening plays it, leaving the file as judged, the
+// changed journal told.
+TEST_F(JournalEnding, AnEndingWhoseWritesFailIsSaidAndFinishedByTheNextOpening) {
+    struct Failure {
+        const char* what;
+        int rc;
+        int placing;
+        long number;
+    };
+    const Failure failures[] = {
+        {"a disk error", SQLITE_IOERR_WRITE, 0, dberr::DiskIo},
+        {"no room", SQLITE_FULL, 0, dberr::DiskFull},
+        {"no rename nor link at the journal's name", SQLITE_OK, EPERM, dberr::DiskIo},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        halfWrittenWithItsJournal();
+        try {
+            openChanged(cut, false, f.rc, nullptr, f.placing);
+            ADD_FAILURE() << "the file opened";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), f.number) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+        }
+        EXPECT_EQ(test::readFile(c.journal) == cut, f.placing != 0) << "the journal that ends the file is in place";
+        EXPECT_NO_THROW(Database::open(c.file)->close());
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        toldTheCutJournalAlone();
+    }
+}
+
+// Killed at each file operation from the moment the journal is changed (and at some before): the
+// next run's opening leaves the file as judged, tells the changed journal once when one was set
+// aside (the run that set it aside never told it), and leaves nothing of the dead run beside the
+// case nor a trial folder of it in the private folder. So on a place that cannot exchange two
+// names (some network and older file systems answer EINVAL), where the ending links a second name
+// to the changed journal and renames its own over it.
+TEST_F(JournalEnding, AJournalChangedDuringItsPlayBackKilledAtEveryStepOfTheEndingLeavesTheFileAsJudged) {
+    // A temporary folder of the test's own: its private folder is put aside at each kill, which no
+    // other run may be using meanwhile.
+    const QTemporaryDir place;
+    const test::TempDirScope temporary(place.filePath(QStringLiteral("tmp")));
+    const QString privateFolder = privateRunFolder();
+    ASSERT_FALSE(privateFolder.isEmpty());
+    const QString journalName = QFile::decodeName(sqliteName(c.journal));
+    struct Place {
+        const char* what;
+        std::function<int(FileStep, const QString&)> refusing;
+    };
+    const Place places[] = {
+        {"names exchanged", {}},
+        {"no exchange of names", [&](FileStep step, const QString& path) {
+             return step == FileStep::Rename && path == journalName ? EINVAL : 0;
+         }},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        halfWrittenWithItsJournal();
+        int checked = 0;
+        int toldChanged = 0;
+        const auto check = [&] {
+            // What the run told before it died stands under the name it told.
+            const QStringList toldByTheRun = besideTheFile().filter(QStringLiteral(".set-aside"));
+            EXPECT_NO_THROW(Database::open(c.file)->close());
+            EXPECT_EQ(test::readFile(c.file), c.whole);
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            EXPECT_LE(told.size(), 1u);
+            QStringList left = besideTheFile();
+            for (const QString& name : toldByTheRun)
+                left.removeAll(name);
+            for (const SetAsideJournal& journal : told) {
+                EXPECT_EQ(journal.why, SetAsideJournal::Why::ChangedWhilePlayed);
+                EXPECT_EQ(test::readFile(journal.setAside), cut);
+                left.removeAll(QFileInfo(journal.setAside).fileName());
+                ++toldChanged;
+            }
+            EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(QDir(privateFolder).entryList({QStringLiteral("pel-journal-trial-*")}, QDir::Dirs).isEmpty());
+        };
+        const int exit = test::writeStoppedBeforeEachFileOperation(
+            [&] {
+                openChanged(cut, false);
+                // Told, as the program tells what its openings set aside.
+                takeSetAsideJournals();
+            },
+            [&](long n) {
+                if (test::readFile(c.journal) == own && n % 40 != 0)
+                    return;
+                SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+                ++checked;
+                ASSERT_TRUE(test::checkedInPlaceOfFolders({dir.path(), privateFolder}, check));
+            },
+            place.refusing);
+        EXPECT_EQ(exit, 0);
+        EXPECT_GT(checked, 5);
+        EXPECT_GT(toldChanged, 0) << "no kill came after the changed journal was set aside";
+        // The run that lived told it itself: nothing is told again.
+        EXPECT_NO_THROW(Database::open(c.file)->close());
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        const QStringList left = besideTheFile();
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_EQ(test::readFile(dir.filePath(left[0])), cut);
+        QFile::remove(dir.filePath(left[0]));
+    }
+}
+

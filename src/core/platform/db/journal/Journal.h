@@ -9,13 +9,13 @@
 // write (RunFolders.h).
 //
 // The journal's bytes (JournalImage.h), the file layers under SQLite (FileLayer.h), the trial's
-// overlay (Overlay.h), what a trial and the real play-back agree on of the journal judged (its
-// windows' digests, the super-journal found, the names read while playing: JournalPlayBack.h), the
-// hooks tests stand at (JournalTestHooks.h) and how leftovers of dead runs are removed and a run's
-// own file steps told (RunLeftovers.h) are the room's own: the
-// pieces of the room include one another directly, and a file of the record layer that is itself a
-// file layer includes FileLayer.h. What opens databases (settling a folder: JournalSettling.h)
-// lives above the room.
+// overlay (Overlay.h), how a play-back is ended as judged (EndingJournal.h), what a trial and the
+// real play-back agree on of the journal judged (its windows' digests, the super-journal found, the
+// names read while playing: JournalPlayBack.h), the hooks tests stand at (JournalTestHooks.h) and
+// how leftovers of dead runs are removed and a run's own file steps told (RunLeftovers.h) are the
+// room's own: the pieces of the room include one another directly, and a file of the record layer
+// that is itself a file layer includes FileLayer.h. What opens databases (settling a folder:
+// JournalSettling.h) lives above the room.
 
 #include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalTrial.h"

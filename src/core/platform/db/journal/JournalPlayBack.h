@@ -130,12 +130,15 @@ struct JudgedJournal {
     // The trial found none standing (SQLite then deletes the journal unplayed); false too when the
     // journal names none.
     bool superJournalMissing = false;
-    // Ends a play-back stopped by a changed window as the judged journal would have ended it:
-    // writes what the trial played into the file (through the connection's handle, the file held
-    // exclusively by SQLite's play-back), then sets aside what stands at the journal's name, told
-    // (takeSetAsideJournals). False when the file could not be written so. None for a journal
-    // SQLite deletes unplayed.
-    std::function<bool()> endAsJudged;
+    // Ends a play-back stopped by a changed journal as the judged journal would have ended it,
+    // through the journal prepared for it (EndingJournal.h): what stands at the journal's name set
+    // aside, told (takeSetAsideJournals), and what the trial played written into the file through
+    // the connection's handle (the file held exclusively by SQLite's play-back). 0, or the errno of
+    // the step that failed. None for a journal SQLite deletes unplayed.
+    std::function<int()> endAsJudged;
+    // SQLite played the journal whole and is about to delete or empty it: what was prepared for
+    // an ending goes first.
+    std::function<void()> playedWhole;
     // Tells the file standing at the journal's name as SQLite deleted the journal once played,
     // being no longer the file judged (renamed over it during the play-back): `moved` to `path`,
     // set aside; or, where the place could not move it, left at the journal's name, `path`.

@@ -1,6 +1,7 @@
 #include "core/platform/db/journal/JournalTrial.h"
 
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/journal/EndingJournal.h"
 #include "core/platform/db/journal/FileLayer.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalPlayBack.h"
@@ -45,6 +46,8 @@ constexpr int kFileHead = 65536;
 struct State {
     std::mutex mutex;
     std::vector<SetAsideJournal> setAside;
+    // Those of them that stand under their run's name until they are told (EndingJournal.h).
+    QSet<QString> underRunsName;
     std::function<void()> trialHook;
 };
 
@@ -361,6 +364,11 @@ const char* trialFileSystemOver(const char* below) {
     return layers.back()->name.constData();
 }
 
+const LeftoverShape& trialFolders() {
+    static const LeftoverShape shape(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"));
+    return shape;
+}
+
 TrialFiles::TrialFiles(sqlite3_file* file, const QString& databasePath) : m_databasePath(databasePath) {
     const QString temporary = QDir::tempPath();
     if (temporary.isEmpty() || QDir::isRelativePath(temporary) || !QFileInfo(temporary).isDir())
@@ -623,18 +631,26 @@ void setAside(const QString& databasePath, const QString& journalPath, SetAsideJ
 }
 
 // What SQLite's play-back of a journal that passed may be ended by (JudgedJournal): the file
-// written as the trial played the judged journal into it, through the connection's handle, and
-// what stands at the journal's name set aside; a file renamed over the journal as it is deleted,
-// set aside.
+// written as the trial played the judged journal into it, through the connection's handle and the
+// journal prepared for it (`pageSize` the journal's), what stands at the journal's name set aside;
+// a file renamed over the journal as it is deleted, set aside.
 void endingsOfPlayBack(JudgedJournal& judged, sqlite3_file* file, const QString& databasePath,
-                       const QString& journalPath, std::shared_ptr<const TrialFiles::Played> played) {
+                       const QString& journalPath, std::shared_ptr<const TrialFiles::Played> played, int pageSize) {
     if (played) {
-        judged.endAsJudged = [file, databasePath, journalPath, played] {
-            if (played->file->writeInto(file) != SQLITE_OK)
-                return false;
-            setAsideTold(databasePath, journalPath, SetAsideJournal::Why::ChangedWhilePlayed, false);
-            return true;
+        // Prepared before SQLite plays a page: an ending's first step then is the exchange of names.
+        int unprepared = 0;
+        std::shared_ptr<EndingJournal> ending = EndingJournal::prepare(journalPath, *played->file, pageSize, &unprepared);
+        judged.endAsJudged = [file, databasePath, played, ending, unprepared] {
+            if (!ending)
+                return unprepared;
+            const int error = ending->endInto(file, *played->file);
+            if (!ending->setAside().isEmpty())
+                noteSetAsideUnderRunsName(
+                    {databasePath, ending->setAside(), SetAsideJournal::Why::ChangedWhilePlayed, false});
+            return error;
         };
+        if (ending)
+            judged.playedWhole = [ending] { ending->drop(); };
     }
     judged.setAsideInPlaceOfPlayed = [databasePath](const QString& path, bool moved) {
         noteSetAsideJournal({databasePath, path,
@@ -776,7 +792,8 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
             judged->windows = windows.digests();
             judged->held = journal.heldOpen();
             judged->superJournalMissing = trial == Trial::NotPlayed;
-            endingsOfPlayBack(*judged, file, databasePath, journalPath, std::move(played));
+            endingsOfPlayBack(*judged, file, databasePath, journalPath, std::move(played),
+                              journalHeader(journal, look.head)->pageSize);
             noteJudgedJournal(sqliteJournal, std::move(judged));
         }
     }
@@ -864,6 +881,22 @@ JournalAt readableJournalAt(const QString& databasePath, const QString& journalP
     return at;
 }
 
+// What the judgement of a journal comes to, the file held.
+bool judged(HeldShared& held, const QString& databasePath, const QString& journalPath, const Verdict& verdict,
+            JournalCheck check, JournalLeft* left) {
+    switch (verdict.kind) {
+    case Verdict::Kind::NoneToPlay:
+        return false;
+    case Verdict::Kind::Passed:
+        trialPassed();
+        held.keep();
+        return true;  // the connection's first read plays it back
+    case Verdict::Kind::Refused:
+        break;
+    }
+    return leaveOrSetAside(held, databasePath, journalPath, verdict, check, left);
+}
+
 }  // namespace
 
 void raiseWhenJournalUnread(const QString& databasePath) {
@@ -891,7 +924,15 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     const QByteArray sqliteJournal = journalSqliteUses(db);
     noteJudgedJournal(sqliteJournal, nullptr);
     const QString journalPath = sqliteJournal.isEmpty() ? journalPathOf(databasePath) : QFile::decodeName(sqliteJournal);
-    if (readableJournalAt(databasePath, journalPath) != JournalAt::Written)
+    const bool written = readableJournalAt(databasePath, journalPath) == JournalAt::Written;
+    // What runs that died while they ended a play-back left: told, or kept for a journal refused.
+    QString prepared = settleEndingsOfDeadRuns(databasePath, journalPath, written);
+    const auto preparedGone = qScopeGuard([&] {
+        if (!prepared.isEmpty())
+            removePreparedEnding(prepared);
+    });
+    removeTrialFoldersOfDeadRuns();
+    if (!written)
         return false;
     // A repair killed once its copy had taken the file's place left the file's journal beside the
     // repaired file, kept already under a second name: that repair is finished first (its journal's
@@ -902,24 +943,22 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     sqlite3_file* file = mainFileOf(db);
     if (!file)
         return false;
-    // Held shared, the file cannot be written nor its journal played back by anyone else; the
-    // connection's own first read takes the lock over. A file held for writing is left to the
-    // opening, which waits for it as any statement waits.
-    HeldShared held(file);
-    if (!held)
-        return false;
-    const Verdict verdict = verdictOn(file, databasePath, journalPath, sqliteJournal);
-    switch (verdict.kind) {
-    case Verdict::Kind::NoneToPlay:
-        return false;
-    case Verdict::Kind::Passed:
-        trialPassed();
-        held.keep();
-        return true;  // the connection's first read plays it back
-    case Verdict::Kind::Refused:
-        break;
+    for (;;) {
+        // Held shared, the file cannot be written nor its journal played back by anyone else; the
+        // connection's own first read takes the lock over. A file held for writing is left to the
+        // opening, which waits for it as any statement waits.
+        HeldShared held(file);
+        if (!held)
+            return false;
+        const Verdict verdict = verdictOn(file, databasePath, journalPath, sqliteJournal);
+        // A run that died ending the play-back of the file's own journal left the journal that
+        // ends it as judged: it takes the place of one refused (the journal changed), which is set
+        // aside, and is judged in turn.
+        if (verdict.kind == Verdict::Kind::Refused && !prepared.isEmpty() &&
+            usePreparedEnding(databasePath, journalPath, std::exchange(prepared, QString())))
+            continue;
+        return judged(held, databasePath, journalPath, verdict, check, left);
     }
-    return leaveOrSetAside(held, databasePath, journalPath, verdict, check, left);
 }
 
 PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString& target) {
@@ -962,21 +1001,40 @@ bool copyHeldFile(sqlite3* db, const QString& target) {
            writeNew(target, size, readingThrough(file)) == Written::Whole;
 }
 
+VbError playBackEndingError(const QString& databasePath, int error) {
+    return dbError(error == ENOSPC || error == EDQUOT ? dberr::DiskFull : dberr::DiskIo, databasePath);
+}
+
 void setJournalTrialHook(std::function<void()> hook) {
     std::lock_guard lock(state().mutex);
     state().trialHook = std::move(hook);
 }
 
 std::vector<SetAsideJournal> takeSetAsideJournals() {
+    std::vector<SetAsideJournal> taken;
+    QSet<QString> underRunsName;
+    {
+        std::lock_guard lock(state().mutex);
+        taken = std::exchange(state().setAside, {});
+        underRunsName = std::exchange(state().underRunsName, {});
+    }
+    for (SetAsideJournal& journal : taken) {
+        if (underRunsName.contains(journal.setAside))
+            journal.setAside = moveToToldName(journal.setAside);
+    }
+    return taken;
+}
+
+void noteSetAsideUnderRunsName(const SetAsideJournal& journal) {
     std::lock_guard lock(state().mutex);
-    return std::exchange(state().setAside, {});
+    state().setAside.push_back(journal);
+    state().underRunsName.insert(journal.setAside);
 }
 
 void removeTrialFoldersOfDeadRuns() {
-    static const LeftoverShape trialFolders(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"));
     // Earlier versions left theirs in the temporary folder itself.
-    removeLeftoversOfDeadRuns(QDir::tempPath(), trialFolders, Leftover::Folder);
-    removeFoldersOfDeadRuns(trialFolders);
+    removeLeftoversOfDeadRuns(QDir::tempPath(), trialFolders(), Leftover::Folder);
+    removeFoldersOfDeadRuns(trialFolders());
 }
 
 QString trialFolderPattern() {

@@ -46,9 +46,12 @@ class VbError;
 // while the lock is still held, so that no other program reads the file between the two; that
 // read opens only the file the trial read, finds its super-journal as the trial found it, and is
 // served only the bytes the trial read, each checked as it is served (JudgedPlayBack, Journals.h).
-// A journal put in its place, or written before its play-back begins, is judged anew; one written
-// once its play-back has begun ends it as the journal judged would have: what the trial played is
-// written into the file, kept until then, and the changed journal is set aside. One that fails any
+// A journal put in its place is judged anew; one written in place once it was judged ends its
+// play-back as the journal judged would have (at once when SQLite comes to it, before a page is
+// played): the changed journal is set aside and what the trial played, kept until then, is written
+// into the file through a journal of the program's own written before the play-back began
+// (EndingJournal.h), so that a kill at any step leaves the file as it was or as judged. Where that
+// write fails the opening fails, naming the file (playBackEndingError). One that fails any
 // test is set aside beside the file under a name SQLite does not read (takeSetAsideJournals tells
 // which), and the file is left as it is.
 //
@@ -98,8 +101,13 @@ bool copyHeldFile(sqlite3* db, const QString& target);
 // user's private folder and of the shape a later run removes once this run has died (a kill
 // during a trial leaves it): empty when there is no private folder.
 QString trialFolderPattern();
-// Removes the trial folders that runs which have died left (before a trial makes its own).
+// Removes the trial folders that runs which have died left, wherever a run of this user put them.
 void removeTrialFoldersOfDeadRuns();
+
+// What an opening says of a play-back whose ending as judged failed with `error` (an errno):
+// DiskFull, or DiskIo, naming the file. The file is left as it was with its journal, or with the
+// journal that ends it as judged, which the next opening plays.
+VbError playBackEndingError(const QString& databasePath, int error);
 
 // A journal set aside beside its database.
 struct SetAsideJournal {

@@ -326,8 +326,11 @@ void setAsideInPlaceOfPlayed(const char* name, const JudgedJournal& judged) {
 // judged, looked at just before it is deleted; any other standing there is set aside instead.
 int deletePlayedJournal(sqlite3_vfs* lower, const char* name, int syncDir, const JudgedJournal& judged) {
     struct stat st {};
-    if (::lstat(name, &st) != 0 || standsAsJudged(name, judged))
+    if (::lstat(name, &st) != 0 || standsAsJudged(name, judged)) {
+        if (judged.playedWhole)
+            judged.playedWhole();
         return lower->xDelete(lower, name, syncDir);  // none standing is said as SQLite's own says it
+    }
     // One that cannot be moved stays where it is: the journal played is gone.
     setAsideInPlaceOfPlayed(name, judged);
     return SQLITE_OK;
@@ -344,6 +347,8 @@ void playBackOver(ServedJournal& served) {
     if (!playBack || !playBack->toDelete || !playBack->judged)
         return;
     playBack->toDelete = false;
+    if (playBack->judged->playedWhole)
+        playBack->judged->playedWhole();
     struct stat st {};
     if (::lstat(served.journal.constData(), &st) == 0 && !standsAsJudged(served.journal.constData(), *playBack->judged))
         setAsideInPlaceOfPlayed(served.journal.constData(), *playBack->judged);
@@ -361,7 +366,7 @@ void refusePlayBack(ServedJournal& served) {
     if (served.playBack && !served.stopped && playBack->judged && playBack->judged->endAsJudged) {
         served.stopped = true;
         playBack->toDelete = false;
-        playBack->judged->endAsJudged();
+        playBack->endingFailure = playBack->judged->endAsJudged();
     }
     served.stopped = served.stopped || served.playBack;
 }
@@ -483,13 +488,25 @@ int openJudgedJournal(JudgedPlayBack& playBack, sqlite3_vfs* vfs, sqlite3_filena
                                          judged.size, judged.windows)};
     f->pMethods = &servedMethods();
     sqlite3_int64 size = 0;
-    if (!holdsJudgedFile(name, judged) || below->pMethods->xFileSize(below, &size) != SQLITE_OK ||
-        size != judged.size)
+    const bool sameFile = holdsJudgedFile(name, judged);
+    const bool sized = below->pMethods->xFileSize(below, &size) == SQLITE_OK;
+    // The journal judged, changed in place before a page of it is played (its size, or its end read
+    // first): the file, held exclusively to be played back, ends as judged at once. SQLite's probe
+    // finding it so (its first window read here) opens nothing: SQLite takes the journal for hot and
+    // opens it to play it back, the file held exclusively.
+    char first = 0;
+    if (sameFile && sized && size == judged.size && opensToPlayBack(flags))
+        notePlayBack(f, &playBack);
+    else if (sameFile && sized && size == judged.size)
+        file->served->windows.read(0, std::min<qint64>(1, judged.size), &first);
+    const bool changedInPlace = sameFile && sized && (size != judged.size || file->served->windows.changed());
+    if (changedInPlace && opensToPlayBack(flags)) {
+        file->served->playBack = true;
+        refusePlayBack(*file->served);
+    }
+    if (!sameFile || !sized || changedInPlace)
         return refuse();
     if (opensToPlayBack(flags)) {
-        notePlayBack(f, &playBack);
-        if (file->served->windows.changed())
-            return refuse();
         // Opened to play back, the file held exclusively: from here on what is found changed ends
         // the play-back as the judged journal would have ended it.
         file->served->playBack = true;

@@ -87,12 +87,13 @@ QByteArray journalSqliteUses(sqlite3* db);
 //   played.
 // - Every read SQLite makes of it (the probe that finds it hot, the super-journal's name at its
 //   end, its headers and records) is served only once it is checked against what the trial read;
-//   a window written since never reaches SQLite. Found so by the probe, or as SQLite opens the
-//   journal to play it back (its end, where the super-journal's name is read before any page),
-//   nothing is played. Found as SQLite reads on (the file held exclusively, pages of it maybe
-//   played), the play-back ends there as the judged journal would have ended it: what the trial
-//   played of it is written into the file, and what stands at the journal's name is set aside and
-//   told (takeSetAsideJournals).
+//   a window written since never reaches SQLite. Found changed (its size, its first window or its
+//   end, where the super-journal's name is read) by the probe or as SQLite opens the journal to
+//   play it back, or as SQLite reads on (the file held exclusively, pages of it maybe played), the
+//   play-back ends as the judged journal would have ended it, before any page more is played:
+//   what the trial played of it is written into the file (EndingJournal.h), and what stands at the
+//   journal's name is set aside and told (takeSetAsideJournals); `endingFailure` says a write of it
+//   that failed.
 // - The super-journal it names is found by SQLite as the trial found it, or the play-back stops
 //   before a page is played: one that appeared since the trial found none (a sync tool delivering
 //   a pair file by file), one gone since the trial found it, or a name the file system now refuses
@@ -126,6 +127,8 @@ public:
     // SQLite opened the journal judged to play it back: the file may have been written since.
     bool began = false;
     bool refused = false;
+    // The errno of an ending as judged that failed (JudgedJournal::endAsJudged); 0 when none did.
+    int endingFailure = 0;
     // The play-back began and SQLite has not yet deleted the journal played (nor made one anew).
     bool toDelete = false;
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3_file;
+
+namespace pel {
+
+class Overlay;
+struct SetAsideJournal;
+
+// The room's own: how a play-back cut short by a changed journal is ended as judged
+// (JudgedJournal::endAsJudged, JournalPlayBack.h) without ever leaving the file half written.
+//
+// Before SQLite plays a journal that passed its trial, the journal that takes the file to what the
+// trial played is written beside it: SQLite's own rollback-journal format, a record of each page
+// the trial wrote (page 1 always) and the size it left, under a name of this run's that SQLite
+// never reads ("<journal>.ending-<mark>"), synced with its folder. Ending a play-back then takes
+// one exchange of names: the prepared journal stands at the journal's name, the changed one at the
+// prepared name (where the place has no exchange, the changed one is linked to a second name,
+// "<prepared>.changed", and the prepared one renamed over it); only then is the file written,
+// synced, and the journal removed. A kill at any
+// step leaves the file as it was with its own journal, or a journal that the next opening judges
+// the file's own (its page 1 the file's) and plays, leaving the file as judged.
+class EndingJournal {
+public:
+    // Prepares it beside `journalPath` (SQLite's name for the journal judged) from what the trial
+    // played; null when it cannot be written (`error` then its errno), what was made of it removed.
+    // Removed when it is no longer needed, unless an ending could not put it in place: then it is
+    // left to the next opening, as one a run that died left (settleEndingsOfDeadRuns).
+    static std::unique_ptr<EndingJournal> prepare(const QString& journalPath, Overlay& played, int pageSize,
+                                                  int* error);
+    // Removes the prepared journal unless an ending used it.
+    ~EndingJournal();
+    EndingJournal(const EndingJournal&) = delete;
+    EndingJournal& operator=(const EndingJournal&) = delete;
+
+    // Ends the play-back of the connection's file held exclusively through `file`: the exchange,
+    // the folder synced, the pages `played` holds written into the file and synced, the journal
+    // removed; once done, nothing more. 0, or the errno of the step that failed (ENOSPC for a full disk, EIO where the place
+    // gave none): the file is then as it was with what stood at the journal's name, or the
+    // prepared journal stands there to take it to what was judged.
+    int endInto(sqlite3_file* file, Overlay& played);
+    // Where what stood at the journal's name stands once the exchange was made; empty before.
+    QString setAside() const { return m_exchanged ? m_path : QString(); }
+    // Removes the prepared journal now, the journal judged played or gone (before SQLite deletes it:
+    // a kill between the two leaves the journal judged, played anew by the next opening).
+    void drop();
+
+private:
+    EndingJournal(QString journalPath, QString path) : m_journalPath(std::move(journalPath)), m_path(std::move(path)) {}
+    QString m_journalPath;
+    QString m_path;
+    bool m_exchanged = false;
+    bool m_ended = false;  // the journal put in place is gone: nothing more is done
+    bool m_unplaced = false;  // an ending could not put it in place: it stays for the next opening
+    bool m_dropped = false;
+};
+
+// What endings of runs that died left beside the journal at `journalPath` of the database (and
+// journals this run prepared but could not put in place): a journal set aside by an ending but not
+// yet told is moved to a free set-aside name and noted to be told (takeSetAsideJournals); a
+// prepared journal is removed, unless `keepPrepared` (a journal standing at the journal's name
+// still to be judged) where it is answered for usePreparedEnding. Never raises.
+QString settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared);
+// Puts the prepared journal a dead run left (settleEndingsOfDeadRuns) at the journal's name, what
+// stood there set aside and noted to be told as changed while it was played; false when the place
+// could not exchange them (both stand as they were).
+bool usePreparedEnding(const QString& databasePath, const QString& journalPath, const QString& prepared);
+// Removes a prepared journal a dead run left, the journal at the journal's name judged without it.
+void removePreparedEnding(const QString& prepared);
+
+// Notes a journal an ending set aside under its run's name: told once taken (takeSetAsideJournals),
+// by a free set-aside name it is then moved to; until then a run that dies leaves it for the next
+// to tell.
+void noteSetAsideUnderRunsName(const SetAsideJournal& journal);
+// Moves a journal so noted to a free set-aside name beside its database; the name it is told by.
+QString moveToToldName(const QString& setAside);
+
+}  // namespace pel
