@@ -21,9 +21,9 @@ struct SetAsideJournal;
 // one exchange of names: the prepared journal stands at the journal's name, the changed one at the
 // prepared name (where the place has no exchange, the changed one is linked to a second name,
 // "<prepared>.changed", and the prepared one renamed over it); only then is the file written,
-// synced, and the journal removed. A kill at any
-// step leaves the file as it was with its own journal, or a journal that the next opening judges
-// the file's own (its page 1 the file's) and plays, leaving the file as judged.
+// synced, and the journal removed. A kill at any step leaves the file as it was with its own
+// journal, or a journal that the next opening judges the file's own (its page 1 the file's) and
+// plays, leaving the file as judged.
 class EndingJournal {
 public:
     // Prepares it beside `journalPath` (SQLite's name for the journal judged) from what the trial
@@ -39,9 +39,9 @@ public:
 
     // Ends the play-back of the connection's file held exclusively through `file`: the exchange,
     // the folder synced, the pages `played` holds written into the file and synced, the journal
-    // removed; once done, nothing more. 0, or the errno of the step that failed (ENOSPC for a full disk, EIO where the place
-    // gave none): the file is then as it was with what stood at the journal's name, or the
-    // prepared journal stands there to take it to what was judged.
+    // removed; once done, nothing more. 0, or the errno of the step that failed (ENOSPC for a full
+    // disk, EIO where the place gave none): the file is then as it was with what stood at the
+    // journal's name, or the prepared journal stands there to take it to what was judged.
     int endInto(sqlite3_file* file, Overlay& played);
     // Where what stood at the journal's name stands once the exchange was made; empty before.
     QString setAside() const { return m_exchanged ? m_path : QString(); }
