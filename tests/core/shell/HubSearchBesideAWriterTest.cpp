@@ -69,6 +69,12 @@ private:
 
 class HubSearchBesideAWriter : public test::AppTest {
 protected:
+    // A case with its title at the folder; its Osmira.MDB.
+    static QString madeCase(const QString& kase) {
+        test::CaseFolder folder(kase);
+        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
+        return kase + QStringLiteral("/Osmira.MDB");
+    }
     QStringList messages() {
         QStringList texts;
         for (const auto& box : app.prompter().boxes())
@@ -85,11 +91,7 @@ protected:
 TEST_F(HubSearchBesideAWriter, OnlyAJournalNoWriterHoldsIsTakenForAFinishedWrites) {
     const QString root = app.path(QStringLiteral("Dat"));
     const QString kase = root + QStringLiteral("/Case");
-    {
-        test::CaseFolder folder(kase);
-        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
-    }
-    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QString osmira = madeCase(kase);
     const QString journal = osmira + QStringLiteral("-journal");
     const QByteArray file = test::readFile(osmira);
     const QByteArray bytes = test::namingSuperJournal(
@@ -160,11 +162,7 @@ QByteArray writtenInLogMode(const QString& file, const char* sql) {
 TEST_F(HubSearchBesideAWriter, ALogBesideACaseIsSaidAsTheOpeningTreatsIt) {
     const QString root = app.path(QStringLiteral("Dat"));
     const QString kase = root + QStringLiteral("/Case");
-    {
-        test::CaseFolder folder(kase);
-        folder.addTitle(QStringLiteral("令和"), 6, 4, 1);
-    }
-    const QString osmira = kase + QStringLiteral("/Osmira.MDB");
+    const QString osmira = madeCase(kase);
     const QString wal = osmira + QStringLiteral("-wal");
     const QString other = app.path(QStringLiteral("other.MDB"));
     const QByteArray original = test::readFile(osmira);
