@@ -10,6 +10,7 @@
 #include "support/KillPoints.h"
 #include "support/KilledWrites.h"
 #include "support/OtherAccount.h"
+#include "support/RunsApart.h"
 #include "support/TestApp.h"
 #include "support/TempDirScope.h"
 #include "support/TestFiles.h"
@@ -36,58 +37,17 @@ using namespace pel;
 
 namespace {
 
+using test::Apart;
+using test::readToTheEnd;
+using test::writeAll;
+using test::saidByAForkedProcess;
+using test::saidByARunApart;
+
 // A case file as a test lays it beside its journal.
 struct LaidCase {
     QByteArray file;
     QByteArray journal;
 };
-
-// Reads what the descriptor gives until it is closed (or a minute has gone).
-QByteArray readToTheEnd(int fd) {
-    QByteArray said;
-    for (;;) {
-        pollfd readable{fd, POLLIN, 0};
-        if (::poll(&readable, 1, 60'000) <= 0)
-            break;
-        char piece[4096];
-        const ssize_t n = ::read(fd, piece, sizeof piece);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        said.append(piece, n);
-    }
-    return said;
-}
-
-void writeAll(int fd, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n <= 0)
-            return;
-        done += n;
-    }
-}
-
-// Runs the work in a process forked for it (the first to enter the namespaces just taken), after
-// `entering` there; what it says.
-QString saidByAForkedProcess(const std::function<QString()>& work, const std::function<bool()>& entering = {}) {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return QStringLiteral("no pipe");
-    const pid_t first = ::fork();
-    if (first == 0) {
-        ::close(ends[0]);
-        if (entering && !entering())
-            _exit(1);
-        writeAll(ends[1], work().toUtf8());
-        _exit(0);
-    }
-    ::close(ends[1]);
-    const QByteArray said = readToTheEnd(ends[0]);
-    ::waitpid(first, nullptr, 0);
-    return QString::fromUtf8(said);
-}
 
 // Runs the work as the first process of a process namespace of its own (as a sandboxed desktop
 // program runs, at a process number of its own that other runs also have), and gives what it says.
@@ -173,41 +133,6 @@ private:
 bool atItsSwap(FileStep step, const QString& path) {
     return step == FileStep::Rename && path.contains(QStringLiteral(".pelrepair-")) &&
            !path.endsWith(QStringLiteral(".names"));
-}
-
-// How a second run may be set apart from a repair at work, as sandboxes set programs apart.
-enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc };
-
-// Runs the work as a run so set apart, with the temporary folder given, in a child; what it says,
-// or why it could not be set apart ("no sandbox: …").
-std::optional<QString> saidByARunApart(Apart apart, const QString& temporary, const std::function<QString()>& work) {
-    return test::saidInChild([&]() -> QString {
-        QDir().mkpath(temporary);
-        qputenv("TMPDIR", QFile::encodeName(temporary));
-        int namespaces = CLONE_NEWNS;
-        if (apart == Apart::OwnProcessNamespace)
-            namespaces |= CLONE_NEWPID;
-        if (apart == Apart::AnotherBoot)
-            namespaces |= CLONE_NEWTIME;
-        if (::unshare(namespaces) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return QStringLiteral("no sandbox: %1").arg(errno);
-        if (apart == Apart::AnotherBoot) {
-            // Another boot's id, and a clock of processes' starts a day ahead.
-            const QString bootId = temporary + QStringLiteral("/boot_id");
-            test::writeFile(bootId, "0badb007-0000-4000-8000-000000000000\n");
-            QFile offsets(QStringLiteral("/proc/self/timens_offsets"));
-            if (!offsets.open(QIODevice::WriteOnly) || offsets.write("boottime 86400 0\n") <= 0 || !offsets.flush() ||
-                ::mount(QFile::encodeName(bootId).constData(), "/proc/sys/kernel/random/boot_id", nullptr, MS_BIND,
-                        nullptr) != 0)
-                return QStringLiteral("no sandbox: another boot (%1)").arg(errno);
-        }
-        if (apart == Apart::WithoutProc && ::umount2("/proc", MNT_DETACH) != 0)
-            return QStringLiteral("no sandbox: /proc stays (%1)").arg(errno);
-        // The run: the first process of the namespaces taken, with a /proc of its own namespace.
-        return saidByAForkedProcess(work, [&] {
-            return apart != Apart::OwnProcessNamespace || ::mount("proc", "/proc", "proc", 0, nullptr) == 0;
-        });
-    });
 }
 
 class RepairKeptFiles : public pel::test::CaseRepairTest {

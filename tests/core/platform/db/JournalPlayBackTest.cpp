@@ -9,7 +9,9 @@
 #include "support/CraftedJournal.h"
 #include "support/HalfWrittenRows.h"
 #include "support/HotJournalCase.h"
+#include "support/BoundedChild.h"
 #include "support/KilledWrites.h"
+#include "support/RunsApart.h"
 #include "support/SqliteFileLayer.h"
 #include "support/TempDirScope.h"
 #include "support/TestFiles.h"
@@ -853,3 +855,223 @@ TEST_F(JournalEnding, AJournalChangedDuringItsPlayBackKilledAtEveryStepOfTheEndi
     }
 }
 
+
+namespace {
+
+// The index (from 1, as kills count them) of the first file operation `picks` takes; 0 when none.
+long firstOperation(const std::vector<test::FileOperation>& operations,
+                    const std::function<bool(const test::FileOperation&)>& picks) {
+    for (size_t i = 0; i < operations.size(); ++i) {
+        if (picks(operations[i]))
+            return long(i + 1);
+    }
+    return 0;
+}
+
+// The case's journal names as the tests' runs find them.
+QStringList toldNames(const std::vector<SetAsideJournal>& told) {
+    QStringList names;
+    for (const SetAsideJournal& journal : told)
+        names << journal.setAside;
+    return names;
+}
+
+}  // namespace
+
+// An ending at work is alive to every run that reaches its case, by the locks it holds on its
+// journal and on the changed one it set aside: a run in a process namespace of its own, one with a
+// temporary folder of its own, under another boot id, or without /proc. Stopped as it puts its
+// journal at the journal's name, or with the changed journal set aside but not yet told, it is
+// seen by a second run's opening of the case: nothing beside the case is touched, nothing told;
+// the ending then tells the name it kept, which stands.
+TEST_F(JournalEnding, AnEndingAtWorkIsAliveToEveryRunThatReachesItsCase) {
+    const QTemporaryDir place;
+    const QString journalName = QFile::decodeName(sqliteName(c.journal));
+    struct Stop {
+        const char* what;
+        bool placing;
+    };
+    const Stop stops[] = {{"stopped as it puts its journal in place", true},
+                          {"its changed journal set aside, not yet told", false}};
+    struct Run {
+        const char* what;
+        test::Apart apart;
+        bool ownTemporaryFolder;
+    };
+    const Run runs[] = {
+        {"a temporary folder of its own", test::Apart::Unsandboxed, true},
+        {"a process namespace and /proc of its own", test::Apart::OwnProcessNamespace, true},
+        {"another boot id and boot-time clock", test::Apart::AnotherBoot, true},
+        {"no /proc", test::Apart::WithoutProc, true},
+    };
+    QStringList unavailable;
+    for (const Stop& stop : stops) {
+        for (const Run& run : runs) {
+            SCOPED_TRACE(std::string(stop.what) + ", seen by a run with " + run.what);
+            halfWrittenWithItsJournal();
+            test::PausedRun ending([&](const std::function<void()>& pause) {
+                if (stop.placing) {
+                    setFileStepHook([&](FileStep step, const QString& path) {
+                        if (step == FileStep::Rename && path == journalName)
+                            pause();
+                        return 0;
+                    });
+                }
+                try {
+                    openChanged(cut, false);
+                } catch (const VbError& e) {
+                    return e.description();
+                }
+                pause();
+                const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+                QString said = QStringLiteral("told");
+                for (const SetAsideJournal& journal : told)
+                    said += QLatin1Char('|') + (test::readFile(journal.setAside) == cut ? journal.setAside : QString());
+                return said;
+            });
+            ASSERT_TRUE(ending.stopped()) << "the ending never stopped";
+            const QStringList before = besideTheFile();
+            const QString temporary = run.ownTemporaryFolder ? place.filePath(QStringLiteral("elsewhere")) : QDir::tempPath();
+            const std::optional<QString> seen = test::saidByARunApart(run.apart, temporary, [&] {
+                try {
+                    Database::open(c.file)->close();
+                } catch (const VbError&) {
+                    // Held by the ending: in use.
+                }
+                return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            });
+            ASSERT_TRUE(seen) << "the second run did not end";
+            if (seen->startsWith(QStringLiteral("no sandbox"))) {
+                unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(run.what), *seen);
+                ending.ended();
+                continue;
+            }
+            EXPECT_EQ(*seen, QStringLiteral("told:")) << "nothing is told of an ending at work";
+            EXPECT_EQ(besideTheFile(), before);
+
+            const QStringList said = ending.ended().split(QLatin1Char('|'));
+            ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(said[0], QStringLiteral("told"));
+            EXPECT_FALSE(said[1].isEmpty()) << "the name told holds the changed journal";
+            EXPECT_EQ(test::readFile(c.file), c.whole);
+            EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(said[1]).fileName()});
+            QFile::remove(said[1]);
+        }
+    }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
+
+// Killed before its ending's journal holds a byte (made without a name, or, where the place cannot
+// make one, under a hidden name), the opening leaves nothing bearing an ending's name: the next
+// opening plays the file's own journal, tells nothing and leaves nothing beside the file.
+TEST_F(JournalEnding, AnOpeningKilledBeforeItsEndingsFirstByteLeavesNothingToTell) {
+    const QString folder = QFileInfo(c.journal).absolutePath();
+    struct Place {
+        const char* what;
+        std::function<int(FileStep, const QString&)> refusing;
+    };
+    const Place places[] = {
+        {"made without a name", {}},
+        {"no file without a name",
+         [&](FileStep step, const QString& path) { return step == FileStep::Create && path == folder ? EOPNOTSUPP : 0; }},
+    };
+    const auto opening = [&] { openChanged(cut, false); };
+    const auto laid = [&] {
+        for (const QString& name : besideTheFile())
+            QFile::remove(dir.filePath(name));
+        halfWrittenWithItsJournal();
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        laid();
+        const long firstByte = firstOperation(test::fileOperationsOf(opening, place.refusing),
+                                              [](const test::FileOperation& o) { return o.step == FileStep::Write; });
+        ASSERT_GT(firstByte, 0) << "the ending wrote nothing";
+        laid();
+        ASSERT_EQ(test::writeKilledAt(firstByte, opening, place.refusing), 3);
+        EXPECT_NO_THROW(Database::open(c.file)->close());
+        EXPECT_TRUE(toldNames(takeSetAsideJournals()).isEmpty());
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(besideTheFile(), QStringList());
+    }
+}
+
+// On a place that keeps no locks (F_OFD_SETLK refused; SQLite's own locks work), what an ending
+// left is judged by the run its prepared journal names: taken for a dead run's only where this boot
+// and process namespace show that run ended, kept otherwise; a changed journal whose run cannot be
+// shown ended is kept where it stands and told there, never moved nor removed on a guess.
+TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsShownEnded) {
+    const QString journalName = QFile::decodeName(sqliteName(c.journal));
+    const QString ending = c.journal + QStringLiteral(".ending");
+    const auto lockless = [&] {
+        if (!test::withoutOpenFileLocks())
+            _exit(7);
+        openChanged(cut, false);
+        takeSetAsideJournals();
+    };
+    halfWrittenWithItsJournal();
+    const std::vector<test::FileOperation> operations = test::fileOperationsOf(lockless);
+    const long placing = firstOperation(operations, [&](const test::FileOperation& o) {
+        return o.step == FileStep::Rename && o.path == journalName;
+    });
+    const long telling = firstOperation(operations, [&](const test::FileOperation& o) {
+        return o.step == FileStep::Rename && o.path == ending;
+    });
+    ASSERT_GT(placing, 0);
+    ASSERT_GT(telling, placing);
+    // What a second run without locks says: what it was told, and whether the ending stands.
+    const auto seenWithoutLocks = [&] {
+        if (!test::withoutOpenFileLocks())
+            return QStringLiteral("no filter");
+        try {
+            Database::open(c.file)->close();
+        } catch (const VbError& e) {
+            return e.description();
+        }
+        return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+    };
+
+    // The case as a run without locks killed at its n-th file operation left it.
+    const auto killedAt = [&](long n) {
+        for (const QString& name : besideTheFile())
+            QFile::remove(dir.filePath(name));
+        halfWrittenWithItsJournal();
+        return test::writeKilledAt(n, lockless) == 3;
+    };
+
+    // Killed before it put its journal in place: the file part played, the changed journal at the
+    // journal's name, the prepared one beside it.
+    ASSERT_TRUE(killedAt(placing));
+    const QByteArray prepared = test::readFile(ending);
+    ASSERT_FALSE(prepared.isEmpty());
+    {
+        SCOPED_TRACE("seen from a process namespace of its own");
+        const std::optional<QString> seen =
+            test::saidByARunApart(test::Apart::OwnProcessNamespace, QDir::tempPath(), seenWithoutLocks);
+        ASSERT_TRUE(seen);
+        if (!seen->startsWith(QStringLiteral("no sandbox")))
+            EXPECT_EQ(test::readFile(ending), prepared) << seen->toStdString();
+    }
+    {
+        SCOPED_TRACE("seen from this boot and process namespace");
+        ASSERT_TRUE(killedAt(placing));
+        const std::optional<QString> seen = test::saidInChild(seenWithoutLocks);
+        ASSERT_TRUE(seen);
+        ASSERT_TRUE(seen->startsWith(QStringLiteral("told:"))) << seen->toStdString();
+        const QStringList told = seen->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        ASSERT_EQ(told.size(), 1) << seen->toStdString();
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(test::readFile(told[0]), cut);
+        EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told[0]).fileName()});
+    }
+
+    // Killed before it told the changed journal it set aside: kept where it stands, and told there.
+    ASSERT_TRUE(killedAt(telling));
+    ASSERT_EQ(test::readFile(ending), cut);
+    const std::optional<QString> seen = test::saidInChild(seenWithoutLocks);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, QStringLiteral("told:") + ending);
+    EXPECT_EQ(test::readFile(ending), cut);
+    EXPECT_EQ(test::readFile(c.file), c.whole);
+}

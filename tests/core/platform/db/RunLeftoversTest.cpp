@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -322,6 +323,39 @@ TEST_F(RunLeftovers, ARunFileLeftUnnamedByAKilledRunGoes) {
     removeFoldersOfDeadRuns(folders);
     EXPECT_FALSE(QFileInfo::exists(making));
     EXPECT_TRUE(QFileInfo::exists(ownFile));
+}
+
+// A run that ends normally removes its own file from its private folder as it goes; one killed
+// leaves it, for the next run's cleaning.
+TEST_F(RunLeftovers, ARunRemovesItsOwnFileAsItEnds) {
+    const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
+    const QString own = privateRunFolder();
+    ASSERT_FALSE(own.isEmpty());
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "ended normally");
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+        const pid_t run = ::fork();
+        if (run == 0) {
+            const QByteArray file = QFile::encodeName(own + QStringLiteral("/run-") + runMark().section(QLatin1Char('@'), 0, 0));
+            const bool made = QFileInfo::exists(QFile::decodeName(file));
+            if (::write(told[1], file.constData(), size_t(file.size())) != file.size() || !made)
+                _exit(1);
+            if (killed)
+                ::raise(SIGKILL);
+            std::exit(0);
+        }
+        ::close(told[1]);
+        char name[4096] = {};
+        const ssize_t n = ::read(told[0], name, sizeof name - 1);
+        ::close(told[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(run, &status, 0), run);
+        ASSERT_GT(n, 0);
+        const QString file = QFile::decodeName(QByteArray(name, int(n)));
+        EXPECT_EQ(QFileInfo::exists(file), killed) << file.toStdString();
+        QFile::remove(file);
+    }
 }
 
 // A plain file another program holds a lease on (let go a moment after it is asked to) is waited

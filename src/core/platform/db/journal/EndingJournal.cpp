@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
+#include <QHash>
 #include <QtEndian>
 
 #include <algorithm>
@@ -29,13 +29,16 @@ namespace pel {
 
 namespace {
 
-const QString kEndingInfix = QStringLiteral(".ending-");
+const QString kEndingSuffix = QStringLiteral(".ending");
 // Where SQLite's records start, and what it reads as the sector size of the journal's header.
 constexpr int kSector = 512;
 // What a prepared journal holds past SQLite's header fields (bytes SQLite never reads): a journal
 // set aside in its place by an ending holds none.
 const QByteArray kPreparedTag = QByteArrayLiteral("pelvaro ending\0\0");
 constexpr int kTagAt = 28;
+// After the tag, the run that wrote it (runRecord): a second sign where the place keeps no locks.
+constexpr int kRunAt = 48;
+constexpr int kRunBytes = 160;
 // The bytes written at a time.
 constexpr qint64 kChunk = qint64(1) << 20;
 
@@ -103,6 +106,7 @@ int writeJournal(int fd, const QString& path, Overlay& played, int pageSize) {
     qToBigEndian(quint32(kSector), bytes.data() + 20);
     qToBigEndian(quint32(pageSize), bytes.data() + 24);
     bytes.replace(kTagAt, kPreparedTag.size(), kPreparedTag);
+    bytes.replace(kRunAt, kRunBytes, runRecord().left(kRunBytes - 1).leftJustified(kRunBytes, '\0'));
     QByteArray record(4 + pageSize + 4, '\0');
     for (const quint32 page : numbers) {
         char* const data = record.data() + 4;
@@ -120,25 +124,111 @@ int writeJournal(int fd, const QString& path, Overlay& played, int pageSize) {
     return bytes.isEmpty() ? 0 : writeAll(fd, path, bytes);
 }
 
-// Whether the file at the path is a prepared journal (not one an ending set aside in its place).
-bool isPrepared(const QString& path) {
-    const int fd = openPlainFileToRead(native(path), false);
-    if (fd < 0)
+// Whether the open file is a prepared journal (not one an ending set aside in its place), and
+// then the run that wrote it.
+bool isPrepared(int fd, QByteArray* run = nullptr) {
+    QByteArray head(kRunAt + kRunBytes, '\0');
+    if (!readWholeAt(fd, 0, head.size(), head.data()) || !head.startsWith(journalMagic()) ||
+        head.mid(kTagAt, kPreparedTag.size()) != kPreparedTag)
         return false;
-    QByteArray head(kTagAt + kPreparedTag.size(), '\0');
-    const bool read = readWholeAt(fd, 0, head.size(), head.data());
-    ::close(fd);
-    return read && head.startsWith(journalMagic()) && head.mid(kTagAt) == kPreparedTag;
+    if (run)
+        *run = head.mid(kRunAt).split('\0').value(0);
+    return true;
 }
 
 int removeName(const QString& path) {
     return made(FileStep::Remove, path, [&] { return ::unlink(native(path).constData()); });
 }
 
-// The shape of the names endings give what they leave beside the journal.
-LeftoverShape endingShape(const QString& journalPath) {
-    return LeftoverShape(QRegularExpression::escape(QFileInfo(journalPath).fileName() + kEndingInfix),
-                         QStringLiteral("(-[0-9]+)?(\\.changed(-[0-9]+)?)?"));
+// The names an ending gives its journal beside the journal at `journalPath`: "<journal>.ending",
+// then "<journal>.ending-2" … where two runs end plays of one file at once (each judged it, holding
+// it shared). Fixed and few: an opening finds what dead runs left by looking at them, never by
+// reading the folder.
+constexpr int kMostEndings = 8;
+QString endingName(const QString& journalPath, int n) {
+    return journalPath + kEndingSuffix + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+}
+// Where the place cannot make a file without a name, the one it is made under until it is whole:
+// hidden, of the same number.
+QString makingName(const QString& journalPath, int n) {
+    const QFileInfo journal(journalPath);
+    return journal.absolutePath() + QStringLiteral("/.") + journal.fileName() + kEndingSuffix +
+           (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+}
+// Where the place has no exchange of names, the second name the changed journal is linked to.
+QString changedName(const QString& ending) {
+    return ending + QStringLiteral(".changed");
+}
+
+// Whether the error says that the place keeps no locks (rather than that another holds one).
+bool keepsNoLocks(int error) {
+    return error == EINVAL || error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// The locks this run holds on what its endings keep beside a case under their names (the changed
+// journal set aside, until it is told): another run leaves such a file alone.
+std::mutex& keptMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+QHash<QString, int>& keptLocks() {
+    static QHash<QString, int>* locks = new QHash<QString, int>;  // held until the process ends
+    return *locks;
+}
+void holdUnderName(const QString& path, int fd) {
+    std::lock_guard lock(keptMutex());
+    if (const int before = keptLocks().value(path, -1); before >= 0)
+        ::close(before);
+    keptLocks().insert(path, fd);
+}
+void letGoOf(const QString& path) {
+    std::lock_guard lock(keptMutex());
+    if (const int fd = keptLocks().take(path); fd > 0)
+        ::close(fd);
+}
+
+// How another run's file beside a case stands: held by a run alive (by its lock, or where the place
+// keeps none, by a run not shown to have ended), or taken up (the descriptor, locked by this run
+// now: its run has ended).
+struct TakenUp {
+    int fd = -1;
+    bool locksKnown = true;
+};
+// Opens the plain file at the path and takes its work lock; -1 when a run holds it, or it cannot be
+// opened. Where the place keeps no locks, the file is taken up only when it is a prepared journal
+// whose run is shown to have ended (runRecordShownEnded).
+TakenUp takeUp(const QString& path) {
+    TakenUp taken;
+    int fd = openPlainFile(native(path), O_RDWR, false);
+    short type = F_WRLCK;
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        fd = openPlainFileToRead(native(path), false);
+        type = F_RDLCK;
+    }
+    if (fd < 0)
+        return taken;
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+        taken.fd = fd;
+        return taken;
+    }
+    taken.locksKnown = !keepsNoLocks(errno);
+    QByteArray run;
+    if (!taken.locksKnown && isPrepared(fd, &run) && runRecordShownEnded(run)) {
+        taken.fd = fd;
+        return taken;
+    }
+    ::close(fd);
+    return taken;
+}
+
+// Whether the path still names the file open on the descriptor.
+bool stillNames(int fd, const QString& path) {
+    const std::optional<WhichFile> open = whichFileOf(fd);
+    const std::optional<WhichFile> standing = whichFileAt(native(path));
+    return open && standing && open->sameFile(*standing);
 }
 
 // Whether the two names hold the same journal: one file under both, or, in a folder copied since
@@ -165,30 +255,57 @@ bool sameJournal(const QString& a, const QString& b) {
     return true;
 }
 
-// Puts the prepared journal at the journal's name, what stood there kept under a name of the
-// run's: the prepared one's, in one exchange; where the place has none (EINVAL, ENOSYS: some
-// network and older file systems), a second name linked to what stands ("<prepared>.changed"),
-// then the prepared one renamed over the journal's name. The name what stood there is kept under;
-// empty where it could not be put (`error` then says why), everything as it was.
+// Puts the prepared journal at the journal's name, what stood there kept under the prepared one's
+// name and locked by this run until it is told (holdUnderName): in one exchange; where the place
+// has none (EINVAL, ENOSYS: some network and older file systems), a second name linked to what
+// stands ("<prepared>.changed"), the prepared one renamed over the journal's name, and the second
+// name renamed to the prepared one's. The name what stood there is kept under; empty where it could
+// not be put (`error` then says why), everything as it was.
 QString putInPlace(const QString& prepared, const QString& journalPath, int* error) {
     const QByteArray from = native(prepared);
     const QByteArray to = native(journalPath);
+    // Locked before it leaves the journal's name: no run ever finds it unlocked under the other.
+    const int held = openPlainFile(to, O_RDWR, false);
+    if (held >= 0 && !takeWorkLock(held) && !keepsNoLocks(errno)) {
+        *error = errno;
+        ::close(held);
+        return QString();
+    }
+    const auto keptHeld = [&](const QString& kept) {
+        if (held < 0)
+            return;
+        if (stillNames(held, kept))
+            holdUnderName(kept, held);
+        else
+            ::close(held);
+    };
     *error = made(FileStep::Rename, journalPath, [&] {
         return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
     });
-    if (*error == 0)
+    if (*error == 0) {
+        keptHeld(prepared);
         return prepared;
-    if (*error != EINVAL && *error != ENOSYS)
-        return QString();
-    const QString kept = freeNameBeside(prepared, QStringLiteral(".changed"));
-    *error = made(FileStep::Link, kept, [&] { return ::link(to.constData(), native(kept).constData()); });
-    if (*error != 0)
-        return QString();
-    *error = made(FileStep::Rename, prepared, [&] { return ::rename(from.constData(), to.constData()); });
-    if (*error != 0) {
-        removeName(kept);
+    }
+    if (*error != EINVAL && *error != ENOSYS) {
+        if (held >= 0)
+            ::close(held);
         return QString();
     }
+    const QString second = changedName(prepared);
+    *error = made(FileStep::Link, second, [&] { return ::link(to.constData(), native(second).constData()); });
+    if (*error == 0) {
+        *error = made(FileStep::Rename, prepared, [&] { return ::rename(from.constData(), to.constData()); });
+        if (*error != 0)
+            removeName(second);
+    }
+    if (*error != 0) {
+        if (held >= 0)
+            ::close(held);
+        return QString();
+    }
+    // Under the prepared one's name, as an exchange leaves it; under the second where it cannot be.
+    const QString kept = moveWithoutReplacing(second, prepared) == 0 ? prepared : second;
+    keptHeld(kept);
     return kept;
 }
 
@@ -196,31 +313,87 @@ QString putInPlace(const QString& prepared, const QString& journalPath, int* err
 
 namespace {
 
-// The prepared journals of this run that a judgement still holds: any other of the run's is one an
-// ending could not put in place, left for the next opening as a dead run's is.
-std::mutex& preparedMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-QSet<QString>& preparedHeld() {
-    static QSet<QString> held;
-    return held;
+// Makes the file the journal is written to: without a name (O_TMPFILE) where `unnamed`, the place
+// has that and /proc names its descriptor for the link that gives it one (-1, `error` 0, where it
+// cannot); else under its hidden name (the first free of makingName's, or one a run that died
+// left, taken up). Locked before anything is written: never found unlocked under a name. The
+// descriptor, or -1 (`error` its errno).
+int makeLocked(const QString& journalPath, mode_t mode, bool unnamed, QString* making, int* error) {
+    const QString folder = QFileInfo(journalPath).absolutePath();
+    int fd = -1;
+    if (unnamed) {
+        *error = 0;
+        if (::access("/proc/self/fd", X_OK) != 0)
+            return -1;
+        *error = made(FileStep::Create, folder, [&] {
+            fd = ::open(native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+            return fd;
+        });
+        if (*error == EOPNOTSUPP || *error == EISDIR || *error == EINVAL)
+            *error = 0;
+        if (*error != 0 || fd < 0)
+            return -1;
+        if (takeWorkLock(fd) || keepsNoLocks(errno))
+            return fd;
+        *error = errno;
+        ::close(fd);
+        return -1;
+    }
+    for (int n = 1; n <= kMostEndings; ++n) {
+        const QString path = makingName(journalPath, n);
+        const auto create = [&] {
+            return made(FileStep::Create, path, [&] {
+                fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+                return fd;
+            });
+        };
+        *error = create();
+        if (*error == EEXIST) {
+            // One a run that died as it made it left: removed, its number made anew.
+            const TakenUp left = takeUp(path);
+            if (left.fd < 0)
+                continue;
+            if (stillNames(left.fd, path))
+                removeName(path);
+            ::close(left.fd);
+            *error = create();
+            if (*error == EEXIST)
+                continue;
+        }
+        if (*error != 0)
+            return -1;
+        const bool locked = takeWorkLock(fd) || keepsNoLocks(errno);
+        if (locked && stillNames(fd, path)) {
+            *making = path;
+            return fd;
+        }
+        // Taken for a dead run's before it was locked: made again.
+        ::close(fd);
+    }
+    *error = EEXIST;
+    return -1;
 }
 
-void notePreparedHeld(const QString& path, bool held) {
-    std::lock_guard lock(preparedMutex());
-    if (held)
-        preparedHeld().insert(path);
-    else
-        preparedHeld().remove(path);
-}
-
-// Whether the name beside the journal is one an ending of this run left (none a judgement holds).
-bool leftByThisRun(const QString& journalPath, const QString& name) {
-    if (!name.startsWith(QFileInfo(journalPath).fileName() + kEndingInfix + runMark()))
-        return false;
-    std::lock_guard lock(preparedMutex());
-    return !preparedHeld().contains(QFileInfo(journalPath).absolutePath() + QLatin1Char('/') + name);
+// Gives the whole journal made its name: the first free of endingName's. The name, or empty
+// (`error` its errno).
+QString giveItsName(int fd, const QString& journalPath, const QString& making, int* error) {
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int n = 1; n <= kMostEndings; ++n) {
+        const QString path = endingName(journalPath, n);
+        if (making.isEmpty()) {
+            *error = made(FileStep::Link, path, [&] {
+                return ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, native(path).constData(), AT_SYMLINK_FOLLOW);
+            });
+        } else {
+            *error = moveWithoutReplacing(making, path);
+        }
+        if (*error == 0)
+            return path;
+        if (*error != EEXIST)
+            return QString();
+    }
+    *error = EEXIST;
+    return QString();
 }
 
 }  // namespace
@@ -230,45 +403,55 @@ std::unique_ptr<EndingJournal> EndingJournal::prepare(const QString& journalPath
     *error = EINVAL;
     if (pageSize <= 0)
         return nullptr;
-    const QString path = freeNameBeside(journalPath, kEndingInfix + runMark());
     // The journal's own mode: it takes the journal's name.
     struct stat st {};
     const mode_t mode = ::stat(native(journalPath).constData(), &st) == 0 ? (st.st_mode & 0666) : 0644;
-    int fd = -1;
-    *error = made(FileStep::Create, path, [&] {
-        fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        return fd;
-    });
-    if (*error != 0)
-        return nullptr;
-    *error = writeJournal(fd, path, played, pageSize);
-    if (*error == 0)
-        *error = made(FileStep::Sync, path, [fd] { return ::fsync(fd); });
-    ::close(fd);
-    if (*error == 0)
-        *error = syncFolderOf(path);
-    if (*error != 0) {
-        removeName(path);
-        return nullptr;
+    // Without a name first; where the place cannot make one, or give it a name by a link (no hard
+    // links), under the hidden one.
+    for (const bool unnamed : {true, false}) {
+        QString making;
+        const int fd = makeLocked(journalPath, mode, unnamed, &making, error);
+        if (fd < 0 && *error == 0)
+            continue;
+        if (fd < 0)
+            return nullptr;
+        const QString writing = making.isEmpty() ? QFileInfo(journalPath).absolutePath() : making;
+        *error = writeJournal(fd, writing, played, pageSize);
+        if (*error == 0)
+            *error = made(FileStep::Sync, writing, [fd] { return ::fsync(fd); });
+        QString path;
+        bool unnamable = false;
+        if (*error == 0) {
+            path = giveItsName(fd, journalPath, making, error);
+            unnamable = path.isEmpty() && *error != EEXIST;
+        }
+        if (*error == 0)
+            *error = syncFolderOf(path);
+        if (*error == 0)
+            return std::unique_ptr<EndingJournal>(new EndingJournal(journalPath, path, fd));
+        if (!path.isEmpty())
+            removeName(path);
+        else if (!making.isEmpty())
+            removeName(making);
+        ::close(fd);
+        if (!unnamed || !unnamable)
+            return nullptr;
     }
-    notePreparedHeld(path, true);
-    return std::unique_ptr<EndingJournal>(new EndingJournal(journalPath, path));
+    return nullptr;
 }
 
 EndingJournal::~EndingJournal() {
     // One an ending could not put in place stays: the file may hold pages of the play-back, and
-    // only this journal takes it to what was judged.
-    if (m_unplaced && !m_exchanged)
-        notePreparedHeld(m_path, false);
-    else
+    // only this journal takes it to what was judged. Let go, it is the next opening's to use.
+    if (!(m_unplaced && !m_exchanged))
         drop();
+    ::close(m_fd);
 }
 
 void EndingJournal::drop() {
     if (m_exchanged || m_dropped)
         return;
     m_dropped = true;
-    notePreparedHeld(m_path, false);
     removeName(m_path);
 }
 
@@ -284,7 +467,6 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
             m_unplaced = true;
             return error;
         }
-        notePreparedHeld(m_path, false);
         m_path = kept;
         m_exchanged = true;
         if (const int error = syncFolderOf(m_journalPath))
@@ -299,35 +481,86 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
     return syncFolderOf(m_journalPath);
 }
 
-QString settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared) {
-    const QString folder = QFileInfo(journalPath).absolutePath();
-    const LeftoverShape shape = endingShape(journalPath);
-    QString prepared;
-    const QString pattern = QFileInfo(journalPath).fileName() + kEndingInfix + QLatin1Char('*');
-    for (const QString& name : QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const bool dead = shape.leftByADeadRun(name);
-        if (!dead && !leftByThisRun(journalPath, name))
-            continue;
-        const QString path = folder + QLatin1Char('/') + name;
-        struct stat st {};
-        // What this run set aside it tells itself.
-        if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || (!dead && !isPrepared(path)))
-            continue;
-        if (!isPrepared(path) && sameJournal(path, journalPath)) {
-            // A second name of what stands at the journal's name, linked by an ending that died
-            // before it put its journal there: what stands is judged as it is.
-            removeName(path);
-        } else if (!isPrepared(path)) {
-            // Set aside by an ending whose run died before telling it.
-            const QString told = moveToToldName(path);
-            noteSetAsideJournal({databasePath, told, SetAsideJournal::Why::ChangedWhilePlayed, false});
-        } else if (keepPrepared && prepared.isEmpty()) {
-            prepared = path;
-        } else {
-            removeName(path);
-        }
+namespace {
+
+// What a run that died left at the path, taken up (`taken`): a second name of the journal standing
+// goes, a changed journal set aside is told, a prepared journal kept for the judgement
+// (`prepared`, its lock held) or removed.
+void settleTakenUp(const QString& databasePath, const QString& journalPath, const QString& path, int taken,
+                   QString* prepared) {
+    if (!stillNames(taken, path)) {
+        ::close(taken);
+        return;
     }
-    return prepared;
+    if (isPrepared(taken)) {
+        if (prepared && prepared->isEmpty()) {
+            *prepared = path;
+            holdUnderName(path, taken);
+            return;
+        }
+        removeName(path);
+    } else if (sameJournal(path, journalPath)) {
+        // A second name of what stands at the journal's name, linked by an ending that died before
+        // it put its journal there: what stands is judged as it is.
+        removeName(path);
+    } else {
+        // Set aside by an ending whose run died before telling it.
+        holdUnderName(path, taken);
+        const QString told = moveToToldName(path);
+        noteSetAsideJournal({databasePath, told, SetAsideJournal::Why::ChangedWhilePlayed, false});
+        return;
+    }
+    ::close(taken);
+}
+
+// Settles what stands at the path beside the journal, if anything; whether anything did. What
+// stands under a hidden name (`making`) was never whole, and goes untold.
+bool settleAt(const QString& databasePath, const QString& journalPath, const QString& path, QString* prepared,
+              bool making = false) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode))
+        return true;
+    const TakenUp taken = takeUp(path);
+    if (taken.fd >= 0 && making) {
+        if (stillNames(taken.fd, path))
+            removeName(path);
+        ::close(taken.fd);
+    } else if (taken.fd >= 0) {
+        settleTakenUp(databasePath, journalPath, path, taken.fd, prepared);
+    } else if (!taken.locksKnown && !making) {
+        // A place that keeps no locks: a changed journal whose run cannot be shown to have ended
+        // is kept where it is, and told there.
+        const int fd = openPlainFileToRead(native(path), false);
+        const bool changed = fd >= 0 && !isPrepared(fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (changed && !sameJournal(path, journalPath))
+            noteSetAsideJournal({databasePath, path, SetAsideJournal::Why::ChangedWhilePlayed, false});
+    }
+    return true;
+}
+
+}  // namespace
+
+bool settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared,
+                             QString* prepared) {
+    bool found = false;
+    for (int n = 1; n <= kMostEndings; ++n) {
+        const QString path = endingName(journalPath, n);
+        // Beside a journal still to be judged: also what a run killed while it made or put its own
+        // in place left (a hidden journal being written, a second name of the changed journal).
+        if (keepPrepared) {
+            found = settleAt(databasePath, journalPath, makingName(journalPath, n), nullptr, true) || found;
+            found = settleAt(databasePath, journalPath, changedName(path), nullptr) || found;
+        }
+        if (settleAt(databasePath, journalPath, path, keepPrepared ? prepared : nullptr))
+            found = true;
+        else if (!keepPrepared)
+            break;
+    }
+    return found;
 }
 
 bool usePreparedEnding(const QString& databasePath, const QString& journalPath, const QString& prepared) {
@@ -335,6 +568,9 @@ bool usePreparedEnding(const QString& databasePath, const QString& journalPath, 
     const QString kept = putInPlace(prepared, journalPath, &error);
     if (kept.isEmpty())
         return false;
+    // Now the journal judged: a dead run's no more.
+    if (kept != prepared)
+        letGoOf(prepared);
     syncFolderOf(journalPath);
     const QString told = moveToToldName(kept);
     noteSetAsideJournal({databasePath, told, SetAsideJournal::Why::ChangedWhilePlayed, false});
@@ -343,12 +579,15 @@ bool usePreparedEnding(const QString& databasePath, const QString& journalPath, 
 
 void removePreparedEnding(const QString& prepared) {
     removeName(prepared);
+    letGoOf(prepared);
 }
 
 QString moveToToldName(const QString& setAside) {
-    const QString journal = setAside.left(setAside.lastIndexOf(kEndingInfix));
+    const QString journal = setAside.left(setAside.lastIndexOf(kEndingSuffix));
     const QString told =
         moveToAFreeName(setAside, [&] { return setAsideJournalName(journal.chopped(journalSuffix().size())); });
+    // Told under its free name: no run's any more.
+    letGoOf(setAside);
     if (told.isEmpty())
         return setAside;
     syncFolderOf(told);

@@ -16,23 +16,34 @@ struct SetAsideJournal;
 //
 // Before SQLite plays a journal that passed its trial, the journal that takes the file to what the
 // trial played is written beside it: SQLite's own rollback-journal format, a record of each page
-// the trial wrote (page 1 always) and the size it left, under a name of this run's that SQLite
-// never reads ("<journal>.ending-<mark>"), synced with its folder. Ending a play-back then takes
-// one exchange of names: the prepared journal stands at the journal's name, the changed one at the
-// prepared name (where the place has no exchange, the changed one is linked to a second name,
-// "<prepared>.changed", and the prepared one renamed over it); only then is the file written,
-// synced, and the journal removed. A kill at any step leaves the file as it was with its own
-// journal, or a journal that the next opening judges the file's own (its page 1 the file's) and
-// plays, leaving the file as judged.
+// the trial wrote (page 1 always) and the size it left, and past SQLite's header fields the run
+// that wrote it (runRecord). It is made without a name (where the place has none, under a hidden
+// one, ".<journal>.ending"), locked with the run's work lock (takeWorkLock), written and synced,
+// and only then given its name, one SQLite never reads: "<journal>.ending" ("-2" … where two runs
+// end plays of one file at once), its folder synced. Ending a play-back then takes one exchange of
+// names: the prepared journal stands at the journal's name, the changed one at the prepared name,
+// locked by the run before it left the journal's name and until it is told (where the place has no
+// exchange, the changed one is linked to a second name, "<prepared>.changed", the prepared one
+// renamed over the journal's, and the second name renamed to the prepared one's); only then is the
+// file written, synced, and the journal removed. A kill at any step leaves the file as it was with
+// its own journal, or a journal that the next opening judges the file's own (its page 1 the file's)
+// and plays, leaving the file as judged; a kill before the prepared journal is whole leaves no name.
+//
+// Every other run judges such a file by its lock alone: held, it is a live run's and left alone,
+// whatever the run's temporary folder, process namespace, boot or /proc. Where the place keeps no
+// locks, the run written in a prepared journal decides only where this boot and process namespace
+// show it ended (runRecordShownEnded): one not so shown is kept, and a changed journal so kept is
+// told where it stands, never removed on a guess.
 class EndingJournal {
 public:
     // Prepares it beside `journalPath` (SQLite's name for the journal judged) from what the trial
     // played; null when it cannot be written (`error` then its errno), what was made of it removed.
     // Removed when it is no longer needed, unless an ending could not put it in place: then it is
-    // left to the next opening, as one a run that died left (settleEndingsOfDeadRuns).
+    // let go (its lock) and left to the next opening, as one a run that died left
+    // (settleEndingsOfDeadRuns).
     static std::unique_ptr<EndingJournal> prepare(const QString& journalPath, Overlay& played, int pageSize,
                                                   int* error);
-    // Removes the prepared journal unless an ending used it.
+    // Removes the prepared journal unless an ending used it; lets go of its lock.
     ~EndingJournal();
     EndingJournal(const EndingJournal&) = delete;
     EndingJournal& operator=(const EndingJournal&) = delete;
@@ -50,9 +61,11 @@ public:
     void drop();
 
 private:
-    EndingJournal(QString journalPath, QString path) : m_journalPath(std::move(journalPath)), m_path(std::move(path)) {}
+    EndingJournal(QString journalPath, QString path, int fd)
+        : m_journalPath(std::move(journalPath)), m_path(std::move(path)), m_fd(fd) {}
     QString m_journalPath;
     QString m_path;
+    int m_fd;  // the prepared journal, its work lock held
     bool m_exchanged = false;
     bool m_ended = false;  // the journal put in place is gone: nothing more is done
     bool m_unplaced = false;  // an ending could not put it in place: it stays for the next opening
@@ -60,16 +73,21 @@ private:
 };
 
 // What endings of runs that died left beside the journal at `journalPath` of the database (and
-// journals this run prepared but could not put in place): a journal set aside by an ending but not
-// yet told is moved to a free set-aside name and noted to be told (takeSetAsideJournals); a
-// prepared journal is removed, unless `keepPrepared` (a journal standing at the journal's name
-// still to be judged) where it is answered for usePreparedEnding. Never raises.
-QString settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared);
+// journals this run prepared but could not put in place), each found by its name (endingName; the
+// first free one ends the search): a journal set aside by an ending but not yet told is moved to a
+// free set-aside name and noted to be told (takeSetAsideJournals); a prepared journal is removed,
+// unless `keepPrepared` (a journal standing at the journal's name still to be judged), where it is
+// answered in `prepared` for usePreparedEnding, this run holding its lock; then what a run killed
+// while it made or placed its journal left is settled too. A file whose lock a run holds is left
+// alone. Whether anything an ending left stood there. Never raises.
+bool settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared,
+                             QString* prepared);
 // Puts the prepared journal a dead run left (settleEndingsOfDeadRuns) at the journal's name, what
 // stood there set aside and noted to be told as changed while it was played; false when the place
 // could not exchange them (both stand as they were).
 bool usePreparedEnding(const QString& databasePath, const QString& journalPath, const QString& prepared);
-// Removes a prepared journal a dead run left, the journal at the journal's name judged without it.
+// Removes a prepared journal a dead run left, the journal at the journal's name judged without it,
+// and lets go of its lock.
 void removePreparedEnding(const QString& prepared);
 
 // Notes a journal an ending set aside under its run's name: told once taken (takeSetAsideJournals),

@@ -926,12 +926,16 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     const QString journalPath = sqliteJournal.isEmpty() ? journalPathOf(databasePath) : QFile::decodeName(sqliteJournal);
     const bool written = readableJournalAt(databasePath, journalPath) == JournalAt::Written;
     // What runs that died while they ended a play-back left: told, or kept for a journal refused.
-    QString prepared = settleEndingsOfDeadRuns(databasePath, journalPath, written);
+    // Only where such a run left something is its trial folder looked for: an ordinary opening
+    // reads no folder.
+    QString prepared;
+    const bool endingsLeft = settleEndingsOfDeadRuns(databasePath, journalPath, written, &prepared);
     const auto preparedGone = qScopeGuard([&] {
         if (!prepared.isEmpty())
             removePreparedEnding(prepared);
     });
-    removeTrialFoldersOfDeadRuns();
+    if (endingsLeft)
+        removeTrialFoldersOfDeadRuns();
     if (!written)
         return false;
     // A repair killed once its copy had taken the file's place left the file's journal beside the

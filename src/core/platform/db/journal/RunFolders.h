@@ -13,7 +13,8 @@ namespace pel {
 // A run is known to be alive by what the kernel ends with it: a lock the run holds, which goes when
 // the process does, however it ends. What it makes beside a case is its own while it holds a lock
 // on a file there (RunLeftovers.h), which every run reaching the case sees; what it makes in the
-// user's private folder, while it holds a lock on a file of its own ("run-<its mark>") there.
+// user's private folder, while it holds a lock on a file of its own ("run-<its mark>") there, which
+// it removes as it ends normally (one killed leaves it to the next run to remove).
 // Neither a process id (reused within minutes, and the same number in every sandbox's own process
 // namespace) nor anything else the system hands out again decides it. Where
 // no run's file is found (one removed with its folder, or made in a temporary folder no longer in

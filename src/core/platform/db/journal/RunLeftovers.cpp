@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -150,6 +151,27 @@ int makeRunFile(const QString& folder, const QString& id) {
     return -1;
 }
 
+bool sameEntry(const struct stat& a, const struct stat& b);
+
+// Removes this run's files as it ends normally (a run killed leaves them to the next run): each
+// while its name is still the file this run holds. A process forked from a run that ends holds
+// none of its parent's.
+void removeOwnRunFiles() {
+    RunIdentity& own = identity();
+    std::lock_guard lock(own.mutex);
+    if (own.pid != ::getpid())
+        return;
+    for (auto file = own.files.cbegin(); file != own.files.cend(); ++file) {
+        const QByteArray path = native(file.key() + QLatin1Char('/') + kRunFilePrefix + own.id);
+        struct stat held {};
+        struct stat standing {};
+        if (::fstat(file.value(), &held) == 0 && ::lstat(path.constData(), &standing) == 0 && sameEntry(held, standing))
+            ::unlink(path.constData());
+        ::close(file.value());
+    }
+    own.files.clear();
+}
+
 // This run's id, its file made (and locked) in the private folder in use when it is not there yet.
 QString ownRunId() {
     RunIdentity& own = identity();
@@ -169,8 +191,11 @@ QString ownRunId() {
     const QString folder = privateRunFolder();
     if (!folder.isEmpty() && !own.files.contains(folder)) {
         const int fd = makeRunFile(folder, own.id);
-        if (fd >= 0)
+        if (fd >= 0) {
+            static const bool removedAtTheEnd = std::atexit(removeOwnRunFiles) == 0;
+            (void)removedAtTheEnd;
             own.files.insert(folder, fd);
+        }
     }
     return own.id;
 }
@@ -655,6 +680,52 @@ QString moveToAFreeName(const QString& path, const std::function<QString()>& fre
 void setLeftoverRemovalHook(std::function<void(const QString&)> hook) {
     std::lock_guard lock(hooks().mutex);
     hooks().removal = std::move(hook);
+}
+
+}  // namespace pel
+
+namespace pel {
+
+namespace {
+
+// The boot's whole id, and the process namespace the kernel gives this process; empty and 0 where
+// they cannot be read (no /proc).
+QByteArray wholeBootId() {
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+quint64 processNamespace() {
+    struct stat st {};
+    return ::stat("/proc/self/ns/pid", &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+}  // namespace
+
+QByteArray runRecord() {
+    const QByteArray boot = wholeBootId();
+    return QByteArray::number(qint64(::getpid())) + ' ' + QByteArray::number(startOf(QStringLiteral("self")).value_or(0)) +
+           ' ' + (boot.isEmpty() ? QByteArray("-") : boot) + ' ' + QByteArray::number(processNamespace());
+}
+
+bool runRecordShownEnded(const QByteArray& record) {
+    const QList<QByteArray> parts = record.split(' ');
+    if (parts.size() != 4)
+        return false;
+    bool read = false;
+    const qint64 pid = parts[0].toLongLong(&read);
+    if (!read || pid <= 0 || parts[2] == "-" || parts[3] == "0")
+        return false;
+    const QByteArray boot = wholeBootId();
+    const quint64 space = processNamespace();
+    if (boot.isEmpty() || boot != parts[2] || space == 0 || QByteArray::number(space) != parts[3])
+        return false;
+    if (pid == qint64(::getpid()))
+        return false;
+    const std::optional<quint64> start = startOf(QString::number(pid));
+    if (start)
+        return QByteArray::number(*start) != parts[1];
+    // No such process, where /proc shows this namespace's (this process's own is there).
+    return startOf(QStringLiteral("self")).has_value() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace pel

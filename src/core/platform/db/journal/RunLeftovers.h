@@ -77,3 +77,17 @@ int moveWithoutReplacing(const QString& from, const QString& to);
 QString moveToAFreeName(const QString& path, const std::function<QString()>& freeName);
 
 }  // namespace pel
+
+namespace pel {
+
+// Who this run is, for a file it keeps beside a case to carry where the place keeps no locks:
+// "<process id> <start> <boot id> <process namespace>" (the start in clock ticks after the boot,
+// the namespace as the kernel numbers it; 0 and an empty id where they cannot be read).
+QByteArray runRecord();
+// Whether the run so recorded is shown to have ended: this boot and this process namespace, and
+// no process of its number here, or one that started at another moment. False wherever that
+// cannot be shown (another boot or namespace, no /proc, a record not of this form): such a run
+// counts as alive.
+bool runRecordShownEnded(const QByteArray& record);
+
+}  // namespace pel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+
+namespace pel::test {
+
+// Reads what the descriptor gives until it is closed (or a minute has gone).
+QByteArray readToTheEnd(int fd);
+// Writes the whole of the bytes to the descriptor (as far as it takes them).
+void writeAll(int fd, const QByteArray& bytes);
+
+// How a second run may be set apart from a run at work, as sandboxes set programs apart.
+enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc };
+
+// Runs the work in a process forked for it (the first to enter the namespaces just taken), after
+// `entering` there; what it says.
+QString saidByAForkedProcess(const std::function<QString()>& work, const std::function<bool()>& entering = {});
+
+// Runs the work as a run so set apart, with the temporary folder given, in a child; what it says,
+// or why it could not be set apart ("no sandbox: …").
+std::optional<QString> saidByARunApart(Apart apart, const QString& temporary, const std::function<QString()>& work);
+
+// Stands for a place that keeps no locks of open file descriptions (some network and FUSE file
+// systems, older kernels): from now on this process's F_OFD_SETLK, F_OFD_SETLKW and F_OFD_GETLK
+// fail with EINVAL, as such a place answers them, while SQLite's own locks work. For a child
+// process: it cannot be undone. False when the process could not be so set.
+bool withoutOpenFileLocks();
+
+// Runs the work in a child process, which stops where the work calls the pause it is given until
+// it is let go: a run at work, as another run finds it. What the work answers is read once it ends.
+class PausedRun {
+public:
+    explicit PausedRun(const std::function<QString(const std::function<void()>& pause)>& work);
+    PausedRun(const PausedRun&) = delete;
+    PausedRun& operator=(const PausedRun&) = delete;
+    // Kills the run where it has not ended.
+    ~PausedRun();
+    // Whether it stopped at the pause (within a minute).
+    bool stopped() const { return m_stopped; }
+    // Lets it go on to its end; what its work answered (empty where it did not end).
+    QString ended();
+
+private:
+    pid_t m_run = -1;
+    int m_release = -1;
+    int m_result = -1;
+    bool m_stopped = false;
+};
+
+}  // namespace pel::test
