@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -290,13 +291,19 @@ QString refuseBeforeOpening(const QString& path, bool exclusive, bool create) {
 
 // SQLite's connection to the file, on the connection given (closed), nothing read yet; raises what
 // SQLite answered.
+// With `asItStands`, the file is read as one nothing changes (readAsItStandsOnAReadOnlyPlace).
 void connectTo(DbConnection& connection, const QString& path, const QString& canonical, bool readOnly, bool exclusive,
-               bool create) {
+               bool create, bool asItStands = false) {
     DbConnection* const conn = &connection;
     // A connection is used by one thread at a time, so SQLite need not lock it for each call.
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
+    QByteArray name = path.toUtf8();
+    if (asItStands) {
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+    }
     // A connection that may write may play a journal back: names read from one are decided where
     // SQLite meets them (Journals.h). One that only reads never plays a journal back.
     // Its write-ahead log is read only as judged (WriteAheadLog.h).
@@ -305,7 +312,7 @@ void connectTo(DbConnection& connection, const QString& path, const QString& can
                  : walCheckedFileSystemOver(canonical.isEmpty()
                                                 ? journalFileSystemFor(path)
                                                 : journalFileSystemIn(QFile::encodeName(QFileInfo(canonical).path())));
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn->db, flags, fileSystem);
+    const int rc = sqlite3_open_v2(name.constData(), &conn->db, flags, fileSystem);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(conn->db);
         conn->db = nullptr;
@@ -422,6 +429,17 @@ void openOn(DbConnection& connection, const QString& path, Database::Access acce
     const QString canonical = refuseBeforeOpening(path, access == Database::Access::Exclusive, create);
     connectTo(connection, path, canonical, readOnly, access == Database::Access::Exclusive, create);
     DbConnection* const conn = &connection;
+    // A file another tool left in write-ahead-log mode on a place that cannot be written: SQLite
+    // reads it only as a file nothing changes.
+    try {
+        if (!create && readAsItStandsOnAReadOnlyPlace(conn->db, path)) {
+            conn->close();
+            connectTo(connection, path, canonical, readOnly, access == Database::Access::Exclusive, create, true);
+        }
+    } catch (...) {
+        conn->close();
+        throw;
+    }
     sqlite3* db = conn->db;
 
     // The opening waits for a file other programs hold as long as its scope allows.

@@ -714,7 +714,7 @@ void DbConnection::keepViewOfFile() {
     if (!db || !identity || exclusive || route || statementsInUse > 0 || transactionLevel > 0 || !expectedSchema.isEmpty() ||
         !sqlite3_get_autocommit(db))
         return;
-    if (!pathNamesItsFile())
+    if (!pathNamesItsFile() || std::exchange(logModeSinceOpened, false))
         openConnectionAnew(*this);
 }
 
@@ -725,6 +725,13 @@ int DbConnection::stepJudged(sqlite3_stmt* stmt) {
     if ((rc & 0xff) == SQLITE_CANTOPEN && !readOnly && walStandsBeside(name)) {
         sqlite3_reset(stmt);
         throw fileInUseError(name);
+    }
+    // Put in that mode and left by it (no log stands): SQLite cannot read the file on this
+    // connection, which makes no log; a new opening reads it as every opening reads such a file.
+    if ((rc & 0xff) == SQLITE_CANTOPEN && headerInWriteAheadLogMode(db)) {
+        sqlite3_reset(stmt);
+        logModeSinceOpened = true;
+        throw logModeWhileOpenError(name);
     }
     for (int judgement = 1; (rc & 0xff) == SQLITE_CANTOPEN && !readOnly; ++judgement) {
         // A file that cannot be opened otherwise (a temporary one) is said as it is.

@@ -100,6 +100,9 @@ struct DbConnection {
     // Set when the file was opened anew (its path naming another file, or none) and that failed:
     // why, raised by every later use of the closed connection instead of its being invalid.
     std::optional<VbError> reopeningFailedBy;
+    // Set when another program put the file in write-ahead-log mode under the connection: the
+    // next statement opens it anew (keepViewOfFile).
+    bool logModeSinceOpened = false;
 
     // While a write across files is open (TransactionAcross): the connection that does this
     // one's work, and the name this file has there ("main" for the file it was opened on).

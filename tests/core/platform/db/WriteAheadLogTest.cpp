@@ -7,6 +7,7 @@
 #include "core/platform/db/journal/RunFolders.h"
 #include "support/BoundedChild.h"
 #include "support/KilledWrites.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
@@ -526,6 +527,81 @@ TEST_F(WriteAheadLog, AnotherCopysLogWithTheFilesPage1IsSetAside) {
     EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
 }
 
+// Two copies of a file in that mode part, and each writes page 1 since: each appends 124 rows
+// (alike in length, so that their pages are laid out alike), written into the file by the tool
+// that wrote them, and the copy then writes more into a log that is put beside the file. Its log
+// is set aside and told, the file's rows kept, wherever the files show it is not the file's: the
+// copy wrote page 1 more often before its log began, or its log's writes before its first of
+// page 1 give the file another size. Where the copy had written page 1 as often and kept the
+// file's size, nothing tells the copy's log from one the file's own writer made: it is played.
+TEST_F(WriteAheadLog, TwoCopiesThatEachWrotePage1SinceTheyPartedAreToldApartWhereTheFilesShowIt) {
+    // 124 rows of the given mark, each `width` characters long.
+    const auto append124 = [](const char* mark, int width) {
+        return QByteArray("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 125) "
+                          "INSERT INTO T SELECT i, '") +
+               mark + "' || printf('%0" + QByteArray::number(width - 3) + "d', i) FROM n";
+    };
+    const char* const log600 =
+        "WITH RECURSIVE n(i) AS (SELECT 126 UNION ALL SELECT i + 1 FROM n WHERE i < 725) "
+        "INSERT INTO T SELECT i, printf('cpy%097d', i) FROM n";
+    struct Case {
+        const char* what;
+        int copysWidth;                // the length of the copy's 124 rows
+        const char* copyBeforeItsLog;  // what the copy wrote into itself before its log, past the rows
+        const char* firstInItsLog;     // what its log holds before the 600 rows
+        bool played;
+    };
+    const Case cases[] = {
+        {"the copy wrote page 1 once more before its log", 100, "PRAGMA user_version = 7", nullptr, false},
+        {"the copy's log wrote at another size before its first write of page 1", 300, nullptr,
+         "UPDATE T SET V = 'cpy' WHERE F_CODE = 1", false},
+        {"the copy wrote page 1 as often and kept the file's size: cannot be told", 100, nullptr, nullptr, true},
+    };
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        runRaw(file, "PRAGMA journal_mode = WAL");
+        QFile::remove(other);
+        ASSERT_TRUE(QFile::copy(file, other));
+        runRaw(file, append124("own", 100).constData());
+        runRaw(other, append124("cpy", c.copysWidth).constData());
+        if (c.copyBeforeItsLog)
+            runRaw(other, c.copyBeforeItsLog);
+        const QByteArray fileBefore = test::readFile(file);
+        const QByteArray copyBefore = test::readFile(other);
+        ASSERT_EQ(fileBefore.mid(24, 4) == copyBefore.mid(24, 4), c.copyBeforeItsLog == nullptr)
+            << "the copies' page 1 were not written as often as the case says";
+        ASSERT_EQ(fileBefore.size() == copyBefore.size(), c.copysWidth == 100);
+        const QByteArray sql =
+            c.firstInItsLog ? QByteArray(c.firstInItsLog) + "; " + QByteArray(log600) : QByteArray(log600);
+        const QByteArray log = killedLogWriter(other, sql.constData());
+        ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
+
+        EXPECT_EQ(journalBeside(file), c.played ? JournalBeside::MayBeOwn : JournalBeside::Refused);
+        DatabasePtr db = Database::open(file);
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        if (c.played) {
+            EXPECT_TRUE(told.empty());
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE F_CODE > 125")), QVariant(600));
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
+            EXPECT_TRUE(told[0].writeAheadLog);
+            EXPECT_EQ(test::readFile(told[0].setAside), log);
+            EXPECT_TRUE(setAsideJournalText(told[0]).contains(QStringLiteral("別のコピー")));
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE V LIKE 'own%'")), QVariant(125));
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")), QVariant(125));
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")), QVariant(QStringLiteral("own")));
+            QFile::remove(told[0].setAside);
+        }
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+        db->close();
+        EXPECT_FALSE(QFile::exists(wal));
+        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+    }
+}
+
 // What the hub's search says of a log beside a case is what the opening then does with it: plays
 // it, sets it aside, or finds the file in use (ALiveWritersLogIsInUseAndLeftAlone); none when no
 // log, or only an empty one, stands.
@@ -691,6 +767,87 @@ TEST_F(WriteAheadLog, AFileInThatModeBesideAnUnwrittenJournalOpens) {
     db->execute(QStringLiteral("UPDATE T SET V = 'saved' WHERE F_CODE = 1"));
     db->close();
     EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("Osmira.MDB")});
+    EXPECT_EQ(valueOfRow1(), QStringLiteral("saved"));
+}
+
+// A case another tool left in write-ahead-log mode on a place that cannot be written (a CD, a
+// write-protected stick): with no log beside it (or an empty one) it opens and reads as a case in
+// rollback mode there does, every write refused as on such a place; with a log beside it, which can
+// be neither judged nor played there, the opening says at once that the place cannot be written and
+// the folder is to be copied to one that can, as of a journal there. Never that the file is missing,
+// nor that it is in use.
+TEST_F(WriteAheadLog, ACaseInThatModeOnAReadOnlyPlaceIsReadOrToldWhyNot) {
+    struct Case {
+        const char* what;
+        bool emptyLog;
+        const char* logged;  // what a log beside it holds; none when null
+    };
+    const Case cases[] = {
+        {"no log beside it", false, nullptr},
+        {"an empty log beside it", true, nullptr},
+        {"a log beside it", false, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3"},
+    };
+    const Database::Access accesses[] = {Database::Access::Shared, Database::Access::Exclusive,
+                                         Database::Access::ReadOnly};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        runRaw(file, "PRAGMA journal_mode = WAL");
+        ASSERT_FALSE(QFile::exists(wal));
+        if (c.emptyLog)
+            test::writeFile(wal, QByteArray());
+        if (c.logged)
+            killedLogWriter(file, c.logged);
+        const QByteArray fileBefore = test::readFile(file);
+        const QStringList namesBefore = namesIn(dir.path());
+        test::ReadOnlyPlace place(dir.path());
+        if (!place.holds())
+            GTEST_SKIP() << place.why().toStdString();
+        for (const Database::Access access : accesses) {
+            SCOPED_TRACE(int(access));
+            try {
+                DatabasePtr db = Database::open(file, access);
+                EXPECT_FALSE(c.logged) << "a log was read past on a place that cannot be written";
+                EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")), QVariant(QStringLiteral("own")));
+                if (access != Database::Access::ReadOnly) {
+                    try {
+                        db->execute(QStringLiteral("UPDATE T SET V = 'saved' WHERE F_CODE = 1"));
+                        ADD_FAILURE() << "written on a place that cannot be written";
+                    } catch (const VbError& e) {
+                        EXPECT_EQ(e.number(), dberr::ReadOnly) << e.description().toStdString();
+                    }
+                }
+                db->close();
+            } catch (const VbError& e) {
+                EXPECT_TRUE(c.logged) << e.description().toStdString();
+                EXPECT_EQ(e.description(), walUnplayedByAReaderError(file, false).description());
+            }
+        }
+        place.release();
+        EXPECT_EQ(test::readFile(file), fileBefore);
+        EXPECT_EQ(namesIn(dir.path()), namesBefore);
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+    }
+}
+
+// Another tool puts the file in write-ahead-log mode while a screen has it open, and leaves it so:
+// the act that meets it is told so (never that the file is missing), and the next act opens the
+// file anew and reads it, the file back in its own mode.
+TEST_F(WriteAheadLog, AFilePutInThatModeUnderAnOpenConnectionIsOpenedAnew) {
+    DatabasePtr db = Database::open(file);
+    ASSERT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")), QVariant(QStringLiteral("own")));
+    runRaw(file, "PRAGMA journal_mode = WAL; UPDATE T SET V = 'theirs' WHERE F_CODE = 1");
+    ASSERT_EQ(modeBytes(file), QByteArray("\x02\x02", 2));
+    try {
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")), QVariant(QStringLiteral("theirs")));
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.description(), logModeWhileOpenError(file).description());
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")), QVariant(QStringLiteral("theirs")));
+    db->execute(QStringLiteral("UPDATE T SET V = 'saved' WHERE F_CODE = 1"));
+    db->close();
+    EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+    EXPECT_FALSE(QFile::exists(wal));
     EXPECT_EQ(valueOfRow1(), QStringLiteral("saved"));
 }
 

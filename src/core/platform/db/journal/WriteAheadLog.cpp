@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -346,6 +347,23 @@ bool sameSettings(const char* a, const char* b) {
            std::memcmp(a + 64, b + 64, 4) == 0;
 }
 
+// Whether the log's first image of page 1 (`first`) is SQLite's next write of the file's page 1
+// (`page1`), the file `filePages` pages long, as the file's own writer makes it when none of the
+// log is in the file yet: the change counter one on and the version written for that counter
+// (SQLite writes both with every image of page 1), the header's name and the room reserved for
+// later use as they were, and every write before it committed at the file's size (a write that
+// grows or shrinks the file writes page 1, its size on it). What else the write changed on page 1
+// (the size, the free pages, the tables, the user version, the version of SQLite) is its own.
+bool nextWriteOfTheFile(const char* first, const char* page1, const WalFrames& frames, qint64 filePages) {
+    const quint32 counter = bigEndian32(page1 + 24) + 1;
+    if (bigEndian32(first + 24) != counter || bigEndian32(first + 92) != counter)
+        return false;
+    if (std::memcmp(first, page1, 16) != 0 || std::memcmp(first + 72, page1 + 72, 20) != 0)
+        return false;
+    return std::all_of(frames.sizesBeforePage1.begin(), frames.sizesBeforePage1.end(),
+                       [&](quint32 pages) { return qint64(pages) == filePages; });
+}
+
 // Whether every page the log writes (and the file keeps after it) holds its last image in the file
 // already, read through the file's handle: the log's write-back into the file is done.
 bool wholeInFile(const QByteArray& log, const WalFrames& frames, sqlite3_file* file) {
@@ -364,12 +382,17 @@ bool wholeInFile(const QByteArray& log, const WalFrames& frames, sqlite3_file* f
 // The tests from the files alone: the log's frames and its images of page 1 against the file's,
 // then the file's pages against the log's when the file's page 1 is no longer the one before it.
 WalTrial fitOfLog(const QByteArray& log, const WalFrames& frames, const QByteArray& page1, sqlite3_file* file) {
+    sqlite3_int64 fileSize = 0;
+    if (file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK)
+        return WalTrial::NotTheFiles;
     if (!frames.formatKnown || !frames.headerSound)
         return WalTrial::NotWhole;
     if (page1.size() < 100 || pageSizeOfHeader(page1.constData()) != frames.pageSize)
         return WalTrial::NotTheFiles;
     if (frames.page1Images.empty())
         return WalTrial::WithoutPage1;
+    // The file's size in pages as SQLite counts them, a part page as one.
+    const qint64 filePages = (fileSize + frames.pageSize - 1) / frames.pageSize;
     const auto image = [&](size_t i) { return log.constData() + frames.page1Images[i]; };
     const auto counter = [](const char* page) { return bigEndian32(page + 24); };
     const auto applicationId = [](const char* page) { return bigEndian32(page + 68); };
@@ -380,7 +403,7 @@ WalTrial fitOfLog(const QByteArray& log, const WalFrames& frames, const QByteArr
             return WalTrial::NotTheFiles;
     }
     // None of it in the file yet.
-    if (counter(image(0)) == counter(page1.constData()) + 1)
+    if (nextWriteOfTheFile(image(0), page1.constData(), frames, filePages))
         return WalTrial::Passed;
     // All of it in the file already. A page 1 alike is no sign on its own: in that mode a write
     // seldom changes page 1, and two copies that grew alike hold the same.
@@ -568,6 +591,8 @@ WalFrames walFramesOf(const QByteArray& log) {
             page1Images.push_back(offset + kFrameHeader);
         images.emplace_back(page, offset + kFrameHeader);
         if (commitSize != 0) {
+            if (page1Images.empty())
+                frames.sizesBeforePage1.push_back(commitSize);
             frames.committed = frame;
             frames.pagesAfter = commitSize;
             frames.page1Images = page1Images;
@@ -726,6 +751,37 @@ const char* walCheckedFileSystemOver(const char* belowName) {
 
 bool inWriteAheadLogMode(sqlite3* db) {
     return single(db, "PRAGMA main.journal_mode") == QByteArray("wal");
+}
+
+bool headerInWriteAheadLogMode(sqlite3* db) {
+    sqlite3_file* file = db ? mainFileOf(db) : nullptr;
+    QByteArray header;
+    return file && readHeld(file, header, 100) && header.size() >= 100 && header.at(19) == 2;
+}
+
+VbError logModeWhileOpenError(const QString& databasePath) {
+    // Told as a file moved under the connection is (movedWhileOpenError): what was open is gone.
+    return VbError(dberr::FileNotFound,
+                   QStringLiteral("データベース '%1' は、開いている間にほかのプログラムによって書き込みログを使う形式に"
+                                  "変えられたため、この操作では読めませんでした。次の操作では開き直して読みますので、"
+                                  "もう一度操作してください。")
+                       .arg(databasePath));
+}
+
+bool readAsItStandsOnAReadOnlyPlace(sqlite3* db, const QString& databasePath) {
+    // SQLite opens a file it may not write only to read: nothing more is looked at otherwise.
+    if (sqlite3_db_readonly(db, "main") != 1 || !headerInWriteAheadLogMode(db))
+        return false;
+    const QFileInfo info(databasePath);
+    const QString resolved = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const bool writable = ::access(QFile::encodeName(QFileInfo(resolved).absolutePath()).constData(), W_OK) == 0 &&
+                          ::access(QFile::encodeName(resolved).constData(), W_OK) == 0;
+    if (writable)
+        return false;
+    if (walStandsBeside(databasePath))
+        throw journalUnplayedByAReaderError(databasePath);
+    struct stat st {};
+    return ::lstat(QFile::encodeName(resolved + QStringLiteral("-shm")).constData(), &st) != 0 && errno == ENOENT;
 }
 
 bool walStandsBeside(const QString& databasePath) {

@@ -26,14 +26,19 @@ namespace pel {
 // writes hold page 1 (whose change counter each write of page 1 moves on by one), its images of
 // page 1 follow one another and keep the file's settings, played into a private copy it passes
 // the check a journal's trial makes, and either
-// - none of it is in the file yet: the file's change counter is one less than that of the log's
-//   first image of page 1; or
+// - none of it is in the file yet: its first image of page 1 is SQLite's next write of the file's
+//   page 1 as it stands (the change counter one on, the version written for that counter, the
+//   bytes no write changes the same), and the writes before that one leave the file its size in
+//   pages (no write grows or shrinks a file without writing page 1); or
 // - all of it is: every page the log writes holds its last image in the file already.
 // A log the file holds in part (another copy's whose page 1 matches, or a write-back into the file
 // cut off by another tool) is not shown so. The program's own write-back into the file writes
 // page 1 last (holdPage1Writes), so a kill during it always leaves one of the two above.
-// What cannot be told: another copy's log beside a file that has not written page 1 since the
-// copy parted from it (the program's own writes always do).
+// What cannot be told: another copy's log whose copy, when the log began, had written page 1 as
+// often since the two parted as the file has, and kept its size: nothing in either file tells
+// such a log from one the file's own writer made (in that mode page 1 is written only as the file
+// grows or shrinks or its tables change, and two copies that grew alike hold the same page 1).
+// It is played.
 //
 // A log some connection uses now is never judged: the file is in use.
 
@@ -52,6 +57,8 @@ struct WalFrames {
     quint32 pagesAfter = 0;  // the file's size in pages after the last write committed
     // The images of page 1 among the committed frames, in order, as offsets into the log.
     std::vector<qint64> page1Images;
+    // The size in pages each write committed before the first image of page 1 gives the file.
+    std::vector<quint32> sizesBeforePage1;
     // The last committed image of each page the log writes: page number, offset into the log.
     std::map<quint32, qint64> lastImages;
 };
@@ -121,6 +128,23 @@ JournalBeside walBeside(const QString& databasePath);
 
 // Whether the connection's file is in write-ahead-log mode (read: its header says so).
 bool inWriteAheadLogMode(sqlite3* db);
+
+// Whether the header of the connection's file says write-ahead-log mode, read through SQLite's
+// handle as the file stands (not as the connection last saw it).
+bool headerInWriteAheadLogMode(sqlite3* db);
+
+// The file was put in write-ahead-log mode by another program while the connection had it open,
+// which cannot read it so: the next use opens it anew.
+VbError logModeWhileOpenError(const QString& databasePath);
+
+// Whether the connection's file, just opened and nothing read yet, is to be read as it stands (a
+// file nothing changes): SQLite could open it only to read, its header says write-ahead-log mode,
+// and it lies on a place that cannot be written (its folder or the file itself), no log beside it
+// nor the log's shared memory, which SQLite can then neither make nor read the file without. No SQLite connection uses such a file
+// (each keeps the shared memory while it is open). A log beside such a file cannot be judged nor
+// played there: raises journalUnplayedByAReaderError (copy the folder to a place that can be
+// written).
+bool readAsItStandsOnAReadOnlyPlace(sqlite3* db, const QString& databasePath);
 
 // Whether a write-ahead log that is not empty stands beside the database (at SQLite's name for it,
 // every link on the way resolved); what stands there that is not a plain file counts.
