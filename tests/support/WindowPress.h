@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QApplication>
+#include <QCursor>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <cstdlib>
 
 namespace pel::test {
 
@@ -25,6 +31,48 @@ inline void clickAsTheWindowSystem(QWidget* widget, Click how = Click::Quick, QP
         QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     else
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Turns the mouse wheel over the spot of the widget (its centre when none is given), a notch at a
+// time, down for notches above 0 and up below, as the window system delivers it: to the widget's
+// window first, which hands it to the widget under the pointer and, while none takes it, to its
+// parents, moving the focus as Qt does for the wheel.
+inline void wheelAsTheWindowSystem(QWidget* widget, int notches, QPoint spot = QPoint()) {
+    QWidget* top = widget->window();
+    const QPointF at = widget->mapTo(top, spot.isNull() ? widget->rect().center() : spot);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent turn(at, top->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&turn);
+        qApp->notify(top->windowHandle(), &turn);
+    }
+}
+
+// A key with its modifiers pressed and released in the widget's window, as the window system
+// delivers it: the window's shortcuts first, then the widget with the focus.
+inline void keyAsTheWindowSystem(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The keys let go: the next event the window system delivers (the mouse, still) tells the program
+// that no modifier is held any more, which the release of a modifier does not (it carries the
+// state before it).
+inline void modifiersLetGo(QWindow* window) {
+    QTest::mouseMove(window, window->mapFromGlobal(QCursor::pos()));
+}
+
+inline void keyAsTheWindowSystem(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWindow* window = widget->window()->windowHandle();
+    QTest::keyClick(window, key, modifiers);
+    if (modifiers != Qt::NoModifier)
+        modifiersLetGo(window);
+}
+
+// Alt pressed and released alone in the widget's window, as the window system delivers it: each
+// with the state of the keys before it (Alt then reads as held as it is pressed).
+inline void tapAltAsTheWindowSystem(QWidget* widget) {
+    QWindow* window = widget->window()->windowHandle();
+    QTest::simulateEvent(window, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+    QTest::simulateEvent(window, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+    modifiersLetGo(window);
 }
 
 // The centre of the close box on the sub-window's title bar.

@@ -29,8 +29,19 @@ bool takesEnter(const QWidget* w) {
 }  // namespace
 
 void focusAsByTab(QWidget* field) {
-    if (field)
-        field->setFocus(Qt::TabFocusReason);
+    if (!field)
+        return;
+    const bool had = field->hasFocus();
+    field->setFocus(Qt::TabFocusReason);
+    // A field that has the focus already hears no focus coming: its text is selected here.
+    if (!had || !field->hasFocus())
+        return;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+    else if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 EnterOrder::EnterOrder(const QList<QWidget*>& entries, Options options, QObject* parent)

@@ -1133,6 +1133,11 @@ void GridView::showRefusal(QWidget* editor, const QString& why) {
     m_refusal->raise();
     m_refusal->show();
     editor->setToolTip(why);
+    // What the user types next replaces the text refused rather than adding to it.
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+        plain->selectAll();
     if (m_refusedEditor != editor) {
         m_refusedEditor = editor;
         connect(editor, &QObject::destroyed, this, &GridView::hideRefusal);

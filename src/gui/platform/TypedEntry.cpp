@@ -1,23 +1,30 @@
 #include "gui/platform/TypedEntry.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMdiSubWindow>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QShortcutEvent>
 #include <QSpinBox>
 #include <QStyleHints>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <optional>
+#include <utility>
 
 namespace pel {
 
@@ -109,20 +116,25 @@ SeenPress& seenPress() {
     return seen;
 }
 
-// The widget a press received by a window (or a widget) falls on.
-QWidget* pressedWidget(QObject* watched, const QMouseEvent* event) {
+// The widget of the program's window.
+QWidget* widgetOf(const QWindow* window) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window)
+            return top;
+    return nullptr;
+}
+
+// The widget a press (a wheel turn) received by a window (or a widget) falls on.
+QWidget* pressedWidget(QObject* watched, const QSinglePointEvent* event) {
     if (watched->isWidgetType())
         return static_cast<QWidget*>(watched);
     if (!watched->isWindowType())
         return nullptr;
-    const auto* window = static_cast<QWindow*>(watched);
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() == window) {
-            QWidget* at = top->childAt(event->position().toPoint());
-            return at ? at : top;
-        }
-    }
-    return nullptr;
+    QWidget* top = widgetOf(static_cast<QWindow*>(watched));
+    if (!top)
+        return nullptr;
+    QWidget* at = top->childAt(event->position().toPoint());
+    return at ? at : top;
 }
 
 bool takeBeforeShortcut(QObject* watched, const QShortcutEvent* shortcut) {
@@ -143,17 +155,139 @@ bool takeBeforeShortcut(QObject* watched, const QShortcutEvent* shortcut) {
     return takeTypedEntry(button->window());
 }
 
-// Alt alone, pressed while a figure is being typed: the menu bar would take the focus as the key
-// is released, leaving the box, which would refuse the figure with no act to stop.
+// The input under the focus that holds a figure typed and not yet taken; null when there is none.
+TypedEntry* focusHoldingTyped() {
+    QWidget* focus = QApplication::focusWidget();
+    auto* entry = dynamic_cast<TypedEntry*>(focus ? entryHolding(focus->window(), focus) : nullptr);
+    return entry && entry->holdsTyped() ? entry : nullptr;
+}
+
+bool isAltKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta;
+}
+
+// Alt pressed alone while a figure was being typed, its press kept from the menu bars (which would
+// take the focus as it is released, leaving the box, which would refuse the figure with no act
+// to stop): released with no other key or press between, it is a tap, which takes the figure first.
+bool& altTapPending() {
+    static bool pending = false;
+    return pending;
+}
+
 bool altAloneLeavesTyped(const QKeyEvent* key) {
-    if ((key->key() != Qt::Key_Alt && key->key() != Qt::Key_Meta) || key->modifiers() != Qt::AltModifier)
+    return isAltKey(key) && key->modifiers() == Qt::AltModifier && focusHoldingTyped();
+}
+
+// Alt tapped: the figure typed is taken first; refused, it is said and the user stays in the box.
+// Taken, the menu bars hear the tap as they would have, and the focus goes to the menu bar.
+bool takeBeforeAltTap() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !takeTypedEntry(focus->window()))
+        return false;
+    // The state of the keys before each: Alt reads as held as it is pressed, and no more held as
+    // it is released.
+    if (QWidget* now = QApplication::focusWidget()) {
+        QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(now, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(now, &release);
+    }
+    return false;
+}
+
+// A widget on a screen of the frame (a window of its MDI area).
+bool onScreen(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w))
+            return true;
+    return false;
+}
+
+// A key that moves the focus to another screen: the platform's keys for the next and the previous
+// window of the frame (Ctrl+Tab, Ctrl+F6, with Shift back), which the box would be left by.
+bool movesToAnotherScreen(const QKeyEvent* key) {
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier))
+        return true;
+    return key->matches(QKeySequence::NextChild) || key->matches(QKeySequence::PreviousChild);
+}
+
+// A letter (a digit, a sign) with Alt held that no shortcut owns reaches the input with the focus;
+// a figure takes no such key. Ctrl with Alt is left alone: some keyboards type characters so.
+bool altTypesIntoFigure(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || key->text().isEmpty() || !key->text()[0].isPrint())
         return false;
     QWidget* focus = QApplication::focusWidget();
-    const auto* entry = dynamic_cast<const TypedEntry*>(focus ? entryHolding(focus->window(), focus) : nullptr);
-    return entry && entry->holdsTyped();
+    return focus && entryHolding(focus->window(), focus);
+}
+
+bool takeBeforeKey(const QKeyEvent* key) {
+    switch (key->type()) {
+    case QEvent::ShortcutOverride:
+        if (altAloneLeavesTyped(key)) {
+            altTapPending() = true;
+            return false;
+        }
+        if (!isAltKey(key))
+            altTapPending() = false;
+        return true;
+    case QEvent::KeyPress:
+        if (isAltKey(key))
+            return true;
+        altTapPending() = false;
+        if (altTypesIntoFigure(key))
+            return false;
+        if (movesToAnotherScreen(key)) {
+            QWidget* focus = QApplication::focusWidget();
+            return !onScreen(focus) || takeTypedEntry(focus->window());
+        }
+        return true;
+    case QEvent::KeyRelease:
+        if (!isAltKey(key) || !std::exchange(altTapPending(), false))
+            return true;
+        return takeBeforeAltTap();
+    default: return true;
+    }
+}
+
+// Widgets a wheel turn changes a value of, or shows another page of: a number box, a list box, a
+// slider, a tab bar. The wheel passes them by, with what is inside them.
+bool wheelChangesValue(const QWidget* w) {
+    if (qobject_cast<const QScrollBar*>(w))
+        return false;
+    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QTabBar*>(w);
+}
+
+bool wheelBeforeWidgets(QObject* watched, const QWheelEvent* wheel) {
+    if (!watched->isWindowType() || QApplication::activePopupWidget())
+        return true;
+    QWidget* top = widgetOf(static_cast<QWindow*>(watched));
+    if (!top || top->windowType() == Qt::Popup)
+        return true;
+    QWidget* at = pressedWidget(watched, wheel);
+    for (QWidget* w = at; w && w != top; w = w->parentWidget())
+        if (wheelChangesValue(w))
+            at = w->parentWidget();
+    // As Qt hands it on: from the widget under the pointer to its parents until one takes it
+    // (scrolls); sent, not posted by the window system, so that it moves no focus.
+    QPointF pos = at->mapFrom(top, wheel->position());
+    for (QWidget* w = at; w; w = w->parentWidget()) {
+        QWheelEvent turn(pos, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                         wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                         wheel->pointingDevice());
+        turn.setTimestamp(wheel->timestamp());
+        if (QCoreApplication::sendEvent(w, &turn) && turn.isAccepted())
+            break;
+        if (w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+        pos += w->pos();
+    }
+    return false;
 }
 
 bool takeBeforeMouse(QObject* watched, const QMouseEvent* event) {
+    altTapPending() = false;
     std::optional<RefusedPress>& refused = refusedPress();
     if (event->type() == QEvent::MouseButtonRelease) {
         if (!refused || !refused->held)
@@ -235,7 +369,10 @@ bool takeTypedBeforePress(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: return takeBeforeMouse(watched, static_cast<QMouseEvent*>(event));
-    case QEvent::ShortcutOverride: return !altAloneLeavesTyped(static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: return takeBeforeKey(static_cast<QKeyEvent*>(event));
+    case QEvent::Wheel: return wheelBeforeWidgets(watched, static_cast<QWheelEvent*>(event));
     default: return true;
     }
 }

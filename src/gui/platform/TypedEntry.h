@@ -70,15 +70,22 @@ void discardTypedOnHide(QDialog* dialog);
 // screen's close box) takes the entry being typed in that window first, unless it falls within the
 // entry itself; a menu's Alt key and letter on a menu bar do the same before the menu opens, and so
 // does a button's own Alt key (which Qt delivers as QEvent::Shortcut and answers with a click a
-// moment later).
-// While an input holds a figure typed, Alt alone does not take the focus to the menu bar (its
-// ShortcutOverride is swallowed): the figure would be left, and refused, with no act to stop.
+// moment later), and a key that moves the focus to another screen (Ctrl+Tab, Ctrl+F6, with Shift
+// or not).
+// Alt tapped alone while an input holds a figure typed takes it too, as it is released: the menu
+// bar takes the focus then only on a figure taken (Alt, F, S runs the item as it does with
+// nothing typed). Alt and a character that no shortcut owns type nothing into a figure.
 // A button marked by leaveTypedFor discards the entry instead and is pressed.
 // Answers False when the figure was refused (said, the user left in the box with it typed and
 // selected): the event is to be swallowed, and so are the release of that press and the presses
 // of a double-click that follow it, so that no act runs however fast the click. A shortcut of
 // another kind or one the button shares with another (Qt then only moves the focus to it), a press
 // while a pop-up is open, and every other event answer True, nothing taken.
+//
+// A wheel turn never changes a figure nor moves the focus: received by a window, it is handed from
+// the widget under the pointer to its parents until one scrolls (a screen, a list, a grid), passing
+// over number boxes, list boxes, sliders and tab bars, and with no focus given; nothing scrolls, it
+// does nothing. The answer is then False: the window is not to hand it on as it would.
 bool takeTypedBeforePress(QObject* watched, QEvent* event);
 
 }  // namespace pel

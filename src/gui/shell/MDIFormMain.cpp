@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -72,6 +73,13 @@ MDIFormMain::MDIFormMain(QWidget* parent)
     connect(m_clock, &QTimer::timeout, this, &MDIFormMain::showClock);
     m_clock->start(1000);
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // A screen disabled for an act (a print, a long read) takes the focus from its box.
+        if (old && !now && !old->isEnabled() && old->window() == this)
+            m_focusBeforeDisabled = old;
+        else if (now && now->window() == this)
+            m_focusBeforeDisabled.clear();
+    });
     if (!g_frame)
         g_frame = this;
 }
@@ -158,6 +166,16 @@ bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
     // refused keeps the press (its release and a double-click with it) from going any further.
     if (!takeTypedBeforePress(watched, event))
         return true;
+    if (event->type() == QEvent::KeyPress && inFrame(watched) && moveToAnotherScreen(static_cast<QKeyEvent*>(event)))
+        return true;
+    // The act that disabled the screen is over, the screen open: the focus goes back to its box.
+    if (event->type() == QEvent::EnabledChange && watched == m_focusBeforeDisabled) {
+        QWidget* box = m_focusBeforeDisabled;
+        if (box->isEnabled() && box->isVisible() && !box->window()->focusWidget()) {
+            m_focusBeforeDisabled.clear();
+            box->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
         !static_cast<QKeyEvent*>(event)->isAutoRepeat() && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->hasFocus()) {
@@ -165,6 +183,26 @@ bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
         showKeyStates();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MDIFormMain::inFrame(const QObject* watched) const {
+    if (watched->isWindowType())
+        return watched == windowHandle();
+    return watched->isWidgetType() && static_cast<const QWidget*>(watched)->window() == this;
+}
+
+bool MDIFormMain::moveToAnotherScreen(const QKeyEvent* key) {
+    // Ctrl+Tab and Ctrl+Shift+Tab are the MDI area's own; the platform's other keys for the next
+    // and the previous window (Ctrl+F6, Ctrl+Shift+F6) do the same here.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return false;
+    if (key->matches(QKeySequence::NextChild))
+        m_mdi->activateNextSubWindow();
+    else if (key->matches(QKeySequence::PreviousChild))
+        m_mdi->activatePreviousSubWindow();
+    else
+        return false;
+    return true;
 }
 
 bool MDIFormMain::UnloadAllForms() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
+class QKeyEvent;
 class QMdiArea;
 class QLabel;
 class QTimer;
@@ -22,7 +24,11 @@ namespace pel {
 // window menu) asks the exit question and goes on only on Yes; a close from code is not questioned.
 // A screen's own close box takes the figure typed in it the same way before the screen closes, and
 // so does any press of the mouse in the program, or a menu bar's Alt key, before the focus moves:
-// a figure refused keeps the press from going on (takeTypedBeforePress). Once closing, every other
+// a figure refused keeps the press from going on (takeTypedBeforePress); so do the keys that move
+// the focus to another screen: Ctrl+Tab, Ctrl+F6 (the next screen) and, with Shift, the previous.
+// No wheel turn changes a figure or moves the focus: it scrolls what is under the pointer.
+// An act that disables its screen for a while (a print) gives the focus back to the box that had
+// it when the screen is enabled again, where the focus has gone nowhere else. Once closing, every other
 // form is unloaded (a form that refuses or fails is passed over), the frame's geometry is kept in
 // WindowPos.ini and the program ends.
 class MDIFormMain : public QMainWindow {
@@ -59,6 +65,10 @@ private:
     // Unloads every loaded form but the frame; errors are passed over. False when a form refused
     // to close (a screen whose save was refused keeps its edits for the user to mend).
     bool UnloadAllForms();
+    // An event received by the frame's window or a widget in it (not a dialog's).
+    bool inFrame(const QObject* watched) const;
+    // Ctrl+F6 and Ctrl+Shift+F6 activate the next and the previous screen; True when the key was one.
+    bool moveToAnotherScreen(const QKeyEvent* key);
     void showKeyStates();
     void showClock();
 
@@ -70,6 +80,8 @@ private:
     QLabel* m_time;
     QTimer* m_clock;
     bool m_overwrite = false;
+    // The box that had the focus as its screen was disabled, until the focus goes anywhere.
+    QPointer<QWidget> m_focusBeforeDisabled;
 };
 
 // The frame's status bar from any screen (nothing without a frame).

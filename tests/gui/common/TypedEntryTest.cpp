@@ -17,6 +17,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QComboBox>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -305,6 +309,23 @@ TEST_F(TypedEntryTest, AButtonPressedWithoutTheFocusLeavingTheBoxReadsTheFigureT
     qApp->removeEventFilter(&filter);
 }
 
+// An input of the window below: a figure it takes and one it refuses, with the refusal.
+struct Entry {
+    const char* name;
+    const char* typed;
+    const char* refused;
+    const char* said;  // by a message; a grid says it beside the cell
+};
+const Entry kEntries[] = {
+    {"month", "5", "13", "「月」は1～12の範囲で入力してください。"},
+    {"area", "170.5", "1.2.3", "「地積」は数値で入力してください。"},
+    {"grid", "42", "150", "0.0～100.0の範囲で入力してください。"},
+};
+
+bool inGrid(const Entry& e) {
+    return QLatin1String(e.name) == QLatin1String("grid");
+}
+
 // A window of the program's kinds of input and of the places a press lands on: a whole-number and
 // a decimal box, a grid whose cell 2,1 takes 0.0 to 100.0, a menu bar, a tool bar, a list of two
 // rows, a plain box and a cancel. The application's filter is the frame's.
@@ -318,7 +339,8 @@ protected:
         spd.SetupCellTypeFloat(2, -1, 1, QStringLiteral("100"), QStringLiteral("0"), 1, false, true);
         spd.setCellValue(2, 1, 7);
         menu = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-        menu->addAction(QStringLiteral("保存(&S)"));
+        QObject::connect(menu->addAction(QStringLiteral("保存(&S)")), &QAction::triggered,
+                         [this] { acts << QStringLiteral("menu item"); });
         tool = band->addAction(QStringLiteral("保存"));
         list->setHeaderHidden(true);
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("1 標準住宅地域")}));
@@ -337,6 +359,30 @@ protected:
         EXPECT_TRUE(band->widgetForAction(tool)->isVisible());
     }
     ~PressTest() override { qApp->removeEventFilter(&filter); }
+    // Types the text into the entry without leaving it, the boxes holding 2 and 165.25 and the
+    // cell 7; answers the line being typed in.
+    QLineEdit* typeInto(const Entry& e, const char* text) {
+        month->setValue(2);
+        area->setValue(165.25);
+        if (inGrid(e)) {
+            spd.MoveActiveCell(2, 1);
+            grid->focusGrid();
+            for (const char c : std::string(text))
+                QTest::keyClick(QApplication::focusWidget(), c);
+            return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        }
+        QAbstractSpinBox* box = QLatin1String(e.name) == QLatin1String("month") ? static_cast<QAbstractSpinBox*>(month)
+                                                                                  : area;
+        type(box, QString::fromLatin1(text));
+        return edit(box);
+    }
+    // The figure the entry holds.
+    QString held(const Entry& e) {
+        if (inGrid(e))
+            return spd.CellValue(2, 1).toString();
+        return QLatin1String(e.name) == QLatin1String("month") ? QString::number(month->value())
+                                                                : QString::number(area->value());
+    }
     // Closes an open menu as the user does, by Esc until the menu bar lets the keys go.
     void closeMenu() {
         if (QWidget* popup = QApplication::activePopupWidget())
@@ -361,26 +407,24 @@ protected:
 };
 
 // Every press of the mouse outside the input being typed in, as the window system delivers it,
-// and the menu bar's Alt key, take what is typed first, in a whole-number box, a decimal one and a
-// grid's cell alike. A figure taken lets the press go on; one refused is said once and stays typed
-// with the focus (selected, in a box), and the press, its release and a double-click do nothing: no
-// act, no menu, no row chosen, no focus moved. A cancel passes, the box showing its figure again.
+// the menu bar's Alt key and Alt tapped alone, take what is typed first, in a whole-number box, a
+// decimal one and a grid's cell alike. A figure taken lets the press go on (Alt, F, S runs the
+// menu's item); one refused is said once and stays typed, selected, with the focus, and the press,
+// its release and a double-click do nothing: no act, no menu, no row chosen, no focus moved, the
+// menu bar left alone; what is typed next replaces it. A cancel passes, the box showing its figure
+// again.
 TEST_F(PressTest, APressAnywhereTakesTheEntryTypedFirstAndARefusalKeepsThePressTheFocusAndTheText) {
-    struct Entry {
-        const char* name;
-        const char* typed;
-        const char* refused;
-        const char* said;  // by a message; a grid says it beside the cell
-    };
-    const Entry entries[] = {
-        {"month", "5", "13", "「月」は1～12の範囲で入力してください。"},
-        {"area", "170.5", "1.2.3", "「地積」は数値で入力してください。"},
-        {"grid", "42", "150", "0.0～100.0の範囲で入力してください。"},
-    };
     struct Place {
         const char* where;
         std::function<void()> press;
         const char* act;  // what the press does on a figure taken
+    };
+    // Alt tapped alone, then the menu's letter, as keyboard users open a menu: the user goes on once
+    // the menu bar has the focus.
+    const auto altThenF = [&] {
+        tapAltAsTheWindowSystem(&window);
+        if (bar->hasFocus())
+            keyAsTheWindowSystem(&window, Qt::Key_F);
     };
     const Place presses[] = {
         {"a tool", [&] { clickAsTheWindowSystem(band->widgetForAction(tool)); }, "tool"},
@@ -399,29 +443,16 @@ TEST_F(PressTest, APressAnywhereTakesTheEntryTypedFirstAndARefusalKeepsThePressT
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
          },
          "menu"},
+        {"Alt, then F", altThenF, "menu"},
+        {"Alt, F, S",
+         [&] {
+             altThenF();
+             if (QWidget* popup = QApplication::activePopupWidget())
+                 QTest::keyClick(popup, Qt::Key_S);
+         },
+         "menu item"},
     };
-    const auto typeInto = [&](const Entry& e, const char* text) {
-        month->setValue(2);
-        area->setValue(165.25);
-        if (QLatin1String(e.name) == QLatin1String("grid")) {
-            spd.MoveActiveCell(2, 1);
-            grid->focusGrid();
-            for (const char c : std::string(text))
-                QTest::keyClick(QApplication::focusWidget(), c);
-            return qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        }
-        QAbstractSpinBox* box = QLatin1String(e.name) == QLatin1String("month") ? static_cast<QAbstractSpinBox*>(month)
-                                                                                  : area;
-        type(box, QString::fromLatin1(text));
-        return edit(box);
-    };
-    const auto held = [&](const Entry& e) {
-        if (QLatin1String(e.name) == QLatin1String("grid"))
-            return spd.CellValue(2, 1).toString();
-        return QLatin1String(e.name) == QLatin1String("month") ? QString::number(month->value())
-                                                                : QString::number(area->value());
-    };
-    for (const Entry& e : entries) {
+    for (const Entry& e : kEntries) {
         for (const Place& p : presses) {
             for (const bool refused : {false, true}) {
                 SCOPED_TRACE(std::string(e.name) + " / " + p.where + (refused ? " / refused" : ""));
@@ -432,17 +463,16 @@ TEST_F(PressTest, APressAnywhereTakesTheEntryTypedFirstAndARefusalKeepsThePressT
                 const QString before = held(e);
                 acts.clear();
                 app.prompter().clear();
-                const bool inGrid = QLatin1String(e.name) == QLatin1String("grid");
-                if (refused && !inGrid)
+                const bool cell = inGrid(e);
+                if (refused && !cell)
                     app.prompter().answer(vbOK);
                 p.press();
                 if (refused) {
-                    EXPECT_EQ(app.prompter().boxTexts(), inGrid ? QStringList() : QStringList{QString::fromUtf8(e.said)});
+                    EXPECT_EQ(app.prompter().boxTexts(), cell ? QStringList() : QStringList{QString::fromUtf8(e.said)});
                     EXPECT_TRUE(typing->hasFocus()) << "the focus stays";
                     EXPECT_EQ(typing->text(), QString::fromLatin1(text));
-                    if (!inGrid)
-                        EXPECT_EQ(typing->selectedText(), typing->text());
-                    else
+                    EXPECT_EQ(typing->selectedText(), typing->text());
+                    if (cell)
                         EXPECT_EQ(grid->findChild<QLabel*>(QStringLiteral("gridRefusal"))->text(),
                                   QString::fromUtf8(e.said));
                     EXPECT_EQ(held(e), before) << "nothing taken";
@@ -450,9 +480,12 @@ TEST_F(PressTest, APressAnywhereTakesTheEntryTypedFirstAndARefusalKeepsThePressT
                     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
                     EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
                     QCoreApplication::processEvents();
-                    EXPECT_EQ(app.prompter().boxes().size(), inGrid ? 0 : 1) << "said once";
+                    EXPECT_EQ(app.prompter().boxes().size(), cell ? 0 : 1) << "said once";
+                    EXPECT_FALSE(bar->hasFocus());
+                    keyAsTheWindowSystem(&window, Qt::Key_4);
+                    EXPECT_EQ(typing->text(), QStringLiteral("4")) << "the correction typed replaces it";
                     // The cancel passes, the figure held shown again (a grid cell keeps its editor).
-                    if (!inGrid) {
+                    if (!cell) {
                         clickAsTheWindowSystem(cancel);
                         EXPECT_EQ(acts, QStringList{QStringLiteral("cancel")});
                         EXPECT_EQ(held(e), before);
@@ -462,7 +495,7 @@ TEST_F(PressTest, APressAnywhereTakesTheEntryTypedFirstAndARefusalKeepsThePressT
                     }
                 } else {
                     EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
-                    EXPECT_EQ(held(e), inGrid ? QStringLiteral("42.0") : QString::fromLatin1(text));
+                    EXPECT_EQ(held(e), cell ? QStringLiteral("42.0") : QString::fromLatin1(text));
                     const QString act = QString::fromLatin1(p.act);
                     if (act == QStringLiteral("focus"))
                         EXPECT_TRUE(other->hasFocus());
@@ -480,39 +513,103 @@ TEST_F(PressTest, APressAnywhereTakesTheEntryTypedFirstAndARefusalKeepsThePressT
     }
 }
 
-// Alt alone, which takes the focus to the menu bar as it is released, leaves a figure being typed
-// in a box or a grid's cell as it stands, with the focus, nothing said: the menu is reached by Alt
-// and its letter, which takes the figure first.
-TEST_F(PressTest, AltAloneLeavesAFigureBeingTypedWithTheFocusInItsBox) {
-    const std::pair<const char*, std::function<QLineEdit*()>> entries[] = {
-        {"month", [&] { type(month, QStringLiteral("13")); return edit(month); }},
-        {"area", [&] { type(area, QStringLiteral("1.2.3")); return edit(area); }},
-        {"grid",
-         [&] {
-             spd.MoveActiveCell(2, 1);
-             grid->focusGrid();
-             for (const char c : std::string("150"))
-                 QTest::keyClick(QApplication::focusWidget(), c);
-             return qobject_cast<QLineEdit*>(QApplication::focusWidget());
-         }},
+// Alt and a character no shortcut of the window owns type nothing into a figure being typed, and
+// take nothing: the figure stays as typed, and is taken as the box is left.
+TEST_F(PressTest, AltAndACharacterNothingOwnsTypeNothingIntoAFigure) {
+    for (const Entry& e : kEntries) {
+        for (const Qt::Key key : {Qt::Key_O, Qt::Key_5, Qt::Key_Period}) {
+            SCOPED_TRACE(std::string(e.name) + " / Alt+" + QKeySequence(key).toString().toStdString());
+            QLineEdit* typing = typeInto(e, e.typed);
+            ASSERT_NE(typing, nullptr);
+            app.prompter().clear();
+            keyAsTheWindowSystem(&window, key, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(typing->text(), QString::fromLatin1(e.typed));
+            EXPECT_TRUE(typing->hasFocus());
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            other->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(held(e), inGrid(e) ? QStringLiteral("42.0") : QString::fromLatin1(e.typed)) << "taken as left";
+        }
+    }
+}
+
+// A wheel turn, as the window system delivers it, never changes a figure nor moves the focus: over
+// a number box or a list box with nothing typed, with a figure typed in a box, and with one the box
+// refuses (nothing said, the figure still typed). It scrolls what is under the pointer and scrolls
+// (a pane, a list, a grid), over a number box in it too, and does nothing elsewhere.
+TEST_F(PressTest, AWheelTurnScrollsWhatIsUnderThePointerAndNeverChangesAFigureNorMovesTheFocus) {
+    // A pane that scrolls, holding a number box and a list box, and rows enough in list and grid.
+    auto* pane = new QScrollArea;
+    auto* inside = new QWidget;
+    auto* column = new QVBoxLayout(inside);
+    auto* count = new WholeNumberBox;
+    count->setRange(0, 99);
+    count->setValue(50);
+    auto* kind = new QComboBox;
+    kind->addItems({QStringLiteral("宅地"), QStringLiteral("田"), QStringLiteral("畑")});
+    kind->setCurrentIndex(1);
+    column->addWidget(count);
+    column->addWidget(kind);
+    column->addSpacing(600);
+    pane->setWidget(inside);
+    pane->setFixedHeight(90);
+    window.layout()->addWidget(pane);
+    for (int i = 3; i <= 40; ++i)
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("%1 標準住宅地域").arg(i)}));
+    grid->grid().setMaxRows(60);
+    window.resize(640, 760);
+    QCoreApplication::processEvents();
+
+    struct Place {
+        const char* where;
+        QWidget* under;
+        QAbstractSlider* scrolls;  // none: nothing there scrolls
     };
-    for (const auto& [name, typeIn] : entries) {
-        SCOPED_TRACE(name);
-        QLineEdit* typing = typeIn();
-        ASSERT_NE(typing, nullptr);
-        const QString typed = typing->text();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(typing->hasFocus());
-        EXPECT_FALSE(bar->hasFocus());
-        EXPECT_EQ(typing->text(), typed);
-        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
-        if (QLatin1String(name) == QLatin1String("grid"))
-            QTest::keyClick(typing, Qt::Key_Escape);
-        month->setValue(2);
-        area->setValue(165.25);
-        other->setFocus();
-        QCoreApplication::processEvents();
+    const Place places[] = {
+        {"the month box", month, nullptr},
+        {"the area box", area, nullptr},
+        {"a number box in a pane", count, pane->verticalScrollBar()},
+        {"a list box in a pane", kind, pane->verticalScrollBar()},
+        {"a list", list->viewport(), list->verticalScrollBar()},
+        {"a grid", grid->pane(GridView::Pane::Main)->viewport(), grid->verticalBar()},
+    };
+    struct Typing {
+        const char* what;
+        const char* text;  // none: nothing typed, the focus in the plain box
+    };
+    const Typing typings[] = {{"nothing typed", nullptr}, {"a figure typed", "170.5"}, {"a refused one", "1.2.3"}};
+    for (const Typing& t : typings) {
+        for (const Place& p : places) {
+            SCOPED_TRACE(std::string(p.where) + " / " + t.what);
+            month->setValue(2);
+            area->setValue(165.25);
+            count->setValue(50);
+            kind->setCurrentIndex(1);
+            pane->verticalScrollBar()->setValue(0);
+            list->verticalScrollBar()->setValue(0);
+            grid->setTopRow(1);
+            other->setFocus();
+            QCoreApplication::processEvents();
+            if (t.text)
+                type(area, QString::fromLatin1(t.text));
+            QWidget* focus = QApplication::focusWidget();
+            const int scrolled = p.scrolls ? p.scrolls->value() : 0;
+            app.prompter().clear();
+            wheelAsTheWindowSystem(p.under, 3);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), focus);
+            EXPECT_EQ(month->value(), 2);
+            EXPECT_EQ(area->value(), 165.25);
+            EXPECT_EQ(count->value(), 50);
+            EXPECT_EQ(kind->currentIndex(), 1);
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            if (t.text)
+                EXPECT_EQ(area->text(), QString::fromLatin1(t.text)) << "still typed";
+            if (p.scrolls)
+                EXPECT_GT(p.scrolls->value(), scrolled) << "scrolled";
+            area->setValue(165.25);
+        }
     }
 }
 

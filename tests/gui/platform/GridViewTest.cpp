@@ -441,6 +441,9 @@ TEST_F(GridViewTest, ARefusedEntryKeepsItsEditorWhateverTriesToEndIt) {
         EXPECT_EQ(leaves, 0) << name;
         ASSERT_TRUE(refusalShown()) << name;
         EXPECT_EQ(refusal()->text(), QStringLiteral("0.0～100.0の範囲で入力してください。")) << name;
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("1500")) << name << ": selected, for the correction";
+        type(QStringLiteral("1"));
+        EXPECT_EQ(editor->text(), QStringLiteral("1")) << name << ": the correction replaces it";
         key(Qt::Key_Escape);  // gives the old value back
         EXPECT_EQ(openLineEditor(), nullptr) << name;
         EXPECT_FALSE(refusalShown()) << name;

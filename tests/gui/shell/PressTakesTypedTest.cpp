@@ -1,5 +1,6 @@
-// A press anywhere in the program, by the mouse as the window system delivers it or by the menu
-// bar's Alt key, takes the figure being typed on a screen before anything else happens.
+// A press anywhere in the program, by the mouse as the window system delivers it, by the menu
+// bar's Alt key or by a key to another screen, takes the figure being typed on a screen before
+// anything else happens; a wheel turn takes nothing and changes no figure.
 
 #include "core/common/AppContext.h"
 #include "core/differential/KakusaSheet.h"
@@ -10,6 +11,7 @@
 #include "core/shell/MduStartUp.h"
 #include "gui/common/FormFields.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/platform/ExternalOpener.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/screens/differential/FrmKakusa.h"
@@ -21,6 +23,7 @@
 #include "support/KakusaCase.h"
 #include "support/HikakuCardCase.h"
 #include "support/MstFixtures.h"
+#include "support/RecordingReport.h"
 #include "support/PricedParcels.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -37,6 +40,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QToolBar>
@@ -46,6 +52,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 using namespace pel;
@@ -172,7 +179,19 @@ const PressedScreen kScreens[] = {
 };
 
 // Where the user presses while a figure is being typed.
-enum class Where { Tool, ScreenX, Open, ListRow, OtherScreen, MenuByMouse, MenuByKey };
+enum class Where {
+    Tool,
+    ScreenX,
+    Open,
+    ListRow,
+    OtherScreen,
+    NextScreenByCtrlTab,
+    PreviousScreenByCtrlShiftTab,
+    NextScreenByCtrlF6,
+    MenuByMouse,
+    MenuByKey,
+    MenuByAltTap,
+};
 
 struct Press {
     Where where;
@@ -186,8 +205,12 @@ std::string nameOf(const Press& p) {
     case Where::Open: return "開く";
     case Where::ListRow: return "a double-click on another record's row";
     case Where::OtherScreen: return "another screen's window";
+    case Where::NextScreenByCtrlTab: return "Ctrl+Tab";
+    case Where::PreviousScreenByCtrlShiftTab: return "Ctrl+Shift+Tab";
+    case Where::NextScreenByCtrlF6: return "Ctrl+F6";
     case Where::MenuByMouse: return "the menu bar by the mouse";
     case Where::MenuByKey: return "the menu bar by Alt+F";
+    case Where::MenuByAltTap: return "the menu bar by Alt, then F";
     }
     return {};
 }
@@ -230,11 +253,22 @@ protected:
     void open(const PressedScreen& s) {
         close();
         folder = app.path(QStringLiteral("Case%1").arg(++opened));
-        const QVariantList args = s.makeCase(folder, kept);
+        args = s.makeCase(folder, kept);
         asking = s.asksOnLeaving;
         frame = std::make_unique<MDIFormMain>();
         frame->resize(1024, 768);
         frame->show();
+        display(s);
+    }
+    // The screen closed, as the user leaves it, and opened again on the same case.
+    void reopen(const PressedScreen& s) {
+        delete other.data();
+        UnloadFormEx(form);
+        deleteUnloaded();
+        ASSERT_FALSE(form);
+        display(s);
+    }
+    void display(const PressedScreen& s) {
         form = CreateFormByName(QLatin1String(s.form));
         ASSERT_TRUE(form);
         callDisp(form, frame.get(), folder, args);
@@ -243,9 +277,9 @@ protected:
         list = form->findChild<QTreeWidget*>(QStringLiteral("Lvw"));
         if (s.listed) {
             ASSERT_TRUE(list && list->topLevelItemCount() >= 2);
-            list->clearSelection();
-            list->topLevelItem(0)->setSelected(true);
-            list->setCurrentItem(list->topLevelItem(0));
+            // Chosen as a click on its row chooses it, whatever keys an earlier case left held.
+            list->setCurrentItem(list->topLevelItem(0), 0,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             auto* open = form->findChild<QPushButton*>(QStringLiteral("CsCmdOpen"));
             open->setEnabled(true);
             open->click();
@@ -276,9 +310,13 @@ protected:
                     presses.push_back({Where::Tool, tool->objectName()});
         presses.push_back({Where::ScreenX, {}});
         presses.push_back({Where::OtherScreen, {}});
+        presses.push_back({Where::NextScreenByCtrlTab, {}});
+        presses.push_back({Where::PreviousScreenByCtrlShiftTab, {}});
+        presses.push_back({Where::NextScreenByCtrlF6, {}});
         if (form->findChild<QMenuBar*>()) {
             presses.push_back({Where::MenuByMouse, {}});
             presses.push_back({Where::MenuByKey, {}});
+            presses.push_back({Where::MenuByAltTap, {}});
         }
         if (s.listed) {
             presses.push_back({Where::Open, {}});
@@ -316,6 +354,17 @@ protected:
                                    list->visualItemRect(list->topLevelItem(1)).center());
             break;
         case Where::OtherScreen: clickAsTheWindowSystem(other->widget()); break;
+        case Where::NextScreenByCtrlTab: keyAsTheWindowSystem(frame.get(), Qt::Key_Tab, Qt::ControlModifier); break;
+        case Where::PreviousScreenByCtrlShiftTab:
+            keyAsTheWindowSystem(frame.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        case Where::NextScreenByCtrlF6: keyAsTheWindowSystem(frame.get(), Qt::Key_F6, Qt::ControlModifier); break;
+        case Where::MenuByAltTap:
+            tapAltAsTheWindowSystem(frame.get());
+            // The user goes on to the menu's letter once the menu bar has the focus.
+            if (form->findChild<QMenuBar*>()->hasFocus())
+                keyAsTheWindowSystem(frame.get(), Qt::Key_F);
+            break;
         case Where::MenuByMouse: {
             QMenuBar* bar = form->findChild<QMenuBar*>();
             clickAsTheWindowSystem(bar, Click::Quick, bar->actionGeometry(bar->actions().first()).center());
@@ -324,6 +373,18 @@ protected:
         case Where::MenuByKey: QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier); break;
         }
         deleteUnloaded();
+    }
+    const PressedScreen& screen(const char* name) {
+        for (const PressedScreen& s : kScreens)
+            if (QLatin1String(s.name) == QLatin1String(name))
+                return s;
+        throw std::invalid_argument(name);
+    }
+    template <class W = QAbstractSpinBox>
+    W* child(const char* name) {
+        W* w = form ? form->findChild<W*>(QLatin1String(name)) : nullptr;
+        EXPECT_NE(w, nullptr) << name;
+        return w;
     }
     QMap<QString, QByteArray> caseFiles() {
         QMap<QString, QByteArray> files;
@@ -335,6 +396,7 @@ protected:
     std::unique_ptr<MDIFormMain> frame;
     std::shared_ptr<void> kept;
     QString folder;
+    QVariantList args;
     int opened = 0;
     QPointer<QWidget> form;
     QPointer<QMdiSubWindow> sub;
@@ -343,11 +405,12 @@ protected:
     const char* asking = nullptr;
 };
 
-// On every screen, with a figure being typed in each kind of box it has, every press it offers:
-// a figure the box takes is taken by the press, before anything the press does; one the box
-// refuses is said once, stays typed and selected in the box with the focus, no file of the case
-// changes, and the press does nothing however fast the click: no tool, no close, no record
-// opened, no menu, no other window.
+// On every screen, with a figure being typed in each kind of box it has, every press it offers
+// (and every key that leaves the box for another screen or the menu bar): a figure the box takes is
+// taken by the press, before anything the press does; one the box refuses is said once, stays
+// typed and selected in the box with the focus, no file of the case changes, and the press does
+// nothing however fast the click: no tool, no close, no record opened, no menu, no other window.
+// What the user types next replaces the figure refused.
 TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThePressAndTheFocusInTheBox) {
     for (const PressedScreen& s : kScreens) {
         open(s);
@@ -425,8 +488,8 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                             EXPECT_EQ(beside->text(), said);
                         } else {
                             EXPECT_EQ(app.prompter().boxTexts(), QStringList{said});
-                            EXPECT_EQ(typing->selectedText(), typed);
                         }
+                        EXPECT_EQ(typing->selectedText(), typed) << "for the correction to replace it";
                         EXPECT_TRUE(form->isVisible()) << "nothing closed";
                         EXPECT_TRUE(typing->hasFocus()) << "the focus left where it was typed";
                         EXPECT_EQ(typing->text(), typed) << "left for correction";
@@ -440,6 +503,8 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                         EXPECT_EQ(caseFiles(), files) << "nothing stored";
                         QCoreApplication::processEvents();
                         EXPECT_EQ(app.prompter().boxes().size(), grid ? 0 : 1) << "said once";
+                        keyAsTheWindowSystem(frame.get(), Qt::Key_5);
+                        EXPECT_EQ(typing->text(), QStringLiteral("5")) << "the correction typed replaces it";
                         if (p.where == Where::ScreenX)
                             grabForLook(frame.get(), (std::string("pressed-refused-") + s.form + "-" + t.box).c_str());
                         // Put back as it was, so that the screen closes without a word.
@@ -462,10 +527,14 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                         case Where::Tool: EXPECT_EQ(triggered, QStringList{p.tool}); break;
                         case Where::ScreenX: EXPECT_FALSE(form && form->isVisible()) << "closed"; break;
                         case Where::OtherScreen:
+                        case Where::NextScreenByCtrlTab:
+                        case Where::PreviousScreenByCtrlShiftTab:
+                        case Where::NextScreenByCtrlF6:
                             EXPECT_EQ(frame->mdiArea()->activeSubWindow(), other.data());
                             break;
                         case Where::MenuByMouse:
                         case Where::MenuByKey:
+                        case Where::MenuByAltTap:
                             EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
                             break;
                         default: break;
@@ -480,4 +549,114 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
     }
 }
 
+// A wheel turn over a number box of a screen, as the window system delivers it (ten notches, the
+// pointer resting on the box): the box keeps its figure and takes no focus, the screen scrolls where
+// it scrolls at 1024×768, no file of the case changes, and the screen closed and opened again shows
+// the figure it held. With a figure typed that its box refuses, the wheel over another box says
+// nothing, moves no focus and leaves the figure typed.
+TEST_F(PressTakesTypedTest, AWheelTurnOverABoxScrollsTheScreenAndNeverChangesAFigureNorTheFocus) {
+    struct Case {
+        const char* screen;
+        const char* box;      // under the pointer
+        const char* typedIn;  // none: nothing typed
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"1.表題", "ImNum_6", nullptr, nullptr},
+        {"1.表題", "ImNum_6", "ImNum_7", "32"},
+        {"6.比準価格", "ImNum_0", nullptr, nullptr},
+        {"2.近隣地域", "ImNumHyojunFugou", nullptr, nullptr},
+        {"2.近隣地域", "ImNumHyojunFugou", "ImNumChiseki", "1.2.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + c.box + (c.typedIn ? std::string(" / ") + c.typedIn + " typed" : ""));
+        const PressedScreen& s = screen(c.screen);
+        open(s);
+        ASSERT_TRUE(form);
+        sub->showMaximized();
+        QCoreApplication::processEvents();
+        QAbstractSpinBox* box = child(c.box);
+        ASSERT_TRUE(box);
+        const QString shown = box->text();
+        QAbstractSpinBox* typedIn = c.typedIn ? child(c.typedIn) : nullptr;
+        if (typedIn)
+            typeWithoutLeaving(typedIn, QString::fromLatin1(c.refused));
+        else if (box->hasFocus())
+            for (QAbstractSpinBox* another : form->findChildren<QAbstractSpinBox*>())
+                if (another != box && another->isVisible() && another->isEnabled()) {
+                    another->setFocus();
+                    break;
+                }
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_FALSE(box->hasFocus());
+        QScrollArea* scroll = nullptr;
+        for (QWidget* w = box->parentWidget(); w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(w);
+        const int top = scroll ? scroll->verticalScrollBar()->value() : 0;
+        const bool scrolls = scroll && scroll->verticalScrollBar()->maximum() > top;
+        if (QLatin1String(c.screen) == QLatin1String("1.表題"))
+            EXPECT_TRUE(scrolls) << "the title page scrolls at 1024×768";
+        const QMap<QString, QByteArray> files = caseFiles();
+        app.prompter().clear();
+        wheelAsTheWindowSystem(box, 10);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), shown);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        if (scrolls)
+            EXPECT_GT(scroll->verticalScrollBar()->value(), top) << "the screen scrolled";
+        if (typedIn) {
+            EXPECT_EQ(typedIn->text(), QString::fromLatin1(c.refused)) << "still typed";
+            grabForLook(frame.get(), (std::string("wheel-refused-") + s.form).c_str());
+            if (auto* whole = qobject_cast<QSpinBox*>(typedIn))
+                whole->setValue(whole->value());
+            else
+                qobject_cast<QDoubleSpinBox*>(typedIn)->setValue(valueOf(typedIn));
+        }
+        EXPECT_EQ(caseFiles(), files) << "nothing stored";
+        reopen(s);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(child(c.box)->text(), shown) << "the figure stored is the one it held";
+    }
+}
+
+// An act that keeps its screen open gives the focus back where it was: 1.表題's 様式第１号(E),
+// clicked with 日 being typed, stores the day, writes the workbook and opens it, and the user
+// goes on typing in 日.
+TEST_F(PressTakesTypedTest, AfterFormOneIsWrittenTheFocusIsBackInTheBoxItWasIn) {
+    QStringList calls;
+    struct Written : RecordingReport {
+        using RecordingReport::RecordingReport;
+        void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
+            RecordingReport::Print_exec(ePrintMode, szSavePath);
+            writeFile(szSavePath, "PK");
+        }
+    };
+    app.context().setReportFactory([&] { return std::make_unique<Written>(calls); });
+    QList<QUrl> opened;
+    ExternalOpenerScope opener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    open(screen("1.表題"));
+    ASSERT_TRUE(form);
+    auto* day = qobject_cast<QSpinBox*>(child("ImNum_7"));
+    typeWithoutLeaving(day, QStringLiteral("3"));
+    clickAsTheWindowSystem(toolButton(QStringLiteral("ID_FILE_EXCEL")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+    EXPECT_EQ(opened.size(), 1) << "written and opened";
+    EXPECT_EQ(day->value(), 3);
+    EXPECT_TRUE(day->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                                   : std::string("no focus"));
+    keyAsTheWindowSystem(frame.get(), Qt::Key_End);
+    keyAsTheWindowSystem(frame.get(), Qt::Key_7);
+    EXPECT_EQ(day->text(), QStringLiteral("37")) << "typed on in the box";
+    day->setValue(day->value());
+    reopen(screen("1.表題"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(child<QSpinBox>("ImNum_7")->value(), 3) << "stored by the act";
+}
+
 }  // namespace
+

@@ -422,7 +422,8 @@ TEST_F(FrmHikakuNumberTest, LeavingWithoutOkDropsTheFigureBeingTypedSilently) {
 }
 
 // OK checks 番号２ as Enter does, however it is pressed: 4 typed (no land-use code) is refused,
-// the focus back in 番号２ with the 4 the check read, nothing stored; 5 typed is stored. The code
+// the focus back in 番号２ with the 4 the check read, selected, nothing stored; 5 typed over it is
+// stored. The code
 // list open below 番号２ leaves OK and ｷｬﾝｾﾙ in reach of the mouse.
 TEST_F(FrmHikakuNumberTest, OkRefusesAnUnknownLandUseCodeAsEnterDoes) {
     enum class How { Enter, AltKey, Mouse };
@@ -460,9 +461,12 @@ TEST_F(FrmHikakuNumberTest, OkRefusesAnUnknownLandUseCodeAsEnterDoes) {
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.focusWidget(), num(d, 1));
             EXPECT_EQ(num(d, 1)->value(), 4) << "the figure checked is the one typed";
+            EXPECT_EQ(num(d, 1)->findChild<QLineEdit*>()->selectedText(), QStringLiteral("4")) << "selected";
 
+            // What the user types next replaces it.
             app.prompter().clear();
-            test::typeWithoutLeaving(num(d, 1), QStringLiteral("5"));
+            QTest::keyClick(num(d, 1), Qt::Key_5);
+            EXPECT_EQ(num(d, 1)->text(), QStringLiteral("5"));
             if (how == How::Enter) {
                 enter(num(d, 1));
                 EXPECT_EQ(d.focusWidget(), num(d, 2)) << "Enter goes on";
