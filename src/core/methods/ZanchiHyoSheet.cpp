@@ -276,6 +276,47 @@ qint32 ZanchiHyoSheet::CodeOf(qint32 lnRow) const {
     return CLng(number(Col::kCode, lnRow));
 }
 
+QList<qint32> ZanchiHyoSheet::RowsNotStored() const {
+    const auto typedIn = [this](qint32 col) {
+        const Kind kind = def(col).kind;
+        if (kind == Kind::Check || kind == Kind::Button)
+            return false;
+        return def(col).editable || (col == Col::kMaeChiseki && ChisekiEditable(m_chiikiName));
+    };
+    QList<qint32> rows;
+    for (qint32 r = 1; r <= m_grid.MaxRows(); ++r) {
+        // As the save tells the rows it stores.
+        if (number(Col::kOyaCode, r) > 0)
+            continue;
+        for (qint32 col = 1; col <= kColCount; ++col) {
+            if (typedIn(col) && !text(col, r).trimmed().isEmpty()) {
+                rows << r;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+QString ZanchiHyoSheet::NotStoredText() const {
+    const QList<qint32> rows = RowsNotStored();
+    if (rows.isEmpty())
+        return {};
+    // Enough rows to find them by; the rest counted, so that the box stays within the screen.
+    constexpr qsizetype kNamed = 10;
+    QStringList lines{QStringLiteral("取得に係る画地が選ばれていない行は保存していません。")};
+    for (qsizetype i = 0; i < rows.size() && i < kNamed; ++i) {
+        QString line = QStringLiteral("　%1行目").arg(rows[i]);
+        if (const QString chiban = text(Col::kChiban, rows[i]).simplified(); !chiban.isEmpty())
+            line += QStringLiteral("（地番：%1）").arg(chiban);
+        lines << line;
+    }
+    if (rows.size() > kNamed)
+        lines << QStringLiteral("　ほか%1行").arg(rows.size() - kNamed);
+    lines << QStringLiteral("「参照」で取得に係る画地を選ぶと保存できます。");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 qint32 ZanchiHyoSheet::AppendRow() {
     const qint32 row = m_grid.MaxRows() + 1;
     m_grid.setMaxRows(row);

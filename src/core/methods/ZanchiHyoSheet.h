@@ -110,6 +110,13 @@ public:
     qint32 FirstRowWithoutParent() const;
     // The remaining parcel's stored key (column 1); 0 for a row never saved.
     qint32 CodeOf(qint32 lnRow) const;
+    // The rows a save passes over that hold the user's entries, top to bottom: no acquired parcel
+    // chosen, and something in a cell the user types in. A row added and left empty holds nothing
+    // to lose and is not among them.
+    QList<qint32> RowsNotStored() const;
+    // What a save says of those rows, each named by its number and its lot number, with why they
+    // were not stored and how they can be; "" when there is none.
+    QString NotStoredText() const;
 
     // Appends an empty row after the last; answers its number.
     qint32 AppendRow();
@@ -129,7 +136,8 @@ public:
     // worksheet (T_ZANCHIHOSHO, recalculated with the rate database) and its "画地条件"/"地積"
     // factor row, all in one transaction. New parcels get their keys into column 1 once it is
     // committed. Answers "" when written; a text some column cannot hold answers why (nothing
-    // written). Any other failure raises, nothing written.
+    // written). Any other failure raises, nothing written. Rows without an acquired parcel are
+    // neither stored nor given a key; they stay in the grid as they are (RowsNotStored).
     QString Save();
 
 private:

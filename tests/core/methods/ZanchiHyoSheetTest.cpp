@@ -257,3 +257,80 @@ TEST_F(ZanchiHyoSheetTest, TheAcquiredParcelsOfAnAreaAreListedInRowOrderNullKind
     kase.folder.addParcel(other, QStringLiteral("Z"), 2, kase.acquired1);
     EXPECT_TRUE(BaishuParcels(kase.folder.osmira(), other).isEmpty()) << "remaining parcels only";
 }
+
+// A row whose acquired parcel is not chosen is not stored; those that hold the user's entries are
+// the ones the save must name, each kept in the grid as typed, while the others are stored.
+TEST_F(ZanchiHyoSheetTest, RowsWithoutAnAcquiredParcelThatHoldEntriesAreNamedAndKeptAsTyped) {
+    openCase();
+    const struct {
+        const char* what;
+        qint32 col;  // 0: nothing typed
+        const char* typed;
+        bool parent;
+        bool named;
+    } cases[] = {
+        {"added and left empty", 0, "", false, false},
+        {"only marked for deletion", Col::kMark, "1", false, false},
+        {"spaces only", Col::kShozai, "   ", false, false},
+        {"a remaining area", Col::kZanchi, "20", false, true},
+        {"a lot number of two lines", Col::kChiban, "7-1\r\n（分筆）", false, true},
+        {"a remark", Col::kBikou, "北", false, true},
+        {"its parcel chosen", Col::kZanchi, "30", true, false},
+    };
+    QList<qint32> named;
+    QMap<qint32, QString> typedIn;
+    for (const auto& c : cases) {
+        const qint32 row = sheet.AppendRow();
+        if (c.parent)
+            sheet.SetParent(row, u("A2"), kase.acquired2);
+        if (c.col != 0)
+            ASSERT_TRUE(sheet.grid().setCellText(c.col, row, u(c.typed))) << c.what;
+        if (c.named)
+            named << row;
+        typedIn.insert(row, cell(c.col == 0 ? Col::kShozai : c.col, row));
+    }
+    EXPECT_EQ(sheet.RowsNotStored(), named);
+    const qint64 parcels = count("T_TAISHO");
+
+    ASSERT_EQ(sheet.Save(), QString());
+    EXPECT_EQ(count("T_TAISHO"), parcels + 1) << "only the row with its parcel is stored";
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        const qint32 row = 3 + qint32(i);
+        EXPECT_EQ(sheet.CodeOf(row) > 0, cases[i].parent) << cases[i].what;
+        EXPECT_EQ(cell(cases[i].col == 0 ? Col::kShozai : cases[i].col, row), typedIn.value(row)) << cases[i].what;
+    }
+    EXPECT_EQ(sheet.grid().MaxRows(), 2 + qint32(std::size(cases))) << "every row stays";
+    EXPECT_EQ(sheet.RowsNotStored(), named) << "still not stored";
+    EXPECT_EQ(sheet.NotStoredText(), u("取得に係る画地が選ばれていない行は保存していません。\r\n"
+                                       "　6行目\r\n"
+                                       "　7行目（地番：7-1 （分筆））\r\n"
+                                       "　8行目\r\n"
+                                       "「参照」で取得に係る画地を選ぶと保存できます。"));
+
+    // Its parcel chosen, the row is stored with what was typed, and no longer named.
+    sheet.SetParent(6, u("A2"), kase.acquired2);
+    ASSERT_EQ(sheet.Save(), QString());
+    ASSERT_GT(sheet.CodeOf(6), 0);
+    EXPECT_EQ(NzVal(kase.zanchi(sheet.CodeOf(6), u("F_ZANCHI_MENSEKI"))), 20);
+    EXPECT_EQ(sheet.RowsNotStored(), (QList<qint32>{7, 8}));
+
+    // Many rows: the first ten named, the rest counted.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(sheet.grid().setCellText(Col::kBikou, sheet.AppendRow(), u("未")));
+    const QStringList lines = sheet.NotStoredText().split(u("\r\n"));
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines[10], u("　17行目"));
+    EXPECT_EQ(lines[11], u("　ほか2行"));
+}
+
+// The area before the acquisition is the user's entry only where the region kind has it typed.
+TEST_F(ZanchiHyoSheetTest, TheAreaBeforeCountsAsAnEntryOnlyWhereItIsTyped) {
+    for (const auto& [kbn, entry] : {std::pair{5, true}, std::pair{1, false}}) {
+        const QString kind = GetChiikiKbnName(qint16(kbn));
+        const qint32 area = kase.addArea(kbn, GetYoutoName(qint16(kbn), 1));
+        open(area, kind);
+        const qint32 row = sheet.AppendRow();
+        ASSERT_TRUE(sheet.grid().setCellText(Col::kMaeChiseki, row, u("99")));
+        EXPECT_EQ(sheet.RowsNotStored(), entry ? QList<qint32>{row} : QList<qint32>{}) << kind.toStdString();
+    }
+}

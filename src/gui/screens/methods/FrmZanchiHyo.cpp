@@ -173,10 +173,17 @@ bool FrmZanchiHyo::saveArea() {
         grid.setActiveCell(col, row);
     const BusyPointer busy;
     const QString refused = m_sheet.Save();
-    if (refused.isEmpty())
-        return true;
-    MsgBox(kWriteFailed + QStringLiteral("\r\n") + refused, vbExclamation);
-    return false;
+    if (!refused.isEmpty()) {
+        MsgBox(kWriteFailed + QStringLiteral("\r\n") + refused, vbExclamation);
+        return false;
+    }
+    // Rows passed over for want of their acquired parcel are said, and the save is not done for
+    // them: whatever asked for it stops, or asks before the rows are given up.
+    if (const QString notStored = m_sheet.NotStoredText(); !notStored.isEmpty()) {
+        MsgBox(notStored, vbExclamation);
+        return false;
+    }
+    return true;
 }
 
 void FrmZanchiHyo::AddRow() {

@@ -30,7 +30,11 @@ class GridView;
 //
 // The save writes every row with its worksheet and 地積 factor in one transaction (the worksheet
 // recalculated with the ZanchiRitu.MDB the screen holds); a failure writes nothing, says why and
-// refuses the action that asked for it. Deletions and moves reach the database at once.
+// refuses the action that asked for it. A row whose acquired parcel is not chosen is not stored:
+// when the user typed anything in it, the save names it and why, keeps it in the grid as typed and
+// does not count as done, so that the act that asked for it stops (a print, "内訳") or asks before
+// the row is given up (leaving the screen, opening another area). Deletions and moves reach the
+// database at once.
 //
 // Tools: "ID_FILE_PREVIEW" ("[第10号-1] 残地補償額算定表") and "ID_FILE_PRINT" print form 10-1
 // (標準地から残地補償額算定一覧表) of the selected areas in list order, the list of the remaining

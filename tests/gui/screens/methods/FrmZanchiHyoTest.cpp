@@ -6,6 +6,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "core/records/MduPelvaro.h"
 #include "gui/common/MduMainGui.h"
+#include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/reports/QtReportOutput.h"
 #include "gui/reports/ReportPrinter.h"
@@ -13,13 +14,16 @@
 #include "gui/screens/areas/AreaScreenHub.h"
 #include "gui/screens/methods/FrmBaishuSel.h"
 #include "gui/shell/CaseScreen.h"
+#include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/KakusaCase.h"
 #include "support/Form6Fixtures.h"
 #include "support/ProgramReports.h"
 #include "support/RecordingReport.h"
 #include "support/ScreenByNameTest.h"
+#include "support/GrabForLook.h"
 #include "support/UserClose.h"
+#include "support/WindowPress.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,8 +31,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -416,4 +423,150 @@ TEST_F(FrmZanchiHyoTest, ItsToolsPrintForm101WithTheCompensationTheGridShows) {
     EXPECT_TRUE(QRegularExpression(u("^様式第１０号－１_\\d{8}_\\d{6}\\.pdf$")).match(asked.fileName).hasMatch())
         << asked.fileName.toStdString();
     EXPECT_TRUE(app.prompter().boxTexts().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
+}
+
+namespace {
+
+// The sheet in the program's frame of 1024×768, worked by the mouse and the keys as the user does.
+class FrmZanchiHyoByHandTest : public FrmZanchiHyoTest {
+protected:
+    void SetUp() override {
+        FrmZanchiHyoTest::SetUp();
+        frame.show();
+        frame.resize(1024, 768);
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+    // The screen on the case's area with a row added (追加), then `before`, then 20 typed as the
+    // row's remaining area, the figure still in its cell's editor.
+    void openWithRowTyped(const std::function<void()>& before = {}) {
+        ASSERT_TRUE(open());
+        openArea(kase.area);
+        ASSERT_EQ(screen->openCode(), kase.area);
+        press("CsCmd_0");
+        ASSERT_EQ(sheet().grid().MaxRows(), 3);
+        if (before)
+            before();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        sheet().grid().setActiveCell(Col::kZanchi, 3);
+        screen->gridView()->focusGrid();
+        for (const char key : {'2', '0'})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        auto* typing = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(typing && typing->text() == QStringLiteral("20")) << "typed in the cell";
+    }
+    void pressTool(const char* id) {
+        const QString tool = QLatin1String(id);
+        for (QToolBar* band : frame.findChildren<QToolBar*>())
+            if (QWidget* button = band->widgetForAction(screen->tools().action(tool)); button && button->isVisible()) {
+                clickAsTheWindowSystem(button);
+                return;
+            }
+        FAIL() << id << " is on no band";
+    }
+    // The remaining parcels of the area as the case file holds them.
+    qint64 storedRows() {
+        return scalar("SELECT COUNT(*) FROM T_TAISHO WHERE F_JYOKYO_CODE = ? AND F_ZAN_KBN = 2", {kase.area})
+            .toLongLong();
+    }
+
+    MDIFormMain frame;
+    bool closedByBox = false;  // whether the close box's close was accepted
+    const QString notStored = u("取得に係る画地が選ばれていない行は保存していません。\r\n"
+                                "　3行目\r\n"
+                                "「参照」で取得に係る画地を選ぶと保存できます。");
+};
+
+}  // namespace
+
+// 保存 with a row whose acquired parcel is not chosen says which row was not stored and why; the
+// row stays with what was typed and the other rows are stored. Its parcel chosen, 保存 stores it.
+TEST_F(FrmZanchiHyoByHandTest, SavingARowWithoutItsAcquiredParcelSaysSoAndKeepsTheRowUntilItsParcelIsChosen) {
+    ASSERT_NO_FATAL_FAILURE(
+        openWithRowTyped([this] { ASSERT_TRUE(sheet().grid().userSetCellText(Col::kChiban, 1, u("1-9"))); }));
+    app.prompter().answer(vbOK);
+    pressTool("ID_FILE_SAVE");
+    ASSERT_EQ(app.prompter().boxes().size(), 1);
+    EXPECT_EQ(app.prompter().boxes()[0].text, notStored);
+    EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Exclamation);
+    ASSERT_EQ(sheet().grid().MaxRows(), 3) << "the row stays";
+    EXPECT_EQ(sheet().grid().displayText(Col::kZanchi, 3), u("20.00")) << "with what was typed";
+    EXPECT_EQ(sheet().CodeOf(3), 0);
+    EXPECT_EQ(storedRows(), 2) << "the case file has no such row";
+    EXPECT_EQ(kase.zanchi(kase.remaining1, u("F_CHIBAN")).toString(), u("1-9")) << "the other rows are stored";
+    QApplication::processEvents();
+    grabForLook(&frame, "zanchi-row-not-stored");
+
+    app.prompter().clear();
+    {
+        ModalRunnerScope runner([](QDialog& dialog) {
+            auto& sel = static_cast<FrmBaishuSel&>(dialog);
+            sel.list()->setCurrentIndex(1);
+            sel.findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+            return 0;
+        });
+        ASSERT_TRUE(sheet().grid().userClickButton(Col::kSansho, 3));
+    }
+    pressTool("ID_FILE_SAVE");
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'\n').toStdString();
+    const qint32 code = sheet().CodeOf(3);
+    ASSERT_GT(code, 0);
+    EXPECT_EQ(storedRows(), 3);
+    EXPECT_EQ(scalar("SELECT F_ZAN_OYA_CODE FROM T_TAISHO WHERE F_CODE = ?", {code}).toInt(), kase.acquired2);
+    EXPECT_EQ(NzVal(kase.zanchi(code, u("F_ZANCHI_MENSEKI"))), 20);
+}
+
+// Leaving with such a row asks first, as leaving with a change that cannot be saved does: No keeps
+// the screen and the row as typed, Yes leaves without storing it.
+TEST_F(FrmZanchiHyoByHandTest, LeavingWithARowWithoutItsAcquiredParcelAsksFirst) {
+    const qint32 other = kase.addArea(1, KakusaCase::youto());
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        const char* question;
+        std::function<bool()> left;  // whether the screen was left
+    } ways[] = {
+        {"the close box", [this] { closedByBox = closeAsTheUser(*screen); }, "変更を保存せずに閉じますか？",
+         [this] { return closedByBox; }},
+        {"戻る", [this] { pressTool("ID_FILE_HOME"); }, "変更を保存せずに閉じますか？",
+         [this] {
+             deleteUnloaded();
+             return !screen;
+         }},
+        {"another area opened",
+         [this, other] {
+             screen->pane().load(kase.folder.osmira());
+             openArea(other);
+         },
+         "変更を保存せずに、選んだ地域を開きますか？", [this, other] { return screen->openCode() == other; }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_NO_FATAL_FAILURE(openWithRowTyped());
+        app.prompter().clear();
+        app.prompter().answer(vbNo);
+        way.leave();
+        ASSERT_EQ(app.prompter().boxes().size(), 1);
+        const QString asked = app.prompter().boxes()[0].text;
+        EXPECT_TRUE(asked.startsWith(u("変更した内容を保存できませんでした。\r\n") + notStored + u("\r\n\r\n") +
+                                     u(way.question)))
+            << asked.toStdString();
+        EXPECT_EQ(app.prompter().boxes()[0].buttons, MsgButtons::YesNo);
+        ASSERT_FALSE(way.left()) << "No stays";
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->openCode(), kase.area);
+        EXPECT_EQ(sheet().grid().displayText(Col::kZanchi, 3), u("20.00"));
+
+        app.prompter().clear();
+        app.prompter().answer(vbYes);
+        way.leave();
+        EXPECT_EQ(app.prompter().boxes().size(), 1);
+        EXPECT_TRUE(way.left()) << "Yes leaves";
+        EXPECT_EQ(storedRows(), 2) << "without storing the row";
+        if (screen)
+            UnloadFormEx(screen);
+        deleteUnloaded();
+        app.prompter().clear();
+    }
 }
