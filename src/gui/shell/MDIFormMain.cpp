@@ -2,6 +2,7 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
 #include "gui/common/MduMainGui.h"
@@ -14,12 +15,14 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <QWindow>
@@ -80,13 +83,35 @@ MDIFormMain::MDIFormMain(QWidget* parent)
         else if (now && now->window() == this)
             m_focusBeforeDisabled.clear();
     });
-    if (!g_frame)
+    if (!g_frame) {
         g_frame = this;
+        // Told on the thread that waits; shown on the window's own.
+        setLeaseWaitNotice([this](const QString& file, bool waiting) {
+            QMetaObject::invokeMethod(this, "showLeaseWait",
+                                      QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection,
+                                      Q_ARG(QString, file), Q_ARG(bool, waiting));
+        });
+    }
 }
 
 MDIFormMain::~MDIFormMain() {
-    if (g_frame == this)
+    if (g_frame == this) {
+        setLeaseWaitNotice({});
         g_frame = nullptr;
+    }
+}
+
+void MDIFormMain::showLeaseWait(const QString& file, bool waiting) {
+    if (waiting) {
+        m_beforeLeaseWait = SBarMsg();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        // Set as every status line is, painted at once: the waiting thread sleeps meanwhile.
+        SBarMsg(QStringLiteral("ほかのプログラムが '%1' を使っているため、空くのを待っています・・・")
+                    .arg(QDir::toNativeSeparators(file)));
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+        SBarMsg(m_beforeLeaseWait);
+    }
 }
 
 MDIFormMain* MDIFormMain::current() {

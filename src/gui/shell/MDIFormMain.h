@@ -61,6 +61,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private slots:
+    // While an opening waits for a file another program holds (a lease, up to 45 seconds): the
+    // busy pointer and a line naming the file in the status bar; both go as the wait ends.
+    void showLeaseWait(const QString& file, bool waiting);
+
 private:
     // Unloads every loaded form but the frame; errors are passed over. False when a form refused
     // to close (a screen whose save was refused keeps its edits for the user to mend).
@@ -82,6 +87,7 @@ private:
     bool m_overwrite = false;
     // The box that had the focus as its screen was disabled, until the focus goes anywhere.
     QPointer<QWidget> m_focusBeforeDisabled;
+    QString m_beforeLeaseWait;  // the status bar's line as a wait for a leased file began
 };
 
 // The frame's status bar from any screen (nothing without a frame).

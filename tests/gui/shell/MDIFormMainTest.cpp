@@ -1,6 +1,7 @@
 #include "gui/shell/MDIFormMain.h"
 
 #include "core/common/MduMain.h"
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/profile/PrivateProfile.h"
 #include "gui/common/MduMainGui.h"
 #include "support/TestApp.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,6 +18,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace pel;
 
@@ -53,6 +59,43 @@ TEST_F(MDIFormMainTest, ShowsTheFrameCaptionAndKeepsTheStatusText) {
     EXPECT_EQ(frame.SBarMsg(), QStringLiteral("読み込み中です・・・"));
     frame.SBarClear();
     EXPECT_EQ(frame.SBarMsg(), QString());
+}
+
+// While a file another program holds a lease on is waited for, the pointer is busy and the status
+// bar names the file; as the wait ends both go, the line before it back.
+TEST_F(MDIFormMainTest, AWaitForALeasedFileShowsTheBusyPointerAndALineNamingTheFile) {
+    MDIFormMain frame;
+    frame.SBarMsg(QStringLiteral("読み込み中です・・・"));
+    const QByteArray file("/srv/cases/東町/Osmira.MDB");
+    int asked = 0;
+    bool shownWhileWaiting = false;
+    // The holder lets go at the third asking.
+    const int fd = openWaitingOutALease(file.constData(), [&] {
+        if (++asked < 3) {
+            if (asked == 2) {
+                const QCursor* pointer = QApplication::overrideCursor();
+                shownWhileWaiting = pointer && pointer->shape() == Qt::WaitCursor &&
+                                    frame.SBarMsg().contains(QString::fromUtf8(file)) &&
+                                    frame.SBarMsg().contains(QStringLiteral("待っています"));
+            }
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    });
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(shownWhileWaiting);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(frame.SBarMsg(), QStringLiteral("読み込み中です・・・"));
+
+    // An opening that never waits shows nothing.
+    const int opened = openWaitingOutALease(file.constData(), [] { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); });
+    ASSERT_GE(opened, 0);
+    ::close(opened);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(frame.SBarMsg(), QStringLiteral("読み込み中です・・・"));
 }
 
 TEST_F(MDIFormMainTest, DispWritesConnectIniOnceAndOpensWithoutAHubUntilThereIsOne) {

@@ -1,10 +1,12 @@
 #include "core/platform/db/Database.h"
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "support/BoundedChild.h"
 #include "support/HalfWrittenRows.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -103,28 +105,45 @@ const Sight kSights[] = {{"a run that sees /proc", true}, {"a run without /proc"
 
 // A lease on the case file is waited for as SQLite's own opening waits, until it is let go: the file
 // is opened to be written, and written, never taken for one in a read-only place; by a run without
-// /proc as by one with it.
+// /proc as by one with it. The wait is told as it begins and as it ends, naming the file, so that the
+// program can show it; an opening that finds no lease tells nothing.
 TEST(LeasedFile, ALeaseOnTheCaseFileIsWaitedForAndTheFileWritten) {
     for (const Sight& sight : kSights) {
         SCOPED_TRACE(sight.what);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
         test::makeRows(file);
-        ReadLease lease(file);
-        if (!lease.held())
-            GTEST_SKIP() << "no lease can be taken here";
-        const std::optional<QString> said = openedAsARun(sight.withProc, [&]() -> QString {
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        // The rows written, then what was told in order: "+" as a wait began, "-" as it ended, each
+        // with the file it named.
+        const auto written = [&](const QString& name) -> QString {
+            QStringList told;
+            setLeaseWaitNotice([&](const QString& waitedFor, bool waiting) {
+                told << (waiting ? QStringLiteral("+") : QStringLiteral("-")) +
+                            (QFileInfo(waitedFor).canonicalFilePath() == canonical ? QStringLiteral("case") : waitedFor);
+            });
+            const auto unset = qScopeGuard([] { setLeaseWaitNotice({}); });
             try {
                 DatabasePtr db = Database::open(file);
-                const int changed = db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'leased' WHERE F_CODE = 1"));
+                const int changed =
+                    db->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = ? WHERE F_CODE = 1"), {name});
                 db->close();
-                return QString::number(changed);
+                return (QStringList{QString::number(changed)} + told).join(QLatin1Char(' '));
             } catch (const std::exception& e) {
                 return QString::fromUtf8(e.what());
             }
-        });
+        };
+        const std::optional<QString> unleased =
+            openedAsARun(sight.withProc, [&] { return written(QStringLiteral("free")); });
+        ASSERT_TRUE(unleased);
+        EXPECT_EQ(*unleased, QStringLiteral("1"));
+        ReadLease lease(file);
+        if (!lease.held())
+            GTEST_SKIP() << "no lease can be taken here";
+        const std::optional<QString> said =
+            openedAsARun(sight.withProc, [&] { return written(QStringLiteral("leased")); });
         ASSERT_TRUE(said);
-        EXPECT_EQ(*said, QStringLiteral("1"));
+        EXPECT_EQ(*said, QStringLiteral("1 +case -case"));
         EXPECT_TRUE(lease.broken());
         DatabasePtr db = Database::open(file, Database::Access::ReadOnly);
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI WHERE F_CODE = 1")).toString(),

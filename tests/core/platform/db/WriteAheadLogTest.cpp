@@ -774,29 +774,41 @@ TEST_F(WriteAheadLog, AFileInThatModeBesideAnUnwrittenJournalOpens) {
 // write-protected stick): with no log beside it (or an empty one) it opens and reads as a case in
 // rollback mode there does, every write refused as on such a place; with a log beside it, which can
 // be neither judged nor played there, the opening says at once that the place cannot be written and
-// the folder is to be copied to one that can, as of a journal there. Never that the file is missing,
-// nor that it is in use.
+// the folder is to be copied to one that can, as of a journal there; so of another copy's log beside
+// a case in rollback mode. Never that the file is missing, nor that it is in use.
 TEST_F(WriteAheadLog, ACaseInThatModeOnAReadOnlyPlaceIsReadOrToldWhyNot) {
     struct Case {
         const char* what;
         bool emptyLog;
         const char* logged;  // what a log beside it holds; none when null
+        bool copysLog;       // the log is another copy's, beside the file in rollback mode
     };
     const Case cases[] = {
-        {"no log beside it", false, nullptr},
-        {"an empty log beside it", true, nullptr},
-        {"a log beside it", false, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3"},
+        {"no log beside it", false, nullptr, false},
+        {"an empty log beside it", true, nullptr, false},
+        {"a log beside it", false, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3", false},
+        {"another copy's log beside a case in rollback mode", false,
+         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9", true},
     };
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
     const Database::Access accesses[] = {Database::Access::Shared, Database::Access::Exclusive,
                                          Database::Access::ReadOnly};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeCase();
-        runRaw(file, "PRAGMA journal_mode = WAL");
-        ASSERT_FALSE(QFile::exists(wal));
+        QFile::remove(other);
+        if (c.copysLog) {
+            ASSERT_TRUE(QFile::copy(file, other));
+            killedLogWriter(other, c.logged);
+            ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
+            QFile::remove(other);
+        } else {
+            runRaw(file, "PRAGMA journal_mode = WAL");
+            ASSERT_FALSE(QFile::exists(wal));
+        }
         if (c.emptyLog)
             test::writeFile(wal, QByteArray());
-        if (c.logged)
+        if (c.logged && !c.copysLog)
             killedLogWriter(file, c.logged);
         const QByteArray fileBefore = test::readFile(file);
         const QStringList namesBefore = namesIn(dir.path());

@@ -247,14 +247,20 @@ int openLooked(const char* path, int flags, int mode) {
         }
         char through[64];
         std::snprintf(through, sizeof through, "/proc/self/fd/%d", look);
-        int fd = g_sqliteOpen(through, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW), mode);
+        // Never waiting in the system's open: a lease is waited out here, and the wait told.
+        int fd = S_ISREG(st.st_mode) ? openWaitingOutALease(path, [&] {
+            return g_sqliteOpen(through, (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW)) | O_NONBLOCK, mode);
+        })
+                                     : g_sqliteOpen(through, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW), mode);
         int saved = errno;
+        if (fd >= 0 && S_ISREG(st.st_mode) && !(flags & O_NONBLOCK))
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         ::close(look);
         if (fd < 0 && saved == ENOENT) {
             // No /proc: opened by its name, never waiting on what stands there, yet waiting out a
             // lease as the opening through the descriptor would; kept only while it is the file
             // looked at (else what now stands is looked at again).
-            fd = openWaitingOutALease([&] { return g_sqliteOpen(path, (flags & ~(O_CREAT | O_EXCL)) | O_NONBLOCK, mode); });
+            fd = openWaitingOutALease(path, [&] { return g_sqliteOpen(path, (flags & ~(O_CREAT | O_EXCL)) | O_NONBLOCK, mode); });
             saved = errno;
             if (fd >= 0) {
                 struct stat opened {};

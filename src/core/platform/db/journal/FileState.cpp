@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -64,7 +65,29 @@ int openPlainFileToRead(const QByteArray& path, bool followLinks) {
     return openPlainFile(path, O_RDONLY, followLinks);
 }
 
-int openWaitingOutALease(const std::function<int()>& open) {
+namespace {
+
+std::mutex g_leaseWaitMutex;
+LeaseWaitNotice g_leaseWaitNotice;
+
+void tellLeaseWait(const char* path, bool waiting) {
+    LeaseWaitNotice notice;
+    {
+        std::lock_guard lock(g_leaseWaitMutex);
+        notice = g_leaseWaitNotice;
+    }
+    if (notice)
+        notice(QFile::decodeName(path), waiting);
+}
+
+}  // namespace
+
+void setLeaseWaitNotice(LeaseWaitNotice notice) {
+    std::lock_guard lock(g_leaseWaitMutex);
+    g_leaseWaitNotice = std::move(notice);
+}
+
+int openWaitingOutALease(const char* path, const std::function<int()>& open) {
     // A lease another program holds on a plain file (a file server's, let go a moment after it is
     // asked) makes the open that never waits fail at once, though the lease's holder has been asked
     // to let go: the file is waited for as an opening that may wait waits, up to the time the
@@ -76,16 +99,27 @@ int openWaitingOutALease(const std::function<int()>& open) {
         return (read && seconds > 0 ? seconds : 45) * 1000 + 1000;
     }();
     int fd = -1;
+    bool told = false;
     for (qint64 waited = 0;; waited += 20) {
         fd = open();
         if (fd >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || waited >= leaseBreakMs)
-            return fd;
+            break;
+        if (!told) {
+            told = true;
+            tellLeaseWait(path, true);
+        }
         ::usleep(20 * 1000);
     }
+    if (told) {
+        const int saved = errno;
+        tellLeaseWait(path, false);
+        errno = saved;
+    }
+    return fd;
 }
 
 int openPlainFile(const QByteArray& path, int flags, bool followLinks) {
-    const int fd = openWaitingOutALease([&] {
+    const int fd = openWaitingOutALease(path.constData(), [&] {
         return ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
     });
     if (fd < 0)

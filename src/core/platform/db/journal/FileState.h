@@ -60,9 +60,18 @@ int openPlainFileToRead(const QByteArray& path, bool followLinks);
 // reader as one opened to read waits for a writer.
 int openPlainFile(const QByteArray& path, int flags, bool followLinks);
 
-// Makes the opening that never waits (`open`, given O_NONBLOCK) wait as one that may wait would on
-// a file another program holds a lease on: asked again while it answers EAGAIN (the holder has
-// been asked to let go), until the system would have broken the lease. What `open` answered last.
-int openWaitingOutALease(const std::function<int()>& open);
+// Makes the opening that never waits (`open`, given O_NONBLOCK) of the file at `path` wait as one
+// that may wait would on a file another program holds a lease on: asked again while it answers
+// EAGAIN (the holder has been asked to let go), until the system would have broken the lease. What
+// `open` answered last. The wait, where there is one, is told (setLeaseWaitNotice).
+int openWaitingOutALease(const char* path, const std::function<int()>& open);
+
+// What is told while a file is waited for because another program holds a lease on it (which may
+// last up to the time the system gives the holder, 45 seconds unless set otherwise): `waiting` true
+// with the file's path as the wait begins, then false with the same path as it ends, however it
+// ends. Called on the thread that waits, which sleeps meanwhile. None by default; the program's
+// window sets one to show the wait.
+using LeaseWaitNotice = std::function<void(const QString& file, bool waiting)>;
+void setLeaseWaitNotice(LeaseWaitNotice notice);
 
 }  // namespace pel

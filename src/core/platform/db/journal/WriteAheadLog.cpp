@@ -768,15 +768,28 @@ VbError logModeWhileOpenError(const QString& databasePath) {
                        .arg(databasePath));
 }
 
+namespace {
+
+// The database's path, every link on the way resolved (as far as it exists).
+QString resolvedPath(const QString& databasePath) {
+    const QFileInfo info(databasePath);
+    return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+}
+
+// Whether the file and its folder may be written (a log made, played, set aside).
+bool placeWritable(const QString& resolved) {
+    return ::access(QFile::encodeName(QFileInfo(resolved).absolutePath()).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(resolved).constData(), W_OK) == 0;
+}
+
+}  // namespace
+
 bool readAsItStandsOnAReadOnlyPlace(sqlite3* db, const QString& databasePath) {
     // SQLite opens a file it may not write only to read: nothing more is looked at otherwise.
     if (sqlite3_db_readonly(db, "main") != 1 || !headerInWriteAheadLogMode(db))
         return false;
-    const QFileInfo info(databasePath);
-    const QString resolved = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    const bool writable = ::access(QFile::encodeName(QFileInfo(resolved).absolutePath()).constData(), W_OK) == 0 &&
-                          ::access(QFile::encodeName(resolved).constData(), W_OK) == 0;
-    if (writable)
+    const QString resolved = resolvedPath(databasePath);
+    if (placeWritable(resolved))
         return false;
     if (walStandsBeside(databasePath))
         throw journalUnplayedByAReaderError(databasePath);
@@ -805,6 +818,10 @@ void judgeWriteAheadLog(sqlite3* db, const QString& databasePath, JudgedWal& jud
         setLogAside(databasePath, wal, S_ISREG(st.st_mode) ? SetAsideJournal::Why::NotTheFiles : SetAsideJournal::Why::NotALog);
         return;
     }
+    // On a place that cannot be written a log can be neither judged (a handle that may only read
+    // never holds the file exclusively), nor played, nor set aside: whatever the file's mode.
+    if (sqlite3_db_readonly(db, "main") == 1 && !placeWritable(resolvedPath(databasePath)))
+        throw journalUnplayedByAReaderError(databasePath);
     sqlite3_file* file = mainFileOf(db);
     if (!file)
         throwDbError(dberr::CannotOpen, databasePath);

@@ -140,10 +140,11 @@ VbError logModeWhileOpenError(const QString& databasePath);
 // Whether the connection's file, just opened and nothing read yet, is to be read as it stands (a
 // file nothing changes): SQLite could open it only to read, its header says write-ahead-log mode,
 // and it lies on a place that cannot be written (its folder or the file itself), no log beside it
-// nor the log's shared memory, which SQLite can then neither make nor read the file without. No SQLite connection uses such a file
-// (each keeps the shared memory while it is open). A log beside such a file cannot be judged nor
-// played there: raises journalUnplayedByAReaderError (copy the folder to a place that can be
-// written).
+// nor the log's shared memory, which SQLite can then neither make nor read the file without. No
+// SQLite connection uses such a file now (each keeps the shared memory while it is open); read so,
+// it takes no lock and sees nothing another program writes into it later. A log beside such a
+// file cannot be judged nor played there: raises journalUnplayedByAReaderError (copy the folder to
+// a place that can be written).
 bool readAsItStandsOnAReadOnlyPlace(sqlite3* db, const QString& databasePath);
 
 // Whether a write-ahead log that is not empty stands beside the database (at SQLite's name for it,
