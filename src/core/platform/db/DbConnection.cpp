@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -648,6 +649,7 @@ void DbConnection::close() {
     statements.clear();
     dropPage1Steps(false);
     dropControlStatements();
+    sqlite3_finalize(std::exchange(rowTriggerTable, nullptr));
     sqlite3_close_v2(db);
     db = nullptr;
     identity.reset();
@@ -789,10 +791,11 @@ int DbConnection::stepJudged(sqlite3_stmt* stmt) {
 // instead, and its files keep their bytes and their times.
 
 void DbConnection::beginWriteTransaction() {
+    // A write of the file alone runs none of the page-1 triggers a write across files left on it
+    // (each would run for every row it changes).
+    if (rowTriggersMayStand && !page1BeforeRowChanges && sqlite3_get_autocommit(handle()))
+        dropRowChangeTriggers();
     runControl(Begin, name);
-    // Those of the transactions before stand committed.
-    rowTriggersMade.clear();
-    rowTriggersMadeBeforeSavepoints.clear();
     ++writeTransactions;
     page1Journaled = false;
     transactionChanged = false;
@@ -823,10 +826,6 @@ void DbConnection::savepointRolledBack() {
     // The change that stopped the weighing is undone: what comes next is weighed again.
     if (!transactionChanged)
         weighRowChanges();
-    if (!rowTriggersMadeBeforeSavepoints.empty()) {
-        rowTriggersRolledBack(rowTriggersMadeBeforeSavepoints.back());
-        rowTriggersMadeBeforeSavepoints.pop_back();
-    }
 }
 
 void DbConnection::stopWeighingRowChanges() {
@@ -1093,6 +1092,15 @@ QByteArray quotedUtf8(const QByteArray& name) {
 const char* rowChangeEvent(int action) {
     return action == SQLITE_INSERT ? "INSERT" : action == SQLITE_UPDATE ? "UPDATE" : "DELETE";
 }
+// Whether the trigger name (or key) is of a table of the schema.
+bool ofSchema(const QByteArray& name, const QByteArray& schema) {
+    for (int action : {SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE}) {
+        const QByteArray prefix = rowTriggerName({schema, QByteArray(), action});
+        if (name.size() > prefix.size() && qstrnicmp(name.constData(), prefix.constData(), prefix.size()) == 0)
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -1111,29 +1119,41 @@ bool DbConnection::armRowChangeTriggers() {
 void DbConnection::disarmRowChangeTriggers(const QString& attachedSchema) {
     page1BeforeRowChanges = false;
     page1StepFailedBy.reset();
-    rowTriggersMade.clear();
-    rowTriggersMadeBeforeSavepoints.clear();
     if (attachedSchema.isEmpty() || !db)
         return;
-    // The attached file goes: its triggers would stand for nothing once it is detached.
+    // The attached file goes: its triggers would stand for nothing once it is detached (SQLite
+    // would put them on tables of the temporary schema).
     const QByteArray schema = attachedSchema.toUtf8();
-    const auto ofSchema = [&schema](const QByteArray& key) {
-        for (int action : {SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE}) {
-            if (key.startsWith(rowTriggerKey({schema, QByteArray(), action})))
-                return true;
-        }
-        return false;
-    };
-    for (auto it = rowTriggers.begin(); it != rowTriggers.end();) {
-        if (!ofSchema(*it)) {
-            ++it;
-            continue;
-        }
-        const QByteArray sql = "DROP TRIGGER IF EXISTS temp." + quotedUtf8(*it);
-        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-        it = rowTriggers.erase(it);
+    dropRowChangeTriggers(schema);
+    untriggerable.removeIf([&schema](const QByteArray& key) { return ofSchema(key, schema); });
+}
+
+void DbConnection::dropRowChangeTriggers(const QByteArray& schema) {
+    // By the names that stand, whatever tables they now stand on.
+    const QByteArray expected = std::exchange(expectedSchema, QByteArray());
+    std::vector<QByteArray> names;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM temp.sqlite_master WHERE type = 'trigger' AND name LIKE "
+                           "'pel\\_page1\\_%' ESCAPE '\\'",
+                           -1, &list, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(list) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
     }
-    untriggerable.removeIf(ofSchema);
+    const bool listed = list && sqlite3_reset(list) == SQLITE_OK;
+    sqlite3_finalize(list);
+    bool allGone = listed;
+    for (const QByteArray& name : names) {
+        if (!schema.isEmpty() && !ofSchema(name, schema))
+            continue;
+        const QByteArray sql = "DROP TRIGGER IF EXISTS temp." + quotedUtf8(name);
+        allGone = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK && allGone;
+    }
+    expectedSchema = expected;
+    // What could not be dropped (no memory) is dropped at the next write of the file alone; a
+    // trigger left standing only costs its running, disarmed.
+    if (schema.isEmpty() && allGone)
+        rowTriggersMayStand = false;
 }
 
 bool DbConnection::isModuleTable(const char* schema, const char* table) const {
@@ -1146,30 +1166,17 @@ bool DbConnection::isModuleTable(const char* schema, const char* table) const {
 }
 
 void DbConnection::forgetRowTriggers() {
-    rowTriggers.clear();
+    rowTriggersMayStand = false;
     untriggerable.clear();
-    rowTriggersMade.clear();
-    rowTriggersMadeBeforeSavepoints.clear();
-}
-
-void DbConnection::rowTriggersRolledBack(size_t keep) {
-    while (rowTriggersMade.size() > keep) {
-        rowTriggers.remove(rowTriggersMade.back());
-        rowTriggersMade.pop_back();
-    }
 }
 
 bool DbConnection::rowTriggerFor(const RowWriteSeen& write) {
-    // A table dropped takes its triggers with it, one renamed takes them along: what stands is
-    // known for the definitions of one epoch; a trigger made again where one stands is no change.
-    if (rowTriggersEpoch != g_schemaEpoch) {
-        rowTriggers.clear();
+    // A view or a virtual table stays one while the table definitions stand.
+    if (untriggerableEpoch != g_schemaEpoch) {
         untriggerable.clear();
-        rowTriggersEpoch = g_schemaEpoch;
+        untriggerableEpoch = g_schemaEpoch;
     }
     const QByteArray key = rowTriggerKey(write);
-    if (rowTriggers.contains(key))
-        return true;
     if (untriggerable.contains(key))
         return false;
     // Only a table of the file's own rows: a virtual table's store is written by its module
@@ -1181,22 +1188,43 @@ bool DbConnection::rowTriggerFor(const RowWriteSeen& write) {
         untriggerable.insert(key);
         return false;
     }
-    const QByteArray sql = "CREATE TEMP TRIGGER IF NOT EXISTS " + quotedUtf8(rowTriggerName(write)) + " BEFORE " +
-                           rowChangeEvent(write.action) + " ON " + quotedUtf8(write.schema) + '.' +
-                           quotedUtf8(write.table) + " BEGIN SELECT pel_before_row_change('" +
-                           QByteArray(write.schema).replace('\'', "''") + "'); END";
-    // The authorizer of a write across files holds statements to one file; this one is the
+    // The authorizer of a write across files holds statements to one file; these are the
     // connection's own.
     const QByteArray expected = std::exchange(expectedSchema, QByteArray());
-    const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
-    expectedSchema = expected;
-    if (rc != SQLITE_OK) {
+    const auto restore = qScopeGuard([&] { expectedSchema = expected; });
+    // Whether the trigger stands, and on which table, is asked of the temporary schema itself:
+    // what SQL did since it was made (a rollback to a save point, a table renamed, dropped or made
+    // anew) is in nothing else.
+    const QByteArray name = rowTriggerName(write);
+    if (!rowTriggerTable &&
+        sqlite3_prepare_v3(h, "SELECT tbl_name FROM temp.sqlite_master WHERE type = 'trigger' AND name = ?1 COLLATE NOCASE", -1,
+                           SQLITE_PREPARE_PERSISTENT, &rowTriggerTable, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(rowTriggerTable, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(rowTriggerTable);
+    const bool stands = rc == SQLITE_ROW;
+    const bool onTheTable =
+        stands && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(rowTriggerTable, 0)),
+                                  write.table.constData()) == 0;
+    rc = sqlite3_reset(rowTriggerTable);
+    sqlite3_clear_bindings(rowTriggerTable);
+    if (rc != SQLITE_OK)
+        return false;
+    if (onTheTable)
+        return true;
+    // One moved to another table along with it gives its name to the table's own.
+    if (stands &&
+        sqlite3_exec(h, ("DROP TRIGGER temp." + quotedUtf8(name)).constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray sql = "CREATE TEMP TRIGGER " + quotedUtf8(name) + " BEFORE " + rowChangeEvent(write.action) +
+                           " ON " + quotedUtf8(write.schema) + '.' + quotedUtf8(write.table) +
+                           " BEGIN SELECT pel_before_row_change('" + QByteArray(write.schema).replace('\'', "''") +
+                           "'); END";
+    if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         untriggerable.insert(key);
         return false;
     }
-    rowTriggers.insert(key);
-    if (!sqlite3_get_autocommit(h))
-        rowTriggersMade.push_back(key);
+    rowTriggersMayStand = true;
     return true;
 }
 
@@ -1520,10 +1548,7 @@ void DbConnection::watchChanges() {
     sqlite3_rollback_hook(
         h,
         [](void* self) {
-            auto* conn = static_cast<DbConnection*>(self);
-            conn->transactionEnded();
-            // The triggers it made are undone with it.
-            conn->rowTriggersRolledBack(0);
+            static_cast<DbConnection*>(self)->transactionEnded();
         },
         this);
 }

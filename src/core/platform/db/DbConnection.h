@@ -147,13 +147,22 @@ struct DbConnection {
     // change a row. SQLite runs such a trigger before it writes any page for the row, indexes
     // included; a statement that changes no row of a file (an UPDATE or DELETE that finds none)
     // then leaves it unwritten, and the commit writes only the files whose rows changed.
-    // A trigger is made as a statement first needs it (rowChangesCovered) and kept: those on the
-    // connection's own file stay, disarmed, between such writes (making one costs SQLite a reading
-    // of its schema), those on an attached file go as the write ends (disarmRowChangeTriggers).
+    // A trigger ("pel_page1_<action>_<schema>_<table>") is made as a statement first needs it
+    // (rowChangesCovered), and whether it stands on that table is asked of the temporary schema
+    // at every statement that needs it, never remembered: SQL of any kind may have taken it away
+    // (a rollback to a save point that came before it) or moved it to another table (a table
+    // renamed takes its triggers along). Those on the connection's own file stay, disarmed,
+    // between writes across files (making one expires every prepared statement of the
+    // connection), until the connection's next write of its file alone, which drops them first
+    // (beginWriteTransaction): a write of one file never runs them. Those on an attached file go
+    // as the write ends (disarmRowChangeTriggers).
     // Arming makes the function they call; false when it cannot be made.
     bool armRowChangeTriggers();
     // Ends the arming; drops the triggers made on the attached schema given (outside the write).
     void disarmRowChangeTriggers(const QString& attachedSchema);
+    // Drops the row-change triggers standing on the schema's tables (on every schema's when it is
+    // empty). Outside a transaction: they would come back with its rollback.
+    void dropRowChangeTriggers(const QByteArray& schema = QByteArray());
     bool page1BeforeRowChanges = false;
     // A table a statement may write a row of, as SQLite's authorizer tells it at the statement's
     // preparation (its own table, and those of the triggers and actions it runs).
@@ -189,17 +198,11 @@ struct DbConnection {
     // written page 1 with its change counter moved.
     bool transactionChanged = false;
     // A save point of the open transaction begun, let go of, and rolled back to: what it undoes
-    // of the transaction's changes, it undoes of transactionChanged too (and of the row-change
-    // triggers made).
-    void savepointBegun() {
-        changedBeforeSavepoints.push_back(transactionChanged);
-        rowTriggersMadeBeforeSavepoints.push_back(rowTriggersMade.size());
-    }
+    // of the transaction's changes, it undoes of transactionChanged too.
+    void savepointBegun() { changedBeforeSavepoints.push_back(transactionChanged); }
     void savepointReleased() {
         if (!changedBeforeSavepoints.empty())
             changedBeforeSavepoints.pop_back();
-        if (!rowTriggersMadeBeforeSavepoints.empty())
-            rowTriggersMadeBeforeSavepoints.pop_back();
     }
     void savepointRolledBack();
     // Row changes reported to the connection before they were made, each counted (rowEventsSeen);
@@ -400,17 +403,15 @@ private:
     mutable QByteArray encoded;
     int mainReadOnly = -1;  // unknown until asked (mainIsReadOnly) of the open handle
     bool rowChangeFunctionMade = false;
-    // The row-change triggers standing, by their keys (rowTriggerKey), and the tables none can be
-    // made on; known for the table definitions of one epoch (a table dropped takes its triggers).
-    QSet<QByteArray> rowTriggers;
+    // Whether row-change triggers may stand on the connection's temporary schema (one was made
+    // since they were last dropped); and the tables none can be made on, known for the table
+    // definitions of one epoch.
+    bool rowTriggersMayStand = false;
     QSet<QByteArray> untriggerable;
-    quint64 rowTriggersEpoch = 0;
-    // Those made in the open transaction, which its rollback (or a rollback to a save point begun
-    // before them: the marks) takes away again.
-    std::vector<QByteArray> rowTriggersMade;
-    std::vector<size_t> rowTriggersMadeBeforeSavepoints;
+    quint64 untriggerableEpoch = 0;
+    // Asks the temporary schema which table the trigger of the name stands on.
+    sqlite3_stmt* rowTriggerTable = nullptr;
     bool rowTriggerFor(const RowWriteSeen& write);
-    void rowTriggersRolledBack(size_t keep);
     void forgetRowTriggers();
     void forgetLastStatement() {
         for (RecentStatement& recent : recentStatements)

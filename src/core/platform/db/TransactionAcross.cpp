@@ -41,7 +41,7 @@ VbError filesInTwoFoldersError(const QString& first, const QString& second) {
 // Holds every table access of a statement to the file it is meant for: a name that the layer did
 // not route (a table created through the attached file lands in main) fails instead of reaching
 // the other file. Tells the connection, while it listens, which tables the statement writes rows of.
-int authorize(void* user, int action, const char* arg1, const char*, const char* dbName, const char*) {
+int authorize(void* user, int action, const char* arg1, const char* arg2, const char* dbName, const char*) {
     auto* host = static_cast<DbConnection*>(user);
     if (!dbName || host->expectedSchema.isEmpty() || qstricmp(dbName, "temp") == 0)
         return SQLITE_OK;
@@ -55,7 +55,11 @@ int authorize(void* user, int action, const char* arg1, const char*, const char*
         (qstricmp(arg1, "sqlite_master") == 0 || qstricmp(arg1, "sqlite_schema") == 0))
         return SQLITE_OK;
     // A virtual table's module keeps its own tables (a full-text index's) by statements of its
-    // own, at moments of its own choosing (a statement of the other file may flush what it holds).
+    // own, at moments of its own choosing (a statement of the other file may flush what it holds),
+    // and asks SQLite's count of its file's changes (an FTS5 index, whether what it read of its
+    // tables still stands): a reading of no row, which writes nothing.
+    if (action == SQLITE_PRAGMA && arg1 && !arg2 && qstricmp(arg1, "data_version") == 0)
+        return SQLITE_OK;
     if (qstricmp(dbName, host->expectedSchema.constData()) != 0)
         return arg1 && host->isModuleTable(dbName, arg1) ? SQLITE_OK : SQLITE_DENY;
     if (host->recordingRowWrites && arg1 &&

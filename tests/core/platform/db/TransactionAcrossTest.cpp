@@ -694,20 +694,26 @@ TEST_F(TransactionAcrossTest, AKillAtAnyFileOperationLeavesTheFileTheWriteDidNot
     }
 }
 
-// A full-text table (FTS5 or FTS4) in either file, written directly or through the user's own
-// trigger, inside a write across both files: its index's own tables are the module's, and the
+// A full-text table (FTS5 or FTS4) in either file, written directly (in the first file or in the
+// second) or through the user's own triggers, inside a write across both files: its index's own tables are the module's, and the
 // statement that writes it journals its file first. The write, stopped before each of its file
 // operations, leaves each file's journal with page 1 first; finished, both files hold it whole.
 TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesWritesFullTextTablesWithPage1First) {
+    // The first file's row is updated (its trigger writes the first file's full-text table) and
+    // the second file's full-text table written; or the first file's full-text table written and
+    // the second file's row updated; or both rows updated.
+    enum class Way { SecondDirectly, FirstDirectly, ThroughTriggers };
     struct Case {
         const char* name;
         const char* module;
-        bool throughTrigger;  // else the second file's full-text table is written directly
+        Way way;
     };
-    const Case cases[] = {{"fts5 directly", "fts5", false},
-                          {"fts5 through the user's trigger", "fts5", true},
-                          {"fts4 directly", "fts4", false},
-                          {"fts4 through the user's trigger", "fts4", true}};
+    const Case cases[] = {{"fts5 of the second file directly", "fts5", Way::SecondDirectly},
+                          {"fts5 of the first file directly", "fts5", Way::FirstDirectly},
+                          {"fts5 through the user's triggers", "fts5", Way::ThroughTriggers},
+                          {"fts4 of the second file directly", "fts4", Way::SecondDirectly},
+                          {"fts4 of the first file directly", "fts4", Way::FirstDirectly},
+                          {"fts4 through the user's triggers", "fts4", Way::ThroughTriggers}};
     osmira->close();
     hikaku->close();
     const QString original = dir.filePath(QStringLiteral("original"));
@@ -738,11 +744,14 @@ TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesWritesFullTextTablesWithPage1F
                 DatabasePtr os = Database::open(workOsmira);
                 DatabasePtr hk = Database::open(workHikaku);
                 TransactionAcross t(*os, *hk);
-                os->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
-                if (c.throughTrigger)
-                    hk->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+                if (c.way == Way::FirstDirectly)
+                    os->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('new note')"));
                 else
+                    os->execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = 'new'"));
+                if (c.way == Way::SecondDirectly)
                     hk->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('new note')"));
+                else
+                    hk->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
                 t.commit();
             },
             [&](long n) { journals += journalsWithPage1First({workOsmira, workHikaku}, n); });
@@ -750,7 +759,10 @@ TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesWritesFullTextTablesWithPage1F
         EXPECT_GT(journals, 0);
         DatabasePtr os = Database::open(workOsmira);
         DatabasePtr hk = Database::open(workHikaku);
-        EXPECT_EQ(os->scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI")), QVariant(QStringLiteral("new")));
+        EXPECT_EQ(os->scalar(QStringLiteral("SELECT F_NAME FROM T_RUIJI")),
+                  QVariant(c.way == Way::FirstDirectly ? QStringLiteral("old") : QStringLiteral("new")));
+        EXPECT_EQ(hk->scalar(QStringLiteral("SELECT F_NAME FROM T_KOUJI")),
+                  QVariant(c.way == Way::SecondDirectly ? QStringLiteral("old") : QStringLiteral("new")));
         EXPECT_EQ(os->scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE WHERE T_NOTE MATCH 'new'")), QVariant(1));
         EXPECT_EQ(hk->scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE WHERE T_NOTE MATCH 'new'")), QVariant(1));
         for (const DatabasePtr& db : {os, hk}) {
@@ -800,6 +812,121 @@ TEST_F(TransactionAcrossTest, TheTriggersKeptBetweenWritesFollowRollbacksAndTabl
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), prepared[1]);
     EXPECT_EQ(modifiedAt(hikakuPath), kLongAgo);
+}
+
+// Whether the trigger that journals a file's page 1 stands on a table is asked of the schema, never
+// remembered: SQL may have renamed the table (its trigger goes along, and a table made under its
+// name has none) or rolled back to a save point made before the trigger (which takes it away), in
+// a write across the files or between two. Each case is prepared once: a child writes across both
+// files (the SQL among its statements, or after it), then writes every row of the first file's
+// table and the second's row across them again, stopped before each of its file operations. Every
+// journal holds page 1 first, and the pair, opened as a kill in the second write leaves it, is both
+// as before that write or both as after.
+TEST_F(TransactionAcrossTest, TheTriggersFollowWhatSqlDidToTheirTables) {
+    const auto updated = [](Database& os, const char* name) {
+        os.execute(QStringLiteral("UPDATE T_RUIJI SET F_NAME = ?"), {QString::fromLatin1(name)});
+    };
+    const auto renamedAndMadeAnew = [](Database& os) {
+        os.execute(QStringLiteral("ALTER TABLE T_RUIJI RENAME TO T_RUIJI_OLD"));
+        os.createTable(QStringLiteral("T_RUIJI"), {FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                                   FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 10)});
+        os.execute(QStringLiteral("CREATE INDEX T_RUIJI_BY_NAME ON T_RUIJI (F_NAME)"));
+        os.execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) SELECT F_CODE, F_NAME FROM T_RUIJI_OLD"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Database& os)> inFirstWrite;
+        std::function<void(Database& os)> between;
+        const char* ruijiBefore;  // what the first file's rows hold before the second write
+    };
+    const Case cases[] = {
+        {"the table renamed and one made under its name in the write",
+         [&](Database& os) {
+             updated(os, "mid");
+             renamedAndMadeAnew(os);
+         },
+         {}, "mid"},
+        {"the table renamed and one made under its name between the writes", [&](Database& os) { updated(os, "mid"); },
+         renamedAndMadeAnew, "mid"},
+        {"a rollback to a save point made before the trigger",
+         [&](Database& os) {
+             os.execute(QStringLiteral("SAVEPOINT before_the_trigger"));
+             updated(os, "undone");
+             os.execute(QStringLiteral("ROLLBACK TO before_the_trigger"));
+             os.execute(QStringLiteral("RELEASE before_the_trigger"));
+         },
+         {}, "old"},
+    };
+    // Rows over several pages of the table and of an index of it.
+    osmira->execute(QStringLiteral("CREATE INDEX T_RUIJI_NAME ON T_RUIJI (F_NAME)"));
+    {
+        Transaction t(*osmira);
+        for (int key = 2; key <= 400; ++key)
+            osmira->execute(QStringLiteral("INSERT INTO T_RUIJI (F_CODE, F_NAME) VALUES (?, 'old')"), {key});
+        t.commit();
+    }
+    osmira->close();
+    hikaku->close();
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString workOsmira = work + QStringLiteral("/Osmira.MDB");
+    const QString workHikaku = work + QStringLiteral("/Hikaku.MDB");
+    const QString secondWriteBegun = dir.filePath(QStringLiteral("second write begun"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(work).removeRecursively();
+        QFile::remove(secondWriteBegun);
+        QDir().mkpath(work);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), work + QLatin1Char('/') + name));
+        int journals = 0, before = 0, after = 0;
+        const int exit = test::writeStoppedBeforeEachFileOperation(
+            [&] {
+                DatabasePtr os = Database::open(workOsmira);
+                DatabasePtr hk = Database::open(workHikaku);
+                if (!inOneTransactionAcross(*os, *hk, [&] {
+                        hk->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'mid'"));
+                        c.inFirstWrite(*os);
+                    }))
+                    throw VbError(dberr::Generic, QStringLiteral("the first write failed"));
+                if (c.between)
+                    c.between(*os);
+                QFile(secondWriteBegun).open(QIODevice::WriteOnly);
+                TransactionAcross t(*os, *hk);
+                updated(*os, "new");
+                hk->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+                t.commit();
+            },
+            [&](long n) {
+                journals += journalsWithPage1First({workOsmira, workHikaku}, n);
+                if (!QFile::exists(secondWriteBegun))
+                    return;
+                SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+                ASSERT_TRUE(test::checkedInPlaceOfFolder(work, [&] {
+                    DatabasePtr os = Database::open(workOsmira);
+                    DatabasePtr hk = Database::open(workHikaku);
+                    const RecordsetPtr names =
+                        os->openSnapshot(QStringLiteral("SELECT DISTINCT F_NAME FROM T_RUIJI"));
+                    QStringList ruiji;
+                    for (; !names->eof(); names->moveNext())
+                        ruiji << names->value(0).toString();
+                    const QString kouji = hk->scalar(QStringLiteral("SELECT F_NAME FROM T_KOUJI")).toString();
+                    if (kouji == QLatin1String("new")) {
+                        EXPECT_EQ(ruiji, QStringList{QStringLiteral("new")});
+                        ++after;
+                    } else {
+                        EXPECT_EQ(kouji, QStringLiteral("mid"));
+                        EXPECT_EQ(ruiji, QStringList{QString::fromLatin1(c.ruijiBefore)});
+                        ++before;
+                    }
+                    for (const DatabasePtr& db : {os, hk})
+                        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+                }));
+            });
+        ASSERT_EQ(exit, 0);
+        EXPECT_GT(journals, 0);
+        EXPECT_GT(before, 1);
+        EXPECT_GT(after, 0);
+    }
 }
 
 // A file's mark stands through a write across files only while that write has changed nothing; a
