@@ -187,6 +187,12 @@ void TellDatabaseNotices(const std::function<void(const QStringList&)>& tell) {
     // What repairs that died kept of the files they replaced, found since.
     for (const KeptBeside& kept : takeRecoveredPlacements())
         tellKept(kept);
+    // What a repair left beside a file where whether it still works cannot be told: left as it stands.
+    for (const LeftUndecided& left : takeUndecidedPlacements())
+        notices << QStringLiteral("データベース '%1' の横に、修復と最適化の途中で作られたファイル(%2)があります。"
+                                  "その修復がまだ動いているかどうかをこの場所では確かめられないため、"
+                                  "何も変えずにそのまま残してあります。")
+                       .arg(left.database, (QStringList{left.note} + left.files).join(QStringLiteral("、")));
     std::vector<std::pair<QString, KeptBeside>> kept;
     {
         std::lock_guard lock(g_keptMutex);
