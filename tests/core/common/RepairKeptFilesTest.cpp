@@ -608,6 +608,38 @@ TEST_F(RepairKeptFiles, ANoteChangedByAnotherProgramLeavesTheRepairsFilesAlone) 
         GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
 }
 
+// Two repairs of one file at once: the second starts while the first holds the file (and waits
+// for it), and the first then puts its repaired copy in the file's place. The second says the file
+// is in use by another program (the other repaired it), never that it was moved; the first ends
+// well.
+TEST_F(RepairKeptFiles, TheSecondOfTwoRepairsAtOnceSaysTheFileIsInUse) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    layAlone(c);
+    PausedRepair first(osmira(), atItsSwap);
+    ASSERT_TRUE(first.stopped()) << "the first repair never stopped";
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t second = ::fork();
+    if (second == 0) {
+        ::close(result[0]);
+        QString why;
+        const bool done = CompactDB(osmira(), &why);
+        writeAll(result[1], (done ? QStringLiteral("done") : why).toUtf8());
+        _exit(0);
+    }
+    ::close(result[1]);
+    // The second waits for the file (an opening waits five seconds for a file another holds).
+    ::usleep(1000 * 1000);
+    const QStringList ended = first.ended();
+    const QString said = QString::fromUtf8(readToTheEnd(result[0]));
+    ::close(result[0]);
+    ::waitpid(second, nullptr, 0);
+    ASSERT_EQ(ended.value(0), QStringLiteral("done")) << ended.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said, QStringLiteral("ほかのプログラムが使用中です。")) << said.toStdString();
+    EXPECT_EQ(finishedAsRepaired(c, ended.mid(1)), QString());
+}
+
 // A repair killed once its copy took the file's place, whose note another process holds (one that
 // inherited it, or a tool reading it): the file's opening never judges the journal beside the
 // repaired file as another copy's, nor sets it aside a second time; its own name goes, its kept
