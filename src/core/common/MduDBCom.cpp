@@ -187,6 +187,12 @@ void TellDatabaseNotices(const std::function<void(const QStringList&)>& tell) {
     // What repairs that died kept of the files they replaced, found since.
     for (const KeptBeside& kept : takeRecoveredPlacements())
         tellKept(kept);
+    // What a repair left beside a file where whether it still works cannot be told: left as it stands.
+    for (const LeftUndecided& left : takeUndecidedPlacements())
+        notices << QStringLiteral("データベース '%1' の横に、修復と最適化の途中で作られたファイル(%2)があります。"
+                                  "その修復がまだ動いているかどうかをこの場所では確かめられないため、"
+                                  "何も変えずにそのまま残してあります。")
+                       .arg(left.database, (QStringList{left.note} + left.files).join(QStringLiteral("、")));
     std::vector<std::pair<QString, KeptBeside>> kept;
     {
         std::lock_guard lock(g_keptMutex);
@@ -478,6 +484,22 @@ QString notAPlainFile(const struct stat& st) {
 // repair opens it (to read and write); empty when it opens, or when a connection of this program
 // has it open (closing a descriptor of it would drop that connection's locks). A file a lease holds
 // (a file server's program let go of it a moment later) is waited for as an opening waits.
+// Whether the file that stood at the path as the repair began (`opened`) is kept beside it now under
+// a repair's kept name ("<file>.修復前", "-2", …): another run repaired the file while this one
+// waited to open it.
+bool keptByAnotherRepair(const QString& szPath, const struct stat& opened) {
+    const QFileInfo file(szPath);
+    const QString kept = file.fileName() + QStringLiteral(".修復前");
+    const QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat st {};
+        if (name.startsWith(kept) && ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &st) == 0 &&
+            st.st_dev == opened.st_dev && st.st_ino == opened.st_ino)
+            return true;
+    }
+    return false;
+}
+
 QString whyNotOpened(const QString& szPath) {
     const QString canonical = QFileInfo(szPath).canonicalFilePath();
     for (const DatabasePtr& db : Database::openDatabases()) {
@@ -545,6 +567,9 @@ bool CompactDB(const QString& szPath, QString* why) {
     RemoveLeftRepairCopies(QFileInfo(file.canonicalFilePath().isEmpty() ? file.absoluteFilePath()
                                                                         : file.canonicalFilePath())
                                .absolutePath());
+    struct stat atStart {};
+    if (::stat(QFile::encodeName(szPath).constData(), &atStart) != 0)
+        atStart = {};
     try {
         // The opening plays back a journal only when it proves the file's own on a copy, whole by
         // the full check; it leaves any other where it is, and the file unwritten. The file stays
@@ -577,6 +602,11 @@ bool CompactDB(const QString& szPath, QString* why) {
         noteProblem(szPath, QString());
         return true;
     } catch (const VbError& e) {
+        // Replaced while it was opened by another run's repair, which kept the file as it was: the
+        // file was another program's at work, and is repaired.
+        if (e.number() == dberr::FileNotFound && atStart.st_ino != 0 &&
+            keptByAnotherRepair(file.canonicalFilePath().isEmpty() ? szPath : file.canonicalFilePath(), atStart))
+            return refuse(QStringLiteral("ほかのプログラムが使用中です。"));
         // A failure the file's opening says: its cause, as the system gives it (a file that
         // opens to be read only is in a place that cannot be written, as said below).
         if (e.number() == dberr::CannotOpen || e.number() == dberr::DiskIo || e.number() == dberr::FileNotFound) {

@@ -273,6 +273,8 @@ TEST_F(NewFileJournalTest, ANewFilesJournalNeverEmptiesADamagedFileThatHoldsData
         takeSetAsideJournals();
         QString why;
         EXPECT_TRUE(CompactDB(file, &why)) << why.toStdString();
+        // Told once, here: what the repair kept is no later test's to tell.
+        EXPECT_EQ(TakeDatabaseNotices().size(), 1);
         EXPECT_EQ(rowsOf(file), 499);
         {
             DatabasePtr db = Database::open(file);

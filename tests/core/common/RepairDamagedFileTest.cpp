@@ -148,7 +148,7 @@ TEST_F(RepairDamagedFile, ItsOwnJournalStaysAndTheRepairKeepsNoHalfWrittenRow) {
     QString why;
     EXPECT_TRUE(CompactDB(osmira(), &why)) << why.toStdString();
     const QStringList notices = TakeDatabaseNotices();
-    ASSERT_EQ(notices.size(), 1);
+    ASSERT_EQ(notices.size(), 1) << notices.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(notices[0].contains(kept()) && notices[0].contains(keptJournal())) << notices[0].toStdString();
     EXPECT_EQ(test::readFile(kept()), made.halfWritten);
     EXPECT_EQ(test::readFile(keptJournal()), made.journal);

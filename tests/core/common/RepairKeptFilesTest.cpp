@@ -11,6 +11,7 @@
 #include "support/KilledWrites.h"
 #include "support/OtherAccount.h"
 #include "support/RunsApart.h"
+#include "support/PlaceWithoutLocks.h"
 #include "support/TestApp.h"
 #include "support/TempDirScope.h"
 #include "support/TestFiles.h"
@@ -66,16 +67,22 @@ bool nextProcessNumberIs(pid_t pid) {
 }
 
 // A repair of the file in a child process, stopped before the first of its file operations that
-// `stopsAt` picks until it is let go: a repair at work, as another run finds it.
+// `stopsAt` picks until it is let go: a repair at work, as another run finds it. `answer` gives what
+// the place answers each operation (0: made); `first` is done in the repair's process before it
+// starts.
 class PausedRepair {
 public:
-    PausedRepair(const QString& file, const std::function<bool(FileStep, const QString&)>& stopsAt) {
+    PausedRepair(const QString& file, const std::function<bool(FileStep, const QString&)>& stopsAt,
+                 const std::function<int(FileStep, const QString&)>& answer = {},
+                 const std::function<void()>& first = {}) {
         int paused[2];
         int release[2];
         if (::pipe(paused) != 0 || ::pipe(release) != 0 || ::pipe(m_result) != 0)
             return;
         m_repair = ::fork();
         if (m_repair == 0) {
+            if (first)
+                first();
             bool stopped = false;
             setFileStepHook([&](FileStep step, const QString& path) {
                 if (!stopped && stopsAt(step, path)) {
@@ -85,7 +92,7 @@ public:
                     while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
                     }
                 }
-                return 0;
+                return answer ? answer(step, path) : 0;
             });
             QString why;
             const bool done = CompactDB(file, &why);
@@ -132,7 +139,7 @@ private:
 // The moment a repair's copy is about to take the file's place.
 bool atItsSwap(FileStep step, const QString& path) {
     return step == FileStep::Rename && path.contains(QStringLiteral(".pelrepair-")) &&
-           !path.endsWith(QStringLiteral(".names"));
+           !path.endsWith(QStringLiteral(".names")) && !QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
 }
 
 class RepairKeptFiles : public pel::test::CaseRepairTest {
@@ -180,6 +187,12 @@ protected:
         }
         found.removeDuplicates();
         return found;
+    }
+    // What a run settling the case folder (as the hub, an opening and a repair do first) tells:
+    // "told:" and its notices.
+    QString settledAndTold() {
+        RemoveLeftRepairCopies(folder());
+        return QStringLiteral("told:") + TakeDatabaseNotices().join(QLatin1Char('|'));
     }
     // The note a killed repair left beside the file.
     QString note(const QString& in) {
@@ -275,25 +288,41 @@ TEST_F(RepairKeptFiles, ADeadRepairIsFinishedWhateverProcessHoldsItsNumberSince)
     }
 }
 
-// A repair at work is alive to every run that reaches its case, by the lock it holds on its note
-// beside the file: a run in a process namespace of its own (where the repair's process number
+// A repair at work is alive to every run that reaches its case, by the locks it holds on its note
+// and copy beside the file, each taken before the file bears its name: a run with the same
+// temporary folder, one in a process namespace of its own (where the repair's process number
 // names no process, or another one), one with a temporary folder of its own too (which never
-// finds the repair's run file), under another boot id and a clock of
-// processes' starts that runs elsewhere, or without /proc. Stopped at its swap or as its journal's
-// own name goes, seen by the hub's settling of the folder (what an opening of the file and a
-// repair do first too), nothing of it is touched and nothing is told; the repair then ends well,
-// its kept names told once.
+// finds the repair's run file), under another boot id and a clock of processes' starts that runs
+// elsewhere, or without /proc. Stopped as its note is named (made unnamed, or under a hidden name
+// where the place makes no unnamed files), as its copy is made right after, at its swap or as its
+// journal's own name goes, seen by the hub's settling of the folder (what an opening of the file
+// and a repair do first too), nothing of it is touched and nothing is told; the repair then ends
+// well, its kept names told once.
 TEST_F(RepairKeptFiles, ALiveRepairIsAliveToEveryRunThatReachesItsCase) {
     const LaidCase c = damagedCase();
     ASSERT_FALSE(c.journal.isEmpty());
     struct Stop {
         const char* what;
         std::function<bool(FileStep, const QString&)> at;
+        std::function<int(FileStep, const QString&)> answer;  // the place's answers
     };
+    const auto isNote = [](const QString& path) { return path.contains(QStringLiteral(".names")); };
+    // A place without unnamed files: the note and the copy are made under hidden names.
+    const auto noUnnamedFiles = [](FileStep step, const QString&) { return step == FileStep::Create ? EOPNOTSUPP : 0; };
     const Stop stops[] = {
-        {"stopped at its swap", atItsSwap},
+        {"stopped at its swap", atItsSwap, {}},
         {"stopped as its journal's own name goes",
-         [this](FileStep step, const QString& path) { return step == FileStep::Remove && path == journal(); }},
+         [this](FileStep step, const QString& path) { return step == FileStep::Remove && path == journal(); }, {}},
+        // From its making to its name the note is locked: no run ever sees it named and free.
+        {"stopped as its note, made and locked, is given its name",
+         [&](FileStep step, const QString& path) { return step == FileStep::Link && isNote(path); }, {}},
+        {"stopped as its copy is made, its note just named",
+         [&](FileStep step, const QString& path) {
+             return step == FileStep::Create && path.contains(QStringLiteral(".pelrepair-")) && !isNote(path);
+         },
+         {}},
+        {"made under hidden names, stopped as its note is given its name",
+         [&](FileStep step, const QString& path) { return step == FileStep::Rename && isNote(path); }, noUnnamedFiles},
     };
     struct Run {
         const char* what;
@@ -301,6 +330,7 @@ TEST_F(RepairKeptFiles, ALiveRepairIsAliveToEveryRunThatReachesItsCase) {
         bool ownTemporaryFolder;
     };
     const Run runs[] = {
+        {"the same temporary folder", Apart::Unsandboxed, false},
         {"the same temporary folder, in a process namespace and /proc of its own", Apart::OwnProcessNamespace, false},
         {"a temporary folder of its own", Apart::Unsandboxed, true},
         {"a process namespace and /proc of its own", Apart::OwnProcessNamespace, true},
@@ -312,16 +342,13 @@ TEST_F(RepairKeptFiles, ALiveRepairIsAliveToEveryRunThatReachesItsCase) {
         for (const Run& run : runs) {
             SCOPED_TRACE(std::string(stop.what) + ", seen by a run with " + run.what);
             layAlone(c);
-            PausedRepair repair(osmira(), stop.at);
+            PausedRepair repair(osmira(), stop.at, stop.answer);
             ASSERT_TRUE(repair.stopped()) << "the repair never stopped";
             const QStringList before = names(folder());
             const QStringList workBefore = workFolders();
             ASSERT_EQ(workBefore.size(), 1);
             const QString temporary = run.ownTemporaryFolder ? app.path(QStringLiteral("elsewhere")) : QDir::tempPath();
-            const std::optional<QString> seen = saidByARunApart(run.apart, temporary, [&] {
-                RemoveLeftRepairCopies(folder());
-                return QStringLiteral("told:") + TakeDatabaseNotices().join(QLatin1Char('|'));
-            });
+            const std::optional<QString> seen = saidByARunApart(run.apart, temporary, [&] { return settledAndTold(); });
             ASSERT_TRUE(seen) << "the second run did not end";
             if (seen->startsWith(QStringLiteral("no sandbox"))) {
                 unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(run.what), *seen);
@@ -339,6 +366,247 @@ TEST_F(RepairKeptFiles, ALiveRepairIsAliveToEveryRunThatReachesItsCase) {
     }
     if (!unavailable.isEmpty())
         GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
+
+// The moment a repair's journal is about to lose its own name (its kept name made, the file
+// replaced).
+std::function<bool(FileStep, const QString&)> asItsJournalGoes(const QString& journal) {
+    return [journal](FileStep step, const QString& path) { return step == FileStep::Remove && path == journal; };
+}
+
+// A place that keeps no locks (its open-file-description locks refused with ENOLCK or EINVAL, as
+// some network and FUSE file systems refuse them, while SQLite's own locks work): no lock tells
+// whether a repair works, so what it left beside the file counts as a live run's unless the run
+// looking sees it dead in its own boot and process namespace. A repair at work, seen by a run set
+// apart (a process namespace of its own, another boot id, no /proc), is left whole and told once as
+// left so; the repair ends well, its kept names told once. A repair killed after its swap is left
+// so by such a run, and finished (its kept names told once) by a run of its own boot and namespace.
+TEST_F(RepairKeptFiles, InAPlaceWithoutLocksNothingIsRemovedOnAGuess) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    const auto withoutLocks = [](int error) {
+        if (!test::seeAPlaceWithoutLocks(error))
+            _exit(9);
+    };
+    const auto settled = [&](int error) {
+        return [&, error] {
+            withoutLocks(error);
+            return settledAndTold();
+        };
+    };
+    const auto toldAsLeft = [](const QString& seen, const QString& note) {
+        const QStringList told = seen.mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        return told.size() == 1 && told[0].contains(note) && told[0].contains(QStringLiteral("確かめられない"));
+    };
+    struct Case {
+        const char* what;
+        int error;
+        bool atItsSwap;  // else as its journal's own name goes
+        Apart apart;
+    };
+    const Case cases[] = {
+        {"ENOLCK, at its swap, a process namespace of its own", ENOLCK, true, Apart::OwnProcessNamespace},
+        {"ENOLCK, as its journal goes, another boot id", ENOLCK, false, Apart::AnotherBoot},
+        {"ENOLCK, at its swap, no /proc", ENOLCK, true, Apart::WithoutProc},
+        {"EINVAL, as its journal goes, a process namespace of its own", EINVAL, false, Apart::OwnProcessNamespace},
+        {"EINVAL, at its swap, another boot id", EINVAL, true, Apart::AnotherBoot},
+        {"EINVAL, as its journal goes, no /proc", EINVAL, false, Apart::WithoutProc},
+    };
+    QStringList unavailable;
+    const QString elsewhere = app.path(QStringLiteral("elsewhere"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        layAlone(c);
+        PausedRepair repair(osmira(), k.atItsSwap ? std::function(atItsSwap) : asItsJournalGoes(journal()), {},
+                            [&] { withoutLocks(k.error); });
+        ASSERT_TRUE(repair.stopped()) << "the repair never stopped";
+        const QString itsNote = note(folder());
+        const QStringList before = names(folder());
+        const std::optional<QString> seen = saidByARunApart(k.apart, elsewhere, settled(k.error));
+        ASSERT_TRUE(seen) << "the second run did not end";
+        if (seen->startsWith(QStringLiteral("no sandbox"))) {
+            unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(k.what), *seen);
+            repair.ended();
+            continue;
+        }
+        EXPECT_TRUE(toldAsLeft(*seen, itsNote)) << seen->toStdString();
+        EXPECT_EQ(names(folder()), before);
+        const QStringList ended = repair.ended();
+        ASSERT_EQ(ended.value(0), QStringLiteral("done")) << ended.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(finishedAsRepaired(c, ended.mid(1)), QString());
+    }
+
+    SCOPED_TRACE("killed after its swap");
+    const long swapped = killedAfterTheSwap(c);
+    ASSERT_GT(swapped, 0);
+    layAlone(c);
+    ASSERT_EQ(test::writeKilledAt(swapped,
+                                  [&] {
+                                      withoutLocks(ENOLCK);
+                                      CompactDB(osmira());
+                                  }),
+              3);
+    ASSERT_NE(test::readFile(osmira()), c.file);
+    const QString itsNote = note(folder());
+    const QStringList before = names(folder());
+    const std::optional<QString> apart = saidByARunApart(Apart::OwnProcessNamespace, elsewhere, settled(ENOLCK));
+    ASSERT_TRUE(apart);
+    if (!apart->startsWith(QStringLiteral("no sandbox"))) {
+        EXPECT_TRUE(toldAsLeft(*apart, itsNote)) << apart->toStdString();
+        EXPECT_EQ(names(folder()), before);
+    }
+    const std::optional<QString> here = test::saidInChild(settled(ENOLCK));
+    ASSERT_TRUE(here && here->startsWith(QStringLiteral("told:"))) << here.value_or(QString()).toStdString();
+    EXPECT_EQ(finishedAsRepaired(c, here->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts)), QString());
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
+
+// A note another program changes while the repair works (a sync tool writing it anew as a new
+// file of the same bytes, removing it, or renaming it "… (1)"): a run set apart (a process
+// namespace and temporary folder of its own) removes nothing of the repair's, the copy known by its
+// own lock; a note replaced is told as left (its lock tells nothing), one gone leaves nothing to
+// tell. The repair ends well, its kept names told once, a note replaced by a copy of it going
+// with it.
+TEST_F(RepairKeptFiles, ANoteChangedByAnotherProgramLeavesTheRepairsFilesAlone) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    enum class Change { Replaced, Removed, Renamed };
+    struct Case {
+        const char* what;
+        Change change;
+        bool atItsSwap;  // else as its journal's own name goes
+    };
+    const Case cases[] = {
+        {"replaced, at its swap", Change::Replaced, true},
+        {"replaced, as its journal goes", Change::Replaced, false},
+        {"removed, at its swap", Change::Removed, true},
+        {"removed, as its journal goes", Change::Removed, false},
+        {"renamed, at its swap", Change::Renamed, true},
+        {"renamed, as its journal goes", Change::Renamed, false},
+    };
+    QStringList unavailable;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        layAlone(c);
+        PausedRepair repair(osmira(), k.atItsSwap ? std::function(atItsSwap) : asItsJournalGoes(journal()));
+        ASSERT_TRUE(repair.stopped()) << "the repair never stopped";
+        const QString itsNote = note(folder());
+        ASSERT_FALSE(itsNote.isEmpty());
+        const QString renamed = itsNote + QStringLiteral(" (1)");
+        switch (k.change) {
+        case Change::Replaced:
+            test::writeFile(itsNote + QStringLiteral(".sync"), test::readFile(itsNote));
+            ASSERT_EQ(::rename(QFile::encodeName(itsNote + QStringLiteral(".sync")).constData(),
+                               QFile::encodeName(itsNote).constData()),
+                      0);
+            break;
+        case Change::Removed: ASSERT_TRUE(QFile::remove(itsNote)); break;
+        case Change::Renamed: ASSERT_TRUE(QFile::rename(itsNote, renamed)); break;
+        }
+        const QStringList before = names(folder());
+        const std::optional<QString> seen = saidByARunApart(Apart::OwnProcessNamespace, app.path(QStringLiteral("elsewhere")),
+                                                            [&] { return settledAndTold(); });
+        ASSERT_TRUE(seen) << "the second run did not end";
+        if (seen->startsWith(QStringLiteral("no sandbox"))) {
+            unavailable << *seen;
+            repair.ended();
+            continue;
+        }
+        EXPECT_EQ(names(folder()), before);
+        const QStringList told = seen->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        if (k.change == Change::Replaced)
+            EXPECT_TRUE(told.size() == 1 && told[0].contains(itsNote)) << seen->toStdString();
+        else
+            EXPECT_EQ(told, QStringList());
+
+        const QStringList ended = repair.ended();
+        ASSERT_EQ(ended.value(0), QStringLiteral("done")) << ended.join(QLatin1Char('|')).toStdString();
+        if (k.change == Change::Renamed) {
+            // What another program named so is no note of the repair's: it stays.
+            EXPECT_TRUE(QFile::exists(renamed));
+            QFile::remove(renamed);
+        }
+        EXPECT_EQ(finishedAsRepaired(c, ended.mid(1)), QString());
+    }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
+
+// Two repairs of one file at once: the second starts while the first holds the file (and waits
+// for it), and the first then puts its repaired copy in the file's place. The second says the file
+// is in use by another program (the other repaired it), never that it was moved; the first ends
+// well.
+TEST_F(RepairKeptFiles, TheSecondOfTwoRepairsAtOnceSaysTheFileIsInUse) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    layAlone(c);
+    PausedRepair first(osmira(), atItsSwap);
+    ASSERT_TRUE(first.stopped()) << "the first repair never stopped";
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t second = ::fork();
+    if (second == 0) {
+        ::close(result[0]);
+        QString why;
+        const bool done = CompactDB(osmira(), &why);
+        writeAll(result[1], (done ? QStringLiteral("done") : why).toUtf8());
+        _exit(0);
+    }
+    ::close(result[1]);
+    // The second waits for the file (an opening waits five seconds for a file another holds).
+    ::usleep(1000 * 1000);
+    const QStringList ended = first.ended();
+    const QString said = QString::fromUtf8(readToTheEnd(result[0]));
+    ::close(result[0]);
+    ::waitpid(second, nullptr, 0);
+    ASSERT_EQ(ended.value(0), QStringLiteral("done")) << ended.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said, QStringLiteral("ほかのプログラムが使用中です。")) << said.toStdString();
+    EXPECT_EQ(finishedAsRepaired(c, ended.mid(1)), QString());
+}
+
+// A repair killed once its copy took the file's place, whose note another process holds (one that
+// inherited it, or a tool reading it): the file's opening never judges the journal beside the
+// repaired file as another copy's, nor sets it aside a second time; its own name goes, its kept
+// name stays, and nothing is told. Once the holder lets go, the next run tells the kept names once.
+TEST_F(RepairKeptFiles, ADeadRepairsNoteHeldByAnotherProcessNeverHasItsJournalSetAsideAgain) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    const long swapped = killedAfterTheSwap(c);
+    ASSERT_GT(swapped, 0);
+    layAlone(c);
+    ASSERT_EQ(test::writeKilledAt(swapped, repairIt), 3);
+    ASSERT_TRUE(QFile::exists(journal()));
+    const QString itsNote = note(folder());
+    ASSERT_FALSE(itsNote.isEmpty());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        const int fd = ::open(QFile::encodeName(itsNote).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 || !takeWorkLock(fd))
+            _exit(1);
+        writeAll(ready[1], "h");
+        ::pause();
+        _exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the note could not be held";
+    ::close(ready[0]);
+
+    Database::open(osmira())->close();
+    const QStringList told = TakeDatabaseNotices();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(told, QStringList());
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_EQ(test::readFile(keptJournal()), c.journal);
+    EXPECT_FALSE(QFile::exists(keptJournal() + QStringLiteral("-2"))) << "the journal was set aside again";
+
+    RemoveLeftRepairCopies(folder());
+    EXPECT_EQ(finishedAsRepaired(c, TakeDatabaseNotices()), QString());
 }
 
 // A case folder copied while a repair works in it (its file replaced, the journal's own name not

@@ -263,7 +263,10 @@ TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
     };
     const auto nameOf = [](const QString& mark) { return QStringLiteral("Osmira.MDB.pelrepair-%1-0123456789abcdef").arg(mark); };
     const QString own = runMark();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9a-f]{8}\\.[0-9a-f]{8}@[A-Za-z0-9%]*$")).match(own).hasMatch())
+    // Its process namespace too, where /proc shows it.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9a-f]{8}\\.[0-9a-f]{8}\\.[0-9]+@[A-Za-z0-9%]*$"))
+                    .match(own)
+                    .hasMatch())
         << own.toStdString();
     EXPECT_FALSE(files.leftByADeadRun(nameOf(own)));
 
@@ -298,6 +301,22 @@ TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
     // An earlier version's mark: its number alone.
     EXPECT_FALSE(files.leftByADeadRun(nameOf(QStringLiteral("%1@%2").arg(qint64(::getppid())).arg(machine))));
     EXPECT_TRUE(files.leftByADeadRun(nameOf(test::deadRunMark())));
+
+    // Where no lock can be known, a run is seen dead only in its own boot and process namespace, by
+    // its number free; a run that cannot be placed so (another namespace or boot, a mark without
+    // its namespace, an earlier version's) counts as alive. Its run file, where found, tells first.
+    EXPECT_TRUE(files.shownDeadHere(nameOf(endedMark)));
+    EXPECT_FALSE(files.shownDeadHere(nameOf(own)));
+    const auto markOf = [&](const QString& boot, const QString& space) {
+        return QStringLiteral("%1.%2.%3.0badf00d%4@%5")
+            .arg(qint64(ended))
+            .arg(parts[1], boot, space.isEmpty() ? QString() : QLatin1Char('.') + space, machine);
+    };
+    EXPECT_TRUE(files.shownDeadHere(nameOf(markOf(parts[2], parts[4]))));
+    EXPECT_FALSE(files.shownDeadHere(nameOf(markOf(parts[2], parts[4] + QLatin1Char('1')))));
+    EXPECT_FALSE(files.shownDeadHere(nameOf(markOf(otherBoot.section(QLatin1Char('.'), 2, 2), parts[4]))));
+    EXPECT_FALSE(files.shownDeadHere(nameOf(markOf(parts[2], QString()))));
+    EXPECT_FALSE(files.shownDeadHere(nameOf(test::deadRunMark())));
 }
 
 // A run killed as it names its own file (made and locked under a hidden name, not yet renamed)
@@ -356,6 +375,65 @@ TEST_F(RunLeftovers, ARunRemovesItsOwnFileAsItEnds) {
         EXPECT_EQ(QFileInfo::exists(file), killed) << file.toStdString();
         QFile::remove(file);
     }
+}
+
+// A file made beside a case is locked from before it bears its name, made unnamed or (where the
+// place makes no unnamed files) under a hidden name: at its naming nothing stands at the name, and
+// what stands hidden is locked, left by a run cleaning the folder. Named, it is locked until its
+// descriptor closes. What a maker killed before the naming left under a hidden name goes with the
+// cleaning; one a maker holds stays.
+TEST_F(RunLeftovers, AFileMadeLockedIsNeverSeenNamedAndFree) {
+    const QString path = dir.filePath(QStringLiteral("Osmira.MDB.pelrepair-") + runMark() + QStringLiteral("-0123456789abcdef"));
+    const auto hiddenBeside = [&] {
+        return QDir(dir.path()).entryList({QStringLiteral(".Osmira.MDB.pelrepair-*")}, QDir::Files | QDir::Hidden);
+    };
+    const auto clearHook = qScopeGuard([] { setFileStepHook({}); });
+    for (const bool unnamedFiles : {true, false}) {
+        SCOPED_TRACE(unnamedFiles ? "a place with unnamed files" : "a place without them");
+        QFile::remove(path);
+        QStringList atNaming;
+        setFileStepHook([&](FileStep step, const QString&) {
+            if (step == FileStep::Create)
+                return unnamedFiles ? 0 : EOPNOTSUPP;
+            if ((step == FileStep::Link || step == FileStep::Rename) && atNaming.isEmpty()) {
+                atNaming << (QFileInfo::exists(path) ? QStringLiteral("named already") : QString());
+                const QStringList hidden = hiddenBeside();
+                atNaming << QString::number(hidden.size());
+                for (const QString& name : hidden) {
+                    if (workLockHeldAt(dir.filePath(name)) != true)
+                        atNaming << name + QStringLiteral(" free");
+                }
+                removeFilesLeftUnnamed(dir.path(), files);
+                atNaming << QString::number(hiddenBeside().size());
+            }
+            return 0;
+        });
+        bool locked = false;
+        const int fd = makeLockedFile(path, 0600, &locked, [](int made) { return ::write(made, "n", 1) == 1 ? 0 : EIO; });
+        setFileStepHook({});
+        ASSERT_GE(fd, 0) << errno;
+        EXPECT_TRUE(locked);
+        const QString hiddenMade = unnamedFiles ? QStringLiteral("0") : QStringLiteral("1");
+        EXPECT_EQ(atNaming, (QStringList{QString(), hiddenMade, hiddenMade}));
+        EXPECT_EQ(test::readFile(path), "n");
+        EXPECT_EQ(hiddenBeside(), QStringList());
+        EXPECT_EQ(workLockHeldAt(path), true);
+        ::close(fd);
+        EXPECT_EQ(workLockHeldAt(path), false);
+    }
+    // Left by a maker killed before the naming, and one being made now.
+    const QString killed = dir.filePath(QStringLiteral(".Osmira.MDB.pelrepair-") + runMark() +
+                                        QStringLiteral("-1111111111111111.0123456789abcdef"));
+    const QString making = dir.filePath(QStringLiteral(".Osmira.MDB.pelrepair-") + runMark() +
+                                        QStringLiteral("-2222222222222222.0123456789abcdef"));
+    test::writeFile(killed, "");
+    test::writeFile(making, "");
+    const int held = ::open(QFile::encodeName(making).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_TRUE(takeWorkLock(held));
+    removeFilesLeftUnnamed(dir.path(), files);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(making));
+    ::close(held);
 }
 
 // A plain file another program holds a lease on (let go a moment after it is asked to) is waited

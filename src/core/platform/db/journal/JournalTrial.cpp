@@ -941,7 +941,7 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     // A repair killed once its copy had taken the file's place left the file's journal beside the
     // repaired file, kept already under a second name: that repair is finished first (its journal's
     // own name goes, and what it kept is told), never the journal judged as another copy's.
-    recoverKilledPlacements(QFileInfo(journalPath).absolutePath());
+    recoverKilledPlacements(QFileInfo(journalPath).absolutePath(), journalPath);
     if (!journalHeaderWritten(journalPath))
         return false;
     sqlite3_file* file = mainFileOf(db);

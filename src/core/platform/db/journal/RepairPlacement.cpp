@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -276,17 +277,43 @@ int writeAndSync(int fd, const QString& path, const QByteArray& bytes) {
     return error != 0 ? error : syncFile(fd, path);
 }
 
-// Adds the bytes to the note that stands and syncs them, never through a link nor waiting on a
-// named pipe put at its name (only a plain file is written). 0, or the error.
-int addToNote(const QString& note, const QByteArray& bytes) {
-    if (!placeAllows(FileStep::Write, note))
-        return errno;
-    const int fd = openPlainFile(native(note), O_WRONLY | O_APPEND, false);
-    if (fd < 0)
-        return errno;
-    const int error = writeAndSync(fd, note, bytes);
-    ::close(fd);
-    return error;
+// A note's first line, written before it bears its name: which file the note is ("/" and its device
+// and inode; no name holds a "/"). While its run lives the run holds the note open, so no other
+// file is given those numbers: a file at the note's name that is not the file so numbered (one
+// another program put there, a folder copied) is no file its run locked.
+QByteArray noteSelfLine(int fd) {
+    const std::optional<Identity> self = identityOf(fd);
+    return self ? '/' + QByteArray::number(self->device) + ' ' + QByteArray::number(self->inode) + '\n' : "/-\n";
+}
+// Whether the note open on the descriptor is the file its first line names.
+bool noteIsItself(int fd, const QByteArray& firstLine) {
+    const std::optional<Identity> self = identityOf(fd);
+    return self && firstLine.startsWith('/') &&
+           firstLine.mid(1).trimmed() == QByteArray::number(self->device) + ' ' + QByteArray::number(self->inode);
+}
+
+// What the note open on the descriptor holds (at most a note's size), read from its start.
+QByteArray readNote(int fd) {
+    QByteArray bytes(kLargestNote + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+// The note's lines after the first that names the note itself (notes of earlier versions have none).
+QStringList noteLines(const QByteArray& bytes) {
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (lines.value(0).startsWith(QLatin1Char('/')))
+        lines.removeFirst();
+    return lines;
 }
 
 QString nameIn(const QString& folder, const QString& name) {
@@ -309,6 +336,9 @@ struct HeldNotes {
     std::mutex mutex;
     std::vector<KeptBeside> toTell;
     QHash<QString, int> notes;
+    // Placements left as they stand, undecided, to be told; and those told already by this process.
+    std::vector<LeftUndecided> undecided;
+    QSet<QString> undecidedTold;
 };
 HeldNotes& heldNotes() {
     static HeldNotes* h = new HeldNotes;
@@ -346,16 +376,17 @@ public:
         for (int tries = 0; m_copyFd < 0 && tries < 8; ++tries) {
             m_copy = m_kept.database + repairCopyMarker() + runMark() + QLatin1Char('-') + unguessableName();
             m_note = m_copy + kNoteSuffix;
-            m_noteFd = createAnew(m_note, 0600);
+            // Locked before it bears its name (where the place keeps no locks, other runs leave it
+            // unless they see its run dead), its first line naming the file it is.
+            m_noteFd = makeLockedFile(m_note, 0600, nullptr,
+                                      [&](int fd) { return writeAll(fd, m_note, noteSelfLine(fd)); });
             if (m_noteFd < 0) {
                 if (errno == EEXIST)
                     raiseNoteTaken(m_note, m_kept.database);
                 raisePlace(errno, m_kept.database);
             }
             m_noteMade = true;
-            // A place that keeps no locks: other runs know the note's run by its mark.
-            takeWorkLock(m_noteFd);
-            m_copyFd = createAnew(m_copy, 0600);
+            m_copyFd = makeLockedFile(m_copy, 0600, &m_copyLocked);
             if (m_copyFd < 0) {
                 const int why = errno;
                 undo();
@@ -402,16 +433,12 @@ public:
     // not replaced removes that copy and nothing another run keeps under the same name.
     bool keepSecondNames(const std::function<bool(const QString&)>& heldCopy) {
         const auto copyLeftover = [&] { return m_copy + QLatin1Char('-') + unguessableName(); };
-        int noteError = 0;
+        // Written through the note's own descriptor: whatever another program put at its name since.
         const auto noteTheKeptCopy = [&](const QString& made) {
-            noteError = addToNote(m_note, identityLine(identityAt(made)));
-            return noteError == 0;
+            return writeAndSync(m_noteFd, m_note, identityLine(identityAt(made))) == 0;
         };
         if (!secondName(m_kept.database, m_keptFile, copyLeftover(), heldCopy, noteTheKeptCopy)) {
             undo();
-            // What stands at the note's name is no longer the note (no plain file, or a link).
-            if (noteError == ENXIO || noteError == ELOOP)
-                raiseNoteTaken(m_note, m_kept.database);
             return false;
         }
         m_kept.file = m_keptFile;
@@ -432,12 +459,16 @@ public:
     // copy written. The lock keeps other programs from reading the new file before it stands whole;
     // a place whose locks fail still gets the file (as SQLite's own writes would).
     bool swap() {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = kLockFirst;
-        lock.l_len = kLockSize;
-        ::fcntl(m_copyFd, F_SETLK, &lock);
+        // Its work lock on the whole file keeps SQLite's locks off it already (the two kinds never
+        // share a file); where the place keeps none, SQLite's own bytes are taken.
+        if (!m_copyLocked) {
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = kLockFirst;
+            lock.l_len = kLockSize;
+            ::fcntl(m_copyFd, F_SETLK, &lock);
+        }
         if (!same(entryOf(m_copy), m_written) || !placeAllows(FileStep::Rename, m_copy) ||
             ::rename(native(m_copy).constData(), native(m_kept.database).constData()) != 0) {
             undo();
@@ -492,8 +523,14 @@ private:
     // Everything as it was beside the file, but the kept names of a file put back. The copy goes
     // before its note.
     void undo() {
-        if (!m_kept.journal.isEmpty())
-            removeName(m_kept.journal);
+        if (!m_kept.journal.isEmpty()) {
+            // A run that saw the file replaced took the journal's own name away for this
+            // placement: the journal goes back under it.
+            if (!entryOf(m_journal))
+                moveWithoutReplacing(m_kept.journal, m_journal);
+            else
+                removeName(m_kept.journal);
+        }
         if (!m_kept.file.isEmpty())
             removeName(m_kept.file);
         if (m_copyFd >= 0 && !m_copyMoved && same(entryOf(m_copy), m_written))
@@ -527,6 +564,7 @@ private:
     QString m_note;
     int m_noteFd = -1;
     int m_copyFd = -1;
+    bool m_copyLocked = false;
     struct stat m_written {};
     bool m_noteMade = false;
     bool m_copyMoved = false;
@@ -566,14 +604,13 @@ const LeftoverShape& noteShape() {
     return shape;
 }
 
-// The note of the copy, or of a copy kept of a file or journal while it is written (the copy's
-// name and another part): the file its run holds locked while it works.
-QString noteOfCopy(const QString& name) {
+// The file whose lock tells whether a copy's run works: the copy itself, locked from before it bore
+// its name; for a copy kept of a file or journal while it is written (the copy's name and another
+// part), the copy it was made beside.
+QString lockOfCopy(const QString& name) {
     static const QRegularExpression keptCopy(QStringLiteral("-[0-9a-f]{16}$"));
-    const QString copy = copyShape().markedByARunOfThisMachine(name.chopped(17)) && keptCopy.match(name).hasMatch()
-                             ? name.chopped(17)
-                             : name;
-    return copy + kNoteSuffix;
+    return copyShape().markedByARunOfThisMachine(name.chopped(17)) && keptCopy.match(name).hasMatch() ? name.chopped(17)
+                                                                                                      : name;
 }
 
 // Whether the entry is one of the files the note names.
@@ -646,23 +683,73 @@ std::optional<KeptBeside> finishPlacement(const QString& folder, const QString& 
 void placementTold(const KeptBeside& kept) {
     if (kept.note.isEmpty())
         return;
-    if (entryOf(kept.note)) {
-        removeName(kept.note);
-        syncFolder(QFileInfo(kept.note).absolutePath());
+    int held = -1;
+    {
+        std::lock_guard lock(heldNotes().mutex);
+        held = heldNotes().notes.value(kept.note, -1);
+    }
+    // The note goes where its name holds it still, or a copy of it another program put there (whose
+    // first line names the note held); anything else at its name is no note of this placement's.
+    if (const std::optional<struct stat> standing = entryOf(kept.note)) {
+        struct stat own {};
+        bool itsOwn = held < 0 || (::fstat(held, &own) == 0 && same(standing, own));
+        if (!itsOwn && S_ISREG(standing->st_mode)) {
+            QFile file;
+            itsOwn = openToRead(file, kept.note, false) &&
+                     noteIsItself(held, file.read(kLargestNote).split('\n').value(0));
+        }
+        if (itsOwn) {
+            removeName(kept.note);
+            syncFolder(QFileInfo(kept.note).absolutePath());
+        }
     }
     // Told and gone: the note's lock goes with it.
     std::lock_guard lock(heldNotes().mutex);
-    if (const auto held = heldNotes().notes.constFind(kept.note); held != heldNotes().notes.cend()) {
-        ::close(*held);
-        heldNotes().notes.erase(held);
+    if (const auto found = heldNotes().notes.constFind(kept.note); found != heldNotes().notes.cend()) {
+        ::close(*found);
+        heldNotes().notes.erase(found);
     }
 }
 
-void recoverKilledPlacements(const QString& folder) {
+namespace {
+
+// The journal about to be judged, beside a file a placement at work (or one whose note another
+// process holds) has replaced: its own name goes where its kept name holds the same journal, as the
+// placement's step 5 does, so that it is never judged beside a file it is not the journal of, nor
+// set aside a second time. Only where the note shows the file in the database's place to be its
+// copy.
+void letTheJournalOfAReplacedFileGo(const QString& folder, const QString& note, const QStringList& lines,
+                                    const QString& journalToJudge) {
+    const QString database = note.left(note.lastIndexOf(repairCopyMarker()));
+    const QString journal = journalPathOf(database);
+    const QString keptJournal = nameIn(folder, lines.value(1));
+    if (journal != journalToJudge || keptJournal.isEmpty() || !isIdentity(identityAt(database), lines.value(4)))
+        return;
+    if (sameJournal(journal, keptJournal) && removeName(journal))
+        syncFolder(folder);
+}
+
+// What a placement left undecided keeps beside the file: the note and the files it names that stand.
+LeftUndecided undecidedPlacement(const QString& folder, const QString& note, const QStringList& lines) {
+    LeftUndecided left{note.left(note.lastIndexOf(repairCopyMarker())), note, {}};
+    for (const QString& name : {note.chopped(kNoteSuffix.size()), nameIn(folder, lines.value(0)),
+                                nameIn(folder, lines.value(1))}) {
+        if (!name.isEmpty() && entryOf(name))
+            left.files << name;
+    }
+    return left;
+}
+
+}  // namespace
+
+void recoverKilledPlacements(const QString& folder, const QString& journalToJudge) {
     const QStringList notes =
         QDir(folder).entryList({QLatin1Char('*') + repairCopyMarker() + QLatin1Char('*') + kNoteSuffix},
                                QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : notes) {
+        // One being made under a hidden name is no note yet (removeFilesLeftUnnamed).
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
         const QString note = folder + QLatin1Char('/') + name;
         {
             // Held by this run: its own placement at work or told soon, or one taken up already.
@@ -677,18 +764,39 @@ void recoverKilledPlacements(const QString& folder) {
         // The placement is finished only by the run that takes its note's lock: never while its
         // own run works (whatever that run's temporary folder, process namespace or boot), nor by
         // two runs at once.
-        const int held = takeUpFileOfADeadRun(note, noteShape());
-        if (held < 0)
-            continue;
-        QStringList lines;
-        {
-            QFile file;
-            if (!openToRead(file, note, false)) {
-                ::close(held);
+        // Its lock tells only on the note its run made (its first line names it), never on a file
+        // another program put at its name (a sync writing it anew); or on a note in a folder copied
+        // elsewhere, where no run works: none of the files it names is here, its copy free or gone.
+        const int held = takeUpFileOfADeadRun(note, noteShape(), [&](int fd) {
+            const QByteArray bytes = readNote(fd);
+            if (noteIsItself(fd, bytes.split('\n').value(0)))
+                return true;
+            const QStringList lines = noteLines(bytes);
+            const QString database = note.left(note.lastIndexOf(repairCopyMarker()));
+            return workLockHeldAt(note.chopped(kNoteSuffix.size())) != true && lines.size() > 4 &&
+                   !namedByTheNote(identityAt(database), lines) &&
+                   !namedByTheNote(identityAt(nameIn(folder, lines.value(0))), lines);
+        });
+        if (held < 0) {
+            const int why = errno;
+            if (why != EAGAIN && why != EBUSY)
                 continue;
+            // Its run at work, or not to be told: nothing of it is touched but the journal's own
+            // name beside a file it replaced, where that journal is to be judged; undecided, it is
+            // told.
+            QFile file;
+            const QStringList lines =
+                openToRead(file, note, false) ? noteLines(file.read(kLargestNote)) : QStringList();
+            if (!journalToJudge.isEmpty())
+                letTheJournalOfAReplacedFileGo(folder, note, lines, journalToJudge);
+            std::lock_guard lock(heldNotes().mutex);
+            if (why == EBUSY && !heldNotes().undecidedTold.contains(note)) {
+                heldNotes().undecidedTold.insert(note);
+                heldNotes().undecided.push_back(undecidedPlacement(folder, note, lines));
             }
-            lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            continue;
         }
+        const QStringList lines = noteLines(readNote(held));
         if (const std::optional<KeptBeside> kept = finishPlacement(folder, note, lines)) {
             // The note stays, held, until what was kept has been told (placementTold): a run killed
             // before it tells leaves it for the next.
@@ -702,12 +810,19 @@ void recoverKilledPlacements(const QString& folder) {
         syncFolder(folder);
         ::close(held);
     }
-    removeLeftoversOfDeadRuns(folder, copyShape(), Leftover::File, noteOfCopy);
+    removeLeftoversOfDeadRuns(folder, copyShape(), Leftover::File, lockOfCopy);
+    removeFilesLeftUnnamed(folder, copyShape());
+    removeFilesLeftUnnamed(folder, noteShape());
 }
 
 std::vector<KeptBeside> takeRecoveredPlacements() {
     std::lock_guard lock(heldNotes().mutex);
     return std::exchange(heldNotes().toTell, {});
+}
+
+std::vector<LeftUndecided> takeUndecidedPlacements() {
+    std::lock_guard lock(heldNotes().mutex);
+    return std::exchange(heldNotes().undecided, {});
 }
 
 }  // namespace pel

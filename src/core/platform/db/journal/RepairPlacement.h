@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -14,9 +15,10 @@ namespace pel {
 //
 // The steps, each made durable (the folder synced) before the next:
 // 1. a note (the copy's name and ".names") and the copy are made beside the file under a name
-//    nobody can guess, created exclusively (never through a link), the note first and locked for
-//    as long as the run works beside the file (takeWorkLock, RunLeftovers.h: every run reaching
-//    the file sees the run alive by it); the repaired bytes are written into the copy and synced;
+//    nobody can guess, each locked from before it bears its name until it is gone (makeLockedFile,
+//    RunLeftovers.h: every run reaching the file sees the run alive by it), the note first, its
+//    first line naming the file it is (a file another program puts at its name since is not it,
+//    and its lock tells nothing); the repaired bytes are written into the copy and synced;
 // 2. the note holds the names the file and its journal will be kept under, and what the file and
 //    the copy are (device and inode with the birth time, which a new file given a freed inode
 //    never shares): a later run tells by them whether the file in the database's place is the
@@ -61,7 +63,12 @@ void placementTold(const KeptBeside& kept);
 
 // Finishes, in the folder, what placements of runs that died left, each only by the run that takes
 // its note's lock (never while its own run works, nor by two runs at once; a copy is its run's while
-// its note is held): the second names of a file not
+// it is held itself). Where the lock cannot be known (a place that keeps no locks, a note another
+// program put at its name), the placement is its run's unless this process sees that run dead: it
+// is left as it stands and told once (takeUndecidedPlacements). Given the journal an opening is
+// about to judge, beside a file a placement at work has replaced, that journal's own name goes
+// where its kept name holds the same journal (never judged beside a file it is not the journal of,
+// nor set aside a second time). The second names of a file not
 // replaced are removed, with the copies (plain files of the exact names a placement gives them,
 // never a folder or a link another account named so); what they kept of a file they replaced is
 // taken to be told (takeRecoveredPlacements), its note left until it has been (placementTold), so
@@ -70,10 +77,20 @@ void placementTold(const KeptBeside& kept);
 // the file replaced, what was kept is told; where they do not, the copy kept of the file stays
 // beside it, untold (telling it from a file of the user's would mean opening the database a second
 // time, which drops the locks this process holds on it). Never raises.
-void recoverKilledPlacements(const QString& folder);
+void recoverKilledPlacements(const QString& folder, const QString& journalToJudge = QString());
 // What recoverKilledPlacements took to be told since the last call (in this process), oldest
 // first; each is told once, then given to placementTold.
 std::vector<KeptBeside> takeRecoveredPlacements();
+
+// A placement left as it stands because whether its run works cannot be told: the database, the
+// note, and the files the note names that stand (the copy, the kept file and journal).
+struct LeftUndecided {
+    QString database;
+    QString note;
+    QStringList files;
+};
+// What recoverKilledPlacements left undecided since the last call, each told once by this process.
+std::vector<LeftUndecided> takeUndecidedPlacements();
 
 // The marker the copies and notes of placements hold in their names.
 const QString& repairCopyMarker();

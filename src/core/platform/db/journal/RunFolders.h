@@ -21,8 +21,9 @@ namespace pel {
 // use), the run is known by its process id, the machine's boot and the moment the process started
 // (all three in the mark): another process holding the number since, or this run itself, is not it.
 //
-// The mark is "<process id>.<start>.<boot>.<random part>@<machine>": a folder on a share may be
-// used from several machines at once, and only a run of this machine can be seen to have died. The
+// The mark is "<process id>.<start>.<boot>.<random part>[.<process namespace>]@<machine>" (the
+// namespace where /proc shows it): a folder on a share may be used from several machines at once,
+// and only a run of this machine can be seen to have died. The
 // machine's name is kept exactly (every byte that is not a letter or a digit written as "%XX"), so
 // that no two machines share a mark ("pc-1" and "pc_1", "経理PC" and "総務PC"). Marks of earlier
 // versions ("<process id>@<machine>") are read still: such a run is taken for dead once no process
@@ -43,6 +44,11 @@ public:
     // Whether the name is of the shape, holding the mark of a run of this machine of this version's
     // form (one that locks what it works with beside a case).
     bool markedByARunOfThisMachine(const QString& name) const;
+    // Whether the name is of the shape and this process can see its run dead: a run of this
+    // machine, marked in this boot and this process namespace (both read here), whose process
+    // number no process holds, or whose run file in a private folder is no longer locked. What
+    // decides where a lock beside a case cannot be known: any other run counts as alive.
+    bool shownDeadHere(const QString& name) const;
 
 private:
     QRegularExpression m_name;

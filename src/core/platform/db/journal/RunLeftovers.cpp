@@ -75,6 +75,27 @@ QString bootMark() {
     return boot;
 }
 
+// The process namespace the process runs in, as the number /proc gives it (the same in every
+// process of the namespace, whatever /proc is mounted); empty where /proc does not show it.
+QString pidNamespaceMark() {
+    char link[64] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    if (n <= 0)
+        return QString();
+    static const QRegularExpression number(QStringLiteral("^pid:\\[([0-9]{1,20})\\]$"));
+    return number.match(QString::fromLatin1(link, n)).captured(1);
+}
+
+// Whether the boot the mark holds is this machine's boot as read now (never the stand-in of a run
+// that could not read it).
+bool bootKnownAndIs(const QString& boot) {
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString id = QString::fromLatin1(file.readAll()).remove(QLatin1Char('-')).trimmed();
+    return id.size() >= 8 && id.left(8).toLower() == boot;
+}
+
 const QString kRunFilePrefix = QStringLiteral("run-");
 
 QByteArray native(const QString& path) {
@@ -187,6 +208,9 @@ QString ownRunId() {
                      .arg(startOf(QStringLiteral("self")).value_or(0))
                      .arg(bootMark())
                      .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+        // The namespace the number is given in: only a run in the same one can see the number free.
+        if (const QString space = pidNamespaceMark(); !space.isEmpty())
+            own.id += QLatin1Char('.') + space;
     }
     const QString folder = privateRunFolder();
     if (!folder.isEmpty() && !own.files.contains(folder)) {
@@ -229,6 +253,22 @@ std::optional<bool> runFileLocked(int folder, const char* name) {
     }
 }
 
+// Whether the run of the id holds its file in a private folder; none where no such file is found
+// with its lock to be known.
+std::optional<bool> runFileLockedInAPrivateFolder(const QString& id) {
+    const QByteArray runFile = native(kRunFilePrefix + id);
+    for (const QString& folder : privateRunFolders()) {
+        const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0)
+            continue;
+        const std::optional<bool> locked = runFileLocked(dirFd, runFile.constData());
+        ::close(dirFd);
+        if (locked)
+            return locked;
+    }
+    return std::nullopt;
+}
+
 // Whether the run of a mark of this form is gone.
 bool runIsGone(const QRegularExpressionMatch& mark) {
     const qint64 pid = mark.captured(u"pid").toLongLong();
@@ -242,16 +282,8 @@ bool runIsGone(const QRegularExpressionMatch& mark) {
     const QString id = mark.captured(u"id");
     if (id == ownRunId())
         return false;
-    const QByteArray runFile = native(kRunFilePrefix + id);
-    for (const QString& folder : privateRunFolders()) {
-        const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd < 0)
-            continue;
-        const std::optional<bool> locked = runFileLocked(dirFd, runFile.constData());
-        ::close(dirFd);
-        if (locked)
-            return !*locked;
-    }
+    if (const std::optional<bool> locked = runFileLockedInAPrivateFolder(id))
+        return !*locked;
     // No file of the run's found: the machine booted since, or no process here is the one that
     // started then under that number.
     if (mark.captured(u"boot") != bootMark())
@@ -346,7 +378,8 @@ namespace {
 
 // A run's mark (an earlier version's, the process id alone, read too).
 const QString kMarkPattern = QStringLiteral(
-    "(?<id>(?<pid>[0-9]{1,10})(?:\\.(?<start>[0-9]{1,20})\\.(?<boot>[0-9a-f]{8})\\.[0-9a-f]{8})?)@(?<machine>[A-Za-z0-9%]*)");
+    "(?<id>(?<pid>[0-9]{1,10})(?:\\.(?<start>[0-9]{1,20})\\.(?<boot>[0-9a-f]{8})\\.[0-9a-f]{8}(?:\\.(?<space>[0-9]{1,20}))?)?)"
+    "@(?<machine>[A-Za-z0-9%]*)");
 
 }  // namespace
 
@@ -361,6 +394,25 @@ bool LeftoverShape::leftByADeadRun(const QString& name) const {
 bool LeftoverShape::markedByARunOfThisMachine(const QString& name) const {
     const QRegularExpressionMatch match = m_name.match(name);
     return match.hasMatch() && match.captured(u"machine") == machineInMark() && !match.captured(u"start").isEmpty();
+}
+
+bool LeftoverShape::shownDeadHere(const QString& name) const {
+    const QRegularExpressionMatch mark = m_name.match(name);
+    if (!mark.hasMatch() || mark.captured(u"machine") != machineInMark() || mark.captured(u"start").isEmpty())
+        return false;
+    const QString id = mark.captured(u"id");
+    if (id == ownRunId())
+        return false;
+    // The run's own file, where it is found with its lock to be known.
+    if (const std::optional<bool> locked = runFileLockedInAPrivateFolder(id))
+        return !*locked;
+    // Its number, only where it was given in this namespace in this boot: free, the run is gone; held,
+    // it may be the run (its start read here may be shifted by a clock of its own), and so counts.
+    const QString space = pidNamespaceMark();
+    if (space.isEmpty() || mark.captured(u"space") != space || !bootKnownAndIs(mark.captured(u"boot")))
+        return false;
+    const qint64 pid = mark.captured(u"pid").toLongLong();
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 namespace {
@@ -379,7 +431,8 @@ bool namesStayTheUsers(int folder) {
 namespace {
 
 // Whether the entry of the folder is a dead run's leftover of the shape: by the work lock on the
-// file `lockOf` names for it, where there is one to look at; else by its mark.
+// file `lockOf` names for it, where there is one to look at; where that lock cannot be known, only
+// when this process sees its run dead (shownDeadHere); an earlier version's, by its mark.
 bool leftByADeadRun(int folder, const QString& name, const LeftoverShape& shape,
                     const std::function<QString(const QString&)>& lockOf) {
     if (lockOf && shape.markedByARunOfThisMachine(name)) {
@@ -387,7 +440,7 @@ bool leftByADeadRun(int folder, const QString& name, const LeftoverShape& shape,
         case WorkLock::Held: return false;
         case WorkLock::Free:
         case WorkLock::NoFile: return true;  // no run works beside a case without it
-        case WorkLock::Unknown: break;
+        case WorkLock::Unknown: return shape.shownDeadHere(name);
         }
     }
     return shape.leftByADeadRun(name);
@@ -581,17 +634,31 @@ void removeFoldersOfDeadRuns(const LeftoverShape& shape) {
     }
 }
 
+std::optional<bool> workLockHeldAt(const QString& path) {
+    const QFileInfo info(path);
+    const int dirFd = ::open(native(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return std::nullopt;
+    const WorkLock found = workLockAt(dirFd, native(info.fileName()).constData());
+    ::close(dirFd);
+    if (found == WorkLock::Held || found == WorkLock::Free)
+        return found == WorkLock::Held;
+    return std::nullopt;
+}
+
 bool takeWorkLock(int fd) {
     struct flock lock = wholeFileLock(F_WRLCK);
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape) {
+int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape, const std::function<bool(int)>& lockTells) {
     // An earlier version's run locked nothing beside a case: it is known by its mark alone.
     const QString name = QFileInfo(path).fileName();
     const bool locksItsWork = shape.markedByARunOfThisMachine(name);
-    if (!locksItsWork && !shape.leftByADeadRun(name))
+    if (!locksItsWork && !shape.leftByADeadRun(name)) {
+        errno = EAGAIN;
         return -1;
+    }
     int fd = openPlainFile(native(path), O_RDWR, false);
     short type = F_WRLCK;
     if (fd < 0 && (errno == EROFS || errno == EACCES)) {
@@ -606,11 +673,23 @@ int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape) {
         ::close(fd);
         return -1;
     }
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
-        return fd;
-    const bool held = errno == EAGAIN || errno == EACCES;
-    if (held || (locksItsWork && !shape.leftByADeadRun(name))) {
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+        // Taken: the lock tells only on the file its run made (not one put at its name since).
+        if (!locksItsWork || !lockTells || lockTells(fd) || shape.shownDeadHere(name))
+            return fd;
         ::close(fd);
+        errno = EBUSY;
+        return -1;
+    }
+    if (errno == EAGAIN || errno == EACCES) {
+        ::close(fd);
+        errno = EAGAIN;
+        return -1;
+    }
+    // A place that keeps no locks.
+    if (locksItsWork && !shape.shownDeadHere(name)) {
+        ::close(fd);
+        errno = EBUSY;
         return -1;
     }
     return fd;
@@ -675,6 +754,128 @@ QString moveToAFreeName(const QString& path, const std::function<QString()>& fre
             break;
     }
     return QString();
+}
+
+namespace {
+
+// Whether the place makes no unnamed files (O_TMPFILE refused: an older file system or kernel).
+bool noUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+// Gives the unnamed file open on the descriptor the name, never over what stands there: through
+// the descriptor itself where the process may, else through /proc. 0, or the errno of the last way
+// tried.
+int nameUnnamedFile(int fd, const QByteArray& path) {
+    if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno == EEXIST)
+        return EEXIST;
+    const QByteArray open = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, open.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// A hidden name a file is made under beside its name: "." and the name, "." and a part nobody can
+// guess.
+const QRegularExpression& hiddenNameShape() {
+    static const QRegularExpression shape(QStringLiteral("^\\.(.+)\\.[0-9a-f]{16}$"));
+    return shape;
+}
+
+}  // namespace
+
+int makeLockedFile(const QString& path, mode_t mode, bool* locked, const std::function<int(int)>& beforeNaming) {
+    const QFileInfo info(path);
+    const QByteArray target = native(path);
+    const int refused = fileStep(FileStep::Create, path);
+    if (refused != 0 && !noUnnamedFiles(refused)) {
+        errno = refused;
+        return -1;
+    }
+    bool unnamed = refused == 0;
+    for (int tries = 0; tries < 8; ++tries) {
+        QString hidden;
+        int fd = -1;
+        if (unnamed) {
+            fd = ::open(native(info.absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+            if (fd < 0 && !noUnnamedFiles(errno))
+                return -1;
+            unnamed = fd >= 0;
+        }
+        if (!unnamed) {
+            hidden = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + unguessableName();
+            fd = ::open(native(hidden).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0)
+                return -1;
+        }
+        const bool lockTaken = takeWorkLock(fd);
+        if (!lockTaken && (errno == EAGAIN || errno == EACCES)) {
+            // A run cleaning the folder took the hidden file first (and removes it): made again.
+            ::close(fd);
+            continue;
+        }
+        int error = beforeNaming ? beforeNaming(fd) : 0;
+        if (error == 0 && unnamed) {
+            error = fileStep(FileStep::Link, path);
+            if (error == 0)
+                error = nameUnnamedFile(fd, target);
+            if (error != 0 && error != EEXIST && tries + 1 < 8) {
+                // Neither way names it here (no /proc): made again under a hidden name.
+                ::close(fd);
+                unnamed = false;
+                continue;
+            }
+        } else if (error == 0) {
+            error = moveWithoutReplacing(hidden, path);
+        }
+        if (error != 0) {
+            if (!hidden.isEmpty()) {
+                struct stat made {};
+                struct stat standing {};
+                if (::fstat(fd, &made) == 0 && ::lstat(native(hidden).constData(), &standing) == 0 &&
+                    sameEntry(made, standing))
+                    ::unlink(native(hidden).constData());
+            }
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        if (locked)
+            *locked = lockTaken;
+        return fd;
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+void removeFilesLeftUnnamed(const QString& folder, const LeftoverShape& shape) {
+    const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    for (const QByteArray& name : namesIn(dirFd)) {
+        if (!name.startsWith('.'))
+            continue;
+        const QString named = hiddenNameShape().match(QFile::decodeName(name)).captured(1);
+        if (named.isEmpty() || !shape.markedByARunOfThisMachine(named))
+            continue;
+        const int fd = ::openat(dirFd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat standing {};
+        bool dead = false;
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ownedByTheUser(opened)) {
+            if (takeWorkLock(fd))
+                dead = true;
+            else if (errno != EAGAIN && errno != EACCES)
+                dead = shape.shownDeadHere(named);  // a place that keeps no locks
+        }
+        if (dead && ::fstatat(dirFd, name.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameEntry(opened, standing))
+            ::unlinkat(dirFd, name.constData(), 0);
+        ::close(fd);
+    }
+    ::close(dirFd);
 }
 
 void setLeftoverRemovalHook(std::function<void(const QString&)> hook) {

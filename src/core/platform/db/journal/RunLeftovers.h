@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 
 namespace pel {
 
@@ -25,7 +27,8 @@ enum class Leftover { File, Folder };
 // (leftovers beside a case, which runs reach from every temporary folder, process namespace and
 // boot), a leftover of a mark of this version is its run's while a run holds the work lock
 // (takeWorkLock) on the file `lockOf` names for it in the same folder, and a dead run's once that
-// file is free or gone; its mark tells only where the place keeps no such locks.
+// file is free or gone; where the place keeps no such locks, it is removed only once this process
+// sees its run dead (LeftoverShape::shownDeadHere), kept otherwise.
 // What is removed:
 // - a File is a plain file, never a folder or a link (a folder another account renamed to a
 //   leftover's name in a folder both may write stays, with all it holds);
@@ -45,13 +48,21 @@ void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape
 // Takes it on the file open for writing; false, errno set, where it is held already or the place
 // keeps no locks (ENOLCK, EINVAL, ENOSYS).
 bool takeWorkLock(int fd);
+// Whether a run holds the work lock on the plain file of the user's at the path; none where no such
+// file stands or the place keeps no locks.
+std::optional<bool> workLockHeldAt(const QString& path);
 // Opens the plain file of the user's at the path, of a name of `shape`, and takes its work lock, so
 // that the file is the caller's to finish until the descriptor is closed: the descriptor, or -1
-// where a run holds the lock (at work, or finishing it) or the file cannot be opened. Where the
-// place keeps no locks, or the name holds an earlier version's mark, the mark tells whether its run
-// is dead. In a place that cannot be written the lock is only shared (nothing there can be removed
-// anyway).
-int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape);
+// with errno EAGAIN where a run holds the lock (at work, or finishing it), EBUSY where its run may
+// be at work and it cannot be told (below), another where the file cannot be opened. The lock
+// tells only on the file its run made and locked: `lockTells`, given the descriptor, says whether
+// it is that file (not one another program put at its name since: a file synced back as a new
+// one). Where it cannot tell so, or the place keeps no locks, the file is its run's unless this
+// process sees the run dead (LeftoverShape::shownDeadHere). A name holding an earlier version's
+// mark (a run that locked nothing) is judged by the mark. In a place that cannot be written the
+// lock is only shared (nothing there can be removed anyway).
+int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape,
+                         const std::function<bool(int fd)>& lockTells = {});
 
 // A part of a name nobody can guess (random hexadecimal), for what is made beside the user's files.
 QString unguessableName();
@@ -72,6 +83,23 @@ int fileStep(FileStep step, const QString& path);
 // of the last step tried (EEXIST: `to` stands; EPERM and the like: the place has neither), what
 // stands at `from` left there. Each step is told to the file-step hook first.
 int moveWithoutReplacing(const QString& from, const QString& to);
+// Makes a plain file anew at the path (never through or over a name that stands) holding its work
+// lock (takeWorkLock) from before it bears the name, so that no run ever sees it named and free
+// while its maker lives: made unnamed where the place can (O_TMPFILE), else under a hidden name
+// beside it ("." and the name, "." and a part nobody can guess), locked, given to `beforeNaming`
+// (what is written before the name is given; it answers 0 or an errno), then named. Where the
+// place keeps no locks it is made all the same, `*locked` false. The descriptor (read and write),
+// or -1 with errno set (EEXIST: the name stands); what was made under a hidden name goes with a
+// failure. Each step is told to the file-step hook (Create with the path; the naming as Link, or
+// as moveWithoutReplacing tells it); a hook answering Create with EOPNOTSUPP stands for a place
+// without unnamed files.
+int makeLockedFile(const QString& path, mode_t mode, bool* locked = nullptr,
+                   const std::function<int(int fd)>& beforeNaming = {});
+// Removes from the folder the files a run killed as it made them (makeLockedFile) left under their
+// hidden names, of names of `shape`: each only once its lock is taken (never one a run is making
+// now), or, where the place keeps no locks, once this process sees its run dead.
+void removeFilesLeftUnnamed(const QString& folder, const LeftoverShape& shape);
+
 // Moves what stands at `path` so to the name `freeName` answers (one free now), asked anew while
 // another file takes the name first; the name it was moved to, or empty where it could not be.
 QString moveToAFreeName(const QString& path, const std::function<QString()>& freeName);
