@@ -25,12 +25,6 @@ QString saidByAForkedProcess(const std::function<QString()>& work, const std::fu
 // or why it could not be set apart ("no sandbox: …").
 std::optional<QString> saidByARunApart(Apart apart, const QString& temporary, const std::function<QString()>& work);
 
-// Stands for a place that keeps no locks of open file descriptions (some network and FUSE file
-// systems, older kernels): from now on this process's F_OFD_SETLK, F_OFD_SETLKW and F_OFD_GETLK
-// fail with EINVAL, as such a place answers them, while SQLite's own locks work. For a child
-// process: it cannot be undone. False when the process could not be so set.
-bool withoutOpenFileLocks();
-
 // Runs the work in a child process, which stops where the work calls the pause it is given until
 // it is let go: a run at work, as another run finds it. What the work answers is read once it ends.
 class PausedRun {

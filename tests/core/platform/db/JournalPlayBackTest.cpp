@@ -11,6 +11,7 @@
 #include "support/HotJournalCase.h"
 #include "support/BoundedChild.h"
 #include "support/KilledWrites.h"
+#include "support/PlaceWithoutLocks.h"
 #include "support/RunsApart.h"
 #include "support/SqliteFileLayer.h"
 #include "support/TempDirScope.h"
@@ -1005,7 +1006,7 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
     const QString journalName = QFile::decodeName(sqliteName(c.journal));
     const QString ending = c.journal + QStringLiteral(".ending");
     const auto lockless = [&] {
-        if (!test::withoutOpenFileLocks())
+        if (!test::seeAPlaceWithoutLocks(EINVAL))
             _exit(7);
         openChanged(cut, false);
         takeSetAsideJournals();
@@ -1022,7 +1023,7 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
     ASSERT_GT(telling, placing);
     // What a second run without locks says: what it was told, and whether the ending stands.
     const auto seenWithoutLocks = [&] {
-        if (!test::withoutOpenFileLocks())
+        if (!test::seeAPlaceWithoutLocks(EINVAL))
             return QStringLiteral("no filter");
         try {
             Database::open(c.file)->close();
