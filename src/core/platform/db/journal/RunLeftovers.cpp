@@ -77,13 +77,14 @@ QString bootMark() {
 
 // The process namespace the process runs in, as the number /proc gives it (the same in every
 // process of the namespace, whatever /proc is mounted); empty where /proc does not show it.
+// (The namespace's number is the inode of its /proc entry, as "pid:[<number>]" reads there.)
+quint64 processNamespace() {
+    struct stat st {};
+    return ::stat("/proc/self/ns/pid", &st) == 0 ? quint64(st.st_ino) : 0;
+}
 QString pidNamespaceMark() {
-    char link[64] = {};
-    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
-    if (n <= 0)
-        return QString();
-    static const QRegularExpression number(QStringLiteral("^pid:\\[([0-9]{1,20})\\]$"));
-    return number.match(QString::fromLatin1(link, n)).captured(1);
+    const quint64 space = processNamespace();
+    return space ? QString::number(space) : QString();
 }
 
 // Whether the boot the mark holds is this machine's boot as read now (never the stand-in of a run
@@ -895,11 +896,6 @@ QByteArray wholeBootId() {
     QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
 }
-quint64 processNamespace() {
-    struct stat st {};
-    return ::stat("/proc/self/ns/pid", &st) == 0 ? quint64(st.st_ino) : 0;
-}
-
 }  // namespace
 
 QByteArray runRecord() {
