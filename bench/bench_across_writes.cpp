@@ -13,9 +13,22 @@
 // what the triggers add, a trigger on a table of the first file is made once and kept; one on a
 // table of the second costs its making and dropping at each write (about 0.25 M, the statements
 // that use it prepared again), so the cost grows with the second file's tables a write changes,
-// not with the tables the files hold. A trigger kept on the first file runs, disarmed, for every
-// row a write of that file alone changes: single-row writes of the first file cost 1.12× (3.76 M
-// against 3.37 M for 100) once a write across has made the trigger of their table.
+// not with the tables the files hold. The first file's triggers stay between writes across until
+// a write of that file alone, which drops them before it begins, so that none runs for the rows it
+// changes.
+//
+// Measured (Release build, callgrind, the files in /dev/shm), instructions, the first file alone
+// without a write across before it / after one:
+//                                              triggers kept          dropped by the write alone
+//   DELETE of 20,000 rows                      143.8 M / 176.3 M      143.8 M / 143.9 M (1.001x)
+//   UPDATE of 20,000 rows                       50.4 M / 114.0 M       50.4 M /  50.6 M (1.005x)
+//   INSERT … SELECT of 20,000 rows             239.2 M / 307.1 M      239.5 M / 239.6 M (1.000x)
+//   100 single-row writes, the first after it    2.60 M / 2.98 M        2.59 M / 2.78 M (1.073x)
+// Of the single-row writes' 0.19 M, all is paid once, by the first: the triggers dropped and the
+// statements SQLite prepares again after it; the writes after it cost what they cost without a
+// write across. Asking the temporary schema whether each trigger stands, at each statement of a
+// write across, costs the write across here 0.997x, the comparison card's save 1.004x and the
+// factor sheets' 1.014x what remembering them did.
 
 #include "core/platform/db/Database.h"
 #include "core/platform/db/TransactionAcross.h"
@@ -191,6 +204,85 @@ void BM_SoloWritesAfterAWriteAcross(benchmark::State& state) {
     soloWrites(state, true);
 }
 BENCHMARK(BM_SoloWritesAfterAWriteAcross)->Unit(benchmark::kMillisecond);
+
+// Statements of the first file alone over many rows (a DELETE and an UPDATE of every row, an
+// INSERT … SELECT of as many), each the first write of the file after a write across the files that
+// deleted, updated and inserted rows of the same tables, or with no write across before it. The
+// write across and the rows put back between the statements are outside the timing; an
+// instruction count of the statements alone: --toggle-collect=*bulkStatementOfTheFirstFile*.
+constexpr int kBulkRows = 20000;
+enum class Bulk { Delete, Update, InsertSelect };
+
+void makeBulkTables(Database& first) {
+    const QList<FieldDef> fields{FieldDef::make(QStringLiteral("F_CODE"), FieldType::Long),
+                                 FieldDef::make(QStringLiteral("F_NAME"), FieldType::Text, 50),
+                                 FieldDef::make(QStringLiteral("F_PRICE"), FieldType::Double)};
+    first.createTable(QStringLiteral("T_BULK"), fields);
+    first.createTable(QStringLiteral("T_COPY"), fields);
+    first.createIndex(QStringLiteral("T_BULK"), QStringLiteral("T_BULK_NAME"), {QStringLiteral("F_NAME")});
+    first.createIndex(QStringLiteral("T_COPY"), QStringLiteral("T_COPY_NAME"), {QStringLiteral("F_NAME")});
+}
+
+void fillBulk(Database& first) {
+    first.execute(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < ?) "
+                                 "INSERT INTO T_BULK (F_CODE, F_NAME, F_PRICE) SELECT n, '取引事例' || n, n * 0.5 FROM k"),
+                  {kBulkRows});
+}
+
+[[gnu::noinline]] int bulkStatementOfTheFirstFile(Database& first, Bulk kind, int round) {
+    switch (kind) {
+    case Bulk::Delete: return first.execute(QStringLiteral("DELETE FROM T_BULK WHERE F_CODE > 0"));
+    case Bulk::Update: return first.execute(QStringLiteral("UPDATE T_BULK SET F_PRICE = F_PRICE + ?"), {round});
+    case Bulk::InsertSelect:
+        return first.execute(QStringLiteral("INSERT INTO T_COPY (F_CODE, F_NAME, F_PRICE) SELECT F_CODE, F_NAME, F_PRICE "
+                                            "FROM T_BULK"));
+    }
+    return 0;
+}
+
+void bulkOfTheFirstFile(benchmark::State& state, Bulk kind, bool afterAWriteAcross) {
+    QTemporaryDir dir;
+    makeFile(firstFile(dir), kFirstTables);
+    makeFile(secondFile(dir), kSecondTables);
+    DatabasePtr first = Database::open(firstFile(dir));
+    DatabasePtr second = Database::open(secondFile(dir));
+    makeBulkTables(*first);
+    fillBulk(*first);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (kind == Bulk::Delete && first->scalar(QStringLiteral("SELECT COUNT(*) FROM T_BULK")).toInt() == 0)
+            fillBulk(*first);
+        if (kind == Bulk::InsertSelect)
+            first->execute(QStringLiteral("DELETE FROM T_COPY"));
+        // Its statements write each table as the statement timed does, and change a row of each file.
+        if (afterAWriteAcross && !inOneTransactionAcross(*first, *second, [&] {
+                first->execute(QStringLiteral("DELETE FROM T_BULK WHERE F_CODE = 0"));
+                first->execute(QStringLiteral("UPDATE T_BULK SET F_PRICE = F_PRICE + 1 WHERE F_CODE = 1"));
+                first->execute(QStringLiteral("INSERT INTO T_COPY (F_CODE, F_NAME, F_PRICE) SELECT F_CODE, F_NAME, "
+                                              "F_PRICE FROM T_BULK WHERE F_CODE = 0"));
+                second->execute(QStringLiteral("UPDATE T_2 SET F_PRICE = F_PRICE + 1 WHERE F_CODE = 1"));
+            })) {
+            state.SkipWithError("a write across the files failed");
+            break;
+        }
+        state.ResumeTiming();
+        if (bulkStatementOfTheFirstFile(*first, kind, ++round) != kBulkRows) {
+            state.SkipWithError("the statement did not write every row");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBulkRows);
+}
+
+void BM_BulkOfTheFirstFile(benchmark::State& state) {
+    bulkOfTheFirstFile(state, Bulk(state.range(0)), state.range(1) != 0);
+}
+// Arguments: the statement (0 DELETE, 1 UPDATE, 2 INSERT … SELECT), and 1 after a write across.
+BENCHMARK(BM_BulkOfTheFirstFile)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"statement", "afterAWriteAcross"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

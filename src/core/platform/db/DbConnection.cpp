@@ -793,7 +793,7 @@ int DbConnection::stepJudged(sqlite3_stmt* stmt) {
 void DbConnection::beginWriteTransaction() {
     // A write of the file alone runs none of the page-1 triggers a write across files left on it
     // (each would run for every row it changes).
-    if (rowTriggersMayStand && !page1BeforeRowChanges && sqlite3_get_autocommit(handle()))
+    if (!rowTriggerNames.empty() && !page1BeforeRowChanges && sqlite3_get_autocommit(handle()))
         dropRowChangeTriggers();
     runControl(Begin, name);
     ++writeTransactions;
@@ -1129,31 +1129,18 @@ void DbConnection::disarmRowChangeTriggers(const QString& attachedSchema) {
 }
 
 void DbConnection::dropRowChangeTriggers(const QByteArray& schema) {
-    // By the names that stand, whatever tables they now stand on.
+    // By the names they were made under, whatever tables they now stand on (a name is never
+    // changed); one a rollback took away already is no change.
     const QByteArray expected = std::exchange(expectedSchema, QByteArray());
-    std::vector<QByteArray> names;
-    sqlite3_stmt* list = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT name FROM temp.sqlite_master WHERE type = 'trigger' AND name LIKE "
-                           "'pel\\_page1\\_%' ESCAPE '\\'",
-                           -1, &list, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(list) == SQLITE_ROW)
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-    }
-    const bool listed = list && sqlite3_reset(list) == SQLITE_OK;
-    sqlite3_finalize(list);
-    bool allGone = listed;
-    for (const QByteArray& name : names) {
+    std::erase_if(rowTriggerNames, [&](const QByteArray& name) {
         if (!schema.isEmpty() && !ofSchema(name, schema))
-            continue;
+            return false;
         const QByteArray sql = "DROP TRIGGER IF EXISTS temp." + quotedUtf8(name);
-        allGone = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK && allGone;
-    }
+        // One that could not be dropped (no memory) is dropped at the next write of the file
+        // alone; left standing, it only costs its running, disarmed.
+        return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
     expectedSchema = expected;
-    // What could not be dropped (no memory) is dropped at the next write of the file alone; a
-    // trigger left standing only costs its running, disarmed.
-    if (schema.isEmpty() && allGone)
-        rowTriggersMayStand = false;
 }
 
 bool DbConnection::isModuleTable(const char* schema, const char* table) const {
@@ -1166,7 +1153,7 @@ bool DbConnection::isModuleTable(const char* schema, const char* table) const {
 }
 
 void DbConnection::forgetRowTriggers() {
-    rowTriggersMayStand = false;
+    rowTriggerNames.clear();
     untriggerable.clear();
 }
 
@@ -1224,7 +1211,8 @@ bool DbConnection::rowTriggerFor(const RowWriteSeen& write) {
         untriggerable.insert(key);
         return false;
     }
-    rowTriggersMayStand = true;
+    if (std::find(rowTriggerNames.begin(), rowTriggerNames.end(), name) == rowTriggerNames.end())
+        rowTriggerNames.push_back(name);
     return true;
 }
 

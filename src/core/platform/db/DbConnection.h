@@ -403,10 +403,10 @@ private:
     mutable QByteArray encoded;
     int mainReadOnly = -1;  // unknown until asked (mainIsReadOnly) of the open handle
     bool rowChangeFunctionMade = false;
-    // Whether row-change triggers may stand on the connection's temporary schema (one was made
-    // since they were last dropped); and the tables none can be made on, known for the table
-    // definitions of one epoch.
-    bool rowTriggersMayStand = false;
+    // The names of the row-change triggers made since they were last dropped: those that may
+    // stand, which dropping them goes by (what covers a row is asked of the schema alone); and
+    // the tables none can be made on, known for the table definitions of one epoch.
+    std::vector<QByteArray> rowTriggerNames;
     QSet<QByteArray> untriggerable;
     quint64 untriggerableEpoch = 0;
     // Asks the temporary schema which table the trigger of the name stands on.
