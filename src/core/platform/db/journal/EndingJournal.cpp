@@ -290,8 +290,11 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
         if (const int error = syncFolderOf(m_journalPath))
             return error;
     }
-    if (const int rc = played.writeInto(file); rc != SQLITE_OK)
-        return errnoOfFailure(rc);
+    if (!m_written) {
+        if (const int rc = played.writeInto(file); rc != SQLITE_OK)
+            return errnoOfFailure(rc);
+        m_written = true;
+    }
     // The journal put in place goes as SQLite's own goes once its write is whole: by its name.
     if (const int error = removeName(m_journalPath))
         return error;
@@ -343,6 +346,12 @@ bool usePreparedEnding(const QString& databasePath, const QString& journalPath, 
 
 void removePreparedEnding(const QString& prepared) {
     removeName(prepared);
+}
+
+bool isEndingJournal(const JournalSource& journal) {
+    QByteArray head(kTagAt + kPreparedTag.size(), '\0');
+    return journal.size() >= head.size() && journal.read(0, head.size(), head.data()) &&
+           head.startsWith(journalMagic()) && head.mid(kTagAt) == kPreparedTag;
 }
 
 QString moveToToldName(const QString& setAside) {
