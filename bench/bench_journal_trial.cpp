@@ -3,13 +3,16 @@
 // shell does for the pair, played back and checked), beside the program's opening, which plays the
 // journal into an overlay of the file first (reads fall through to the file, what the play-back
 // writes goes to a side file), judges that with the same check, and plays the journal into the
-// file only when the trial proves it the file's own. The opening is to decide within one and a half
-// times the limit, at every size alike (its time grows as the file does). SQLite's play-back alone,
-// and the opening of the file without a journal, are measured beside them; the memory an opening
-// takes with the journal and without it is read from the process (the journal is read a piece at a
-// time, so the two are to stay close, and flat as the file grows), which is why the case and its
-// journal wait on disk rather than in memory: run one size at a time (--benchmark_filter=/39500/)
-// to read its peak.
+// file only when the trial proves it the file's own. The opening is to decide within 1.3 times the
+// limit, at every size alike (its time grows as the file does), the journal that ends a play-back
+// cut short included. SQLite's play-back alone, and the opening of the file without a journal, are
+// measured beside them; the memory an opening takes with the journal and without it is read from
+// the process (the journal is read a piece at a time, so the two are to stay close, and flat as the
+// file grows), which is why the case and its journal wait on disk rather than in memory: run one
+// size at a time (--benchmark_filter=/39500/) to read its peak. Each reports what it wrote (`written_MB`, the bytes the process passed to the
+// file system in writes, its temporary files included): SQLite's play-back writes the file once; an
+// opening writes the trial's pages into its private folder and the journal that ends a play-back cut
+// short beside the case (synced before SQLite plays a page), then the file.
 //
 // The cases: an Osmira.MDB of about 54 MB (39,500 rows of about 1.4 KB) and one of about 200 MB
 // (146,000 rows), and beside each the journal of a write of every page cut off before the file was
@@ -22,6 +25,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -85,9 +89,24 @@ const LargeCase& largeCase(const benchmark::State& state) {
     return *c;
 }
 
-void report(benchmark::State& state) {
+// The bytes the process has passed to the file system in writes so far (the kernel's count).
+qint64 bytesWritten() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    QTextStream lines(&io);
+    for (QString line = lines.readLine(); !line.isNull(); line = lines.readLine()) {
+        if (line.startsWith(QStringLiteral("wchar:")))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return 0;
+}
+
+// `written`: the bytes written by the timed work of every iteration.
+void report(benchmark::State& state, qint64 written) {
     state.counters["file_MB"] = double(largeCase(state).fileSize) / 1e6;
     state.counters["journal_MB"] = double(largeCase(state).journalSize) / 1e6;
+    state.counters["written_MB"] = state.iterations() ? double(written) / 1e6 / double(state.iterations()) : 0;
 }
 
 // SQLite on its own: opens the pair, its first read plays the journal back unjudged, and then,
@@ -95,9 +114,11 @@ void report(benchmark::State& state) {
 void sqliteOpens(benchmark::State& state, bool check) {
     const LargeCase& c = largeCase(state);
     const QByteArray path = QFile::encodeName(c.file);
+    qint64 written = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.restore(true);
+        written -= bytesWritten();
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -111,12 +132,13 @@ void sqliteOpens(benchmark::State& state, bool check) {
             sqlite3_finalize(stmt);
         }
         sqlite3_close(db);
+        written += bytesWritten();
         if (QFile::exists(c.file + QStringLiteral("-journal")))
             state.SkipWithError("the journal was not played back");
         if (!whole)
             state.SkipWithError("the file played back failed its check");
     }
-    report(state);
+    report(state, written);
 }
 
 void BM_SqlitePlaysTheJournalBack(benchmark::State& state) {
@@ -136,15 +158,18 @@ BENCHMARK(BM_SqlitePlaysTheJournalBackAndChecksTheFile)
 // The program's opening of the file as the kill left it, with its journal or without.
 void programOpens(benchmark::State& state, bool withJournal) {
     const LargeCase& c = largeCase(state);
+    qint64 written = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.restore(withJournal);
+        written -= bytesWritten();
         state.ResumeTiming();
         Database::open(c.file)->close();
+        written += bytesWritten();
         if (QFile::exists(c.file + QStringLiteral("-journal")))
             state.SkipWithError("the journal was not played back");
     }
-    report(state);
+    report(state, written);
 }
 
 // The journal tried on an overlay of the file, judged, then played into the file.

@@ -1,6 +1,8 @@
 #include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/journal/EndingJournal.h"
+#include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalPlayBack.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
@@ -746,22 +748,51 @@ TEST_F(JournalEnding, AJournalChangedBeforeOrDuringItsPlayBackEndsTheFileAsJudge
     }
 }
 
-// The ending's writes into the file failing, or the place refusing to put its journal at the
-// journal's name (neither an exchange of names nor a link): the opening fails, naming the file and
-// the cause, never says the file is as it was. The journal the ending wrote first stays, at the
-// journal's name or beside it, and the next opening plays it, leaving the file as judged, the
-// changed journal told.
+// What the user is told of a journal set aside, word for word, with the database and the name it
+// was set aside under in their places.
+namespace told {
+const QString kChanged = QStringLiteral(
+    "データベース '%1' の横に残っていた書き込み途中の記録で元に戻している間に、その記録が書き換えられました。");
+const QString kKept = QStringLiteral("書き換えられた記録は使わずに、'%2' という名前で残しました。");
+const QString kEndedAsJudged =
+    kChanged + QStringLiteral("データベースは、確かめておいた記録のとおりに書き込みの前の状態に戻しました。") + kKept;
+const QString kNotYetEnded =
+    kChanged + kKept +
+    QStringLiteral("データベースは、まだ書き込みの前の状態に戻っていません。確かめておいた記録のとおりに戻すための"
+                   "記録をデータベースの横に残してあり、次にデータベースを開くときに戻します。");
+const QString kNotEnded = kChanged + kKept +
+                          QStringLiteral("元に戻すために用意してあった記録は、このファイルのものと確かめられなかったため"
+                                         "使わず、データベースは書き込みの前の状態に戻していません。");
+// Beside the file half written, which fails its check as it stands.
+const QString kEndingNotUsed =
+    QStringLiteral("データベース '%1' の横に、書き込み途中の記録で元に戻す作業を終えるためにこのプログラムが用意した"
+                   "記録が残っていました。このファイルを元に戻す記録と確かめられないため使わずに、'%2' という名前で"
+                   "残しました。データベースは破損しています。「修復と最適化」で、残っているデータを修復できる場合が"
+                   "あります。");
+const QString kNotWhole = QStringLiteral("データベース '%1' の横に、書き込み途中の記録が残っていました。この記録で元に"
+                                         "戻してもファイルが正しい状態にならないため使わずに、'%2' という名前で残しました。"
+                                         "データベースは書き込みが途中で終わったままで、破損しています。「修復と最適化」"
+                                         "で修復できる場合があります。");
+}  // namespace told
+
+// The ending's writes into the file failing (a disk error, no room), or the place refusing to put
+// its journal at the journal's name (neither an exchange of names nor a link): the opening fails,
+// naming the file and the cause, and says nothing done that is not. A changed journal already set
+// aside is told at once with the file not yet taken back, the journal that ends it standing at the
+// journal's name; where nothing was set aside nothing is told. The next opening plays the journal
+// that ends the file, leaving it as judged, and tells only what was not told yet.
 TEST_F(JournalEnding, AnEndingWhoseWritesFailIsSaidAndFinishedByTheNextOpening) {
     struct Failure {
         const char* what;
         int rc;
         int placing;
         long number;
+        bool setAside;  // the changed journal was set aside before the failure
     };
     const Failure failures[] = {
-        {"a disk error", SQLITE_IOERR_WRITE, 0, dberr::DiskIo},
-        {"no room", SQLITE_FULL, 0, dberr::DiskFull},
-        {"no rename nor link at the journal's name", SQLITE_OK, EPERM, dberr::DiskIo},
+        {"a disk error", SQLITE_IOERR_WRITE, 0, dberr::DiskIo, true},
+        {"no room", SQLITE_FULL, 0, dberr::DiskFull, true},
+        {"no rename nor link at the journal's name", SQLITE_OK, EPERM, dberr::DiskIo, false},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.what);
@@ -771,12 +802,108 @@ TEST_F(JournalEnding, AnEndingWhoseWritesFailIsSaidAndFinishedByTheNextOpening) 
             ADD_FAILURE() << "the file opened";
         } catch (const VbError& e) {
             EXPECT_EQ(e.number(), f.number) << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(c.file)) << e.description().toStdString();
+            EXPECT_EQ(e.description().toStdString(), dbErrorText(f.number, c.file).toStdString());
         }
-        EXPECT_EQ(test::readFile(c.journal) == cut, f.placing != 0) << "the journal that ends the file is in place";
+        // What the program tells beside the error, as it tells it after every opening.
+        const std::vector<SetAsideJournal> toldAtTheFailure = takeSetAsideJournals();
+        QString setAside;
+        if (f.setAside) {
+            ASSERT_EQ(toldAtTheFailure.size(), 1u);
+            const SetAsideJournal& t = toldAtTheFailure[0];
+            setAside = t.setAside;
+            EXPECT_EQ(t.why, SetAsideJournal::Why::ChangedWhilePlayed);
+            EXPECT_EQ(t.ended, SetAsideJournal::FileEnded::NotYet);
+            EXPECT_EQ(test::readFile(setAside), cut);
+            EXPECT_EQ(setAsideJournalText(t).toStdString(), told::kNotYetEnded.arg(c.file, setAside).toStdString());
+            EXPECT_TRUE(isEndingJournal(JournalFile(c.journal))) << "the journal that ends the file is in place";
+        } else {
+            EXPECT_TRUE(toldAtTheFailure.empty());
+            EXPECT_EQ(test::readFile(c.journal), cut);
+            EXPECT_EQ(besideTheFile().filter(QStringLiteral(".ending")).size(), 1);
+        }
         EXPECT_NO_THROW(Database::open(c.file)->close());
         EXPECT_EQ(test::readFile(c.file), c.whole);
-        toldTheCutJournalAlone();
+        const std::vector<SetAsideJournal> toldNext = takeSetAsideJournals();
+        if (f.setAside) {
+            EXPECT_TRUE(toldNext.empty());
+        } else {
+            ASSERT_EQ(toldNext.size(), 1u);
+            setAside = toldNext[0].setAside;
+            EXPECT_EQ(toldNext[0].why, SetAsideJournal::Why::ChangedWhilePlayed);
+            EXPECT_EQ(test::readFile(setAside), cut);
+            EXPECT_EQ(setAsideJournalText(toldNext[0]).toStdString(),
+                      told::kEndedAsJudged.arg(c.file, setAside).toStdString());
+        }
+        EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(setAside).fileName()});
+        QFile::remove(setAside);
+    }
+}
+
+// A journal an ending left that does not end this file: another copy's (the file beside it replaced
+// by a copy saved later), or one cut short. Beside a changed journal, or standing at the journal's
+// name with the changed one set aside and waiting, it is judged as any journal is, never played:
+// set aside and told as what it is, the changed journal told as what it is (or as not taken back,
+// where it waited), and the file left byte for byte as it stands.
+TEST_F(JournalEnding, AnEndingJournalThatIsNotTheFilesIsSetAsideAndToldAsWhatItIs) {
+    QByteArray laterCopy = c.halfWritten;
+    laterCopy.replace(0, 4096, laterCopysPage1(c.halfWritten));
+    struct Case {
+        const char* what;
+        bool atTheJournalsName;  // the ending put its journal in place before its write failed
+        bool cutShort;           // else the file is replaced by another copy
+    };
+    const Case cases[] = {
+        {"another copy's, beside the changed journal", false, false},
+        {"one cut short, beside the changed journal", false, true},
+        {"another copy's, at the journal's name", true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        halfWrittenWithItsJournal();
+        // Left by an ending that failed before a page was played: the file as it was.
+        EXPECT_THROW(openChanged(cut, true, k.atTheJournalsName ? SQLITE_IOERR_WRITE : SQLITE_OK, nullptr,
+                                 k.atTheJournalsName ? 0 : EPERM),
+                     VbError);
+        ASSERT_EQ(test::readFile(c.file), c.halfWritten);
+        const QString ending =
+            k.atTheJournalsName ? c.journal : dir.filePath(besideTheFile().filter(QStringLiteral(".ending")).value(0));
+        ASSERT_TRUE(isEndingJournal(JournalFile(ending)));
+        QByteArray endingBytes = test::readFile(ending);
+        if (k.cutShort) {
+            endingBytes = endingBytes.left(endingBytes.size() / 2);
+            test::writeFile(ending, endingBytes);
+        }
+        const QByteArray file = k.cutShort ? c.halfWritten : laterCopy;
+        test::writeFile(c.file, file);
+
+        EXPECT_NO_THROW(Database::open(c.file)->close());
+        EXPECT_EQ(test::readFile(c.file), file);
+        EXPECT_FALSE(QFile::exists(c.journal));
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 2u);
+        // The one set aside first is told first.
+        const SetAsideJournal& endingTold = k.atTheJournalsName ? told[1] : told[0];
+        const SetAsideJournal& changedTold = k.atTheJournalsName ? told[0] : told[1];
+        EXPECT_EQ(endingTold.why, SetAsideJournal::Why::EndingNotUsed);
+        EXPECT_EQ(test::readFile(endingTold.setAside), endingBytes);
+        EXPECT_EQ(setAsideJournalText(endingTold).toStdString(),
+                  told::kEndingNotUsed.arg(c.file, endingTold.setAside).toStdString());
+        EXPECT_EQ(test::readFile(changedTold.setAside), cut);
+        if (k.atTheJournalsName) {
+            EXPECT_EQ(changedTold.why, SetAsideJournal::Why::ChangedWhilePlayed);
+            EXPECT_EQ(setAsideJournalText(changedTold).toStdString(),
+                      told::kNotEnded.arg(c.file, changedTold.setAside).toStdString());
+        } else {
+            EXPECT_EQ(changedTold.why, SetAsideJournal::Why::NotWhole);
+            EXPECT_EQ(setAsideJournalText(changedTold).toStdString(),
+                      told::kNotWhole.arg(c.file, changedTold.setAside).toStdString());
+        }
+        QStringList left = besideTheFile();
+        left.removeAll(QFileInfo(endingTold.setAside).fileName());
+        left.removeAll(QFileInfo(changedTold.setAside).fileName());
+        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        QFile::remove(endingTold.setAside);
+        QFile::remove(changedTold.setAside);
     }
 }
 

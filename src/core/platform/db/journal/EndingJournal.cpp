@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
@@ -41,6 +42,8 @@ constexpr int kRunAt = 48;
 constexpr int kRunBytes = 160;
 // The bytes written at a time.
 constexpr qint64 kChunk = qint64(1) << 20;
+// The bytes of pages read at a time: as much as SQLite's own file methods take in one call.
+constexpr int kRead = 64 << 10;
 
 QByteArray native(const QString& path) {
     return QFile::encodeName(path);
@@ -89,7 +92,8 @@ quint32 checksum(quint32 seed, const char* page, int pageSize) {
 }
 
 // Writes the journal taking the file to `played` to the descriptor: a header counting its records,
-// then a record of page 1 and of every other page the trial wrote.
+// then a record of page 1 and of every other page the trial wrote. Pages that follow one another
+// are read together, a run at a time.
 int writeJournal(int fd, const QString& path, Overlay& played, int pageSize) {
     const qint64 pages = played.size() / pageSize;
     std::vector<quint32> numbers;
@@ -107,18 +111,31 @@ int writeJournal(int fd, const QString& path, Overlay& played, int pageSize) {
     qToBigEndian(quint32(pageSize), bytes.data() + 24);
     bytes.replace(kTagAt, kPreparedTag.size(), kPreparedTag);
     bytes.replace(kRunAt, kRunBytes, runRecord().left(kRunBytes - 1).leftJustified(kRunBytes, '\0'));
-    QByteArray record(4 + pageSize + 4, '\0');
-    for (const quint32 page : numbers) {
-        char* const data = record.data() + 4;
-        if (played.read(data, pageSize, qint64(page - 1) * pageSize) != SQLITE_OK)
+    const qsizetype recordSize = 4 + pageSize + 4;
+    bytes.reserve(qsizetype(kChunk) + kRead + (kRead / pageSize + 1) * 8);
+    const size_t runPages = size_t(std::max(1, kRead / pageSize));
+    QByteArray run;
+    for (size_t first = 0; first < numbers.size();) {
+        size_t end = first + 1;
+        while (end < numbers.size() && end - first < runPages && numbers[end] == numbers[end - 1] + 1)
+            ++end;
+        run.resize(qsizetype(end - first) * pageSize);
+        if (played.read(run.data(), int(run.size()), qint64(numbers[first] - 1) * pageSize) != SQLITE_OK)
             return EIO;
-        qToBigEndian(page, record.data());
-        qToBigEndian(checksum(seed, data, pageSize), data + pageSize);
-        bytes += record;
+        for (size_t n = first; n < end; ++n) {
+            const char* const page = run.constData() + qsizetype(n - first) * pageSize;
+            const qsizetype at = bytes.size();
+            bytes.resize(at + recordSize);
+            char* const record = bytes.data() + at;
+            qToBigEndian(numbers[n], record);
+            std::memcpy(record + 4, page, size_t(pageSize));
+            qToBigEndian(checksum(seed, page, pageSize), record + 4 + pageSize);
+        }
+        first = end;
         if (bytes.size() >= kChunk) {
             if (const int error = writeAll(fd, path, bytes))
                 return error;
-            bytes.clear();
+            bytes.resize(0);
         }
     }
     return bytes.isEmpty() ? 0 : writeAll(fd, path, bytes);
@@ -472,8 +489,11 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
         if (const int error = syncFolderOf(m_journalPath))
             return error;
     }
-    if (const int rc = played.writeInto(file); rc != SQLITE_OK)
-        return errnoOfFailure(rc);
+    if (!m_written) {
+        if (const int rc = played.writeInto(file); rc != SQLITE_OK)
+            return errnoOfFailure(rc);
+        m_written = true;
+    }
     // The journal put in place goes as SQLite's own goes once its write is whole: by its name.
     if (const int error = removeName(m_journalPath))
         return error;
@@ -580,6 +600,12 @@ bool usePreparedEnding(const QString& databasePath, const QString& journalPath, 
 void removePreparedEnding(const QString& prepared) {
     removeName(prepared);
     letGoOf(prepared);
+}
+
+bool isEndingJournal(const JournalSource& journal) {
+    QByteArray head(kTagAt + kPreparedTag.size(), '\0');
+    return journal.size() >= head.size() && journal.read(0, head.size(), head.data()) &&
+           head.startsWith(journalMagic()) && head.mid(kTagAt) == kPreparedTag;
 }
 
 QString moveToToldName(const QString& setAside) {

@@ -8,6 +8,7 @@ struct sqlite3_file;
 
 namespace pel {
 
+class JournalSource;
 class Overlay;
 struct SetAsideJournal;
 
@@ -56,6 +57,9 @@ public:
     int endInto(sqlite3_file* file, Overlay& played);
     // Where what stood at the journal's name stands once the exchange was made; empty before.
     QString setAside() const { return m_exchanged ? m_path : QString(); }
+    // Whether the file was written as judged and synced (the journal put in place maybe not yet
+    // removed).
+    bool fileWritten() const { return m_written; }
     // Removes the prepared journal now, the journal judged played or gone (before SQLite deletes it:
     // a kill between the two leaves the journal judged, played anew by the next opening).
     void drop();
@@ -67,6 +71,7 @@ private:
     QString m_path;
     int m_fd;  // the prepared journal, its work lock held
     bool m_exchanged = false;
+    bool m_written = false;
     bool m_ended = false;  // the journal put in place is gone: nothing more is done
     bool m_unplaced = false;  // an ending could not put it in place: it stays for the next opening
     bool m_dropped = false;
@@ -82,13 +87,23 @@ private:
 // alone. Whether anything an ending left stood there. Never raises.
 bool settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared,
                              QString* prepared);
-// Puts the prepared journal a dead run left (settleEndingsOfDeadRuns) at the journal's name, what
-// stood there set aside and noted to be told as changed while it was played; false when the place
-// could not exchange them (both stand as they were).
+// Puts the prepared journal a dead run left (settleEndingsOfDeadRuns) at the journal's name, once
+// it was judged where it lies as any journal is and shown to end the file (judgeJournal,
+// JournalTrial.h): what stood there is set aside and noted to be told as changed while it was
+// played, the file ended once the prepared journal is played there. False when the place could not
+// exchange them (both stand as they were).
 bool usePreparedEnding(const QString& databasePath, const QString& journalPath, const QString& prepared);
 // Removes a prepared journal a dead run left, the journal at the journal's name judged without it,
 // and lets go of its lock.
 void removePreparedEnding(const QString& prepared);
+// Whether the journal is one an ending prepared (not one it set aside in its place): by the bytes it
+// holds past SQLite's header fields, which SQLite never reads.
+bool isEndingJournal(const JournalSource& journal);
+// The journal that ends the file of `databasePath` (isEndingJournal), standing at its journal's name,
+// was played, or was refused (set aside, or left where it stands): what was set aside waiting for
+// it (SetAsideJournal::ended, JournalTrial.h) is told so.
+void endingPlayed(const QString& databasePath);
+void endingRefused(const QString& databasePath);
 
 // Notes a journal an ending set aside under its run's name: told once taken (takeSetAsideJournals),
 // by a free set-aside name it is then moved to; until then a run that dies leaves it for the next

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,9 +44,17 @@ constexpr qint64 kChunk = qint64(64) << 10;
 // SQLite writes).
 constexpr int kFileHead = 65536;
 
+// A journal set aside, to be told; one changed while it was played waits, until the journal that
+// ends its file (standing at the journal's name) is played or refused, to be told what became of
+// the file.
+struct Noted {
+    SetAsideJournal journal;
+    bool waiting = false;
+};
+
 struct State {
     std::mutex mutex;
-    std::vector<SetAsideJournal> setAside;
+    std::vector<Noted> setAside;
     // Those of them that stand under their run's name until they are told (EndingJournal.h).
     QSet<QString> underRunsName;
     std::function<void()> trialHook;
@@ -634,23 +643,38 @@ void setAside(const QString& databasePath, const QString& journalPath, SetAsideJ
 // written as the trial played the judged journal into it, through the connection's handle and the
 // journal prepared for it (`pageSize` the journal's), what stands at the journal's name set aside;
 // a file renamed over the journal as it is deleted, set aside.
+// A journal that ends a file (`endsAFile`, EndingJournal.h), played whole or ended as judged, ends
+// it as the journal that ending set aside was judged to: what waited for it is told so.
 void endingsOfPlayBack(JudgedJournal& judged, sqlite3_file* file, const QString& databasePath,
-                       const QString& journalPath, std::shared_ptr<const TrialFiles::Played> played, int pageSize) {
+                       const QString& journalPath, std::shared_ptr<const TrialFiles::Played> played, int pageSize,
+                       bool endsAFile) {
     if (played) {
         // Prepared before SQLite plays a page: an ending's first step then is the exchange of names.
         int unprepared = 0;
         std::shared_ptr<EndingJournal> ending = EndingJournal::prepare(journalPath, *played->file, pageSize, &unprepared);
-        judged.endAsJudged = [file, databasePath, played, ending, unprepared] {
+        judged.endAsJudged = [file, databasePath, played, ending, unprepared, endsAFile] {
             if (!ending)
                 return unprepared;
             const int error = ending->endInto(file, *played->file);
-            if (!ending->setAside().isEmpty())
-                noteSetAsideUnderRunsName(
-                    {databasePath, ending->setAside(), SetAsideJournal::Why::ChangedWhilePlayed, false});
+            // Told as the file stands: ended as judged once it is written, else by the journal
+            // that ends it, standing at the journal's name for the next opening.
+            if (!ending->setAside().isEmpty()) {
+                SetAsideJournal aside{databasePath, ending->setAside(), SetAsideJournal::Why::ChangedWhilePlayed,
+                                      false};
+                if (ending->fileWritten())
+                    aside.ended = SetAsideJournal::FileEnded::AsJudged;
+                noteSetAsideUnderRunsName(aside);
+            }
+            if (ending->fileWritten() && endsAFile)
+                endingPlayed(databasePath);
             return error;
         };
-        if (ending)
-            judged.playedWhole = [ending] { ending->drop(); };
+        judged.playedWhole = [ending, databasePath, endsAFile] {
+            if (ending)
+                ending->drop();
+            if (endsAFile)
+                endingPlayed(databasePath);
+        };
     }
     judged.setAsideInPlaceOfPlayed = [databasePath](const QString& path, bool moved) {
         noteSetAsideJournal({databasePath, path,
@@ -750,13 +774,15 @@ struct Verdict {
 
 // The cheap tests, then the trial, of the journal beside the file held; what SQLite may then open
 // of it at the play-back is noted (JudgedPlayBack). Raises DiskIo, naming it, when the file's first
-// page or the journal cannot be read, and as the trial raises.
+// page or the journal cannot be read, and as the trial raises. The journal is read where it stands
+// now, `source` (its own name, or one beside it it is to be renamed to: SQLite opens the same file
+// by its device and inode), and played as if it stood at `journalPath`.
 Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
-                  const QByteArray& sqliteJournal) {
+                  const QByteArray& sqliteJournal, const QString& source) {
     // Read a piece at a time where it lies: a journal as large as the case costs no memory of
     // its size.
-    const JournalFile journal(journalPath);
-    const JournalLook look = lookAtJournal(file, journalPath, journal);
+    const JournalFile journal(source);
+    const JournalLook look = lookAtJournal(file, source, journal);
     if (look.beside == JournalBeside::None || look.beside == JournalBeside::BeingWritten || !look.sized)
         return {};
     // One gone meanwhile (played back or removed) is none.
@@ -768,7 +794,7 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
         throwDbError(dberr::DiskIo, databasePath);
     // A journal unread is not judged: what it was found to be is no verdict on its bytes.
     if (journal.readFailed())
-        throwDbError(dberr::DiskIo, journalPath);
+        throwDbError(dberr::DiskIo, source);
     if (look.refused)
         return {Verdict::Kind::Refused, *look.refused, Trial::Passed};
     // Whatever the journal names, SQLite decides it through the file system the trial is played
@@ -779,7 +805,7 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
     const Trial trial = tryTheJournal(file, databasePath, journalPath, windows, *journalHeader(journal, look.head),
                                       look.head, &played);
     if (journal.readFailed())
-        throwDbError(dberr::DiskIo, journalPath);
+        throwDbError(dberr::DiskIo, source);
     // What SQLite may open of it at the play-back: this file, with the bytes the trial read and the
     // super-journal as the trial found it; a play-back stopped by a changed window ends as the
     // trial played it.
@@ -793,7 +819,7 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
             judged->held = journal.heldOpen();
             judged->superJournalMissing = trial == Trial::NotPlayed;
             endingsOfPlayBack(*judged, file, databasePath, journalPath, std::move(played),
-                              journalHeader(journal, look.head)->pageSize);
+                              journalHeader(journal, look.head)->pageSize, isEndingJournal(journal));
             noteJudgedJournal(sqliteJournal, std::move(judged));
         }
     }
@@ -845,6 +871,11 @@ bool leaveOrSetAside(HeldShared& held, const QString& databasePath, const QStrin
         } catch (const VbError&) {
         }
     }
+    // A journal that was to end the file (one an ending prepared) is not played: what was set aside
+    // waiting for it is told so, and it is told as what it is.
+    endingRefused(databasePath);
+    const SetAsideJournal::Why why =
+        isEndingJournal(JournalFile(journalPath)) ? SetAsideJournal::Why::EndingNotUsed : verdict.why;
     if (fileDamaged && verdict.trial == Trial::FailedItsCheck) {
         if (!left)
             throw damagedBesideJournalError(databasePath);
@@ -859,7 +890,7 @@ bool leaveOrSetAside(HeldShared& held, const QString& databasePath, const QStrin
         held.keep();
         return false;
     }
-    setAside(databasePath, journalPath, verdict.why, fileDamaged);
+    setAside(databasePath, journalPath, why, fileDamaged);
     return false;
 }
 
@@ -879,6 +910,38 @@ JournalAt readableJournalAt(const QString& databasePath, const QString& journalP
     case JournalAt::Written: break;
     }
     return at;
+}
+
+// A run that died ending the play-back of the file's own journal (or an ending of this run that
+// could not put its journal in place) left the journal that ends the file as judged, `prepared`,
+// beside the journal refused (the journal changed). It is judged where it lies, as any journal is,
+// and takes the journal's place only once it is shown to be the file's: the one refused is then
+// set aside and told, and the verdict on the journal now standing is answered. One not shown to be
+// the file's is never played: it is set aside and told, and none is answered (the refused journal
+// goes as it would have without it).
+std::optional<Verdict> endingInPlaceOf(HeldShared& held, const QString& databasePath, const QString& journalPath,
+                                       const QByteArray& sqliteJournal, const QString& prepared) {
+    const Verdict verdict = verdictOn(held.file(), databasePath, journalPath, sqliteJournal, prepared);
+    if (verdict.kind == Verdict::Kind::Passed) {
+        if (usePreparedEnding(databasePath, journalPath, prepared))
+            return verdict;
+        // Not at the journal's name, it cannot be played.
+        noteJudgedJournal(sqliteJournal, nullptr);
+    } else if (verdict.kind == Verdict::Kind::Refused) {
+        bool fileDamaged = false;
+        try {
+            fileDamaged = fileFailsItsCheck(held.file(), databasePath);
+        } catch (const VbError&) {
+            // What the file holds then goes untold here: the refused journal's text tells it.
+        }
+        const QString aside = setAsideJournalName(journalPath.chopped(kJournalSuffix.size()));
+        if (QFile::rename(prepared, aside)) {
+            noteSetAsideJournal({databasePath, aside, SetAsideJournal::Why::EndingNotUsed, fileDamaged});
+            return std::nullopt;
+        }
+    }
+    removePreparedEnding(prepared);
+    return std::nullopt;
 }
 
 // What the judgement of a journal comes to, the file held.
@@ -930,8 +993,11 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     // reads no folder.
     QString prepared;
     const bool endingsLeft = settleEndingsOfDeadRuns(databasePath, journalPath, written, &prepared);
+    // Removed once the journal standing is judged without it; kept for the next opening where no
+    // judgement could be made (what is raised says why).
+    const int raised = std::uncaught_exceptions();
     const auto preparedGone = qScopeGuard([&] {
-        if (!prepared.isEmpty())
+        if (!prepared.isEmpty() && std::uncaught_exceptions() == raised)
             removePreparedEnding(prepared);
     });
     if (endingsLeft)
@@ -947,22 +1013,19 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     sqlite3_file* file = mainFileOf(db);
     if (!file)
         return false;
-    for (;;) {
-        // Held shared, the file cannot be written nor its journal played back by anyone else; the
-        // connection's own first read takes the lock over. A file held for writing is left to the
-        // opening, which waits for it as any statement waits.
-        HeldShared held(file);
-        if (!held)
-            return false;
-        const Verdict verdict = verdictOn(file, databasePath, journalPath, sqliteJournal);
-        // A run that died ending the play-back of the file's own journal left the journal that
-        // ends it as judged: it takes the place of one refused (the journal changed), which is set
-        // aside, and is judged in turn.
-        if (verdict.kind == Verdict::Kind::Refused && !prepared.isEmpty() &&
-            usePreparedEnding(databasePath, journalPath, std::exchange(prepared, QString())))
-            continue;
-        return judged(held, databasePath, journalPath, verdict, check, left);
+    // Held shared, the file cannot be written nor its journal played back by anyone else; the
+    // connection's own first read takes the lock over. A file held for writing is left to the
+    // opening, which waits for it as any statement waits.
+    HeldShared held(file);
+    if (!held)
+        return false;
+    const Verdict verdict = verdictOn(file, databasePath, journalPath, sqliteJournal, journalPath);
+    if (verdict.kind == Verdict::Kind::Refused && !prepared.isEmpty()) {
+        if (const std::optional<Verdict> ending =
+                endingInPlaceOf(held, databasePath, journalPath, sqliteJournal, std::exchange(prepared, QString())))
+            return judged(held, databasePath, journalPath, *ending, check, left);
     }
+    return judged(held, databasePath, journalPath, verdict, check, left);
 }
 
 PlayedCopy playedCopyOf(sqlite3* db, const QString& databasePath, const QString& target) {
@@ -1015,23 +1078,66 @@ void setJournalTrialHook(std::function<void()> hook) {
 }
 
 std::vector<SetAsideJournal> takeSetAsideJournals() {
-    std::vector<SetAsideJournal> taken;
+    std::vector<Noted> noted;
     QSet<QString> underRunsName;
     {
         std::lock_guard lock(state().mutex);
-        taken = std::exchange(state().setAside, {});
+        noted = std::exchange(state().setAside, {});
         underRunsName = std::exchange(state().underRunsName, {});
     }
-    for (SetAsideJournal& journal : taken) {
+    std::vector<SetAsideJournal> taken;
+    for (Noted& n : noted) {
+        SetAsideJournal& journal = n.journal;
         if (underRunsName.contains(journal.setAside))
             journal.setAside = moveToToldName(journal.setAside);
+        // Told before the journal that ends the file was played: it still stands for the next opening.
+        if (n.waiting)
+            journal.ended = SetAsideJournal::FileEnded::NotYet;
+        taken.push_back(std::move(journal));
     }
     return taken;
 }
 
-void noteSetAsideUnderRunsName(const SetAsideJournal& journal) {
+namespace {
+
+// A journal changed while it was played is told with what became of its file. Noted without it,
+// that is decided by what stands at the journal's name: the journal that ends the file (one an
+// ending prepared) still to be played there, or none, the ending done.
+Noted noted(const SetAsideJournal& journal) {
+    Noted n{journal, false};
+    if (journal.why == SetAsideJournal::Why::ChangedWhilePlayed && !journal.ended) {
+        n.waiting = isEndingJournal(JournalFile(journalPathOf(journal.database)));
+        if (!n.waiting)
+            n.journal.ended = SetAsideJournal::FileEnded::AsJudged;
+    }
+    return n;
+}
+
+// What waited for the journal that ends the database's file is told as `ended`.
+void endingDecided(const QString& databasePath, SetAsideJournal::FileEnded ended) {
     std::lock_guard lock(state().mutex);
-    state().setAside.push_back(journal);
+    for (Noted& n : state().setAside) {
+        if (n.waiting && n.journal.database == databasePath) {
+            n.waiting = false;
+            n.journal.ended = ended;
+        }
+    }
+}
+
+}  // namespace
+
+void endingPlayed(const QString& databasePath) {
+    endingDecided(databasePath, SetAsideJournal::FileEnded::AsJudged);
+}
+
+void endingRefused(const QString& databasePath) {
+    endingDecided(databasePath, SetAsideJournal::FileEnded::NotEnded);
+}
+
+void noteSetAsideUnderRunsName(const SetAsideJournal& journal) {
+    Noted n = noted(journal);
+    std::lock_guard lock(state().mutex);
+    state().setAside.push_back(std::move(n));
     state().underRunsName.insert(journal.setAside);
 }
 
@@ -1049,8 +1155,9 @@ QString trialFolderPattern() {
 }
 
 void noteSetAsideJournal(const SetAsideJournal& journal) {
+    Noted n = noted(journal);
     std::lock_guard lock(state().mutex);
-    state().setAside.push_back(journal);
+    state().setAside.push_back(std::move(n));
 }
 
 QString setAsideJournalText(const SetAsideJournal& journal) {
@@ -1078,12 +1185,36 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
                               "この記録で元に戻すとファイルにあるデータがすべて消えて空のファイルになるため使わずに、"
                               "'%2' という名前で残しました。");
         break;
-    // The file is as the journal judged leaves it, whatever stood at the journal's name after.
-    case SetAsideJournal::Why::ChangedWhilePlayed:
-        return QStringLiteral("データベース '%1' の横に残っていた書き込み途中の記録で元に戻している間に、その記録が"
-                              "書き換えられました。データベースは、確かめておいた記録のとおりに書き込みの前の状態に"
-                              "戻しました。書き換えられた記録は使わずに、'%2' という名前で残しました。")
-            .arg(journal.database, journal.setAside);
+    // Said as the file stands: as the journal judged leaves it (whatever stood at the journal's
+    // name after), or not yet, or not at all.
+    case SetAsideJournal::Why::ChangedWhilePlayed: {
+        const QString changed = QStringLiteral("データベース '%1' の横に残っていた書き込み途中の記録で元に戻している間に、"
+                                               "その記録が書き換えられました。");
+        const QString kept = QStringLiteral("書き換えられた記録は使わずに、'%2' という名前で残しました。");
+        QString text;
+        switch (journal.ended.value_or(SetAsideJournal::FileEnded::NotYet)) {
+        case SetAsideJournal::FileEnded::AsJudged:
+            text = changed + QStringLiteral("データベースは、確かめておいた記録のとおりに書き込みの前の状態に戻しました。") +
+                   kept;
+            break;
+        case SetAsideJournal::FileEnded::NotYet:
+            text = changed + kept +
+                   QStringLiteral("データベースは、まだ書き込みの前の状態に戻っていません。確かめておいた記録のとおりに"
+                                  "戻すための記録をデータベースの横に残してあり、次にデータベースを開くときに戻します。");
+            break;
+        case SetAsideJournal::FileEnded::NotEnded:
+            text = changed + kept +
+                   QStringLiteral("元に戻すために用意してあった記録は、このファイルのものと確かめられなかったため使わず、"
+                                  "データベースは書き込みの前の状態に戻していません。");
+            break;
+        }
+        return text.arg(journal.database, journal.setAside);
+    }
+    case SetAsideJournal::Why::EndingNotUsed:
+        what = QStringLiteral("データベース '%1' の横に、書き込み途中の記録で元に戻す作業を終えるためにこのプログラムが"
+                              "用意した記録が残っていました。このファイルを元に戻す記録と確かめられないため使わずに、"
+                              "'%2' という名前で残しました。");
+        break;
     // A journal played takes the file back to before its write; a log played carries its writes
     // into the file.
     case SetAsideJournal::Why::InPlaceOfThePlayed:
@@ -1110,7 +1241,8 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
     // beside another copy's the file's own write cut off or any other: the file is kept with what
     // it holds either way.
     if (journal.fileDamaged && (journal.why == SetAsideJournal::Why::NewFileBesideData ||
-                                journal.why == SetAsideJournal::Why::NotTheFiles))
+                                journal.why == SetAsideJournal::Why::NotTheFiles ||
+                                journal.why == SetAsideJournal::Why::EndingNotUsed))
         return what + QStringLiteral("データベースは破損しています。「修復と最適化」で、残っているデータを"
                                      "修復できる場合があります。");
     if (journal.fileDamaged)

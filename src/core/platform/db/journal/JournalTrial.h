@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -51,7 +52,11 @@ class VbError;
 // played): the changed journal is set aside and what the trial played, kept until then, is written
 // into the file through a journal of the program's own written before the play-back began
 // (EndingJournal.h), so that a kill at any step leaves the file as it was or as judged. Where that
-// write fails the opening fails, naming the file (playBackEndingError). One that fails any
+// write fails the opening fails, naming the file (playBackEndingError), and the changed journal,
+// once set aside, is told with the file not yet as judged: the journal that ends it stays at the
+// journal's name, and the next opening judges and plays it. A journal an ending prepared is played
+// only as any journal is, once judged the file's own; one that is not is set aside and told as
+// what it is, and nothing is said ended that it would have ended. One that fails any
 // test is set aside beside the file under a name SQLite does not read (takeSetAsideJournals tells
 // which), and the file is left as it is.
 //
@@ -118,8 +123,9 @@ struct SetAsideJournal {
                       // version's or another program's, whose write the file may hold in part
         NewFileBesideData,  // a new file's, beside a file holding data it would empty (fileDamaged
                             // when that fails its check)
-        ChangedWhilePlayed, // the file's own, changed once its play-back began: the file was written
-                            // as the journal judged would have left it, and the changed one set aside
+        ChangedWhilePlayed, // the file's own, changed once its play-back began: the changed one set
+                            // aside, the file written as the journal judged would have left it, or
+                            // to be (ended)
         InPlaceOfThePlayed, // a file standing at the journal's name as SQLite deleted the journal it
                             // played (renamed over it meanwhile); the file was played back whole
         InPlaceOfThePlayedLog,  // the same at the name of the file's own write-ahead log, played
@@ -128,12 +134,27 @@ struct SetAsideJournal {
                                 // another file: it stays at the journal's (or the log's) name,
                                 // which setAside then is
         NotALog,  // what stood at the write-ahead log's name was no log (a folder, a memo)
+        EndingNotUsed,  // a journal the program wrote to end a play-back as judged
+                        // (EndingJournal.h), not shown to end this file so: never played
+    };
+    // What became of the file beside a journal changed while it was played (ChangedWhilePlayed).
+    enum class FileEnded {
+        AsJudged,  // written as the journal judged would have left it
+        NotYet,    // not yet: the journal that ends it so stands at the journal's name (or beside
+                   // it, for the changed one to be set aside), and the next opening plays it
+        NotEnded,  // the journal that was to end it was not played (not shown to be the file's):
+                   // the file is not taken back to before the write
     };
     QString database;  // the file it stood beside
     QString setAside;  // where it now is
     Why why = Why::NotTheFiles;
     bool fileDamaged = false;  // the file as it stands (the journal unplayed) fails its check
     bool writeAheadLog = false;  // set aside from the write-ahead log's name (WriteAheadLog.h)
+    // For ChangedWhilePlayed, once told. Noted without it, it is decided by what stands at the
+    // journal's name: a journal that ends the file (EndingJournal.h) still to be played there
+    // leaves it open until that is played (AsJudged) or refused (NotEnded); told before either,
+    // NotYet. None standing there: AsJudged.
+    std::optional<FileEnded> ended = std::nullopt;
 };
 // The journals set aside since the last call (in this process), oldest first; each is to be told
 // to the user once.
