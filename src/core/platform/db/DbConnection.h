@@ -160,8 +160,9 @@ struct DbConnection {
     bool armRowChangeTriggers();
     // Ends the arming; drops the triggers made on the attached schema given (outside the write).
     void disarmRowChangeTriggers(const QString& attachedSchema);
-    // Drops the row-change triggers standing on the schema's tables (on every schema's when it is
-    // empty). Outside a transaction: they would come back with its rollback.
+    // Drops the row-change triggers made for the schema's tables (for every schema's when it is
+    // empty), wherever they now stand. Outside a transaction: they would come back with its
+    // rollback.
     void dropRowChangeTriggers(const QByteArray& schema = QByteArray());
     bool page1BeforeRowChanges = false;
     // A table a statement may write a row of, as SQLite's authorizer tells it at the statement's
