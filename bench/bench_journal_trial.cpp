@@ -18,6 +18,14 @@
 // (146,000 rows), and beside each the journal of a write of every page cut off before the file was
 // written (about as large as the file): each page's image as the file holds it, page 1 included, so
 // that the play-back rewrites the whole file.
+//
+// Measured (Release build, 5 iterations a run, the cases in /tmp on ext4, the machine otherwise
+// idle), the opening against the limit: with the journal that ends a play-back cut short written
+// and synced after the trial (79 ms of a 54 MB opening), 332 ms against 219 at 54 MB (1.52x, three
+// runs), 1,118-1,237 ms against 763-825 at 200 MB (1.47-1.50x); with it written and synced while
+// the trial's check runs, and named only once the trial passed, 265-276 ms against 217-220 (1.23x)
+// and 958-1,198 ms against 745-932 (1.29x). What the opening writes is the same (162 MB at 54 MB).
+// Of what follows SQLite's play-back, the unlink of the trial's side file takes about 10 ms.
 
 #include "core/platform/db/Database.h"
 #include "support/CraftedJournal.h"

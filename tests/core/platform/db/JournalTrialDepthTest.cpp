@@ -1,5 +1,6 @@
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/VbError.h"
 #include "support/CraftedJournal.h"
@@ -7,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -330,6 +333,52 @@ TEST(JournalTrialDepth, APlayBackThatLeavesAnIndexWithoutItsRowsIsRefused) {
             EXPECT_TRUE(takeSetAsideJournals().empty());
         }
     }
+}
+
+// The journal that would end a play-back of one of them is written while the trial's check runs;
+// refused, it is never named: whether made without a name or, where the place cannot make one,
+// under a hidden name, nothing of it stays beside the file, which holds the file and the journal set
+// aside alone.
+TEST(JournalTrialDepth, ARefusedJournalLeavesNothingOfItsEndingBesideTheFile) {
+    QTemporaryDir dir;
+    const Files f = makeFiles(dir.filePath(QStringLiteral("made")));
+    const QString folder = dir.filePath(QStringLiteral("case"));
+    const QString file = folder + QStringLiteral("/Osmira.MDB");
+    struct Place {
+        const char* what;
+        bool unnamed;
+    };
+    const Place places[] = {{"made without a name", true}, {"no file without a name", false}};
+    long endingsBegun = 0;
+    for (const Case& c : cases(f)) {
+        if (c.played)
+            continue;
+        SCOPED_TRACE(c.what);
+        for (const Place& place : places) {
+            SCOPED_TRACE(place.what);
+            QDir(folder).removeRecursively();
+            test::writeFile(file, c.file);
+            test::writeFile(file + QStringLiteral("-journal"), c.journal);
+            takeSetAsideJournals();
+            setFileStepHook([&](FileStep step, const QString& path) {
+                if (step != FileStep::Create || !path.startsWith(folder))
+                    return 0;
+                ++endingsBegun;
+                return !place.unnamed && path == folder ? EOPNOTSUPP : 0;
+            });
+            EXPECT_NO_THROW(Database::open(file)->close());
+            setFileStepHook({});
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            ASSERT_EQ(told.size(), 1u);
+            QStringList expected = {QFileInfo(file).fileName(), QFileInfo(told[0].setAside).fileName()};
+            expected.sort();
+            QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            left.sort();
+            EXPECT_EQ(left, expected) << left.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(test::readFile(file), c.file);
+        }
+    }
+    EXPECT_GT(endingsBegun, 0) << "no refused journal's ending was begun";
 }
 
 }  // namespace

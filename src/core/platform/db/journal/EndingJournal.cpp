@@ -24,7 +24,10 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace pel {
 
@@ -91,26 +94,42 @@ quint32 checksum(quint32 seed, const char* page, int pageSize) {
     return sum;
 }
 
-// Writes the journal taking the file to `played` to the descriptor: a header counting its records,
-// then a record of page 1 and of every other page the trial wrote. Pages that follow one another
-// are read together, a run at a time.
-int writeJournal(int fd, const QString& path, Overlay& played, int pageSize) {
+// The pages a prepared journal records of the file as `played` left it: page 1 and every other
+// page the trial wrote.
+std::vector<quint32> pagesToRecord(const Overlay& played, int pageSize) {
     const qint64 pages = played.size() / pageSize;
     std::vector<quint32> numbers;
     for (qint64 page = 1; page <= pages; ++page) {
         if (page == 1 || played.wroteAt((page - 1) * pageSize))
             numbers.push_back(quint32(page));
     }
-    const quint32 seed = QRandomGenerator::system()->generate();
+    return numbers;
+}
+
+// SQLite's header fields of a journal of `records` records leaving the file `pages` pages large,
+// its checksums seeded with `seed`, and past them the tag and the run that writes it.
+QByteArray journalHead(size_t records, qint64 pages, int pageSize, quint32 seed) {
     QByteArray bytes(kSector, '\0');
     bytes.replace(0, 8, journalMagic());
-    qToBigEndian(quint32(numbers.size()), bytes.data() + 8);
+    qToBigEndian(quint32(records), bytes.data() + 8);
     qToBigEndian(seed, bytes.data() + 12);
     qToBigEndian(quint32(pages), bytes.data() + 16);
     qToBigEndian(quint32(kSector), bytes.data() + 20);
     qToBigEndian(quint32(pageSize), bytes.data() + 24);
     bytes.replace(kTagAt, kPreparedTag.size(), kPreparedTag);
     bytes.replace(kRunAt, kRunBytes, runRecord().left(kRunBytes - 1).leftJustified(kRunBytes, '\0'));
+    return bytes;
+}
+
+// Reads `count` pages that follow one another from the page numbered `first` into `into`; false
+// when they cannot be read.
+using ReadPages = std::function<bool(quint32 first, int count, char* into)>;
+
+// Writes the journal to the descriptor: `head` (journalHead, its seed `seed`), then a record of
+// each page of `numbers`, read by `readPages`. Pages that follow one another are read together, a
+// run at a time.
+int writeJournal(int fd, const QString& path, QByteArray bytes, quint32 seed, const std::vector<quint32>& numbers,
+                 int pageSize, const ReadPages& readPages) {
     const qsizetype recordSize = 4 + pageSize + 4;
     bytes.reserve(qsizetype(kChunk) + kRead + (kRead / pageSize + 1) * 8);
     const size_t runPages = size_t(std::max(1, kRead / pageSize));
@@ -120,7 +139,7 @@ int writeJournal(int fd, const QString& path, Overlay& played, int pageSize) {
         while (end < numbers.size() && end - first < runPages && numbers[end] == numbers[end - 1] + 1)
             ++end;
         run.resize(qsizetype(end - first) * pageSize);
-        if (played.read(run.data(), int(run.size()), qint64(numbers[first] - 1) * pageSize) != SQLITE_OK)
+        if (!readPages(numbers[first], int(end - first), run.data()))
             return EIO;
         for (size_t n = first; n < end; ++n) {
             const char* const page = run.constData() + qsizetype(n - first) * pageSize;
@@ -139,6 +158,16 @@ int writeJournal(int fd, const QString& path, Overlay& played, int pageSize) {
         }
     }
     return bytes.isEmpty() ? 0 : writeAll(fd, path, bytes);
+}
+
+// The same, the pages read from `played`.
+int writeJournal(int fd, const QString& path, Overlay& played, int pageSize) {
+    const std::vector<quint32> numbers = pagesToRecord(played, pageSize);
+    const quint32 seed = QRandomGenerator::system()->generate();
+    return writeJournal(fd, path, journalHead(numbers.size(), played.size() / pageSize, pageSize, seed), seed, numbers,
+                        pageSize, [&](quint32 first, int count, char* into) {
+                            return played.read(into, count * pageSize, qint64(first - 1) * pageSize) == SQLITE_OK;
+                        });
 }
 
 // Whether the open file is a prepared journal (not one an ending set aside in its place), and
@@ -415,46 +444,226 @@ QString giveItsName(int fd, const QString& journalPath, const QString& making, i
 
 }  // namespace
 
+// A journal made and written: its descriptor (-1 when none was made, `error` 0 where the place
+// cannot make one without a name), the hidden name it was made under (none: made without a name).
+struct MadeEnding {
+    int fd = -1;
+    QString making;
+    int error = 0;
+    bool unnamed = true;
+};
+
+namespace {
+
+// The journal's own mode: the prepared one takes the journal's name.
+mode_t modeOfJournal(const QString& journalPath) {
+    struct stat st {};
+    return ::stat(native(journalPath).constData(), &st) == 0 ? (st.st_mode & 0666) : 0644;
+}
+
+// Makes the journal (without a name where `unnamed`, else under its hidden one), writes it by
+// `write` and syncs it.
+MadeEnding makeAndWrite(const QString& journalPath, mode_t mode, bool unnamed,
+                        const std::function<int(int fd, const QString& path)>& write) {
+    MadeEnding made;
+    made.unnamed = unnamed;
+    made.fd = makeLocked(journalPath, mode, unnamed, &made.making, &made.error);
+    if (made.fd < 0)
+        return made;
+    const QString writing = made.making.isEmpty() ? QFileInfo(journalPath).absolutePath() : made.making;
+    made.error = write(made.fd, writing);
+    if (made.error == 0)
+        made.error = pel::made(FileStep::Sync, writing, [fd = made.fd] { return ::fsync(fd); });
+    return made;
+}
+
+// Discards what was made and never named: the file without a name closed, one under its hidden
+// name removed.
+void discard(MadeEnding& made) {
+    if (made.fd < 0)
+        return;
+    if (!made.making.isEmpty())
+        removeName(made.making);
+    ::close(made.fd);
+    made.fd = -1;
+}
+
+// Reads `n` bytes at `at` of the descriptor, past its end zeros; false when they cannot be read.
+bool readOrZeros(int fd, qint64 at, qint64 n, char* into) {
+    for (qint64 done = 0; done < n;) {
+        const ssize_t got = ::pread(fd, into + done, size_t(n - done), off_t(at + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0) {
+            std::memset(into + done, 0, size_t(n - done));
+            return true;
+        }
+        done += got;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<EndingJournal> EndingJournal::named(const QString& journalPath, MadeEnding made, int* error,
+                                                    bool* retry) {
+    *retry = false;
+    *error = made.error;
+    if (made.fd < 0) {
+        *retry = made.unnamed && made.error == 0;
+        return nullptr;
+    }
+    QString path;
+    bool unnamable = false;
+    if (*error == 0) {
+        path = giveItsName(made.fd, journalPath, made.making, error);
+        unnamable = path.isEmpty() && *error != EEXIST;
+    }
+    if (*error == 0)
+        *error = syncFolderOf(path);
+    if (*error == 0)
+        return std::unique_ptr<EndingJournal>(new EndingJournal(journalPath, path, made.fd));
+    if (!path.isEmpty())
+        removeName(path);
+    else if (!made.making.isEmpty())
+        removeName(made.making);
+    ::close(made.fd);
+    *retry = made.unnamed && unnamable;
+    return nullptr;
+}
+
 std::unique_ptr<EndingJournal> EndingJournal::prepare(const QString& journalPath, Overlay& played, int pageSize,
                                                       int* error) {
     *error = EINVAL;
     if (pageSize <= 0)
         return nullptr;
-    // The journal's own mode: it takes the journal's name.
-    struct stat st {};
-    const mode_t mode = ::stat(native(journalPath).constData(), &st) == 0 ? (st.st_mode & 0666) : 0644;
+    const mode_t mode = modeOfJournal(journalPath);
     // Without a name first; where the place cannot make one, or give it a name by a link (no hard
     // links), under the hidden one.
     for (const bool unnamed : {true, false}) {
-        QString making;
-        const int fd = makeLocked(journalPath, mode, unnamed, &making, error);
-        if (fd < 0 && *error == 0)
-            continue;
-        if (fd < 0)
-            return nullptr;
-        const QString writing = making.isEmpty() ? QFileInfo(journalPath).absolutePath() : making;
-        *error = writeJournal(fd, writing, played, pageSize);
-        if (*error == 0)
-            *error = made(FileStep::Sync, writing, [fd] { return ::fsync(fd); });
-        QString path;
-        bool unnamable = false;
-        if (*error == 0) {
-            path = giveItsName(fd, journalPath, making, error);
-            unnamable = path.isEmpty() && *error != EEXIST;
-        }
-        if (*error == 0)
-            *error = syncFolderOf(path);
-        if (*error == 0)
-            return std::unique_ptr<EndingJournal>(new EndingJournal(journalPath, path, fd));
-        if (!path.isEmpty())
-            removeName(path);
-        else if (!making.isEmpty())
-            removeName(making);
-        ::close(fd);
-        if (!unnamed || !unnamable)
-            return nullptr;
+        bool retry = false;
+        std::unique_ptr<EndingJournal> ending =
+            named(journalPath,
+                  makeAndWrite(journalPath, mode, unnamed,
+                               [&](int fd, const QString& path) { return writeJournal(fd, path, played, pageSize); }),
+                  error, &retry);
+        if (ending || !retry)
+            return ending;
     }
     return nullptr;
+}
+
+struct EndingJournalWriting::Work {
+    QString journalPath;
+    mode_t mode = 0644;
+    int pageSize = 0;
+    std::vector<quint32> numbers;
+    quint32 seed = 0;
+    QByteArray head;
+    // The pages not read from the side file: page 1, and any not written to it whole.
+    QHash<quint32, QByteArray> taken;
+    int side = -1;  // the side file, read through a descriptor of its own
+    std::thread thread;
+    MadeEnding made;
+
+    ~Work() {
+        if (thread.joinable())
+            thread.join();
+        discard(made);
+        if (side >= 0)
+            ::close(side);
+    }
+    bool readPages(quint32 first, int count, char* into) const {
+        const qint64 size = pageSize;
+        for (int i = 0; i < count;) {
+            if (const auto page = taken.constFind(first + quint32(i)); page != taken.cend()) {
+                std::memcpy(into + i * size, page->constData(), size_t(size));
+                ++i;
+                continue;
+            }
+            int end = i + 1;
+            while (end < count && !taken.contains(first + quint32(end)))
+                ++end;
+            if (!readOrZeros(side, qint64(first - 1 + quint32(i)) * size, (end - i) * size, into + i * size))
+                return false;
+            i = end;
+        }
+        return true;
+    }
+    void write() {
+        try {
+            const auto writing = [&](int fd, const QString& path) {
+                return writeJournal(fd, path, head, seed, numbers, pageSize, [&](quint32 first, int count, char* into) {
+                    return readPages(first, count, into);
+                });
+            };
+            made = makeAndWrite(journalPath, mode, true, writing);
+            if (made.fd < 0 && made.error == 0)
+                made = makeAndWrite(journalPath, mode, false, writing);
+        } catch (...) {
+            if (made.error == 0)
+                made.error = ENOMEM;
+        }
+    }
+};
+
+EndingJournalWriting::EndingJournalWriting(const QString& journalPath, Overlay& played, int pageSize) {
+    if (pageSize <= 0)
+        return;
+    auto work = std::make_unique<Work>();
+    work->side = ::open(played.sidePath().constData(), O_RDONLY | O_CLOEXEC);
+    if (work->side < 0)
+        return;
+    work->journalPath = journalPath;
+    work->mode = modeOfJournal(journalPath);
+    work->pageSize = pageSize;
+    work->numbers = pagesToRecord(played, pageSize);
+    work->seed = QRandomGenerator::system()->generate();
+    work->head = journalHead(work->numbers.size(), played.size() / pageSize, pageSize, work->seed);
+    for (const quint32 page : work->numbers) {
+        const qint64 at = qint64(page - 1) * pageSize;
+        if (page != 1 && played.wroteAll(at, at + pageSize))
+            continue;
+        QByteArray bytes(pageSize, '\0');
+        if (played.read(bytes.data(), pageSize, at) != SQLITE_OK)
+            return;
+        work->taken.insert(page, bytes);
+    }
+    // Where no thread can be had, nothing is begun: prepare makes it all.
+    try {
+        work->thread = std::thread([w = work.get()] { w->write(); });
+    } catch (const std::system_error&) {
+        return;
+    }
+    m_work = std::move(work);
+}
+
+EndingJournalWriting::~EndingJournalWriting() = default;
+
+void EndingJournalWriting::wait() {
+    if (m_work && m_work->thread.joinable())
+        m_work->thread.join();
+}
+
+std::unique_ptr<EndingJournal> EndingJournal::prepare(std::unique_ptr<EndingJournalWriting> begun,
+                                                      const QString& journalPath, Overlay& played, int pageSize,
+                                                      int* error) {
+    if (!begun || !begun->m_work)
+        return prepare(journalPath, played, pageSize, error);
+    begun->wait();
+    MadeEnding made = std::exchange(begun->m_work->made, MadeEnding{});
+    bool retry = false;
+    std::unique_ptr<EndingJournal> ending = named(journalPath, std::move(made), error, &retry);
+    if (ending || !retry)
+        return ending;
+    // Made without a name, which the place cannot give it: made anew under the hidden one.
+    retry = false;
+    return named(journalPath,
+                 makeAndWrite(journalPath, modeOfJournal(journalPath), false,
+                              [&](int fd, const QString& path) { return writeJournal(fd, path, played, pageSize); }),
+                 error, &retry);
 }
 
 EndingJournal::~EndingJournal() {

@@ -35,6 +35,9 @@ struct SetAsideJournal;
 // locks, the run written in a prepared journal decides only where this boot and process namespace
 // show it ended (runRecordShownEnded): one not so shown is kept, and a changed journal so kept is
 // told where it stands, never removed on a guess.
+class EndingJournalWriting;
+struct MadeEnding;
+
 class EndingJournal {
 public:
     // Prepares it beside `journalPath` (SQLite's name for the journal judged) from what the trial
@@ -43,6 +46,13 @@ public:
     // let go (its lock) and left to the next opening, as one a run that died left
     // (settleEndingsOfDeadRuns).
     static std::unique_ptr<EndingJournal> prepare(const QString& journalPath, Overlay& played, int pageSize,
+                                                  int* error);
+    // The same, from the writing begun while the trial's check ran (EndingJournalWriting): once it
+    // is written and synced, it is given its name (where the place cannot give the file made without
+    // a name one, it is made and written anew under the hidden name, as prepare does). Without a
+    // writing begun, as prepare.
+    static std::unique_ptr<EndingJournal> prepare(std::unique_ptr<EndingJournalWriting> begun,
+                                                  const QString& journalPath, Overlay& played, int pageSize,
                                                   int* error);
     // Removes the prepared journal unless an ending used it; lets go of its lock.
     ~EndingJournal();
@@ -65,6 +75,10 @@ public:
     void drop();
 
 private:
+    // Gives the journal made and written its name and syncs its folder; what was made removed and
+    // null when that fails, `retry` then whether it was made without a name and is to be made
+    // under the hidden one.
+    static std::unique_ptr<EndingJournal> named(const QString& journalPath, MadeEnding made, int* error, bool* retry);
     EndingJournal(QString journalPath, QString path, int fd)
         : m_journalPath(std::move(journalPath)), m_path(std::move(path)), m_fd(fd) {}
     QString m_journalPath;
@@ -75,6 +89,34 @@ private:
     bool m_ended = false;  // the journal put in place is gone: nothing more is done
     bool m_unplaced = false;  // an ending could not put it in place: it stays for the next opening
     bool m_dropped = false;
+};
+
+// The making, writing and sync of the journal an ending prepares, begun on a thread of its own while
+// the trial checks what it played (the check reads the trial's database, nothing writes it): the
+// same file steps in the same order prepare makes them, the run making none of its own meanwhile
+// (wait() comes before its next). It reads nothing through SQLite's handles, which the check reads
+// at the same time: what it needs is taken as it begins (which pages, page 1 and any page not
+// written whole to the trial's side file), and the rest read from the side file through a
+// descriptor of its own. Given its name only by EndingJournal::prepare, once the trial passed;
+// otherwise discarded unnamed: the file without a name closed, one under its hidden name removed.
+class EndingJournalWriting {
+public:
+    // Begins it beside `journalPath` (SQLite's name for the journal judged) from `played`, to be
+    // written to by nothing until wait() returns. Where the side file cannot be opened, nothing is
+    // begun, and prepare makes it all.
+    EndingJournalWriting(const QString& journalPath, Overlay& played, int pageSize);
+    // Waits for the writing; what was made and not prepared is discarded.
+    ~EndingJournalWriting();
+    EndingJournalWriting(const EndingJournalWriting&) = delete;
+    EndingJournalWriting& operator=(const EndingJournalWriting&) = delete;
+
+    // Waits until the journal is written and synced, or its writing failed.
+    void wait();
+
+private:
+    friend class EndingJournal;
+    struct Work;
+    std::unique_ptr<Work> m_work;
 };
 
 // What endings of runs that died left beside the journal at `journalPath` of the database (and

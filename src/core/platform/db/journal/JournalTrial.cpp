@@ -550,10 +550,14 @@ std::optional<QByteArray> page1AsPlayed(Overlay& played, int pageSize) {
 // trial's files cannot be made or written (DiskIo naming the private folder when that fails for
 // another cause than room), DiskIo naming the file or a journal that cannot be read. A play-back
 // SQLite stops with a disk's error while every file of the trial's own was written is the journal's:
-// it fails. A journal that passes leaves in `played`, when given, what the trial played of it.
-Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QString& journalPath,
-                    JudgedWindows& windows, const JournalHeader& header, const QByteArray& fileHead,
-                    std::shared_ptr<const TrialFiles::Played>* played = nullptr) {
+// it fails. A journal that passes leaves in `played`, when given, what the trial played of it, and
+// in `ending` the journal that ends its play-back as judged, written and synced while the check ran
+// (EndingJournalWriting), to be named once it is prepared (EndingJournal::prepare); one that does
+// not pass leaves none, what was written of it discarded unnamed.
+Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QString& journalPath, JudgedWindows& windows,
+                    const JournalHeader& header, const QByteArray& fileHead,
+                    std::shared_ptr<const TrialFiles::Played>* played = nullptr,
+                    std::unique_ptr<EndingJournalWriting>* ending = nullptr) {
     TrialFiles trial(file, databasePath);
     // The tables the file holds as it stands, when that can be read.
     const std::optional<QSet<QString>> tablesNow = TrialConnection(trial, SQLITE_OPEN_READONLY).tables();
@@ -564,6 +568,7 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
     bool whole = false;
     bool checked = true;  // false: played back whole, the file failed its check
     std::optional<QSet<QString>> tablesAfter;
+    std::unique_ptr<EndingJournalWriting> writing;
     {
         const TrialConnection played(trial, SQLITE_OPEN_READWRITE);
         // The first read plays the journal back. A temporary disk that fills meanwhile is no fault
@@ -590,11 +595,21 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
             }
         }
         if (whole) {
+            // Written while the check reads what was played; waited for before anything else.
+            if (ending)
+                writing = std::make_unique<EndingJournalWriting>(journalPath, trial.file(), header.pageSize);
+            const struct Waited {
+                EndingJournalWriting* writing;
+                ~Waited() {
+                    if (writing)
+                        writing->wait();
+                }
+            } waited{writing.get()};
             checked = passesCheck(played);
             whole = checked;
+            if (whole)
+                tablesAfter = played.tables();
         }
-        if (whole)
-            tablesAfter = played.tables();
         trial.raiseWhenUnreadable();
         trial.raiseWhenOwnFilesFailed();
     }
@@ -611,6 +626,8 @@ Trial tryTheJournal(sqlite3_file* file, const QString& databasePath, const QStri
         return Trial::Failed;
     if (played)
         *played = trial.keepPlayed();
+    if (ending)
+        *ending = std::move(writing);
     return Trial::Passed;
 }
 
@@ -646,12 +663,13 @@ void setAside(const QString& databasePath, const QString& journalPath, SetAsideJ
 // A journal that ends a file (`endsAFile`, EndingJournal.h), played whole or ended as judged, ends
 // it as the journal that ending set aside was judged to: what waited for it is told so.
 void endingsOfPlayBack(JudgedJournal& judged, sqlite3_file* file, const QString& databasePath,
-                       const QString& journalPath, std::shared_ptr<const TrialFiles::Played> played, int pageSize,
-                       bool endsAFile) {
+                       const QString& journalPath, std::shared_ptr<const TrialFiles::Played> played,
+                       std::unique_ptr<EndingJournalWriting> written, int pageSize, bool endsAFile) {
     if (played) {
         // Prepared before SQLite plays a page: an ending's first step then is the exchange of names.
         int unprepared = 0;
-        std::shared_ptr<EndingJournal> ending = EndingJournal::prepare(journalPath, *played->file, pageSize, &unprepared);
+        std::shared_ptr<EndingJournal> ending =
+            EndingJournal::prepare(std::move(written), journalPath, *played->file, pageSize, &unprepared);
         judged.endAsJudged = [file, databasePath, played, ending, unprepared, endsAFile] {
             if (!ending)
                 return unprepared;
@@ -802,8 +820,9 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
     JudgedWindows windows([&](qint64 at, qint64 length, char* into) { return journal.read(at, length, into); },
                           journal.size());
     std::shared_ptr<const TrialFiles::Played> played;
+    std::unique_ptr<EndingJournalWriting> ending;
     const Trial trial = tryTheJournal(file, databasePath, journalPath, windows, *journalHeader(journal, look.head),
-                                      look.head, &played);
+                                      look.head, &played, &ending);
     if (journal.readFailed())
         throwDbError(dberr::DiskIo, source);
     // What SQLite may open of it at the play-back: this file, with the bytes the trial read and the
@@ -818,7 +837,7 @@ Verdict verdictOn(sqlite3_file* file, const QString& databasePath, const QString
             judged->windows = windows.digests();
             judged->held = journal.heldOpen();
             judged->superJournalMissing = trial == Trial::NotPlayed;
-            endingsOfPlayBack(*judged, file, databasePath, journalPath, std::move(played),
+            endingsOfPlayBack(*judged, file, databasePath, journalPath, std::move(played), std::move(ending),
                               journalHeader(journal, look.head)->pageSize, isEndingJournal(journal));
             noteJudgedJournal(sqliteJournal, std::move(judged));
         }

@@ -112,6 +112,16 @@ bool Overlay::wroteAt(sqlite3_int64 at) const {
     return at < m_size && written(at / kBlock);
 }
 
+bool Overlay::wroteAll(sqlite3_int64 at, sqlite3_int64 end) const {
+    if (at >= end)
+        return true;
+    if (end > m_size)
+        return false;
+    // Runs never abut: bytes written from one end to the other stand in one run.
+    auto run = m_written.upper_bound(at / kBlock);
+    return run != m_written.begin() && (end - 1) / kBlock < (--run)->second;
+}
+
 sqlite3_int64 Overlay::runEnd(sqlite3_int64 at, sqlite3_int64 limit) const {
     const auto sourceAt = [&](sqlite3_int64 p) {
         return written(p / kBlock) ? Source::Side : p < m_baseEnd ? Source::Base : Source::Zeros;

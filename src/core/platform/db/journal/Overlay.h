@@ -54,6 +54,11 @@ public:
     bool sameAsBase();
     // Whether the byte at `at` reads as written to the overlay (not as the base's).
     bool wroteAt(sqlite3_int64 at) const;
+    // Whether every byte from `at` up to (not with) `end` reads as written to the overlay: then it
+    // is read from the side file at the same place, as it stands there (past its end, zeros).
+    bool wroteAll(sqlite3_int64 at, sqlite3_int64 end) const;
+    // The side file's path, as SQLite names paths.
+    const QByteArray& sidePath() const { return m_path; }
     // The runs of blocks written that the overlay keeps in memory.
     size_t writtenRuns() const { return m_written.size(); }
     // The size no write or growth may take the file past: one that would is refused as a file
