@@ -245,12 +245,8 @@ struct TakenUp {
 // whose run is shown to have ended (runRecordShownEnded).
 TakenUp takeUp(const QString& path) {
     TakenUp taken;
-    int fd = openPlainFile(native(path), O_RDWR, false);
     short type = F_WRLCK;
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        fd = openPlainFileToRead(native(path), false);
-        type = F_RDLCK;
-    }
+    const int fd = openToTakeUp(path, &type);
     if (fd < 0)
         return taken;
     struct flock lock {};

@@ -652,6 +652,16 @@ bool takeWorkLock(int fd) {
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+int openToTakeUp(const QString& path, short* lockType) {
+    int fd = openPlainFile(native(path), O_RDWR, false);
+    *lockType = F_WRLCK;
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        fd = openPlainFileToRead(native(path), false);
+        *lockType = F_RDLCK;
+    }
+    return fd;
+}
+
 int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape, const std::function<bool(int)>& lockTells) {
     // An earlier version's run locked nothing beside a case: it is known by its mark alone.
     const QString name = QFileInfo(path).fileName();
@@ -660,12 +670,8 @@ int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape, const 
         errno = EAGAIN;
         return -1;
     }
-    int fd = openPlainFile(native(path), O_RDWR, false);
     short type = F_WRLCK;
-    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
-        fd = openPlainFileToRead(native(path), false);
-        type = F_RDLCK;
-    }
+    const int fd = openToTakeUp(path, &type);
     if (fd < 0)
         return -1;
     struct stat st {};

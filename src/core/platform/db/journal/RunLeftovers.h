@@ -42,6 +42,11 @@ enum class Leftover { File, Folder };
 void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind,
                                const std::function<QString(const QString& name)>& lockOf = {});
 
+// Opens the plain file of the path (no link followed) to take its work lock: for writing where it
+// can be, else for reading (a place that cannot be written, a file the user may only read), which
+// takes only a shared lock (`lockType`: F_WRLCK or F_RDLCK). The descriptor, or -1, errno set.
+int openToTakeUp(const QString& path, short* lockType);
+
 // A run working beside a case holds a lock on a file there for as long as it works (an open file
 // description's lock on the whole file, which the kernel lets go however the run ends): every run
 // reaching the case sees it, whatever its temporary folder, process namespace, boot or /proc.
