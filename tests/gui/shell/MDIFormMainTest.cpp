@@ -4,6 +4,7 @@
 #include "core/platform/db/journal/FileState.h"
 #include "core/platform/profile/PrivateProfile.h"
 #include "gui/common/MduMainGui.h"
+#include "support/GrabForLook.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
 
@@ -65,6 +66,7 @@ TEST_F(MDIFormMainTest, ShowsTheFrameCaptionAndKeepsTheStatusText) {
 // bar names the file; as the wait ends both go, the line before it back.
 TEST_F(MDIFormMainTest, AWaitForALeasedFileShowsTheBusyPointerAndALineNamingTheFile) {
     MDIFormMain frame;
+    frame.resize(1024, 768);
     frame.SBarMsg(QStringLiteral("読み込み中です・・・"));
     const QByteArray file("/srv/cases/東町/Osmira.MDB");
     int asked = 0;
@@ -77,6 +79,7 @@ TEST_F(MDIFormMainTest, AWaitForALeasedFileShowsTheBusyPointerAndALineNamingTheF
                 shownWhileWaiting = pointer && pointer->shape() == Qt::WaitCursor &&
                                     frame.SBarMsg().contains(QString::fromUtf8(file)) &&
                                     frame.SBarMsg().contains(QStringLiteral("待っています"));
+                test::grabForLook(&frame, "lease-wait-status-line");
             }
             errno = EWOULDBLOCK;
             return -1;
