@@ -798,10 +798,8 @@ bool readAsItStandsOnAReadOnlyPlace(sqlite3* db, const QString& databasePath) {
 }
 
 bool walStandsBeside(const QString& databasePath) {
-    const QFileInfo file(databasePath);
-    const QString resolved = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
     struct stat st {};
-    if (::lstat(QFile::encodeName(resolved + QStringLiteral("-wal")).constData(), &st) != 0)
+    if (::lstat(QFile::encodeName(resolvedPath(databasePath) + QStringLiteral("-wal")).constData(), &st) != 0)
         return false;
     return !S_ISREG(st.st_mode) || st.st_size > 0;
 }
