@@ -609,6 +609,10 @@ EndingJournalWriting::EndingJournalWriting(const QString& journalPath, Overlay& 
     if (pageSize <= 0)
         return;
     auto work = std::make_unique<Work>();
+    // A descriptor of its own, closed when the writing is done: that drops the locks the trial's
+    // connection holds on the side file, which are nobody's business but this run's (the file is
+    // the trial's own, in the run's private folder, which no other process opens); SQLite keeps
+    // what it holds of its locks in memory, and the trial's connection reads on unaffected.
     work->side = ::open(played.sidePath().constData(), O_RDONLY | O_CLOEXEC);
     if (work->side < 0)
         return;

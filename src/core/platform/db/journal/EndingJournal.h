@@ -151,7 +151,9 @@ void endingRefused(const QString& databasePath);
 // by a free set-aside name it is then moved to; until then a run that dies leaves it for the next
 // to tell.
 void noteSetAsideUnderRunsName(const SetAsideJournal& journal);
-// Moves a journal so noted to a free set-aside name beside its database; the name it is told by.
+// Moves a journal so noted (or a prepared one judged not the file's) to a free set-aside name
+// beside its database, never over another, and lets go of the lock this run held on it; the name
+// it is told by (`setAside` itself where it could not be moved).
 QString moveToToldName(const QString& setAside);
 
 }  // namespace pel

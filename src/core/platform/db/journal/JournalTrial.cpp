@@ -953,8 +953,8 @@ std::optional<Verdict> endingInPlaceOf(HeldShared& held, const QString& database
         } catch (const VbError&) {
             // What the file holds then goes untold here: the refused journal's text tells it.
         }
-        const QString aside = setAsideJournalName(journalPath.chopped(kJournalSuffix.size()));
-        if (QFile::rename(prepared, aside)) {
+        // Moved as an ending's journal set aside is: never over another, its lock let go.
+        if (const QString aside = moveToToldName(prepared); aside != prepared) {
             noteSetAsideJournal({databasePath, aside, SetAsideJournal::Why::EndingNotUsed, fileDamaged});
             return std::nullopt;
         }
