@@ -487,14 +487,16 @@ QString notAPlainFile(const struct stat& st) {
 // Whether the file that stood at the path as the repair began (`opened`) is kept beside it now under
 // a repair's kept name ("<file>.修復前", "-2", …): another run repaired the file while this one
 // waited to open it.
-bool keptByAnotherRepair(const QString& szPath, const struct stat& opened) {
+bool keptByAnotherRepair(const QString& szPath, const WhichFile& opened) {
     const QFileInfo file(szPath);
     const QString kept = file.fileName() + QStringLiteral(".修復前");
     const QDir folder = file.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        struct stat st {};
-        if (name.startsWith(kept) && ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &st) == 0 &&
-            st.st_dev == opened.st_dev && st.st_ino == opened.st_ino)
+        if (!name.startsWith(kept))
+            continue;
+        // By its birth too where the place keeps one: a file given the inode freed is not it.
+        const std::optional<WhichFile> standing = whichFileAt(QFile::encodeName(folder.filePath(name)));
+        if (standing && standing->sameFile(opened))
             return true;
     }
     return false;
@@ -567,9 +569,8 @@ bool CompactDB(const QString& szPath, QString* why) {
     RemoveLeftRepairCopies(QFileInfo(file.canonicalFilePath().isEmpty() ? file.absoluteFilePath()
                                                                         : file.canonicalFilePath())
                                .absolutePath());
-    struct stat atStart {};
-    if (::stat(QFile::encodeName(szPath).constData(), &atStart) != 0)
-        atStart = {};
+    const QString resolved = file.canonicalFilePath().isEmpty() ? szPath : file.canonicalFilePath();
+    const std::optional<WhichFile> atStart = whichFileAt(QFile::encodeName(resolved));
     try {
         // The opening plays back a journal only when it proves the file's own on a copy, whole by
         // the full check; it leaves any other where it is, and the file unwritten. The file stays
@@ -604,8 +605,7 @@ bool CompactDB(const QString& szPath, QString* why) {
     } catch (const VbError& e) {
         // Replaced while it was opened by another run's repair, which kept the file as it was: the
         // file was another program's at work, and is repaired.
-        if (e.number() == dberr::FileNotFound && atStart.st_ino != 0 &&
-            keptByAnotherRepair(file.canonicalFilePath().isEmpty() ? szPath : file.canonicalFilePath(), atStart))
+        if (e.number() == dberr::FileNotFound && atStart && keptByAnotherRepair(resolved, *atStart))
             return refuse(QStringLiteral("ほかのプログラムが使用中です。"));
         // A failure the file's opening says: its cause, as the system gives it (a file that
         // opens to be read only is in a place that cannot be written, as said below).
