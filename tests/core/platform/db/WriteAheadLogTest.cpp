@@ -106,12 +106,15 @@ protected:
         takeSetAsideJournals();
         makeCase();
     }
-    // The case anew: one row, written by the program.
+    // The case anew: one row, written by the program, and another table, as a case holds tables a
+    // write does not change (a write of every page of a file leaves nothing of it to show whose
+    // the log is).
     void makeCase() {
         for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
             QFile::remove(file + suffix);
         DatabasePtr db = Database::create(file);
         db->execute(QStringLiteral("CREATE TABLE T (F_CODE INTEGER PRIMARY KEY, V VARCHAR(20))"));
+        db->execute(QStringLiteral("CREATE TABLE T_AREA (F_CODE INTEGER PRIMARY KEY, F_NAME VARCHAR(20))"));
         db->execute(QStringLiteral("INSERT INTO T VALUES (1, 'own')"));
         db->close();
     }
@@ -584,8 +587,9 @@ TEST_F(WriteAheadLog, TwoCopiesThatEachWrotePage1SinceTheyPartedAreToldApartWher
         if (c.played) {
             EXPECT_TRUE(told.empty());
             EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE F_CODE > 125")), QVariant(600));
+        } else if (told.size() != 1) {
+            ADD_FAILURE() << "told " << told.size();
         } else {
-            ASSERT_EQ(told.size(), 1u);
             EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
             EXPECT_TRUE(told[0].writeAheadLog);
             EXPECT_EQ(test::readFile(told[0].setAside), log);
@@ -597,6 +601,183 @@ TEST_F(WriteAheadLog, TwoCopiesThatEachWrotePage1SinceTheyPartedAreToldApartWher
         }
         EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
         db->close();
+        EXPECT_FALSE(QFile::exists(wal));
+        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+    }
+}
+
+// Rows from `from` to `to` added to T, each 100 characters long and marked.
+QByteArray rowsAdded(int from, int to, const char* mark) {
+    return "WITH RECURSIVE n(i) AS (SELECT " + QByteArray::number(from) + " UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           QByteArray::number(to) + ") INSERT INTO T SELECT i, printf('" + mark + "%097d', i) FROM n";
+}
+
+// The file's change counter (page 1, offset 24).
+quint32 changeCounter(const QString& file) {
+    return qFromBigEndian<quint32>(test::readFile(file).constData() + 24);
+}
+
+// Writes page 1 of the file in write-ahead-log mode, by another tool, until its change counter is
+// the one given (each such write moves it on by one).
+void counterMovedTo(const QString& file, quint32 counter) {
+    for (int i = 0; changeCounter(file) < counter && i < 100000; ++i)
+        runRaw(file, QByteArray("PRAGMA user_version = " + QByteArray::number(i % 7 + 10)).constData());
+}
+
+// A log is played only where each of its writes is one SQLite makes of the file as the writes
+// before it left it: its size kept, or grown with every page it adds written, or shrunk only by a
+// write of every page it keeps; and a write of every page the file keeps (which leaves nothing of
+// the file to show whose it is) only where it keeps the rows it found (a VACUUM of the file).
+// Another copy's or another case's log is set aside and told wherever the files show it: the copy
+// larger or smaller when its log began, its log beginning with a VACUUM, another case's whose
+// change counter matched; so is the file's own where one write wrote all of a file of a few
+// pages. Where nothing tells (another copy that wrote page 1 as often, whose log's first write
+// began at the file's size or grew the copy past it), it is played, as the file's own is.
+TEST_F(WriteAheadLog, ALogIsPlayedOnlyWhereEachOfItsWritesFollowsTheFile) {
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    // The file in that mode with the rows given, and a copy taken then beside it.
+    const auto parted = [&](int rows) {
+        makeCase();
+        runRaw(file, "PRAGMA journal_mode = WAL; DELETE FROM T");
+        runRaw(file, rowsAdded(1, rows, "own").constData());
+        QFile::remove(other);
+        QFile::remove(other + QStringLiteral("-wal"));
+        QFile::copy(file, other);
+    };
+    struct Case {
+        const char* what;
+        std::function<QByteArray()> put;  // puts the log beside the file: its bytes
+        bool played;
+        int rowsAfter;            // the file's rows after the opening
+        const char* markOfRow1;   // the mark of row 1's value then
+    };
+    const Case cases[] = {
+        {"the file's own, its first write growing the file",
+         [&] {
+             parted(2000);
+             return killedLogWriter(file, (rowsAdded(2001, 2600, "new") + "; UPDATE T SET V = 'mine' WHERE F_CODE = 1").constData());
+         },
+         true, 2600, "mine"},
+        {"the file's own, beginning with a VACUUM",
+         [&] {
+             parted(2000);
+             runRaw(file, "DELETE FROM T WHERE F_CODE > 1500");
+             return killedLogWriter(file, "VACUUM; UPDATE T SET V = 'mine' WHERE F_CODE = 1");
+         },
+         true, 1500, "mine"},
+        {"the file's own, a VACUUM between its writes",
+         [&] {
+             parted(2000);
+             return killedLogWriter(file, "DELETE FROM T WHERE F_CODE > 1500; VACUUM; UPDATE T SET V = 'mine' WHERE F_CODE = 1");
+         },
+         true, 1500, "mine"},
+        {"another copy's that wrote page 1 as often and kept the file's size (cannot be told)",
+         [&] {
+             parted(2000);
+             runRaw(file, "PRAGMA user_version = 1");
+             runRaw(other, "PRAGMA user_version = 2");
+             const QByteArray log = killedLogWriter(other, rowsAdded(2001, 2400, "cpy").constData());
+             QFile::rename(other + QStringLiteral("-wal"), wal);
+             return log;
+         },
+         true, 2400, "own"},
+        {"another copy's, 1,200 rows when its log began, its first write growing it past the file's size "
+         "(cannot be told)",
+         [&] {
+             parted(1000);
+             runRaw(file, rowsAdded(1001, 2500, "own").constData());
+             runRaw(other, rowsAdded(1001, 1200, "cpy").constData());
+             const QByteArray log = killedLogWriter(other, rowsAdded(1201, 4000, "cpy").constData());
+             QFile::rename(other + QStringLiteral("-wal"), wal);
+             return log;
+         },
+         true, 4000, "own"},
+        {"the file's own, in a file of a few pages every one of which its first write writes (cannot be told)",
+         [&] {
+             makeCase();
+             runRaw(file, "DROP TABLE T_AREA; VACUUM");
+             return killedLogWriter(file, (rowsAdded(2, 300, "new") + "; UPDATE T SET V = 'mine' WHERE F_CODE = 1").constData());
+         },
+         false, 1, "own"},
+        {"another copy's, 4,000 rows when its log began beside the file's 2,500",
+         [&] {
+             parted(2000);
+             runRaw(file, rowsAdded(2001, 2500, "own").constData());
+             runRaw(other, rowsAdded(2001, 4000, "cpy").constData());
+             const QByteArray log = killedLogWriter(
+                 other, ("PRAGMA user_version = 5; UPDATE T SET V = printf('cpz%097d', F_CODE); " +
+                         rowsAdded(4001, 4400, "cpy")).constData());
+             QFile::rename(other + QStringLiteral("-wal"), wal);
+             return log;
+         },
+         false, 2500, "own"},
+        {"another copy's, 1,200 rows when its log began beside the file's 2,500",
+         [&] {
+             parted(1000);
+             runRaw(file, rowsAdded(1001, 2500, "own").constData());
+             runRaw(other, rowsAdded(1001, 1200, "cpy").constData());
+             const QByteArray log = killedLogWriter(
+                 other, ("PRAGMA user_version = 5; UPDATE T SET V = printf('cpz%097d', F_CODE); " +
+                         rowsAdded(1201, 1300, "cpy")).constData());
+             QFile::rename(other + QStringLiteral("-wal"), wal);
+             return log;
+         },
+         false, 2500, "own"},
+        {"another copy's, beginning with a VACUUM",
+         [&] {
+             parted(2500);
+             runRaw(other, "DELETE FROM T WHERE F_CODE > 1200");
+             runRaw(file, "PRAGMA user_version = 1");
+             const QByteArray log = killedLogWriter(other, "VACUUM; UPDATE T SET V = 'cpy' WHERE F_CODE = 1");
+             QFile::rename(other + QStringLiteral("-wal"), wal);
+             return log;
+         },
+         false, 2500, "own"},
+        {"another case's whose change counter matched",
+         [&] {
+             parted(2000);
+             QFile::remove(other);
+             {
+                 DatabasePtr db = Database::create(other);
+                 db->execute(QStringLiteral("CREATE TABLE T (F_CODE INTEGER PRIMARY KEY, V VARCHAR(20))"));
+                 db->close();
+             }
+             runRaw(other, "PRAGMA journal_mode = WAL");
+             runRaw(other, rowsAdded(1, 1700, "oth").constData());
+             counterMovedTo(other, changeCounter(file));
+             counterMovedTo(file, changeCounter(other));
+             const QByteArray log = killedLogWriter(other, "VACUUM; UPDATE T SET V = 'oth' WHERE F_CODE = 1");
+             QFile::rename(other + QStringLiteral("-wal"), wal);
+             return log;
+         },
+         false, 2000, "own"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray log = c.put();
+        ASSERT_TRUE(walStandsBeside(file));
+        const JournalBeside searched = journalBeside(file);
+        DatabasePtr db = Database::open(file);
+        const int rows = db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt();
+        const QString row1 = db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString();
+        const QString check = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        db->close();
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        EXPECT_EQ(searched, c.played ? JournalBeside::MayBeOwn : JournalBeside::Refused);
+        EXPECT_EQ(rows, c.rowsAfter);
+        EXPECT_TRUE(row1.startsWith(QLatin1String(c.markOfRow1))) << row1.toStdString();
+        EXPECT_EQ(check, QStringLiteral("ok"));
+        if (c.played) {
+            EXPECT_TRUE(told.empty());
+        } else if (told.size() != 1) {
+            ADD_FAILURE() << "told " << told.size();
+        } else {
+            EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
+            EXPECT_TRUE(told[0].writeAheadLog);
+            EXPECT_EQ(test::readFile(told[0].setAside), log);
+            EXPECT_TRUE(setAsideJournalText(told[0]).contains(QStringLiteral("別のコピー")));
+            QFile::remove(told[0].setAside);
+        }
         EXPECT_FALSE(QFile::exists(wal));
         EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
     }

@@ -348,20 +348,58 @@ bool sameSettings(const char* a, const char* b) {
 }
 
 // Whether the log's first image of page 1 (`first`) is SQLite's next write of the file's page 1
-// (`page1`), the file `filePages` pages long, as the file's own writer makes it when none of the
-// log is in the file yet: the change counter one on and the version written for that counter
-// (SQLite writes both with every image of page 1), the header's name and the room reserved for
-// later use as they were, and every write before it committed at the file's size (a write that
-// grows or shrinks the file writes page 1, its size on it). What else the write changed on page 1
-// (the size, the free pages, the tables, the user version, the version of SQLite) is its own.
-bool nextWriteOfTheFile(const char* first, const char* page1, const WalFrames& frames, qint64 filePages) {
+// (`page1`), as the file's own writer makes it when none of the log is in the file yet: the change
+// counter one on and the version written for that counter (SQLite writes both with every image of
+// page 1), the header's name and the room reserved for later use as they were. What else the write
+// changed on page 1 (the size, the free pages, the tables, the user version, the version of
+// SQLite) is its own.
+bool nextWriteOfTheFile(const char* first, const char* page1) {
     const quint32 counter = bigEndian32(page1 + 24) + 1;
     if (bigEndian32(first + 24) != counter || bigEndian32(first + 92) != counter)
         return false;
-    if (std::memcmp(first, page1, 16) != 0 || std::memcmp(first + 72, page1 + 72, 20) != 0)
-        return false;
-    return std::all_of(frames.sizesBeforePage1.begin(), frames.sizesBeforePage1.end(),
-                       [&](quint32 pages) { return qint64(pages) == filePages; });
+    return std::memcmp(first, page1, 16) == 0 && std::memcmp(first + 72, page1 + 72, 20) == 0;
+}
+
+// Whether each write of the log is one SQLite makes of the file, `filePages` pages long, as the
+// writes before it left it (WriteAheadLog.h says how); notes in `everyPage` (as indexes into
+// frames.writes) those that write every page the file keeps after them. A write that does not
+// follow from the file's own size is another file's (NotTheFiles); one that does not follow from
+// the log's writes before it, or from its own page 1, is no whole write (NotWhole).
+WalTrial eachWriteFollows(const QByteArray& log, const WalFrames& frames, qint64 filePages, bool autoVacuum,
+                          std::vector<size_t>& everyPage) {
+    // SQLite never writes the page that holds the file's byte at 1 GiB (its locks live there).
+    const qint64 lockPage = 0x40000000 / frames.pageSize + 1;
+    qint64 pages = filePages;
+    bool sizeOfTheFile = true;  // the size before the write is the file's, no image of page 1 of the log's yet
+    for (size_t i = 0; i < frames.writes.size(); ++i) {
+        const WalFrames::Write& write = frames.writes[i];
+        const qint64 after = write.pagesAfter;
+        const WalTrial wrong = sizeOfTheFile ? WalTrial::NotTheFiles : WalTrial::NotWhole;
+        if (write.page1 >= 0) {
+            // Its page 1 says the size it leaves (SQLite writes the size with the counter it is
+            // valid for into every image of page 1 in that mode).
+            const char* page1 = log.constData() + write.page1;
+            if (bigEndian32(page1 + 28) != write.pagesAfter || bigEndian32(page1 + 92) != bigEndian32(page1 + 24))
+                return WalTrial::NotWhole;
+        } else if (after != pages) {
+            return wrong;
+        }
+        // The pages it writes in (from, to], the page of the locks counted as written.
+        const auto written = [&](qint64 from, qint64 to) {
+            const auto begin = std::upper_bound(write.pages.begin(), write.pages.end(), quint32(from));
+            const auto end = std::upper_bound(write.pages.begin(), write.pages.end(), quint32(to));
+            const bool locks = lockPage > from && lockPage <= to && !std::binary_search(begin, end, quint32(lockPage));
+            return qint64(end - begin) + (locks ? 1 : 0);
+        };
+        const bool everyPageKept = written(0, after) == after;
+        if (after > pages ? written(pages, after) != after - pages : after < pages && !autoVacuum && !everyPageKept)
+            return wrong;
+        if (everyPageKept)
+            everyPage.push_back(i);
+        pages = after;
+        sizeOfTheFile = sizeOfTheFile && write.page1 < 0;
+    }
+    return WalTrial::Passed;
 }
 
 // Whether every page the log writes (and the file keeps after it) holds its last image in the file
@@ -380,8 +418,11 @@ bool wholeInFile(const QByteArray& log, const WalFrames& frames, sqlite3_file* f
 }
 
 // The tests from the files alone: the log's frames and its images of page 1 against the file's,
-// then the file's pages against the log's when the file's page 1 is no longer the one before it.
-WalTrial fitOfLog(const QByteArray& log, const WalFrames& frames, const QByteArray& page1, sqlite3_file* file) {
+// each of its writes against the file's size, then the file's pages against the log's when the
+// file's page 1 is no longer the one before it. Notes in `everyPage` the writes of every page
+// the file keeps (eachWriteFollows), which the trial weighs.
+WalTrial fitOfLog(const QByteArray& log, const WalFrames& frames, const QByteArray& page1, sqlite3_file* file,
+                  std::vector<size_t>& everyPage) {
     sqlite3_int64 fileSize = 0;
     if (file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK)
         return WalTrial::NotTheFiles;
@@ -402,16 +443,102 @@ WalTrial fitOfLog(const QByteArray& log, const WalFrames& frames, const QByteArr
         if (i > 0 && counter(image(i)) != counter(image(i - 1)) && counter(image(i)) != counter(image(i - 1)) + 1)
             return WalTrial::NotTheFiles;
     }
-    // None of it in the file yet.
-    if (nextWriteOfTheFile(image(0), page1.constData(), frames, filePages))
-        return WalTrial::Passed;
+    // None of it in the file yet. (A file with automatic vacuum says so at offset 52, the largest
+    // root page it keeps track of; every image of page 1 says the same: sameSettings.)
+    if (nextWriteOfTheFile(image(0), page1.constData()))
+        return eachWriteFollows(log, frames, filePages, bigEndian32(page1.constData() + 52) != 0, everyPage);
     // All of it in the file already. A page 1 alike is no sign on its own: in that mode a write
     // seldom changes page 1, and two copies that grew alike hold the same.
     return wholeInFile(log, frames, file) ? WalTrial::Passed : WalTrial::NotTheFiles;
 }
 
-// The log played by SQLite into a private copy of the file, judged as a journal's trial judges.
-WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& log, const WalFrames& frames) {
+// A copy (`into`) of the trial's copy of the file with the log's first `frames` frames beside it:
+// the file as they leave it, once SQLite reads it. False when it cannot be made.
+bool copyWithLogUpTo(const QString& fileCopy, const QByteArray& log, int frames, int pageSize, const QString& into) {
+    if (!QFile::copy(fileCopy, into))
+        return false;
+    if (frames == 0)
+        return true;
+    QFile out(into + QStringLiteral("-wal"));
+    const QByteArray part = log.left(kWalHeader + qsizetype(frames) * (kFrameHeader + pageSize));
+    return out.open(QIODevice::NewOnly | QIODevice::WriteOnly) && out.write(part) == part.size() && out.flush();
+}
+
+// Whether the statement answers the same rows on both connections, in the same order, each value
+// as the same text (a value as SQLite quotes it tells its kind too); none when either fails.
+std::optional<bool> sameAnswers(sqlite3* a, sqlite3* b, const QByteArray& sql) {
+    sqlite3_stmt* first = nullptr;
+    sqlite3_stmt* second = nullptr;
+    const auto finalized = qScopeGuard([&] {
+        sqlite3_finalize(first);
+        sqlite3_finalize(second);
+    });
+    if (sqlite3_prepare_v2(a, sql.constData(), int(sql.size()), &first, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(b, sql.constData(), int(sql.size()), &second, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    for (;;) {
+        const int rc = sqlite3_step(first);
+        const int rc2 = sqlite3_step(second);
+        if ((rc != SQLITE_ROW && rc != SQLITE_DONE) || (rc2 != SQLITE_ROW && rc2 != SQLITE_DONE))
+            return std::nullopt;
+        if (rc != rc2)
+            return false;
+        if (rc == SQLITE_DONE)
+            return true;
+        for (int i = 0; i < sqlite3_column_count(first); ++i) {
+            const auto* x = sqlite3_column_text(first, i);
+            const auto* y = sqlite3_column_text(second, i);
+            const int n = sqlite3_column_bytes(first, i);
+            if (n != sqlite3_column_bytes(second, i) || (x && y && std::memcmp(x, y, size_t(n)) != 0) || !x != !y)
+                return false;
+        }
+    }
+}
+
+// Whether the two files hold the same tables (as their definitions say them) and, in each, the same
+// rows, each as often (a virtual table's in the tables its module keeps); none when either cannot
+// be read whole. What a VACUUM changes (the pages the rows stand on, the row ids a table without
+// a key of its own gives them) is no change.
+std::optional<bool> sameRows(const QString& a, const QString& b) {
+    PlayedCopyConnection first(a);
+    PlayedCopyConnection second(b);
+    if (!first.db || !second.db)
+        return std::nullopt;
+    std::optional<bool> same =
+        sameAnswers(first.db, second.db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    if (same != true)
+        return same;
+    sqlite3_stmt* tables = nullptr;
+    const auto finalized = qScopeGuard([&] { sqlite3_finalize(tables); });
+    if (sqlite3_prepare_v2(first.db,
+                           "SELECT name, (SELECT group_concat(printf('quote(\"%w\")', c.name), ', ') "
+                           "FROM pragma_table_info(m.name) AS c) FROM sqlite_master AS m "
+                           "WHERE type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL TABLE%'",
+                           -1, &tables, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(tables)) == SQLITE_ROW) {
+        const QByteArray table(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)));
+        const QByteArray columns(reinterpret_cast<const char*>(sqlite3_column_text(tables, 1)));
+        if (columns.isEmpty())
+            return std::nullopt;
+        QByteArray order;
+        for (int i = 1, n = int(columns.count("quote(")); i <= n; ++i)
+            order += (i > 1 ? ", " : "") + QByteArray::number(i);
+        const QByteArray sql = "SELECT " + columns + " FROM \"" + QByteArray(table).replace('"', "\"\"") +
+                               "\" ORDER BY " + order;
+        same = sameAnswers(first.db, second.db, sql);
+        if (same != true)
+            return same;
+    }
+    return rc == SQLITE_DONE ? std::optional<bool>(true) : std::nullopt;
+}
+
+// The log played by SQLite into a private copy of the file, judged as a journal's trial judges;
+// each write of every page the file keeps (`everyPage`, indexes into frames.writes) weighed by
+// the rows it leaves against those it found.
+WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& log, const WalFrames& frames,
+                   const std::vector<size_t>& everyPage) {
     // Of the shape a journal's trial folder has, so that one a kill left is removed as theirs are.
     removeTrialFoldersOfDeadRuns();
     const QString pattern = trialFolderPattern();
@@ -429,6 +556,26 @@ WalTrial tryTheLog(sqlite3* db, const QString& databasePath, const QByteArray& l
             tablesNow = tablesOf(before.db);
     }
     QFile::remove(copy + QStringLiteral("-wal"));
+    // Such a write leaves nothing of what stood before it to show whose it is: the log is the
+    // file's only where the write kept the rows it found.
+    for (const size_t write : everyPage) {
+        const QString before = folder.filePath(QStringLiteral("before"));
+        const QString after = folder.filePath(QStringLiteral("after"));
+        const auto removed = qScopeGuard([&] {
+            for (const QString& name : {before, after}) {
+                QFile::remove(name + QStringLiteral("-wal"));
+                QFile::remove(name);
+            }
+        });
+        if (!copyWithLogUpTo(copy, log, write == 0 ? 0 : frames.writes[write - 1].frames, frames.pageSize, before) ||
+            !copyWithLogUpTo(copy, log, frames.writes[write].frames, frames.pageSize, after))
+            throw trialNotMadeError(databasePath, room);
+        const std::optional<bool> same = sameRows(before, after);
+        if (!same)
+            return WalTrial::NotWhole;
+        if (!*same)
+            return WalTrial::NotTheFiles;
+    }
     {
         QFile out(copy + QStringLiteral("-wal"));
         if (!out.open(QIODevice::NewOnly | QIODevice::WriteOnly) || out.write(log) != log.size() || !out.flush())
@@ -527,9 +674,10 @@ LogVerdict verdictOn(sqlite3* db, sqlite3_file* file, const QString& databasePat
     QByteArray page1;
     if (!readHeld(file, page1, std::max(frames.pageSize, 100)))
         throwDbError(dberr::DiskIo, databasePath);
-    WalTrial trial = fitOfLog(log, frames, page1, file);
+    std::vector<size_t> everyPage;
+    WalTrial trial = fitOfLog(log, frames, page1, file, everyPage);
     if (trial == WalTrial::Passed)
-        trial = tryTheLog(db, databasePath, log, frames);
+        trial = tryTheLog(db, databasePath, log, frames, everyPage);
     switch (trial) {
     case WalTrial::Passed: return LogVerdict::Play;
     case WalTrial::NotTheFiles: return LogVerdict::NotTheFiles;
@@ -591,8 +739,17 @@ WalFrames walFramesOf(const QByteArray& log) {
             page1Images.push_back(offset + kFrameHeader);
         images.emplace_back(page, offset + kFrameHeader);
         if (commitSize != 0) {
-            if (page1Images.empty())
-                frames.sizesBeforePage1.push_back(commitSize);
+            WalFrames::Write write;
+            write.frames = frame;
+            write.pagesAfter = commitSize;
+            for (size_t i = committedImages; i < images.size(); ++i) {
+                write.pages.push_back(images[i].first);
+                if (images[i].first == 1)
+                    write.page1 = images[i].second;
+            }
+            std::sort(write.pages.begin(), write.pages.end());
+            write.pages.erase(std::unique(write.pages.begin(), write.pages.end()), write.pages.end());
+            frames.writes.push_back(std::move(write));
             frames.committed = frame;
             frames.pagesAfter = commitSize;
             frames.page1Images = page1Images;

@@ -28,17 +28,25 @@ namespace pel {
 // the check a journal's trial makes, and either
 // - none of it is in the file yet: its first image of page 1 is SQLite's next write of the file's
 //   page 1 as it stands (the change counter one on, the version written for that counter, the
-//   bytes no write changes the same), and the writes before that one leave the file its size in
-//   pages (no write grows or shrinks a file without writing page 1); or
+//   bytes no write changes the same), and each of its writes is one SQLite makes of the file as
+//   the writes before it left it (eachWriteFollows): one that does not write page 1 keeps the size
+//   in pages (the file's, or the size the last image of page 1 gave), one that does gives the
+//   size its page 1 says, one that grows the file writes every page it adds (new pages live only
+//   in the log until they are written back), and one that shrinks a file without automatic
+//   vacuum writes every page it keeps (only a VACUUM shrinks such a file); and a write of every
+//   page the file keeps after it (a VACUUM, or a write of a file of a few pages) leaves nothing
+//   of what stood before to show whose it is: it is played only where the rows it leaves are the
+//   rows it found (a VACUUM of this file: no table's rows, nor the tables, changed); or
 // - all of it is: every page the log writes holds its last image in the file already.
 // A log the file holds in part (another copy's whose page 1 matches, or a write-back into the file
 // cut off by another tool) is not shown so. The program's own write-back into the file writes
 // page 1 last (holdPage1Writes), so a kill during it always leaves one of the two above.
 // What cannot be told: another copy's log whose copy, when the log began, had written page 1 as
-// often since the two parted as the file has, and kept its size: nothing in either file tells
-// such a log from one the file's own writer made (in that mode page 1 is written only as the file
-// grows or shrinks or its tables change, and two copies that grew alike hold the same page 1).
-// It is played.
+// often since the two parted as the file has, and either kept the file's size or was smaller and
+// grew, in the log's first write, past the file's size: nothing in either file tells such a log
+// from one the file's own writer made (in that mode page 1 is written only as the file grows or
+// shrinks or its tables change, two copies that grew alike hold the same page 1, and every page
+// such a write gives the copy is one it writes). It is played.
 //
 // A log some connection uses now is never judged: the file is in use.
 
@@ -57,10 +65,16 @@ struct WalFrames {
     quint32 pagesAfter = 0;  // the file's size in pages after the last write committed
     // The images of page 1 among the committed frames, in order, as offsets into the log.
     std::vector<qint64> page1Images;
-    // The size in pages each write committed before the first image of page 1 gives the file.
-    std::vector<quint32> sizesBeforePage1;
     // The last committed image of each page the log writes: page number, offset into the log.
     std::map<quint32, qint64> lastImages;
+    // Each write committed, in order.
+    struct Write {
+        int frames = 0;          // the frames up to its last (the one that commits it)
+        quint32 pagesAfter = 0;  // the file's size in pages after it
+        qint64 page1 = -1;       // its last image of page 1, as an offset into the log; -1: none
+        std::vector<quint32> pages;  // the pages it writes, in order, each once
+    };
+    std::vector<Write> writes;
 };
 WalFrames walFramesOf(const QByteArray& log);
 
