@@ -137,7 +137,10 @@ PausedRun::~PausedRun() {
 }
 
 QString PausedRun::ended() {
-    writeAll(m_release, "g");
+    // One that never stopped (its work ended before the pause) has nothing to be let go of, and no
+    // longer reads.
+    if (m_stopped)
+        writeAll(m_release, "g");
     const QString said = QString::fromUtf8(readToTheEnd(m_result));
     ::waitpid(std::exchange(m_run, -1), nullptr, 0);
     return said;

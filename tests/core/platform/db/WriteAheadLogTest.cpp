@@ -1,4 +1,5 @@
 #include "core/platform/db/Database.h"
+#include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/journal/WriteAheadLog.h"
@@ -7,7 +8,9 @@
 #include "core/platform/db/journal/RunFolders.h"
 #include "support/BoundedChild.h"
 #include "support/KilledWrites.h"
+#include "support/OtherAccount.h"
 #include "support/ReadOnlyPlace.h"
+#include "support/RunsApart.h"
 #include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
@@ -22,8 +25,11 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -953,7 +959,8 @@ TEST_F(WriteAheadLog, AFileInThatModeBesideAnUnwrittenJournalOpens) {
 
 // A case another tool left in write-ahead-log mode on a place that cannot be written (a CD, a
 // write-protected stick): with no log beside it (or an empty one) it opens and reads as a case in
-// rollback mode there does, every write refused as on such a place; with a log beside it, which can
+// rollback mode there does, every write refused as on such a place, where nothing can write it
+// (else it says why it does not open: ACaseInThatModeIsReadAsItStandsOnlyWhereNothingCanWriteIt); with a log beside it, which can
 // be neither judged nor played there, the opening says at once that the place cannot be written and
 // the folder is to be copied to one that can, as of a journal there; so of another copy's log beside
 // a case in rollback mode. Never that the file is missing, nor that it is in use.
@@ -996,11 +1003,15 @@ TEST_F(WriteAheadLog, ACaseInThatModeOnAReadOnlyPlaceIsReadOrToldWhyNot) {
         test::ReadOnlyPlace place(dir.path());
         if (!place.holds())
             GTEST_SKIP() << place.why().toStdString();
+        // Read as it stands only where nothing can write it (as root, the place's files are marked
+        // immutable); elsewhere told why not.
+        const bool nothingWrites = nothingCanWrite(file);
         for (const Database::Access access : accesses) {
             SCOPED_TRACE(int(access));
             try {
                 DatabasePtr db = Database::open(file, access);
                 EXPECT_FALSE(c.logged) << "a log was read past on a place that cannot be written";
+                EXPECT_TRUE(nothingWrites) << "read as it stands where others may write it";
                 EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")), QVariant(QStringLiteral("own")));
                 if (access != Database::Access::ReadOnly) {
                     try {
@@ -1012,8 +1023,9 @@ TEST_F(WriteAheadLog, ACaseInThatModeOnAReadOnlyPlaceIsReadOrToldWhyNot) {
                 }
                 db->close();
             } catch (const VbError& e) {
-                EXPECT_TRUE(c.logged) << e.description().toStdString();
-                EXPECT_EQ(e.description(), walUnplayedByAReaderError(file, false).description());
+                EXPECT_EQ(e.description(), c.logged         ? walUnplayedByAReaderError(file, false).description()
+                                           : nothingWrites ? QString()
+                                                           : logModeOnAPlaceOthersWriteError(file).description());
             }
         }
         place.release();
@@ -1090,3 +1102,165 @@ TEST(WriteAheadLogOfAnotherAccount, AnUnreadableLogIsToldAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reader of the case says: its rows when opened, the rows one statement read while another
+// wrote the file, and the rows a statement read after; or why it did not open.
+QString readWhileAnotherWrites(const QString& file, const std::function<void()>& pause) {
+    try {
+        DatabasePtr db = Database::open(file);
+        QString said = QStringLiteral("opened %1").arg(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt());
+        sqlite3* h = db->connection()->handle();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT F_CODE, V FROM T", -1, &stmt, nullptr) != SQLITE_OK)
+            return said + QStringLiteral("; not prepared");
+        int rows = 0;
+        int rc = SQLITE_ROW;
+        while (rows < 2000 && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            ++rows;
+        pause();
+        while (rc == SQLITE_ROW && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            ++rows;
+        said += QStringLiteral("; during %1").arg(rows);
+        if (rc != SQLITE_DONE)
+            said += QStringLiteral(" (SQLite %1)").arg(rc);
+        sqlite3_finalize(stmt);
+        try {
+            said += QStringLiteral("; after %1").arg(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt());
+        } catch (const VbError& e) {
+            said += QStringLiteral("; after: error %1").arg(e.number());
+        }
+        db->close();
+        return said;
+    } catch (const VbError& e) {
+        return QStringLiteral("error %1: %2").arg(e.number()).arg(e.description());
+    }
+}
+
+}  // namespace
+
+// A case another tool left in write-ahead-log mode, with no log beside it, on a place this user
+// cannot write, while another account or another mount writes it (11,111 rows, of which it
+// removes every second): SQLite's reading "as it stands" takes no lock and sees no writer, so it
+// is kept for what nothing can write (a read-only file system, the medium itself): the file is
+// read whole there, and no writer can change it. Anywhere else the opening says what is true (the
+// place cannot be written; copy the folder) and reads nothing torn.
+TEST(WriteAheadLogBesideAnotherWriter, ACaseInThatModeIsReadAsItStandsOnlyWhereNothingCanWriteIt) {
+    if (!test::anotherAccountCanBeTaken())
+        GTEST_SKIP() << "needs another account and mounts of its own";
+    // A place every account reaches: the test's own temporary folder may be closed to them.
+    QTemporaryDir shared(QStringLiteral("/tmp/pel-shared-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    const QString folder = shared.path() + QStringLiteral("/case");
+    const QString file = folder + QStringLiteral("/Osmira.MDB");
+    const QString usersTemp = shared.path() + QStringLiteral("/temp");
+    const QString secondMount = shared.path() + QStringLiteral("/second");
+    const QString medium = shared.path() + QStringLiteral("/medium");
+    for (const QString& made : {folder, usersTemp, secondMount, medium})
+        ASSERT_TRUE(QDir().mkpath(made));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(usersTemp).constData(), 01777), 0);
+    const auto madeCase = [&] {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(file + suffix);
+        {
+            DatabasePtr db = Database::create(file);
+            db->execute(QStringLiteral("CREATE TABLE T (F_CODE INTEGER PRIMARY KEY, V VARCHAR(400))"));
+            db->close();
+        }
+        runRaw(file,
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 11111) "
+               "INSERT INTO T SELECT i, printf('%0400d', i) FROM n; PRAGMA journal_mode = WAL");
+        return !QFile::exists(file + QStringLiteral("-wal"));
+    };
+    // Another program removes every second row (and then compacts the file), and closes (its log
+    // written into the file).
+    const char* const writes[] = {"DELETE FROM T WHERE F_CODE % 2 = 0", "DELETE FROM T WHERE F_CODE % 2 = 0; VACUUM"};
+    const auto anotherWrites = [](const QString& at, const char* sql) {
+        sqlite3* db = nullptr;
+        const bool written = sqlite3_open(QFile::encodeName(at).constData(), &db) == SQLITE_OK &&
+                             sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return written;
+    };
+    // The mount namespace of the reader's own, where its place is made.
+    const auto ownMounts = [] {
+        return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    };
+    struct Case {
+        const char* what;
+        // In the reader's process: makes its place; the path it opens, empty when it cannot.
+        std::function<QString()> place;
+        QString opened;    // that path
+        bool writerThere;  // the other writer writes in the reader's place (none else reaches it)
+        bool read;         // read as it stands
+    };
+    const Case cases[] = {
+        {"a folder of another account, which writes it",
+         [&] {
+             qputenv("TMPDIR", QFile::encodeName(usersTemp));
+             const bool became = ::setgroups(0, nullptr) == 0 && ::setresgid(test::kOtherAccount, test::kOtherAccount,
+                                                                               test::kOtherAccount) == 0 &&
+                                 ::setresuid(test::kOtherAccount, test::kOtherAccount, test::kOtherAccount) == 0;
+             return became ? file : QString();
+         },
+         file, false, false},
+        {"a mount that may only read, of a place another mount writes",
+         [&] {
+             const QByteArray second = QFile::encodeName(secondMount);
+             const bool mounted =
+                 ownMounts() &&
+                 ::mount(QFile::encodeName(folder).constData(), second.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+                 ::mount(nullptr, second.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+             return mounted ? secondMount + QStringLiteral("/Osmira.MDB") : QString();
+         },
+         secondMount + QStringLiteral("/Osmira.MDB"), false, false},
+        {"a file system that only reads (a CD, a write-protected stick)",
+         [&] {
+             const QByteArray at = QFile::encodeName(medium);
+             const QString copy = medium + QStringLiteral("/Osmira.MDB");
+             const bool mounted = ownMounts() && ::mount("pel-medium", at.constData(), "tmpfs", 0, nullptr) == 0 &&
+                                  QFile::copy(file, copy) &&
+                                  ::mount(nullptr, at.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+             return mounted ? copy : QString();
+         },
+         medium + QStringLiteral("/Osmira.MDB"), true, true},
+    };
+    for (const Case& c : cases) {
+      for (const char* sql : writes) {
+        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(sql);
+        ASSERT_TRUE(madeCase());
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        bool written = false;
+        test::PausedRun reader([&](const std::function<void()>& pause) {
+            const QString path = c.place();
+            if (path.isEmpty())
+                return QStringLiteral("no place: %1").arg(errno);
+            QString said = readWhileAnotherWrites(path, [&] {
+                pause();
+                if (c.writerThere)
+                    written = anotherWrites(path, sql);
+            });
+            return c.writerThere ? said + (written ? QStringLiteral("; written") : QStringLiteral("; not written"))
+                                 : said;
+        });
+        // While the reader reads (or once it has said why it does not).
+        reader.stopped();
+        if (!c.writerThere)
+            written = anotherWrites(file, sql);
+        const QString said = reader.ended();
+        ASSERT_FALSE(said.startsWith(QLatin1String("no place"))) << said.toStdString();
+        if (c.read) {
+            EXPECT_EQ(said, QStringLiteral("opened 11111; during 11111; after 11111; not written"));
+        } else {
+            EXPECT_EQ(said, QStringLiteral("error %1: %2")
+                                .arg(dberr::ReadOnly)
+                                .arg(logModeOnAPlaceOthersWriteError(c.opened).description()));
+            EXPECT_TRUE(written);
+        }
+      }
+    }
+}

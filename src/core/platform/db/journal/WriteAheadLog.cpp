@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace pel {
@@ -951,7 +952,45 @@ bool readAsItStandsOnAReadOnlyPlace(sqlite3* db, const QString& databasePath) {
     if (walStandsBeside(databasePath))
         throw journalUnplayedByAReaderError(databasePath);
     struct stat st {};
-    return ::lstat(QFile::encodeName(resolved + QStringLiteral("-shm")).constData(), &st) != 0 && errno == ENOENT;
+    if (::lstat(QFile::encodeName(resolved + QStringLiteral("-shm")).constData(), &st) == 0 || errno != ENOENT)
+        return false;
+    if (!nothingCanWrite(resolved))
+        throw logModeOnAPlaceOthersWriteError(databasePath);
+    return true;
+}
+
+bool nothingCanWrite(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct statx file {};
+    if (::statx(AT_FDCWD, name.constData(), 0, STATX_BASIC_STATS | STATX_MNT_ID, &file) != 0)
+        return false;
+    if ((file.stx_attributes_mask & STATX_ATTR_IMMUTABLE) && (file.stx_attributes & STATX_ATTR_IMMUTABLE))
+        return true;
+    struct statvfs place {};
+    if (::statvfs(name.constData(), &place) != 0 || !(place.f_flag & ST_RDONLY))
+        return false;
+    // Whether the file system itself is read-only is in its options of the mount the file is on
+    // ("<id> <parent> <major:minor> <root> <mount point> <options> … - <kind> <source> <its
+    // options>"): a mount of its own that only reads may stand beside one that writes it.
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mountId = QByteArray::number(file.stx_mnt_id);
+    const QByteArray device = QByteArray::number(file.stx_dev_major) + ':' + QByteArray::number(file.stx_dev_minor);
+    static const QSet<QByteArray> ownKinds{"ext2",  "ext3",  "ext4",    "xfs",     "btrfs",    "f2fs",  "jfs",
+                                          "reiserfs", "nilfs2", "vfat", "msdos", "exfat",   "ntfs",    "ntfs3",
+                                          "hfs",   "hfsplus", "iso9660", "udf", "squashfs", "erofs", "cramfs",
+                                          "romfs", "tmpfs"};
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5 || ((file.stx_mask & STATX_MNT_ID) ? fields[0] != mountId : fields[2] != device))
+            continue;
+        const qsizetype dash = fields.indexOf("-");
+        if (dash < 0 || dash + 3 >= fields.size())
+            return false;
+        return ownKinds.contains(fields[dash + 1]) && fields[dash + 3].split(',').contains("ro");
+    }
+    return false;
 }
 
 bool walStandsBeside(const QString& databasePath) {
@@ -1056,6 +1095,15 @@ VbError walUnplayedByAReaderError(const QString& databasePath, bool placeWritabl
                            .arg(databasePath));
     return VbError(dberr::ReadOnly, walLeftForItsFolderText(databasePath) +
                                         QStringLiteral("ﾌｫﾙﾀﾞを開いてから、もう一度操作してください。"));
+}
+
+VbError logModeOnAPlaceOthersWriteError(const QString& databasePath) {
+    return VbError(dberr::ReadOnly,
+                   QStringLiteral("データベース '%1' は、ほかのプログラムによって書き込みログを使う形式にされたまま、"
+                                  "書き込みできない場所にあります。ここではほかのユーザーやプログラムが書き込んでも"
+                                  "それを知ることができず、正しく読めないことがあるため、開きません。"
+                                  "フォルダを書き込みできる場所にコピーしてから開いてください。")
+                       .arg(databasePath));
 }
 
 VbError walNotReadableError(const QString& databasePath, const QString& wal) {

@@ -154,12 +154,26 @@ VbError logModeWhileOpenError(const QString& databasePath);
 // Whether the connection's file, just opened and nothing read yet, is to be read as it stands (a
 // file nothing changes): SQLite could open it only to read, its header says write-ahead-log mode,
 // and it lies on a place that cannot be written (its folder or the file itself), no log beside it
-// nor the log's shared memory, which SQLite can then neither make nor read the file without. No
-// SQLite connection uses such a file now (each keeps the shared memory while it is open); read so,
-// it takes no lock and sees nothing another program writes into it later. A log beside such a
-// file cannot be judged nor played there: raises journalUnplayedByAReaderError (copy the folder to
-// a place that can be written).
+// nor the log's shared memory, which SQLite can then neither make nor read the file without. Read
+// so, it takes no lock and sees nothing another writes into it: only a file nothing can write
+// (nothingCanWrite) is read so. Where others may write it (a folder of another account, a share, a
+// mount that only reads of a file system another mount writes), raises
+// logModeOnAPlaceOthersWriteError, and reads nothing. A log beside such a file cannot be judged
+// nor played there: raises journalUnplayedByAReaderError (copy the folder to a place that can be
+// written).
 bool readAsItStandsOnAReadOnlyPlace(sqlite3* db, const QString& databasePath);
+
+// Whether nothing can write the file while it is read: the file system refuses every writer of it
+// (the file marked immutable), or the file system it lies on is read-only as a whole (not only the
+// mount it is reached through) and of a kind this machine alone writes (a disc, a stick, a disk of
+// its own; never a share, nor one a program serves).
+bool nothingCanWrite(const QString& path);
+
+// The file is in write-ahead-log mode on a place this user cannot write but others may (a folder
+// of another account, a share, a mount that only reads of a place another mount writes): SQLite
+// could read it there only without seeing their writes, and so read it torn; the folder is to be
+// copied to a place that can be written.
+VbError logModeOnAPlaceOthersWriteError(const QString& databasePath);
 
 // Whether a write-ahead log that is not empty stands beside the database (at SQLite's name for it,
 // every link on the way resolved); what stands there that is not a plain file counts.
