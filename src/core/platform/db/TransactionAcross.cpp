@@ -60,8 +60,11 @@ int authorize(void* user, int action, const char* arg1, const char* arg2, const 
     // tables still stands): a reading of no row, which writes nothing.
     if (action == SQLITE_PRAGMA && arg1 && !arg2 && qstricmp(arg1, "data_version") == 0)
         return SQLITE_OK;
+    // Those statements are the module's alone: one of the layer's own (prepared while it listens
+    // for the rows it writes) that names another file's module table is refused as one naming any
+    // table of the other file is, never run in that file without its page 1 journaled first.
     if (qstricmp(dbName, host->expectedSchema.constData()) != 0)
-        return arg1 && host->isModuleTable(dbName, arg1) ? SQLITE_OK : SQLITE_DENY;
+        return arg1 && !host->recordingRowWrites && host->isModuleTable(dbName, arg1) ? SQLITE_OK : SQLITE_DENY;
     if (host->recordingRowWrites && arg1 &&
         (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE)) {
         DbConnection::RowWriteSeen write{dbName, arg1, action};

@@ -19,7 +19,8 @@ struct AcrossJoin;
 // meanwhile, does its work through the first's connection, so records, recordsets and their own
 // transactions (which nest in this one as save points) need not know. A table both files have
 // (T_VER) is reached in the file of the Database that names it. What cannot be routed so (a table
-// created or altered through the second file) is refused, never done in the other file.
+// created or altered through the second file, a statement naming the other file's tables, those a
+// full-text index keeps for itself included) is refused, never done in the other file.
 //
 // A file of the pair that the write does not change keeps its bytes and its time: one only read,
 // or not reached, is not written; nor is one whose keyed row writes (RowWrite::updateByKey, a

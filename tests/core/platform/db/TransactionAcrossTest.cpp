@@ -5,6 +5,7 @@
 #include "core/platform/db/TransactionAcross.h"
 #include "support/JournalPages.h"
 #include "support/KilledWrites.h"
+#include "support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -769,6 +770,72 @@ TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesWritesFullTextTablesWithPage1F
             db->execute(QStringLiteral("INSERT INTO T_NOTE (T_NOTE) VALUES ('integrity-check')"));
             EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
         }
+    }
+}
+
+// A statement of the second file that names the first file's full-text store (`main.` and one of
+// the tables the index's module keeps) is refused, as a statement naming any table of the other
+// file is: only the module's own statements reach its tables from another file's. The write,
+// stopped before each of its file operations, leaves no journal but with page 1 first, and the
+// pair as it was; the statements of each file's own full-text tables are left as they are.
+TEST_F(TransactionAcrossTest, AStatementNamingTheOtherFilesFullTextStoreIsRefused) {
+    struct Case {
+        const char* module;
+        const char* statement;
+    };
+    const Case cases[] = {{"fts5", "DELETE FROM main.T_NOTE_content"},
+                          {"fts5", "INSERT INTO main.T_NOTE_data (id, block) VALUES (900, x'00')"},
+                          {"fts5", "SELECT COUNT(*) FROM main.T_NOTE_docsize"},
+                          {"fts4", "DELETE FROM main.T_NOTE_content"},
+                          {"fts4", "UPDATE main.T_NOTE_docsize SET size = x''"}};
+    osmira->close();
+    hikaku->close();
+    const QString original = dir.filePath(QStringLiteral("original"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString workOsmira = work + QStringLiteral("/Osmira.MDB");
+    const QString workHikaku = work + QStringLiteral("/Hikaku.MDB");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        SCOPED_TRACE(c.module);
+        QDir(original).removeRecursively();
+        QDir().mkpath(original);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")}) {
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), original + QLatin1Char('/') + name));
+            DatabasePtr db = Database::open(original + QLatin1Char('/') + name);
+            db->execute(QStringLiteral("CREATE VIRTUAL TABLE T_NOTE USING %1(F_TEXT)").arg(QLatin1String(c.module)));
+            db->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('old note')"));
+        }
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
+            ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
+        const QByteArray osmiraBefore = test::readFile(workOsmira);
+        int journals = 0;
+        const int exit = test::writeStoppedBeforeEachFileOperation(
+            [&] {
+                DatabasePtr os = Database::open(workOsmira);
+                DatabasePtr hk = Database::open(workHikaku);
+                TransactionAcross t(*os, *hk);
+                hk->execute(QStringLiteral("UPDATE T_KOUJI SET F_NAME = 'new'"));
+                hk->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('new note')"));
+                hk->execute(QString::fromLatin1(c.statement));
+                t.commit();
+            },
+            [&](long n) { journals += journalsWithPage1First({workOsmira, workHikaku}, n); });
+        EXPECT_EQ(exit, 4) << "the statement was not refused";
+        EXPECT_GT(journals, 0);
+        EXPECT_EQ(test::readFile(workOsmira), osmiraBefore);
+        DatabasePtr os = Database::open(workOsmira);
+        DatabasePtr hk = Database::open(workHikaku);
+        EXPECT_EQ(hk->scalar(QStringLiteral("SELECT F_NAME FROM T_KOUJI")), QVariant(QStringLiteral("old")));
+        for (const DatabasePtr& db : {os, hk}) {
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE WHERE T_NOTE MATCH 'note'")), QVariant(1));
+            EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+        }
+        // Each file's own store is its own to name, in the write across as outside it.
+        TransactionAcross t(*os, *hk);
+        EXPECT_EQ(hk->scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE_content")), QVariant(1));
+        EXPECT_EQ(os->scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE_content")), QVariant(1));
     }
 }
 
