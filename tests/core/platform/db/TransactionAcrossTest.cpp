@@ -99,6 +99,18 @@ protected:
         }
         return journals;
     }
+    // The pair copied into the folder (made anew), each file given a full-text table of the
+    // module's (T_NOTE) that holds one note.
+    void copiedWithNotes(const QString& folder, const char* module) const {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")}) {
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), folder + QLatin1Char('/') + name));
+            DatabasePtr db = Database::open(folder + QLatin1Char('/') + name);
+            db->execute(QStringLiteral("CREATE VIRTUAL TABLE T_NOTE USING %1(F_TEXT)").arg(QLatin1String(module)));
+            db->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('old note')"));
+        }
+    }
     QStringList ruiji() const { return onDisk(osmiraPath, QStringLiteral("T_RUIJI")); }
     QStringList kouji() const { return onDisk(hikakuPath, QStringLiteral("T_KOUJI")); }
 
@@ -721,13 +733,9 @@ TEST_F(TransactionAcrossTest, AWriteAcrossTwoFilesWritesFullTextTablesWithPage1F
     const QString work = dir.filePath(QStringLiteral("work"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(original).removeRecursively();
-        QDir().mkpath(original);
+        copiedWithNotes(original, c.module);
         for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")}) {
-            ASSERT_TRUE(QFile::copy(dir.filePath(name), original + QLatin1Char('/') + name));
             DatabasePtr db = Database::open(original + QLatin1Char('/') + name);
-            db->execute(QStringLiteral("CREATE VIRTUAL TABLE T_NOTE USING %1(F_TEXT)").arg(QLatin1String(c.module)));
-            db->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('old note')"));
             const QString table = name.startsWith(QLatin1Char('O')) ? QStringLiteral("T_RUIJI") : QStringLiteral("T_KOUJI");
             db->execute(QStringLiteral("CREATE TRIGGER note AFTER UPDATE ON %1 BEGIN "
                                        "INSERT INTO T_NOTE (F_TEXT) VALUES (new.F_NAME || ' note'); END")
@@ -790,25 +798,13 @@ TEST_F(TransactionAcrossTest, AStatementNamingTheOtherFilesFullTextStoreIsRefuse
                           {"fts4", "UPDATE main.T_NOTE_docsize SET size = x''"}};
     osmira->close();
     hikaku->close();
-    const QString original = dir.filePath(QStringLiteral("original"));
     const QString work = dir.filePath(QStringLiteral("work"));
     const QString workOsmira = work + QStringLiteral("/Osmira.MDB");
     const QString workHikaku = work + QStringLiteral("/Hikaku.MDB");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
         SCOPED_TRACE(c.module);
-        QDir(original).removeRecursively();
-        QDir().mkpath(original);
-        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")}) {
-            ASSERT_TRUE(QFile::copy(dir.filePath(name), original + QLatin1Char('/') + name));
-            DatabasePtr db = Database::open(original + QLatin1Char('/') + name);
-            db->execute(QStringLiteral("CREATE VIRTUAL TABLE T_NOTE USING %1(F_TEXT)").arg(QLatin1String(c.module)));
-            db->execute(QStringLiteral("INSERT INTO T_NOTE (F_TEXT) VALUES ('old note')"));
-        }
-        QDir(work).removeRecursively();
-        QDir().mkpath(work);
-        for (const QString& name : {QStringLiteral("Osmira.MDB"), QStringLiteral("Hikaku.MDB")})
-            ASSERT_TRUE(QFile::copy(original + QLatin1Char('/') + name, work + QLatin1Char('/') + name));
+        copiedWithNotes(work, c.module);
         const QByteArray osmiraBefore = test::readFile(workOsmira);
         int journals = 0;
         const int exit = test::writeStoppedBeforeEachFileOperation(

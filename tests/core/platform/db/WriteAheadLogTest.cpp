@@ -650,6 +650,17 @@ TEST_F(WriteAheadLog, ALogIsPlayedOnlyWhereEachOfItsWritesFollowsTheFile) {
         QFile::remove(other + QStringLiteral("-wal"));
         QFile::copy(file, other);
     };
+    // Another copy's log put beside the file: the file and the copy wrote what they did since they
+    // parted (into themselves), then the copy its log.
+    const auto copysLog = [&](int rows, const QByteArray& fileWrote, const QByteArray& copyWrote,
+                              const QByteArray& logged) {
+        parted(rows);
+        runRaw(file, fileWrote.constData());
+        runRaw(other, copyWrote.constData());
+        const QByteArray log = killedLogWriter(other, logged.constData());
+        QFile::rename(other + QStringLiteral("-wal"), wal);
+        return log;
+    };
     struct Case {
         const char* what;
         std::function<QByteArray()> put;  // puts the log beside the file: its bytes
@@ -678,24 +689,12 @@ TEST_F(WriteAheadLog, ALogIsPlayedOnlyWhereEachOfItsWritesFollowsTheFile) {
          },
          true, 1500, "mine"},
         {"another copy's that wrote page 1 as often and kept the file's size (cannot be told)",
-         [&] {
-             parted(2000);
-             runRaw(file, "PRAGMA user_version = 1");
-             runRaw(other, "PRAGMA user_version = 2");
-             const QByteArray log = killedLogWriter(other, rowsAdded(2001, 2400, "cpy").constData());
-             QFile::rename(other + QStringLiteral("-wal"), wal);
-             return log;
-         },
+         [&] { return copysLog(2000, "PRAGMA user_version = 1", "PRAGMA user_version = 2", rowsAdded(2001, 2400, "cpy")); },
          true, 2400, "own"},
         {"another copy's, 1,200 rows when its log began, its first write growing it past the file's size "
          "(cannot be told)",
          [&] {
-             parted(1000);
-             runRaw(file, rowsAdded(1001, 2500, "own").constData());
-             runRaw(other, rowsAdded(1001, 1200, "cpy").constData());
-             const QByteArray log = killedLogWriter(other, rowsAdded(1201, 4000, "cpy").constData());
-             QFile::rename(other + QStringLiteral("-wal"), wal);
-             return log;
+             return copysLog(1000, rowsAdded(1001, 2500, "own"), rowsAdded(1001, 1200, "cpy"), rowsAdded(1201, 4000, "cpy"));
          },
          true, 4000, "own"},
         {"the file's own, in a file of a few pages every one of which its first write writes (cannot be told)",
@@ -707,36 +706,22 @@ TEST_F(WriteAheadLog, ALogIsPlayedOnlyWhereEachOfItsWritesFollowsTheFile) {
          false, 1, "own"},
         {"another copy's, 4,000 rows when its log began beside the file's 2,500",
          [&] {
-             parted(2000);
-             runRaw(file, rowsAdded(2001, 2500, "own").constData());
-             runRaw(other, rowsAdded(2001, 4000, "cpy").constData());
-             const QByteArray log = killedLogWriter(
-                 other, ("PRAGMA user_version = 5; UPDATE T SET V = printf('cpz%097d', F_CODE); " +
-                         rowsAdded(4001, 4400, "cpy")).constData());
-             QFile::rename(other + QStringLiteral("-wal"), wal);
-             return log;
+             return copysLog(2000, rowsAdded(2001, 2500, "own"), rowsAdded(2001, 4000, "cpy"),
+                             "PRAGMA user_version = 5; UPDATE T SET V = printf('cpz%097d', F_CODE); " +
+                                 rowsAdded(4001, 4400, "cpy"));
          },
          false, 2500, "own"},
         {"another copy's, 1,200 rows when its log began beside the file's 2,500",
          [&] {
-             parted(1000);
-             runRaw(file, rowsAdded(1001, 2500, "own").constData());
-             runRaw(other, rowsAdded(1001, 1200, "cpy").constData());
-             const QByteArray log = killedLogWriter(
-                 other, ("PRAGMA user_version = 5; UPDATE T SET V = printf('cpz%097d', F_CODE); " +
-                         rowsAdded(1201, 1300, "cpy")).constData());
-             QFile::rename(other + QStringLiteral("-wal"), wal);
-             return log;
+             return copysLog(1000, rowsAdded(1001, 2500, "own"), rowsAdded(1001, 1200, "cpy"),
+                             "PRAGMA user_version = 5; UPDATE T SET V = printf('cpz%097d', F_CODE); " +
+                                 rowsAdded(1201, 1300, "cpy"));
          },
          false, 2500, "own"},
         {"another copy's, beginning with a VACUUM",
          [&] {
-             parted(2500);
-             runRaw(other, "DELETE FROM T WHERE F_CODE > 1200");
-             runRaw(file, "PRAGMA user_version = 1");
-             const QByteArray log = killedLogWriter(other, "VACUUM; UPDATE T SET V = 'cpy' WHERE F_CODE = 1");
-             QFile::rename(other + QStringLiteral("-wal"), wal);
-             return log;
+             return copysLog(2500, "PRAGMA user_version = 1", "DELETE FROM T WHERE F_CODE > 1200",
+                             "VACUUM; UPDATE T SET V = 'cpy' WHERE F_CODE = 1");
          },
          false, 2500, "own"},
         {"another case's whose change counter matched",

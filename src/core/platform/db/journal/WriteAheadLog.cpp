@@ -513,7 +513,8 @@ std::optional<bool> sameRows(const QString& a, const QString& b) {
     const auto finalized = qScopeGuard([&] { sqlite3_finalize(tables); });
     if (sqlite3_prepare_v2(first.db,
                            "SELECT name, (SELECT group_concat(printf('quote(\"%w\")', c.name), ', ') "
-                           "FROM pragma_table_info(m.name) AS c) FROM sqlite_master AS m "
+                           "FROM pragma_table_info(m.name) AS c), (SELECT count(*) FROM pragma_table_info(m.name)) "
+                           "FROM sqlite_master AS m "
                            "WHERE type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL TABLE%'",
                            -1, &tables, nullptr) != SQLITE_OK)
         return std::nullopt;
@@ -524,7 +525,7 @@ std::optional<bool> sameRows(const QString& a, const QString& b) {
         if (columns.isEmpty())
             return std::nullopt;
         QByteArray order;
-        for (int i = 1, n = int(columns.count("quote(")); i <= n; ++i)
+        for (int i = 1, n = sqlite3_column_int(tables, 2); i <= n; ++i)
             order += (i > 1 ? ", " : "") + QByteArray::number(i);
         const QByteArray sql = "SELECT " + columns + " FROM \"" + QByteArray(table).replace('"', "\"\"") +
                                "\" ORDER BY " + order;
