@@ -879,16 +879,25 @@ TEST_F(WriteAheadLog, EachTextSaysWhatWasSetAside) {
 }
 
 // The file's own log played at the opening, the opening killed before each file operation of the
-// log's trial, its play-back, its write-back into the file and the file's return to its own mode:
-// the next opening finds the log's writes in the file, the file in its own mode, nothing told, and
-// nothing left beside the file or in the private folder.
+// log's trial (one with a VACUUM among its writes weighed on copies of its own), its play-back, its
+// write-back into the file and the file's return to its own mode: the next opening finds the log's
+// writes in the file, the file in its own mode, nothing told, and nothing left beside the file or in
+// the private folder.
 TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
-    killedLogWriter(file,
-                    "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                    "INSERT INTO T SELECT i, printf('%020d', i) FROM n; UPDATE T SET V = 'mine' WHERE F_CODE = 1");
     // A temporary folder of the test's own, in the case's folder: the private folder is copied with
     // it as each kill is checked, and no other run uses it meanwhile.
     const test::TempDirScope temporary(dir.filePath(QStringLiteral("tmp")));
+    const char* const logs[] = {
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO T SELECT i, printf('%020d', i) FROM n; UPDATE T SET V = 'mine' WHERE F_CODE = 1",
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        "INSERT INTO T SELECT i, printf('%020d', i) FROM n; DELETE FROM T WHERE F_CODE > 300; VACUUM; "
+        "UPDATE T SET V = 'mine' WHERE F_CODE = 1",
+    };
+    for (const char* logged : logs) {
+    SCOPED_TRACE(logged);
+    makeCase();
+    killedLogWriter(file, logged);
     const QString room = privateRunFolder();
     ASSERT_FALSE(room.isEmpty());
     const auto trialFolders = [&] { return namesIn(room).filter(QStringLiteral("trial")); };
@@ -920,6 +929,7 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
     ASSERT_EQ(exit, 0);
     opened();
     EXPECT_GT(logsLeft, 0);
+    }
 }
 
 // A file in that mode beside a journal whose header was never written (a kill as an earlier version
