@@ -14,8 +14,10 @@ QByteArray readToTheEnd(int fd);
 // Writes the whole of the bytes to the descriptor (as far as it takes them).
 void writeAll(int fd, const QByteArray& bytes);
 
-// How a second run may be set apart from a run at work, as sandboxes set programs apart.
-enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc };
+// How a second run may be set apart from a run at work, as sandboxes set programs apart: a time
+// namespace of its own keeps the boot and the process namespace, with a clock of processes' starts
+// that runs a day ahead (every other run's start read shifted).
+enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc, OwnTimeNamespace };
 
 // Runs the work in a process forked for it (the first to enter the namespaces just taken), after
 // `entering` there; what it says.

@@ -1,5 +1,6 @@
 #include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/RunLeftovers.h"
@@ -566,9 +567,11 @@ TEST_F(RepairKeptFiles, TheSecondOfTwoRepairsAtOnceSaysTheFileIsInUse) {
 }
 
 // A repair killed once its copy took the file's place, whose note another process holds (one that
-// inherited it, or a tool reading it): the file's opening never judges the journal beside the
-// repaired file as another copy's, nor sets it aside a second time; its own name goes, its kept
-// name stays, and nothing is told. Once the holder lets go, the next run tells the kept names once.
+// inherited it, or a tool reading it): held, the repair counts as alive, and the file's opening
+// touches nothing of it: it never judges the journal beside the repaired file as another copy's,
+// nor sets it aside a second time, nor takes its own name away; it says the file is in use and
+// tells nothing. Once the holder lets go, the next opening finishes it: the journal's own name
+// goes, its kept name stays, and the kept names are told once.
 TEST_F(RepairKeptFiles, ADeadRepairsNoteHeldByAnotherProcessNeverHasItsJournalSetAsideAgain) {
     const LaidCase c = damagedCase();
     ASSERT_FALSE(c.journal.isEmpty());
@@ -596,15 +599,25 @@ TEST_F(RepairKeptFiles, ADeadRepairsNoteHeldByAnotherProcessNeverHasItsJournalSe
     ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the note could not be held";
     ::close(ready[0]);
 
-    Database::open(osmira())->close();
+    const QStringList before = names(folder());
+    long said = 0;
+    try {
+        Database::open(osmira())->close();
+    } catch (const VbError& e) {
+        said = e.number();
+    }
     const QStringList told = TakeDatabaseNotices();
+    EXPECT_EQ(said, dberr::OpenedExclusively);
+    EXPECT_EQ(told, QStringList());
+    EXPECT_EQ(names(folder()), before);
+    EXPECT_EQ(test::readFile(journal()), c.journal);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    EXPECT_EQ(told, QStringList());
-    EXPECT_FALSE(QFile::exists(journal()));
-    EXPECT_EQ(test::readFile(keptJournal()), c.journal);
-    EXPECT_FALSE(QFile::exists(keptJournal() + QStringLiteral("-2"))) << "the journal was set aside again";
 
+    Database::open(osmira())->close();
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_FALSE(QFile::exists(keptJournal() + QStringLiteral("-2"))) << "the journal was set aside again";
+    // Its work folder goes as the hub settles the folder.
     RemoveLeftRepairCopies(folder());
     EXPECT_EQ(finishedAsRepaired(c, TakeDatabaseNotices()), QString());
 }

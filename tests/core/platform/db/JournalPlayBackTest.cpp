@@ -1126,10 +1126,17 @@ TEST_F(JournalEnding, AnOpeningKilledBeforeItsEndingsFirstByteLeavesNothingToTel
 }
 
 // On a place that keeps no locks (F_OFD_SETLK refused; SQLite's own locks work), what an ending
-// left is judged by the run its prepared journal names: taken for a dead run's only where this boot
-// and process namespace show that run ended, kept otherwise; a changed journal whose run cannot be
-// shown ended is kept where it stands and told there, never moved nor removed on a guess.
+// left is judged by the run its prepared journal names (for the changed journal it set aside, the
+// prepared journal's second name): taken for a dead run's only where this boot, process namespace
+// and time namespace show that run ended, kept otherwise. Killed at its exchange of names (the
+// changed journal at the journal's name, the prepared one beside it, the file part played), or
+// before it told the changed journal it set aside, the ending is seen by runs set apart (each with
+// a temporary folder of its own): nothing beside the case is removed, moved, played or set aside
+// around what it left, the opening of a changed journal beside it refused as undecided; a changed
+// journal kept is told where it stands, once by each run. A run of the killed run's own boot and
+// namespaces then finishes it: the file as judged, the changed journal told once, nothing left.
 TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsShownEnded) {
+    const QTemporaryDir place;
     const QString journalName = QFile::decodeName(sqliteName(c.journal));
     const QString ending = c.journal + QStringLiteral(".ending");
     const auto lockless = [&] {
@@ -1148,18 +1155,32 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
     });
     ASSERT_GT(placing, 0);
     ASSERT_GT(telling, placing);
-    // What a second run without locks says: what it was told, and whether the ending stands.
+    // What a run without locks says, opening the case twice: what it was told each time (or the
+    // number of the error that kept it from opening).
     const auto seenWithoutLocks = [&] {
         if (!test::seeAPlaceWithoutLocks(EINVAL))
             return QStringLiteral("no filter");
-        try {
-            Database::open(c.file)->close();
-        } catch (const VbError& e) {
-            return e.description();
+        QStringList said;
+        for (int opening = 0; opening < 2; ++opening) {
+            try {
+                Database::open(c.file)->close();
+                said << QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            } catch (const VbError& e) {
+                said << QString::number(e.number()) + QLatin1Char(':') +
+                            toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            }
         }
-        return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+        return said.join(QLatin1Char(' '));
     };
-
+    // Every file beside the case with its bytes, and the case's.
+    const auto standing = [&] {
+        QStringList files;
+        const QStringList names = besideTheFile() << QFileInfo(c.file).fileName();
+        for (const QString& name : names)
+            files << name + QLatin1Char('=') + QString::fromLatin1(test::readFile(dir.filePath(name)).toHex().left(64)) +
+                         QString::number(test::readFile(dir.filePath(name)).size());
+        return files;
+    };
     // The case as a run without locks killed at its n-th file operation left it.
     const auto killedAt = [&](long n) {
         for (const QString& name : besideTheFile())
@@ -1167,39 +1188,56 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
         halfWrittenWithItsJournal();
         return test::writeKilledAt(n, lockless) == 3;
     };
-
-    // Killed before it put its journal in place: the file part played, the changed journal at the
-    // journal's name, the prepared one beside it.
-    ASSERT_TRUE(killedAt(placing));
-    const QByteArray prepared = test::readFile(ending);
-    ASSERT_FALSE(prepared.isEmpty());
-    {
-        SCOPED_TRACE("seen from a process namespace of its own");
-        const std::optional<QString> seen =
-            test::saidByARunApart(test::Apart::OwnProcessNamespace, QDir::tempPath(), seenWithoutLocks);
-        ASSERT_TRUE(seen);
-        if (!seen->startsWith(QStringLiteral("no sandbox")))
-            EXPECT_EQ(test::readFile(ending), prepared) << seen->toStdString();
-    }
-    {
-        SCOPED_TRACE("seen from this boot and process namespace");
-        ASSERT_TRUE(killedAt(placing));
+    struct Kill {
+        const char* what;
+        long at;
+        QString seenApart;  // what each run set apart says
+    };
+    const Kill kills[] = {
+        {"killed at its exchange of names", placing,
+         QStringLiteral("%1: %1:").arg(dberr::OpenedExclusively)},
+        {"killed before it told the changed journal it set aside", telling,
+         QStringLiteral("told:%1 told:").arg(ending)},
+    };
+    struct Run {
+        const char* what;
+        test::Apart apart;
+    };
+    const Run runs[] = {
+        {"a process namespace and /proc of its own", test::Apart::OwnProcessNamespace},
+        {"another boot id and boot-time clock", test::Apart::AnotherBoot},
+        {"no /proc", test::Apart::WithoutProc},
+        {"a time namespace of its own", test::Apart::OwnTimeNamespace},
+    };
+    QStringList unavailable;
+    for (const Kill& kill : kills) {
+        SCOPED_TRACE(kill.what);
+        ASSERT_TRUE(killedAt(kill.at));
+        ASSERT_TRUE(QFile::exists(ending));
+        const QStringList left = standing();
+        for (const Run& run : runs) {
+            SCOPED_TRACE(std::string("seen by a run with ") + run.what);
+            const std::optional<QString> seen =
+                test::saidByARunApart(run.apart, place.filePath(QStringLiteral("elsewhere")), seenWithoutLocks);
+            ASSERT_TRUE(seen);
+            if (seen->startsWith(QStringLiteral("no sandbox"))) {
+                unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(run.what), *seen);
+                continue;
+            }
+            EXPECT_EQ(*seen, kill.seenApart);
+            EXPECT_EQ(standing(), left);
+        }
+        // A run of the killed run's own boot and namespaces finishes it.
         const std::optional<QString> seen = test::saidInChild(seenWithoutLocks);
         ASSERT_TRUE(seen);
         ASSERT_TRUE(seen->startsWith(QStringLiteral("told:"))) << seen->toStdString();
-        const QStringList told = seen->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        const QStringList told = seen->section(QLatin1Char(' '), 0, 0).mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
         ASSERT_EQ(told.size(), 1) << seen->toStdString();
+        EXPECT_TRUE(seen->endsWith(QStringLiteral(" told:"))) << "told twice: " << seen->toStdString();
         EXPECT_EQ(test::readFile(c.file), c.whole);
         EXPECT_EQ(test::readFile(told[0]), cut);
         EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told[0]).fileName()});
     }
-
-    // Killed before it told the changed journal it set aside: kept where it stands, and told there.
-    ASSERT_TRUE(killedAt(telling));
-    ASSERT_EQ(test::readFile(ending), cut);
-    const std::optional<QString> seen = test::saidInChild(seenWithoutLocks);
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(*seen, QStringLiteral("told:") + ending);
-    EXPECT_EQ(test::readFile(ending), cut);
-    EXPECT_EQ(test::readFile(c.file), c.whole);
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
 }
