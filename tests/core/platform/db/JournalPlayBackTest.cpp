@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -1240,4 +1241,119 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
     }
     if (!unavailable.isEmpty())
         GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
+
+// Where the place makes no file without a name, an ending's journal is made under a hidden name of
+// its own, which bears its run's mark. Openings killed between that making and its first byte, ten
+// in a row (more than an ending has names), never keep the next from making its own: what a killed
+// maker left is removed once its run is seen ended (by the lock it no longer holds, or, on a place
+// without locks, by its mark in this boot and these namespaces), and kept, never in the way, by a
+// run set apart that cannot see it so.
+TEST_F(JournalEnding, OpeningsKilledBeforeTheirEndingsFirstByteNeverKeepAnEndingFromBeingMade) {
+    const QTemporaryDir place;
+    const QString folder = QFileInfo(c.journal).absolutePath();
+    const auto noUnnamedFiles = [&](FileStep step, const QString& path) {
+        return step == FileStep::Create && path == folder ? EOPNOTSUPP : 0;
+    };
+    const auto hiddenEndings = [&] { return besideTheFile().filter(QRegularExpression(QStringLiteral("^\\..*\\.ending\\."))); };
+    const auto laid = [&] {
+        for (const QString& name : besideTheFile())
+            QFile::remove(dir.filePath(name));
+        halfWrittenWithItsJournal();
+    };
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "a place with locks" : "a place without locks");
+        // Killed, its file steps are told to the killing hook, which stands for the place.
+        const auto killedOpening = [&] {
+            if (!locks && !test::seeAPlaceWithoutLocks(ENOLCK))
+                _exit(9);
+            openChanged(cut, false);
+        };
+        const auto opening = [&] {
+            setFileStepHook(noUnnamedFiles);
+            killedOpening();
+            setFileStepHook({});
+            return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+        };
+        laid();
+        const long firstByte = firstOperation(test::fileOperationsOf(killedOpening, noUnnamedFiles),
+                                              [](const test::FileOperation& o) { return o.step == FileStep::Write; });
+        ASSERT_GT(firstByte, 0) << "the ending wrote nothing";
+        laid();
+        for (int kill = 0; kill < 10; ++kill) {
+            ASSERT_EQ(test::writeKilledAt(firstByte, killedOpening, noUnnamedFiles), 3);
+            EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+            EXPECT_EQ(test::readFile(c.journal), own);
+            EXPECT_EQ(hiddenEndings().size(), 1) << hiddenEndings().join(QLatin1Char(' ')).toStdString();
+        }
+        const QString killedLeft = hiddenEndings().value(0);
+        ASSERT_TRUE(test::readFile(dir.filePath(killedLeft)).isEmpty());
+
+        // A run set apart makes its own and ends the file as judged.
+        const std::optional<QString> apart =
+            test::saidByARunApart(test::Apart::OwnProcessNamespace, place.filePath(QStringLiteral("elsewhere")), opening);
+        ASSERT_TRUE(apart);
+        if (apart->startsWith(QStringLiteral("no sandbox")))
+            GTEST_SKIP() << apart->toStdString();
+        const QStringList told = apart->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        ASSERT_EQ(told.size(), 1) << apart->toStdString();
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(test::readFile(told[0]), cut);
+        // What the killed maker left goes where its lock tells; without locks that run keeps it.
+        EXPECT_EQ(hiddenEndings(), locks ? QStringList() : QStringList{killedLeft});
+
+        // A run of the killed makers' own boot and namespaces removes it as it makes its own.
+        laid();
+        if (!locks)
+            test::writeFile(dir.filePath(killedLeft), "");
+        const std::optional<QString> here = test::saidInChild(opening);
+        ASSERT_TRUE(here && here->startsWith(QStringLiteral("told:"))) << here.value_or(QString()).toStdString();
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(hiddenEndings(), QStringList());
+    }
+}
+
+// Where no ending can be made at all (no room beside the case: its file cannot be made, or not
+// written), a journal whose play-back could be cut short by a change is not played: the opening
+// says the disk is full, naming the file, and the file and its journal stay as they were, nothing
+// told. A case that needs no such guard (no journal beside it) opens on that full place all the same.
+TEST_F(JournalEnding, WhereNoEndingCanBeMadeTheJournalIsNotPlayedAndTheDiskIsSaidFull) {
+    const QString folder = QFileInfo(c.journal).absolutePath();
+    struct Full {
+        const char* what;
+        std::function<int(FileStep, const QString&)> refusing;
+    };
+    const Full fulls[] = {
+        {"no file can be made", [](FileStep step, const QString&) { return step == FileStep::Create ? ENOSPC : 0; }},
+        {"none can be written", [](FileStep step, const QString&) { return step == FileStep::Write ? ENOSPC : 0; }},
+        {"none can be made without a name, nor written under one",
+         [&](FileStep step, const QString& path) {
+             return step == FileStep::Create && path == folder ? EOPNOTSUPP : step == FileStep::Write ? ENOSPC : 0;
+         }},
+    };
+    const auto unhooked = qScopeGuard([] { setFileStepHook({}); });
+    for (const Full& full : fulls) {
+        SCOPED_TRACE(full.what);
+        halfWrittenWithItsJournal();
+        setFileStepHook(full.refusing);
+        long said = 0;
+        QString text;
+        try {
+            openChanged(cut, false);
+        } catch (const VbError& e) {
+            said = e.number();
+            text = e.description();
+        }
+        EXPECT_EQ(said, dberr::DiskFull);
+        EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
+        EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+        EXPECT_EQ(test::readFile(c.journal), own);
+        EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(c.journal).fileName()});
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+
+        QFile::remove(c.journal);
+        test::writeFile(c.file, c.whole);
+        EXPECT_NO_THROW(Database::open(c.file)->close());
+        setFileStepHook({});
+    }
 }

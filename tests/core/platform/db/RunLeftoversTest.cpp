@@ -1,8 +1,12 @@
 #include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
+#include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "support/KilledWrites.h"
+#include "support/BoundedChild.h"
 #include "support/OtherAccount.h"
+#include "support/PlaceWithoutLocks.h"
+#include "support/RunsApart.h"
 #include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
@@ -334,6 +338,91 @@ TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
     EXPECT_TRUE(files.locksWhatItKeeps(nameOf(endedMark)));
     EXPECT_FALSE(files.locksWhatItKeeps(nameOf(QStringLiteral("%1.%2.%3.0badf00d@%4").arg(qint64(ended)).arg(parts[1], parts[2], machine))));
     EXPECT_FALSE(files.locksWhatItKeeps(nameOf(QStringLiteral("%1.%2.%3.0badf00d%4@%5x").arg(qint64(ended)).arg(parts[1], parts[2], spaces, machine))));
+}
+
+// The folders a run works in, in the user's private folder (the copies a journal is tried on, the
+// copy a repair works on), are left to it whatever the run looking: one sharing the temporary
+// folder from a process namespace and /proc of its own, under another boot id, without /proc, or
+// in a time namespace of its own (every other run's start read shifted), on a place with locks
+// (the run's own file locked) and one without (its mark alone, which such a run cannot place). Once
+// the run is killed, a run of its own boot and namespaces removes them; a run set apart does so
+// only where the lock on the run's own file tells it ended.
+TEST_F(RunLeftovers, TheFoldersOfALiveRunAreLeftToItWhereverTheRunLookingIs) {
+    const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
+    const QString own = privateRunFolder();
+    ASSERT_FALSE(own.isEmpty());
+    const auto runsFolders = [&] {
+        QStringList found =
+            QDir(own).entryList({QStringLiteral("pel-journal-trial-*"), QStringLiteral("pelrepair-*")}, QDir::Dirs);
+        found.sort();
+        return found;
+    };
+    struct Place {
+        const char* what;
+        bool locks;
+    };
+    struct Run {
+        const char* what;
+        test::Apart apart;
+    };
+    const Run runs[] = {
+        {"the same namespaces", test::Apart::Unsandboxed},
+        {"a process namespace and /proc of its own", test::Apart::OwnProcessNamespace},
+        {"another boot id and boot-time clock", test::Apart::AnotherBoot},
+        {"no /proc", test::Apart::WithoutProc},
+        {"a time namespace of its own", test::Apart::OwnTimeNamespace},
+    };
+    QStringList unavailable;
+    for (const Place& place : {Place{"a place with locks", true}, Place{"a place without locks", false}}) {
+        SCOPED_TRACE(place.what);
+        const auto withoutLocks = [&] {
+            if (!place.locks && !test::seeAPlaceWithoutLocks(ENOLCK))
+                _exit(9);
+        };
+        const auto sweep = [&] {
+            withoutLocks();
+            removeTrialFoldersOfDeadRuns();
+            removeFoldersOfDeadRuns(folders);
+            return QStringLiteral("swept");
+        };
+        QStringList itsFolders;
+        {
+            test::PausedRun run([&](const std::function<void()>& pause) {
+                withoutLocks();
+                const QTemporaryDir trial(trialFolderPattern());
+                const QTemporaryDir work(privateRunFolder() + QStringLiteral("/pelrepair-") + runMark() +
+                                         QStringLiteral("-XXXXXX"));
+                test::writeFile(trial.filePath(QStringLiteral("Osmira.MDB")), "a trial at work");
+                test::writeFile(work.filePath(QStringLiteral("Osmira.MDB")), "a repair at work");
+                pause();
+                return QStringLiteral("ended");
+            });
+            ASSERT_TRUE(run.stopped());
+            itsFolders = runsFolders();
+            ASSERT_EQ(itsFolders.size(), 2);
+            for (const Run& apart : runs) {
+                SCOPED_TRACE(std::string("swept by a run with ") + apart.what);
+                const std::optional<QString> said = test::saidByARunApart(apart.apart, QDir::tempPath(), sweep);
+                ASSERT_TRUE(said);
+                if (said->startsWith(QStringLiteral("no sandbox"))) {
+                    unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(apart.what), *said);
+                    continue;
+                }
+                EXPECT_EQ(*said, QStringLiteral("swept"));
+                EXPECT_EQ(runsFolders(), itsFolders);
+            }
+        }
+        // Killed: a run set apart removes them only by the run's own file.
+        const std::optional<QString> apart = test::saidByARunApart(test::Apart::OwnProcessNamespace, QDir::tempPath(), sweep);
+        ASSERT_TRUE(apart);
+        if (!apart->startsWith(QStringLiteral("no sandbox")))
+            EXPECT_EQ(runsFolders(), place.locks ? QStringList() : itsFolders);
+        const std::optional<QString> here = test::saidInChild(sweep);
+        ASSERT_EQ(here, QStringLiteral("swept"));
+        EXPECT_EQ(runsFolders(), QStringList());
+    }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
 }
 
 // A run killed as it names its own file (made and locked under a hidden name, not yet renamed)

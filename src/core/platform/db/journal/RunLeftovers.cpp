@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -654,15 +655,26 @@ void removeIfItsRunEnded(int folder, const char* name, const QString& mark) {
 }
 
 // Removes the files of runs that have ended from the folder, and those a run killed as it made its
-// file left under their hidden name: each as runIsAlive judges its run.
+// file left under their hidden name: each as runIsAlive judges its run. A run's file stays while
+// anything else in the folder bears its mark (a folder of another kind not yet looked at): its lock
+// is what tells that run ended.
 void removeFilesOfEndedRuns(const QString& folder) {
     const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
     const QByteArray unnamed = '.' + native(kRunFilePrefix);
-    for (const QByteArray& name : namesIn(dirFd)) {
+    const QList<QByteArray> names = namesIn(dirFd);
+    const auto bearsItsMark = [&](const QString& mark) {
+        const QByteArray marked = native(mark);
+        return std::any_of(names.cbegin(), names.cend(), [&](const QByteArray& other) {
+            return !other.startsWith(native(kRunFilePrefix)) && !other.startsWith(unnamed) && other.contains(marked);
+        });
+    };
+    for (const QByteArray& name : names) {
         if (name.startsWith(native(kRunFilePrefix))) {
             const QString mark = markOfRunFile(name);
+            if (bearsItsMark(mark))
+                continue;
             const WorkLock lock = workLockAt(dirFd, name.constData());
             if (lock != WorkLock::NoFile && !mark.isEmpty() &&
                 !runIsAlive(mark, lock == WorkLock::Held   ? RunLock::Held
