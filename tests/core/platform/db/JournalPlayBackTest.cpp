@@ -27,6 +27,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1356,4 +1360,139 @@ TEST_F(JournalEnding, WhereNoEndingCanBeMadeTheJournalIsNotPlayedAndTheDiskIsSai
         EXPECT_NO_THROW(Database::open(c.file)->close());
         setFileStepHook({});
     }
+}
+
+// A changed journal an ending set aside and a killed run did not tell stands at whichever name
+// the ending had (two endings at once give the second "<journal>.ending-2"): found there though no
+// journal and no "<journal>.ending" stands beside it, it is told once and moved to a set-aside
+// name, the file as judged. So where the place keeps no locks, by a run of the killed run's boot
+// and namespaces; a run set apart keeps it where it stands and tells it there, once.
+TEST_F(JournalEnding, AChangedJournalLeftAtASecondEndingsNameIsToldOnce) {
+    const QTemporaryDir place;
+    const QString ending = c.journal + QStringLiteral(".ending");
+    const QString second = ending + QStringLiteral("-2");
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "a place with locks" : "a place without locks");
+        const auto withoutLocks = [&] {
+            if (!locks && !test::seeAPlaceWithoutLocks(EINVAL))
+                _exit(7);
+        };
+        const auto killedOpening = [&] {
+            withoutLocks();
+            openChanged(cut, false);
+            takeSetAsideJournals();
+        };
+        const auto seen = [&] {
+            withoutLocks();
+            QStringList said;
+            for (int opening = 0; opening < 2; ++opening) {
+                Database::open(c.file)->close();
+                said << QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            }
+            return said.join(QLatin1Char(' '));
+        };
+        for (const QString& name : besideTheFile())
+            QFile::remove(dir.filePath(name));
+        halfWrittenWithItsJournal();
+        const long telling = firstOperation(test::fileOperationsOf(killedOpening), [&](const test::FileOperation& o) {
+            return o.step == FileStep::Rename && o.path == ending;
+        });
+        ASSERT_GT(telling, 0);
+        for (const QString& name : besideTheFile())
+            QFile::remove(dir.filePath(name));
+        halfWrittenWithItsJournal();
+        ASSERT_EQ(test::writeKilledAt(telling, killedOpening), 3);
+        ASSERT_FALSE(QFile::exists(c.journal));
+        // Renumbered as the second of two endings left it.
+        for (const QString& name : besideTheFile()) {
+            if (name.startsWith(QFileInfo(ending).fileName()))
+                ASSERT_TRUE(renamed(dir.filePath(name), second + dir.filePath(name).mid(ending.size())));
+        }
+        ASSERT_EQ(test::readFile(second), cut);
+        ASSERT_EQ(test::readFile(c.file), c.whole);
+
+        if (!locks) {
+            const QStringList before = besideTheFile();
+            const std::optional<QString> apart =
+                test::saidByARunApart(test::Apart::OwnProcessNamespace, place.filePath(QStringLiteral("elsewhere")), seen);
+            ASSERT_TRUE(apart);
+            if (!apart->startsWith(QStringLiteral("no sandbox"))) {
+                EXPECT_EQ(*apart, QStringLiteral("told:%1 told:").arg(second));
+                EXPECT_EQ(besideTheFile(), before);
+            }
+        }
+        const std::optional<QString> here = test::saidInChild(seen);
+        ASSERT_TRUE(here && here->startsWith(QStringLiteral("told:"))) << here.value_or(QString()).toStdString();
+        const QStringList told = here->section(QLatin1Char(' '), 0, 0).mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        ASSERT_EQ(told.size(), 1) << here->toStdString();
+        EXPECT_TRUE(here->endsWith(QStringLiteral(" told:"))) << "told twice: " << here->toStdString();
+        EXPECT_EQ(test::readFile(told[0]), cut);
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told[0]).fileName()});
+    }
+}
+
+// What a dead run's ending left, held by another program's lock (a backup tool reading it), counts
+// as a live run's: the changed journal at the journal's name is not set aside around it, nothing
+// beside the case is touched or told, and the opening says the file is in use. Once the tool lets
+// go, the next opening ends the file as judged with it, the changed journal told once.
+TEST_F(JournalEnding, AnEndingHeldByAnotherProgramIsLeftAndTheFileSaidInUse) {
+    const QString journalName = QFile::decodeName(sqliteName(c.journal));
+    const QString ending = c.journal + QStringLiteral(".ending");
+    const auto killedOpening = [&] {
+        openChanged(cut, false);
+        takeSetAsideJournals();
+    };
+    halfWrittenWithItsJournal();
+    const long placing = firstOperation(test::fileOperationsOf(killedOpening), [&](const test::FileOperation& o) {
+        return o.step == FileStep::Rename && o.path == journalName;
+    });
+    ASSERT_GT(placing, 0);
+    for (const QString& name : besideTheFile())
+        QFile::remove(dir.filePath(name));
+    halfWrittenWithItsJournal();
+    ASSERT_EQ(test::writeKilledAt(placing, killedOpening), 3);
+    ASSERT_EQ(test::readFile(c.journal), cut);
+    ASSERT_TRUE(isEndingJournal(JournalFile(ending)));
+    const QByteArray partPlayed = test::readFile(c.file);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t tool = ::fork();
+    if (tool == 0) {
+        ::close(ready[0]);
+        const int fd = ::open(QFile::encodeName(ending).constData(), O_RDONLY | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0)
+            _exit(1);
+        test::writeAll(ready[1], "h");
+        ::pause();
+        _exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the ending could not be held";
+    ::close(ready[0]);
+    const QStringList before = besideTheFile();
+    const QByteArray endingBytes = test::readFile(ending);
+    long said = 0;
+    try {
+        Database::open(c.file)->close();
+    } catch (const VbError& e) {
+        said = e.number();
+    }
+    ::kill(tool, SIGKILL);
+    ::waitpid(tool, nullptr, 0);
+    EXPECT_EQ(said, dberr::OpenedExclusively);
+    EXPECT_TRUE(takeSetAsideJournals().empty());
+    EXPECT_EQ(besideTheFile(), before);
+    EXPECT_EQ(test::readFile(c.journal), cut);
+    EXPECT_EQ(test::readFile(ending), endingBytes);
+    EXPECT_EQ(test::readFile(c.file), partPlayed);
+
+    EXPECT_NO_THROW(Database::open(c.file)->close());
+    EXPECT_EQ(test::readFile(c.file), c.whole);
+    toldTheCutJournalAlone();
 }
