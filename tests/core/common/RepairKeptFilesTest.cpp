@@ -337,6 +337,7 @@ TEST_F(RepairKeptFiles, ALiveRepairIsAliveToEveryRunThatReachesItsCase) {
         {"a process namespace and /proc of its own", Apart::OwnProcessNamespace, true},
         {"another boot id and boot-time clock", Apart::AnotherBoot, true},
         {"no /proc", Apart::WithoutProc, true},
+        {"a time namespace of its own", Apart::OwnTimeNamespace, true},
     };
     QStringList unavailable;
     for (const Stop& stop : stops) {

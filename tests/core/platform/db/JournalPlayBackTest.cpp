@@ -1036,6 +1036,7 @@ TEST_F(JournalEnding, AnEndingAtWorkIsAliveToEveryRunThatReachesItsCase) {
         {"a process namespace and /proc of its own", test::Apart::OwnProcessNamespace, true},
         {"another boot id and boot-time clock", test::Apart::AnotherBoot, true},
         {"no /proc", test::Apart::WithoutProc, true},
+        {"a time namespace of its own", test::Apart::OwnTimeNamespace, true},
     };
     QStringList unavailable;
     for (const Stop& stop : stops) {
@@ -1495,4 +1496,82 @@ TEST_F(JournalEnding, AnEndingHeldByAnotherProgramIsLeftAndTheFileSaidInUse) {
     EXPECT_NO_THROW(Database::open(c.file)->close());
     EXPECT_EQ(test::readFile(c.file), c.whole);
     toldTheCutJournalAlone();
+}
+
+// On a place that keeps no locks, an ending at work, stopped as it puts its journal at the
+// journal's name (the changed journal still there, its own beside it), is alive to a run of its own
+// boot and namespaces by its number and start, and undecided to a run set apart, which cannot
+// place it: one in a process namespace or a time namespace of its own (every start it reads
+// shifted by its clock), under another boot id, or without /proc. Nothing beside the case is
+// removed, moved or played around it; the ending then ends the file as judged.
+TEST_F(JournalEnding, OnAPlaceWithoutLocksAnEndingAtWorkIsNeverTakenForADeadOne) {
+    const QTemporaryDir place;
+    const QString journalName = QFile::decodeName(sqliteName(c.journal));
+    struct Run {
+        const char* what;
+        test::Apart apart;
+    };
+    const Run runs[] = {
+        {"its own boot and namespaces", test::Apart::Unsandboxed},
+        {"a process namespace and /proc of its own", test::Apart::OwnProcessNamespace},
+        {"another boot id and boot-time clock", test::Apart::AnotherBoot},
+        {"no /proc", test::Apart::WithoutProc},
+        {"a time namespace of its own", test::Apart::OwnTimeNamespace},
+    };
+    QStringList unavailable;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(std::string("seen by a run with ") + run.what);
+        for (const QString& name : besideTheFile())
+            QFile::remove(dir.filePath(name));
+        halfWrittenWithItsJournal();
+        test::PausedRun ending([&](const std::function<void()>& pause) {
+            if (!test::seeAPlaceWithoutLocks(EINVAL))
+                return QStringLiteral("no filter");
+            setFileStepHook([&](FileStep step, const QString& path) {
+                if (step == FileStep::Rename && path == journalName)
+                    pause();
+                return 0;
+            });
+            try {
+                openChanged(cut, false);
+            } catch (const VbError& e) {
+                return e.description();
+            }
+            return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+        });
+        ASSERT_TRUE(ending.stopped()) << "the ending never stopped";
+        const QStringList before = besideTheFile();
+        const QByteArray prepared = test::readFile(c.journal + QStringLiteral(".ending"));
+        ASSERT_FALSE(prepared.isEmpty());
+        const std::optional<QString> seen = test::saidByARunApart(run.apart, place.filePath(QStringLiteral("elsewhere")), [&] {
+            if (!test::seeAPlaceWithoutLocks(EINVAL))
+                return QStringLiteral("no filter");
+            try {
+                Database::open(c.file)->close();
+            } catch (const VbError& e) {
+                return QString::number(e.number()) + QStringLiteral(" told:") +
+                       toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            }
+            return QStringLiteral("opened told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+        });
+        ASSERT_TRUE(seen) << "the second run did not end";
+        if (seen->startsWith(QStringLiteral("no sandbox"))) {
+            unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(run.what), *seen);
+            ending.ended();
+            continue;
+        }
+        EXPECT_EQ(*seen, QStringLiteral("%1 told:").arg(dberr::OpenedExclusively));
+        EXPECT_EQ(besideTheFile(), before);
+        EXPECT_EQ(test::readFile(c.journal + QStringLiteral(".ending")), prepared);
+
+        const QString said = ending.ended();
+        ASSERT_TRUE(said.startsWith(QStringLiteral("told:"))) << said.toStdString();
+        const QStringList told = said.mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(test::readFile(told[0]), cut);
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told[0]).fileName()});
+    }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
 }

@@ -450,6 +450,36 @@ TEST_F(RunLeftovers, ARunFileLeftUnnamedByAKilledRunGoes) {
     EXPECT_TRUE(QFileInfo::exists(ownFile));
 }
 
+// On a place that keeps no locks, a run's file, and one a run killed as it made it left under its
+// hidden name, are judged by the run's mark: removed by a run that sees that run ended in its own
+// boot and namespaces, kept by a run set apart, which cannot.
+TEST_F(RunLeftovers, OnAPlaceWithoutLocksARunsFileGoesOnlyOnceItsRunIsShownEnded) {
+    const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
+    const QString own = privateRunFolder();
+    ASSERT_FALSE(own.isEmpty());
+    const QString dead = test::deadRunMark().section(QLatin1Char('@'), 0, 0);
+    const QString hidden = own + QStringLiteral("/.run-") + dead + QStringLiteral("-0123456789abcdef");
+    const QString file = own + QStringLiteral("/run-") + dead;
+    test::writeFile(hidden, "");
+    test::writeFile(file, "");
+    const auto sweep = [&] {
+        if (!test::seeAPlaceWithoutLocks(ENOLCK))
+            return QStringLiteral("no filter");
+        removeFoldersOfDeadRuns(folders);
+        return QStringLiteral("swept");
+    };
+    const std::optional<QString> apart = test::saidByARunApart(test::Apart::OwnProcessNamespace, QDir::tempPath(), sweep);
+    ASSERT_TRUE(apart);
+    if (!apart->startsWith(QStringLiteral("no sandbox"))) {
+        EXPECT_EQ(*apart, QStringLiteral("swept"));
+        EXPECT_TRUE(QFileInfo::exists(hidden));
+        EXPECT_TRUE(QFileInfo::exists(file));
+    }
+    EXPECT_EQ(test::saidInChild(sweep), QStringLiteral("swept"));
+    EXPECT_FALSE(QFileInfo::exists(hidden));
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
 // A run that ends normally removes its own file from its private folder as it goes; one killed
 // leaves it, for the next run's cleaning.
 TEST_F(RunLeftovers, ARunRemovesItsOwnFileAsItEnds) {
