@@ -1365,8 +1365,8 @@ TEST_F(JournalEnding, WhereNoEndingCanBeMadeTheJournalIsNotPlayedAndTheDiskIsSai
 
 // A changed journal an ending set aside and a killed run did not tell stands at whichever name
 // the ending had (two endings at once give the second "<journal>.ending-2"): found there though no
-// journal and no "<journal>.ending" stands beside it, it is told once and moved to a set-aside
-// name, the file as judged. So where the place keeps no locks, by a run of the killed run's boot
+// journal stands beside it and the first name holds only the gate the run that had it left, it is
+// told once and moved to a set-aside name, the file as judged, and the gate goes. So where the place keeps no locks, by a run of the killed run's boot
 // and namespaces; a run set apart keeps it where it stands and tells it there, once.
 TEST_F(JournalEnding, AChangedJournalLeftAtASecondEndingsNameIsToldOnce) {
     const QTemporaryDir place;
@@ -1411,6 +1411,9 @@ TEST_F(JournalEnding, AChangedJournalLeftAtASecondEndingsNameIsToldOnce) {
         }
         ASSERT_EQ(test::readFile(second), cut);
         ASSERT_EQ(test::readFile(c.file), c.whole);
+        // The first name as the run that had it leaves it once done while the second stands: an
+        // empty gate an ordinary opening looks past.
+        test::writeFile(ending, "");
 
         if (!locks) {
             const QStringList before = besideTheFile();

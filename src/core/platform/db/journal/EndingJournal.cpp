@@ -197,6 +197,46 @@ constexpr int kMostEndings = 8;
 QString endingName(const QString& journalPath, int n) {
     return journalPath + kEndingSuffix + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
 }
+// An opening looks past the first name only where something stands at it: while any other name
+// stands, the first is never left empty. A run that takes the first name away (its ending done, a
+// journal told) while another stands leaves an empty file there, a gate, and so does a run about to
+// put its journal in place under another (what a kill then leaves is always found). A gate goes
+// once nothing stands past it. (An empty file holds no journal: one at the first name is a gate.)
+bool othersStand(const QString& journalPath) {
+    for (int n = 2; n <= kMostEndings; ++n) {
+        struct stat st {};
+        if (::lstat(native(endingName(journalPath, n)).constData(), &st) == 0)
+            return true;
+    }
+    return false;
+}
+void keepTheGate(const QString& journalPath) {
+    const int fd = ::open(native(endingName(journalPath, 1)).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+bool isGate(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_size == 0;
+}
+// Called once what stood at an ending's name is gone from it: the first left a gate while others
+// stand, a gate with nothing past it removed.
+void vacated(const QString& path) {
+    const qsizetype at = path.lastIndexOf(kEndingSuffix);
+    if (at < 0)
+        return;
+    const QString journalPath = path.left(at);
+    const QString first = endingName(journalPath, 1);
+    struct stat st {};
+    const bool standing = ::lstat(native(first).constData(), &st) == 0;
+    if (othersStand(journalPath)) {
+        if (!standing)
+            keepTheGate(journalPath);
+    } else if (standing && isGate(st)) {
+        removeName(first);
+    }
+}
+
 // Where the place cannot make a file without a name, the one earlier versions made it under until
 // it was whole: hidden, of the same number (looked at still, for what such a run left).
 QString makingName(const QString& journalPath, int n) {
@@ -721,6 +761,7 @@ void EndingJournal::drop() {
     removeName(m_path);
     if (m_companion)
         removeName(companionName(m_path));
+    vacated(m_path);
 }
 
 int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
@@ -737,6 +778,10 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
                               return ::link(native(m_path).constData(), native(companion).constData());
                           }) == 0;
         }
+        // Under another name than the first, what a kill leaves from here on is found by an
+        // ordinary opening through the gate.
+        if (m_path != endingName(m_journalPath, 1))
+            keepTheGate(m_journalPath);
         int error = 0;
         const QString kept = putInPlace(m_path, m_journalPath, &error);
         if (kept.isEmpty()) {
@@ -768,6 +813,7 @@ void removeWithItsCompanion(const QString& path) {
     struct stat st {};
     if (::lstat(native(companionName(path)).constData(), &st) == 0)
         removeName(companionName(path));
+    vacated(path);
 }
 
 // What a run that died left at the path, taken up (`taken`): a second name of the journal standing
@@ -790,6 +836,7 @@ void settleTakenUp(const QString& databasePath, const QString& journalPath, cons
         // A second name of what stands at the journal's name, linked by an ending that died before
         // it put its journal there: what stands is judged as it is.
         removeName(path);
+        vacated(path);
     } else {
         // Set aside by an ending whose run died before telling it.
         holdUnderName(path, taken);
@@ -880,9 +927,20 @@ EndingsLeft settleEndingsOfDeadRuns(const QString& databasePath, const QString& 
         if (found == Found::Undecided)
             left.kept = EndingsLeft::Kept::Undecided;
     };
-    // Every name an ending gives, whichever stands: two endings at once may leave the second alone.
+    // Every name an ending gives, whichever stands: two endings at once may leave the second alone
+    // (behind a gate at the first, where no journal is to be judged; an ordinary opening looks at
+    // the first alone).
+    bool gate = false;
     for (int n = 1; n <= kMostEndings; ++n) {
         const QString path = endingName(journalPath, n);
+        if (n == 1) {
+            struct stat st {};
+            const bool standing = ::lstat(native(path).constData(), &st) == 0;
+            if (!standing && !keepPrepared)
+                break;
+            gate = standing && isGate(st);
+            left.found = left.found || gate;
+        }
         // Beside a journal still to be judged: also what a run killed while it made or put its own
         // in place left (a journal an earlier version was writing under its hidden name, a second
         // name of the changed journal).
@@ -893,11 +951,21 @@ EndingsLeft settleEndingsOfDeadRuns(const QString& databasePath, const QString& 
                          left.found;
             count(settleAt(databasePath, journalPath, changedName(path), nullptr, companionName(path)));
         }
+        if (n == 1 && gate)
+            continue;
         const Found found =
             settleAt(databasePath, journalPath, path, keepPrepared ? &left.prepared : nullptr, companionName(path));
         count(found);
-        if (found == Found::Nothing || found == Found::Settled)
+        // Left alone once what it named the run of is told; looked at only beside a journal to be
+        // judged, or where something stood at the ending's name.
+        if (found == Found::Settled || (found == Found::Nothing && keepPrepared))
             settleCompanion(path);
+    }
+    // A gate with nothing past it goes.
+    if (gate && !othersStand(journalPath)) {
+        struct stat st {};
+        if (::lstat(native(endingName(journalPath, 1)).constData(), &st) == 0 && isGate(st))
+            removeName(endingName(journalPath, 1));
     }
     // What makers that have ended left under hidden names as they made journals for it: looked for
     // only beside a journal to be judged (no folder is read on an ordinary opening).
@@ -941,6 +1009,7 @@ QString moveToToldName(const QString& setAside) {
         struct stat st {};
         if (::lstat(native(companionName(setAside)).constData(), &st) == 0)
             removeName(companionName(setAside));
+        vacated(setAside);
     }
     if (told.isEmpty())
         return setAside;

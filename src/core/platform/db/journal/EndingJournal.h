@@ -23,7 +23,9 @@ struct SetAsideJournal;
 // killed before its first byte leaves to be removed once its run has ended, and which never keeps
 // another from being made), locked with the run's work lock (takeWorkLock), written and synced,
 // and only then given its name, one SQLite never reads: "<journal>.ending" ("-2" … where two runs
-// end plays of one file at once), its folder synced. Ending a play-back then takes one exchange of
+// end plays of one file at once; while any of those stands the first is never left empty, an empty
+// gate standing there once its own is gone, so that an ordinary opening looks at the first name
+// alone), its folder synced. Ending a play-back then takes one exchange of
 // names: the prepared journal stands at the journal's name, the changed one at the prepared name,
 // locked by the run before it left the journal's name and until it is told (where the place has no
 // exchange, the changed one is linked to a second name, "<prepared>.changed", the prepared one
@@ -129,7 +131,8 @@ private:
 
 // What endings of other runs left beside the journal at `journalPath` of the database (and
 // journals this run prepared but could not put in place), looked for at every name an ending gives
-// (endingName: a few fixed names, never the folder read), each judged by runIsAlive (RunFolders.h):
+// (a few fixed names, never the folder read; past the first only where something stands there or
+// a journal is to be judged), each judged by runIsAlive (RunFolders.h):
 // its lock, else the run its prepared journal records (for a changed journal, the one its ending
 // gave a second name, companionName, where the place keeps no locks). Of a run that has ended, a
 // journal set aside by an ending but not yet told is moved to a free set-aside name and noted to be
