@@ -4,6 +4,7 @@
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "core/platform/db/TransactionAcross.h"
+#include "support/RunsApart.h"
 #include "support/SqliteFileLayer.h"
 #include "support/TestFiles.h"
 
@@ -340,10 +341,7 @@ QString deadRunMark() {
         _exit(::write(ends[1], mark.constData(), size_t(mark.size())) == mark.size() ? 0 : 1);
     }
     ::close(ends[1]);
-    QByteArray mark;
-    char piece[256];
-    for (ssize_t n; (n = ::read(ends[0], piece, sizeof piece)) > 0;)
-        mark.append(piece, n);
+    const QByteArray mark = readToTheEnd(ends[0]);
     ::close(ends[0]);
     ::waitpid(child, nullptr, 0);
     return QString::fromUtf8(mark);

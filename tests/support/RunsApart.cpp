@@ -45,6 +45,22 @@ void writeAll(int fd, const QByteArray& bytes) {
     }
 }
 
+const std::vector<RunSetApart>& runsSetApart() {
+    static const std::vector<RunSetApart> runs = {
+        {"a process namespace and /proc of its own", Apart::OwnProcessNamespace},
+        {"another boot id and boot-time clock", Apart::AnotherBoot},
+        {"no /proc", Apart::WithoutProc},
+        {"a time namespace of its own", Apart::OwnTimeNamespace},
+    };
+    return runs;
+}
+
+std::vector<RunSetApart> runsHereAndSetApart() {
+    std::vector<RunSetApart> runs{{"its own boot and namespaces", Apart::Unsandboxed}};
+    runs.insert(runs.end(), runsSetApart().begin(), runsSetApart().end());
+    return runs;
+}
+
 QString saidByAForkedProcess(const std::function<QString()>& work, const std::function<bool()>& entering) {
     int ends[2];
     if (::pipe(ends) != 0)

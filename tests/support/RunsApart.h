@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 #include <sys/types.h>
 
 namespace pel::test {
@@ -18,6 +19,17 @@ void writeAll(int fd, const QByteArray& bytes);
 // namespace of its own keeps the boot and the process namespace, with a clock of processes' starts
 // that runs a day ahead (every other run's start read shifted).
 enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc, OwnTimeNamespace };
+
+// Every way a run may be set apart from another that keeps it from seeing the other's end (a
+// process namespace and /proc of its own, another boot id, no /proc, a time namespace of its own),
+// each with what it is called.
+struct RunSetApart {
+    const char* what;
+    Apart apart;
+};
+const std::vector<RunSetApart>& runsSetApart();
+// The same, after a run of the same boot and namespaces (Unsandboxed).
+std::vector<RunSetApart> runsHereAndSetApart();
 
 // Runs the work in a process forked for it (the first to enter the namespaces just taken), after
 // `entering` there; what it says.

@@ -661,6 +661,28 @@ TEST_F(JournalPlayBack, AJournalThatDoesNotPlayIsNeverToldAsAFullDisk) {
 // it, through a journal of the program's own written before the file is: killed at any of its
 // steps, the next opening finds the file as it was with a journal it plays, or as judged; a write
 // that fails is said, naming the file; what was set aside is told once, by whichever run lives to.
+namespace {
+
+// The index (from 1, as kills count them) of the first file operation `picks` takes; 0 when none.
+long firstOperation(const std::vector<test::FileOperation>& operations,
+                    const std::function<bool(const test::FileOperation&)>& picks) {
+    for (size_t i = 0; i < operations.size(); ++i) {
+        if (picks(operations[i]))
+            return long(i + 1);
+    }
+    return 0;
+}
+
+// The case's journal names as the tests' runs find them.
+QStringList toldNames(const std::vector<SetAsideJournal>& told) {
+    QStringList names;
+    for (const SetAsideJournal& journal : told)
+        names << journal.setAside;
+    return names;
+}
+
+}  // namespace
+
 class JournalEnding : public JournalPlayBack {
 protected:
     void SetUp() override {
@@ -671,6 +693,32 @@ protected:
     void halfWrittenWithItsJournal() {
         test::writeFile(c.file, c.halfWritten);
         test::writeFile(c.journal, own);
+    }
+    // Stops the run at `pause` as its ending is about to put its journal at the journal's name.
+    void stopAsItPlacesItsJournal(const std::function<void()>& pause) {
+        const QString journalName = QFile::decodeName(sqliteName(c.journal));
+        setFileStepHook([journalName, pause](FileStep step, const QString& path) {
+            if (step == FileStep::Rename && path == journalName)
+                pause();
+            return 0;
+        });
+    }
+    // The same, with nothing else beside the file.
+    void laidAnew() {
+        for (const QString& name : besideTheFile())
+            QFile::remove(dir.filePath(name));
+        halfWrittenWithItsJournal();
+    }
+    // The case laid anew, the opening killed at the first of its file operations `picks` takes (as
+    // a run of it that is not killed makes them, the place answering `refusing`): that operation's
+    // number, 0 where there is none, -1 where the opening was not killed there.
+    long killedAtTheFirst(const std::function<void()>& opening,
+                          const std::function<bool(const test::FileOperation&)>& picks,
+                          const std::function<int(FileStep, const QString&)>& refusing = {}) {
+        laidAnew();
+        const long at = firstOperation(test::fileOperationsOf(opening, refusing), picks);
+        laidAnew();
+        return at > 0 && test::writeKilledAt(at, opening, refusing) != 3 ? -1 : at;
     }
     // What stands beside the case other than the file (a journal, what an ending left).
     QStringList besideTheFile() const {
@@ -989,27 +1037,6 @@ TEST_F(JournalEnding, AJournalChangedDuringItsPlayBackKilledAtEveryStepOfTheEndi
 }
 
 
-namespace {
-
-// The index (from 1, as kills count them) of the first file operation `picks` takes; 0 when none.
-long firstOperation(const std::vector<test::FileOperation>& operations,
-                    const std::function<bool(const test::FileOperation&)>& picks) {
-    for (size_t i = 0; i < operations.size(); ++i) {
-        if (picks(operations[i]))
-            return long(i + 1);
-    }
-    return 0;
-}
-
-// The case's journal names as the tests' runs find them.
-QStringList toldNames(const std::vector<SetAsideJournal>& told) {
-    QStringList names;
-    for (const SetAsideJournal& journal : told)
-        names << journal.setAside;
-    return names;
-}
-
-}  // namespace
 
 // An ending at work is alive to every run that reaches its case, by the locks it holds on its
 // journal and on the changed one it set aside: a run in a process namespace of its own, one with a
@@ -1019,7 +1046,6 @@ QStringList toldNames(const std::vector<SetAsideJournal>& told) {
 // the ending then tells the name it kept, which stands.
 TEST_F(JournalEnding, AnEndingAtWorkIsAliveToEveryRunThatReachesItsCase) {
     const QTemporaryDir place;
-    const QString journalName = QFile::decodeName(sqliteName(c.journal));
     struct Stop {
         const char* what;
         bool placing;
@@ -1044,13 +1070,8 @@ TEST_F(JournalEnding, AnEndingAtWorkIsAliveToEveryRunThatReachesItsCase) {
             SCOPED_TRACE(std::string(stop.what) + ", seen by a run with " + run.what);
             halfWrittenWithItsJournal();
             test::PausedRun ending([&](const std::function<void()>& pause) {
-                if (stop.placing) {
-                    setFileStepHook([&](FileStep step, const QString& path) {
-                        if (step == FileStep::Rename && path == journalName)
-                            pause();
-                        return 0;
-                    });
-                }
+                if (stop.placing)
+                    stopAsItPlacesItsJournal(pause);
                 try {
                     openChanged(cut, false);
                 } catch (const VbError& e) {
@@ -1205,23 +1226,13 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
         {"killed before it told the changed journal it set aside", telling,
          QStringLiteral("told:%1 told:").arg(ending)},
     };
-    struct Run {
-        const char* what;
-        test::Apart apart;
-    };
-    const Run runs[] = {
-        {"a process namespace and /proc of its own", test::Apart::OwnProcessNamespace},
-        {"another boot id and boot-time clock", test::Apart::AnotherBoot},
-        {"no /proc", test::Apart::WithoutProc},
-        {"a time namespace of its own", test::Apart::OwnTimeNamespace},
-    };
     QStringList unavailable;
     for (const Kill& kill : kills) {
         SCOPED_TRACE(kill.what);
         ASSERT_TRUE(killedAt(kill.at));
         ASSERT_TRUE(QFile::exists(ending));
         const QStringList left = standing();
-        for (const Run& run : runs) {
+        for (const test::RunSetApart& run : test::runsSetApart()) {
             SCOPED_TRACE(std::string("seen by a run with ") + run.what);
             const std::optional<QString> seen =
                 test::saidByARunApart(run.apart, place.filePath(QStringLiteral("elsewhere")), seenWithoutLocks);
@@ -1392,17 +1403,11 @@ TEST_F(JournalEnding, AChangedJournalLeftAtASecondEndingsNameIsToldOnce) {
             }
             return said.join(QLatin1Char(' '));
         };
-        for (const QString& name : besideTheFile())
-            QFile::remove(dir.filePath(name));
-        halfWrittenWithItsJournal();
-        const long telling = firstOperation(test::fileOperationsOf(killedOpening), [&](const test::FileOperation& o) {
-            return o.step == FileStep::Rename && o.path == ending;
-        });
-        ASSERT_GT(telling, 0);
-        for (const QString& name : besideTheFile())
-            QFile::remove(dir.filePath(name));
-        halfWrittenWithItsJournal();
-        ASSERT_EQ(test::writeKilledAt(telling, killedOpening), 3);
+        ASSERT_GT(killedAtTheFirst(killedOpening,
+                                   [&](const test::FileOperation& o) {
+                                       return o.step == FileStep::Rename && o.path == ending;
+                                   }),
+                  0);
         ASSERT_FALSE(QFile::exists(c.journal));
         // Renumbered as the second of two endings left it.
         for (const QString& name : besideTheFile()) {
@@ -1447,15 +1452,11 @@ TEST_F(JournalEnding, AnEndingHeldByAnotherProgramIsLeftAndTheFileSaidInUse) {
         openChanged(cut, false);
         takeSetAsideJournals();
     };
-    halfWrittenWithItsJournal();
-    const long placing = firstOperation(test::fileOperationsOf(killedOpening), [&](const test::FileOperation& o) {
-        return o.step == FileStep::Rename && o.path == journalName;
-    });
-    ASSERT_GT(placing, 0);
-    for (const QString& name : besideTheFile())
-        QFile::remove(dir.filePath(name));
-    halfWrittenWithItsJournal();
-    ASSERT_EQ(test::writeKilledAt(placing, killedOpening), 3);
+    ASSERT_GT(killedAtTheFirst(killedOpening,
+                               [&](const test::FileOperation& o) {
+                                   return o.step == FileStep::Rename && o.path == journalName;
+                               }),
+              0);
     ASSERT_EQ(test::readFile(c.journal), cut);
     ASSERT_TRUE(isEndingJournal(JournalFile(ending)));
     const QByteArray partPlayed = test::readFile(c.file);
@@ -1509,32 +1510,14 @@ TEST_F(JournalEnding, AnEndingHeldByAnotherProgramIsLeftAndTheFileSaidInUse) {
 // removed, moved or played around it; the ending then ends the file as judged.
 TEST_F(JournalEnding, OnAPlaceWithoutLocksAnEndingAtWorkIsNeverTakenForADeadOne) {
     const QTemporaryDir place;
-    const QString journalName = QFile::decodeName(sqliteName(c.journal));
-    struct Run {
-        const char* what;
-        test::Apart apart;
-    };
-    const Run runs[] = {
-        {"its own boot and namespaces", test::Apart::Unsandboxed},
-        {"a process namespace and /proc of its own", test::Apart::OwnProcessNamespace},
-        {"another boot id and boot-time clock", test::Apart::AnotherBoot},
-        {"no /proc", test::Apart::WithoutProc},
-        {"a time namespace of its own", test::Apart::OwnTimeNamespace},
-    };
     QStringList unavailable;
-    for (const Run& run : runs) {
+    for (const test::RunSetApart& run : test::runsHereAndSetApart()) {
         SCOPED_TRACE(std::string("seen by a run with ") + run.what);
-        for (const QString& name : besideTheFile())
-            QFile::remove(dir.filePath(name));
-        halfWrittenWithItsJournal();
+        laidAnew();
         test::PausedRun ending([&](const std::function<void()>& pause) {
             if (!test::seeAPlaceWithoutLocks(EINVAL))
                 return QStringLiteral("no filter");
-            setFileStepHook([&](FileStep step, const QString& path) {
-                if (step == FileStep::Rename && path == journalName)
-                    pause();
-                return 0;
-            });
+            stopAsItPlacesItsJournal(pause);
             try {
                 openChanged(cut, false);
             } catch (const VbError& e) {

@@ -259,10 +259,7 @@ TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
             _exit(0);
         }
         ::close(ends[1]);
-        QByteArray mark;
-        char piece[256];
-        for (ssize_t n; (n = ::read(ends[0], piece, sizeof piece)) > 0;)
-            mark.append(piece, n);
+        const QByteArray mark = test::readToTheEnd(ends[0]);
         ::close(ends[0]);
         if (!staysAlive)
             ::waitpid(*child, nullptr, 0);
@@ -361,17 +358,6 @@ TEST_F(RunLeftovers, TheFoldersOfALiveRunAreLeftToItWhereverTheRunLookingIs) {
         const char* what;
         bool locks;
     };
-    struct Run {
-        const char* what;
-        test::Apart apart;
-    };
-    const Run runs[] = {
-        {"the same namespaces", test::Apart::Unsandboxed},
-        {"a process namespace and /proc of its own", test::Apart::OwnProcessNamespace},
-        {"another boot id and boot-time clock", test::Apart::AnotherBoot},
-        {"no /proc", test::Apart::WithoutProc},
-        {"a time namespace of its own", test::Apart::OwnTimeNamespace},
-    };
     QStringList unavailable;
     for (const Place& place : {Place{"a place with locks", true}, Place{"a place without locks", false}}) {
         SCOPED_TRACE(place.what);
@@ -400,7 +386,7 @@ TEST_F(RunLeftovers, TheFoldersOfALiveRunAreLeftToItWhereverTheRunLookingIs) {
             ASSERT_TRUE(run.stopped());
             itsFolders = runsFolders();
             ASSERT_EQ(itsFolders.size(), 2);
-            for (const Run& apart : runs) {
+            for (const test::RunSetApart& apart : test::runsHereAndSetApart()) {
                 SCOPED_TRACE(std::string("swept by a run with ") + apart.what);
                 const std::optional<QString> said = test::saidByARunApart(apart.apart, QDir::tempPath(), sweep);
                 ASSERT_TRUE(said);
