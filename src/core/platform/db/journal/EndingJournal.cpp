@@ -211,8 +211,12 @@ bool othersStand(const QString& journalPath) {
     return false;
 }
 void keepTheGate(const QString& journalPath) {
-    const int fd = ::open(native(endingName(journalPath, 1)).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QString first = endingName(journalPath, 1);
+    int fd = -1;
+    made(FileStep::Create, first, [&] {
+        fd = ::open(native(first).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return fd;
+    });
     if (fd >= 0)
         ::close(fd);
 }
@@ -249,8 +253,8 @@ QString makingName(const QString& journalPath, int n) {
 // run that made one is known by it, so that what a maker killed before its first byte left is
 // removed once its run has ended (runIsAlive), and never keeps another from being made.
 LeftoverShape makingShape(const QString& journalPath) {
-    return LeftoverShape(QRegularExpression::escape(QFileInfo(journalPath).fileName() + kEndingSuffix + QLatin1Char('.')),
-                         QString());
+    const QString before = QFileInfo(journalPath).fileName() + kEndingSuffix + QLatin1Char('.');
+    return LeftoverShape(QRegularExpression::escape(before), QString());
 }
 QString newMakingName(const QString& journalPath) {
     const QFileInfo journal(journalPath);

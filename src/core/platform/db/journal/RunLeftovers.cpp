@@ -762,7 +762,8 @@ int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape, const 
         found = RunLock::Held;
     // The lock tells only on the file its run made and locked before it bore its name (not one put
     // at its name since, nor one of a run that locked nothing).
-    if (found != RunLock::Unknown && (!shape.locksWhatItKeeps(name) || (found == RunLock::Free && lockTells && !lockTells(fd))))
+    const bool itsOwnFile = !lockTells || found != RunLock::Free || lockTells(fd);
+    if (found != RunLock::Unknown && (!shape.locksWhatItKeeps(name) || !itsOwnFile))
         found = RunLock::Unknown;
     if (runIsAlive(mark, found)) {
         ::close(fd);
