@@ -524,8 +524,8 @@ private:
     // before its note.
     void undo() {
         if (!m_kept.journal.isEmpty()) {
-            // A run that saw the file replaced took the journal's own name away for this
-            // placement: the journal goes back under it.
+            // The journal's own name gone meanwhile (another program took it away): the journal
+            // goes back under it.
             if (!entryOf(m_journal))
                 moveWithoutReplacing(m_kept.journal, m_journal);
             else
