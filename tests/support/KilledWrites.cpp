@@ -4,6 +4,7 @@
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "core/platform/db/TransactionAcross.h"
+#include "support/RunsApart.h"
 #include "support/SqliteFileLayer.h"
 #include "support/TestFiles.h"
 
@@ -328,11 +329,22 @@ QString rowName(const QString& path, const char* table) {
 }  // namespace
 
 QString deadRunMark() {
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return QString();
     const pid_t child = ::fork();
-    if (child == 0)
-        _exit(0);
+    if (child == 0) {
+        // Its mark alone, no file of its own made anywhere (no temporary folder to make it in).
+        ::close(ends[0]);
+        qputenv("TMPDIR", "/nonexistent/pelvaro-dead-run");
+        const QByteArray mark = runMark().toUtf8();
+        _exit(::write(ends[1], mark.constData(), size_t(mark.size())) == mark.size() ? 0 : 1);
+    }
+    ::close(ends[1]);
+    const QByteArray mark = readToTheEnd(ends[0]);
+    ::close(ends[0]);
     ::waitpid(child, nullptr, 0);
-    return QStringLiteral("%1@%2").arg(qint64(child)).arg(runMark().section(QLatin1Char('@'), 1));
+    return QString::fromUtf8(mark);
 }
 
 QString casePairState(const QString& folder) {

@@ -61,7 +61,8 @@ struct FileOperation {
 std::vector<FileOperation> fileOperationsOf(const std::function<void()>& write,
                                             std::function<int(pel::FileStep, const QString&)> refusing = {});
 
-// The mark (runMark) of a run of this machine that has ended.
+// The mark (runMark) of a run of this machine that has ended, as this process sees it ended (in
+// this boot, process namespace and time namespace).
 QString deadRunMark();
 
 // Two database files of a case in the folder (made when missing), each holding the row

@@ -45,6 +45,22 @@ void writeAll(int fd, const QByteArray& bytes) {
     }
 }
 
+const std::vector<RunSetApart>& runsSetApart() {
+    static const std::vector<RunSetApart> runs = {
+        {"a process namespace and /proc of its own", Apart::OwnProcessNamespace},
+        {"another boot id and boot-time clock", Apart::AnotherBoot},
+        {"no /proc", Apart::WithoutProc},
+        {"a time namespace of its own", Apart::OwnTimeNamespace},
+    };
+    return runs;
+}
+
+std::vector<RunSetApart> runsHereAndSetApart() {
+    std::vector<RunSetApart> runs{{"its own boot and namespaces", Apart::Unsandboxed}};
+    runs.insert(runs.end(), runsSetApart().begin(), runsSetApart().end());
+    return runs;
+}
+
 QString saidByAForkedProcess(const std::function<QString()>& work, const std::function<bool()>& entering) {
     int ends[2];
     if (::pipe(ends) != 0)
@@ -70,17 +86,21 @@ std::optional<QString> saidByARunApart(Apart apart, const QString& temporary, co
         int namespaces = CLONE_NEWNS;
         if (apart == Apart::OwnProcessNamespace)
             namespaces |= CLONE_NEWPID;
-        if (apart == Apart::AnotherBoot)
+        if (apart == Apart::AnotherBoot || apart == Apart::OwnTimeNamespace)
             namespaces |= CLONE_NEWTIME;
         if (::unshare(namespaces) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return QStringLiteral("no sandbox: %1").arg(errno);
+        if (apart == Apart::AnotherBoot || apart == Apart::OwnTimeNamespace) {
+            // A clock of processes' starts a day ahead.
+            QFile offsets(QStringLiteral("/proc/self/timens_offsets"));
+            if (!offsets.open(QIODevice::WriteOnly) || offsets.write("boottime 86400 0\n") <= 0 || !offsets.flush())
+                return QStringLiteral("no sandbox: a clock of its own (%1)").arg(errno);
+        }
         if (apart == Apart::AnotherBoot) {
-            // Another boot's id, and a clock of processes' starts a day ahead.
+            // Another boot's id.
             const QString bootId = temporary + QStringLiteral("/boot_id");
             writeFile(bootId, "0badb007-0000-4000-8000-000000000000\n");
-            QFile offsets(QStringLiteral("/proc/self/timens_offsets"));
-            if (!offsets.open(QIODevice::WriteOnly) || offsets.write("boottime 86400 0\n") <= 0 || !offsets.flush() ||
-                ::mount(QFile::encodeName(bootId).constData(), "/proc/sys/kernel/random/boot_id", nullptr, MS_BIND,
+            if (::mount(QFile::encodeName(bootId).constData(), "/proc/sys/kernel/random/boot_id", nullptr, MS_BIND,
                         nullptr) != 0)
                 return QStringLiteral("no sandbox: another boot (%1)").arg(errno);
         }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 #include <sys/types.h>
 
 namespace pel::test {
@@ -14,8 +15,21 @@ QByteArray readToTheEnd(int fd);
 // Writes the whole of the bytes to the descriptor (as far as it takes them).
 void writeAll(int fd, const QByteArray& bytes);
 
-// How a second run may be set apart from a run at work, as sandboxes set programs apart.
-enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc };
+// How a second run may be set apart from a run at work, as sandboxes set programs apart: a time
+// namespace of its own keeps the boot and the process namespace, with a clock of processes' starts
+// that runs a day ahead (every other run's start read shifted).
+enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc, OwnTimeNamespace };
+
+// Every way a run may be set apart from another that keeps it from seeing the other's end (a
+// process namespace and /proc of its own, another boot id, no /proc, a time namespace of its own),
+// each with what it is called.
+struct RunSetApart {
+    const char* what;
+    Apart apart;
+};
+const std::vector<RunSetApart>& runsSetApart();
+// The same, after a run of the same boot and namespaces (Unsandboxed).
+std::vector<RunSetApart> runsHereAndSetApart();
 
 // Runs the work in a process forked for it (the first to enter the namespaces just taken), after
 // `entering` there; what it says.

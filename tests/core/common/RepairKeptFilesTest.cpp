@@ -1,5 +1,6 @@
 #include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/Journals.h"
 #include "core/platform/db/journal/RunLeftovers.h"
@@ -336,6 +337,7 @@ TEST_F(RepairKeptFiles, ALiveRepairIsAliveToEveryRunThatReachesItsCase) {
         {"a process namespace and /proc of its own", Apart::OwnProcessNamespace, true},
         {"another boot id and boot-time clock", Apart::AnotherBoot, true},
         {"no /proc", Apart::WithoutProc, true},
+        {"a time namespace of its own", Apart::OwnTimeNamespace, true},
     };
     QStringList unavailable;
     for (const Stop& stop : stops) {
@@ -462,6 +464,119 @@ TEST_F(RepairKeptFiles, InAPlaceWithoutLocksNothingIsRemovedOnAGuess) {
         GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
 }
 
+// A repair at work between its swap and the removal of its journal's own name (the repaired copy in
+// the file's place, the journal still beside it under both names) is alive to a second run that
+// opens the file: on a place with locks by the lock on its note, and without them by its mark (a
+// run of its own namespaces sees it at work, a run set apart cannot tell). The opening touches
+// nothing of it, never takes the journal's own name away nor judges it beside the repaired file,
+// and says the file is in use; the repair then ends well, its kept names told once.
+TEST_F(RepairKeptFiles, AnOpeningBesideALiveRepairTouchesNothingOfIt) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    struct Case {
+        const char* what;
+        bool locks;
+        Apart apart;
+    };
+    const Case cases[] = {
+        {"with locks, the same namespaces", true, Apart::Unsandboxed},
+        {"with locks, a process namespace of its own", true, Apart::OwnProcessNamespace},
+        {"without locks, the same namespaces", false, Apart::Unsandboxed},
+        {"without locks, a process namespace of its own", false, Apart::OwnProcessNamespace},
+        {"without locks, a time namespace of its own", false, Apart::OwnTimeNamespace},
+    };
+    QStringList unavailable;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto withoutLocks = [&] {
+            if (!k.locks && !test::seeAPlaceWithoutLocks(ENOLCK))
+                _exit(9);
+        };
+        layAlone(c);
+        PausedRepair repair(osmira(), asItsJournalGoes(journal()), {}, withoutLocks);
+        ASSERT_TRUE(repair.stopped()) << "the repair never stopped";
+        const QStringList before = names(folder());
+        const QByteArray repaired = test::readFile(osmira());
+        ASSERT_NE(repaired, c.file);
+        const std::optional<QString> seen = saidByARunApart(k.apart, app.path(QStringLiteral("elsewhere")), [&] {
+            withoutLocks();
+            try {
+                Database::open(osmira())->close();
+            } catch (const VbError& e) {
+                TakeDatabaseNotices();
+                return QString::number(e.number());
+            }
+            return QStringLiteral("opened");
+        });
+        ASSERT_TRUE(seen) << "the second run did not end";
+        if (seen->startsWith(QStringLiteral("no sandbox"))) {
+            unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(k.what), *seen);
+            repair.ended();
+            continue;
+        }
+        EXPECT_EQ(*seen, QString::number(dberr::OpenedExclusively));
+        EXPECT_EQ(names(folder()), before);
+        EXPECT_EQ(test::readFile(journal()), c.journal);
+        EXPECT_EQ(test::readFile(osmira()), repaired);
+
+        const QStringList ended = repair.ended();
+        ASSERT_EQ(ended.value(0), QStringLiteral("done")) << ended.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(finishedAsRepaired(c, ended.mid(1)), QString());
+    }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
+
+// A repair of an earlier version killed before its swap (its note and copy beside the file, the
+// mark in their names without namespaces, the note without the line naming itself): its run cannot
+// be shown ended, and the lock of what it keeps tells nothing (that version did not lock it from
+// before it bore its name). What it left is judged as one: note and copy both stay, and each run
+// tells them once, as they stand.
+TEST_F(RepairKeptFiles, AKilledRepairOfAnEarlierVersionIsLeftWholeAndToldAsItStands) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    layAlone(c);
+    const std::vector<test::FileOperation> operations = test::fileOperationsOf(repairIt);
+    long swap = 0;
+    for (size_t i = 0; i < operations.size() && swap == 0; ++i) {
+        if (operations[i].step && atItsSwap(*operations[i].step, operations[i].path))
+            swap = long(i + 1);
+    }
+    ASSERT_GT(swap, 0);
+    layAlone(c);
+    ASSERT_EQ(test::writeKilledAt(swap, repairIt), 3);
+    ASSERT_EQ(test::readFile(osmira()), c.file);
+    // As the earlier version named and wrote them.
+    const QRegularExpression namespaces(QStringLiteral("\\.[0-9]+\\.t[0-9]+@"));
+    for (const QString& name : names(folder())) {
+        if (!name.contains(QStringLiteral(".pelrepair-")))
+            continue;
+        const QString earlier = QString(name).replace(namespaces, QStringLiteral("@"));
+        ASSERT_NE(earlier, name);
+        ASSERT_TRUE(QFile::rename(folder() + QLatin1Char('/') + name, folder() + QLatin1Char('/') + earlier));
+    }
+    const QString itsNote = note(folder());
+    ASSERT_FALSE(itsNote.isEmpty());
+    const QString itsCopy = itsNote.chopped(6);
+    ASSERT_TRUE(QFile::exists(itsCopy));
+    QByteArray lines = test::readFile(itsNote);
+    ASSERT_TRUE(lines.startsWith('/'));
+    test::writeFile(itsNote, lines.mid(lines.indexOf('\n') + 1));
+    const QStringList before = names(folder());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the first run" : "the next run");
+        const std::optional<QString> seen = test::saidInChild([&] { return settledAndTold(); });
+        ASSERT_TRUE(seen && seen->startsWith(QStringLiteral("told:"))) << seen.value_or(QString()).toStdString();
+        const QStringList told = seen->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        ASSERT_EQ(told.size(), 1) << seen->toStdString();
+        EXPECT_TRUE(told[0].contains(itsNote) && told[0].contains(itsCopy + QStringLiteral("、")) &&
+                    told[0].contains(QStringLiteral("確かめられない")))
+            << told[0].toStdString();
+        EXPECT_EQ(names(folder()), before);
+        EXPECT_TRUE(QFile::exists(itsCopy));
+    }
+}
+
 // A note another program changes while the repair works (a sync tool writing it anew as a new
 // file of the same bytes, removing it, or renaming it "… (1)"): a run set apart (a process
 // namespace and temporary folder of its own) removes nothing of the repair's, the copy known by its
@@ -566,9 +681,11 @@ TEST_F(RepairKeptFiles, TheSecondOfTwoRepairsAtOnceSaysTheFileIsInUse) {
 }
 
 // A repair killed once its copy took the file's place, whose note another process holds (one that
-// inherited it, or a tool reading it): the file's opening never judges the journal beside the
-// repaired file as another copy's, nor sets it aside a second time; its own name goes, its kept
-// name stays, and nothing is told. Once the holder lets go, the next run tells the kept names once.
+// inherited it, or a tool reading it): held, the repair counts as alive, and the file's opening
+// touches nothing of it: it never judges the journal beside the repaired file as another copy's,
+// nor sets it aside a second time, nor takes its own name away; it says the file is in use and
+// tells nothing. Once the holder lets go, the next opening finishes it: the journal's own name
+// goes, its kept name stays, and the kept names are told once.
 TEST_F(RepairKeptFiles, ADeadRepairsNoteHeldByAnotherProcessNeverHasItsJournalSetAsideAgain) {
     const LaidCase c = damagedCase();
     ASSERT_FALSE(c.journal.isEmpty());
@@ -596,15 +713,25 @@ TEST_F(RepairKeptFiles, ADeadRepairsNoteHeldByAnotherProcessNeverHasItsJournalSe
     ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the note could not be held";
     ::close(ready[0]);
 
-    Database::open(osmira())->close();
+    const QStringList before = names(folder());
+    long said = 0;
+    try {
+        Database::open(osmira())->close();
+    } catch (const VbError& e) {
+        said = e.number();
+    }
     const QStringList told = TakeDatabaseNotices();
+    EXPECT_EQ(said, dberr::OpenedExclusively);
+    EXPECT_EQ(told, QStringList());
+    EXPECT_EQ(names(folder()), before);
+    EXPECT_EQ(test::readFile(journal()), c.journal);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    EXPECT_EQ(told, QStringList());
-    EXPECT_FALSE(QFile::exists(journal()));
-    EXPECT_EQ(test::readFile(keptJournal()), c.journal);
-    EXPECT_FALSE(QFile::exists(keptJournal() + QStringLiteral("-2"))) << "the journal was set aside again";
 
+    Database::open(osmira())->close();
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_FALSE(QFile::exists(keptJournal() + QStringLiteral("-2"))) << "the journal was set aside again";
+    // Its work folder goes as the hub settles the folder.
     RemoveLeftRepairCopies(folder());
     EXPECT_EQ(finishedAsRepaired(c, TakeDatabaseNotices()), QString());
 }

@@ -22,10 +22,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -656,6 +661,28 @@ TEST_F(JournalPlayBack, AJournalThatDoesNotPlayIsNeverToldAsAFullDisk) {
 // it, through a journal of the program's own written before the file is: killed at any of its
 // steps, the next opening finds the file as it was with a journal it plays, or as judged; a write
 // that fails is said, naming the file; what was set aside is told once, by whichever run lives to.
+namespace {
+
+// The index (from 1, as kills count them) of the first file operation `picks` takes; 0 when none.
+long firstOperation(const std::vector<test::FileOperation>& operations,
+                    const std::function<bool(const test::FileOperation&)>& picks) {
+    for (size_t i = 0; i < operations.size(); ++i) {
+        if (picks(operations[i]))
+            return long(i + 1);
+    }
+    return 0;
+}
+
+// The case's journal names as the tests' runs find them.
+QStringList toldNames(const std::vector<SetAsideJournal>& told) {
+    QStringList names;
+    for (const SetAsideJournal& journal : told)
+        names << journal.setAside;
+    return names;
+}
+
+}  // namespace
+
 class JournalEnding : public JournalPlayBack {
 protected:
     void SetUp() override {
@@ -666,6 +693,32 @@ protected:
     void halfWrittenWithItsJournal() {
         test::writeFile(c.file, c.halfWritten);
         test::writeFile(c.journal, own);
+    }
+    // Stops the run at `pause` as its ending is about to put its journal at the journal's name.
+    void stopAsItPlacesItsJournal(const std::function<void()>& pause) {
+        const QString journalName = QFile::decodeName(sqliteName(c.journal));
+        setFileStepHook([journalName, pause](FileStep step, const QString& path) {
+            if (step == FileStep::Rename && path == journalName)
+                pause();
+            return 0;
+        });
+    }
+    // The same, with nothing else beside the file.
+    void laidAnew() {
+        for (const QString& name : besideTheFile())
+            QFile::remove(dir.filePath(name));
+        halfWrittenWithItsJournal();
+    }
+    // The case laid anew, the opening killed at the first of its file operations `picks` takes (as
+    // a run of it that is not killed makes them, the place answering `refusing`): that operation's
+    // number, 0 where there is none, -1 where the opening was not killed there.
+    long killedAtTheFirst(const std::function<void()>& opening,
+                          const std::function<bool(const test::FileOperation&)>& picks,
+                          const std::function<int(FileStep, const QString&)>& refusing = {}) {
+        laidAnew();
+        const long at = firstOperation(test::fileOperationsOf(opening, refusing), picks);
+        laidAnew();
+        return at > 0 && test::writeKilledAt(at, opening, refusing) != 3 ? -1 : at;
     }
     // What stands beside the case other than the file (a journal, what an ending left).
     QStringList besideTheFile() const {
@@ -984,27 +1037,6 @@ TEST_F(JournalEnding, AJournalChangedDuringItsPlayBackKilledAtEveryStepOfTheEndi
 }
 
 
-namespace {
-
-// The index (from 1, as kills count them) of the first file operation `picks` takes; 0 when none.
-long firstOperation(const std::vector<test::FileOperation>& operations,
-                    const std::function<bool(const test::FileOperation&)>& picks) {
-    for (size_t i = 0; i < operations.size(); ++i) {
-        if (picks(operations[i]))
-            return long(i + 1);
-    }
-    return 0;
-}
-
-// The case's journal names as the tests' runs find them.
-QStringList toldNames(const std::vector<SetAsideJournal>& told) {
-    QStringList names;
-    for (const SetAsideJournal& journal : told)
-        names << journal.setAside;
-    return names;
-}
-
-}  // namespace
 
 // An ending at work is alive to every run that reaches its case, by the locks it holds on its
 // journal and on the changed one it set aside: a run in a process namespace of its own, one with a
@@ -1014,7 +1046,6 @@ QStringList toldNames(const std::vector<SetAsideJournal>& told) {
 // the ending then tells the name it kept, which stands.
 TEST_F(JournalEnding, AnEndingAtWorkIsAliveToEveryRunThatReachesItsCase) {
     const QTemporaryDir place;
-    const QString journalName = QFile::decodeName(sqliteName(c.journal));
     struct Stop {
         const char* what;
         bool placing;
@@ -1031,6 +1062,7 @@ TEST_F(JournalEnding, AnEndingAtWorkIsAliveToEveryRunThatReachesItsCase) {
         {"a process namespace and /proc of its own", test::Apart::OwnProcessNamespace, true},
         {"another boot id and boot-time clock", test::Apart::AnotherBoot, true},
         {"no /proc", test::Apart::WithoutProc, true},
+        {"a time namespace of its own", test::Apart::OwnTimeNamespace, true},
     };
     QStringList unavailable;
     for (const Stop& stop : stops) {
@@ -1038,13 +1070,8 @@ TEST_F(JournalEnding, AnEndingAtWorkIsAliveToEveryRunThatReachesItsCase) {
             SCOPED_TRACE(std::string(stop.what) + ", seen by a run with " + run.what);
             halfWrittenWithItsJournal();
             test::PausedRun ending([&](const std::function<void()>& pause) {
-                if (stop.placing) {
-                    setFileStepHook([&](FileStep step, const QString& path) {
-                        if (step == FileStep::Rename && path == journalName)
-                            pause();
-                        return 0;
-                    });
-                }
+                if (stop.placing)
+                    stopAsItPlacesItsJournal(pause);
                 try {
                     openChanged(cut, false);
                 } catch (const VbError& e) {
@@ -1126,10 +1153,17 @@ TEST_F(JournalEnding, AnOpeningKilledBeforeItsEndingsFirstByteLeavesNothingToTel
 }
 
 // On a place that keeps no locks (F_OFD_SETLK refused; SQLite's own locks work), what an ending
-// left is judged by the run its prepared journal names: taken for a dead run's only where this boot
-// and process namespace show that run ended, kept otherwise; a changed journal whose run cannot be
-// shown ended is kept where it stands and told there, never moved nor removed on a guess.
+// left is judged by the run its prepared journal names (for the changed journal it set aside, the
+// prepared journal's second name): taken for a dead run's only where this boot, process namespace
+// and time namespace show that run ended, kept otherwise. Killed at its exchange of names (the
+// changed journal at the journal's name, the prepared one beside it, the file part played), or
+// before it told the changed journal it set aside, the ending is seen by runs set apart (each with
+// a temporary folder of its own): nothing beside the case is removed, moved, played or set aside
+// around what it left, the opening of a changed journal beside it refused as undecided; a changed
+// journal kept is told where it stands, once by each run. A run of the killed run's own boot and
+// namespaces then finishes it: the file as judged, the changed journal told once, nothing left.
 TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsShownEnded) {
+    const QTemporaryDir place;
     const QString journalName = QFile::decodeName(sqliteName(c.journal));
     const QString ending = c.journal + QStringLiteral(".ending");
     const auto lockless = [&] {
@@ -1148,18 +1182,32 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
     });
     ASSERT_GT(placing, 0);
     ASSERT_GT(telling, placing);
-    // What a second run without locks says: what it was told, and whether the ending stands.
+    // What a run without locks says, opening the case twice: what it was told each time (or the
+    // number of the error that kept it from opening).
     const auto seenWithoutLocks = [&] {
         if (!test::seeAPlaceWithoutLocks(EINVAL))
             return QStringLiteral("no filter");
-        try {
-            Database::open(c.file)->close();
-        } catch (const VbError& e) {
-            return e.description();
+        QStringList said;
+        for (int opening = 0; opening < 2; ++opening) {
+            try {
+                Database::open(c.file)->close();
+                said << QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            } catch (const VbError& e) {
+                said << QString::number(e.number()) + QLatin1Char(':') +
+                            toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            }
         }
-        return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+        return said.join(QLatin1Char(' '));
     };
-
+    // Every file beside the case with its bytes, and the case's.
+    const auto standing = [&] {
+        QStringList files;
+        const QStringList names = besideTheFile() << QFileInfo(c.file).fileName();
+        for (const QString& name : names)
+            files << name + QLatin1Char('=') + QString::fromLatin1(test::readFile(dir.filePath(name)).toHex().left(64)) +
+                         QString::number(test::readFile(dir.filePath(name)).size());
+        return files;
+    };
     // The case as a run without locks killed at its n-th file operation left it.
     const auto killedAt = [&](long n) {
         for (const QString& name : besideTheFile())
@@ -1167,39 +1215,349 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
         halfWrittenWithItsJournal();
         return test::writeKilledAt(n, lockless) == 3;
     };
-
-    // Killed before it put its journal in place: the file part played, the changed journal at the
-    // journal's name, the prepared one beside it.
-    ASSERT_TRUE(killedAt(placing));
-    const QByteArray prepared = test::readFile(ending);
-    ASSERT_FALSE(prepared.isEmpty());
-    {
-        SCOPED_TRACE("seen from a process namespace of its own");
-        const std::optional<QString> seen =
-            test::saidByARunApart(test::Apart::OwnProcessNamespace, QDir::tempPath(), seenWithoutLocks);
-        ASSERT_TRUE(seen);
-        if (!seen->startsWith(QStringLiteral("no sandbox")))
-            EXPECT_EQ(test::readFile(ending), prepared) << seen->toStdString();
-    }
-    {
-        SCOPED_TRACE("seen from this boot and process namespace");
-        ASSERT_TRUE(killedAt(placing));
+    struct Kill {
+        const char* what;
+        long at;
+        QString seenApart;  // what each run set apart says
+    };
+    const Kill kills[] = {
+        {"killed at its exchange of names", placing,
+         QStringLiteral("%1: %1:").arg(dberr::OpenedExclusively)},
+        {"killed before it told the changed journal it set aside", telling,
+         QStringLiteral("told:%1 told:").arg(ending)},
+    };
+    QStringList unavailable;
+    for (const Kill& kill : kills) {
+        SCOPED_TRACE(kill.what);
+        ASSERT_TRUE(killedAt(kill.at));
+        ASSERT_TRUE(QFile::exists(ending));
+        const QStringList left = standing();
+        for (const test::RunSetApart& run : test::runsSetApart()) {
+            SCOPED_TRACE(std::string("seen by a run with ") + run.what);
+            const std::optional<QString> seen =
+                test::saidByARunApart(run.apart, place.filePath(QStringLiteral("elsewhere")), seenWithoutLocks);
+            ASSERT_TRUE(seen);
+            if (seen->startsWith(QStringLiteral("no sandbox"))) {
+                unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(run.what), *seen);
+                continue;
+            }
+            EXPECT_EQ(*seen, kill.seenApart);
+            EXPECT_EQ(standing(), left);
+        }
+        // A run of the killed run's own boot and namespaces finishes it.
         const std::optional<QString> seen = test::saidInChild(seenWithoutLocks);
         ASSERT_TRUE(seen);
         ASSERT_TRUE(seen->startsWith(QStringLiteral("told:"))) << seen->toStdString();
-        const QStringList told = seen->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        const QStringList told = seen->section(QLatin1Char(' '), 0, 0).mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
         ASSERT_EQ(told.size(), 1) << seen->toStdString();
+        EXPECT_TRUE(seen->endsWith(QStringLiteral(" told:"))) << "told twice: " << seen->toStdString();
         EXPECT_EQ(test::readFile(c.file), c.whole);
         EXPECT_EQ(test::readFile(told[0]), cut);
         EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told[0]).fileName()});
     }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
 
-    // Killed before it told the changed journal it set aside: kept where it stands, and told there.
-    ASSERT_TRUE(killedAt(telling));
-    ASSERT_EQ(test::readFile(ending), cut);
-    const std::optional<QString> seen = test::saidInChild(seenWithoutLocks);
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(*seen, QStringLiteral("told:") + ending);
-    EXPECT_EQ(test::readFile(ending), cut);
+// Where the place makes no file without a name, an ending's journal is made under a hidden name of
+// its own, which bears its run's mark. Openings killed between that making and its first byte, ten
+// in a row (more than an ending has names), never keep the next from making its own: what a killed
+// maker left is removed once its run is seen ended (by the lock it no longer holds, or, on a place
+// without locks, by its mark in this boot and these namespaces), and kept, never in the way, by a
+// run set apart that cannot see it so.
+TEST_F(JournalEnding, OpeningsKilledBeforeTheirEndingsFirstByteNeverKeepAnEndingFromBeingMade) {
+    const QTemporaryDir place;
+    const QString folder = QFileInfo(c.journal).absolutePath();
+    const auto noUnnamedFiles = [&](FileStep step, const QString& path) {
+        return step == FileStep::Create && path == folder ? EOPNOTSUPP : 0;
+    };
+    const auto hiddenEndings = [&] { return besideTheFile().filter(QRegularExpression(QStringLiteral("^\\..*\\.ending\\."))); };
+    const auto laid = [&] {
+        for (const QString& name : besideTheFile())
+            QFile::remove(dir.filePath(name));
+        halfWrittenWithItsJournal();
+    };
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "a place with locks" : "a place without locks");
+        // Killed, its file steps are told to the killing hook, which stands for the place.
+        const auto killedOpening = [&] {
+            if (!locks && !test::seeAPlaceWithoutLocks(ENOLCK))
+                _exit(9);
+            openChanged(cut, false);
+        };
+        const auto opening = [&] {
+            setFileStepHook(noUnnamedFiles);
+            killedOpening();
+            setFileStepHook({});
+            return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+        };
+        laid();
+        const long firstByte = firstOperation(test::fileOperationsOf(killedOpening, noUnnamedFiles),
+                                              [](const test::FileOperation& o) { return o.step == FileStep::Write; });
+        ASSERT_GT(firstByte, 0) << "the ending wrote nothing";
+        laid();
+        for (int kill = 0; kill < 10; ++kill) {
+            ASSERT_EQ(test::writeKilledAt(firstByte, killedOpening, noUnnamedFiles), 3);
+            EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+            EXPECT_EQ(test::readFile(c.journal), own);
+            EXPECT_EQ(hiddenEndings().size(), 1) << hiddenEndings().join(QLatin1Char(' ')).toStdString();
+        }
+        const QString killedLeft = hiddenEndings().value(0);
+        ASSERT_TRUE(test::readFile(dir.filePath(killedLeft)).isEmpty());
+
+        // A run set apart makes its own and ends the file as judged.
+        const std::optional<QString> apart =
+            test::saidByARunApart(test::Apart::OwnProcessNamespace, place.filePath(QStringLiteral("elsewhere")), opening);
+        ASSERT_TRUE(apart);
+        if (apart->startsWith(QStringLiteral("no sandbox")))
+            GTEST_SKIP() << apart->toStdString();
+        const QStringList told = apart->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        ASSERT_EQ(told.size(), 1) << apart->toStdString();
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(test::readFile(told[0]), cut);
+        // What the killed maker left goes where its lock tells; without locks that run keeps it.
+        EXPECT_EQ(hiddenEndings(), locks ? QStringList() : QStringList{killedLeft});
+
+        // A run of the killed makers' own boot and namespaces removes it as it makes its own.
+        laid();
+        if (!locks)
+            test::writeFile(dir.filePath(killedLeft), "");
+        const std::optional<QString> here = test::saidInChild(opening);
+        ASSERT_TRUE(here && here->startsWith(QStringLiteral("told:"))) << here.value_or(QString()).toStdString();
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(hiddenEndings(), QStringList());
+    }
+}
+
+// Where no ending can be made at all (no room beside the case: its file cannot be made, or not
+// written), a journal whose play-back could be cut short by a change is not played: the opening
+// says the disk is full, naming the file, and the file and its journal stay as they were, nothing
+// told. A case that needs no such guard (no journal beside it) opens on that full place all the same.
+TEST_F(JournalEnding, WhereNoEndingCanBeMadeTheJournalIsNotPlayedAndTheDiskIsSaidFull) {
+    const QString folder = QFileInfo(c.journal).absolutePath();
+    struct Full {
+        const char* what;
+        std::function<int(FileStep, const QString&)> refusing;
+    };
+    const Full fulls[] = {
+        {"no file can be made", [](FileStep step, const QString&) { return step == FileStep::Create ? ENOSPC : 0; }},
+        {"none can be written", [](FileStep step, const QString&) { return step == FileStep::Write ? ENOSPC : 0; }},
+        {"none can be made without a name, nor written under one",
+         [&](FileStep step, const QString& path) {
+             return step == FileStep::Create && path == folder ? EOPNOTSUPP : step == FileStep::Write ? ENOSPC : 0;
+         }},
+    };
+    const auto unhooked = qScopeGuard([] { setFileStepHook({}); });
+    for (const Full& full : fulls) {
+        SCOPED_TRACE(full.what);
+        halfWrittenWithItsJournal();
+        setFileStepHook(full.refusing);
+        long said = 0;
+        QString text;
+        try {
+            openChanged(cut, false);
+        } catch (const VbError& e) {
+            said = e.number();
+            text = e.description();
+        }
+        EXPECT_EQ(said, dberr::DiskFull);
+        EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
+        EXPECT_EQ(test::readFile(c.file), c.halfWritten);
+        EXPECT_EQ(test::readFile(c.journal), own);
+        EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(c.journal).fileName()});
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+
+        QFile::remove(c.journal);
+        test::writeFile(c.file, c.whole);
+        EXPECT_NO_THROW(Database::open(c.file)->close());
+        setFileStepHook({});
+    }
+}
+
+// A changed journal an ending set aside and a killed run did not tell stands at whichever name
+// the ending had (two endings at once give the second "<journal>.ending-2"): found there though no
+// journal stands beside it and the first name holds only the gate the run that had it left, it is
+// told once and moved to a set-aside name, the file as judged, and the gate goes. So where the place keeps no locks, by a run of the killed run's boot
+// and namespaces; a run set apart keeps it where it stands and tells it there, once.
+TEST_F(JournalEnding, AChangedJournalLeftAtASecondEndingsNameIsToldOnce) {
+    const QTemporaryDir place;
+    const QString ending = c.journal + QStringLiteral(".ending");
+    const QString second = ending + QStringLiteral("-2");
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "a place with locks" : "a place without locks");
+        const auto withoutLocks = [&] {
+            if (!locks && !test::seeAPlaceWithoutLocks(EINVAL))
+                _exit(7);
+        };
+        const auto killedOpening = [&] {
+            withoutLocks();
+            openChanged(cut, false);
+            takeSetAsideJournals();
+        };
+        const auto seen = [&] {
+            withoutLocks();
+            QStringList said;
+            for (int opening = 0; opening < 2; ++opening) {
+                Database::open(c.file)->close();
+                said << QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            }
+            return said.join(QLatin1Char(' '));
+        };
+        ASSERT_GT(killedAtTheFirst(killedOpening,
+                                   [&](const test::FileOperation& o) {
+                                       return o.step == FileStep::Rename && o.path == ending;
+                                   }),
+                  0);
+        ASSERT_FALSE(QFile::exists(c.journal));
+        // Renumbered as the second of two endings left it.
+        for (const QString& name : besideTheFile()) {
+            if (name.startsWith(QFileInfo(ending).fileName()))
+                ASSERT_TRUE(renamed(dir.filePath(name), second + dir.filePath(name).mid(ending.size())));
+        }
+        ASSERT_EQ(test::readFile(second), cut);
+        ASSERT_EQ(test::readFile(c.file), c.whole);
+        // The first name as the run that had it leaves it once done while the second stands: an
+        // empty gate an ordinary opening looks past.
+        test::writeFile(ending, "");
+
+        if (!locks) {
+            const QStringList before = besideTheFile();
+            const std::optional<QString> apart =
+                test::saidByARunApart(test::Apart::OwnProcessNamespace, place.filePath(QStringLiteral("elsewhere")), seen);
+            ASSERT_TRUE(apart);
+            if (!apart->startsWith(QStringLiteral("no sandbox"))) {
+                EXPECT_EQ(*apart, QStringLiteral("told:%1 told:").arg(second));
+                EXPECT_EQ(besideTheFile(), before);
+            }
+        }
+        const std::optional<QString> here = test::saidInChild(seen);
+        ASSERT_TRUE(here && here->startsWith(QStringLiteral("told:"))) << here.value_or(QString()).toStdString();
+        const QStringList told = here->section(QLatin1Char(' '), 0, 0).mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        ASSERT_EQ(told.size(), 1) << here->toStdString();
+        EXPECT_TRUE(here->endsWith(QStringLiteral(" told:"))) << "told twice: " << here->toStdString();
+        EXPECT_EQ(test::readFile(told[0]), cut);
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told[0]).fileName()});
+    }
+}
+
+// What a dead run's ending left, held by another program's lock (a backup tool reading it), counts
+// as a live run's: the changed journal at the journal's name is not set aside around it, nothing
+// beside the case is touched or told, and the opening says the file is in use. Once the tool lets
+// go, the next opening ends the file as judged with it, the changed journal told once.
+TEST_F(JournalEnding, AnEndingHeldByAnotherProgramIsLeftAndTheFileSaidInUse) {
+    const QString journalName = QFile::decodeName(sqliteName(c.journal));
+    const QString ending = c.journal + QStringLiteral(".ending");
+    const auto killedOpening = [&] {
+        openChanged(cut, false);
+        takeSetAsideJournals();
+    };
+    ASSERT_GT(killedAtTheFirst(killedOpening,
+                               [&](const test::FileOperation& o) {
+                                   return o.step == FileStep::Rename && o.path == journalName;
+                               }),
+              0);
+    ASSERT_EQ(test::readFile(c.journal), cut);
+    ASSERT_TRUE(isEndingJournal(JournalFile(ending)));
+    const QByteArray partPlayed = test::readFile(c.file);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t tool = ::fork();
+    if (tool == 0) {
+        ::close(ready[0]);
+        const int fd = ::open(QFile::encodeName(ending).constData(), O_RDONLY | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0)
+            _exit(1);
+        test::writeAll(ready[1], "h");
+        ::pause();
+        _exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the ending could not be held";
+    ::close(ready[0]);
+    const QStringList before = besideTheFile();
+    const QByteArray endingBytes = test::readFile(ending);
+    long said = 0;
+    try {
+        Database::open(c.file)->close();
+    } catch (const VbError& e) {
+        said = e.number();
+    }
+    ::kill(tool, SIGKILL);
+    ::waitpid(tool, nullptr, 0);
+    EXPECT_EQ(said, dberr::OpenedExclusively);
+    EXPECT_TRUE(takeSetAsideJournals().empty());
+    EXPECT_EQ(besideTheFile(), before);
+    EXPECT_EQ(test::readFile(c.journal), cut);
+    EXPECT_EQ(test::readFile(ending), endingBytes);
+    EXPECT_EQ(test::readFile(c.file), partPlayed);
+
+    EXPECT_NO_THROW(Database::open(c.file)->close());
     EXPECT_EQ(test::readFile(c.file), c.whole);
+    toldTheCutJournalAlone();
+}
+
+// On a place that keeps no locks, an ending at work, stopped as it puts its journal at the
+// journal's name (the changed journal still there, its own beside it), is alive to a run of its own
+// boot and namespaces by its number and start, and undecided to a run set apart, which cannot
+// place it: one in a process namespace or a time namespace of its own (every start it reads
+// shifted by its clock), under another boot id, or without /proc. Nothing beside the case is
+// removed, moved or played around it; the ending then ends the file as judged.
+TEST_F(JournalEnding, OnAPlaceWithoutLocksAnEndingAtWorkIsNeverTakenForADeadOne) {
+    const QTemporaryDir place;
+    QStringList unavailable;
+    for (const test::RunSetApart& run : test::runsHereAndSetApart()) {
+        SCOPED_TRACE(std::string("seen by a run with ") + run.what);
+        laidAnew();
+        test::PausedRun ending([&](const std::function<void()>& pause) {
+            if (!test::seeAPlaceWithoutLocks(EINVAL))
+                return QStringLiteral("no filter");
+            stopAsItPlacesItsJournal(pause);
+            try {
+                openChanged(cut, false);
+            } catch (const VbError& e) {
+                return e.description();
+            }
+            return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+        });
+        ASSERT_TRUE(ending.stopped()) << "the ending never stopped";
+        const QStringList before = besideTheFile();
+        const QByteArray prepared = test::readFile(c.journal + QStringLiteral(".ending"));
+        ASSERT_FALSE(prepared.isEmpty());
+        const std::optional<QString> seen = test::saidByARunApart(run.apart, place.filePath(QStringLiteral("elsewhere")), [&] {
+            if (!test::seeAPlaceWithoutLocks(EINVAL))
+                return QStringLiteral("no filter");
+            try {
+                Database::open(c.file)->close();
+            } catch (const VbError& e) {
+                return QString::number(e.number()) + QStringLiteral(" told:") +
+                       toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            }
+            return QStringLiteral("opened told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+        });
+        ASSERT_TRUE(seen) << "the second run did not end";
+        if (seen->startsWith(QStringLiteral("no sandbox"))) {
+            unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(run.what), *seen);
+            ending.ended();
+            continue;
+        }
+        EXPECT_EQ(*seen, QStringLiteral("%1 told:").arg(dberr::OpenedExclusively));
+        EXPECT_EQ(besideTheFile(), before);
+        EXPECT_EQ(test::readFile(c.journal + QStringLiteral(".ending")), prepared);
+
+        const QString said = ending.ended();
+        ASSERT_TRUE(said.startsWith(QStringLiteral("told:"))) << said.toStdString();
+        const QStringList told = said.mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(test::readFile(told[0]), cut);
+        EXPECT_EQ(test::readFile(c.file), c.whole);
+        EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told[0]).fileName()});
+    }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
 }

@@ -1,8 +1,12 @@
 #include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
+#include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/RunLeftovers.h"
 #include "support/KilledWrites.h"
+#include "support/BoundedChild.h"
 #include "support/OtherAccount.h"
+#include "support/PlaceWithoutLocks.h"
+#include "support/RunsApart.h"
 #include "support/TempDirScope.h"
 #include "support/TestFiles.h"
 
@@ -232,8 +236,11 @@ TEST_F(RunLeftovers, ThePrivateFolderIsTheUsersAloneInAPlaceNoOneElseCanTake) {
 
 // A run is known to be alive by the lock it holds on its own file: a leftover of a run alive is
 // never a dead run's, and one of a run that ended is, at once. (The process numbers another
-// process or namespace holds meanwhile: RepairKeptFiles.) Where its file is gone, the run is known
-// by its number, the boot and its start. An earlier version's mark is read by its number.
+// process or namespace holds meanwhile: RepairKeptFiles.) Where no lock can be known (its file
+// gone), the run is dead only where this run sees it ended in the same boot, process namespace and
+// time namespace: its number free, or held by a process that started at another moment. Anything
+// else counts as alive: a mark of another boot, process or time namespace, one without them (an
+// earlier version's), another machine's. A lock known decides before the mark.
 TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
     const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
     const auto markOfAChild = [](bool staysAlive, pid_t* child) {
@@ -252,10 +259,7 @@ TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
             _exit(0);
         }
         ::close(ends[1]);
-        QByteArray mark;
-        char piece[256];
-        for (ssize_t n; (n = ::read(ends[0], piece, sizeof piece)) > 0;)
-            mark.append(piece, n);
+        const QByteArray mark = test::readToTheEnd(ends[0]);
         ::close(ends[0]);
         if (!staysAlive)
             ::waitpid(*child, nullptr, 0);
@@ -263,11 +267,13 @@ TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
     };
     const auto nameOf = [](const QString& mark) { return QStringLiteral("Osmira.MDB.pelrepair-%1-0123456789abcdef").arg(mark); };
     const QString own = runMark();
-    // Its process namespace too, where /proc shows it.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9a-f]{8}\\.[0-9a-f]{8}\\.[0-9]+@[A-Za-z0-9%]*$"))
+    // Its process and time namespaces too, where /proc shows them.
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9a-f]{8}\\.[0-9a-f]{8}\\.[0-9]+\\.t[1-9][0-9]*@[A-Za-z0-9%]*$"))
                     .match(own)
                     .hasMatch())
         << own.toStdString();
+    EXPECT_EQ(files.markIn(nameOf(own)), own);
     EXPECT_FALSE(files.leftByADeadRun(nameOf(own)));
 
     pid_t ended = 0;
@@ -283,40 +289,126 @@ TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
     ::waitpid(alive, nullptr, 0);
     EXPECT_TRUE(files.leftByADeadRun(nameOf(aliveMark)));
 
-    // Its file gone: this run is alive by its number and start; a mark of its number with another
-    // start, or of another boot, is no live run's.
+    // No run file of theirs: marks of the ended child's number (free) and of this run's number
+    // (held), each with the parts changed one at a time.
     const QString machine = own.section(QLatin1Char('@'), 1);
     const QStringList parts = own.section(QLatin1Char('@'), 0, 0).split(QLatin1Char('.'));
-    const QString unknown = QStringLiteral("%1.%2.%3.0badf00d@%4").arg(parts[0], parts[1], parts[2], machine);
-    EXPECT_FALSE(files.leftByADeadRun(nameOf(unknown)));
-    const QString otherStart =
-        QStringLiteral("%1.%2.%3.0badf00d@%4").arg(parts[0]).arg(parts[1].toLongLong() + 1).arg(parts[2], machine);
-    EXPECT_TRUE(files.leftByADeadRun(nameOf(otherStart)));
-    const QString otherBoot = QStringLiteral("%1.%2.%3.0badf00d@%4")
-                                  .arg(parts[0], parts[1], parts[2] == QStringLiteral("00000000") ? QStringLiteral("00000001")
-                                                                                                     : QStringLiteral("00000000"),
-                                       machine);
-    EXPECT_TRUE(files.leftByADeadRun(nameOf(otherBoot)));
-
-    // An earlier version's mark: its number alone.
-    EXPECT_FALSE(files.leftByADeadRun(nameOf(QStringLiteral("%1@%2").arg(qint64(::getppid())).arg(machine))));
-    EXPECT_TRUE(files.leftByADeadRun(nameOf(test::deadRunMark())));
-
-    // Where no lock can be known, a run is seen dead only in its own boot and process namespace, by
-    // its number free; a run that cannot be placed so (another namespace or boot, a mark without
-    // its namespace, an earlier version's) counts as alive. Its run file, where found, tells first.
-    EXPECT_TRUE(files.shownDeadHere(nameOf(endedMark)));
-    EXPECT_FALSE(files.shownDeadHere(nameOf(own)));
-    const auto markOf = [&](const QString& boot, const QString& space) {
-        return QStringLiteral("%1.%2.%3.0badf00d%4@%5")
-            .arg(qint64(ended))
-            .arg(parts[1], boot, space.isEmpty() ? QString() : QLatin1Char('.') + space, machine);
+    ASSERT_EQ(parts.size(), 6);
+    const QString otherBoot = parts[2] == QStringLiteral("00000000") ? QStringLiteral("00000001") : QStringLiteral("00000000");
+    struct Mark {
+        const char* what;
+        qint64 pid;
+        QString start;
+        QString boot;
+        QString namespaces;  // what follows the random part
+        QString machine;
+        bool alive;
     };
-    EXPECT_TRUE(files.shownDeadHere(nameOf(markOf(parts[2], parts[4]))));
-    EXPECT_FALSE(files.shownDeadHere(nameOf(markOf(parts[2], parts[4] + QLatin1Char('1')))));
-    EXPECT_FALSE(files.shownDeadHere(nameOf(markOf(otherBoot.section(QLatin1Char('.'), 2, 2), parts[4]))));
-    EXPECT_FALSE(files.shownDeadHere(nameOf(markOf(parts[2], QString()))));
-    EXPECT_FALSE(files.shownDeadHere(nameOf(test::deadRunMark())));
+    const QString spaces = QLatin1Char('.') + parts[4] + QLatin1Char('.') + parts[5];
+    const QString laterStart = QString::number(parts[1].toLongLong() + 1);
+    const Mark marks[] = {
+        {"its number free, in this boot and both namespaces", ended, parts[1], parts[2], spaces, machine, false},
+        {"its number held by a process that started later", ::getpid(), laterStart, parts[2], spaces, machine, false},
+        {"its number held, the start the same (this run)", ::getpid(), parts[1], parts[2], spaces, machine, true},
+        {"another boot", ended, parts[1], otherBoot, spaces, machine, true},
+        {"another process namespace", ended, parts[1], parts[2], QLatin1Char('.') + parts[4] + QStringLiteral("1.") + parts[5], machine, true},
+        {"another time namespace", ::getpid(), laterStart, parts[2], QLatin1Char('.') + parts[4] + QStringLiteral(".t1"), machine, true},
+        {"its time namespace unknown (t0)", ended, parts[1], parts[2], QLatin1Char('.') + parts[4] + QStringLiteral(".t0"), machine, true},
+        {"an earlier mark without its time namespace", ended, parts[1], parts[2], QLatin1Char('.') + parts[4], machine, true},
+        {"an earlier mark without namespaces", ended, parts[1], parts[2], QString(), machine, true},
+        {"another machine", ended, parts[1], parts[2], spaces, machine + QStringLiteral("%2D"), true},
+    };
+    for (const Mark& m : marks) {
+        SCOPED_TRACE(m.what);
+        const QString mark =
+            QStringLiteral("%1.%2.%3.0badf00d%4@%5").arg(m.pid).arg(m.start, m.boot, m.namespaces, m.machine);
+        EXPECT_EQ(runIsAlive(mark, RunLock::Unknown), m.alive) << mark.toStdString();
+        EXPECT_EQ(files.leftByADeadRun(nameOf(mark)), !m.alive);
+        // A lock known decides.
+        EXPECT_TRUE(runIsAlive(mark, RunLock::Held));
+        EXPECT_FALSE(runIsAlive(mark, RunLock::Free));
+    }
+    // An earlier version's mark, its number alone: never shown ended.
+    EXPECT_TRUE(runIsAlive(QStringLiteral("%1@%2").arg(qint64(ended)).arg(machine), RunLock::Unknown));
+    EXPECT_TRUE(runIsAlive(QString(), RunLock::Unknown));
+    // Only a mark of this version's form (with a namespace) is one whose lock tells.
+    EXPECT_TRUE(files.locksWhatItKeeps(nameOf(endedMark)));
+    EXPECT_FALSE(files.locksWhatItKeeps(nameOf(QStringLiteral("%1.%2.%3.0badf00d@%4").arg(qint64(ended)).arg(parts[1], parts[2], machine))));
+    EXPECT_FALSE(files.locksWhatItKeeps(nameOf(QStringLiteral("%1.%2.%3.0badf00d%4@%5x").arg(qint64(ended)).arg(parts[1], parts[2], spaces, machine))));
+}
+
+// The folders a run works in, in the user's private folder (the copies a journal is tried on, the
+// copy a repair works on), are left to it whatever the run looking: one sharing the temporary
+// folder from a process namespace and /proc of its own, under another boot id, without /proc, or
+// in a time namespace of its own (every other run's start read shifted), on a place with locks
+// (the run's own file locked) and one without (its mark alone, which such a run cannot place). Once
+// the run is killed, a run of its own boot and namespaces removes them; a run set apart does so
+// only where the lock on the run's own file tells it ended.
+TEST_F(RunLeftovers, TheFoldersOfALiveRunAreLeftToItWhereverTheRunLookingIs) {
+    const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
+    const QString own = privateRunFolder();
+    ASSERT_FALSE(own.isEmpty());
+    const auto runsFolders = [&] {
+        QStringList found =
+            QDir(own).entryList({QStringLiteral("pel-journal-trial-*"), QStringLiteral("pelrepair-*")}, QDir::Dirs);
+        found.sort();
+        return found;
+    };
+    struct Place {
+        const char* what;
+        bool locks;
+    };
+    QStringList unavailable;
+    for (const Place& place : {Place{"a place with locks", true}, Place{"a place without locks", false}}) {
+        SCOPED_TRACE(place.what);
+        const auto withoutLocks = [&] {
+            if (!place.locks && !test::seeAPlaceWithoutLocks(ENOLCK))
+                _exit(9);
+        };
+        const auto sweep = [&] {
+            withoutLocks();
+            removeTrialFoldersOfDeadRuns();
+            removeFoldersOfDeadRuns(folders);
+            return QStringLiteral("swept");
+        };
+        QStringList itsFolders;
+        {
+            test::PausedRun run([&](const std::function<void()>& pause) {
+                withoutLocks();
+                const QTemporaryDir trial(trialFolderPattern());
+                const QTemporaryDir work(privateRunFolder() + QStringLiteral("/pelrepair-") + runMark() +
+                                         QStringLiteral("-XXXXXX"));
+                test::writeFile(trial.filePath(QStringLiteral("Osmira.MDB")), "a trial at work");
+                test::writeFile(work.filePath(QStringLiteral("Osmira.MDB")), "a repair at work");
+                pause();
+                return QStringLiteral("ended");
+            });
+            ASSERT_TRUE(run.stopped());
+            itsFolders = runsFolders();
+            ASSERT_EQ(itsFolders.size(), 2);
+            for (const test::RunSetApart& apart : test::runsHereAndSetApart()) {
+                SCOPED_TRACE(std::string("swept by a run with ") + apart.what);
+                const std::optional<QString> said = test::saidByARunApart(apart.apart, QDir::tempPath(), sweep);
+                ASSERT_TRUE(said);
+                if (said->startsWith(QStringLiteral("no sandbox"))) {
+                    unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(apart.what), *said);
+                    continue;
+                }
+                EXPECT_EQ(*said, QStringLiteral("swept"));
+                EXPECT_EQ(runsFolders(), itsFolders);
+            }
+        }
+        // Killed: a run set apart removes them only by the run's own file.
+        const std::optional<QString> apart = test::saidByARunApart(test::Apart::OwnProcessNamespace, QDir::tempPath(), sweep);
+        ASSERT_TRUE(apart);
+        if (!apart->startsWith(QStringLiteral("no sandbox")))
+            EXPECT_EQ(runsFolders(), place.locks ? QStringList() : itsFolders);
+        const std::optional<QString> here = test::saidInChild(sweep);
+        ASSERT_EQ(here, QStringLiteral("swept"));
+        EXPECT_EQ(runsFolders(), QStringList());
+    }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
 }
 
 // A run killed as it names its own file (made and locked under a hidden name, not yet renamed)
@@ -342,6 +434,36 @@ TEST_F(RunLeftovers, ARunFileLeftUnnamedByAKilledRunGoes) {
     removeFoldersOfDeadRuns(folders);
     EXPECT_FALSE(QFileInfo::exists(making));
     EXPECT_TRUE(QFileInfo::exists(ownFile));
+}
+
+// On a place that keeps no locks, a run's file, and one a run killed as it made it left under its
+// hidden name, are judged by the run's mark: removed by a run that sees that run ended in its own
+// boot and namespaces, kept by a run set apart, which cannot.
+TEST_F(RunLeftovers, OnAPlaceWithoutLocksARunsFileGoesOnlyOnceItsRunIsShownEnded) {
+    const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
+    const QString own = privateRunFolder();
+    ASSERT_FALSE(own.isEmpty());
+    const QString dead = test::deadRunMark().section(QLatin1Char('@'), 0, 0);
+    const QString hidden = own + QStringLiteral("/.run-") + dead + QStringLiteral("-0123456789abcdef");
+    const QString file = own + QStringLiteral("/run-") + dead;
+    test::writeFile(hidden, "");
+    test::writeFile(file, "");
+    const auto sweep = [&] {
+        if (!test::seeAPlaceWithoutLocks(ENOLCK))
+            return QStringLiteral("no filter");
+        removeFoldersOfDeadRuns(folders);
+        return QStringLiteral("swept");
+    };
+    const std::optional<QString> apart = test::saidByARunApart(test::Apart::OwnProcessNamespace, QDir::tempPath(), sweep);
+    ASSERT_TRUE(apart);
+    if (!apart->startsWith(QStringLiteral("no sandbox"))) {
+        EXPECT_EQ(*apart, QStringLiteral("swept"));
+        EXPECT_TRUE(QFileInfo::exists(hidden));
+        EXPECT_TRUE(QFileInfo::exists(file));
+    }
+    EXPECT_EQ(test::saidInChild(sweep), QStringLiteral("swept"));
+    EXPECT_FALSE(QFileInfo::exists(hidden));
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 // A run that ends normally removes its own file from its private folder as it goes; one killed

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QHash>
 #include <QtEndian>
 
@@ -41,8 +43,9 @@ constexpr int kSector = 512;
 const QByteArray kPreparedTag = QByteArrayLiteral("pelvaro ending\0\0");
 constexpr int kTagAt = 28;
 // After the tag, the run that wrote it (runRecord): a second sign where the place keeps no locks.
+// To the end of the header's sector: a mark holds the machine's whole name.
 constexpr int kRunAt = 48;
-constexpr int kRunBytes = 160;
+constexpr int kRunBytes = kSector - kRunAt;
 // The bytes written at a time.
 constexpr qint64 kChunk = qint64(1) << 20;
 // The bytes of pages read at a time: as much as SQLite's own file methods take in one call.
@@ -194,16 +197,79 @@ constexpr int kMostEndings = 8;
 QString endingName(const QString& journalPath, int n) {
     return journalPath + kEndingSuffix + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
 }
-// Where the place cannot make a file without a name, the one it is made under until it is whole:
-// hidden, of the same number.
+// An opening looks past the first name only where something stands at it: while any other name
+// stands, the first is never left empty. A run that takes the first name away (its ending done, a
+// journal told) while another stands leaves an empty file there, a gate, and so does a run about to
+// put its journal in place under another (what a kill then leaves is always found). A gate goes
+// once nothing stands past it. (An empty file holds no journal: one at the first name is a gate.)
+bool othersStand(const QString& journalPath) {
+    for (int n = 2; n <= kMostEndings; ++n) {
+        struct stat st {};
+        if (::lstat(native(endingName(journalPath, n)).constData(), &st) == 0)
+            return true;
+    }
+    return false;
+}
+void keepTheGate(const QString& journalPath) {
+    const QString first = endingName(journalPath, 1);
+    int fd = -1;
+    made(FileStep::Create, first, [&] {
+        fd = ::open(native(first).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return fd;
+    });
+    if (fd >= 0)
+        ::close(fd);
+}
+bool isGate(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_size == 0;
+}
+// Called once what stood at an ending's name is gone from it: the first left a gate while others
+// stand, a gate with nothing past it removed.
+void vacated(const QString& path) {
+    const qsizetype at = path.lastIndexOf(kEndingSuffix);
+    if (at < 0)
+        return;
+    const QString journalPath = path.left(at);
+    const QString first = endingName(journalPath, 1);
+    struct stat st {};
+    const bool standing = ::lstat(native(first).constData(), &st) == 0;
+    if (othersStand(journalPath)) {
+        if (!standing)
+            keepTheGate(journalPath);
+    } else if (standing && isGate(st)) {
+        removeName(first);
+    }
+}
+
+// Where the place cannot make a file without a name, the one earlier versions made it under until
+// it was whole: hidden, of the same number (looked at still, for what such a run left).
 QString makingName(const QString& journalPath, int n) {
     const QFileInfo journal(journalPath);
     return journal.absolutePath() + QStringLiteral("/.") + journal.fileName() + kEndingSuffix +
            (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
 }
+// The hidden names it is made under now: "." and the journal's name, ".ending.", the run's mark,
+// "." and a part nobody can guess (removeFilesLeftUnnamed's shape). Never the same twice, and the
+// run that made one is known by it, so that what a maker killed before its first byte left is
+// removed once its run has ended (runIsAlive), and never keeps another from being made.
+LeftoverShape makingShape(const QString& journalPath) {
+    const QString before = QFileInfo(journalPath).fileName() + kEndingSuffix + QLatin1Char('.');
+    return LeftoverShape(QRegularExpression::escape(before), QString());
+}
+QString newMakingName(const QString& journalPath) {
+    const QFileInfo journal(journalPath);
+    return journal.absolutePath() + QStringLiteral("/.") + journal.fileName() + kEndingSuffix + QLatin1Char('.') +
+           runMark() + QLatin1Char('.') + unguessableName();
+}
 // Where the place has no exchange of names, the second name the changed journal is linked to.
 QString changedName(const QString& ending) {
     return ending + QStringLiteral(".changed");
+}
+// Where the place keeps no locks, a second name the prepared journal is given before it takes the
+// journal's place ("<ending>.run"): the run it records is then the run of the changed journal put
+// at the ending's name (which records none), until that one is told.
+QString companionName(const QString& ending) {
+    return ending + QStringLiteral(".run");
 }
 
 // Whether the error says that the place keeps no locks (rather than that another holds one).
@@ -227,42 +293,69 @@ void holdUnderName(const QString& path, int fd) {
         ::close(before);
     keptLocks().insert(path, fd);
 }
+bool stillNames(int fd, const QString& path);
+
+// Whether this run holds what stands at the path (its own ending's, to be told by it).
+bool heldByThisRun(const QString& path) {
+    int fd = -1;
+    {
+        std::lock_guard lock(keptMutex());
+        fd = keptLocks().value(path, -1);
+    }
+    return fd >= 0 && stillNames(fd, path);
+}
 void letGoOf(const QString& path) {
     std::lock_guard lock(keptMutex());
     if (const int fd = keptLocks().take(path); fd > 0)
         ::close(fd);
 }
 
-// How another run's file beside a case stands: held by a run alive (by its lock, or where the place
-// keeps none, by a run not shown to have ended), or taken up (the descriptor, locked by this run
-// now: its run has ended).
+// How another run's file beside a case stands, as runIsAlive (RunFolders.h) judges its run: taken
+// up (the descriptor, its lock held by this run now where the place keeps locks: its run has
+// ended), or left to its run, alive by its lock (`held`; so is a file this run cannot open) or not
+// shown to have ended.
 struct TakenUp {
     int fd = -1;
-    bool locksKnown = true;
+    bool held = false;
 };
-// Opens the plain file at the path and takes its work lock; -1 when a run holds it, or it cannot be
-// opened. Where the place keeps no locks, the file is taken up only when it is a prepared journal
-// whose run is shown to have ended (runRecordShownEnded).
-TakenUp takeUp(const QString& path) {
+
+// The run a prepared journal records, or, for a file that records none, the one the prepared
+// journal at `recordAt` records (empty where none does).
+QByteArray runOf(int fd, const QString& recordAt) {
+    QByteArray run;
+    if (isPrepared(fd, &run) || recordAt.isEmpty())
+        return run;
+    const int other = openPlainFileToRead(native(recordAt), false);
+    if (other >= 0) {
+        isPrepared(other, &run);
+        ::close(other);
+    }
+    return run;
+}
+
+// Opens the plain file at the path and takes its work lock; its run judged by that lock, and where
+// the place keeps none, by the run it records (runOf).
+TakenUp takeUp(const QString& path, const QString& recordAt = QString()) {
     TakenUp taken;
     short type = F_WRLCK;
     const int fd = openToTakeUp(path, &type);
-    if (fd < 0)
+    if (fd < 0) {
+        // Not to be opened (another account's): left as it stands, as a live run's.
+        taken.held = true;
         return taken;
+    }
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
-        taken.fd = fd;
+    RunLock found = RunLock::Free;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0)
+        found = keepsNoLocks(errno) ? RunLock::Unknown : RunLock::Held;
+    if (runIsAlive(found == RunLock::Unknown ? QString::fromUtf8(runOf(fd, recordAt)) : QString(), found)) {
+        taken.held = found == RunLock::Held;
+        ::close(fd);
         return taken;
     }
-    taken.locksKnown = !keepsNoLocks(errno);
-    QByteArray run;
-    if (!taken.locksKnown && isPrepared(fd, &run) && runRecordShownEnded(run)) {
-        taken.fd = fd;
-        return taken;
-    }
-    ::close(fd);
+    taken.fd = fd;
     return taken;
 }
 
@@ -357,10 +450,11 @@ namespace {
 
 // Makes the file the journal is written to: without a name (O_TMPFILE) where `unnamed`, the place
 // has that and /proc names its descriptor for the link that gives it one (-1, `error` 0, where it
-// cannot); else under its hidden name (the first free of makingName's, or one a run that died
-// left, taken up). Locked before anything is written: never found unlocked under a name. The
-// descriptor, or -1 (`error` its errno).
-int makeLocked(const QString& journalPath, mode_t mode, bool unnamed, QString* making, int* error) {
+// cannot); else under a hidden name of its own (newMakingName), what makers that have ended left
+// under such names removed first. Locked before anything is written (`locked` false where the place
+// keeps no locks): never found unlocked under a name while its maker lives. The descriptor, or -1
+// (`error` its errno).
+int makeLocked(const QString& journalPath, mode_t mode, bool unnamed, QString* making, int* error, bool* locked) {
     const QString folder = QFileInfo(journalPath).absolutePath();
     int fd = -1;
     if (unnamed) {
@@ -375,37 +469,26 @@ int makeLocked(const QString& journalPath, mode_t mode, bool unnamed, QString* m
             *error = 0;
         if (*error != 0 || fd < 0)
             return -1;
-        if (takeWorkLock(fd) || keepsNoLocks(errno))
+        *locked = takeWorkLock(fd);
+        if (*locked || keepsNoLocks(errno))
             return fd;
         *error = errno;
         ::close(fd);
         return -1;
     }
-    for (int n = 1; n <= kMostEndings; ++n) {
-        const QString path = makingName(journalPath, n);
-        const auto create = [&] {
-            return made(FileStep::Create, path, [&] {
-                fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-                return fd;
-            });
-        };
-        *error = create();
-        if (*error == EEXIST) {
-            // One a run that died as it made it left: removed, its number made anew.
-            const TakenUp left = takeUp(path);
-            if (left.fd < 0)
-                continue;
-            if (stillNames(left.fd, path))
-                removeName(path);
-            ::close(left.fd);
-            *error = create();
-            if (*error == EEXIST)
-                continue;
-        }
+    removeFilesLeftUnnamed(folder, makingShape(journalPath));
+    for (int tries = 0; tries < 8; ++tries) {
+        const QString path = newMakingName(journalPath);
+        *error = made(FileStep::Create, path, [&] {
+            fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            return fd;
+        });
+        if (*error == EEXIST)
+            continue;
         if (*error != 0)
             return -1;
-        const bool locked = takeWorkLock(fd) || keepsNoLocks(errno);
-        if (locked && stillNames(fd, path)) {
+        *locked = takeWorkLock(fd);
+        if ((*locked || keepsNoLocks(errno)) && stillNames(fd, path)) {
             *making = path;
             return fd;
         }
@@ -447,6 +530,7 @@ struct MadeEnding {
     QString making;
     int error = 0;
     bool unnamed = true;
+    bool locked = false;  // its work lock taken (none where the place keeps no locks)
 };
 
 namespace {
@@ -463,7 +547,7 @@ MadeEnding makeAndWrite(const QString& journalPath, mode_t mode, bool unnamed,
                         const std::function<int(int fd, const QString& path)>& write) {
     MadeEnding made;
     made.unnamed = unnamed;
-    made.fd = makeLocked(journalPath, mode, unnamed, &made.making, &made.error);
+    made.fd = makeLocked(journalPath, mode, unnamed, &made.making, &made.error, &made.locked);
     if (made.fd < 0)
         return made;
     const QString writing = made.making.isEmpty() ? QFileInfo(journalPath).absolutePath() : made.making;
@@ -520,7 +604,7 @@ std::unique_ptr<EndingJournal> EndingJournal::named(const QString& journalPath, 
     if (*error == 0)
         *error = syncFolderOf(path);
     if (*error == 0)
-        return std::unique_ptr<EndingJournal>(new EndingJournal(journalPath, path, made.fd));
+        return std::unique_ptr<EndingJournal>(new EndingJournal(journalPath, path, made.fd, made.locked));
     if (!path.isEmpty())
         removeName(path);
     else if (!made.making.isEmpty())
@@ -679,6 +763,9 @@ void EndingJournal::drop() {
         return;
     m_dropped = true;
     removeName(m_path);
+    if (m_companion)
+        removeName(companionName(m_path));
+    vacated(m_path);
 }
 
 int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
@@ -687,6 +774,18 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
     if (m_ended)
         return 0;
     if (!m_exchanged) {
+        // Where the place keeps no locks, the run of the changed journal about to take this one's
+        // name is known by this one under a second name until that one is told (companionName).
+        if (!m_locked && !m_companion) {
+            const QString companion = companionName(m_path);
+            m_companion = made(FileStep::Link, companion, [&] {
+                              return ::link(native(m_path).constData(), native(companion).constData());
+                          }) == 0;
+        }
+        // Under another name than the first, what a kill leaves from here on is found by an
+        // ordinary opening through the gate.
+        if (m_path != endingName(m_journalPath, 1))
+            keepTheGate(m_journalPath);
         int error = 0;
         const QString kept = putInPlace(m_path, m_journalPath, &error);
         if (kept.isEmpty()) {
@@ -712,6 +811,15 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
 
 namespace {
 
+// Removes a prepared journal's name, and its second name where the place keeps no locks.
+void removeWithItsCompanion(const QString& path) {
+    removeName(path);
+    struct stat st {};
+    if (::lstat(native(companionName(path)).constData(), &st) == 0)
+        removeName(companionName(path));
+    vacated(path);
+}
+
 // What a run that died left at the path, taken up (`taken`): a second name of the journal standing
 // goes, a changed journal set aside is told, a prepared journal kept for the judgement
 // (`prepared`, its lock held) or removed.
@@ -727,11 +835,12 @@ void settleTakenUp(const QString& databasePath, const QString& journalPath, cons
             holdUnderName(path, taken);
             return;
         }
-        removeName(path);
+        removeWithItsCompanion(path);
     } else if (sameJournal(path, journalPath)) {
         // A second name of what stands at the journal's name, linked by an ending that died before
         // it put its journal there: what stands is judged as it is.
         removeName(path);
+        vacated(path);
     } else {
         // Set aside by an ending whose run died before telling it.
         holdUnderName(path, taken);
@@ -742,54 +851,131 @@ void settleTakenUp(const QString& databasePath, const QString& journalPath, cons
     ::close(taken);
 }
 
-// Settles what stands at the path beside the journal, if anything; whether anything did. What
-// stands under a hidden name (`making`) was never whole, and goes untold.
-bool settleAt(const QString& databasePath, const QString& journalPath, const QString& path, QString* prepared,
-              bool making = false) {
+// The changed journals this process has told where they stand, kept for runs not shown ended:
+// each told once.
+std::mutex& toldInPlaceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+QSet<QString>& toldInPlace() {
+    static QSet<QString>* told = new QSet<QString>;
+    return *told;
+}
+
+// What stood at a name an ending gives.
+enum class Found { Nothing, Settled, Alive, Undecided };
+
+// Settles what stands at the path beside the journal, if anything. What stands under a hidden name
+// (`making`) was never whole, and goes untold. What a run alive or not shown ended keeps is left as
+// it stands; a changed journal so kept is told there, once by this process.
+Found settleAt(const QString& databasePath, const QString& journalPath, const QString& path, QString* prepared,
+               const QString& recordAt, bool making = false) {
     struct stat st {};
     if (::lstat(native(path).constData(), &st) != 0)
-        return false;
-    if (!S_ISREG(st.st_mode))
-        return true;
-    const TakenUp taken = takeUp(path);
+        return Found::Nothing;
+    if (!S_ISREG(st.st_mode) || heldByThisRun(path))
+        return Found::Settled;
+    const TakenUp taken = takeUp(path, recordAt);
     if (taken.fd >= 0 && making) {
         if (stillNames(taken.fd, path))
             removeName(path);
         ::close(taken.fd);
-    } else if (taken.fd >= 0) {
+        return Found::Settled;
+    }
+    if (taken.fd >= 0) {
         settleTakenUp(databasePath, journalPath, path, taken.fd, prepared);
-    } else if (!taken.locksKnown && !making) {
-        // A place that keeps no locks: a changed journal whose run cannot be shown to have ended
-        // is kept where it is, and told there.
+        return Found::Settled;
+    }
+    if (taken.held)
+        return Found::Alive;
+    if (!making) {
         const int fd = openPlainFileToRead(native(path), false);
         const bool changed = fd >= 0 && !isPrepared(fd);
         if (fd >= 0)
             ::close(fd);
-        if (changed && !sameJournal(path, journalPath))
+        bool tell = changed && !sameJournal(path, journalPath);
+        if (tell) {
+            std::lock_guard lock(toldInPlaceMutex());
+            tell = !toldInPlace().contains(path);
+            toldInPlace().insert(path);
+        }
+        if (tell)
             noteSetAsideJournal({databasePath, path, SetAsideJournal::Why::ChangedWhilePlayed, false});
     }
-    return true;
+    return Found::Undecided;
+}
+
+// Settles what a prepared journal's second name (companionName) left beside the ending's name
+// holds: it goes with the changed journal it names the run of, or alone, once its run has ended.
+void settleCompanion(const QString& ending) {
+    const QString companion = companionName(ending);
+    struct stat st {};
+    if (::lstat(native(companion).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const TakenUp taken = takeUp(companion);
+    if (taken.fd < 0)
+        return;
+    if (stillNames(taken.fd, companion) && isPrepared(taken.fd))
+        removeName(companion);
+    ::close(taken.fd);
 }
 
 }  // namespace
 
-bool settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared,
-                             QString* prepared) {
-    bool found = false;
+EndingsLeft settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared) {
+    EndingsLeft left;
+    const auto count = [&](Found found) {
+        left.found = left.found || found != Found::Nothing;
+        if (found == Found::Alive)
+            left.kept = std::max(left.kept, EndingsLeft::Kept::Alive);
+        if (found == Found::Undecided)
+            left.kept = EndingsLeft::Kept::Undecided;
+    };
+    // Every name an ending gives, whichever stands: two endings at once may leave the second alone
+    // (behind a gate at the first, where no journal is to be judged; an ordinary opening looks at
+    // the first alone).
+    bool gate = false;
     for (int n = 1; n <= kMostEndings; ++n) {
         const QString path = endingName(journalPath, n);
-        // Beside a journal still to be judged: also what a run killed while it made or put its own
-        // in place left (a hidden journal being written, a second name of the changed journal).
-        if (keepPrepared) {
-            found = settleAt(databasePath, journalPath, makingName(journalPath, n), nullptr, true) || found;
-            found = settleAt(databasePath, journalPath, changedName(path), nullptr) || found;
+        if (n == 1) {
+            struct stat st {};
+            const bool standing = ::lstat(native(path).constData(), &st) == 0;
+            if (!standing && !keepPrepared)
+                break;
+            gate = standing && isGate(st);
+            left.found = left.found || gate;
         }
-        if (settleAt(databasePath, journalPath, path, keepPrepared ? prepared : nullptr))
-            found = true;
-        else if (!keepPrepared)
-            break;
+        // Beside a journal still to be judged: also what a run killed while it made or put its own
+        // in place left (a journal an earlier version was writing under its hidden name, a second
+        // name of the changed journal).
+        if (keepPrepared) {
+            // Never whole: no play-back waits for it, and it keeps nothing from being judged.
+            left.found = settleAt(databasePath, journalPath, makingName(journalPath, n), nullptr, QString(), true) !=
+                             Found::Nothing ||
+                         left.found;
+            count(settleAt(databasePath, journalPath, changedName(path), nullptr, companionName(path)));
+        }
+        if (n == 1 && gate)
+            continue;
+        const Found found =
+            settleAt(databasePath, journalPath, path, keepPrepared ? &left.prepared : nullptr, companionName(path));
+        count(found);
+        // Left alone once what it named the run of is told; looked at only beside a journal to be
+        // judged, or where something stood at the ending's name.
+        if (found == Found::Settled || (found == Found::Nothing && keepPrepared))
+            settleCompanion(path);
     }
-    return found;
+    // A gate with nothing past it goes.
+    if (gate && !othersStand(journalPath)) {
+        struct stat st {};
+        if (::lstat(native(endingName(journalPath, 1)).constData(), &st) == 0 && isGate(st))
+            removeName(endingName(journalPath, 1));
+    }
+    // What makers that have ended left under hidden names as they made journals for it: looked for
+    // only beside a journal to be judged (no folder is read on an ordinary opening).
+    if (keepPrepared)
+        removeFilesLeftUnnamed(QFileInfo(journalPath).absolutePath(), makingShape(journalPath));
+    return left;
 }
 
 bool usePreparedEnding(const QString& databasePath, const QString& journalPath, const QString& prepared) {
@@ -807,7 +993,7 @@ bool usePreparedEnding(const QString& databasePath, const QString& journalPath, 
 }
 
 void removePreparedEnding(const QString& prepared) {
-    removeName(prepared);
+    removeWithItsCompanion(prepared);
     letGoOf(prepared);
 }
 
@@ -821,8 +1007,14 @@ QString moveToToldName(const QString& setAside) {
     const QString journal = setAside.left(setAside.lastIndexOf(kEndingSuffix));
     const QString told =
         moveToAFreeName(setAside, [&] { return setAsideJournalName(journal.chopped(journalSuffix().size())); });
-    // Told under its free name: no run's any more.
+    // Told under its free name: no run's any more, nor the second name that said whose it was.
     letGoOf(setAside);
+    if (!told.isEmpty()) {
+        struct stat st {};
+        if (::lstat(native(companionName(setAside)).constData(), &st) == 0)
+            removeName(companionName(setAside));
+        vacated(setAside);
+    }
     if (told.isEmpty())
         return setAside;
     syncFolderOf(told);

@@ -19,9 +19,13 @@ struct SetAsideJournal;
 // trial played is written beside it: SQLite's own rollback-journal format, a record of each page
 // the trial wrote (page 1 always) and the size it left, and past SQLite's header fields the run
 // that wrote it (runRecord). It is made without a name (where the place has none, under a hidden
-// one, ".<journal>.ending"), locked with the run's work lock (takeWorkLock), written and synced,
+// one of its own, ".<journal>.ending.<the run's mark>.<a part nobody can guess>", which a maker
+// killed before its first byte leaves to be removed once its run has ended, and which never keeps
+// another from being made), locked with the run's work lock (takeWorkLock), written and synced,
 // and only then given its name, one SQLite never reads: "<journal>.ending" ("-2" … where two runs
-// end plays of one file at once), its folder synced. Ending a play-back then takes one exchange of
+// end plays of one file at once; while any of those stands the first is never left empty, an empty
+// gate standing there once its own is gone, so that an ordinary opening looks at the first name
+// alone), its folder synced. Ending a play-back then takes one exchange of
 // names: the prepared journal stands at the journal's name, the changed one at the prepared name,
 // locked by the run before it left the journal's name and until it is told (where the place has no
 // exchange, the changed one is linked to a second name, "<prepared>.changed", the prepared one
@@ -29,12 +33,16 @@ struct SetAsideJournal;
 // file written, synced, and the journal removed. A kill at any step leaves the file as it was with
 // its own journal, or a journal that the next opening judges the file's own (its page 1 the file's)
 // and plays, leaving the file as judged; a kill before the prepared journal is whole leaves no name.
+// Where no ending can be prepared (no room beside the case), the journal is not played at all: the
+// opening fails, saying why, and the file stays as it was.
 //
 // Every other run judges such a file by its lock alone: held, it is a live run's and left alone,
 // whatever the run's temporary folder, process namespace, boot or /proc. Where the place keeps no
-// locks, the run written in a prepared journal decides only where this boot and process namespace
-// show it ended (runRecordShownEnded): one not so shown is kept, and a changed journal so kept is
-// told where it stands, never removed on a guess.
+// locks, the run written in a prepared journal decides (runIsAlive, RunFolders.h), and so does it
+// for the changed journal put at its name, through a second name the prepared journal is given
+// before the exchange ("<prepared>.run"), until that one is told: dead only where this boot,
+// process namespace and time namespace show it ended. One not so shown is kept, and a changed
+// journal so kept is told where it stands, never removed, played or set aside around on a guess.
 class EndingJournalWriting;
 struct MadeEnding;
 
@@ -79,11 +87,13 @@ private:
     // null when that fails, `retry` then whether it was made without a name and is to be made
     // under the hidden one.
     static std::unique_ptr<EndingJournal> named(const QString& journalPath, MadeEnding made, int* error, bool* retry);
-    EndingJournal(QString journalPath, QString path, int fd)
-        : m_journalPath(std::move(journalPath)), m_path(std::move(path)), m_fd(fd) {}
+    EndingJournal(QString journalPath, QString path, int fd, bool locked)
+        : m_journalPath(std::move(journalPath)), m_path(std::move(path)), m_fd(fd), m_locked(locked) {}
     QString m_journalPath;
     QString m_path;
     int m_fd;  // the prepared journal, its work lock held
+    bool m_locked;  // false: the place keeps no locks
+    bool m_companion = false;  // given its second name (companionName)
     bool m_exchanged = false;
     bool m_written = false;
     bool m_ended = false;  // the journal put in place is gone: nothing more is done
@@ -119,16 +129,26 @@ private:
     std::unique_ptr<Work> m_work;
 };
 
-// What endings of runs that died left beside the journal at `journalPath` of the database (and
-// journals this run prepared but could not put in place), each found by its name (endingName; the
-// first free one ends the search): a journal set aside by an ending but not yet told is moved to a
-// free set-aside name and noted to be told (takeSetAsideJournals); a prepared journal is removed,
-// unless `keepPrepared` (a journal standing at the journal's name still to be judged), where it is
-// answered in `prepared` for usePreparedEnding, this run holding its lock; then what a run killed
-// while it made or placed its journal left is settled too. A file whose lock a run holds is left
-// alone. Whether anything an ending left stood there. Never raises.
-bool settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared,
-                             QString* prepared);
+// What endings of other runs left beside the journal at `journalPath` of the database (and
+// journals this run prepared but could not put in place), looked for at every name an ending gives
+// (a few fixed names, never the folder read; past the first only where something stands there or
+// a journal is to be judged), each judged by runIsAlive (RunFolders.h):
+// its lock, else the run its prepared journal records (for a changed journal, the one its ending
+// gave a second name, companionName, where the place keeps no locks). Of a run that has ended, a
+// journal set aside by an ending but not yet told is moved to a free set-aside name and noted to be
+// told (takeSetAsideJournals); a prepared journal is removed, unless `keepPrepared` (a journal
+// standing at the journal's name still to be judged), where it is answered in `prepared` for
+// usePreparedEnding, this run holding its lock; then what a run killed while it made or placed its
+// journal left is settled too. What a run alive or not shown ended keeps is left as it stands (a
+// changed journal of such a run told where it stands, once by this process), and answered in
+// `kept`: the journal at the journal's name is never set aside around it. Never raises.
+struct EndingsLeft {
+    bool found = false;  // anything an ending left stood there
+    QString prepared;
+    enum class Kept { None, Alive, Undecided };
+    Kept kept = Kept::None;  // the most doubtful of what was left as it stands
+};
+EndingsLeft settleEndingsOfDeadRuns(const QString& databasePath, const QString& journalPath, bool keepPrepared);
 // Puts the prepared journal a dead run left (settleEndingsOfDeadRuns) at the journal's name, once
 // it was judged where it lies as any journal is and shown to end the file (judgeJournal,
 // JournalTrial.h): what stood there is set aside and noted to be told as changed while it was

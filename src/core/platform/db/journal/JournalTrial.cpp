@@ -670,6 +670,14 @@ void endingsOfPlayBack(JudgedJournal& judged, sqlite3_file* file, const QString&
         int unprepared = 0;
         std::shared_ptr<EndingJournal> ending =
             EndingJournal::prepare(std::move(written), journalPath, *played->file, pageSize, &unprepared);
+        // Without it, a journal changed during its play-back would leave the file half played: it
+        // is not played at all, and the opening says why (a full disk, a place that cannot be
+        // written), the file as it was.
+        if (!ending) {
+            if (unprepared == EROFS || unprepared == EACCES || unprepared == EPERM)
+                throw journalInReadOnlyPlaceError(databasePath);
+            throw playBackEndingError(databasePath, unprepared);
+        }
         judged.endAsJudged = [file, databasePath, played, ending, unprepared, endsAFile] {
             if (!ending)
                 return unprepared;
@@ -1010,8 +1018,9 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     // What runs that died while they ended a play-back left: told, or kept for a journal refused.
     // Only where such a run left something is its trial folder looked for: an ordinary opening
     // reads no folder.
-    QString prepared;
-    const bool endingsLeft = settleEndingsOfDeadRuns(databasePath, journalPath, written, &prepared);
+    EndingsLeft endings = settleEndingsOfDeadRuns(databasePath, journalPath, written);
+    QString prepared = std::exchange(endings.prepared, QString());
+    const bool endingsLeft = endings.found;
     // Removed once the journal standing is judged without it; kept for the next opening where no
     // judgement could be made (what is raised says why).
     const int raised = std::uncaught_exceptions();
@@ -1026,7 +1035,10 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
     // A repair killed once its copy had taken the file's place left the file's journal beside the
     // repaired file, kept already under a second name: that repair is finished first (its journal's
     // own name goes, and what it kept is told), never the journal judged as another copy's.
-    recoverKilledPlacements(QFileInfo(journalPath).absolutePath(), journalPath);
+    // Beside a file a repair at work (or one whose end cannot be told) has replaced, the journal is
+    // that repair's: left alone, and the file with it.
+    if (recoverKilledPlacements(QFileInfo(journalPath).absolutePath(), journalPath))
+        throw fileInUseError(databasePath);
     if (!journalHeaderWritten(journalPath))
         return false;
     sqlite3_file* file = mainFileOf(db);
@@ -1044,6 +1056,12 @@ bool judgeJournal(sqlite3* db, const QString& databasePath, JournalCheck check, 
                 endingInPlaceOf(held, databasePath, journalPath, sqliteJournal, std::exchange(prepared, QString())))
             return judged(held, databasePath, journalPath, *ending, check, left);
     }
+    // A journal refused beside what another run's ending keeps (its run alive, or not to be told):
+    // that ending may be all that takes the file to what was judged. Nothing is set aside around it.
+    if (verdict.kind == Verdict::Kind::Refused && check == JournalCheck::Opening &&
+        endings.kept != EndingsLeft::Kept::None)
+        throw endings.kept == EndingsLeft::Kept::Alive ? fileInUseError(databasePath)
+                                                       : endingUndecidedError(databasePath);
     return judged(held, databasePath, journalPath, verdict, check, left);
 }
 
@@ -1362,6 +1380,15 @@ VbError journalUnplayedByAReaderError(const QString& databasePath) {
     if (journalBeside(databasePath) == JournalBeside::FileDamaged)
         return damagedBesideJournalError(databasePath);
     return journalLeftForItsFolderError(databasePath);
+}
+
+VbError endingUndecidedError(const QString& databasePath) {
+    return VbError(dberr::OpenedExclusively,
+                   QStringLiteral("データベース '%1' の横に、書き込み途中の記録で元に戻す作業の途中でこのプログラムの別の"
+                                  "実行が残したファイルがあります。その実行がまだ動いているかどうかをこの場所では"
+                                  "確かめられないため、何も変えずにそのまま残し、データベースは開きませんでした。"
+                                  "その実行を終えてから、またはそのコンピューターで開き直してください。")
+                       .arg(databasePath));
 }
 
 }  // namespace pel

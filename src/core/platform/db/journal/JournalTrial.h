@@ -206,4 +206,10 @@ bool journalWrittenBeside(const QString& databasePath);
 // (journalInReadOnlyPlaceError). The same at the opening and at any later read.
 VbError journalUnplayedByAReaderError(const QString& databasePath);
 
+// A journal not shown to be the file's stands beside what another run's ending of a play-back
+// keeps, and whether that run still works cannot be told here (a place that keeps no locks, a run
+// in another boot, process or time namespace): neither is touched, and the file is not opened
+// (OpenedExclusively). A run that can tell, or the run itself, finishes it.
+VbError endingUndecidedError(const QString& databasePath);
+
 }  // namespace pel

@@ -524,8 +524,8 @@ private:
     // before its note.
     void undo() {
         if (!m_kept.journal.isEmpty()) {
-            // A run that saw the file replaced took the journal's own name away for this
-            // placement: the journal goes back under it.
+            // The journal's own name gone meanwhile (another program took it away): the journal
+            // goes back under it.
             if (!entryOf(m_journal))
                 moveWithoutReplacing(m_kept.journal, m_journal);
             else
@@ -607,10 +607,9 @@ const LeftoverShape& noteShape() {
 // The file whose lock tells whether a copy's run works: the copy itself, locked from before it bore
 // its name; for a copy kept of a file or journal while it is written (the copy's name and another
 // part), the copy it was made beside.
-QString lockOfCopy(const QString& name) {
+QString lockNameOfCopy(const QString& name) {
     static const QRegularExpression keptCopy(QStringLiteral("-[0-9a-f]{16}$"));
-    return copyShape().markedByARunOfThisMachine(name.chopped(17)) && keptCopy.match(name).hasMatch() ? name.chopped(17)
-                                                                                                      : name;
+    return copyShape().locksWhatItKeeps(name.chopped(17)) && keptCopy.match(name).hasMatch() ? name.chopped(17) : name;
 }
 
 // Whether the entry is one of the files the note names.
@@ -713,20 +712,14 @@ void placementTold(const KeptBeside& kept) {
 
 namespace {
 
-// The journal about to be judged, beside a file a placement at work (or one whose note another
-// process holds) has replaced: its own name goes where its kept name holds the same journal, as the
-// placement's step 5 does, so that it is never judged beside a file it is not the journal of, nor
-// set aside a second time. Only where the note shows the file in the database's place to be its
-// copy.
-void letTheJournalOfAReplacedFileGo(const QString& folder, const QString& note, const QStringList& lines,
-                                    const QString& journalToJudge) {
+// Whether the journal about to be judged stands beside a file the placement of the note (its run at
+// work, or not to be told) has replaced: as the note shows the file in the database's place to be
+// its copy. Such a journal is its run's (kept under its second name too) and is neither judged
+// beside a file it is not the journal of, nor touched.
+bool besideAFileItReplaced(const QString& note, const QStringList& lines, const QString& journalToJudge) {
     const QString database = note.left(note.lastIndexOf(repairCopyMarker()));
-    const QString journal = journalPathOf(database);
-    const QString keptJournal = nameIn(folder, lines.value(1));
-    if (journal != journalToJudge || keptJournal.isEmpty() || !isIdentity(identityAt(database), lines.value(4)))
-        return;
-    if (sameJournal(journal, keptJournal) && removeName(journal))
-        syncFolder(folder);
+    return !journalToJudge.isEmpty() && journalPathOf(database) == journalToJudge &&
+           isIdentity(identityAt(database), lines.value(4));
 }
 
 // What a placement left undecided keeps beside the file: the note and the files it names that stand.
@@ -742,10 +735,14 @@ LeftUndecided undecidedPlacement(const QString& folder, const QString& note, con
 
 }  // namespace
 
-void recoverKilledPlacements(const QString& folder, const QString& journalToJudge) {
+bool recoverKilledPlacements(const QString& folder, const QString& journalToJudge) {
     const QStringList notes =
         QDir(folder).entryList({QLatin1Char('*') + repairCopyMarker() + QLatin1Char('*') + kNoteSuffix},
                                QDir::Files | QDir::Hidden | QDir::System);
+    // The copies of placements left as they stand: each is judged with its note, whatever its own
+    // lock tells (a placement is its run's, whole, or a dead run's, whole).
+    QSet<QString> keptCopies;
+    bool journalKept = false;
     for (const QString& name : notes) {
         // One being made under a hidden name is no note yet (removeFilesLeftUnnamed).
         if (name.startsWith(QLatin1Char('.')))
@@ -781,14 +778,12 @@ void recoverKilledPlacements(const QString& folder, const QString& journalToJudg
             const int why = errno;
             if (why != EAGAIN && why != EBUSY)
                 continue;
-            // Its run at work, or not to be told: nothing of it is touched but the journal's own
-            // name beside a file it replaced, where that journal is to be judged; undecided, it is
-            // told.
+            // Its run at work, or not to be told: nothing of it is touched; undecided, it is told.
+            keptCopies.insert(name.chopped(kNoteSuffix.size()));
             QFile file;
             const QStringList lines =
                 openToRead(file, note, false) ? noteLines(file.read(kLargestNote)) : QStringList();
-            if (!journalToJudge.isEmpty())
-                letTheJournalOfAReplacedFileGo(folder, note, lines, journalToJudge);
+            journalKept = journalKept || besideAFileItReplaced(note, lines, journalToJudge);
             std::lock_guard lock(heldNotes().mutex);
             if (why == EBUSY && !heldNotes().undecidedTold.contains(note)) {
                 heldNotes().undecidedTold.insert(note);
@@ -810,9 +805,13 @@ void recoverKilledPlacements(const QString& folder, const QString& journalToJudg
         syncFolder(folder);
         ::close(held);
     }
-    removeLeftoversOfDeadRuns(folder, copyShape(), Leftover::File, lockOfCopy);
+    removeLeftoversOfDeadRuns(folder, copyShape(), Leftover::File, [&](const QString& name) {
+        const QString lockName = lockNameOfCopy(name);
+        return keptCopies.contains(lockName) ? RunLock::Held : runLockAt(folder + QLatin1Char('/') + lockName);
+    });
     removeFilesLeftUnnamed(folder, copyShape());
     removeFilesLeftUnnamed(folder, noteShape());
+    return journalKept;
 }
 
 std::vector<KeptBeside> takeRecoveredPlacements() {

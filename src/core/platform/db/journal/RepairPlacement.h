@@ -62,22 +62,24 @@ std::optional<KeptBeside> placeRepairedCopy(const QString& openedPath, const QSt
 void placementTold(const KeptBeside& kept);
 
 // Finishes, in the folder, what placements of runs that died left, each only by the run that takes
-// its note's lock (never while its own run works, nor by two runs at once; a copy is its run's while
-// it is held itself). Where the lock cannot be known (a place that keeps no locks, a note another
-// program put at its name), the placement is its run's unless this process sees that run dead: it
-// is left as it stands and told once (takeUndecidedPlacements). Given the journal an opening is
-// about to judge, beside a file a placement at work has replaced, that journal's own name goes
-// where its kept name holds the same journal (never judged beside a file it is not the journal of,
-// nor set aside a second time). The second names of a file not
-// replaced are removed, with the copies (plain files of the exact names a placement gives them,
-// never a folder or a link another account named so); what they kept of a file they replaced is
-// taken to be told (takeRecoveredPlacements), its note left until it has been (placementTold), so
-// that a run killed before it tells leaves it for the next. A placement's folder copied elsewhere
+// its note's lock (never while its own run works, nor by two runs at once). Whether a placement's
+// run is alive is answered once, for all it keeps, by runIsAlive (RunFolders.h) on its note: where
+// the note's lock cannot be known (a place that keeps no locks, a note another program put at its
+// name, a version that locked nothing from before it named its files), the placement is its run's
+// unless this process sees that run ended in its own boot, process namespace and time namespace.
+// A placement whose run is alive or undecided is left whole, its copy and the journal beside a file
+// it replaced included; undecided, it is told once (takeUndecidedPlacements). The second names of a
+// file not replaced are removed, with the copies (plain files of the exact names a placement gives
+// them, never a folder or a link another account named so); what they kept of a file they replaced
+// is taken to be told (takeRecoveredPlacements), its note left until it has been (placementTold),
+// so that a run killed before it tells leaves it for the next. A placement's folder copied elsewhere
 // since (no file in it the one the note names) is told by the names that stand: where they show
 // the file replaced, what was kept is told; where they do not, the copy kept of the file stays
 // beside it, untold (telling it from a file of the user's would mean opening the database a second
-// time, which drops the locks this process holds on it). Never raises.
-void recoverKilledPlacements(const QString& folder, const QString& journalToJudge = QString());
+// time, which drops the locks this process holds on it). Given the journal an opening is about to
+// judge: whether it stands beside a file a placement left whole has replaced (that placement's run
+// at work, or not to be told), which the opening then leaves alone. Never raises.
+bool recoverKilledPlacements(const QString& folder, const QString& journalToJudge = QString());
 // What recoverKilledPlacements took to be told since the last call (in this process), oldest
 // first; each is told once, then given to placementTold.
 std::vector<KeptBeside> takeRecoveredPlacements();

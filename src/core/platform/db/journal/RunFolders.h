@@ -16,18 +16,32 @@ namespace pel {
 // user's private folder, while it holds a lock on a file of its own ("run-<its mark>") there, which
 // it removes as it ends normally (one killed leaves it to the next run to remove).
 // Neither a process id (reused within minutes, and the same number in every sandbox's own process
-// namespace) nor anything else the system hands out again decides it. Where
-// no run's file is found (one removed with its folder, or made in a temporary folder no longer in
-// use), the run is known by its process id, the machine's boot and the moment the process started
-// (all three in the mark): another process holding the number since, or this run itself, is not it.
+// namespace) nor anything else the system hands out again decides it alone. Where no lock can be
+// known (a place that keeps none, a run's file removed with its folder or made in a temporary folder
+// no longer in use), the run is dead only where this run sees it ended in the same boot, process
+// namespace and time namespace (all in the mark): its number free, or held by a process that started
+// at another moment by the same clock. Anywhere else (another boot id, a process or time namespace
+// of its own, no /proc, a mark that lacks one of them) it counts as alive, and what it left stays.
 //
-// The mark is "<process id>.<start>.<boot>.<random part>[.<process namespace>]@<machine>" (the
-// namespace where /proc shows it): a folder on a share may be used from several machines at once,
-// and only a run of this machine can be seen to have died. The
+// The mark is "<process id>.<start>.<boot>.<random part>[.<process namespace>].t<time namespace>
+// @<machine>" (the namespaces as /proc shows them, "t0" where it shows no time namespace): a folder
+// on a share may be used from several machines at once, and only a run of this machine can be seen
+// to have died. The
 // machine's name is kept exactly (every byte that is not a letter or a digit written as "%XX"), so
 // that no two machines share a mark ("pc-1" and "pc_1", "経理PC" and "総務PC"). Marks of earlier
-// versions ("<process id>@<machine>") are read still: such a run is taken for dead once no process
-// holds its number.
+// versions are read still ("<process id>@<machine>", and marks without the time namespace): such a
+// run can never be shown ended, and only the lock of what it keeps, where its version took one from
+// before the file bore its name (a mark with a namespace), tells that it has.
+
+// How the lock on what a run keeps was found: held (by the run), free (the run has ended), or not
+// to be known (a place that keeps no locks, no such file, a file whose lock does not tell).
+enum class RunLock { Held, Free, Unknown };
+// Whether the run of the mark is alive: the one answer for every file and folder a run keeps (run
+// files, trial and work folders, endings, notes, copies, hidden files being made). By `lock` where
+// it is known; else by the run's own file in a private folder, where one is found with its lock to
+// be known; else dead only where this process sees it ended in the same boot, process namespace and
+// time namespace; else alive. This run, and a run of another machine, are alive.
+bool runIsAlive(const QString& mark, RunLock lock);
 
 // This run's mark (a process forked from a run is a run of its own, with a mark of its own).
 QString runMark();
@@ -38,17 +52,14 @@ QString runMark();
 class LeftoverShape {
 public:
     LeftoverShape(const QString& beforeMark, const QString& afterMark);
-    // Whether the name is of the shape, holding the mark of a run of this machine that is no
-    // longer running.
+    // The mark the name holds, when it is of the shape; empty otherwise.
+    QString markIn(const QString& name) const;
+    // Whether the name is of the shape, holding the mark of a run that is not alive (runIsAlive, no
+    // lock of what it keeps looked at).
     bool leftByADeadRun(const QString& name) const;
-    // Whether the name is of the shape, holding the mark of a run of this machine of this version's
-    // form (one that locks what it works with beside a case).
-    bool markedByARunOfThisMachine(const QString& name) const;
-    // Whether the name is of the shape and this process can see its run dead: a run of this
-    // machine, marked in this boot and this process namespace (both read here), whose process
-    // number no process holds, or whose run file in a private folder is no longer locked. What
-    // decides where a lock beside a case cannot be known: any other run counts as alive.
-    bool shownDeadHere(const QString& name) const;
+    // Whether the name is of the shape, holding the mark of a run of this machine of a version that
+    // locks what it keeps from before it bears its name: only then does its lock tell.
+    bool locksWhatItKeeps(const QString& name) const;
 
 private:
     QRegularExpression m_name;

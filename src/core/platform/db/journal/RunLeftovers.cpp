@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -85,6 +86,21 @@ quint64 processNamespace() {
 QString pidNamespaceMark() {
     const quint64 space = processNamespace();
     return space ? QString::number(space) : QString();
+}
+// The time namespace the process runs in, likewise (0 where /proc does not show it: an older
+// kernel, no /proc). A run in a time namespace of its own reads every process's start shifted by
+// its own clock's offset: only a start read in the same one tells whether a number was given again.
+quint64 timeNamespace() {
+    struct stat st {};
+    return ::stat("/proc/self/ns/time", &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+// Whether /proc is this process namespace's own (it shows this process under its own number):
+// only then are the numbers it shows the numbers runs of this namespace hold.
+bool procShowsThisNamespace() {
+    char self[32] = {};
+    const ssize_t n = ::readlink("/proc/self", self, sizeof self - 1);
+    return n > 0 && QByteArray(self, int(n)) == QByteArray::number(qint64(::getpid()));
 }
 
 // Whether the boot the mark holds is this machine's boot as read now (never the stand-in of a run
@@ -212,6 +228,10 @@ QString ownRunId() {
         // The namespace the number is given in: only a run in the same one can see the number free.
         if (const QString space = pidNamespaceMark(); !space.isEmpty())
             own.id += QLatin1Char('.') + space;
+        // The clock its start was read by ("t0" where it cannot be known): only a run reading by
+        // the same clock can compare it. Its presence marks this form, which locks what it keeps
+        // from before it bears its name.
+        own.id += QStringLiteral(".t%1").arg(timeNamespace());
     }
     const QString folder = privateRunFolder();
     if (!folder.isEmpty() && !own.files.contains(folder)) {
@@ -268,29 +288,6 @@ std::optional<bool> runFileLockedInAPrivateFolder(const QString& id) {
             return locked;
     }
     return std::nullopt;
-}
-
-// Whether the run of a mark of this form is gone.
-bool runIsGone(const QRegularExpressionMatch& mark) {
-    const qint64 pid = mark.captured(u"pid").toLongLong();
-    const QString start = mark.captured(u"start");
-    if (start.isEmpty()) {
-        // An earlier version's mark: its process id alone.
-        if (pid <= 0 || pid == qint64(::getpid()))
-            return false;
-        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-    }
-    const QString id = mark.captured(u"id");
-    if (id == ownRunId())
-        return false;
-    if (const std::optional<bool> locked = runFileLockedInAPrivateFolder(id))
-        return !*locked;
-    // No file of the run's found: the machine booted since, or no process here is the one that
-    // started then under that number.
-    if (mark.captured(u"boot") != bootMark())
-        return true;
-    const std::optional<quint64> now = startOf(QString::number(pid));
-    return !now || QString::number(*now) != start;
 }
 
 struct Hooks {
@@ -377,43 +374,83 @@ QString runMark() {
 
 namespace {
 
-// A run's mark (an earlier version's, the process id alone, read too).
+// A run's mark (those of earlier versions read too: the process id alone; no time namespace; no
+// process namespace either).
 const QString kMarkPattern = QStringLiteral(
-    "(?<id>(?<pid>[0-9]{1,10})(?:\\.(?<start>[0-9]{1,20})\\.(?<boot>[0-9a-f]{8})\\.[0-9a-f]{8}(?:\\.(?<space>[0-9]{1,20}))?)?)"
+    "(?<id>(?<pid>[0-9]{1,10})(?:\\.(?<start>[0-9]{1,20})\\.(?<boot>[0-9a-f]{8})\\.[0-9a-f]{8}"
+    "(?:\\.(?<space>[0-9]{1,20}))?(?:\\.t(?<time>[0-9]{1,20}))?)?)"
     "@(?<machine>[A-Za-z0-9%]*)");
+
+const QRegularExpression& markShape() {
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(kMarkPattern));
+    return shape;
+}
+
+// Whether a run of the mark locks what it keeps from before it bears its name (the form that
+// carries its process or time namespace): only then does a lock free tell that it has ended.
+bool markLocksWhatItKeeps(const QRegularExpressionMatch& mark) {
+    return mark.captured(u"machine") == machineInMark() &&
+           (!mark.captured(u"space").isEmpty() || !mark.captured(u"time").isEmpty());
+}
+
+// Whether this process sees the run of the mark ended: a run of this machine, marked in this boot,
+// this process namespace and this time namespace (each read here, none missing from the mark),
+// whose number no process holds, or a process that started at another moment holds (a start read
+// by the same clock). /proc must be this namespace's own.
+bool shownEndedHere(const QRegularExpressionMatch& mark) {
+    if (mark.captured(u"machine") != machineInMark() || mark.captured(u"start").isEmpty())
+        return false;
+    const QString space = pidNamespaceMark();
+    const quint64 clock = timeNamespace();
+    if (space.isEmpty() || mark.captured(u"space") != space || clock == 0 ||
+        mark.captured(u"time") != QString::number(clock) || !bootKnownAndIs(mark.captured(u"boot")) ||
+        !procShowsThisNamespace())
+        return false;
+    const qint64 pid = mark.captured(u"pid").toLongLong();
+    if (pid <= 0)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    const QString start = mark.captured(u"start");
+    const std::optional<quint64> now = startOf(QString::number(pid));
+    return start != QStringLiteral("0") && now && QString::number(*now) != start;
+}
 
 }  // namespace
 
 LeftoverShape::LeftoverShape(const QString& beforeMark, const QString& afterMark)
     : m_name(QRegularExpression::anchoredPattern(beforeMark + kMarkPattern + afterMark)) {}
 
-bool LeftoverShape::leftByADeadRun(const QString& name) const {
-    const QRegularExpressionMatch match = m_name.match(name);
-    return match.hasMatch() && match.captured(u"machine") == machineInMark() && runIsGone(match);
-}
-
-bool LeftoverShape::markedByARunOfThisMachine(const QString& name) const {
-    const QRegularExpressionMatch match = m_name.match(name);
-    return match.hasMatch() && match.captured(u"machine") == machineInMark() && !match.captured(u"start").isEmpty();
-}
-
-bool LeftoverShape::shownDeadHere(const QString& name) const {
-    const QRegularExpressionMatch mark = m_name.match(name);
-    if (!mark.hasMatch() || mark.captured(u"machine") != machineInMark() || mark.captured(u"start").isEmpty())
-        return false;
-    const QString id = mark.captured(u"id");
+bool runIsAlive(const QString& mark, RunLock lock) {
+    if (lock != RunLock::Unknown)
+        return lock == RunLock::Held;
+    const QRegularExpressionMatch match = markShape().match(mark);
+    if (!match.hasMatch() || match.captured(u"machine") != machineInMark())
+        return true;
+    const QString id = match.captured(u"id");
     if (id == ownRunId())
-        return false;
-    // The run's own file, where it is found with its lock to be known.
-    if (const std::optional<bool> locked = runFileLockedInAPrivateFolder(id))
-        return !*locked;
-    // Its number, only where it was given in this namespace in this boot: free, the run is gone; held,
-    // it may be the run (its start read here may be shifted by a clock of its own), and so counts.
-    const QString space = pidNamespaceMark();
-    if (space.isEmpty() || mark.captured(u"space") != space || !bootKnownAndIs(mark.captured(u"boot")))
-        return false;
-    const qint64 pid = mark.captured(u"pid").toLongLong();
-    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        return true;
+    // Its own file in a private folder, where one is found with its lock to be known.
+    if (!match.captured(u"start").isEmpty()) {
+        if (const std::optional<bool> locked = runFileLockedInAPrivateFolder(id))
+            return *locked;
+    }
+    return !shownEndedHere(match);
+}
+
+QString LeftoverShape::markIn(const QString& name) const {
+    const QRegularExpressionMatch match = m_name.match(name);
+    return match.hasMatch() ? match.captured(u"id") + QLatin1Char('@') + match.captured(u"machine") : QString();
+}
+
+bool LeftoverShape::leftByADeadRun(const QString& name) const {
+    const QString mark = markIn(name);
+    return !mark.isEmpty() && !runIsAlive(mark, RunLock::Unknown);
+}
+
+bool LeftoverShape::locksWhatItKeeps(const QString& name) const {
+    const QRegularExpressionMatch match = m_name.match(name);
+    return match.hasMatch() && markLocksWhatItKeeps(match);
 }
 
 namespace {
@@ -427,30 +464,20 @@ bool namesStayTheUsers(int folder) {
     return (st.st_mode & S_ISVTX) || (ownedByTheUser(st) && (st.st_mode & 022) == 0);
 }
 
-}  // namespace
-
-namespace {
-
-// Whether the entry of the folder is a dead run's leftover of the shape: by the work lock on the
-// file `lockOf` names for it, where there is one to look at; where that lock cannot be known, only
-// when this process sees its run dead (shownDeadHere); an earlier version's, by its mark.
-bool leftByADeadRun(int folder, const QString& name, const LeftoverShape& shape,
-                    const std::function<QString(const QString&)>& lockOf) {
-    if (lockOf && shape.markedByARunOfThisMachine(name)) {
-        switch (workLockAt(folder, native(lockOf(name)).constData())) {
-        case WorkLock::Held: return false;
-        case WorkLock::Free:
-        case WorkLock::NoFile: return true;  // no run works beside a case without it
-        case WorkLock::Unknown: return shape.shownDeadHere(name);
-        }
-    }
-    return shape.leftByADeadRun(name);
+// Whether the entry of the folder is a dead run's leftover of the shape (runIsAlive): by the lock
+// `lockOf` finds for it, where its run locks what it keeps.
+bool leftByADeadRun(const QString& name, const LeftoverShape& shape,
+                    const std::function<RunLock(const QString&)>& lockOf) {
+    const QString mark = shape.markIn(name);
+    if (mark.isEmpty())
+        return false;
+    return !runIsAlive(mark, lockOf && shape.locksWhatItKeeps(name) ? lockOf(name) : RunLock::Unknown);
 }
 
 }  // namespace
 
 void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind,
-                               const std::function<QString(const QString&)>& lockOf) {
+                               const std::function<RunLock(const QString&)>& lockOf) {
     if (folder.isEmpty())
         return;
     const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -462,7 +489,7 @@ void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape
     }
     QList<QByteArray> found;
     for (const QByteArray& name : namesIn(dirFd)) {
-        if (leftByADeadRun(dirFd, QFile::decodeName(name), shape, lockOf))
+        if (leftByADeadRun(QFile::decodeName(name), shape, lockOf))
             found << name;
     }
     for (const QByteArray& native : std::as_const(found)) {
@@ -596,32 +623,68 @@ QStringList privateRunFolders() {
 
 namespace {
 
-// Removes the file being made under its hidden name, when it can be held: a run killed before
-// it named its file left it (one making it now holds it, or fails to and makes another).
-void removeUnnamedRunFile(int folder, const char* name) {
+// The mark of the run whose file (or file being made under its hidden name) the name is.
+QString markOfRunFile(const QByteArray& name) {
+    static const QRegularExpression shape(QStringLiteral("^\\.?") + QRegularExpression::escape(kRunFilePrefix) +
+                                          QStringLiteral("(.+?)(?:-[0-9a-f]{16})?$"));
+    const QRegularExpressionMatch match = shape.match(QFile::decodeName(name));
+    return match.hasMatch() ? match.captured(1) + QLatin1Char('@') + machineInMark() : QString();
+}
+
+// How the work lock stands on the open plain file of the user's, taken by this run where it is
+// free: Free (taken), Held (by a run alive), or Unknown (the place keeps no locks).
+RunLock takeLockOf(int fd) {
+    if (takeWorkLock(fd))
+        return RunLock::Free;
+    return errno == EAGAIN || errno == EACCES ? RunLock::Held : RunLock::Unknown;
+}
+
+// Removes the entry of the folder, a file a run left under its hidden name as it made it, when its
+// run has ended (runIsAlive: its lock, taken here; where the place keeps none, its mark).
+void removeIfItsRunEnded(int folder, const char* name, const QString& mark) {
     const int fd = ::openat(folder, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat opened {};
     struct stat standing {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ownedByTheUser(opened) && takeWorkLock(fd) &&
-        ::fstatat(folder, name, &standing, AT_SYMLINK_NOFOLLOW) == 0 && sameEntry(opened, standing))
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ownedByTheUser(opened) &&
+        !runIsAlive(mark, takeLockOf(fd)) && ::fstatat(folder, name, &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameEntry(opened, standing))
         ::unlinkat(folder, name, 0);
     ::close(fd);
 }
 
-// Removes the files of runs that have ended (their lock free) from the folder, and those a run
-// killed as it made its file left under their hidden name.
+// Removes the files of runs that have ended from the folder, and those a run killed as it made its
+// file left under their hidden name: each as runIsAlive judges its run. A run's file stays while
+// anything else in the folder bears its mark (a folder of another kind not yet looked at): its lock
+// is what tells that run ended.
 void removeFilesOfEndedRuns(const QString& folder) {
     const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
     const QByteArray unnamed = '.' + native(kRunFilePrefix);
-    for (const QByteArray& name : namesIn(dirFd)) {
-        if (name.startsWith(native(kRunFilePrefix)) && runFileLocked(dirFd, name.constData()) == false)
-            ::unlinkat(dirFd, name.constData(), 0);
-        else if (name.startsWith(unnamed))
-            removeUnnamedRunFile(dirFd, name.constData());
+    const QList<QByteArray> names = namesIn(dirFd);
+    const auto bearsItsMark = [&](const QString& mark) {
+        const QByteArray marked = native(mark);
+        return std::any_of(names.cbegin(), names.cend(), [&](const QByteArray& other) {
+            return !other.startsWith(native(kRunFilePrefix)) && !other.startsWith(unnamed) && other.contains(marked);
+        });
+    };
+    for (const QByteArray& name : names) {
+        if (name.startsWith(native(kRunFilePrefix))) {
+            const QString mark = markOfRunFile(name);
+            if (bearsItsMark(mark))
+                continue;
+            const WorkLock lock = workLockAt(dirFd, name.constData());
+            if (lock != WorkLock::NoFile && !mark.isEmpty() &&
+                !runIsAlive(mark, lock == WorkLock::Held   ? RunLock::Held
+                                  : lock == WorkLock::Free ? RunLock::Free
+                                                           : RunLock::Unknown))
+                ::unlinkat(dirFd, name.constData(), 0);
+        } else if (name.startsWith(unnamed)) {
+            if (const QString mark = markOfRunFile(name); !mark.isEmpty())
+                removeIfItsRunEnded(dirFd, name.constData(), mark);
+        }
     }
     ::close(dirFd);
 }
@@ -636,15 +699,28 @@ void removeFoldersOfDeadRuns(const LeftoverShape& shape) {
 }
 
 std::optional<bool> workLockHeldAt(const QString& path) {
+    switch (runLockAt(path)) {
+    case RunLock::Held: return true;
+    case RunLock::Free: return false;
+    case RunLock::Unknown: break;
+    }
+    return std::nullopt;
+}
+
+RunLock runLockAt(const QString& path) {
     const QFileInfo info(path);
     const int dirFd = ::open(native(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
-        return std::nullopt;
+        return RunLock::Unknown;
     const WorkLock found = workLockAt(dirFd, native(info.fileName()).constData());
     ::close(dirFd);
-    if (found == WorkLock::Held || found == WorkLock::Free)
-        return found == WorkLock::Held;
-    return std::nullopt;
+    switch (found) {
+    case WorkLock::Held: return RunLock::Held;
+    case WorkLock::Free: return RunLock::Free;
+    case WorkLock::NoFile:
+    case WorkLock::Unknown: break;
+    }
+    return RunLock::Unknown;
 }
 
 bool takeWorkLock(int fd) {
@@ -663,10 +739,9 @@ int openToTakeUp(const QString& path, short* lockType) {
 }
 
 int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape, const std::function<bool(int)>& lockTells) {
-    // An earlier version's run locked nothing beside a case: it is known by its mark alone.
     const QString name = QFileInfo(path).fileName();
-    const bool locksItsWork = shape.markedByARunOfThisMachine(name);
-    if (!locksItsWork && !shape.leftByADeadRun(name)) {
+    const QString mark = shape.markIn(name);
+    if (mark.isEmpty()) {
         errno = EAGAIN;
         return -1;
     }
@@ -675,28 +750,24 @@ int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape, const 
     if (fd < 0)
         return -1;
     struct stat st {};
-    struct flock lock = wholeFileLock(type);
     if (::fstat(fd, &st) != 0 || !ownedByTheUser(st)) {
         ::close(fd);
         return -1;
     }
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
-        // Taken: the lock tells only on the file its run made (not one put at its name since).
-        if (!locksItsWork || !lockTells || lockTells(fd) || shape.shownDeadHere(name))
-            return fd;
+    struct flock lock = wholeFileLock(type);
+    RunLock found = RunLock::Unknown;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        found = RunLock::Free;
+    else if (errno == EAGAIN || errno == EACCES)
+        found = RunLock::Held;
+    // The lock tells only on the file its run made and locked before it bore its name (not one put
+    // at its name since, nor one of a run that locked nothing).
+    const bool itsOwnFile = !lockTells || found != RunLock::Free || lockTells(fd);
+    if (found != RunLock::Unknown && (!shape.locksWhatItKeeps(name) || !itsOwnFile))
+        found = RunLock::Unknown;
+    if (runIsAlive(mark, found)) {
         ::close(fd);
-        errno = EBUSY;
-        return -1;
-    }
-    if (errno == EAGAIN || errno == EACCES) {
-        ::close(fd);
-        errno = EAGAIN;
-        return -1;
-    }
-    // A place that keeps no locks.
-    if (locksItsWork && !shape.shownDeadHere(name)) {
-        ::close(fd);
-        errno = EBUSY;
+        errno = found == RunLock::Held ? EAGAIN : EBUSY;
         return -1;
     }
     return fd;
@@ -863,24 +934,8 @@ void removeFilesLeftUnnamed(const QString& folder, const LeftoverShape& shape) {
         if (!name.startsWith('.'))
             continue;
         const QString named = hiddenNameShape().match(QFile::decodeName(name)).captured(1);
-        if (named.isEmpty() || !shape.markedByARunOfThisMachine(named))
-            continue;
-        const int fd = ::openat(dirFd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened {};
-        struct stat standing {};
-        bool dead = false;
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ownedByTheUser(opened)) {
-            if (takeWorkLock(fd))
-                dead = true;
-            else if (errno != EAGAIN && errno != EACCES)
-                dead = shape.shownDeadHere(named);  // a place that keeps no locks
-        }
-        if (dead && ::fstatat(dirFd, name.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameEntry(opened, standing))
-            ::unlinkat(dirFd, name.constData(), 0);
-        ::close(fd);
+        if (!named.isEmpty() && shape.locksWhatItKeeps(named))
+            removeIfItsRunEnded(dirFd, name.constData(), shape.markIn(named));
     }
     ::close(dirFd);
 }
@@ -894,41 +949,8 @@ void setLeftoverRemovalHook(std::function<void(const QString&)> hook) {
 
 namespace pel {
 
-namespace {
-
-// The boot's whole id, and the process namespace the kernel gives this process; empty and 0 where
-// they cannot be read (no /proc).
-QByteArray wholeBootId() {
-    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-}
-}  // namespace
-
 QByteArray runRecord() {
-    const QByteArray boot = wholeBootId();
-    return QByteArray::number(qint64(::getpid())) + ' ' + QByteArray::number(startOf(QStringLiteral("self")).value_or(0)) +
-           ' ' + (boot.isEmpty() ? QByteArray("-") : boot) + ' ' + QByteArray::number(processNamespace());
-}
-
-bool runRecordShownEnded(const QByteArray& record) {
-    const QList<QByteArray> parts = record.split(' ');
-    if (parts.size() != 4)
-        return false;
-    bool read = false;
-    const qint64 pid = parts[0].toLongLong(&read);
-    if (!read || pid <= 0 || parts[2] == "-" || parts[3] == "0")
-        return false;
-    const QByteArray boot = wholeBootId();
-    const quint64 space = processNamespace();
-    if (boot.isEmpty() || boot != parts[2] || space == 0 || QByteArray::number(space) != parts[3])
-        return false;
-    if (pid == qint64(::getpid()))
-        return false;
-    const std::optional<quint64> start = startOf(QString::number(pid));
-    if (start)
-        return QByteArray::number(*start) != parts[1];
-    // No such process, where /proc shows this namespace's (this process's own is there).
-    return startOf(QStringLiteral("self")).has_value() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    return runMark().toUtf8();
 }
 
 }  // namespace pel

@@ -25,10 +25,8 @@ enum class Leftover { File, Folder };
 // Removes the entries of the folder that a dead run left and are of the kind, and only what the
 // user owns. Without `lockOf`, a leftover is a dead run's by its mark (leftByADeadRun). With it
 // (leftovers beside a case, which runs reach from every temporary folder, process namespace and
-// boot), a leftover of a mark of this version is its run's while a run holds the work lock
-// (takeWorkLock) on the file `lockOf` names for it in the same folder, and a dead run's once that
-// file is free or gone; where the place keeps no such locks, it is removed only once this process
-// sees its run dead (LeftoverShape::shownDeadHere), kept otherwise.
+// boot), a leftover of a run that locks what it keeps is judged by the lock `lockOf` finds for it
+// (runIsAlive: held, its run's; free, a dead run's; not to be known, by its mark).
 // What is removed:
 // - a File is a plain file, never a folder or a link (a folder another account renamed to a
 //   leftover's name in a folder both may write stays, with all it holds);
@@ -40,7 +38,7 @@ enum class Leftover { File, Folder };
 //   link) is left.
 // Never raises; what cannot be removed stays.
 void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind,
-                               const std::function<QString(const QString& name)>& lockOf = {});
+                               const std::function<RunLock(const QString& name)>& lockOf = {});
 
 // Opens the plain file of the path (no link followed) to take its work lock: for writing where it
 // can be, else for reading (a place that cannot be written, a file the user may only read), which
@@ -56,15 +54,16 @@ bool takeWorkLock(int fd);
 // Whether a run holds the work lock on the plain file of the user's at the path; none where no such
 // file stands or the place keeps no locks.
 std::optional<bool> workLockHeldAt(const QString& path);
+// The same, as runIsAlive takes it (Unknown where no such file stands or the place keeps no locks).
+RunLock runLockAt(const QString& path);
 // Opens the plain file of the user's at the path, of a name of `shape`, and takes its work lock, so
 // that the file is the caller's to finish until the descriptor is closed: the descriptor, or -1
 // with errno EAGAIN where a run holds the lock (at work, or finishing it), EBUSY where its run may
-// be at work and it cannot be told (below), another where the file cannot be opened. The lock
-// tells only on the file its run made and locked: `lockTells`, given the descriptor, says whether
-// it is that file (not one another program put at its name since: a file synced back as a new
-// one). Where it cannot tell so, or the place keeps no locks, the file is its run's unless this
-// process sees the run dead (LeftoverShape::shownDeadHere). A name holding an earlier version's
-// mark (a run that locked nothing) is judged by the mark. In a place that cannot be written the
+// be at work and it cannot be told (below), another where the file cannot be opened. Its run is
+// judged by runIsAlive: the lock tells only on the file its run made and locked (`lockTells`, given
+// the descriptor, says whether it is that file, not one another program put at its name since: a
+// file synced back as a new one), and only where its run's version locks what it keeps; where it
+// cannot tell so, or the place keeps no locks, by the mark. In a place that cannot be written the
 // lock is only shared (nothing there can be removed anyway).
 int takeUpFileOfADeadRun(const QString& path, const LeftoverShape& shape,
                          const std::function<bool(int fd)>& lockTells = {});
@@ -101,8 +100,8 @@ int moveWithoutReplacing(const QString& from, const QString& to);
 int makeLockedFile(const QString& path, mode_t mode, bool* locked = nullptr,
                    const std::function<int(int fd)>& beforeNaming = {});
 // Removes from the folder the files a run killed as it made them (makeLockedFile) left under their
-// hidden names, of names of `shape`: each only once its lock is taken (never one a run is making
-// now), or, where the place keeps no locks, once this process sees its run dead.
+// hidden names, of names of `shape`: each only once its run has ended (runIsAlive: its lock taken
+// here, never one a run is making now; where the place keeps no locks, its mark).
 void removeFilesLeftUnnamed(const QString& folder, const LeftoverShape& shape);
 
 // Moves what stands at `path` so to the name `freeName` answers (one free now), asked anew while
@@ -113,14 +112,9 @@ QString moveToAFreeName(const QString& path, const std::function<QString()>& fre
 
 namespace pel {
 
-// Who this run is, for a file it keeps beside a case to carry where the place keeps no locks:
-// "<process id> <start> <boot id> <process namespace>" (the start in clock ticks after the boot,
-// the namespace as the kernel numbers it; 0 and an empty id where they cannot be read).
+// Who this run is, for a file it keeps beside a case to carry where the place keeps no locks: its
+// mark (runMark), which runIsAlive reads. A record of an earlier form ("<process id> <start> <boot
+// id> <process namespace>") is no mark: its run counts as alive.
 QByteArray runRecord();
-// Whether the run so recorded is shown to have ended: this boot and this process namespace, and
-// no process of its number here, or one that started at another moment. False wherever that
-// cannot be shown (another boot or namespace, no /proc, a record not of this form): such a run
-// counts as alive.
-bool runRecordShownEnded(const QByteArray& record);
 
 }  // namespace pel
