@@ -212,6 +212,24 @@ bool altAloneLeavesTyped(const QKeyEvent* key) {
     return isAltKey(key) && key->modifiers() == Qt::AltModifier && focusHoldingTyped();
 }
 
+// What ends a tap of Alt besides another key and a press of a mouse button: Alt held over a wheel
+// turn, a focus change, the window losing or gaining the activation (Alt+Tab away and back), a
+// press on a title bar or a touch is no tap.
+bool endsAltTap(QEvent::Type type) {
+    switch (type) {
+    case QEvent::Wheel:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ApplicationStateChange:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress: return true;
+    default: return false;
+    }
+}
+
 // Alt tapped: the figure typed is taken first; refused, it is said and the user stays in the box.
 // Taken, the menu bars hear the tap as they would have, and the focus goes to the menu bar.
 bool takeBeforeAltTap() {
@@ -413,6 +431,8 @@ void discardTypedOnHide(QDialog* dialog) {
 }
 
 bool takeTypedBeforePress(QObject* watched, QEvent* event) {
+    if (endsAltTap(event->type()))
+        altTapPending() = false;
     switch (event->type()) {
     case QEvent::Shortcut: return takeBeforeShortcut(watched, static_cast<QShortcutEvent*>(event));
     case QEvent::MouseButtonPress:
@@ -421,19 +441,7 @@ bool takeTypedBeforePress(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return takeBeforeKey(static_cast<QKeyEvent*>(event));
-    case QEvent::Wheel:
-        altTapPending() = false;
-        return wheelBeforeWidgets(watched, static_cast<QWheelEvent*>(event));
-    // Alt held over anything but its own release is no tap: a focus change, the window losing or
-    // gaining the activation (Alt+Tab away and back), a press on a title bar.
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-    case QEvent::ApplicationStateChange:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress: altTapPending() = false; return true;
+    case QEvent::Wheel: return wheelBeforeWidgets(watched, static_cast<QWheelEvent*>(event));
     default: return true;
     }
 }

@@ -543,9 +543,9 @@ struct GoingOn {
     const char* typed;
     const char* shown;  // the figure taken, as the input then shows it
     Qt::Key next;
-    const char* afterTaken;    // the line once the next key is typed after the figure was taken
-    const char* storedTaken;   // the figure the input holds once left after it
-    const char* afterTyped;    // the line once the next key is typed after the figure still typed
+    const char* afterTaken;   // the line once the next key is typed after the figure was taken
+    const char* storedTaken;  // the figure the input holds once left after it
+    const char* afterTyped;   // the line once the next key is typed after the figure still typed
     const char* storedTyped;
 };
 // 地積 shown whole, as 比準価格 is: "91000" taken reads "91,000".
@@ -608,7 +608,8 @@ TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceGoesOnFromItsEnd
             keyAsTheWindowSystem(&window, g.next);
             QWidget* focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr);
-            auto* line = qobject_cast<QLineEdit*>(focus) ? qobject_cast<QLineEdit*>(focus) : focus->findChild<QLineEdit*>();
+            auto* line =
+                qobject_cast<QLineEdit*>(focus) ? qobject_cast<QLineEdit*>(focus) : focus->findChild<QLineEdit*>();
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->text(), QString::fromLatin1(g.afterTaken)) << "typed on from the figure's end";
             other->setFocus();
@@ -630,7 +631,8 @@ TEST_F(PressTest, AltHeldOverAWheelTurnOrAnotherWindowIsNoTap) {
     elsewhere.setWindowTitle(QStringLiteral("他のｱﾌﾟﾘｹｰｼｮﾝ"));
     elsewhere.resize(200, 80);
     const std::pair<const char*, std::function<void()>> betweens[] = {
-        {"a wheel turn over the input", [&] { wheelAsTheWindowSystem(QApplication::focusWidget(), 1, {}, Qt::AltModifier); }},
+        {"a wheel turn over the input",
+         [&] { wheelAsTheWindowSystem(QApplication::focusWidget(), 1, {}, Qt::AltModifier); }},
         {"a wheel turn over the list", [&] { wheelAsTheWindowSystem(list->viewport(), 2, {}, Qt::AltModifier); }},
         {"another window activated and the window again",
          [&] {
