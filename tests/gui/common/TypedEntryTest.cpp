@@ -325,6 +325,11 @@ const Entry kEntries[] = {
     {"grid", "42", "150", "0.0～100.0の範囲で入力してください。"},
 };
 
+const Entry& entryNamed(const char* name) {
+    return *std::find_if(std::begin(kEntries), std::end(kEntries),
+                         [name](const Entry& e) { return QLatin1String(e.name) == QLatin1String(name); });
+}
+
 bool inGrid(const Entry& e) {
     return QLatin1String(e.name) == QLatin1String("grid");
 }
@@ -585,8 +590,7 @@ TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceGoesOnFromItsEnd
         {"a tool", [&] { clickAsTheWindowSystem(band->widgetForAction(tool)); }},
     };
     for (const GoingOn& g : kGoingOn) {
-        const Entry& e = *std::find_if(std::begin(kEntries), std::end(kEntries),
-                                       [&](const Entry& x) { return QLatin1String(x.name) == QLatin1String(g.name); });
+        const Entry& e = entryNamed(g.name);
         for (const auto& [name, run] : acts) {
             SCOPED_TRACE(std::string(g.name) + " / " + name);
             QLineEdit* typing = typeInto(e, g.typed);
@@ -606,10 +610,7 @@ TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceGoesOnFromItsEnd
                 EXPECT_EQ(typing->text(), QString::fromLatin1(g.shown));
             }
             keyAsTheWindowSystem(&window, g.next);
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            auto* line =
-                qobject_cast<QLineEdit*>(focus) ? qobject_cast<QLineEdit*>(focus) : focus->findChild<QLineEdit*>();
+            QLineEdit* line = typingLine();
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->text(), QString::fromLatin1(g.afterTaken)) << "typed on from the figure's end";
             other->setFocus();
@@ -644,8 +645,7 @@ TEST_F(PressTest, AltHeldOverAWheelTurnOrAnotherWindowIsNoTap) {
          }},
     };
     for (const GoingOn& g : kGoingOn) {
-        const Entry& e = *std::find_if(std::begin(kEntries), std::end(kEntries),
-                                       [&](const Entry& x) { return QLatin1String(x.name) == QLatin1String(g.name); });
+        const Entry& e = entryNamed(g.name);
         for (const auto& [name, between] : betweens) {
             for (const bool refused : {false, true}) {
                 SCOPED_TRACE(std::string(g.name) + " / Alt held over " + name + (refused ? " / refused" : ""));

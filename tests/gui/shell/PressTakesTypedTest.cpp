@@ -752,16 +752,6 @@ struct PreviewClosedByTheUser : RecordingReport {
     }
 };
 
-// The line the user types in: the one with the focus, or a number box's.
-QLineEdit* typingLine() {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return nullptr;
-    if (auto* line = qobject_cast<QLineEdit*>(focus))
-        return line;
-    return qobject_cast<QAbstractSpinBox*>(focus) ? focus->findChild<QLineEdit*>() : nullptr;
-}
-
 // On the screens of number boxes and grids, a figure typed and then an act that takes it without
 // leaving the box (Alt tapped then Escape, the menu opened by Alt and closed, a print, the preview
 // closed): nothing is said, the box has the focus with the figure as it now reads, and the next key
