@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -26,6 +27,17 @@ inline void typeWithoutLeaving(QAbstractSpinBox* box, const QString& keys) {
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, keys);
+}
+
+// The line the user types in: the one with the focus (a text box, a grid's cell editor) or that of
+// the number box with the focus; null when the focus is in neither.
+inline QLineEdit* typingLine() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return nullptr;
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        return line;
+    return qobject_cast<QAbstractSpinBox*>(focus) ? focus->findChild<QLineEdit*>() : nullptr;
 }
 
 }  // namespace pel::test

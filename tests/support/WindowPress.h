@@ -37,12 +37,14 @@ inline void clickAsTheWindowSystem(QWidget* widget, Click how = Click::Quick, QP
 // time, down for notches above 0 and up below, as the window system delivers it: to the widget's
 // window first, which hands it to the widget under the pointer and, while none takes it, to its
 // parents, moving the focus as Qt does for the wheel.
-inline void wheelAsTheWindowSystem(QWidget* widget, int notches, QPoint spot = QPoint()) {
+// With modifiers, they are held as it turns (Alt held over it).
+inline void wheelAsTheWindowSystem(QWidget* widget, int notches, QPoint spot = QPoint(),
+                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* top = widget->window();
     const QPointF at = widget->mapTo(top, spot.isNull() ? widget->rect().center() : spot);
     for (int i = 0; i < std::abs(notches); ++i) {
         QWheelEvent turn(at, top->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
-                         Qt::NoModifier, Qt::NoScrollPhase, false);
+                         modifiers, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&turn);
         qApp->notify(top->windowHandle(), &turn);
     }
@@ -66,13 +68,22 @@ inline void keyAsTheWindowSystem(QWidget* widget, Qt::Key key, Qt::KeyboardModif
         modifiersLetGo(window);
 }
 
-// Alt pressed and released alone in the widget's window, as the window system delivers it: each
-// with the state of the keys before it (Alt then reads as held as it is pressed).
-inline void tapAltAsTheWindowSystem(QWidget* widget) {
+// Alt pressed, and released, in the widget's window as the window system delivers them: each with
+// the state of the keys before it (Alt then reads as held as it is pressed, and held as it is
+// released).
+inline void pressAltAsTheWindowSystem(QWidget* widget) {
+    QTest::simulateEvent(widget->window()->windowHandle(), true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+}
+inline void releaseAltAsTheWindowSystem(QWidget* widget) {
     QWindow* window = widget->window()->windowHandle();
-    QTest::simulateEvent(window, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
     QTest::simulateEvent(window, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
     modifiersLetGo(window);
+}
+
+// Alt pressed and released alone in the widget's window, nothing between.
+inline void tapAltAsTheWindowSystem(QWidget* widget) {
+    pressAltAsTheWindowSystem(widget);
+    releaseAltAsTheWindowSystem(widget);
 }
 
 // The centre of the close box on the sub-window's title bar.

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -391,6 +392,11 @@ bool GridDelegate::editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionV
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     if (editor && event->type() == QEvent::FocusOut) {
+        // Another window taking the activation (a message, Alt+Tab away) leaves the entry as it
+        // stands, as a number box leaves it: taken, or refused, as the cell is left or an act
+        // takes it, and typed on in when the window is active again.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+            return false;
         const QString why = refusal(editor);
         if (why.isEmpty())
             return QStyledItemDelegate::eventFilter(object, event);  // commits and closes

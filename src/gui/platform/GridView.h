@@ -39,7 +39,9 @@ class GridPane;
 //   the Page keys, Home/End or a click, and dragging from the pressed cell, select a block from
 //   the active cell; a click on a column or row header selects the column or row;
 // - typing starts an entry over the cell, F2 or a double click an edit of its text, F4 or
-//   Alt+Down opens a combo box's list, Space ticks a check box or presses a button;
+//   Alt+Down opens a combo box's list, Space ticks a check box or presses a button; an entry is
+//   taken as the cell is left or an act takes it (takeTyped), and stands as typed while another
+//   window has the activation (a message, Alt+Tab away and back);
 // - Ctrl+C copies the block (or the active cell) as tab-separated text, Ctrl+V pastes such a
 //   text from the block's first cell (or the active cell) through the checks of typing, Delete
 //   and Backspace empty the unlocked cells of the block (or the active cell).

@@ -9,16 +9,19 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QShortcutEvent>
 #include <QSpinBox>
 #include <QStyleHints>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -48,16 +51,47 @@ QWidget* typingIn(const QWidget* scope) {
     return nullptr;
 }
 
+// The line an input being typed in shows its text in: the input itself (a text box, a grid's cell
+// editor) or the line of a number box.
+QLineEdit* lineOf(QWidget* typing) {
+    if (auto* line = qobject_cast<QLineEdit*>(typing))
+        return line;
+    return qobject_cast<QAbstractSpinBox*>(typing) ? typing->findChild<QLineEdit*>() : nullptr;
+}
+
+// What a line shows before its input takes (or discards) the figure in place, the input keeping the
+// focus: the figure shown anew ("91000" as "91,000"), the caret would keep its index in the old
+// text, between digits of the new one, where the next key would put a digit inside the figure. A
+// figure shown otherwise has the caret after it, so that what is typed next goes on from its end;
+// one shown as typed keeps the caret where the user left it.
+class ShownAnew {
+public:
+    explicit ShownAnew(QWidget* typing) : m_line(lineOf(typing)), m_before(m_line ? m_line->text() : QString()) {}
+    void caretAfterFigure() const {
+        if (!m_line || m_line->text() == m_before)
+            return;
+        m_line->deselect();
+        m_line->end(false);
+    }
+
+private:
+    QPointer<QLineEdit> m_line;
+    QString m_before;
+};
+
 // A cancel discards what is being typed in a number box under the scope: the box shows its value
 // again, nothing said, so that no refusal follows it as the box is left or its window goes.
 void discardTypedEntry(const QWidget* scope) {
     for (QWidget* w = typingIn(scope); w; w = w->parentWidget()) {
-        if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-            spin->setValue(spin->value());
-            return;
-        }
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(w)) {
-            spin->setValue(spin->value());
+        auto* whole = qobject_cast<QSpinBox*>(w);
+        auto* decimal = qobject_cast<QDoubleSpinBox*>(w);
+        if (whole || decimal) {
+            const ShownAnew shown(w);
+            if (whole)
+                whole->setValue(whole->value());
+            else
+                decimal->setValue(decimal->value());
+            shown.caretAfterFigure();
             return;
         }
         if (w == scope || w->isWindow())
@@ -178,6 +212,24 @@ bool altAloneLeavesTyped(const QKeyEvent* key) {
     return isAltKey(key) && key->modifiers() == Qt::AltModifier && focusHoldingTyped();
 }
 
+// What ends a tap of Alt besides another key and a press of a mouse button: Alt held over a wheel
+// turn, a focus change, the window losing or gaining the activation (Alt+Tab away and back), a
+// press on a title bar or a touch is no tap.
+bool endsAltTap(QEvent::Type type) {
+    switch (type) {
+    case QEvent::Wheel:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ApplicationStateChange:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress: return true;
+    default: return false;
+    }
+}
+
 // Alt tapped: the figure typed is taken first; refused, it is said and the user stays in the box.
 // Taken, the menu bars hear the tap as they would have, and the focus goes to the menu bar.
 bool takeBeforeAltTap() {
@@ -211,14 +263,23 @@ bool movesToAnotherScreen(const QKeyEvent* key) {
     return key->matches(QKeySequence::NextChild) || key->matches(QKeySequence::PreviousChild);
 }
 
+// An input with the focus, which a key may type into or choose by: a text box, a memo, a number box,
+// a list box (an editable one's line too), a grid.
+bool isInput(QWidget* focus) {
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+           qobject_cast<QAbstractSpinBox*>(focus) || qobject_cast<QComboBox*>(focus) ||
+           entryHolding(focus->window(), focus);
+}
+
 // A letter (a digit, a sign) with Alt held that no shortcut owns reaches the input with the focus;
-// a figure takes no such key. Ctrl with Alt is left alone: some keyboards type characters so.
-bool altTypesIntoFigure(const QKeyEvent* key) {
+// no input takes such a key, as no button or menu took it. Ctrl with Alt is left alone: some
+// keyboards type characters so.
+bool altTypesIntoInput(const QKeyEvent* key) {
     const Qt::KeyboardModifiers mods = key->modifiers();
     if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || key->text().isEmpty() || !key->text()[0].isPrint())
         return false;
     QWidget* focus = QApplication::focusWidget();
-    return focus && entryHolding(focus->window(), focus);
+    return focus && isInput(focus);
 }
 
 bool takeBeforeKey(const QKeyEvent* key) {
@@ -235,7 +296,7 @@ bool takeBeforeKey(const QKeyEvent* key) {
         if (isAltKey(key))
             return true;
         altTapPending() = false;
-        if (altTypesIntoFigure(key))
+        if (altTypesIntoInput(key))
             return false;
         if (movesToAnotherScreen(key)) {
             QWidget* focus = QApplication::focusWidget();
@@ -332,13 +393,19 @@ bool takeBeforeMouse(QObject* watched, const QMouseEvent* event) {
 bool takeTypedEntry(const QWidget* scope) {
     if (!scope)
         return true;
-    QWidget* entry = entryHolding(scope, typingIn(scope));
+    QWidget* typing = typingIn(scope);
+    QWidget* entry = entryHolding(scope, typing);
+    const ShownAnew shown(typing);
+    bool taken = true;
     if (auto* typed = dynamic_cast<TypedEntry*>(entry))
-        return typed->takeTyped();
+        taken = typed->takeTyped();
     // An input of another kind takes its text as it would when left.
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(entry))
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(entry))
         spin->interpretText();
-    return true;
+    // Taken, the figure may read otherwise; refused, it stands as typed, selected.
+    if (taken)
+        shown.caretAfterFigure();
+    return taken;
 }
 
 void connectTakingTyped(QAbstractButton* button, std::function<void()> act) {
@@ -364,6 +431,8 @@ void discardTypedOnHide(QDialog* dialog) {
 }
 
 bool takeTypedBeforePress(QObject* watched, QEvent* event) {
+    if (endsAltTap(event->type()))
+        altTapPending() = false;
     switch (event->type()) {
     case QEvent::Shortcut: return takeBeforeShortcut(watched, static_cast<QShortcutEvent*>(event));
     case QEvent::MouseButtonPress:

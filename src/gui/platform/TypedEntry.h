@@ -42,6 +42,10 @@ public:
 // another window (a message, a menu) is active. True when nothing is typed there or it was taken;
 // False when it was refused, said, and the user left in the input: the act that asked stops.
 // An input of another kind (a plain spin box) takes its text as it would when left.
+// A figure taken that the input then shows otherwise ("91000" as "91,000") has the caret after it,
+// with the focus still in the input or given back to it after the act (Alt tapped then Escape, a
+// print, a preview closed): what is typed next goes on from the figure's end, never between its
+// digits. A cell of a grid ends its edit, and what is typed next starts an entry over the cell.
 bool takeTypedEntry(const QWidget* scope);
 
 // Runs `act` on every click of the button (the mouse, its Alt key, Space, Enter on a default
@@ -74,7 +78,11 @@ void discardTypedOnHide(QDialog* dialog);
 // or not).
 // Alt tapped alone while an input holds a figure typed takes it too, as it is released: the menu
 // bar takes the focus then only on a figure taken (Alt, F, S runs the item as it does with
-// nothing typed). Alt and a character that no shortcut owns type nothing into a figure.
+// nothing typed). A tap is Alt pressed and released with nothing between: another key, a press of
+// a mouse button, a wheel turn, a focus change, the window losing or gaining the activation (Alt+Tab
+// away and back) end it, and its release then takes nothing, says nothing and leaves the focus in
+// the input. Alt and a character that no shortcut owns type nothing into any input (a text box, a
+// memo, a number box, a list box, a grid).
 // A button marked by leaveTypedFor discards the entry instead and is pressed.
 // Answers False when the figure was refused (said, the user left in the box with it typed and
 // selected): the event is to be swallowed, and so are the release of that press and the presses

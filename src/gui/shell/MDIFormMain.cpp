@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -78,10 +79,12 @@ MDIFormMain::MDIFormMain(QWidget* parent)
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         // A screen disabled for an act (a print, a long read) takes the focus from its box.
-        if (old && !now && !old->isEnabled() && old->window() == this)
+        if (old && !now && !old->isEnabled() && old->window() == this) {
             m_focusBeforeDisabled = old;
-        else if (now && now->window() == this)
+            m_focusWhileDisabled.clear();
+        } else if (now && now->window() == this && now != m_focusWhileDisabled) {
             m_focusBeforeDisabled.clear();
+        }
     });
     if (!g_frame) {
         g_frame = this;
@@ -193,11 +196,20 @@ bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (event->type() == QEvent::KeyPress && inFrame(watched) && moveToAnotherScreen(static_cast<QKeyEvent*>(event)))
         return true;
+    // The frame activated again while the act still holds the screen (its preview closed, the
+    // window system giving the frame back): the focus goes to the first widget that takes it, a
+    // place the user never chose.
+    if (event->type() == QEvent::FocusIn && m_focusBeforeDisabled && !m_focusBeforeDisabled->isEnabled() &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && inFrame(watched) &&
+        watched->isWidgetType())
+        m_focusWhileDisabled = static_cast<QWidget*>(watched);
     // The act that disabled the screen is over, the screen open: the focus goes back to its box.
     if (event->type() == QEvent::EnabledChange && watched == m_focusBeforeDisabled) {
         QWidget* box = m_focusBeforeDisabled;
-        if (box->isEnabled() && box->isVisible() && !box->window()->focusWidget()) {
+        const QWidget* focus = box->window()->focusWidget();
+        if (box->isEnabled() && box->isVisible() && (!focus || focus == m_focusWhileDisabled)) {
             m_focusBeforeDisabled.clear();
+            m_focusWhileDisabled.clear();
             box->setFocus(Qt::OtherFocusReason);
         }
     }

@@ -28,7 +28,8 @@ namespace pel {
 // the focus to another screen: Ctrl+Tab, Ctrl+F6 (the next screen) and, with Shift, the previous.
 // No wheel turn changes a figure or moves the focus: it scrolls what is under the pointer.
 // An act that disables its screen for a while (a print) gives the focus back to the box that had
-// it when the screen is enabled again, where the focus has gone nowhere else. Once closing, every other
+// it when the screen is enabled again, where the focus has gone nowhere else (the frame activated
+// again meanwhile, as a preview closes, puts it nowhere the user chose). Once closing, every other
 // form is unloaded (a form that refuses or fails is passed over), the frame's geometry is kept in
 // WindowPos.ini and the program ends.
 class MDIFormMain : public QMainWindow {
@@ -85,8 +86,10 @@ private:
     QLabel* m_time;
     QTimer* m_clock;
     bool m_overwrite = false;
-    // The box that had the focus as its screen was disabled, until the focus goes anywhere.
+    // The box that had the focus as its screen was disabled, until the focus goes anywhere, and
+    // where the frame's activation put the focus while the screen was still disabled.
     QPointer<QWidget> m_focusBeforeDisabled;
+    QPointer<QWidget> m_focusWhileDisabled;
     QString m_beforeLeaseWait;  // the status bar's line as a wait for a leased file began
 };
 

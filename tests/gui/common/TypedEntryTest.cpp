@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,6 +29,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace pel;
@@ -322,6 +325,11 @@ const Entry kEntries[] = {
     {"grid", "42", "150", "0.0～100.0の範囲で入力してください。"},
 };
 
+const Entry& entryNamed(const char* name) {
+    return *std::find_if(std::begin(kEntries), std::end(kEntries),
+                         [name](const Entry& e) { return QLatin1String(e.name) == QLatin1String(name); });
+}
+
 bool inGrid(const Entry& e) {
     return QLatin1String(e.name) == QLatin1String("grid");
 }
@@ -530,6 +538,202 @@ TEST_F(PressTest, AltAndACharacterNothingOwnsTypeNothingIntoAFigure) {
             other->setFocus();
             QCoreApplication::processEvents();
             EXPECT_EQ(held(e), inGrid(e) ? QStringLiteral("42.0") : QString::fromLatin1(e.typed)) << "taken as left";
+        }
+    }
+}
+
+// A figure being typed, the key typed after an act, and what each input then holds.
+struct GoingOn {
+    const char* name;
+    const char* typed;
+    const char* shown;  // the figure taken, as the input then shows it
+    Qt::Key next;
+    const char* afterTaken;   // the line once the next key is typed after the figure was taken
+    const char* storedTaken;  // the figure the input holds once left after it
+    const char* afterTyped;   // the line once the next key is typed after the figure still typed
+    const char* storedTyped;
+};
+// 地積 shown whole, as 比準価格 is: "91000" taken reads "91,000".
+const GoingOn kGoingOn[] = {
+    {"month", "1", "1", Qt::Key_2, "12", "12", "12", "12"},
+    {"area", "91000", "91,000", Qt::Key_7, "91,0007", "910007", "910007", "910007"},
+    // A cell taken is no longer edited: the key starts an entry over it.
+    {"grid", "4", "4.0", Qt::Key_2, "2", "2.0", "42", "42.0"},
+};
+
+// After an act that takes the figure typed without leaving its input (Alt tapped then Escape, the
+// menu opened by Alt and closed, a button pressed by its Alt key, a tool), the input shows the figure
+// as it now reads, and what is typed next goes on from its end (a cell's entry starts over it):
+// never a digit between the digits of a figure shown anew.
+TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceGoesOnFromItsEnd) {
+    area->setShow(formatted(QStringLiteral("###,###,###")));
+    QStringList ran;
+    connectTakingTyped(act, [&] { ran << QStringLiteral("act"); });
+    const std::pair<const char*, std::function<void()>> acts[] = {
+        {"Alt tapped, then Escape",
+         [&] {
+             tapAltAsTheWindowSystem(&window);
+             EXPECT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
+             keyAsTheWindowSystem(&window, Qt::Key_Escape);
+         }},
+        {"Alt, F, the menu closed",
+         [&] {
+             tapAltAsTheWindowSystem(&window);
+             keyAsTheWindowSystem(&window, Qt::Key_F);
+             QWidget* popup = QApplication::activePopupWidget();
+             ASSERT_NE(popup, nullptr) << "the menu opened";
+             keyAsTheWindowSystem(popup, Qt::Key_Escape);
+             if (bar->hasFocus())
+                 keyAsTheWindowSystem(&window, Qt::Key_Escape);
+         }},
+        {"a button by its Alt key", [&] { keyAsTheWindowSystem(&window, Qt::Key_X, Qt::AltModifier); }},
+        {"a tool", [&] { clickAsTheWindowSystem(band->widgetForAction(tool)); }},
+    };
+    for (const GoingOn& g : kGoingOn) {
+        const Entry& e = entryNamed(g.name);
+        for (const auto& [name, run] : acts) {
+            SCOPED_TRACE(std::string(g.name) + " / " + name);
+            QLineEdit* typing = typeInto(e, g.typed);
+            ASSERT_NE(typing, nullptr);
+            app.prompter().clear();
+            ran.clear();
+            run();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_FALSE(bar->hasFocus());
+            if (inGrid(e)) {
+                EXPECT_TRUE(grid->gridHasFocus());
+                EXPECT_EQ(held(e), QString::fromLatin1(g.shown));
+            } else {
+                ASSERT_TRUE(typing->hasFocus()) << "the focus is back in the box";
+                EXPECT_EQ(typing->text(), QString::fromLatin1(g.shown));
+            }
+            keyAsTheWindowSystem(&window, g.next);
+            QLineEdit* line = typingLine();
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->text(), QString::fromLatin1(g.afterTaken)) << "typed on from the figure's end";
+            other->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(held(e), QString::fromLatin1(g.storedTaken));
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        }
+    }
+}
+
+// Alt is a tap only when pressed and released with nothing between. Held over a wheel turn, or
+// while another window takes the activation and gives it back (Alt+Tab away and back), its release
+// takes nothing and says nothing, a figure typed in a box, a decimal box or a cell, the box refuses
+// or not: the focus stays in the input, the menu bar is left alone, and the next key goes on from
+// what was typed.
+TEST_F(PressTest, AltHeldOverAWheelTurnOrAnotherWindowIsNoTap) {
+    area->setShow(formatted(QStringLiteral("###,###,###")));
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("他のｱﾌﾟﾘｹｰｼｮﾝ"));
+    elsewhere.resize(200, 80);
+    const std::pair<const char*, std::function<void()>> betweens[] = {
+        {"a wheel turn over the input",
+         [&] { wheelAsTheWindowSystem(QApplication::focusWidget(), 1, {}, Qt::AltModifier); }},
+        {"a wheel turn over the list", [&] { wheelAsTheWindowSystem(list->viewport(), 2, {}, Qt::AltModifier); }},
+        {"another window activated and the window again",
+         [&] {
+             elsewhere.show();
+             elsewhere.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+             window.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+         }},
+    };
+    for (const GoingOn& g : kGoingOn) {
+        const Entry& e = entryNamed(g.name);
+        for (const auto& [name, between] : betweens) {
+            for (const bool refused : {false, true}) {
+                SCOPED_TRACE(std::string(g.name) + " / Alt held over " + name + (refused ? " / refused" : ""));
+                const char* text = refused ? e.refused : g.typed;
+                QPointer<QLineEdit> typing = typeInto(e, text);
+                ASSERT_NE(typing, nullptr);
+                const QString before = held(e);
+                app.prompter().clear();
+                pressAltAsTheWindowSystem(&window);
+                between();
+                releaseAltAsTheWindowSystem(&window);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+                EXPECT_FALSE(bar->hasFocus()) << "no tap: the menu bar left alone";
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                ASSERT_TRUE(typing) << "the cell still edited";
+                EXPECT_TRUE(typing->hasFocus()) << "the focus stays in the input";
+                EXPECT_EQ(typing->text(), QString::fromLatin1(text)) << "still typed, nothing taken";
+                EXPECT_EQ(held(e), before);
+                keyAsTheWindowSystem(&window, g.next);
+                const QString next = QKeySequence(g.next).toString();
+                if (refused) {
+                    EXPECT_EQ(typing->text(), QString::fromLatin1(text) + next);
+                    if (inGrid(e))
+                        QTest::keyClick(typing, Qt::Key_Escape);
+                    else if (QLatin1String(e.name) == QLatin1String("month"))
+                        month->setValue(month->value());
+                    else
+                        area->setValue(area->value());
+                } else {
+                    EXPECT_EQ(typing->text(), QString::fromLatin1(g.afterTyped)) << "typed on where it was typed";
+                    other->setFocus();
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(held(e), QString::fromLatin1(g.storedTyped));
+                }
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+                other->setFocus();
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+}
+
+// Alt and a letter that nothing owns type nothing in any input: a text box, a memo, a list box one
+// types into, a list box one chooses from (no item chosen by the letter); the next key goes on from
+// where the user was.
+TEST_F(PressTest, AltAndALetterNothingOwnsTypeNothingInAnyInput) {
+    auto* memo = new QPlainTextEdit;
+    auto* editable = new QComboBox;
+    editable->setEditable(true);
+    auto* kinds = new QComboBox;
+    kinds->addItems({QStringLiteral("a"), QStringLiteral("j"), QStringLiteral("5")});
+    for (QWidget* w : std::initializer_list<QWidget*>{memo, editable, kinds})
+        window.layout()->addWidget(w);
+    QCoreApplication::processEvents();
+    struct Input {
+        const char* what;
+        QWidget* focus;
+        std::function<QString()> text;
+        std::function<void()> reset;
+    };
+    const Input inputs[] = {
+        {"a text box", other, [&] { return other->text(); }, [&] { other->setText(QStringLiteral("abc")); }},
+        {"a memo", memo, [&] { return memo->toPlainText(); },
+         [&] {
+             memo->setPlainText(QStringLiteral("abc"));
+             memo->moveCursor(QTextCursor::End);
+         }},
+        {"a list box typed into", editable, [&] { return editable->currentText(); },
+         [&] { editable->setEditText(QStringLiteral("abc")); }},
+        {"a list box chosen from", kinds, [&] { return kinds->currentText(); }, [&] { kinds->setCurrentIndex(0); }},
+    };
+    for (const Input& in : inputs) {
+        for (const Qt::Key key : {Qt::Key_J, Qt::Key_5, Qt::Key_Period}) {
+            SCOPED_TRACE(std::string(in.what) + " / Alt+" + QKeySequence(key).toString().toStdString());
+            in.reset();
+            in.focus->setFocus();
+            const QString before = in.text();
+            app.prompter().clear();
+            keyAsTheWindowSystem(&window, key, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(in.text(), before) << "nothing typed, nothing chosen";
+            EXPECT_TRUE(in.focus->hasFocus());
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            if (in.focus != kinds) {
+                keyAsTheWindowSystem(&window, Qt::Key_D);
+                EXPECT_EQ(in.text(), before + QLatin1Char('d')) << "typed on where the user was";
+            }
         }
     }
 }

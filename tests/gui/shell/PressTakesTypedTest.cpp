@@ -8,12 +8,16 @@
 #include "core/methods/ZanchiHyoSheet.h"
 #include "core/platform/db/Database.h"
 #include "core/records/MduPelvaro.h"
+#include "core/reports/MduPrint.h"
+#include "core/reports/ProgramTemplates.h"
 #include "core/shell/MduStartUp.h"
 #include "gui/common/FormFields.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
+#include "gui/reports/KP_PREV.h"
+#include "gui/reports/QtReportOutput.h"
 #include "gui/screens/differential/FrmKakusa.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
@@ -40,11 +44,14 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -656,6 +663,274 @@ TEST_F(PressTakesTypedTest, AfterFormOneIsWrittenTheFocusIsBackInTheBoxItWasIn) 
     reopen(screen("1.表題"));
     ASSERT_TRUE(form);
     EXPECT_EQ(child<QSpinBox>("ImNum_7")->value(), 3) << "stored by the act";
+}
+
+// What the user does after typing a figure in a box of a screen, the focus left in the box.
+enum class Then {
+    AltTappedThenEscape,  // the figure taken, the menu bar given the keys, Escape
+    AltTappedMenuClosed,  // the figure taken, Alt, F: the menu opened and closed by Escape
+    Print,                // the figure taken by the print tool, the screen disabled for the job
+    PreviewClosed,        // the same by the preview tool, its window shown and closed by the user
+    AltHeldOverAWheel,    // Alt pressed, a wheel turn over the box, Alt released: no tap
+    AltTabAwayAndBack,    // Alt pressed, another window activated and the frame again, Alt released
+};
+constexpr Then kThens[] = {Then::AltTappedThenEscape, Then::AltTappedMenuClosed, Then::Print,
+                           Then::PreviewClosed,       Then::AltHeldOverAWheel,   Then::AltTabAwayAndBack};
+
+std::string nameOf(Then then) {
+    switch (then) {
+    case Then::AltTappedThenEscape: return "Alt tapped, then Escape";
+    case Then::AltTappedMenuClosed: return "Alt, F, the menu closed";
+    case Then::Print: return "a print";
+    case Then::PreviewClosed: return "the preview closed";
+    case Then::AltHeldOverAWheel: return "Alt held over a wheel turn";
+    case Then::AltTabAwayAndBack: return "Alt held, Tab away and back";
+    }
+    return {};
+}
+
+// Whether the act takes the figure typed; the others leave it typed.
+bool takesTheFigure(Then then) {
+    return then != Then::AltHeldOverAWheel && then != Then::AltTabAwayAndBack;
+}
+
+// A figure typed in a box (a cell) of a screen, the key typed after the act, and what is stored.
+struct GoingOn {
+    const char* screen;
+    const char* box;  // a number box's name, or a grid's
+    const char* typed;
+    const char* shown;  // the figure taken, as the box (the cell) then shows it
+    Qt::Key next;
+    double storedTaken;  // once the screen is left, the key typed after the figure was taken
+    double storedTyped;  // the same, the key typed after the figure still typed
+    int col = 0;         // the grid's cell
+    int row = 0;
+};
+const GoingOn kGoingOn[] = {
+    {"1.表題", "ImNum_7", "2", "2", Qt::Key_1, 21, 21},
+    {"2.近隣地域", "ImNumChiseki", "1705", "1,705", Qt::Key_3, 17053, 17053},
+    {"6.比準価格", "ImNum_0", "91000", "91,000", Qt::Key_7, 910007, 910007},
+    {"比較カード", "ImNumKoukiKakaku", "185000", "185,000", Qt::Key_7, 1850007, 1850007},
+    {"調整", "ImNum_0", "9000", "9,000", Qt::Key_7, 90007, 90007},
+    // A cell taken is no longer being edited: the key starts an entry over it.
+    {"4.認定変動率", "Spd_1", "3", "3.0", Qt::Key_2, 2, 32, 2, 7},
+    {"7.標準地評価調書", "Spd", "12000", "12000", Qt::Key_7, 7, 120007, 1, 7},
+    {"10.残地補償額", "Spd", "2", "2.00", Qt::Key_5, 5, 25, ZanchiHyoSheet::kZanchi, 1},
+};
+
+// The report layer of a print job whose preview is the program's preview window, shown as it is
+// for the user, who closes it by its 閉じる (the click as the window system delivers it); the job
+// ends by the workbook's output or by the form kit's.
+struct PreviewClosedByTheUser : RecordingReport {
+    using RecordingReport::RecordingReport;
+    void Print_exec(qint32 ePrintMode, const QString& szSavePath) override {
+        RecordingReport::Print_exec(ePrintMode, szSavePath);
+        if (ePrintMode == 1)
+            previewClosed();
+    }
+    void EndPrintJob(qint32 nMode, qint32 nCopies) override {
+        RecordingReport::EndPrintJob(nMode, nCopies);
+        if (nMode == 1)
+            previewClosed();
+    }
+    static void previewClosed() {
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* preview = qobject_cast<KP_PREV*>(w); preview && preview->isVisible()) {
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(preview)) << "the preview has the activation";
+                    clickAsTheWindowSystem(preview->findChild<QPushButton*>(QStringLiteral("CSCmdBtn1_0")));
+                }
+            }
+        });
+        QtReportOutput().preview({}, 1);
+        // The window system gives the frame back its activation as the preview goes, while the job
+        // still holds the screen; the offscreen platform leaves that to the test.
+        QWidget* frame = MDIFormMain::current();
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+};
+
+// On the screens of number boxes and grids, a figure typed and then an act that takes it without
+// leaving the box (Alt tapped then Escape, the menu opened by Alt and closed, a print, the preview
+// closed): nothing is said, the box has the focus with the figure as it now reads, and the next key
+// goes on from its end (a cell's starts an entry over it), never between its digits; the screen
+// left, that figure is stored. Alt held over a wheel turn or over Alt+Tab away and back is no tap:
+// nothing is said or taken, the menu bar is left alone, and the next key goes on from the figure
+// typed.
+TEST_F(PressTakesTypedTest, WhatIsTypedAfterAnActTakesTheFigureInItsBoxGoesOnFromItsEndAndAltHeldOverAnythingIsNoTap) {
+    QStringList calls;
+    app.context().setReportFactory([&] { return std::make_unique<PreviewClosedByTheUser>(calls); });
+    // The form kit's forms, for the screens that print through it.
+    QString message;
+    ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
+    const auto dropPages = qScopeGuard([] { crfJobState() = CrfJobState{}; });
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("他のｱﾌﾟﾘｹｰｼｮﾝ"));
+    elsewhere.resize(240, 90);
+    for (const GoingOn& g : kGoingOn) {
+        const PressedScreen& s = screen(g.screen);
+        for (const Then then : kThens) {
+            SCOPED_TRACE(std::string(g.screen) + " " + g.box + " / " + nameOf(then));
+            // A case that fails stops here, and the table goes on.
+            [&] {
+                open(s);
+                ASSERT_TRUE(form);
+                const char* tool = then == Then::Print           ? "ID_FILE_PRINT"
+                                   : then == Then::PreviewClosed ? "ID_FILE_PREVIEW"
+                                                                 : nullptr;
+                QWidget* toolPressed = tool ? toolButton(QLatin1String(tool)) : nullptr;
+                if (tool && !(toolPressed && toolPressed->isVisible() && toolPressed->isEnabled()))
+                    return;  // the screen has no such act
+                auto* bar = form->findChild<QMenuBar*>();
+                ASSERT_TRUE(bar);
+                QPointer<QAbstractSpinBox> box;
+                QPointer<GridView> grid;
+                if (g.col)
+                    grid = form->findChild<GridView*>(QLatin1String(g.box));
+                else
+                    box = form->findChild<QAbstractSpinBox*>(QLatin1String(g.box));
+                ASSERT_TRUE(box || grid) << g.box;
+                const QString typed = QString::fromLatin1(g.typed);
+                if (grid) {
+                    grid->grid().setActiveCell(g.col, g.row);
+                    grid->focusGrid();
+                    for (const QChar c : typed)
+                        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                } else {
+                    typeWithoutLeaving(box, typed);
+                }
+                QPointer<QLineEdit> typing = typingLine();
+                ASSERT_TRUE(typing && typing->text() == typed) << "typed in";
+                app.prompter().clear();
+                calls.clear();
+                switch (then) {
+                case Then::AltTappedThenEscape:
+                    tapAltAsTheWindowSystem(frame.get());
+                    EXPECT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
+                    keyAsTheWindowSystem(frame.get(), Qt::Key_Escape);
+                    break;
+                case Then::AltTappedMenuClosed:
+                    tapAltAsTheWindowSystem(frame.get());
+                    keyAsTheWindowSystem(frame.get(), Qt::Key_F);
+                    ASSERT_TRUE(QApplication::activePopupWidget()) << "the menu opened";
+                    keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Escape);
+                    if (bar->hasFocus())
+                        keyAsTheWindowSystem(frame.get(), Qt::Key_Escape);
+                    break;
+                case Then::Print:
+                case Then::PreviewClosed:
+                    clickAsTheWindowSystem(toolPressed);
+                    EXPECT_FALSE(
+                        calls
+                            .filter(QRegularExpression(
+                                QStringLiteral("^(Print_exec|EndPrintJob) %1").arg(then == Then::Print ? 0 : 1)))
+                            .isEmpty())
+                        << calls.join(u'|').toStdString();
+                    break;
+                case Then::AltHeldOverAWheel:
+                    pressAltAsTheWindowSystem(frame.get());
+                    wheelAsTheWindowSystem(
+                        grid ? grid->pane(GridView::Pane::Main)->viewport() : static_cast<QWidget*>(box), 1, {},
+                        Qt::AltModifier);
+                    releaseAltAsTheWindowSystem(frame.get());
+                    break;
+                case Then::AltTabAwayAndBack:
+                    pressAltAsTheWindowSystem(frame.get());
+                    elsewhere.show();
+                    elsewhere.activateWindow();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+                    frame->activateWindow();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+                    releaseAltAsTheWindowSystem(frame.get());
+                    elsewhere.hide();
+                    break;
+                }
+                deleteUnloaded();
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(form && form->isVisible() && form->isEnabled());
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_FALSE(bar->hasFocus()) << "the menu bar let the keys go";
+                const QString next = QKeySequence(g.next).toString();
+                QString expected;
+                if (!takesTheFigure(then)) {
+                    ASSERT_TRUE(typing) << "still being typed";
+                    EXPECT_TRUE(typing->hasFocus()) << "the focus stays in the box";
+                    EXPECT_EQ(typing->text(), typed) << "nothing taken";
+                    expected = typed + next;
+                } else if (grid) {
+                    EXPECT_TRUE(grid->gridHasFocus()) << "the focus is back in the grid";
+                    EXPECT_EQ(grid->grid().cellText(g.col, g.row), QString::fromUtf8(g.shown));
+                    expected = next;
+                } else {
+                    EXPECT_TRUE(box->hasFocus()) << "the focus is back in the box";
+                    EXPECT_EQ(box->text(), QString::fromUtf8(g.shown));
+                    expected = QString::fromUtf8(g.shown) + next;
+                }
+                keyAsTheWindowSystem(frame.get(), g.next);
+                QLineEdit* line = typingLine();
+                ASSERT_TRUE(line) << "typed on in a line";
+                EXPECT_EQ(line->text(), expected) << "the key goes on from the figure's end";
+                if (then == Then::AltTappedThenEscape || then == Then::PreviewClosed)
+                    grabForLook(frame.get(),
+                                (std::string("typed-on-after-") + (then == Then::PreviewClosed ? "preview-" : "alt-") +
+                                 s.form + "-" + g.box)
+                                    .c_str());
+                // Left, the screen stores what the box (the cell) took of it.
+                reopen(s);
+                ASSERT_TRUE(form);
+                const double stored =
+                    g.col ? child<GridView>(g.box)->grid().cellText(g.col, g.row).toDouble() : valueOf(child(g.box));
+                EXPECT_EQ(stored, takesTheFigure(then) ? g.storedTaken : g.storedTyped);
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            }();
+        }
+    }
+}
+
+// In a text box of a screen (a title, a name, a note), Alt and a letter that no menu, tool or
+// button owns types nothing: the text stays as typed, the next letter goes on from it, and the
+// screen left, the text typed is stored without the letter.
+TEST_F(PressTakesTypedTest, AltAndALetterNothingOwnsTypesNothingInATextBox) {
+    struct Box {
+        const char* screen;
+        const char* box;
+    };
+    const Box boxes[] = {
+        {"1.表題", "ImTxt_0"},
+        {"2.近隣地域", "ImTxtEtc"},
+        {"2.近隣地域", "ImTxtJyokyoKbn"},
+        {"比較カード", "ImTxtEtc"},
+    };
+    for (const Box& b : boxes) {
+        for (const Qt::Key key : {Qt::Key_J, Qt::Key_Q, Qt::Key_5}) {
+            SCOPED_TRACE(std::string(b.screen) + " " + b.box + " / Alt+" + QKeySequence(key).toString().toStdString());
+            const PressedScreen& s = screen(b.screen);
+            open(s);
+            ASSERT_TRUE(form);
+            auto* text = child<QLineEdit>(b.box);
+            ASSERT_TRUE(text);
+            text->setFocus();
+            text->selectAll();
+            for (const Qt::Key k : {Qt::Key_A, Qt::Key_B, Qt::Key_C})
+                keyAsTheWindowSystem(frame.get(), k);
+            ASSERT_EQ(text->text(), QStringLiteral("abc"));
+            app.prompter().clear();
+            keyAsTheWindowSystem(frame.get(), key, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(text->text(), QStringLiteral("abc")) << "nothing typed";
+            EXPECT_TRUE(text->hasFocus());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            keyAsTheWindowSystem(frame.get(), Qt::Key_D);
+            EXPECT_EQ(text->text(), QStringLiteral("abcd")) << "typed on where the user was";
+            reopen(s);
+            ASSERT_TRUE(form);
+            EXPECT_EQ(child<QLineEdit>(b.box)->text(), QStringLiteral("abcd")) << "stored as typed";
+        }
+    }
 }
 
 }  // namespace
