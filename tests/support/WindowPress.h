@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ActiveAgain.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMdiSubWindow>
@@ -23,8 +25,10 @@ enum class Click {
 
 // Clicks the spot of the widget (its centre when none is given) as the window system delivers it:
 // to the widget's window first, which hands it to the widget under the mouse, so that the focus
-// moves, and a double-click is made, as they do for the user.
+// moves, and a double-click is made, as they do for the user. Like every act below, it waits for
+// the window to be active first, as the user does (activeAgain).
 inline void clickAsTheWindowSystem(QWidget* widget, Click how = Click::Quick, QPoint spot = QPoint()) {
+    activeAgain(widget);
     QWidget* top = widget->window();
     const QPoint at = widget->mapTo(top, spot.isNull() ? widget->rect().center() : spot);
     if (how == Click::Double)
@@ -38,6 +42,7 @@ inline void clickAsTheWindowSystem(QWidget* widget, Click how = Click::Quick, QP
 // window first, which hands it to the widget under the pointer and, while none takes it, to its
 // parents, moving the focus as Qt does for the wheel.
 inline void wheelAsTheWindowSystem(QWidget* widget, int notches, QPoint spot = QPoint()) {
+    activeAgain(widget);
     QWidget* top = widget->window();
     const QPointF at = widget->mapTo(top, spot.isNull() ? widget->rect().center() : spot);
     for (int i = 0; i < std::abs(notches); ++i) {
@@ -60,6 +65,7 @@ inline void modifiersLetGo(QWindow* window) {
 }
 
 inline void keyAsTheWindowSystem(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    activeAgain(widget);
     QWindow* window = widget->window()->windowHandle();
     QTest::keyClick(window, key, modifiers);
     if (modifiers != Qt::NoModifier)
@@ -69,6 +75,7 @@ inline void keyAsTheWindowSystem(QWidget* widget, Qt::Key key, Qt::KeyboardModif
 // Alt pressed and released alone in the widget's window, as the window system delivers it: each
 // with the state of the keys before it (Alt then reads as held as it is pressed).
 inline void tapAltAsTheWindowSystem(QWidget* widget) {
+    activeAgain(widget);
     QWindow* window = widget->window()->windowHandle();
     QTest::simulateEvent(window, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
     QTest::simulateEvent(window, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);

@@ -479,6 +479,9 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                     run(p);
                     if (refused) {
                         ASSERT_TRUE(form && typing);
+                        // Once the message has gone and the frame is active again (on a desktop, a
+                        // moment after).
+                        EXPECT_TRUE(activeAgain(frame.get()));
                         if (grid) {
                             // A grid says it beside the cell.
                             EXPECT_TRUE(app.prompter().boxes().isEmpty());
