@@ -11,20 +11,23 @@ set -euo pipefail
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelvaro-x11.XXXXXX")
 server=""
 manager=""
+program=""
 finish() {
   local pid
-  for pid in $manager $server; do
+  for pid in $program $manager $server; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
 }
 trap finish EXIT
+# Stopped (a test's time out), it still ends its desktop.
+trap 'exit 143' TERM INT HUP
 
-# Waits up to ten seconds for the test to hold; fails naming what did not come, with its log.
+# Waits up to thirty seconds for the test to hold; fails naming what did not come, with its log.
 await() {
   local what="$1" log="$2" test="$3" pid="$4" i
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 600; i++)); do
     eval "$test" && return 0
     if ! kill -0 "$pid" 2>/dev/null; then
       echo "on-x11-desktop: the $what ended before it was ready" >&2
@@ -33,7 +36,7 @@ await() {
     fi
     sleep 0.05
   done
-  echo "on-x11-desktop: the $what was not ready in ten seconds" >&2
+  echo "on-x11-desktop: the $what was not ready in thirty seconds" >&2
   cat "$log" >&2
   return 1
 }
@@ -52,6 +55,10 @@ XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" XDG_DATA_HOME="$work" \
 manager=$!
 await "window manager" "$work/manager.log" '[ -e "$work/managing" ]' "$manager"
 
+# Waited for in the background, so that a stop ends it with its desktop.
+QT_QPA_PLATFORM=xcb "$@" &
+program=$!
 status=0
-QT_QPA_PLATFORM=xcb "$@" || status=$?
+wait "$program" || status=$?
+program=""
 exit "$status"
