@@ -8,10 +8,10 @@
 #include "support/DesktopBoxes.h"
 #include "support/GrabForLook.h"
 #include "support/PressedButton.h"
+#include "support/SelectedForCorrection.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
 #include "support/WholeNumberBoxes.h"
-#include "support/WindowPress.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -54,6 +54,13 @@ protected:
     static QComboBox* combo(QDialog& d, const char* name) { return d.findChild<QComboBox*>(QLatin1String(name)); }
     static void choose(QComboBox* box, const QString& text) { box->setCurrentIndex(box->findText(text)); }
     static void ok(QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"))->click(); }
+    // The dialog active, a kind and a use chosen: the number alone is left to decide.
+    static void activeWithKindAndUse(QDialog& d) {
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        choose(combo(d, "CboChiiki"), QStringLiteral("住宅地域"));
+        choose(combo(d, "CboYouto"), QStringLiteral("標準住宅地域"));
+    }
     static QStringList items(QComboBox* box) {
         QStringList texts;
         for (int i = 0; i < box->count(); ++i)
@@ -246,10 +253,7 @@ TEST_F(FrmDlgFugouTest, OkChecksTheSymbolBeingTypedWhicheverWayItIsPressed) {
         app.prompter().clear();
         area.Clear();
         const int result = disp([&](QDialog& d) {
-            d.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            choose(combo(d, "CboChiiki"), QStringLiteral("住宅地域"));
-            choose(combo(d, "CboYouto"), QStringLiteral("標準住宅地域"));
+            activeWithKindAndUse(d);
             auto* okButton = d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"));
             const auto typeSymbol = [&](const char* keys) { test::typeWithoutLeaving(number(d), QLatin1String(keys)); };
             typeSymbol("3");
@@ -295,27 +299,14 @@ TEST_F(FrmDlgFugouTest, ARefusedNumberIsSelectedWhenTheFocusComesBackAfterTheMes
         app.prompter().clear();
         area.Clear();
         const int result = disp([&](QDialog& d) {
-            d.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            choose(combo(d, "CboChiiki"), QStringLiteral("住宅地域"));
-            choose(combo(d, "CboYouto"), QStringLiteral("標準住宅地域"));
+            activeWithKindAndUse(d);
             auto* okButton = d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"));
-            QLineEdit* typing = number(d)->findChild<QLineEdit*>();
             test::typeWithoutLeaving(number(d), QLatin1String(c.typed));
             app.prompter().answer(vbOK);
             test::press(okButton, c.how);
             EXPECT_EQ(app.prompter().boxTexts(), QStringList{QString::fromUtf8(c.said)});
             EXPECT_FALSE(d.isHidden());
-            EXPECT_TRUE(test::activeAgain(&d)) << "the dialog active again after the message";
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(number(d)->hasFocus());
-            EXPECT_EQ(typing->text(), QLatin1String(c.typed));
-            EXPECT_EQ(typing->selectedText(), QLatin1String(c.typed)) << "selected for the correction";
-            EXPECT_EQ(app.prompter().boxes().size(), 1) << "said once";
-
-            app.prompter().clear();
-            test::keyAsTheWindowSystem(&d, Qt::Key_5);
-            EXPECT_EQ(typing->text(), QStringLiteral("5")) << "the correction typed replaces it";
+            test::expectSelectedForCorrection(number(d), QLatin1String(c.typed), app.prompter());
             test::press(okButton, test::Press::Mouse);
             EXPECT_TRUE(d.isHidden());
             return 0;

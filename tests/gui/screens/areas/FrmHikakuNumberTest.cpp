@@ -14,10 +14,10 @@
 #include "support/MstFixtures.h"
 #include "support/GrabForLook.h"
 #include "support/PressedButton.h"
+#include "support/SelectedForCorrection.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
 #include "support/WholeNumberBoxes.h"
-#include "support/WindowPress.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -526,7 +526,6 @@ TEST_F(FrmHikakuNumberTest, ARefusedFigureIsSelectedWhenTheFocusComesBackAfterTh
             text(d, 3)->setText(QStringLiteral("令和"));
             num(d, 4)->setValue(6);
             QSpinBox* box = num(d, c.box);
-            QLineEdit* typing = box->findChild<QLineEdit*>();
             test::typeWithoutLeaving(box, QLatin1String(c.typed));
             app.prompter().answer(vbOK);
             if (c.how == How::Enter)
@@ -535,16 +534,7 @@ TEST_F(FrmHikakuNumberTest, ARefusedFigureIsSelectedWhenTheFocusComesBackAfterTh
                 test::press(okButton, c.how == How::Mouse ? test::Press::Mouse : test::Press::AltKey);
             EXPECT_EQ(app.prompter().boxTexts(), QStringList{QString::fromUtf8(c.said)});
             ASSERT_TRUE(d.isVisible());
-            EXPECT_TRUE(test::activeAgain(&d)) << "the dialog active again after the message";
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(box->hasFocus());
-            EXPECT_EQ(typing->text(), QLatin1String(c.typed));
-            EXPECT_EQ(typing->selectedText(), QLatin1String(c.typed)) << "selected for the correction";
-            EXPECT_EQ(app.prompter().boxes().size(), 1) << "said once";
-
-            app.prompter().clear();
-            test::keyAsTheWindowSystem(&d, Qt::Key_5);
-            EXPECT_EQ(typing->text(), QStringLiteral("5")) << "the correction typed replaces it";
+            test::expectSelectedForCorrection(box, QLatin1String(c.typed), app.prompter());
             test::press(okButton, test::Press::Mouse);
             EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
         });
