@@ -862,7 +862,8 @@ TEST_P(LeavingEveryScreenTest, EndingTheProgramAsksOncePerScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, LeavingEveryScreenTest, ::testing::Range<std::size_t>(0, std::size(kLeavingScreens)),
+INSTANTIATE_TEST_SUITE_P(EveryScreen, LeavingEveryScreenTest,
+                         ::testing::Range<std::size_t>(0, std::size(kLeavingScreens)),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return std::to_string(info.param) + "_" + kLeavingScreens[info.param].form;
                          });
