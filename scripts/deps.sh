@@ -6,7 +6,7 @@ PEL_PACKAGES=(
   qt6-translations-l10n
   libsqlite3-dev libarchive-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk xvfb xauth openbox
   python3-openpyxl
   poppler-utils
 )

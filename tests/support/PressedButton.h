@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ActiveAgain.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeySequence>
@@ -18,11 +20,13 @@ inline const char* pressName(Press how) {
     return how == Press::Mouse ? "by the mouse" : "by its Alt key";
 }
 
-// Presses the button as the user does, and returns once its click has come (a button pressed by its
+// Presses the button as the user does, once its window is active (activeAgain), and returns once
+// its click has come (a button pressed by its
 // key shows itself down first and is clicked a moment later). With `clicks` False the press is
 // expected to be kept from the button (a figure typed refused first): no click comes, and a key
 // leaves the button up, so that none comes later either.
 inline void press(QAbstractButton* button, Press how, bool clicks = true) {
+    activeAgain(button);
     bool clicked = false;
     const QMetaObject::Connection seen =
         QObject::connect(button, &QAbstractButton::clicked, button, [&clicked] { clicked = true; });

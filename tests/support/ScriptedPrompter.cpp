@@ -31,8 +31,21 @@ void ScriptedPrompter::clear() {
     m_fontAnswers.clear();
 }
 
+namespace {
+std::function<void(const MessageBoxRequest&)>& boxShower() {
+    static std::function<void(const MessageBoxRequest&)> show;
+    return show;
+}
+}  // namespace
+
+void ScriptedPrompter::showBoxesBy(std::function<void(const MessageBoxRequest&)> show) {
+    boxShower() = std::move(show);
+}
+
 MsgResult ScriptedPrompter::messageBox(const MessageBoxRequest& r) {
     m_boxes.append(Box{r.title, r.text, r.buttons, r.icon, r.defaultButton});
+    if (boxShower())
+        boxShower()(r);
     if (m_answers.empty()) {
         ADD_FAILURE() << "Unexpected message box \"" << r.title.toStdString() << "\": " << r.text.toStdString();
         return r.answers().value(r.defaultButton - 1, vbOK);

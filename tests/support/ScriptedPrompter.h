@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace pel::test {
@@ -42,6 +43,10 @@ public:
     QString chooseFolder(const QString& title, const QString& initialFolder) override;
     std::optional<quint32> chooseColor(quint32 initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+
+    // Shows each message box as it is answered, as the program would (the GUI tests on a desktop
+    // show a window that takes the activation while the question stands); by default none is.
+    static void showBoxesBy(std::function<void(const MessageBoxRequest&)> show);
 
 private:
     QList<Box> m_boxes;

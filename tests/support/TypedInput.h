@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ActiveAgain.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,6 +14,7 @@ namespace pel::test {
 // Replaces the box's text with what the input method commits, as a Japanese user types (full-width
 // digits included), and commits it as leaving the box does; the messages the commit posts are shown.
 inline void typeIntoBox(QAbstractSpinBox* box, const QString& text) {
+    activeAgain(box);
     box->setFocus();
     box->selectAll();
     QInputMethodEvent typed;
@@ -22,8 +25,10 @@ inline void typeIntoBox(QAbstractSpinBox* box, const QString& text) {
 }
 
 // Types the keys over the box's text, key by key, and stays in the box: the figure is still being
-// typed, not yet the box's value.
+// typed, not yet the box's value. Both wait for the box's window to be active first, as the user
+// does (activeAgain).
 inline void typeWithoutLeaving(QAbstractSpinBox* box, const QString& keys) {
+    activeAgain(box);
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, keys);

@@ -2,6 +2,7 @@
 
 #include "core/platform/prompt/Prompter.h"
 #include "core/platform/vb/VbValue.h"
+#include "support/ActiveAgain.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractSpinBox>
@@ -58,6 +59,7 @@ inline void expectEveryWholeBoxTakesOnlyAFigure(QWidget* screen, ScriptedPrompte
             qobject_cast<QDoubleSpinBox*>(box)->setValue(v);
     };
     const auto typeAndLeave = [](QAbstractSpinBox* box, const QString& keys) {
+        activeAgain(box);
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, keys);

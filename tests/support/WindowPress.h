@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ActiveAgain.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMdiSubWindow>
@@ -23,8 +25,10 @@ enum class Click {
 
 // Clicks the spot of the widget (its centre when none is given) as the window system delivers it:
 // to the widget's window first, which hands it to the widget under the mouse, so that the focus
-// moves, and a double-click is made, as they do for the user.
+// moves, and a double-click is made, as they do for the user. Like every act below, it waits for
+// the window to be active first, as the user does (activeAgain).
 inline void clickAsTheWindowSystem(QWidget* widget, Click how = Click::Quick, QPoint spot = QPoint()) {
+    activeAgain(widget);
     QWidget* top = widget->window();
     const QPoint at = widget->mapTo(top, spot.isNull() ? widget->rect().center() : spot);
     if (how == Click::Double)
@@ -40,6 +44,7 @@ inline void clickAsTheWindowSystem(QWidget* widget, Click how = Click::Quick, QP
 // With modifiers, they are held as it turns (Alt held over it).
 inline void wheelAsTheWindowSystem(QWidget* widget, int notches, QPoint spot = QPoint(),
                                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    activeAgain(widget);
     QWidget* top = widget->window();
     const QPointF at = widget->mapTo(top, spot.isNull() ? widget->rect().center() : spot);
     for (int i = 0; i < std::abs(notches); ++i) {
@@ -62,6 +67,7 @@ inline void modifiersLetGo(QWindow* window) {
 }
 
 inline void keyAsTheWindowSystem(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    activeAgain(widget);
     QWindow* window = widget->window()->windowHandle();
     QTest::keyClick(window, key, modifiers);
     if (modifiers != Qt::NoModifier)
@@ -72,6 +78,7 @@ inline void keyAsTheWindowSystem(QWidget* widget, Qt::Key key, Qt::KeyboardModif
 // the state of the keys before it (Alt then reads as held as it is pressed, and held as it is
 // released).
 inline void pressAltAsTheWindowSystem(QWidget* widget) {
+    activeAgain(widget);
     QTest::simulateEvent(widget->window()->windowHandle(), true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
 }
 inline void releaseAltAsTheWindowSystem(QWidget* widget) {

@@ -1,5 +1,7 @@
 #include "gui/common/EnterOrder.h"
 
+#include "gui/platform/RefusedSelection.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -20,6 +22,10 @@ bool isEnter(const QEvent* event) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool within(const QWidget* field, const QWidget* w) {
+    return w && (w == field || field->isAncestorOf(w));
+}
+
 // The one-line fields whose Enter the order takes; multi-line texts and grids keep theirs.
 bool takesEnter(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
@@ -33,15 +39,13 @@ void focusAsByTab(QWidget* field) {
         return;
     const bool had = field->hasFocus();
     field->setFocus(Qt::TabFocusReason);
-    // A field that has the focus already hears no focus coming: its text is selected here.
-    if (!had || !field->hasFocus())
+    // A field that comes by the focus now hears it come by Tab, and selects itself.
+    if (!had && field->hasFocus())
         return;
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
-        spin->selectAll();
-    else if (auto* line = qobject_cast<QLineEdit*>(field))
-        line->selectAll();
-    else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
+    // One that has it already hears nothing; nor does one whose window is not active (a message
+    // that said a refusal still going), which gets it only as the window is activated again.
+    if (had || within(field, field->window()->focusWidget()))
+        selectRefused(field);
 }
 
 EnterOrder::EnterOrder(const QList<QWidget*>& entries, Options options, QObject* parent)

@@ -10,8 +10,9 @@ namespace pel {
 
 // Gives the field the focus as Tab does, so that a one-line field comes with its text selected
 // and what the user types next replaces it rather than adding to it; a field that has the focus
-// already (sent back to a figure it refused) has its text selected all the same. Every move by
-// Enter goes through here.
+// already (sent back to a figure it refused) has its text selected all the same, and so has one
+// whose window is not active (a message box still going, on a desktop), as the focus comes back
+// to it (selectRefused). Every move by Enter goes through here.
 void focusAsByTab(QWidget* field);
 
 // The fixed order in which Enter walks a form's input fields. Enter in a one-line field (a line

@@ -8,6 +8,7 @@
 #include "core/records/TableRecord.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MemoText.h"
+#include "gui/platform/RefusedSelection.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -112,7 +113,7 @@ bool takeOrRefuse(QAbstractSpinBox* box, const QString& shownValue, const QStrin
     box->setFocus(Qt::OtherFocusReason);
     MsgBox(refusal, vbExclamation);
     box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+    selectRefused(box);
     return false;
 }
 

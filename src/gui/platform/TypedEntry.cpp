@@ -1,5 +1,7 @@
 #include "gui/platform/TypedEntry.h"
 
+#include "gui/platform/ScreenKeys.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -255,12 +257,10 @@ bool onScreen(const QWidget* w) {
     return false;
 }
 
-// A key that moves the focus to another screen: the platform's keys for the next and the previous
-// window of the frame (Ctrl+Tab, Ctrl+F6, with Shift back), which the box would be left by.
+// A key that moves the focus to another screen (Ctrl+Tab, Ctrl+F6, with Shift back), which the box
+// would be left by.
 bool movesToAnotherScreen(const QKeyEvent* key) {
-    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier))
-        return true;
-    return key->matches(QKeySequence::NextChild) || key->matches(QKeySequence::PreviousChild);
+    return screenStepOf(key) != ScreenStep::None;
 }
 
 // An input with the focus, which a key may type into or choose by: a text box, a memo, a number box,

@@ -7,6 +7,7 @@
 #include "core/platform/vb/VbValue.h"
 #include "gui/common/MduMainGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/ScreenKeys.h"
 #include "gui/platform/TypedEntry.h"
 #include "gui/shell/FrmConnect.h"
 #include "gui/shell/MduStartUpGui.h"
@@ -229,17 +230,14 @@ bool MDIFormMain::inFrame(const QObject* watched) const {
 }
 
 bool MDIFormMain::moveToAnotherScreen(const QKeyEvent* key) {
-    // Ctrl+Tab and Ctrl+Shift+Tab are the MDI area's own; the platform's other keys for the next
-    // and the previous window (Ctrl+F6, Ctrl+Shift+F6) do the same here.
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-        return false;
-    if (key->matches(QKeySequence::NextChild))
-        m_mdi->activateNextSubWindow();
-    else if (key->matches(QKeySequence::PreviousChild))
-        m_mdi->activatePreviousSubWindow();
-    else
-        return false;
-    return true;
+    // The program's own keys, whatever the platform binds (the MDI area's Ctrl+Tab waits for Ctrl's
+    // release, and X11 has no Ctrl+F6): each press moves at once.
+    switch (screenStepOf(key)) {
+    case ScreenStep::Next: m_mdi->activateNextSubWindow(); return true;
+    case ScreenStep::Previous: m_mdi->activatePreviousSubWindow(); return true;
+    case ScreenStep::None: return false;
+    }
+    return false;
 }
 
 bool MDIFormMain::UnloadAllForms() {

@@ -73,7 +73,8 @@ private:
     bool UnloadAllForms();
     // An event received by the frame's window or a widget in it (not a dialog's).
     bool inFrame(const QObject* watched) const;
-    // Ctrl+F6 and Ctrl+Shift+F6 activate the next and the previous screen; True when the key was one.
+    // Ctrl+Tab and Ctrl+F6 activate the next screen, with Shift the previous (ScreenKeys.h); True
+    // when the key was one.
     bool moveToAnotherScreen(const QKeyEvent* key);
     void showKeyStates();
     void showClock();

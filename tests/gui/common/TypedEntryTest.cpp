@@ -107,6 +107,8 @@ TEST_F(TypedEntryTest, TakesTheFigureBeingTypedOrRefusesItLeavingItInTheBoxForCo
         EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(app.prompter().boxTexts(), c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList());
         if (!c.taken) {
+            // Once the message has gone and the window is active again (on a desktop, a moment after).
+            EXPECT_TRUE(activeAgain(&window));
             EXPECT_TRUE(box->hasFocus());
             EXPECT_EQ(edit(box)->selectedText(), box->text()) << "selected for correction";
         }
@@ -282,6 +284,7 @@ TEST_F(TypedEntryTest, AButtonPressedWithoutTheFocusLeavingTheBoxReadsTheFigureT
             type(box, QString::fromLatin1(c.typed));
             test::press(button, how, c.read != nullptr);
             QCoreApplication::processEvents();
+            EXPECT_TRUE(activeAgain(&window));
             EXPECT_EQ(seen, c.read ? QStringList{QString::fromUtf8(c.read)} : QStringList());
             EXPECT_EQ(app.prompter().boxTexts(), c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList());
             EXPECT_TRUE(box->hasFocus());
@@ -476,6 +479,7 @@ TEST_F(PressTest, APressAnywhereTakesTheEntryTypedFirstAndARefusalKeepsThePressT
                     app.prompter().answer(vbOK);
                 p.press();
                 if (refused) {
+                    EXPECT_TRUE(activeAgain(&window));
                     EXPECT_EQ(app.prompter().boxTexts(), cell ? QStringList() : QStringList{QString::fromUtf8(e.said)});
                     EXPECT_TRUE(typing->hasFocus()) << "the focus stays";
                     EXPECT_EQ(typing->text(), QString::fromLatin1(text));

@@ -553,8 +553,9 @@ const LeavingScreen kLeavingScreens[] = {
 // Each screen that saves as the user leaves it, on a case that cannot be written: left as it was
 // opened it closes without a box and without writing; changed, it asks once, naming the file, and
 // No keeps it with the change while Yes closes it, the case left as it was. The program ending
-// asks the same, once per screen, after its own question.
-class LeavingEveryScreenTest : public AppTest {
+// asks the same, once per screen, after its own question. The tests of every screen run screen by
+// screen (EveryScreen/…), the screen their parameter.
+class LeavingEveryScreenTest : public AppTest, public ::testing::WithParamInterface<std::size_t> {
 protected:
     LeavingEveryScreenTest() {
         RegisterProgramForms();
@@ -654,9 +655,10 @@ protected:
 
 // A screen never opened before on the case fills in or adds what its first visit does; that is
 // not the user's change, so the same holds where it cannot be stored.
-TEST_F(LeavingEveryScreenTest, UnchangedLeavesWithoutABoxAndChangedAfterOneQuestion) {
+TEST_P(LeavingEveryScreenTest, UnchangedLeavesWithoutABoxAndChangedAfterOneQuestion) {
     int run = 0;
-    for (const LeavingScreen& s : kLeavingScreens) {
+    {
+        const LeavingScreen& s = kLeavingScreens[GetParam()];
         const struct {
             bool changed, visited;
         } runs[] = {{false, true}, {true, true}, {false, false}, {true, false}};
@@ -689,9 +691,10 @@ TEST_F(LeavingEveryScreenTest, UnchangedLeavesWithoutABoxAndChangedAfterOneQuest
 // A visit that changes nothing writes nothing: on a case that can be written, a screen opened and
 // left unchanged (after a first visit stored what it fills in by itself) leaves every file of the
 // case byte for byte, and its time as it was.
-TEST_F(LeavingEveryScreenTest, AnUnchangedVisitLeavesEveryFileAsItWas) {
+TEST_P(LeavingEveryScreenTest, AnUnchangedVisitLeavesEveryFileAsItWas) {
     int run = 0;
-    for (const LeavingScreen& s : kLeavingScreens) {
+    {
+        const LeavingScreen& s = kLeavingScreens[GetParam()];
         SCOPED_TRACE(s.name);
         const QString folder = app.path(QStringLiteral("Visited%1").arg(++run));
         const QVariantList args = s.makeCase(app, folder, kept);
@@ -721,12 +724,13 @@ TEST_F(LeavingEveryScreenTest, AnUnchangedVisitLeavesEveryFileAsItWas) {
 
 // On a 1024×768 screen, in the program's frame, every pane of every screen that shares its room with
 // another (a splitter's) shows with room to be used: none is squeezed shut by its neighbours.
-TEST_F(LeavingEveryScreenTest, OnA1024ScreenEveryPaneOfEveryScreenHasRoom) {
+TEST_P(LeavingEveryScreenTest, OnA1024ScreenEveryPaneOfEveryScreenHasRoom) {
     MDIFormMain frame;
     frame.show();
     frame.resize(1024, 768);
     int run = 0;
-    for (const LeavingScreen& s : kLeavingScreens) {
+    {
+        const LeavingScreen& s = kLeavingScreens[GetParam()];
         SCOPED_TRACE(s.name);
         const QString folder = app.path(QStringLiteral("Small%1").arg(++run));
         openWritable(s, folder, s.makeCase(app, folder, kept));
@@ -818,10 +822,11 @@ TEST_F(LeavingEveryScreenTest, AnotherRecordOpensInPlaceOfAnUnchangedOne) {
     }
 }
 
-TEST_F(LeavingEveryScreenTest, EndingTheProgramAsksOncePerScreen) {
+TEST_P(LeavingEveryScreenTest, EndingTheProgramAsksOncePerScreen) {
     const QString ending = QStringLiteral("ｼｽﾃﾑを終了しますか？");
     int run = 0;
-    for (const LeavingScreen& s : kLeavingScreens) {
+    {
+        const LeavingScreen& s = kLeavingScreens[GetParam()];
         const struct {
             bool changed, visited;
         } runs[] = {{false, true}, {true, true}, {false, false}};
@@ -856,5 +861,11 @@ TEST_F(LeavingEveryScreenTest, EndingTheProgramAsksOncePerScreen) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, LeavingEveryScreenTest,
+                         ::testing::Range<std::size_t>(0, std::size(kLeavingScreens)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::to_string(info.param) + "_" + kLeavingScreens[info.param].form;
+                         });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/GrabForLook.h"
 #include "support/TestApp.h"
 #include "support/UserClose.h"
+#include "support/WindowPress.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -222,6 +224,49 @@ TEST_F(MDIFormMainTest, AScreenRefusingToCloseKeepsTheFrameOpen) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
     EXPECT_TRUE(hub.isNull());
+}
+
+// The keys to the next and the previous screen are the program's own, the same on every platform
+// (X11's binding for the next window is Ctrl+Tab alone): each press of Ctrl+Tab or Ctrl+F6 as the
+// window system delivers it activates the next screen, of Ctrl+Shift+Tab or Ctrl+Shift+F6 the
+// previous, at once, the focus going with it.
+class MDIFormMainKeysTest : public test::AppTest {};
+
+TEST_F(MDIFormMainKeysTest, CtrlTabAndCtrlF6MoveToTheNextScreenAndWithShiftToThePrevious) {
+    struct Case {
+        const char* keys;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    };
+    const Case cases[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+F6", Qt::Key_F6, Qt::ControlModifier, 1},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Ctrl+Shift+F6", Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, -1},
+    };
+    MDIFormMain frame;
+    frame.resize(1024, 768);
+    frame.show();
+    QList<QMdiSubWindow*> screens;
+    for (int i = 0; i < 3; ++i) {
+        QMdiSubWindow* sub = frame.mdiArea()->addSubWindow(new QLineEdit);
+        sub->setWindowTitle(QStringLiteral("画面%1").arg(i + 1));
+        sub->show();
+        screens << sub;
+    }
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        frame.mdiArea()->setActiveSubWindow(screens[0]);
+        for (int press = 1; press <= 2; ++press) {
+            test::keyAsTheWindowSystem(&frame, c.key, c.modifiers);
+            const int at = ((press * c.step) % 3 + 3) % 3;
+            EXPECT_EQ(frame.mdiArea()->activeSubWindow(), screens[at]) << "press " << press;
+            EXPECT_TRUE(screens[at]->widget()->hasFocus()) << "press " << press;
+        }
+    }
 }
 
 }  // namespace

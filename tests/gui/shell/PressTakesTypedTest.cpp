@@ -235,8 +235,8 @@ double valueOf(const QAbstractSpinBox* box) {
 }
 
 // The program's frame, 1024×768, with the screen open in it and a small window of another screen
-// below it.
-class PressTakesTypedTest : public AppTest {
+// below it. The test of every screen runs screen by screen (EveryScreen/…), the screen its parameter.
+class PressTakesTypedTest : public AppTest, public ::testing::WithParamInterface<std::size_t> {
 protected:
     PressTakesTypedTest() {
         RegisterProgramForms();
@@ -418,8 +418,9 @@ protected:
 // typed and selected in the box with the focus, no file of the case changes, and the press does
 // nothing however fast the click: no tool, no close, no record opened, no menu, no other window.
 // What the user types next replaces the figure refused.
-TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThePressAndTheFocusInTheBox) {
-    for (const PressedScreen& s : kScreens) {
+TEST_P(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThePressAndTheFocusInTheBox) {
+    {
+        const PressedScreen& s = kScreens[GetParam()];
         open(s);
         ASSERT_TRUE(form) << s.name;
         const std::vector<Press> presses = pressesOf(s);
@@ -486,6 +487,9 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
                     run(p);
                     if (refused) {
                         ASSERT_TRUE(form && typing);
+                        // Once the message has gone and the frame is active again (on a desktop, a
+                        // moment after).
+                        EXPECT_TRUE(activeAgain(frame.get()));
                         if (grid) {
                             // A grid says it beside the cell.
                             EXPECT_TRUE(app.prompter().boxes().isEmpty());
@@ -555,6 +559,11 @@ TEST_F(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, PressTakesTypedTest, ::testing::Range<std::size_t>(0, std::size(kScreens)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::to_string(info.param) + "_" + kScreens[info.param].form;
+                         });
 
 // A wheel turn over a number box of a screen, as the window system delivers it (ten notches, the
 // pointer resting on the box): the box keeps its figure and takes no focus, the screen scrolls where

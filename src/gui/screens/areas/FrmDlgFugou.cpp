@@ -11,6 +11,7 @@
 #include "gui/common/FormFields.h"
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MduWnd.h"
+#include "gui/platform/RefusedSelection.h"
 #include "gui/platform/TypedEntry.h"
 
 #include <QCloseEvent>
@@ -162,6 +163,7 @@ void FrmDlgFugou::okClicked() {
         switch (refusal->focus) {
         case DlgFugouRefusal::Field::Fugou:
             SetFocusEx(this, m_fugou);
+            selectRefused(m_fugou);
             break;
         case DlgFugouRefusal::Field::ChiikiKbn:
             SetFocusEx(this, m_chiiki);

@@ -22,6 +22,7 @@
 #include "gui/common/MduPelvaroGui.h"
 #include "gui/common/MemoText.h"
 #include "gui/common/StockSentencePicker.h"
+#include "gui/platform/RefusedSelection.h"
 #include "gui/screens/areas/AreaListPane.h"
 #include "gui/shell/MDIFormMain.h"
 
@@ -576,6 +577,7 @@ void FrmJyokyo::focusRefused(JyokyoRefusal::Field field) {
         break;
     case JyokyoRefusal::Field::HyojunFugou:
         SetFocusEx(this, m_hyojunFugou);
+        selectRefused(m_hyojunFugou);
         break;
     case JyokyoRefusal::Field::None:
         break;

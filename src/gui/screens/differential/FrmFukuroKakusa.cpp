@@ -16,6 +16,7 @@
 #include "gui/common/MduWnd.h"
 #include "gui/platform/ExternalOpener.h"
 #include "gui/platform/NumberFit.h"
+#include "gui/platform/RefusedSelection.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/CaseScreen.h"
@@ -413,7 +414,7 @@ bool FrmFukuroKakusa::refuseTyped() {
     box->setFocus();
     MsgBox(box->refusalOf(box->text()), vbExclamation);
     box->setFocus();
-    box->selectAll();
+    selectRefused(box);
     return true;
 }
 

@@ -5,8 +5,10 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/ClosedWithoutOk.h"
+#include "support/DesktopBoxes.h"
 #include "support/GrabForLook.h"
 #include "support/PressedButton.h"
+#include "support/SelectedForCorrection.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
 #include "support/WholeNumberBoxes.h"
@@ -52,6 +54,13 @@ protected:
     static QComboBox* combo(QDialog& d, const char* name) { return d.findChild<QComboBox*>(QLatin1String(name)); }
     static void choose(QComboBox* box, const QString& text) { box->setCurrentIndex(box->findText(text)); }
     static void ok(QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"))->click(); }
+    // The dialog active, a kind and a use chosen: the number alone is left to decide.
+    static void activeWithKindAndUse(QDialog& d) {
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        choose(combo(d, "CboChiiki"), QStringLiteral("住宅地域"));
+        choose(combo(d, "CboYouto"), QStringLiteral("標準住宅地域"));
+    }
     static QStringList items(QComboBox* box) {
         QStringList texts;
         for (int i = 0; i < box->count(); ++i)
@@ -244,10 +253,7 @@ TEST_F(FrmDlgFugouTest, OkChecksTheSymbolBeingTypedWhicheverWayItIsPressed) {
         app.prompter().clear();
         area.Clear();
         const int result = disp([&](QDialog& d) {
-            d.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            choose(combo(d, "CboChiiki"), QStringLiteral("住宅地域"));
-            choose(combo(d, "CboYouto"), QStringLiteral("標準住宅地域"));
+            activeWithKindAndUse(d);
             auto* okButton = d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"));
             const auto typeSymbol = [&](const char* keys) { test::typeWithoutLeaving(number(d), QLatin1String(keys)); };
             typeSymbol("3");
@@ -270,3 +276,43 @@ TEST_F(FrmDlgFugouTest, OkChecksTheSymbolBeingTypedWhicheverWayItIsPressed) {
 }
 
 }  // namespace
+
+// A number refused, by the dialog's check (0 typed: not entered) or by its box (past its range),
+// as OK is pressed, with the message a window of its own that takes the activation as on a
+// desktop: said once, and once the dialog is active again the number is there as typed, selected,
+// with the focus, so that "5" typed replaces it; the number corrected is the one handed back.
+TEST_F(FrmDlgFugouTest, ARefusedNumberIsSelectedWhenTheFocusComesBackAfterTheMessage) {
+    struct Case {
+        const char* typed;
+        test::Press how;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"0", test::Press::Mouse, "符号が未入力です。"},
+        {"0", test::Press::AltKey, "符号が未入力です。"},
+        {"1000000", test::Press::Mouse, "「標準地の番号」は0～999999の範囲で入力してください。"},
+        {"1000000", test::Press::AltKey, "「標準地の番号」は0～999999の範囲で入力してください。"},
+    };
+    test::BoxesAsOnTheDesktop desktop;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + test::pressName(c.how));
+        app.prompter().clear();
+        area.Clear();
+        const int result = disp([&](QDialog& d) {
+            activeWithKindAndUse(d);
+            auto* okButton = d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"));
+            test::typeWithoutLeaving(number(d), QLatin1String(c.typed));
+            app.prompter().answer(vbOK);
+            test::press(okButton, c.how);
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{QString::fromUtf8(c.said)});
+            EXPECT_FALSE(d.isHidden());
+            test::expectSelectedForCorrection(number(d), QLatin1String(c.typed), app.prompter());
+            test::press(okButton, test::Press::Mouse);
+            EXPECT_TRUE(d.isHidden());
+            return 0;
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        EXPECT_EQ(area.COLDATA(QStringLiteral("F_FUGOU")).toInt(), 5);
+    }
+}

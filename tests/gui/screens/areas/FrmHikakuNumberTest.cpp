@@ -10,9 +10,11 @@
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/ClosedWithoutOk.h"
+#include "support/DesktopBoxes.h"
 #include "support/MstFixtures.h"
 #include "support/GrabForLook.h"
 #include "support/PressedButton.h"
+#include "support/SelectedForCorrection.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
 #include "support/WholeNumberBoxes.h"
@@ -483,3 +485,60 @@ TEST_F(FrmHikakuNumberTest, OkRefusesAnUnknownLandUseCodeAsEnterDoes) {
 }
 
 }  // namespace
+
+// A figure refused, by the dialog's check (番号２ typed 4, no land-use code, by Enter or OK; 日 typed
+// 0) or by its box (日 typed 32), with the message a window of its own that takes the activation as
+// on a desktop: said once, and once the dialog is active again (the window system gives it back
+// after the message has gone) the figure is there as typed, selected, with the focus, so that "5"
+// typed replaces it; the figure corrected is the one OK stores.
+TEST_F(FrmHikakuNumberTest, ARefusedFigureIsSelectedWhenTheFocusComesBackAfterTheMessage) {
+    enum class How { Enter, Mouse, AltKey };
+    struct Case {
+        const char* name;
+        qint32 kind;
+        int box;  // ImNum_<box>
+        const char* typed;
+        How how;
+        const char* said;
+        const char* column;  // where the 5 is stored
+        const char* stored;
+    };
+    const char* const unknownUse = "登録されてない土地用途区分が選択されました。入力し直してください。";
+    const Case cases[] = {
+        {"番号２ 4, Enter", 2, 1, "4", How::Enter, unknownUse, "F_NUMBER2", "5"},
+        {"番号２ 4, OK by the mouse", 2, 1, "4", How::Mouse, unknownUse, "F_NUMBER2", "5"},
+        {"番号２ 4, OK by Alt+O", 2, 1, "4", How::AltKey, unknownUse, "F_NUMBER2", "5"},
+        {"日 32, OK", 1, 6, "32", How::Mouse, "「日」は0～31の範囲で入力してください。", "F_JITEN", "20240105"},
+        {"日 0, OK", 1, 6, "0", How::Mouse, "価格時点の日が未入力です。", "F_JITEN", "20240105"},
+    };
+    test::BoxesAsOnTheDesktop desktop;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.prompter().clear();
+        ClsTKouji kouji;
+        ClsTKijun kijun;
+        ComparableRecord& rec = c.kind == 1 ? static_cast<ComparableRecord&>(kouji) : kijun;
+        rec.Clear();
+        const int result = disp(rec, c.kind, QStringLiteral("A"), false, [&](QDialog& d) {
+            auto* okButton = d.findChild<QPushButton*>(QStringLiteral("CsCmdOK"));
+            text(d, 0)->setText(c.kind == 1 ? QStringLiteral("千代田") : QStringLiteral("横浜"));
+            num(d, 2)->setValue(8);
+            text(d, 3)->setText(QStringLiteral("令和"));
+            num(d, 4)->setValue(6);
+            QSpinBox* box = num(d, c.box);
+            test::typeWithoutLeaving(box, QLatin1String(c.typed));
+            app.prompter().answer(vbOK);
+            if (c.how == How::Enter)
+                test::keyAsTheWindowSystem(&d, Qt::Key_Return);
+            else
+                test::press(okButton, c.how == How::Mouse ? test::Press::Mouse : test::Press::AltKey);
+            EXPECT_EQ(app.prompter().boxTexts(), QStringList{QString::fromUtf8(c.said)});
+            ASSERT_TRUE(d.isVisible());
+            test::expectSelectedForCorrection(box, QLatin1String(c.typed), app.prompter());
+            test::press(okButton, test::Press::Mouse);
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(col(rec, c.column), QLatin1String(c.stored));
+    }
+}

@@ -355,6 +355,7 @@ TEST_F(TypedFigureActsTest, AScreensOwnButtonPressedByItsAltKeyReadsTheFigureTyp
             deleteUnloaded();
             ASSERT_TRUE(screen);
             if (refused) {
+                EXPECT_TRUE(activeAgain(frame.get())) << "the frame active again after the message";
                 EXPECT_EQ(app.prompter().boxTexts(), QStringList{u(p.field.said)});
                 EXPECT_EQ(stored(a1, p.field.column), p.field.held);
                 EXPECT_EQ(screen->openCode(), a1) << "no other area opened";

@@ -10,6 +10,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/ToolBarSet.h"
 #include "gui/platform/ExternalOpener.h"
+#include "support/ActiveAgain.h"
 #include "support/GrabForLook.h"
 #include "support/KakusaCase.h"
 #include "support/ReadOnlyPlace.h"
@@ -95,9 +96,11 @@ protected:
         EXPECT_TRUE(active);
         return active;
     }
-    // Puts the cursor in input i with its figure selected, as a user about to type over it.
+    // Puts the cursor in input i with its figure selected, as a user about to type over it (once the
+    // dialog is active).
     static QDoubleSpinBox* typeOver(FrmFukuroKakusa& d, int i) {
         QDoubleSpinBox* box = d.field(i);
+        activeAgain(box);
         box->setFocus();
         box->selectAll();
         return box;
@@ -302,6 +305,7 @@ TEST_F(FrmFukuroKakusaTest, AFigureTypedOutOfRangeIsRefusedAndTheBoxKeepsWhatItH
             EXPECT_EQ(b->text(), QString::fromLatin1(stray));
             QTest::keyClick(b, Qt::Key_Return);
             QTest::qWait(0);
+            EXPECT_TRUE(activeAgain(&d)) << "the dialog active again after the message";
             EXPECT_EQ(b->text(), QStringLiteral("40.00"));
             EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.80"));
             EXPECT_EQ(app.prompter().boxTexts(), QStringList{s("「比準表の有効宅地部分の面積」は数値で入力してください。")});
@@ -371,6 +375,7 @@ TEST_F(FrmFukuroKakusaTest, OkWithAFigureOutOfRangeStillInABoxRefusesItAndStaysO
                 QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Cmd_0")), Qt::LeftButton);
             QTest::qWait(0);  // the refusal follows the act that committed the figure
             EXPECT_TRUE(d.isVisible()) << "stays open";
+            EXPECT_TRUE(activeAgain(&d)) << "the dialog active again after the message";
             EXPECT_TRUE(e->hasFocus()) << "the focus in the box refused";
             EXPECT_EQ(e->text(), QStringLiteral("1234567890")) << "what was typed, selected to correct";
             EXPECT_EQ(e->findChild<QLineEdit*>()->selectedText(), QStringLiteral("1234567890"));
@@ -511,6 +516,7 @@ TEST_F(FrmFukuroKakusaTest, TheCloseBoxAsksAsEscAndBackDoAndEachAnswerStoresTheS
                 EXPECT_EQ(app.prompter().boxes().value(0).buttons, MsgButtons::YesNoCancel);
                 EXPECT_EQ(d.isVisible(), c.result == 0);
                 if (c.result == 0) {
+                    EXPECT_TRUE(activeAgain(&d)) << "the dialog active again after the question";
                     EXPECT_TRUE(b->hasFocus());
                     EXPECT_EQ(b->text(), QStringLiteral("150")) << "the figure as typed, still in its box";
                     EXPECT_EQ(d.field(5)->text(), QStringLiteral("0.81"));
@@ -547,6 +553,7 @@ TEST_F(FrmFukuroKakusaTest, TheCloseBoxWithARefusedFigureLeavesTheUserInItsBoxAn
         EXPECT_FALSE(closeAsTheUser(d));
         QTest::qWait(0);
         EXPECT_TRUE(d.isVisible()) << "stays open";
+        EXPECT_TRUE(activeAgain(&d)) << "the dialog active again after the messages";
         EXPECT_TRUE(e->hasFocus());
         EXPECT_EQ(e->text(), QStringLiteral("1234567890"));
         EXPECT_EQ(e->findChild<QLineEdit*>()->selectedText(), QStringLiteral("1234567890"));
