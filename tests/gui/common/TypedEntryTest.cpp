@@ -646,6 +646,10 @@ TEST_F(PressTest, AltHeldOverAWheelTurnOrAnotherWindowIsNoTap) {
              ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
              window.activateWindow();
              ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+             // Gone again, as the other program's window is left behind: a window manager that
+             // has not yet done with its showing cannot give it the activation back later.
+             elsewhere.hide();
+             ASSERT_TRUE(activeAgain(&window));
          }},
     };
     for (const GoingOn& g : kGoingOn) {
