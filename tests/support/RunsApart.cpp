@@ -1,5 +1,6 @@
 #include "support/RunsApart.h"
 
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "support/BoundedChild.h"
 #include "support/TestFiles.h"
 
@@ -51,6 +52,7 @@ const std::vector<RunSetApart>& runsSetApart() {
         {"another boot id and boot-time clock", Apart::AnotherBoot},
         {"no /proc", Apart::WithoutProc},
         {"a time namespace of its own", Apart::OwnTimeNamespace},
+        {"the computer renamed since", Apart::RenamedMachine},
     };
     return runs;
 }
@@ -79,10 +81,20 @@ QString saidByAForkedProcess(const std::function<QString()>& work, const std::fu
     return QString::fromUtf8(said);
 }
 
+QByteArray renamedMachine() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return QByteArray(name) + "-renamed";
+}
+
 std::optional<QString> saidByARunApart(Apart apart, const QString& temporary, const std::function<QString()>& work) {
     return saidInChild([&]() -> QString {
         QDir().mkpath(temporary);
         qputenv("TMPDIR", QFile::encodeName(temporary));
+        if (apart == Apart::RenamedMachine) {
+            setMachineName(renamedMachine());
+            return saidByAForkedProcess(work);
+        }
         int namespaces = CLONE_NEWNS;
         if (apart == Apart::OwnProcessNamespace)
             namespaces |= CLONE_NEWPID;

@@ -17,12 +17,13 @@ void writeAll(int fd, const QByteArray& bytes);
 
 // How a second run may be set apart from a run at work, as sandboxes set programs apart: a time
 // namespace of its own keeps the boot and the process namespace, with a clock of processes' starts
-// that runs a day ahead (every other run's start read shifted).
-enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc, OwnTimeNamespace };
+// that runs a day ahead (every other run's start read shifted). On a computer renamed since (or
+// given another name by the network), the run is the other's own in all but the machine's name.
+enum class Apart { Unsandboxed, OwnProcessNamespace, AnotherBoot, WithoutProc, OwnTimeNamespace, RenamedMachine };
 
 // Every way a run may be set apart from another that keeps it from seeing the other's end (a
-// process namespace and /proc of its own, another boot id, no /proc, a time namespace of its own),
-// each with what it is called.
+// process namespace and /proc of its own, another boot id, no /proc, a time namespace of its own,
+// the computer renamed), each with what it is called.
 struct RunSetApart {
     const char* what;
     Apart apart;
@@ -34,6 +35,9 @@ std::vector<RunSetApart> runsHereAndSetApart();
 // Runs the work in a process forked for it (the first to enter the namespaces just taken), after
 // `entering` there; what it says.
 QString saidByAForkedProcess(const std::function<QString()>& work, const std::function<bool()>& entering = {});
+
+// The name a renamed computer has: the system's with "-renamed" after it.
+QByteArray renamedMachine();
 
 // Runs the work as a run so set apart, with the temporary folder given, in a child; what it says,
 // or why it could not be set apart ("no sandbox: …").

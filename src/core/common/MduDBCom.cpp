@@ -549,6 +549,11 @@ void RemoveLeftRepairCopies(const QString& szFolder) {
     removeFoldersOfDeadRuns(repairWorkShape());
 }
 
+void RemoveWhatDeadRunsLeft() {
+    removeTrialFoldersOfDeadRuns();
+    removeFoldersOfDeadRuns(repairWorkShape());
+}
+
 bool CompactDB(const QString& szPath, QString* why) {
     const auto refuse = [&](const QString& text) {
         if (why)

@@ -69,6 +69,12 @@ bool CompactDB(const QString& szPath, QString* why = nullptr);
 // running uses. CompactDB does so beside its file, and the opening of a folder before its journals
 // are judged.
 void RemoveLeftRepairCopies(const QString& szFolder);
+// Removes what runs that died left in the user's private folders: the folders a journal's trial
+// keeps its copies in and the folders repairs work in (each a whole copy of a case), and the runs'
+// own files; never what a run alive uses (runIsAlive, RunFolders.h). The program does so as it
+// starts, so that a run killed while it settled or opened a case leaves no copy of it behind for
+// longer than until the next start. Where nothing is left it only lists those folders.
+void RemoveWhatDeadRunsLeft();
 
 // ---- Files found damaged ----------------------------------------------------------------------
 

@@ -750,6 +750,7 @@ bool startUpBeforeFrame() {
                 QLatin1String("0") &&
             !CheckSingleInstance())
             return false;
+        RemoveWhatDeadRunsLeft();
         saveUserSettingOf(QStringLiteral("Brenvik"), AppContext::exeName(), QStringLiteral("AppPath"),
                           context.programFolder());
         QString card = GetCardMDBPath();

@@ -149,8 +149,9 @@ bool CheckSingleInstance();
 void releaseSingleInstance();
 
 // The start-up before any window: unless QjSystem.ini "FrmFileSelect"/"STARTCHECK" is "0", the
-// single-instance test, first, so that two processes never prepare or convert the same files; the
-// program folder published in the per-user settings (application "Brenvik", section the
+// single-instance test, first, so that two processes never prepare or convert the same files; what
+// runs that died left in the user's private folders removed (RemoveWhatDeadRunsLeft); the program
+// folder published in the per-user settings (application "Brenvik", section the
 // executable's name, key "AppPath"); the card folder settled (empty: the sub-folder "Card" of the
 // program's data folder, written back) and made ready (EnsureCardFolder); the prefecture setting
 // given its default when empty; Code.Ini written when missing. False when the program must end

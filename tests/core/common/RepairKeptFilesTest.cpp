@@ -294,7 +294,7 @@ TEST_F(RepairKeptFiles, ADeadRepairIsFinishedWhateverProcessHoldsItsNumberSince)
 // temporary folder, one in a process namespace of its own (where the repair's process number
 // names no process, or another one), one with a temporary folder of its own too (which never
 // finds the repair's run file), under another boot id and a clock of processes' starts that runs
-// elsewhere, or without /proc. Stopped as its note is named (made unnamed, or under a hidden name
+// elsewhere, without /proc, or on the computer renamed since. Stopped as its note is named (made unnamed, or under a hidden name
 // where the place makes no unnamed files), as its copy is made right after, at its swap or as its
 // journal's own name goes, seen by the hub's settling of the folder (what an opening of the file
 // and a repair do first too), nothing of it is touched and nothing is told; the repair then ends
@@ -338,6 +338,7 @@ TEST_F(RepairKeptFiles, ALiveRepairIsAliveToEveryRunThatReachesItsCase) {
         {"another boot id and boot-time clock", Apart::AnotherBoot, true},
         {"no /proc", Apart::WithoutProc, true},
         {"a time namespace of its own", Apart::OwnTimeNamespace, true},
+        {"the same temporary folder, on the computer renamed since", Apart::RenamedMachine, false},
     };
     QStringList unavailable;
     for (const Stop& stop : stops) {
@@ -379,10 +380,11 @@ std::function<bool(FileStep, const QString&)> asItsJournalGoes(const QString& jo
 // A place that keeps no locks (its open-file-description locks refused with ENOLCK or EINVAL, as
 // some network and FUSE file systems refuse them, while SQLite's own locks work): no lock tells
 // whether a repair works, so what it left beside the file counts as a live run's unless the run
-// looking sees it dead in its own boot and process namespace. A repair at work, seen by a run set
-// apart (a process namespace of its own, another boot id, no /proc), is left whole and told once as
-// left so; the repair ends well, its kept names told once. A repair killed after its swap is left
-// so by such a run, and finished (its kept names told once) by a run of its own boot and namespace.
+// looking sees it dead on a machine of its name, in its own boot and process namespace. A repair
+// at work, seen by a run set apart (a process namespace of its own, another boot id, no /proc, the
+// computer renamed since), is left whole and told once as left so; the repair ends well, its kept
+// names told once. A repair killed after its swap is left so by such a run, and finished (its kept
+// names told once) by a run of its own name, boot and namespace.
 TEST_F(RepairKeptFiles, InAPlaceWithoutLocksNothingIsRemovedOnAGuess) {
     const LaidCase c = damagedCase();
     ASSERT_FALSE(c.journal.isEmpty());
@@ -413,6 +415,8 @@ TEST_F(RepairKeptFiles, InAPlaceWithoutLocksNothingIsRemovedOnAGuess) {
         {"EINVAL, as its journal goes, a process namespace of its own", EINVAL, false, Apart::OwnProcessNamespace},
         {"EINVAL, at its swap, another boot id", EINVAL, true, Apart::AnotherBoot},
         {"EINVAL, as its journal goes, no /proc", EINVAL, false, Apart::WithoutProc},
+        {"ENOLCK, at its swap, the computer renamed since", ENOLCK, true, Apart::RenamedMachine},
+        {"EINVAL, as its journal goes, the computer renamed since", EINVAL, false, Apart::RenamedMachine},
     };
     QStringList unavailable;
     const QString elsewhere = app.path(QStringLiteral("elsewhere"));
@@ -451,11 +455,13 @@ TEST_F(RepairKeptFiles, InAPlaceWithoutLocksNothingIsRemovedOnAGuess) {
     ASSERT_NE(test::readFile(osmira()), c.file);
     const QString itsNote = note(folder());
     const QStringList before = names(folder());
-    const std::optional<QString> apart = saidByARunApart(Apart::OwnProcessNamespace, elsewhere, settled(ENOLCK));
-    ASSERT_TRUE(apart);
-    if (!apart->startsWith(QStringLiteral("no sandbox"))) {
-        EXPECT_TRUE(toldAsLeft(*apart, itsNote)) << apart->toStdString();
-        EXPECT_EQ(names(folder()), before);
+    for (const Apart way : {Apart::OwnProcessNamespace, Apart::RenamedMachine}) {
+        const std::optional<QString> apart = saidByARunApart(way, elsewhere, settled(ENOLCK));
+        ASSERT_TRUE(apart);
+        if (!apart->startsWith(QStringLiteral("no sandbox"))) {
+            EXPECT_TRUE(toldAsLeft(*apart, itsNote)) << apart->toStdString();
+            EXPECT_EQ(names(folder()), before);
+        }
     }
     const std::optional<QString> here = test::saidInChild(settled(ENOLCK));
     ASSERT_TRUE(here && here->startsWith(QStringLiteral("told:"))) << here.value_or(QString()).toStdString();
@@ -464,10 +470,65 @@ TEST_F(RepairKeptFiles, InAPlaceWithoutLocksNothingIsRemovedOnAGuess) {
         GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
 }
 
+// 修復と最適化 killed at any of its file operations, and the computer renamed since (or given another
+// name by the network): on a place that keeps locks, the locks of what the killed repair left
+// decide, not the name its marks bear. The run after it finishes what was left as a run under the
+// old name would: an opening of the file never says it is in use (killed with the repaired copy in
+// place and the journal beside it under both names, too), nothing is told as left undecided, the
+// file stands with its own journal or repaired with both kept and told, and no copy, note or work
+// folder stays.
+TEST_F(RepairKeptFiles, ARepairKilledAtAnyStepIsFinishedOnTheComputerRenamedSince) {
+    const LaidCase c = damagedCase();
+    ASSERT_FALSE(c.journal.isEmpty());
+    long kills = 0;
+    long replacedBesideItsJournal = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed at file operation " << n);
+        layAlone(c);
+        if (test::writeKilledAt(n, repairIt) != 3)
+            break;
+        ++kills;
+        const bool replaced = test::readFile(osmira()) != c.file;
+        if (replaced && QFile::exists(journal()))
+            ++replacedBesideItsJournal;
+        const std::optional<QString> seen = saidByARunApart(Apart::RenamedMachine, QDir::tempPath(), [&] {
+            QString opened = QStringLiteral("opened");
+            try {
+                Database::open(osmira())->close();
+            } catch (const VbError& e) {
+                opened = QString::number(e.number());
+            }
+            return opened + QLatin1Char(' ') + settledAndTold();
+        });
+        ASSERT_TRUE(seen && !seen->startsWith(QStringLiteral("no sandbox"))) << seen.value_or(QString()).toStdString();
+        EXPECT_FALSE(seen->startsWith(QString::number(dberr::OpenedExclusively) + QLatin1Char(' '))) << seen->toStdString();
+        EXPECT_FALSE(seen->contains(QStringLiteral("確かめられない"))) << seen->toStdString();
+        QStringList expected = {QFileInfo(osmira()).fileName()};
+        if (replaced) {
+            expected << QFileInfo(kept()).fileName() << QFileInfo(keptJournal()).fileName();
+            EXPECT_TRUE(seen->contains(kept()) && seen->contains(keptJournal())) << seen->toStdString();
+            EXPECT_EQ(test::readFile(kept()), c.file);
+            EXPECT_EQ(test::readFile(keptJournal()), c.journal);
+        } else {
+            expected << QFileInfo(journal()).fileName();
+            EXPECT_EQ(test::readFile(osmira()), c.file);
+            EXPECT_EQ(test::readFile(journal()), c.journal);
+        }
+        expected.sort();
+        EXPECT_EQ(names(folder()), expected);
+        EXPECT_EQ(workFolders(), QStringList());
+    }
+    RecordProperty("kills", int(kills));
+    RecordProperty("killsWithTheRepairedCopyBesideTheJournal", int(replacedBesideItsJournal));
+    EXPECT_GT(kills, 10);
+    EXPECT_GT(replacedBesideItsJournal, 0) << "no kill left the repaired copy in place beside the journal";
+}
+
 // A repair at work between its swap and the removal of its journal's own name (the repaired copy in
 // the file's place, the journal still beside it under both names) is alive to a second run that
-// opens the file: on a place with locks by the lock on its note, and without them by its mark (a
-// run of its own namespaces sees it at work, a run set apart cannot tell). The opening touches
+// opens the file: on a place with locks by the lock on its note, whatever the computer's name is
+// now, and without them by its mark (a run of its own namespaces sees it at work, a run set apart
+// or on the computer renamed since cannot tell). The opening touches
 // nothing of it, never takes the journal's own name away nor judges it beside the repaired file,
 // and says the file is in use; the repair then ends well, its kept names told once.
 TEST_F(RepairKeptFiles, AnOpeningBesideALiveRepairTouchesNothingOfIt) {
@@ -484,6 +545,8 @@ TEST_F(RepairKeptFiles, AnOpeningBesideALiveRepairTouchesNothingOfIt) {
         {"without locks, the same namespaces", false, Apart::Unsandboxed},
         {"without locks, a process namespace of its own", false, Apart::OwnProcessNamespace},
         {"without locks, a time namespace of its own", false, Apart::OwnTimeNamespace},
+        {"with locks, the computer renamed since", true, Apart::RenamedMachine},
+        {"without locks, the computer renamed since", false, Apart::RenamedMachine},
     };
     QStringList unavailable;
     for (const Case& k : cases) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -331,10 +332,11 @@ TEST_F(RunLeftovers, ARunIsKnownAliveByTheLockOnItsOwnFileNotByItsNumber) {
     // An earlier version's mark, its number alone: never shown ended.
     EXPECT_TRUE(runIsAlive(QStringLiteral("%1@%2").arg(qint64(ended)).arg(machine), RunLock::Unknown));
     EXPECT_TRUE(runIsAlive(QString(), RunLock::Unknown));
-    // Only a mark of this version's form (with a namespace) is one whose lock tells.
+    // Only a mark of this version's form (with a namespace) is one whose lock tells, whatever
+    // machine's name it bears.
     EXPECT_TRUE(files.locksWhatItKeeps(nameOf(endedMark)));
     EXPECT_FALSE(files.locksWhatItKeeps(nameOf(QStringLiteral("%1.%2.%3.0badf00d@%4").arg(qint64(ended)).arg(parts[1], parts[2], machine))));
-    EXPECT_FALSE(files.locksWhatItKeeps(nameOf(QStringLiteral("%1.%2.%3.0badf00d%4@%5x").arg(qint64(ended)).arg(parts[1], parts[2], spaces, machine))));
+    EXPECT_TRUE(files.locksWhatItKeeps(nameOf(QStringLiteral("%1.%2.%3.0badf00d%4@%5x").arg(qint64(ended)).arg(parts[1], parts[2], spaces, machine))));
 }
 
 // The folders a run works in, in the user's private folder (the copies a journal is tried on, the
@@ -406,6 +408,115 @@ TEST_F(RunLeftovers, TheFoldersOfALiveRunAreLeftToItWhereverTheRunLookingIs) {
         const std::optional<QString> here = test::saidInChild(sweep);
         ASSERT_EQ(here, QStringLiteral("swept"));
         EXPECT_EQ(runsFolders(), QStringList());
+    }
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
+
+// The computer renamed (or given another name by the network) since a run marked what it keeps:
+// where the place keeps locks, the lock decides whatever name the mark bears, so that what a killed
+// run left goes (its trial and work folders and its own file in the private folder; beside a case,
+// a file it locked from before its name, and files it was making under hidden names, a hidden
+// ending's too), and what a live run keeps stays. Where the place keeps no locks, the name is all
+// that places a run: what a run of another name left stays, never removed on a guess, while a run
+// of the same name that sees it ended removes it.
+TEST_F(RunLeftovers, WhereLocksTellARenamedComputerJudgesARunByItsLockNotItsName) {
+    const LeftoverShape hiddenEndings{QRegularExpression::escape(QStringLiteral("Osmira.MDB-journal.ending.")), QString()};
+    struct Case {
+        const char* what;
+        bool locks;
+        bool killed;
+        test::Apart judgedBy;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"with locks, a live run, judged on the computer renamed", true, false, test::Apart::RenamedMachine, false},
+        {"with locks, a killed run, judged on the computer renamed", true, true, test::Apart::RenamedMachine, true},
+        {"without locks, a live run, judged on the computer renamed", false, false, test::Apart::RenamedMachine, false},
+        {"without locks, a killed run, judged on the computer renamed", false, true, test::Apart::RenamedMachine, false},
+        {"without locks, a killed run, judged under its own name", false, true, test::Apart::Unsandboxed, true},
+    };
+    int n = 0;
+    QStringList unavailable;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp-%1").arg(++n)));
+        const QString beside = dir.filePath(QStringLiteral("case-%1").arg(n));
+        ASSERT_TRUE(QDir().mkpath(beside));
+        ASSERT_FALSE(privateRunFolder().isEmpty());
+        const QString markFile = dir.filePath(QStringLiteral("mark-%1").arg(n));
+        const auto withoutLocks = [&] {
+            if (!c.locks && !test::seeAPlaceWithoutLocks(ENOLCK))
+                _exit(9);
+        };
+        // What the run keeps: named by its mark, each of its own kind.
+        const auto whatTheRunKeeps = [&] {
+            const QString id = test::readFile(markFile).isEmpty() ? QStringLiteral("-")
+                                                                   : QString::fromUtf8(test::readFile(markFile)).section(QLatin1Char('@'), 0, 0);
+            QStringList found;
+            for (const QString& folder : {privateRunFolder(), beside}) {
+                for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                    if (name.contains(id))
+                        found << name;
+                }
+            }
+            found.sort();
+            return found;
+        };
+        std::optional<test::PausedRun> run;
+        run.emplace([&](const std::function<void()>& pause) {
+            withoutLocks();
+            const QString mark = runMark();
+            test::writeFile(markFile, mark.toUtf8());
+            QTemporaryDir trial(trialFolderPattern());
+            QTemporaryDir work(privateRunFolder() + QStringLiteral("/pelrepair-") + mark + QStringLiteral("-XXXXXX"));
+            trial.setAutoRemove(false);
+            work.setAutoRemove(false);
+            test::writeFile(trial.filePath(QStringLiteral("Osmira.MDB")), "a trial's copy");
+            test::writeFile(work.filePath(QStringLiteral("Osmira.MDB")), "a repair's copy");
+            // Beside the case: a copy locked from before its name, and two files being made under
+            // hidden names (a repair's copy, an ending), each locked as it is made.
+            const int copy = makeLockedFile(beside + QStringLiteral("/Osmira.MDB.pelrepair-") + mark +
+                                                QStringLiteral("-0123456789abcdef"),
+                                            0600);
+            for (const QString& hidden :
+                 {QStringLiteral("/.Osmira.MDB.pelrepair-%1-1111111111111111.0123456789abcdef").arg(mark),
+                  QStringLiteral("/.Osmira.MDB-journal.ending.%1.0123456789abcdef").arg(mark)}) {
+                const int fd = ::open(QFile::encodeName(beside + hidden).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                if (fd < 0 || (c.locks && !takeWorkLock(fd)))
+                    return QStringLiteral("not made");
+            }
+            if (copy < 0)
+                return QStringLiteral("not made");
+            pause();
+            return QStringLiteral("ended");
+        });
+        ASSERT_TRUE(run->stopped()) << "the run never stopped";
+        const QStringList kept = whatTheRunKeeps();
+        // Its trial and work folders, its copy and two hidden files beside the case, and its own
+        // file where the place keeps locks.
+        ASSERT_EQ(kept.size(), c.locks ? 6 : 5) << kept.join(QLatin1Char(' ')).toStdString();
+        if (c.killed)
+            run.reset();
+        const std::optional<QString> said = test::saidByARunApart(c.judgedBy, QDir::tempPath(), [&] {
+            withoutLocks();
+            removeTrialFoldersOfDeadRuns();
+            removeFoldersOfDeadRuns(folders);
+            removeLeftoversOfDeadRuns(beside, files, Leftover::File,
+                                      [&](const QString& name) { return runLockAt(beside + QLatin1Char('/') + name); });
+            removeFilesLeftUnnamed(beside, files);
+            removeFilesLeftUnnamed(beside, hiddenEndings);
+            return QStringLiteral("swept");
+        });
+        ASSERT_TRUE(said);
+        if (said->startsWith(QStringLiteral("no sandbox"))) {
+            unavailable << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(c.what), *said);
+            continue;
+        }
+        EXPECT_EQ(*said, QStringLiteral("swept"));
+        EXPECT_EQ(whatTheRunKeeps(), c.removed ? QStringList() : kept);
+        if (run)
+            EXPECT_EQ(run->ended(), QStringLiteral("ended"));
     }
     if (!unavailable.isEmpty())
         GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();

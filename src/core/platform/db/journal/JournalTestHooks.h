@@ -2,9 +2,11 @@
 
 #include "core/platform/db/journal/RunLeftovers.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace pel {
 
@@ -19,6 +21,11 @@ void setJournalTrialHook(std::function<void()> hook);
 // Told every file operation a run makes outside SQLite before it is made (fileStep,
 // RunLeftovers.h); what it answers is the error the place gives the operation (0: it is made).
 void setFileStepHook(std::function<int(FileStep step, const QString& path)> hook);
+
+// The machine's name (as the system gives it, byte for byte) that this process's runs mark what
+// they keep with, and judge others' marks by, from now on: a computer renamed, or given another name
+// by the network. None gives the system's back.
+void setMachineName(std::optional<QByteArray> hostName);
 
 // Called with each entry's path as removeLeftoversOfDeadRuns has listed it and is about to remove
 // it.

@@ -63,10 +63,11 @@ void placementTold(const KeptBeside& kept);
 
 // Finishes, in the folder, what placements of runs that died left, each only by the run that takes
 // its note's lock (never while its own run works, nor by two runs at once). Whether a placement's
-// run is alive is answered once, for all it keeps, by runIsAlive (RunFolders.h) on its note: where
-// the note's lock cannot be known (a place that keeps no locks, a note another program put at its
-// name, a version that locked nothing from before it named its files), the placement is its run's
-// unless this process sees that run ended in its own boot, process namespace and time namespace.
+// run is alive is answered once, for all it keeps, by runIsAlive (RunFolders.h) on its note: by the
+// note's lock, whatever machine's name its mark bears; where that lock cannot be known (a place that
+// keeps no locks, a note another program put at its name, a version that locked nothing from before
+// it named its files), the placement is its run's unless this process sees that run ended on a
+// machine of its name, in its own boot, process namespace and time namespace.
 // A placement whose run is alive or undecided is left whole, its copy and the journal beside a file
 // it replaced included; undecided, it is told once (takeUndecidedPlacements). The second names of a
 // file not replaced are removed, with the copies (plain files of the exact names a placement gives

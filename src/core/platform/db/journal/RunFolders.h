@@ -15,20 +15,23 @@ namespace pel {
 // on a file there (RunLeftovers.h), which every run reaching the case sees; what it makes in the
 // user's private folder, while it holds a lock on a file of its own ("run-<its mark>") there, which
 // it removes as it ends normally (one killed leaves it to the next run to remove).
-// Neither a process id (reused within minutes, and the same number in every sandbox's own process
-// namespace) nor anything else the system hands out again decides it alone. Where no lock can be
-// known (a place that keeps none, a run's file removed with its folder or made in a temporary folder
-// no longer in use), the run is dead only where this run sees it ended in the same boot, process
+// A lock known decides whatever machine's name the mark bears (a computer renamed, or named anew
+// by the network, is the same machine). Neither a process id (reused within minutes, and the same
+// number in every sandbox's own process namespace), nor a machine's name, nor anything else the
+// system hands out again decides it alone. Where no lock can be known (a place that keeps none, a
+// run's file removed with its folder or made in a temporary folder no longer in use), the run is
+// dead only where this run sees it ended on a machine of this name, in the same boot, process
 // namespace and time namespace (all in the mark): its number free, or held by a process that started
-// at another moment by the same clock. Anywhere else (another boot id, a process or time namespace
-// of its own, no /proc, a mark that lacks one of them) it counts as alive, and what it left stays.
+// at another moment by the same clock. Anywhere else (another machine's name, another boot id, a
+// process or time namespace of its own, no /proc, a mark that lacks one of them) it counts as
+// alive, and what it left stays.
 //
 // The mark is "<process id>.<start>.<boot>.<random part>[.<process namespace>].t<time namespace>
 // @<machine>" (the namespaces as /proc shows them, "t0" where it shows no time namespace): a folder
-// on a share may be used from several machines at once, and only a run of this machine can be seen
-// to have died. The
-// machine's name is kept exactly (every byte that is not a letter or a digit written as "%XX"), so
-// that no two machines share a mark ("pc-1" and "pc_1", "経理PC" and "総務PC"). Marks of earlier
+// on a share may be used from several machines at once, and where no lock tells, only a run of this
+// machine can be seen to have died. The machine's name is kept exactly (every byte that is not a
+// letter or a digit written as "%XX"), so that no two machines share a mark ("pc-1" and "pc_1",
+// "経理PC" and "総務PC"). Marks of earlier
 // versions are read still ("<process id>@<machine>", and marks without the time namespace): such a
 // run can never be shown ended, and only the lock of what it keeps, where its version took one from
 // before the file bore its name (a mark with a namespace), tells that it has.
@@ -39,8 +42,9 @@ enum class RunLock { Held, Free, Unknown };
 // Whether the run of the mark is alive: the one answer for every file and folder a run keeps (run
 // files, trial and work folders, endings, notes, copies, hidden files being made). By `lock` where
 // it is known; else by the run's own file in a private folder, where one is found with its lock to
-// be known; else dead only where this process sees it ended in the same boot, process namespace and
-// time namespace; else alive. This run, and a run of another machine, are alive.
+// be known (both whatever machine's name the mark bears); else dead only where this process sees it
+// ended on a machine of its name, in the same boot, process namespace and time namespace; else
+// alive. This run is alive.
 bool runIsAlive(const QString& mark, RunLock lock);
 
 // This run's mark (a process forked from a run is a run of its own, with a mark of its own).
@@ -57,8 +61,8 @@ public:
     // Whether the name is of the shape, holding the mark of a run that is not alive (runIsAlive, no
     // lock of what it keeps looked at).
     bool leftByADeadRun(const QString& name) const;
-    // Whether the name is of the shape, holding the mark of a run of this machine of a version that
-    // locks what it keeps from before it bears its name: only then does its lock tell.
+    // Whether the name is of the shape, holding the mark of a run (of any machine) of a version
+    // that locks what it keeps from before it bears its name: only then does its lock tell.
     bool locksWhatItKeeps(const QString& name) const;
 
 private:

@@ -35,9 +35,21 @@ QByteArray hostName() {
     return QByteArray(name);
 }
 
+// The machine's name as marks hold it: the system's, read once, unless a test gave another
+// (setMachineName, JournalTestHooks.h).
+struct MachineName {
+    std::mutex mutex;
+    std::optional<QString> given;
+};
+MachineName& machineName() {
+    static MachineName* m = new MachineName;
+    return *m;
+}
 QString machineInMark() {
-    static const QString name = machineMarkOf(hostName());
-    return name;
+    static const QString system = machineMarkOf(hostName());
+    MachineName& name = machineName();
+    std::lock_guard lock(name.mutex);
+    return name.given.value_or(system);
 }
 
 // When the process ("self", or its number) started, in clock ticks after the machine's boot (the
@@ -387,10 +399,11 @@ const QRegularExpression& markShape() {
 }
 
 // Whether a run of the mark locks what it keeps from before it bears its name (the form that
-// carries its process or time namespace): only then does a lock free tell that it has ended.
+// carries its process or time namespace): only then does a lock free tell that it has ended. The
+// machine's name plays no part: a computer renamed, or named anew by the network, is the same
+// machine, and a lock another machine holds on a shared place is seen where that place keeps locks.
 bool markLocksWhatItKeeps(const QRegularExpressionMatch& mark) {
-    return mark.captured(u"machine") == machineInMark() &&
-           (!mark.captured(u"space").isEmpty() || !mark.captured(u"time").isEmpty());
+    return !mark.captured(u"space").isEmpty() || !mark.captured(u"time").isEmpty();
 }
 
 // Whether this process sees the run of the mark ended: a run of this machine, marked in this boot,
@@ -425,16 +438,18 @@ bool runIsAlive(const QString& mark, RunLock lock) {
     if (lock != RunLock::Unknown)
         return lock == RunLock::Held;
     const QRegularExpressionMatch match = markShape().match(mark);
-    if (!match.hasMatch() || match.captured(u"machine") != machineInMark())
+    if (!match.hasMatch())
         return true;
     const QString id = match.captured(u"id");
     if (id == ownRunId())
         return true;
-    // Its own file in a private folder, where one is found with its lock to be known.
+    // Its own file in a private folder, where one is found with its lock to be known: whatever
+    // machine's name the mark bears.
     if (!match.captured(u"start").isEmpty()) {
         if (const std::optional<bool> locked = runFileLockedInAPrivateFolder(id))
             return *locked;
     }
+    // No lock to be known: only a run of this machine's name can be seen to have ended.
     return !shownEndedHere(match);
 }
 
@@ -656,8 +671,8 @@ void removeIfItsRunEnded(int folder, const char* name, const QString& mark) {
 
 // Removes the files of runs that have ended from the folder, and those a run killed as it made its
 // file left under their hidden name: each as runIsAlive judges its run. A run's file stays while
-// anything else in the folder bears its mark (a folder of another kind not yet looked at): its lock
-// is what tells that run ended.
+// anything else in the folder bears its mark, under whatever machine's name (a folder of another
+// kind not yet looked at): its lock is what tells that run ended.
 void removeFilesOfEndedRuns(const QString& folder) {
     const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
@@ -665,7 +680,7 @@ void removeFilesOfEndedRuns(const QString& folder) {
     const QByteArray unnamed = '.' + native(kRunFilePrefix);
     const QList<QByteArray> names = namesIn(dirFd);
     const auto bearsItsMark = [&](const QString& mark) {
-        const QByteArray marked = native(mark);
+        const QByteArray marked = native(mark.section(QLatin1Char('@'), 0, 0) + QLatin1Char('@'));
         return std::any_of(names.cbegin(), names.cend(), [&](const QByteArray& other) {
             return !other.startsWith(native(kRunFilePrefix)) && !other.startsWith(unnamed) && other.contains(marked);
         });
@@ -938,6 +953,12 @@ void removeFilesLeftUnnamed(const QString& folder, const LeftoverShape& shape) {
             removeIfItsRunEnded(dirFd, name.constData(), shape.markIn(named));
     }
     ::close(dirFd);
+}
+
+void setMachineName(std::optional<QByteArray> hostName) {
+    MachineName& name = machineName();
+    std::lock_guard lock(name.mutex);
+    name.given = hostName ? std::optional<QString>(machineMarkOf(*hostName)) : std::nullopt;
 }
 
 void setLeftoverRemovalHook(std::function<void(const QString&)> hook) {
