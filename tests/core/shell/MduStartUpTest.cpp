@@ -1,23 +1,33 @@
 #include "core/shell/MduStartUp.h"
 
 #include "core/common/MduCode.h"
+#include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/platform/db/Database.h"
+#include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/Recordset.h"
+#include "core/platform/db/journal/Journal.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/profile/PrivateProfile.h"
 #include "core/platform/text/Cp932.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/case/ClsTOMFukurochi.h"
 #include "support/KihonFolder.h"
+#include "support/KilledWrites.h"
 #include "support/RecordFixtures.h"
 #include "support/ReadOnlyPlace.h"
+#include "support/RunsApart.h"
+#include "support/TempDirScope.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pel {
@@ -490,6 +500,87 @@ TEST_F(StartUpTest, AProgramFolderWithoutKihonComparisonTablesEndsStartUp) {
     EXPECT_EQ(app.prompter().boxes().last().text, app.programFolder() + QStringLiteral("Kihon/Hijun.MDB") +
                                                       QStringLiteral("が存在しません！再インストールしてください！\r\n"));
     EXPECT_FALSE(QFileInfo::exists(app.programFolder() + QStringLiteral("Code.Ini")));
+}
+
+// A run killed while it settled a case (the hub opening a folder whose two files a kill cut off in
+// one write) may leave a trial folder holding a copy of the case in the user's private folder; a
+// repair killed leaves its work folder, another whole copy. The start-up removes what such dead
+// runs left there, on the computer renamed since too (their run files' locks tell they ended),
+// and leaves what a live run keeps.
+TEST_F(StartUpTest, TheStartRemovesWhatDeadRunsLeftInThePrivateFolder) {
+    const TempDirScope scope(app.path(QStringLiteral("tmp")));
+    const QString own = privateRunFolder();
+    ASSERT_FALSE(own.isEmpty());
+    const auto kept = [&](const QString& id) {
+        return QDir(own).entryList({QStringLiteral("pel-journal-trial-*%1*").arg(id), QStringLiteral("pelrepair-*%1*").arg(id)},
+                                   QDir::Dirs | QDir::Hidden);
+    };
+    // The pair as a write killed in its commit left it: a super-journal, and journals to play back
+    // (their headers written).
+    const QString untouched = app.path(QStringLiteral("untouched"));
+    const QString kase = app.path(QStringLiteral("Case"));
+    makeCasePair(untouched);
+    const auto lay = [&](long n) {
+        QDir(kase).removeRecursively();
+        const QByteArray head = copyFolder(untouched, kase) && writeCasePairKilledAt(kase, n)
+                                    ? readFile(kase + QStringLiteral("/Osmira.MDB-journal")).left(1)
+                                    : QByteArray();
+        return !QDir(kase).entryList({QStringLiteral("*-mj*")}, QDir::Files).isEmpty() && !head.isEmpty() &&
+               head.at(0) != '\0';
+    };
+    long cut = 1;
+    while (!lay(cut))
+        ASSERT_LT(++cut, 500) << "no kill left journals to play back";
+    // The moments of the settling at which a trial folder stands.
+    const auto settle = [&] { settleJournals(kase); };
+    std::vector<long> withATrial;
+    ASSERT_EQ(writeStoppedBeforeEachFileOperation(settle,
+                                                  [&](long n) {
+                                                      if (!kept(QString()).isEmpty())
+                                                          withATrial.push_back(n);
+                                                  }),
+              0);
+    ASSERT_FALSE(withATrial.empty()) << "no trial folder stood while the settling ran";
+    ASSERT_TRUE(lay(cut));
+    ASSERT_EQ(writeKilledAt(withATrial.back(), settle), 3);
+    const QStringList settling = kept(QString());
+    ASSERT_EQ(settling.size(), 1) << "the killed settling left no trial folder";
+
+    // A repair killed at its work, and a run at work: each says its mark's run part in the file.
+    const auto keeping = [&](const QString& said) {
+        return [&, said](const std::function<void()>& pause) {
+            const QString mark = runMark();
+            QTemporaryDir trial(trialFolderPattern());
+            QTemporaryDir work(privateRunFolder() + QStringLiteral("/pelrepair-") + mark + QStringLiteral("-XXXXXX"));
+            trial.setAutoRemove(false);
+            work.setAutoRemove(false);
+            writeFile(trial.filePath(QStringLiteral("Osmira.MDB")), "a trial's copy");
+            writeFile(work.filePath(QStringLiteral("Osmira.MDB")), "a repair's copy");
+            writeFile(said, mark.section(QLatin1Char('@'), 0, 0).toUtf8());
+            pause();
+            return QStringLiteral("ended");
+        };
+    };
+    const QString killedSaid = app.path(QStringLiteral("killed"));
+    {
+        PausedRun killed(keeping(killedSaid));
+        ASSERT_TRUE(killed.stopped());
+    }
+    const QString killedId = QString::fromUtf8(readFile(killedSaid));
+    ASSERT_EQ(kept(killedId).size(), 2);
+    const QString liveSaid = app.path(QStringLiteral("live"));
+    PausedRun live(keeping(liveSaid));
+    ASSERT_TRUE(live.stopped());
+    const QString liveId = QString::fromUtf8(readFile(liveSaid));
+    ASSERT_EQ(kept(liveId).size(), 2);
+
+    setMachineName(renamedMachine());
+    const auto nameBack = qScopeGuard([] { setMachineName(std::nullopt); });
+    ASSERT_TRUE(startUpBeforeFrame());
+    EXPECT_FALSE(QFileInfo::exists(own + QLatin1Char('/') + settling[0])) << "the killed settling's trial folder goes";
+    EXPECT_EQ(kept(killedId), QStringList()) << "the killed repair's folders go";
+    EXPECT_EQ(kept(liveId).size(), 2) << "the live run's folders stay";
+    EXPECT_EQ(live.ended(), QStringLiteral("ended"));
 }
 
 TEST(BuildKihonFolder, HoldsTheHeadingsOfTheBuiltInTableAndIsMadeOnce) {
