@@ -9,6 +9,7 @@
 #include "core/records/reference/ClsTHijunMidashi.h"
 #include "core/records/reference/ClsTHijunSettei.h"
 #include "support/RecordFixtures.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ void HijunFixture::addTables(qint32 chiikiKbn, const QString& youtoName, qint32 
 void HijunFixture::addAllTables() {
     // The full set takes a second to make: it is made once per process, and its rows are copied
     // into a database whose comparison tables are still empty.
-    static QTemporaryDir cacheDir;
+    static ProcessTemporaryDir cacheDir;
     static const QString cachePath = [] {
         const QString path = cacheDir.filePath(QStringLiteral("Hijun.MDB"));
         HijunFixture(path).makeAllTables();

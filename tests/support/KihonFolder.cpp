@@ -1,6 +1,7 @@
 #include "support/KihonFolder.h"
 
 #include "core/shell/MduStartUp.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@
 namespace pel::test {
 
 QString builtKihonFolder() {
-    static QTemporaryDir dir;
+    static ProcessTemporaryDir dir;
     static const bool built = buildKihonFolder(dir.filePath(QStringLiteral("Kihon")));
     if (!built)
         throw std::runtime_error("the Kihon databases could not be built");

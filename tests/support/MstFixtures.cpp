@@ -1,6 +1,7 @@
 #include "support/MstFixtures.h"
 
 #include "support/DbFixtures.h"
+#include "support/TestFiles.h"
 
 #include "core/records/MduTBL.h"
 
@@ -80,7 +81,7 @@ DatabasePtr buildMstDatabase(const QString& path) {
 }  // namespace
 
 DatabasePtr makeMstDatabase(const QString& folder) {
-    static QTemporaryDir templateFolder;
+    static ProcessTemporaryDir templateFolder;
     static const QString templatePath = [] {
         const QString path = templateFolder.filePath(QStringLiteral("Mst.MDB"));
         buildMstDatabase(path)->close();

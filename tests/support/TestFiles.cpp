@@ -4,8 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace pel::test {
+
+ProcessTemporaryDir::ProcessTemporaryDir() : m_maker(::getpid()) {
+    m_dir.setAutoRemove(false);
+}
+
+ProcessTemporaryDir::~ProcessTemporaryDir() {
+    if (::getpid() == m_maker)
+        m_dir.remove();
+}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());

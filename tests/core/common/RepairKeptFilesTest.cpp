@@ -470,9 +470,10 @@ TEST_F(RepairKeptFiles, InAPlaceWithoutLocksNothingIsRemovedOnAGuess) {
         GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
 }
 
-// 修復と最適化 killed at any of its file operations, and the computer renamed since (or given another
-// name by the network): on a place that keeps locks, the locks of what the killed repair left
-// decide, not the name its marks bear. The run after it finishes what was left as a run under the
+// 修復と最適化 killed at any of its steps (each file operation beside the case, its own and SQLite's,
+// and the first of the writes of its copy in its work folder, all alike), and the computer renamed
+// since (or given another name by the network): on a place that keeps locks, the locks of what the
+// killed repair left decide, not the name its marks bear. The run after it finishes what was left as a run under the
 // old name would: an opening of the file never says it is in use (killed with the repaired copy in
 // place and the journal beside it under both names, too), nothing is told as left undecided, the
 // file stands with its own journal or repaired with both kept and told, and no copy, note or work
@@ -480,13 +481,21 @@ TEST_F(RepairKeptFiles, InAPlaceWithoutLocksNothingIsRemovedOnAGuess) {
 TEST_F(RepairKeptFiles, ARepairKilledAtAnyStepIsFinishedOnTheComputerRenamedSince) {
     const LaidCase c = damagedCase();
     ASSERT_FALSE(c.journal.isEmpty());
+    layAlone(c);
+    const std::vector<test::FileOperation> operations = test::fileOperationsOf(repairIt);
+    std::vector<long> steps;
+    bool workWritten = false;
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const bool beside = QFileInfo(operations[i].path).absolutePath() == folder();
+        if (operations[i].step || beside || !std::exchange(workWritten, true))
+            steps.push_back(long(i) + 1);
+    }
     long kills = 0;
     long replacedBesideItsJournal = 0;
-    for (long n = 1;; ++n) {
+    for (const long n : steps) {
         SCOPED_TRACE(testing::Message() << "killed at file operation " << n);
         layAlone(c);
-        if (test::writeKilledAt(n, repairIt) != 3)
-            break;
+        ASSERT_EQ(test::writeKilledAt(n, repairIt), 3);
         ++kills;
         const bool replaced = test::readFile(osmira()) != c.file;
         if (replaced && QFile::exists(journal()))
