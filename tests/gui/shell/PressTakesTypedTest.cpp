@@ -234,8 +234,15 @@ double valueOf(const QAbstractSpinBox* box) {
     return qobject_cast<const QDoubleSpinBox*>(box)->value();
 }
 
+// The test of every screen takes a screen's presses in this many slices, a test each, in the screens'
+// order: a screen with many presses (many tools) is spread over as many tests, and a run split into
+// as many parts by the tests' order (GoogleTest's sharding, the part of a test its index modulo the
+// parts) gives each part a slice of every screen, so that no part holds all of a long screen.
+constexpr std::size_t kSlices = 6;
+
 // The program's frame, 1024×768, with the screen open in it and a small window of another screen
-// below it. The test of every screen runs screen by screen (EveryScreen/…), the screen its parameter.
+// below it. The test of every screen runs screen by screen, a slice of its presses at a time
+// (EveryScreen/…), the screen and the slice its parameter.
 class PressTakesTypedTest : public AppTest, public ::testing::WithParamInterface<std::size_t> {
 protected:
     PressTakesTypedTest() {
@@ -417,15 +424,17 @@ protected:
 // taken by the press, before anything the press does; one the box refuses is said once, stays
 // typed and selected in the box with the focus, no file of the case changes, and the press does
 // nothing however fast the click: no tool, no close, no record opened, no menu, no other window.
-// What the user types next replaces the figure refused.
+// What the user types next replaces the figure refused. A screen's presses are tried in slices
+// (EveryScreen/…_<screen>_<form>_<slice>), each every kSlices-th press.
 TEST_P(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThePressAndTheFocusInTheBox) {
     {
-        const PressedScreen& s = kScreens[GetParam()];
+        const PressedScreen& s = kScreens[GetParam() / kSlices];
         open(s);
         ASSERT_TRUE(form) << s.name;
         const std::vector<Press> presses = pressesOf(s);
         for (const Typed& t : s.boxes) {
-            for (const Press& p : presses) {
+            for (std::size_t press = GetParam() % kSlices; press < presses.size(); press += kSlices) {
+                const Press& p = presses[press];
                 for (const bool refused : {false, true}) {
                     SCOPED_TRACE(std::string(s.name) + " " + t.box + " / " + nameOf(p) + (refused ? " / refused" : ""));
                     open(s);
@@ -560,9 +569,12 @@ TEST_P(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, PressTakesTypedTest, ::testing::Range<std::size_t>(0, std::size(kScreens)),
+INSTANTIATE_TEST_SUITE_P(EveryScreen, PressTakesTypedTest,
+                         ::testing::Range<std::size_t>(0, std::size(kScreens) * kSlices),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return std::to_string(info.param) + "_" + kScreens[info.param].form;
+                             const std::size_t screen = info.param / kSlices;
+                             return std::to_string(screen) + "_" + kScreens[screen].form + "_" +
+                                    std::to_string(info.param % kSlices);
                          });
 
 // A wheel turn over a number box of a screen, as the window system delivers it (ten notches, the
