@@ -12,8 +12,9 @@ top=$(realpath "$(mktemp -d)")
 trap 'rm -rf "$top"' EXIT
 
 # The program the runner runs: it makes a temporary folder of its own as the test programs do, says
-# it is running, and runs until a line comes through the pipe named by $GO, then ends with status 3.
-program='mktemp -d >/dev/null && echo running && read -r _ <"$GO" && exit 3'
+# it is running, and runs until a line comes through descriptor 7 (a pipe only this test writes to,
+# which ends with it), then ends with status 3.
+program='mktemp -d >/dev/null && echo running && read -r -u 7 _; exit 3'
 
 # ending | the runner's status expected ("" = none: it was killed)
 CASES=(
@@ -52,7 +53,8 @@ for entry in "${CASES[@]}"; do
   tmp="$base/a temporary folder"
   mkdir -p "$tmp" "$base/cwd"
   mkfifo "$base/go"
-  exec {out}< <(cd "$base/cwd" && GO="$base/go" TMPDIR="$tmp" exec setsid bash "$runner" bash -c "$program" 2>&1)
+  exec {go}<>"$base/go"
+  exec {out}< <(cd "$base/cwd" && TMPDIR="$tmp" exec setsid bash "$runner" bash -c "$program" 7<"$base/go" 2>&1 {go}>&-)
   pid=$!
   log=""
   running=false
@@ -63,7 +65,7 @@ for entry in "${CASES[@]}"; do
   if ! $running; then
     echo "FAIL $ending: the program did not run"$'\n'"$log"
     failures=$((failures + 1))
-    exec {out}<&-
+    exec {out}<&- {go}>&-
     continue
   fi
   # The run's processes: those that hold its lock.
@@ -74,7 +76,7 @@ for entry in "${CASES[@]}"; do
     run+=("$p:$(started_at "$p")")
   done
   case "$ending" in
-    'the program ends') echo >"$base/go" ;;
+    'the program ends') echo >&"$go" ;;
     'a stop') kill -TERM "$pid" ;;
     'a stop, then at once a SIGKILL') kill -TERM "$pid"; kill -KILL "$pid" ;;
     'a SIGKILL of the script') kill -KILL "$pid" ;;
@@ -85,7 +87,7 @@ for entry in "${CASES[@]}"; do
       kill -KILL $below 2>/dev/null || true ;;
   esac
   log+=$(cat <&"$out")
-  exec {out}<&-
+  exec {out}<&- {go}>&-
   status=0
   wait "$pid" 2>/dev/null || status=$?
 
