@@ -353,7 +353,14 @@ protected:
             clickAsTheWindowSystem(button);
             break;
         }
-        case Where::ScreenX: clickAsTheWindowSystem(sub, Click::Quick, closeBoxOf(sub)); break;
+        case Where::ScreenX:
+            // The pointer comes to the close box from over the screen, as a user's does: a sub-window
+            // learns which box of its title bar is under the pointer from the pointer's moves, and a
+            // frame opened anew under a pointer resting where the last one's close box was has seen
+            // none.
+            QTest::mouseMove(frame->windowHandle(), sub->mapTo(frame.get(), sub->rect().center()));
+            clickAsTheWindowSystem(sub, Click::Quick, closeBoxOf(sub));
+            break;
         case Where::Open: {
             // Another record chosen, as a click on its row does.
             list->clearSelection();
