@@ -111,4 +111,19 @@ program=$!
 status=0
 wait "$program" || status=$?
 program=""
+# A failure keeps what the desktop said with the program's own output, where the test's output is
+# shown: the run's folder, the logs' place, goes with the run.
+if [ "$status" -ne 0 ]; then
+  if [ "$status" -gt 128 ]; then
+    echo "on-x11-desktop: the program was ended by signal $((status - 128))" >&2
+  else
+    echo "on-x11-desktop: the program ended with status $status" >&2
+  fi
+  for log in server manager; do
+    if [ -s "$work/$log.log" ]; then
+      echo "on-x11-desktop: $log.log:" >&2
+      cat "$work/$log.log" >&2
+    fi
+  done
+fi
 exit "$status"
