@@ -435,12 +435,16 @@ protected:
 // (EveryScreen/…_<screen>_<form>_<slice>), each every kSlices-th press.
 TEST_P(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThePressAndTheFocusInTheBox) {
     {
-        const PressedScreen& s = kScreens[GetParam() / kSlices];
+        const std::size_t screen = GetParam() / kSlices;
+        const PressedScreen& s = kScreens[screen];
         open(s);
         ASSERT_TRUE(form) << s.name;
         const std::vector<Press> presses = pressesOf(s);
+        // Each screen's first press in a slice of its own, so that the first slices do not get every
+        // screen's spare press.
+        const std::size_t first = (GetParam() % kSlices + kSlices - screen % kSlices) % kSlices;
         for (const Typed& t : s.boxes) {
-            for (std::size_t press = GetParam() % kSlices; press < presses.size(); press += kSlices) {
+            for (std::size_t press = first; press < presses.size(); press += kSlices) {
                 const Press& p = presses[press];
                 for (const bool refused : {false, true}) {
                     SCOPED_TRACE(std::string(s.name) + " " + t.box + " / " + nameOf(p) + (refused ? " / refused" : ""));
