@@ -6,7 +6,7 @@ PEL_PACKAGES=(
   qt6-translations-l10n
   libsqlite3-dev libarchive-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth openbox
+  fonts-noto-cjk xvfb xauth openbox libxcb1-dev
   python3-openpyxl
   poppler-utils
 )

@@ -3,62 +3,127 @@
 # smallest screen the program is used on) with a window manager, which activates, focuses and
 # stacks the program's windows as on a desktop (a message box is a window that takes the
 # activation, and gives it back as it goes). The server picks a free display number itself, so that
-# any number of these run side by side. The desktop ends with the program; the program's exit
-# status is the script's.
+# any number of these run side by side. The program's exit status is the script's.
+#
+# The run's desktop, the program and everything they start end with the run, however it ends: the
+# program's end, a stop (a test's time out), or a SIGKILL of the script or of its whole group. Each
+# holds the run's lock (a file in the run's folder, the folder the program's temporary files are
+# made in too): whether a process is of the run is answered by the lock. A keeper in a session of
+# its own, no child of the script (a kill of the script's group or of its tree misses it), holds the
+# read end of a pipe only the script writes to; when the pipe ends, the script is gone, and the
+# keeper ends what still holds the lock and removes the folder. The keeper holds the script's own
+# output until then, so that whoever reads it to its end has waited for all of the run to end.
 # Usage: on-x11-desktop.sh PROGRAM [ARGUMENT…]
 set -euo pipefail
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pelvaro-x11.XXXXXX")
-server=""
-manager=""
-program=""
-finish() {
-  local pid
-  for pid in $program $manager $server; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+# The processes that hold the lock open, but this shell.
+holders() {
+  local pattern
+  # find takes the link's text as a pattern: the folder's name is matched as it is.
+  pattern=$(printf '%s' "$1" | sed 's/[][*?\\]/\\&/g')
+  { find /proc/[0-9]*/fd -lname "$pattern" 2>/dev/null || true; } |
+    while IFS=/ read -r _ _ pid _; do [ "$pid" = "$$" ] || echo "$pid"; done | sort -u
+}
+
+# Ends what holds the run's lock (asked to stop first; killed if it has not let the lock go within
+# ten seconds), then removes the run's folder. The caller holds no lock itself.
+end_run() {
+  local work="$1" lock pids
+  [ -e "$work/lock" ] || { rm -rf "$work"; return 0; }
+  lock=$(realpath "$work/lock")
+  pids=$(holders "$lock")
+  [ -z "$pids" ] || kill -TERM $pids 2>/dev/null || true
+  if ! flock -w 10 "$lock" true; then
+    pids=$(holders "$lock")
+    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
+    flock "$lock" true
+  fi
   rm -rf "$work"
 }
+
+if [ "${1-}" = --keeper ]; then
+  # The keeper: its input ends when the script is gone.
+  trap '' PIPE HUP INT
+  cat >/dev/null || true
+  end_run "$2"
+  exit 0
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pelvaro-x11.XXXXXX")
+work=$(realpath "$work")
+# The keeper is started before the lock is taken, so that it never holds it.
+exec {keeper}> >(exec setsid -f bash "${BASH_SOURCE[0]}" --keeper "$work")
+exec {lock}>"$work/lock"
+flock "$lock"
+mkdir "$work/tmp"
+
+program=""
+finish() {
+  local status=$?
+  trap - TERM INT HUP
+  # The program first (it may still be writing its files), then the desktop.
+  if [ -n "$program" ]; then
+    kill -TERM "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+  fi
+  exec {lock}>&-
+  end_run "$work"
+  exit "$status"
+}
 trap finish EXIT
-# Stopped (a test's time out), it still ends its desktop.
 trap 'exit 143' TERM INT HUP
 
-# Waits up to thirty seconds for the test to hold; fails naming what did not come, with its log.
-await() {
-  local what="$1" log="$2" test="$3" pid="$4" i
-  for ((i = 0; i < 600; i++)); do
-    eval "$test" && return 0
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "on-x11-desktop: the $what ended before it was ready" >&2
-      cat "$log" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-  echo "on-x11-desktop: the $what was not ready in thirty seconds" >&2
-  cat "$log" >&2
-  return 1
+# Fails naming what did not come, with its log.
+failed() {
+  echo "on-x11-desktop: $1" >&2
+  cat "$2" >&2 || true
+  exit 1
 }
 
-# The server writes its display number and a line's end to the descriptor once it takes connections.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/server.log" 2>&1 &
-server=$!
-await "X server" "$work/server.log" '[ "$(wc -l <"$work/display")" -ge 1 ]' "$server"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# The server writes its display number and a line's end to its output once it takes connections;
+# its output ends if it ends first.
+exec {server}< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -dpi 96 -nolisten tcp \
+                      2>"$work/server.log" {keeper}>&-)
+display=""
+read -r -t 30 -u "$server" display || true
+[ -n "$display" ] || failed "the X server ended or was not ready in thirty seconds" "$work/server.log"
+export DISPLAY=":$display"
 
 # The window manager's own files stay in the folder of this run; it says it is managing the screen
-# by running the startup command.
-XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" XDG_DATA_HOME="$work" \
-  openbox --sm-disable --startup "touch $work/managing" >"$work/manager.log" 2>&1 &
-manager=$!
-await "window manager" "$work/manager.log" '[ -e "$work/managing" ]' "$manager"
+# by running the startup command, whose output is the manager's (both to the pipe read here, which
+# ends if the manager ends first). The command names no path: the folder may hold any character.
+exec {manager}< <(XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" XDG_DATA_HOME="$work" \
+                  exec openbox --sm-disable --startup 'echo pelvaro-x11-managing' 2>&1 {keeper}>&- {server}<&-)
+while :; do
+  line=""
+  if ! read -r -t 30 -u "$manager" line; then
+    failed "the window manager ended or was not ready in thirty seconds" "$work/manager.log"
+  fi
+  [ "$line" = pelvaro-x11-managing ] && break
+  printf '%s\n' "$line" >>"$work/manager.log"
+done
+# What it says later is kept in its log, so that it never waits on a full pipe.
+cat <&"$manager" >>"$work/manager.log" {keeper}>&- {server}<&- &
 
 # Waited for in the background, so that a stop ends it with its desktop.
-QT_QPA_PLATFORM=xcb "$@" &
+TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb "$@" {keeper}>&- {server}<&- {manager}<&- &
 program=$!
 status=0
 wait "$program" || status=$?
 program=""
+# A failure keeps what the desktop said with the program's own output, where the test's output is
+# shown: the run's folder, the logs' place, goes with the run.
+if [ "$status" -ne 0 ]; then
+  if [ "$status" -gt 128 ]; then
+    echo "on-x11-desktop: the program was ended by signal $((status - 128))" >&2
+  else
+    echo "on-x11-desktop: the program ended with status $status" >&2
+  fi
+  for log in server manager; do
+    if [ -s "$work/$log.log" ]; then
+      echo "on-x11-desktop: $log.log:" >&2
+      cat "$work/$log.log" >&2
+    fi
+  done
+fi
 exit "$status"

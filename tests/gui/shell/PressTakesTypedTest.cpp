@@ -234,8 +234,15 @@ double valueOf(const QAbstractSpinBox* box) {
     return qobject_cast<const QDoubleSpinBox*>(box)->value();
 }
 
+// The test of every screen takes a screen's presses in this many slices, a test each, in the screens'
+// order: a screen with many presses (many tools) is spread over as many tests, and a run split into
+// as many parts by the tests' order (GoogleTest's sharding, the part of a test its index modulo the
+// parts) gives each part a slice of every screen, so that no part holds all of a long screen.
+constexpr std::size_t kSlices = 6;
+
 // The program's frame, 1024×768, with the screen open in it and a small window of another screen
-// below it. The test of every screen runs screen by screen (EveryScreen/…), the screen its parameter.
+// below it. The test of every screen runs screen by screen, a slice of its presses at a time
+// (EveryScreen/…), the screen and the slice its parameter.
 class PressTakesTypedTest : public AppTest, public ::testing::WithParamInterface<std::size_t> {
 protected:
     PressTakesTypedTest() {
@@ -346,7 +353,14 @@ protected:
             clickAsTheWindowSystem(button);
             break;
         }
-        case Where::ScreenX: clickAsTheWindowSystem(sub, Click::Quick, closeBoxOf(sub)); break;
+        case Where::ScreenX:
+            // The pointer comes to the close box from over the screen, as a user's does: a sub-window
+            // learns which box of its title bar is under the pointer from the pointer's moves, and a
+            // frame opened anew under a pointer resting where the last one's close box was has seen
+            // none.
+            QTest::mouseMove(frame->windowHandle(), sub->mapTo(frame.get(), sub->rect().center()));
+            clickAsTheWindowSystem(sub, Click::Quick, closeBoxOf(sub));
+            break;
         case Where::Open: {
             // Another record chosen, as a click on its row does.
             list->clearSelection();
@@ -417,15 +431,21 @@ protected:
 // taken by the press, before anything the press does; one the box refuses is said once, stays
 // typed and selected in the box with the focus, no file of the case changes, and the press does
 // nothing however fast the click: no tool, no close, no record opened, no menu, no other window.
-// What the user types next replaces the figure refused.
+// What the user types next replaces the figure refused. A screen's presses are tried in slices
+// (EveryScreen/…_<screen>_<form>_<slice>), each every kSlices-th press.
 TEST_P(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThePressAndTheFocusInTheBox) {
     {
-        const PressedScreen& s = kScreens[GetParam()];
+        const std::size_t screen = GetParam() / kSlices;
+        const PressedScreen& s = kScreens[screen];
         open(s);
         ASSERT_TRUE(form) << s.name;
         const std::vector<Press> presses = pressesOf(s);
+        // Each screen's first press in a slice of its own, so that the first slices do not get every
+        // screen's spare press.
+        const std::size_t first = (GetParam() % kSlices + kSlices - screen % kSlices) % kSlices;
         for (const Typed& t : s.boxes) {
-            for (const Press& p : presses) {
+            for (std::size_t press = first; press < presses.size(); press += kSlices) {
+                const Press& p = presses[press];
                 for (const bool refused : {false, true}) {
                     SCOPED_TRACE(std::string(s.name) + " " + t.box + " / " + nameOf(p) + (refused ? " / refused" : ""));
                     open(s);
@@ -560,9 +580,12 @@ TEST_P(PressTakesTypedTest, APressTakesTheFigureTypedFirstAndARefusedOneKeepsThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, PressTakesTypedTest, ::testing::Range<std::size_t>(0, std::size(kScreens)),
+INSTANTIATE_TEST_SUITE_P(EveryScreen, PressTakesTypedTest,
+                         ::testing::Range<std::size_t>(0, std::size(kScreens) * kSlices),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return std::to_string(info.param) + "_" + kScreens[info.param].form;
+                             const std::size_t screen = info.param / kSlices;
+                             return std::to_string(screen) + "_" + kScreens[screen].form + "_" +
+                                    std::to_string(info.param % kSlices);
                          });
 
 // A wheel turn over a number box of a screen, as the window system delivers it (ten notches, the
