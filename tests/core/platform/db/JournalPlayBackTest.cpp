@@ -35,6 +35,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace pel;
@@ -1088,6 +1090,8 @@ TEST_F(JournalEnding, AnEndingAtWorkIsAliveToEveryRunThatReachesItsCase) {
             const QStringList before = besideTheFile();
             const QString temporary = run.ownTemporaryFolder ? place.filePath(QStringLiteral("elsewhere")) : QDir::tempPath();
             const std::optional<QString> seen = test::saidByARunApart(run.apart, temporary, [&] {
+                // The ending holds the file until this run has answered: it is said in use at once.
+                const SharedOpeningWait inUseAtOnce(0);
                 try {
                     Database::open(c.file)->close();
                 } catch (const VbError&) {
@@ -1532,6 +1536,8 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksAnEndingAtWorkIsNeverTakenForADeadOne)
         const std::optional<QString> seen = test::saidByARunApart(run.apart, place.filePath(QStringLiteral("elsewhere")), [&] {
             if (!test::seeAPlaceWithoutLocks(EINVAL))
                 return QStringLiteral("no filter");
+            // The ending holds the file until this run has answered: it is said in use at once.
+            const SharedOpeningWait inUseAtOnce(0);
             try {
                 Database::open(c.file)->close();
             } catch (const VbError& e) {
@@ -1560,4 +1566,230 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksAnEndingAtWorkIsNeverTakenForADeadOne)
     }
     if (!unavailable.isEmpty())
         GTEST_SKIP() << "not to be set apart here: " << unavailable.join(QStringLiteral("; ")).toStdString();
+}
+
+// A case's own killed write is played back whatever the place offers and whatever stands at the
+// names an ending gives: where no name can be given (a place that gives no second name and renames
+// only plainly, as some FUSE file systems do, or every name taken by what is no ending's), SQLite
+// plays the journal without an ending, nothing of it left beside the case; what stands at a name and
+// is not a plain file is passed over, never opened, and stays as it stood.
+namespace {
+
+// The rows of the case as SQLite reads them, and what its own check says: "600 rows, 0 new, ok"
+// for the file as it was before the killed write. Only for a file with no journal beside it.
+QString rowsOf(const QString& path) {
+    sqlite3* db = nullptr;
+    QString said = QStringLiteral("unreadable");
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*), total(F_NAME LIKE 'new%') FROM T_RUIJI", -1, &rows, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(rows) == SQLITE_ROW &&
+            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW)
+            said = QStringLiteral("%1 rows, %2 new, %3")
+                       .arg(sqlite3_column_int64(rows, 0))
+                       .arg(sqlite3_column_int64(rows, 1))
+                       .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))));
+        sqlite3_finalize(rows);
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return said;
+}
+const QString kRowsBeforeTheWrite = QStringLiteral("600 rows, 0 new, ok");
+
+// A place that gives no second name and renames only plainly: the errors it answers.
+struct NamelessPlace {
+    const char* what;
+    int link;
+    int rename;  // to a rename with a flag (without replacing, or an exchange)
+};
+const NamelessPlace kNamelessPlaces[] = {
+    {"links refused (EPERM), renames with a flag refused (EINVAL)", EPERM, EINVAL},
+    {"neither known to the file system (ENOSYS)", ENOSYS, ENOSYS},
+};
+
+}  // namespace
+
+class EndingNames : public JournalEnding {
+protected:
+    // What a child run on such a place (none: an ordinary one) says of `work`: what it was told, or
+    // the number of the error it raised; "no filter" where the place cannot be stood for.
+    std::optional<QString> saidOn(const NamelessPlace* place, const std::function<void()>& work) {
+        return test::saidInChild([&] {
+            if (place && !test::seeAPlaceWithoutLinksNorRenameWithoutReplace(place->link, place->rename))
+                return QStringLiteral("no filter");
+            try {
+                work();
+            } catch (const VbError& e) {
+                return QString::number(e.number());
+            } catch (const std::runtime_error& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+        });
+    }
+};
+
+// Opened, repaired (修復と最適化), or opened with the journal changed by another program as SQLite
+// plays it: the file as it was before the killed write, its rows whole; nothing told but the
+// changed journal, nothing of an ending left beside the case.
+TEST_F(EndingNames, OnAPlaceWithoutLinksNorRenameWithoutReplaceTheCasesOwnKilledWriteIsPlayedBack) {
+    struct Act {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Act acts[] = {
+        {"opened", [&] { Database::open(c.file)->close(); }},
+        {"repaired",
+         [&] {
+             QString why;
+             if (!CompactDB(c.file, &why))
+                 throw std::runtime_error("not repaired: " + why.toStdString());
+         }},
+        {"opened, the journal changed as it is played", [&] { openChanged(cut, false); }},
+    };
+    for (const NamelessPlace& place : kNamelessPlaces) {
+        for (const Act& act : acts) {
+            SCOPED_TRACE(std::string(place.what) + ", " + act.what);
+            laidAnew();
+            const std::optional<QString> said = saidOn(&place, act.act);
+            ASSERT_TRUE(said);
+            if (*said == QStringLiteral("no filter"))
+                GTEST_SKIP() << "no place without links to be stood for here";
+            ASSERT_TRUE(said->startsWith(QStringLiteral("told:"))) << said->toStdString();
+            const QStringList told = said->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            ASSERT_FALSE(QFile::exists(c.journal));
+            EXPECT_EQ(rowsOf(c.file), kRowsBeforeTheWrite);
+            QStringList left = besideTheFile();
+            for (const QString& name : told) {
+                EXPECT_EQ(test::readFile(name), cut);
+                left.removeAll(QFileInfo(name).fileName());
+            }
+            EXPECT_TRUE(left.filter(QStringLiteral("journal")).isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+}
+
+// At every name an ending gives (and, in one row, at each of their second names too), on an
+// ordinary place and on one without links: a named pipe, a folder, a link to the journal, a link
+// to nothing, a socket, or a plain file of another shape. The case's own killed write is played
+// back, nothing told of what is no file; what is not a plain file stands as it stood, never opened
+// (a pipe opened would keep the run waiting for good: the run is a child, bounded in time); a
+// plain file of another shape is never removed: told where it stands or under the name it was moved
+// to.
+TEST_F(EndingNames, WhateverStandsAtTheEndingsNamesTheCasesOwnKilledWriteIsPlayedBack) {
+    const QByteArray memo = "a note of the user's, named like an ending";
+    struct Kind {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+        mode_t type;
+    };
+    const QByteArray journalName = QFile::encodeName(c.journal);
+    const Kind kinds[] = {
+        {"a named pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         S_IFIFO},
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }, S_IFDIR},
+        {"a link to the journal",
+         [&](const QString& p) { return ::symlink(journalName.constData(), QFile::encodeName(p).constData()) == 0; },
+         S_IFLNK},
+        {"a link to nothing",
+         [](const QString& p) { return ::symlink("nowhere", QFile::encodeName(p).constData()) == 0; }, S_IFLNK},
+        {"a socket",
+         [](const QString& p) { return ::mknod(QFile::encodeName(p).constData(), S_IFSOCK | 0600, 0) == 0; },
+         S_IFSOCK},
+        {"a plain file of another shape", [&](const QString& p) { return test::writeFile(p, memo), true; }, S_IFREG},
+    };
+    struct Names {
+        const char* what;
+        bool secondNames;
+    };
+    const Names names[] = {{"at every ending's name", false}, {"at every ending's name and its second names", true}};
+    const NamelessPlace* places[] = {nullptr, &kNamelessPlaces[0]};
+    for (const NamelessPlace* place : places) {
+        for (const Names& at : names) {
+            for (const Kind& kind : kinds) {
+                SCOPED_TRACE(std::string(place ? place->what : "an ordinary place") + ", " + kind.what + " " + at.what);
+                laidAnew();
+                QStringList standing;
+                for (int n = 1; n <= 8; ++n) {
+                    const QString ending = c.journal + QStringLiteral(".ending") +
+                                           (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+                    standing << ending;
+                    if (at.secondNames)
+                        standing << ending + QStringLiteral(".changed") << ending + QStringLiteral(".run");
+                }
+                for (const QString& path : standing)
+                    ASSERT_TRUE(kind.make(path)) << path.toStdString();
+                const std::optional<QString> said = saidOn(place, [&] { Database::open(c.file)->close(); });
+                ASSERT_TRUE(said) << "the opening did not end";
+                if (*said == QStringLiteral("no filter"))
+                    GTEST_SKIP() << "no place without links to be stood for here";
+                ASSERT_TRUE(said->startsWith(QStringLiteral("told:"))) << said->toStdString();
+                const QStringList told = said->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+                EXPECT_FALSE(QFile::exists(c.journal));
+                EXPECT_EQ(rowsOf(c.file), kRowsBeforeTheWrite);
+                if (kind.type != S_IFREG) {
+                    EXPECT_TRUE(told.isEmpty()) << said->toStdString();
+                    for (const QString& path : standing) {
+                        struct stat st {};
+                        EXPECT_TRUE(::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+                                    (st.st_mode & S_IFMT) == kind.type)
+                            << path.toStdString();
+                    }
+                    EXPECT_EQ(besideTheFile().size(), kind.type == S_IFDIR ? 0 : standing.size())
+                        << besideTheFile().join(QLatin1Char(' ')).toStdString();
+                } else {
+                    // Each memo where it stood, or told under the name it was moved to.
+                    int memos = 0;
+                    for (const QString& name : besideTheFile())
+                        memos += test::readFile(dir.filePath(name)) == memo ? 1 : 0;
+                    EXPECT_EQ(memos, standing.size());
+                    for (const QString& name : told)
+                        EXPECT_EQ(test::readFile(name), memo);
+                }
+                for (const QString& path : standing) {
+                    QFile::remove(path);
+                    QDir().rmdir(path);
+                }
+            }
+        }
+    }
+}
+
+// On a place without links nor rename without replace, the opening of the case killed at every
+// file operation it makes: the next opening on that place plays the journal the kill left (or
+// finds the file played whole), the rows as they were before the killed write, nothing told and
+// nothing left beside the case.
+TEST_F(EndingNames, OnAPlaceWithoutLinksAKillAtEveryStepLeavesNoHalfRow) {
+    const QTemporaryDir place;
+    const test::TempDirScope temporary(place.filePath(QStringLiteral("tmp")));
+    const QString privateFolder = privateRunFolder();
+    ASSERT_FALSE(privateFolder.isEmpty());
+    const NamelessPlace& nameless = kNamelessPlaces[0];
+    laidAnew();
+    int checked = 0;
+    const int exit = test::writeStoppedBeforeEachFileOperation(
+        [&] {
+            if (!test::seeAPlaceWithoutLinksNorRenameWithoutReplace(nameless.link, nameless.rename))
+                _exit(7);
+            Database::open(c.file)->close();
+        },
+        [&](long n) {
+            SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+            ++checked;
+            ASSERT_TRUE(test::checkedInPlaceOfFolders({dir.path(), privateFolder}, [&] {
+                EXPECT_EQ(saidOn(&nameless, [&] { Database::open(c.file)->close(); }), QStringLiteral("told:"));
+                EXPECT_EQ(rowsOf(c.file), kRowsBeforeTheWrite);
+                EXPECT_EQ(besideTheFile(), QStringList());
+            }));
+        });
+    if (exit == 7)
+        GTEST_SKIP() << "no place without links to be stood for here";
+    EXPECT_EQ(exit, 0);
+    EXPECT_GT(checked, 5);
+    EXPECT_EQ(rowsOf(c.file), kRowsBeforeTheWrite);
+    EXPECT_EQ(besideTheFile(), QStringList());
 }

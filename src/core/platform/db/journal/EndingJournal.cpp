@@ -202,10 +202,11 @@ QString endingName(const QString& journalPath, int n) {
 // journal told) while another stands leaves an empty file there, a gate, and so does a run about to
 // put its journal in place under another (what a kill then leaves is always found). A gate goes
 // once nothing stands past it. (An empty file holds no journal: one at the first name is a gate.)
+// Only a plain file counts: nothing else at an ending's name is ever an ending's, nor looked into.
 bool othersStand(const QString& journalPath) {
     for (int n = 2; n <= kMostEndings; ++n) {
         struct stat st {};
-        if (::lstat(native(endingName(journalPath, n)).constData(), &st) == 0)
+        if (::lstat(native(endingName(journalPath, n)).constData(), &st) == 0 && S_ISREG(st.st_mode))
             return true;
     }
     return false;
@@ -366,6 +367,19 @@ bool stillNames(int fd, const QString& path) {
     return open && standing && open->sameFile(*standing);
 }
 
+// Removes the second name a prepared journal was given beside `ending` (companionName): only a
+// prepared journal is removed there, never what another put at that name.
+void removeCompanionOf(const QString& ending) {
+    const QString companion = companionName(ending);
+    const int fd = openPlainFileToRead(native(companion), false);
+    if (fd < 0)
+        return;
+    const bool prepared = isPrepared(fd) && stillNames(fd, companion);
+    ::close(fd);
+    if (prepared)
+        removeName(companion);
+}
+
 // Whether the two names hold the same journal: one file under both, or, in a folder copied since
 // (a copy makes two files of two names of one), the same bytes.
 bool sameJournal(const QString& a, const QString& b) {
@@ -448,6 +462,14 @@ QString putInPlace(const QString& prepared, const QString& journalPath, int* err
 
 namespace {
 
+// Whether the errno of a naming (moveWithoutReplacing's) says that the place gives no name without
+// replacing what stands there: neither a rename that does not replace nor a hard link (some FUSE
+// file systems answer EINVAL or ENOSYS to the one, EPERM or ENOSYS to the other).
+bool givesNoNameHere(int error) {
+    return error == EPERM || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EMLINK ||
+           error == EXDEV;
+}
+
 // Makes the file the journal is written to: without a name (O_TMPFILE) where `unnamed`, the place
 // has that and /proc names its descriptor for the link that gives it one (-1, `error` 0, where it
 // cannot); else under a hidden name of its own (newMakingName), what makers that have ended left
@@ -499,12 +521,24 @@ int makeLocked(const QString& journalPath, mode_t mode, bool unnamed, QString* m
     return -1;
 }
 
-// Gives the whole journal made its name: the first free of endingName's. The name, or empty
-// (`error` its errno).
+// Whether something stands at the path (nothing followed).
+bool stands(const QString& path) {
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+// Gives the whole journal made its name: the first free of endingName's whose second names
+// (changedName, companionName) are free too; whatever stands at a name (a named pipe, a folder, a
+// link, a file of another's) is passed over, never opened. The name, or empty (`error` its errno;
+// EEXIST where every name is taken).
 QString giveItsName(int fd, const QString& journalPath, const QString& making, int* error) {
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd);
     for (int n = 1; n <= kMostEndings; ++n) {
         const QString path = endingName(journalPath, n);
+        if (stands(changedName(path)) || stands(companionName(path))) {
+            *error = EEXIST;
+            continue;
+        }
         if (making.isEmpty()) {
             *error = made(FileStep::Link, path, [&] {
                 return ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, native(path).constData(), AT_SYMLINK_FOLLOW);
@@ -597,9 +631,13 @@ std::unique_ptr<EndingJournal> EndingJournal::named(const QString& journalPath, 
     }
     QString path;
     bool unnamable = false;
+    bool nameless = false;
     if (*error == 0) {
         path = giveItsName(made.fd, journalPath, made.making, error);
         unnamable = path.isEmpty() && *error != EEXIST;
+        // Every name taken, or (made under its hidden name, which the place could not move) no
+        // name given here without replacing what may stand there.
+        nameless = path.isEmpty() && (*error == EEXIST || (!made.unnamed && givesNoNameHere(*error)));
     }
     if (*error == 0)
         *error = syncFolderOf(path);
@@ -610,6 +648,10 @@ std::unique_ptr<EndingJournal> EndingJournal::named(const QString& journalPath, 
     else if (!made.making.isEmpty())
         removeName(made.making);
     ::close(made.fd);
+    if (nameless) {
+        *error = 0;
+        return std::unique_ptr<EndingJournal>(new EndingJournal(journalPath, QString(), -1, false));
+    }
     *retry = made.unnamed && unnamable;
     return nullptr;
 }
@@ -755,13 +797,16 @@ EndingJournal::~EndingJournal() {
     // only this journal takes it to what was judged. Let go, it is the next opening's to use.
     if (!(m_unplaced && !m_exchanged))
         drop();
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void EndingJournal::drop() {
     if (m_exchanged || m_dropped)
         return;
     m_dropped = true;
+    if (m_path.isEmpty())
+        return;
     removeName(m_path);
     if (m_companion)
         removeName(companionName(m_path));
@@ -773,6 +818,15 @@ int EndingJournal::endInto(sqlite3_file* file, Overlay& played) {
         return EIO;
     if (m_ended)
         return 0;
+    if (m_path.isEmpty()) {
+        // Nameless: the file written as judged in place, the changed journal left where it stands
+        // to be judged anew.
+        if (const int rc = played.writeInto(file); rc != SQLITE_OK)
+            return errnoOfFailure(rc);
+        m_written = true;
+        m_ended = true;
+        return 0;
+    }
     if (!m_exchanged) {
         // Where the place keeps no locks, the run of the changed journal about to take this one's
         // name is known by this one under a second name until that one is told (companionName).
@@ -814,9 +868,7 @@ namespace {
 // Removes a prepared journal's name, and its second name where the place keeps no locks.
 void removeWithItsCompanion(const QString& path) {
     removeName(path);
-    struct stat st {};
-    if (::lstat(native(companionName(path)).constData(), &st) == 0)
-        removeName(companionName(path));
+    removeCompanionOf(path);
     vacated(path);
 }
 
@@ -1010,9 +1062,7 @@ QString moveToToldName(const QString& setAside) {
     // Told under its free name: no run's any more, nor the second name that said whose it was.
     letGoOf(setAside);
     if (!told.isEmpty()) {
-        struct stat st {};
-        if (::lstat(native(companionName(setAside)).constData(), &st) == 0)
-            removeName(companionName(setAside));
+        removeCompanionOf(setAside);
         vacated(setAside);
     }
     if (told.isEmpty())

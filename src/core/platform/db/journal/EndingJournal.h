@@ -36,6 +36,17 @@ struct SetAsideJournal;
 // Where no ending can be prepared (no room beside the case), the journal is not played at all: the
 // opening fails, saying why, and the file stays as it was.
 //
+// Whatever stands at an ending's name and is not a plain file (a named pipe, a folder, a link, a
+// socket) is passed over for the next name, never opened, and so is a name whose second names
+// stand. Where none can be given (all of them taken so, or a place that gives no name without
+// replacing what may stand there: neither a rename that does not replace nor a hard link, as some
+// FUSE file systems answer), what was made goes at once and the ending is nameless: SQLite plays
+// the journal as it plays any, which a kill at any step leaves to be played again by the next
+// opening. A change found during that play-back still ends the file as judged at once, by writing
+// what the trial played into the file; only a kill during that write, the journal changed by
+// another program meanwhile, leaves the file part written beside the changed journal, which the
+// next opening judges as it judges any (a file failing its check is said to be damaged).
+//
 // Every other run judges such a file by its lock alone: held, it is a live run's and left alone,
 // whatever the run's temporary folder, process namespace, boot or /proc. Where the place keeps no
 // locks, the run written in a prepared journal decides (runIsAlive, RunFolders.h), and so does it
@@ -49,7 +60,8 @@ struct MadeEnding;
 class EndingJournal {
 public:
     // Prepares it beside `journalPath` (SQLite's name for the journal judged) from what the trial
-    // played; null when it cannot be written (`error` then its errno), what was made of it removed.
+    // played; null when it cannot be written (`error` then its errno), what was made of it removed;
+    // nameless (above) where no name can be given it.
     // Removed when it is no longer needed, unless an ending could not put it in place: then it is
     // let go (its lock) and left to the next opening, as one a run that died left
     // (settleEndingsOfDeadRuns).
@@ -69,8 +81,9 @@ public:
 
     // Ends the play-back of the connection's file held exclusively through `file`: the exchange,
     // the folder synced, the pages `played` holds written into the file and synced, the journal
-    // removed; once done, nothing more. 0, or the errno of the step that failed (ENOSPC for a full
-    // disk, EIO where the place gave none): the file is then as it was with what stood at the
+    // removed; once done, nothing more (nameless: the pages written alone, what stands at the
+    // journal's name left to be judged anew). 0, or the errno of the step that failed (ENOSPC for a
+    // full disk, EIO where the place gave none): the file is then as it was with what stood at the
     // journal's name, or the prepared journal stands there to take it to what was judged.
     int endInto(sqlite3_file* file, Overlay& played);
     // Where what stood at the journal's name stands once the exchange was made; empty before.
@@ -91,7 +104,7 @@ private:
         : m_journalPath(std::move(journalPath)), m_path(std::move(path)), m_fd(fd), m_locked(locked) {}
     QString m_journalPath;
     QString m_path;
-    int m_fd;  // the prepared journal, its work lock held
+    int m_fd;  // the prepared journal, its work lock held; -1 nameless
     bool m_locked;  // false: the place keeps no locks
     bool m_companion = false;  // given its second name (companionName)
     bool m_exchanged = false;
