@@ -510,6 +510,8 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
         auto* panel = new QPushButton(item.caption);
         panel->setObjectName(QStringLiteral("sspMenu_%1").arg(item.index));
         panel->setCursor(Qt::PointingHandCursor);
+        // Return and the keypad's Enter open a panel that has the focus, as Space does.
+        panel->setAutoDefault(true);
         const int index = item.index;
         connect(panel, &QPushButton::clicked, this, [this, index] { sspMenuClick(index); });
         m_sspMenu[index] = panel;
