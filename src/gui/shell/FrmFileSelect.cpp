@@ -435,6 +435,8 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
     const QString style = QStringLiteral(
         "QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 10px; padding: 8px 12px;"
         " text-align: left; font-weight: bold; }"
+        // The panel the keys are on shows it: Return, Enter or Space opens it.
+        "QPushButton:focus { border-color: #ffd000; }"
         "QPushButton:hover { background: yellow; color: black; border-color: black; }"
         "QPushButton:disabled { background: palette(button); border-color: palette(button); color: palette(mid); }")
                               .arg(kMenuBlue);
