@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
@@ -17,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <exception>
+#include <utility>
 
 namespace pel {
 
@@ -161,8 +164,87 @@ void SetUpWorkLvw(QTreeView* obLvw) {
     obLvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
+namespace {
+
+// The keys of a list pane's list: a row the keys make current is taken as clicked, and Return (or
+// the keypad's Enter) opens what is selected as the open button does.
+class LvwOpenKeys final : public QObject {
+public:
+    LvwOpenKeys(QTreeWidget* lvw, QAbstractButton* open, std::function<void()> run)
+        : QObject(lvw), m_lvw(lvw), m_open(open), m_run(std::move(run)) {
+        lvw->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_lvw || event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            return openByKey();
+        // The list moves and selects first; what it made of the key is looked at after.
+        static_cast<QObject*>(m_lvw)->event(event);
+        takeCurrentAsClicked(key);
+        return true;
+    }
+
+private:
+    static bool moves(int key) {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Space:
+        case Qt::Key_Select:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A key that moves on the row already current at an end of the list (Home on the first, the row
+    // the focus made current) leaves it unselected in the list; a click on it would select it alone.
+    void takeCurrentAsClicked(const QKeyEvent* key) {
+        const QModelIndex current = m_lvw->currentIndex();
+        if (!current.isValid())
+            return;
+        QItemSelectionModel* selection = m_lvw->selectionModel();
+        if (!selection->isSelected(current) && moves(key->key()) && !(key->modifiers() & Qt::ControlModifier)) {
+            const auto how = key->modifiers() & Qt::ShiftModifier ? QItemSelectionModel::Select
+                                                                  : QItemSelectionModel::ClearAndSelect;
+            selection->select(current, how | QItemSelectionModel::Rows);
+        }
+        if (selection->isSelected(current))
+            m_open->setEnabled(true);
+    }
+
+    // Nothing selected, the current row is taken as clicked; nothing current either, the key goes on.
+    bool openByKey() {
+        if (m_lvw->selectedItems().isEmpty()) {
+            QTreeWidgetItem* row = m_lvw->currentItem();
+            if (!row)
+                return false;
+            row->setSelected(true);
+        }
+        m_open->setEnabled(true);
+        m_run();
+        return true;
+    }
+
+    QTreeWidget* m_lvw;
+    QAbstractButton* m_open;
+    std::function<void()> m_run;
+};
+
+}  // namespace
+
 void ConnectLvwOpen(QTreeWidget* obLvw, QAbstractButton* obOpen, const std::function<void()>& open) {
     QObject::connect(obLvw, &QTreeWidget::itemClicked, obOpen, [obOpen] { obOpen->setEnabled(true); });
+    new LvwOpenKeys(obLvw, obOpen, open);
     QObject::connect(obLvw, &QTreeWidget::itemDoubleClicked, obOpen, [obLvw, obOpen, open] {
         if (obLvw->selectedItems().isEmpty())
             return;

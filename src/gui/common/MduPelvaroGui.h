@@ -66,7 +66,10 @@ void ConnectLvwSort(QTreeView* obLvw, const std::function<bool()>& sortable = {}
 // The list view of a working screen's list pane: flat rows of one height, several selectable.
 void SetUpWorkLvw(QTreeView* obLvw);
 // The open button of a list pane: a click on an item enables it; a double click, when items are
-// selected, enables it and opens them.
+// selected, enables it and opens them. The keys do what the mouse does: a row the keys make current
+// (Up, Down, Home, End, the page keys, Space, a row's first letter) is selected as a click selects it
+// and enables the button, and Return or the keypad's Enter opens the selection as the button does
+// (with nothing selected, the current row, selected first; with no row current the key goes on).
 void ConnectLvwOpen(QTreeWidget* obLvw, QAbstractButton* obOpen, const std::function<void()>& open);
 
 // The list selection tools of the working screens: nMode 0 selects every item, 1 inverts the

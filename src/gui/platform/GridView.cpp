@@ -673,6 +673,21 @@ bool GridView::navigate(int dx, int dy, bool wrap) {
     return step(dx, dy, false, wrap);
 }
 
+// Tab at the end of a row (Shift+Tab at its start) goes on to the widget after the grid (before
+// it), so that the keys reach what lies beyond a grid as they reach what lies beyond a box.
+void GridView::leaveByTab(bool next) {
+    const auto takes = [this](QWidget* w) {
+        return w != this && !isAncestorOf(w) && w->window() == window() && (w->focusPolicy() & Qt::TabFocus) &&
+               w->isEnabled() && w->isVisible() && !w->focusProxy();
+    };
+    QWidget* w = this;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    } while (w != this && !takes(w));
+    if (w != this)
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 void GridView::moveOrExtend(Spot to, bool extend) {
     if (extend)
         extendTo(to);
@@ -1055,8 +1070,13 @@ void GridView::cellKey(QKeyEvent* event, bool* handled) {
         else
             step(0, 1, extend);
         return;
-    case Qt::Key_Tab: navigate(mods & Qt::ShiftModifier ? -1 : 1, 0); return;
-    case Qt::Key_Backtab: navigate(-1, 0); return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool back = event->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+        if (!navigate(back ? -1 : 1, 0))
+            leaveByTab(!back);
+        return;
+    }
     case Qt::Key_PageUp: pageMove(-1, extend); return;
     case Qt::Key_PageDown: pageMove(1, extend); return;
     case Qt::Key_Home:

@@ -34,7 +34,8 @@ class GridPane;
 // - arrows, Tab, Enter (in the grid's direction), Home/End, Ctrl+Home (the first cell below and
 //   beside the frozen ones), Ctrl+End (the last row and column), Page Up/Down (the view and the
 //   active cell a page on); hidden rows and columns are passed over, and a move through a span
-//   keeps the column (row) it came from;
+//   keeps the column (row) it came from; Tab at the end of a row, and Shift+Tab at its start,
+//   go on to the widget after (before) the grid;
 // - a click or a plain move makes a new active cell and ends the block; Shift with the arrows,
 //   the Page keys, Home/End or a click, and dragging from the pressed cell, select a block from
 //   the active cell; a click on a column or row header selects the column or row;
@@ -155,6 +156,7 @@ private:
     void moveToSpot(Spot to);
     void extendTo(Spot to);
     bool step(int dx, int dy, bool extend, bool wrap = false);
+    void leaveByTab(bool next);
     void pageMove(int direction, bool extend);
     // Shown rows that fit whole in the main pane from its top row.
     int pageRows() const;

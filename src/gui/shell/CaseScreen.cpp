@@ -9,13 +9,51 @@
 #include "gui/platform/TypedEntry.h"
 #include "gui/shell/MDIFormMain.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pel {
+
+namespace {
+
+// A widget that only holds others (the scrolled page of a screen's body): no input of its own.
+bool onlyHolds(const QWidget* w) {
+    return qobject_cast<const QScrollArea*>(w);
+}
+
+// The first input or list of the screen in the order Tab goes: the first widget Tab can reach that
+// is no button, else the first one Tab can reach; null when none can take the focus.
+QWidget* firstInput(QWidget* screen) {
+    QWidget* firstButton = nullptr;
+    for (QWidget* w = screen->nextInFocusChain(); w != screen; w = w->nextInFocusChain()) {
+        if (!screen->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisibleTo(screen) || w->focusProxy() || onlyHolds(w))
+            continue;
+        if (!qobject_cast<QAbstractButton*>(w))
+            return w;
+        if (!firstButton)
+            firstButton = w;
+    }
+    return firstButton;
+}
+
+// A screen that has put the focus nowhere of its own (or on what cannot take it: the open button of
+// its list, disabled until a row is chosen; or on the page that holds its inputs) opens with it in
+// its first input or list, so that its keys and the menu's work before a click.
+void focusFirstInput(QWidget* screen) {
+    if (QWidget* held = screen->focusWidget();
+        held && held->isEnabled() && held->isVisibleTo(screen) && !onlyHolds(held))
+        return;
+    if (QWidget* first = firstInput(screen))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
 
 void showInFrame(QWidget* screen) {
     if (MDIFormMain* frame = MDIFormMain::current()) {
@@ -24,9 +62,11 @@ void showInFrame(QWidget* screen) {
             sub = frame->mdiArea()->addSubWindow(screen);
         sub->showMaximized();
         frame->mdiArea()->setActiveSubWindow(sub);
+        focusFirstInput(screen);
         return;
     }
     screen->showMaximized();
+    focusFirstInput(screen);
 }
 
 bool runFileTool(QWidget* screen, const QString& id, const std::function<void()>& save) {

@@ -80,7 +80,8 @@ private:
 };
 
 // Shows a working screen maximised in the frame's MDI area (in the sub-window it has, else a new
-// one) and activates it; without a frame, as a window of its own.
+// one) and activates it; without a frame, as a window of its own. A screen that gave no widget the
+// focus opens with it in its first input or list (the first that Tab reaches and no button).
 void showInFrame(QWidget* screen);
 
 // The file tools every working screen acts on alike: "ID_FILE_HOME" unloads the screen,

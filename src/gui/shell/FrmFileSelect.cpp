@@ -435,6 +435,8 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
     const QString style = QStringLiteral(
         "QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 10px; padding: 8px 12px;"
         " text-align: left; font-weight: bold; }"
+        // The panel the keys are on shows it: Return, Enter or Space opens it.
+        "QPushButton:focus { border-color: #ffd000; }"
         "QPushButton:hover { background: yellow; color: black; border-color: black; }"
         "QPushButton:disabled { background: palette(button); border-color: palette(button); color: palette(mid); }")
                               .arg(kMenuBlue);
@@ -510,6 +512,8 @@ void FrmFileSelect::buildMenuPanel(QWidget* menu) {
         auto* panel = new QPushButton(item.caption);
         panel->setObjectName(QStringLiteral("sspMenu_%1").arg(item.index));
         panel->setCursor(Qt::PointingHandCursor);
+        // Return and the keypad's Enter open a panel that has the focus, as Space does.
+        panel->setAutoDefault(true);
         const int index = item.index;
         connect(panel, &QPushButton::clicked, this, [this, index] { sspMenuClick(index); });
         m_sspMenu[index] = panel;

@@ -34,8 +34,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
@@ -250,12 +248,7 @@ QVariant FrmTitle::Disp(QWidget* obFrm, const QString& szPath, const QVariantLis
         throw;
     }
 
-    if (MDIFormMain* frame = MDIFormMain::current()) {
-        QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(this);
-        sub->showMaximized();
-    } else {
-        showMaximized();
-    }
+    showInFrame(this);
     return {};
 }
 

@@ -102,6 +102,27 @@ protected:
     QList<QList<int>> clicks;
 };
 
+// Tab moves along a row and, at its end, on to the widget after the grid, the figure typed there
+// taken; Shift+Tab at the row's start goes to the widget before it. The keys reach what lies beyond.
+TEST_F(GridViewTest, TabAtTheEndOfARowLeavesTheGridAndShiftTabAtItsStart) {
+    spd.SetupCellTypeFloat(20, -1, 1, QStringLiteral("100"), QStringLiteral("0"), 1, false, true);
+    FormWithField form(view);
+    ASSERT_TRUE(form.active());
+    focusOn(19, 2);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(active(), QPoint(20, 2)) << "within the row";
+    type(QStringLiteral("7"));
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(form.field->hasFocus()) << "past the row's end";
+    EXPECT_EQ(spd.CellValue(20, 2).toDouble(), 7);
+    EXPECT_EQ(active(), QPoint(20, 2));
+
+    focusOn(1, 3);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(form.field->hasFocus()) << "before the row's start";
+    EXPECT_EQ(active(), QPoint(1, 3));
+}
+
 TEST_F(GridViewTest, TypingIntoANumberCellRefusesAValueOutOfRange) {
     spd.SetupCellTypeFloat(2, -1, 1, QStringLiteral("100"), QStringLiteral("0"), 1, false, true);
     grid().setEditEnterAction(2);
