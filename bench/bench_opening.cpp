@@ -11,6 +11,14 @@
 // every opening read the case's folder and the temporary folder for what dead runs left), SQLite
 // alone 198 k. System calls an opening (strace): 50, against 49 then and 89 while the folders
 // were read.
+//
+// An opening of a case with a write-ahead log of 44 MB beside it (30 MB of rows in the file, every
+// row rewritten and 50,000 added in the log), against SQLite's own recovery and checkpoint of it
+// (Debug build, /dev/shm, 10 openings each): the program 865 ms, SQLite 144 ms. What the program
+// adds is keeping the file and the log as they stood before anything is played (reading the log
+// whole, checking its frames, and writing both copies, synced): the state the user is told is kept.
+// An opening with no log beside it looks at the log's name once, as before (258 us against
+// SQLite's 131 us, Debug).
 
 #include "core/platform/db/Database.h"
 
@@ -116,8 +124,8 @@ struct LoggedCase {
         sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
         fileBytes = readAll(file);
         sqlite3_exec(db,
-                     "UPDATE T SET V = printf('%0280d', -F_CODE) WHERE F_CODE <= 60000; "
-                     "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < 160000) "
+                     "UPDATE T SET V = printf('%0280d', -F_CODE); "
+                     "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
                      "INSERT INTO T SELECT i, printf('%0280d', i) FROM n",
                      nullptr, nullptr, nullptr);
         log = readAll(file + QStringLiteral("-wal"));

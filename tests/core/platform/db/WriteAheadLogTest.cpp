@@ -1072,6 +1072,51 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
     }
 }
 
+// Where the file and the log cannot be kept beside the case (no room, a place that refuses the
+// writes, a disk error), nothing is played: the opening says why, with the true number, the file
+// and the log stay as they were, and nothing is told as played. A log kept alone (the room ran out
+// as the file was kept) is taken up by the next opening, which keeps the file beside it.
+TEST_F(WriteAheadLog, WhereTheFileAndTheLogCannotBeKeptNothingIsPlayed) {
+    struct Case {
+        const char* what;
+        int error;         // what the place answers a write of the kept copies
+        bool ofTheFileOnly;  // the log kept, then the file refused
+        long number;
+    };
+    const Case cases[] = {
+        {"no room", ENOSPC, false, dberr::DiskFull},
+        {"no room left for the file, the log kept", ENOSPC, true, dberr::DiskFull},
+        {"a place that refuses the writes", EACCES, false, dberr::ReadOnly},
+        {"a disk error", EIO, false, dberr::DiskIo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        const QByteArray log = killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
+        const QByteArray before = test::readFile(file);
+        const QString keptFile = keptFileBeforeLog(QFileInfo(file).canonicalFilePath(), 1);
+        setFileStepHook([&](FileStep step, const QString& path) {
+            const bool kept = c.ofTheFileOnly ? path == keptFile : path.startsWith(keptFile);
+            return step == FileStep::Write && kept ? c.error : 0;
+        });
+        try {
+            Database::open(file)->close();
+            ADD_FAILURE() << "opened";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(file)) << e.description().toStdString();
+        }
+        setFileStepHook({});
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        EXPECT_TRUE(test::readFile(file) == before);
+        EXPECT_TRUE(test::readFile(wal) == log);
+        const QStringList left = c.ofTheFileOnly ? QStringList{QFileInfo(keptLogOf(keptFile)).fileName()} : QStringList();
+        EXPECT_EQ(namesIn(dir.path()).filter(QStringLiteral("ログ反映前")), left);
+        openedAndPlayed(before, log);
+        EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
+    }
+}
+
 // A file in that mode beside a journal whose header was never written (a kill as an earlier version
 // began to take the file back to its own mode): the journal is no write to play back, and the file
 // opens and goes back to its mode.

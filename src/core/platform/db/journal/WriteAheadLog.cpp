@@ -343,7 +343,7 @@ LogFound logFound(const QString& databasePath, const QByteArray& wal, QByteArray
     }
     if (log.isEmpty())
         return LogFound::None;
-    const WalFrames frames = walFramesOf(log);
+    const WalFrames frames = walFramesOf(log, true);
     if (!frames.magic)
         return LogFound::NotALog;
     if (!frames.formatKnown)
@@ -437,7 +437,7 @@ QByteArray walSqliteUses(sqlite3* db) {
     return file && *file ? QByteArray(sqlite3_filename_wal(file)) : QByteArray();
 }
 
-WalFrames walFramesOf(const QByteArray& log) {
+WalFrames walFramesOf(const QByteArray& log, bool toTheFirstCommit) {
     WalFrames frames;
     if (log.size() < kWalHeader)
         return frames;
@@ -477,6 +477,8 @@ WalFrames walFramesOf(const QByteArray& log) {
         if (commitSize != 0) {
             frames.committed = frame;
             frames.pagesAfter = commitSize;
+            if (toTheFirstCommit)
+                break;
         }
     }
     return frames;

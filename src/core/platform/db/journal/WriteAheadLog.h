@@ -62,7 +62,9 @@ struct WalFrames {
     int committed = 0;       // frames up to the last that commits a write (SQLite's mxFrame)
     quint32 pagesAfter = 0;  // the file's size in pages after the last write committed
 };
-WalFrames walFramesOf(const QByteArray& log);
+// With `toTheFirstCommit`, read no further than the first write committed: enough to know whether
+// SQLite takes anything of the log.
+WalFrames walFramesOf(const QByteArray& log, bool toTheFirstCommit = false);
 
 // What SQLite may read of the log of the database `wal` names (SQLite's name for it) while one
 // lives on a thread: the bytes kept, or none (a log that stands empty, which SQLite makes itself,
