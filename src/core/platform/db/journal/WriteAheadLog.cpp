@@ -225,7 +225,7 @@ int walLayerDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     return SQLITE_OK;
 }
 
-// ---- Reading and judging ----------------------------------------------------------------------
+// ---- Reading ----------------------------------------------------------------------------------
 
 enum class Read { Missing, NotAFile, Unreadable, Read };
 

@@ -145,7 +145,7 @@ VbError logModeWhileOpenError(const QString& databasePath);
 // so, it takes no lock and sees nothing another writes into it: only a file nothing can write
 // (nothingCanWrite) is read so. Where others may write it (a folder of another account, a share, a
 // mount that only reads of a file system another mount writes), raises
-// logModeOnAPlaceOthersWriteError, and reads nothing. A log beside such a file cannot be judged
+// logModeOnAPlaceOthersWriteError, and reads nothing. A log beside such a file cannot be kept
 // nor played there: raises journalUnplayedByAReaderError (copy the folder to a place that can be
 // written).
 bool readAsItStandsOnAReadOnlyPlace(sqlite3* db, const QString& databasePath);
