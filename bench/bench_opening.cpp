@@ -11,6 +11,14 @@
 // every opening read the case's folder and the temporary folder for what dead runs left), SQLite
 // alone 198 k. System calls an opening (strace): 50, against 49 then and 89 while the folders
 // were read.
+//
+// An opening of a case with a write-ahead log of 44 MB beside it (30 MB of rows in the file, every
+// row rewritten and 50,000 added in the log), against SQLite's own recovery and checkpoint of it
+// (Debug build, /dev/shm, 10 openings each): the program 865 ms, SQLite 144 ms. What the program
+// adds is keeping the file and the log as they stood before anything is played (reading the log
+// whole, checking its frames, and writing both copies, synced): the state the user is told is kept.
+// An opening with no log beside it looks at the log's name once, as before (258 us against
+// SQLite's 131 us, Debug).
 
 #include "core/platform/db/Database.h"
 
@@ -93,6 +101,94 @@ void BM_SqliteOpensACase(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SqliteOpensACase)->Arg(0)->Arg(kUnrelated)->Unit(benchmark::kMicrosecond)->Iterations(kOpenings);
+
+// A case another tool left with a 50 MB write-ahead log beside it (30 MB of rows in the file, the
+// tool killed after its last commit, its automatic checkpoint off), laid anew before each opening.
+struct LoggedCase {
+    QTemporaryDir root;
+    QString file;
+    QByteArray fileBytes;
+    QByteArray log;
+    LoggedCase() {
+        file = root.filePath(QStringLiteral("Osmira.MDB"));
+        const QByteArray name = QFile::encodeName(file);
+        sqlite3* db = nullptr;
+        sqlite3_open(name.constData(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE T (F_CODE INTEGER PRIMARY KEY, V TEXT); "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                     "INSERT INTO T SELECT i, printf('%0280d', i) FROM n",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        sqlite3_open(name.constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
+        fileBytes = readAll(file);
+        sqlite3_exec(db,
+                     "UPDATE T SET V = printf('%0280d', -F_CODE); "
+                     "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+                     "INSERT INTO T SELECT i, printf('%0280d', i) FROM n",
+                     nullptr, nullptr, nullptr);
+        log = readAll(file + QStringLiteral("-wal"));
+        sqlite3_close(db);
+        QDir(root.path()).removeRecursively();
+        QDir().mkpath(root.path());
+    }
+    static QByteArray readAll(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(bytes);
+    }
+    // The file and its log as the tool left them; nothing else beside them.
+    void lay() {
+        for (const QString& name : QDir(root.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(root.filePath(name));
+        write(file, fileBytes);
+        write(file + QStringLiteral("-wal"), log);
+    }
+};
+
+LoggedCase& loggedCase() {
+    static LoggedCase logged;
+    return logged;
+}
+
+// The program's opening of the case with the log: the file and the log kept, the log played and
+// written back, the file back in its own mode.
+void BM_ProgramOpensACaseWithA50MbLog(benchmark::State& state) {
+    LoggedCase& logged = loggedCase();
+    state.counters["log MB"] = double(logged.log.size()) / 1e6;
+    for (auto _ : state) {
+        state.PauseTiming();
+        logged.lay();
+        state.ResumeTiming();
+        programOpensOnce(logged.file);
+    }
+}
+BENCHMARK(BM_ProgramOpensACaseWithA50MbLog)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// SQLite's own recovery and checkpoint, as its shell makes them: the file opened, its schema read
+// (the log recovered), back to rollback mode (the log written into the file and removed), closed.
+void BM_SqlitePlaysA50MbLog(benchmark::State& state) {
+    LoggedCase& logged = loggedCase();
+    const QByteArray file = QFile::encodeName(logged.file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        logged.lay();
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        const bool played = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode = DELETE",
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        if (!played)
+            state.SkipWithError("SQLite could not play the log");
+    }
+}
+BENCHMARK(BM_SqlitePlaysA50MbLog)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

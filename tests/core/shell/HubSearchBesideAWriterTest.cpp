@@ -157,8 +157,9 @@ QByteArray writtenInLogMode(const QString& file, const char* sql) {
 }
 
 // The search says of a write-ahead log beside a case what opening the folder does with it: plays
-// it when it is the file's own, sets it aside when it is not, finds the file in use while another
-// program has it open in that mode; and it writes nothing.
+// it (the file's own or another copy's: whose it is is not judged), sets aside what stands at its
+// name and is no log, finds the file in use while another program has it open in that mode; and
+// it writes nothing.
 TEST_F(HubSearchBesideAWriter, ALogBesideACaseIsSaidAsTheOpeningTreatsIt) {
     const QString root = app.path(QStringLiteral("Dat"));
     const QString kase = root + QStringLiteral("/Case");
@@ -185,7 +186,8 @@ TEST_F(HubSearchBesideAWriter, ALogBesideACaseIsSaidAsTheOpeningTreatsIt) {
     };
     const Case cases[] = {
         {"the file's own", ownLog, walLeftForItsFolderText(osmira), false},
-        {"another copy's", anotherCopysLog, walRefusedText(osmira), false},
+        {"another copy's", anotherCopysLog, walLeftForItsFolderText(osmira), false},
+        {"a memo at its name", [] { return QByteArray("東町の評価メモ\n"); }, walRefusedText(osmira), false},
         {"a live writer's", ownLog, QStringLiteral("ほかのプログラムが使用中"), true},
     };
     for (const Case& c : cases) {

@@ -306,7 +306,7 @@ void connectTo(DbConnection& connection, const QString& path, const QString& can
     }
     // A connection that may write may play a journal back: names read from one are decided where
     // SQLite meets them (Journals.h). One that only reads never plays a journal back.
-    // Its write-ahead log is read only as judged (WriteAheadLog.h).
+    // Its write-ahead log is read only as kept (WriteAheadLog.h).
     const char* fileSystem =
         readOnly ? boundedFileLayerName()
                  : walCheckedFileSystemOver(canonical.isEmpty()
@@ -351,7 +351,7 @@ void noteFileHeld(DbConnection& conn, const QString& path, const QString& canoni
 // The first read, which plays a journal judged the file's own, and the settings every connection
 // writes with; what it raises is said as the opening says it.
 void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& firstRead, const JudgedPlayBack& playBack,
-                        bool toPlayBack, const JudgedWal* wal) {
+                        bool toPlayBack, const WalToPlay* wal) {
     sqlite3* db = conn.db;
     const QString& path = conn.name;
     // Find out now whether the file is a database and whether someone holds it: a file
@@ -394,8 +394,8 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
     // as the pragma reads the file (and would meet a journal no judgement lets through).
     runPragma(db, "PRAGMA synchronous = FULL", path);
     // A file the program writes is in its own mode, a rollback journal beside it while it is
-    // written: a write-ahead log its first read played (one judged the file's own) is written into
-    // the file and removed, and the file's header says so again. Nothing is written where the file
+    // written: a write-ahead log its first read played is written into the file and removed, and
+    // the file's header says so again. Nothing is written where the file
     // is in that mode already.
     if (!conn.readOnly) {
         try {
@@ -480,13 +480,14 @@ void openOn(DbConnection& connection, const QString& path, Database::Access acce
             noteFileHeld(*conn, path, canonical, playBack);
             return;
         }
-        // Its write-ahead log is judged as a journal is, and only what was judged is read of it.
-        std::optional<JudgedWal> wal;
+        // Its write-ahead log is played as SQLite plays it, the file and the log kept first, and
+        // only what was kept is read of it.
+        std::optional<WalToPlay> wal;
         if (!readOnly) {
             wal.emplace(walSqliteUses(db));
             if (!create)
-                judgeWriteAheadLog(db, path, *wal, toPlayBack,
-                                   [&](int count) { return OpeningWait::onBusy(&wait, count) != 0; });
+                keepWriteAheadLog(db, path, *wal, toPlayBack,
+                                  [&](int count) { return OpeningWait::onBusy(&wait, count) != 0; });
         }
         if (!readOnly && !create) {
             // Its first wait is a lock lost.

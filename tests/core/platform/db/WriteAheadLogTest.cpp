@@ -106,6 +106,48 @@ QStringList namesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// What SQLite itself reads of the file with the log beside it (its own recovery, in a folder of
+// its own): every table's definition and rows, in order, and its check. The file alone when `log`
+// is null.
+QString asSqliteReads(const QByteArray& fileBytes, const QByteArray* log = nullptr) {
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("case"));
+    test::writeFile(copy, fileBytes);
+    if (log)
+        test::writeFile(copy + QStringLiteral("-wal"), *log);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(copy).constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("not opened");
+    }
+    QString read;
+    const auto rows = [&](const QByteArray& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            read += QStringLiteral("[%1]").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+            return QStringList();
+        }
+        QStringList first;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+            first << row.value(0);
+            read += row.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+        if (rc != SQLITE_DONE)
+            read += QStringLiteral("[%1]").arg(rc);
+        sqlite3_finalize(stmt);
+        return first;
+    };
+    for (const QString& table : rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        rows("SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY 1");
+    rows("PRAGMA integrity_check");
+    sqlite3_close(db);
+    return read;
+}
+
 class WriteAheadLog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -134,14 +176,52 @@ protected:
         db->close();
         return value;
     }
+    // The opening played the log beside the file as SQLite plays it, the file back in its own
+    // mode, and told once where the file and the log as they stood (`fileBefore`, `log`) are kept;
+    // the kept pair is removed then. Answers what the file holds, as SQLite reads it.
+    QString openedAndPlayed(const QByteArray& fileBefore, const QByteArray& log,
+                            Database::Access access = Database::Access::Shared) {
+        const QString reference = asSqliteReads(fileBefore, &log);
+        try {
+            Database::open(file, access)->close();
+        } catch (const VbError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+        const QString read = asSqliteReads(test::readFile(file));
+        EXPECT_EQ(read, reference);
+        expectKeptAndTold(fileBefore, log);
+        EXPECT_FALSE(QFile::exists(wal));
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
+        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+        return read;
+    }
+    // Told once, and kept beside the file under the first names: the file and the log as they stood.
+    void expectKeptAndTold(const QByteArray& fileBefore, const QByteArray& log) {
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::LogPlayed);
+        EXPECT_EQ(told[0].database, file);
+        const QString real = QFileInfo(file).canonicalFilePath();
+        EXPECT_EQ(told[0].setAside, keptFileBeforeLog(real, 1));
+        EXPECT_EQ(told[0].keptLog, keptLogOf(keptFileBeforeLog(real, 1)));
+        EXPECT_TRUE(test::readFile(told[0].setAside) == fileBefore) << "the file as it stood is not kept";
+        EXPECT_TRUE(test::readFile(told[0].keptLog) == log) << "the log as it stood is not kept";
+        const QString text = setAsideJournalText(told[0]);
+        EXPECT_TRUE(text.contains(QStringLiteral("反映しました")) && text.contains(told[0].setAside) &&
+                    text.contains(told[0].keptLog))
+            << text.toStdString();
+        QFile::remove(told[0].setAside);
+        QFile::remove(told[0].keptLog);
+    }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
     const QString wal = file + QStringLiteral("-wal");
 };
 
 // The file's own log, left by another tool killed after its commits (or after it had begun to
-// write them into the file), is played at the opening, and the file goes back to its own mode:
-// the log and its shared memory gone, the header saying rollback mode, nothing said.
+// write them into the file), is played at the opening, the file and the log as they stood kept
+// beside it and told once, and the file goes back to its own mode: the log and its shared memory
+// gone, the header saying rollback mode.
 TEST_F(WriteAheadLog, TheFilesOwnLogIsPlayedAndTheFileGoesBackToItsMode) {
     struct Case {
         const char* what;
@@ -160,14 +240,10 @@ TEST_F(WriteAheadLog, TheFilesOwnLogIsPlayedAndTheFileGoesBackToItsMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeCase();
-        killedLogWriter(file, c.sql, c.checkpointed);
+        const QByteArray log = killedLogWriter(file, c.sql, c.checkpointed);
         ASSERT_TRUE(walStandsBeside(file));
+        openedAndPlayed(test::readFile(file), log);
         EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
-        for (const SetAsideJournal& told : takeSetAsideJournals())
-            ADD_FAILURE() << "set aside: " << setAsideJournalText(told).toStdString();
-        EXPECT_FALSE(QFile::exists(wal));
-        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
-        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
         // The program's writes are journaled in rollback mode again.
         DatabasePtr db = Database::open(file);
         db->execute(QStringLiteral("UPDATE T SET V = 'saved' WHERE F_CODE = 1"));
@@ -175,36 +251,121 @@ TEST_F(WriteAheadLog, TheFilesOwnLogIsPlayedAndTheFileGoesBackToItsMode) {
         EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         db->close();
         EXPECT_FALSE(QFile::exists(wal));
+        EXPECT_TRUE(takeSetAsideJournals().empty());
     }
 }
 
-// Another copy's log beside the file (a folder copied over the case, a sync tool) is never played:
-// it is set aside under a name SQLite does not read and said as another copy's journal is; the
-// file keeps its rows. So is a log that cannot be shown to be the file's: one whose writes never
-// touched page 1.
-TEST_F(WriteAheadLog, ALogNotShownToBeTheFilesIsSetAsideAndTheFileKeptAsItIs) {
+// A tool's session on the case in write-ahead-log mode, the tool killed at its end (its process
+// gone, SQLite's automatic checkpoint at 1,000 pages left as it ran): every kind of session
+// reaches its last commit at the next opening, as SQLite itself reads the file with the log, and
+// the file and the log as they stood are kept and told.
+TEST_F(WriteAheadLog, EveryKindOfToolSessionReachesItsLastCommit) {
+    const auto rows = [](int from, int to, int width) {
+        return "WITH RECURSIVE n(i) AS (SELECT " + QByteArray::number(from) + " UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               QByteArray::number(to) + ") INSERT INTO T SELECT i, printf('%0" + QByteArray::number(width) + "d', i) FROM n";
+    };
+    // About 20 pages a write: the log passes 1,000 pages in its 50th.
+    QByteArray manySaves;
+    for (int i = 0; i < 60; ++i)
+        manySaves += rows(2 + i * 100, 101 + i * 100, 600) + ";";
+    enum class End { Killed, WriteBackHeldByItsReader, KilledInItsWriteBack };
+    struct Case {
+        const char* what;
+        QByteArray sql;  // the tool's statements, each its own write; the last sets row 1 to 'last'
+        End end;
+        int rows;  // T's rows at the last commit
+    };
+    const Case cases[] = {
+        {"one save", "UPDATE T SET V = 'x' WHERE F_CODE = 1", End::Killed, 1},
+        {"many saves across the automatic checkpoint", manySaves, End::Killed, 6001},
+        {"a checkpoint asked, then more saves",
+         rows(2, 2000, 100) + "; PRAGMA wal_checkpoint; " + rows(2001, 2300, 100) + "; DELETE FROM T WHERE F_CODE % 7 = 0",
+         End::Killed, 1972},
+        {"a write-back held back by the tool's own reader", manySaves, End::WriteBackHeldByItsReader, 6001},
+        {"a write-back killed halfway", rows(2, 3000, 200), End::KilledInItsWriteBack, 3000},
+        {"a VACUUM", rows(2, 3000, 100) + "; DELETE FROM T WHERE F_CODE > 1000; VACUUM", End::Killed, 1000},
+        {"a table renamed, one dropped and one made",
+         "ALTER TABLE T_AREA RENAME TO T_AREA_OLD; DROP TABLE T_AREA_OLD; CREATE TABLE T_NEW (A INTEGER); "
+         "INSERT INTO T_NEW VALUES (7); " + rows(2, 500, 100),
+         End::Killed, 500},
+        {"automatic vacuum",
+         "PRAGMA auto_vacuum = FULL; VACUUM; " + rows(2, 2000, 100) +
+             "; CREATE INDEX T_V ON T (V); CREATE TABLE T_MORE (A); DROP INDEX T_V; DELETE FROM T WHERE F_CODE > 800",
+         End::Killed, 800},
+        {"an import", "CREATE TABLE T_IMPORTED (K INTEGER PRIMARY KEY, V TEXT); " + rows(2, 8000, 200) +
+                          "; INSERT INTO T_IMPORTED SELECT * FROM T",
+         End::Killed, 8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        const QByteArray sql = c.sql + "; UPDATE T SET V = 'last' WHERE F_CODE = 1";
+        const pid_t tool = ::fork();
+        ASSERT_GE(tool, 0);
+        if (tool == 0) {
+            sqlite3* db = nullptr;
+            sqlite3* reader = nullptr;
+            if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK ||
+                sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+                _exit(3);
+            if (c.end == End::WriteBackHeldByItsReader &&
+                (sqlite3_open(QFile::encodeName(file).constData(), &reader) != SQLITE_OK ||
+                 sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM T", nullptr, nullptr, nullptr) != SQLITE_OK))
+                _exit(4);
+            if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                _exit(5);
+            // Killed: nothing closed.
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const QByteArray log = test::readFile(wal);
+        ASSERT_FALSE(log.isEmpty());
+        if (c.end == End::KilledInItsWriteBack) {
+            // The pages in its first half written back, as SQLite writes them (in order), and no more.
+            const QByteArray before = test::readFile(file);
+            QTemporaryDir scratch;
+            const QString copy = scratch.filePath(QStringLiteral("case"));
+            test::writeFile(copy, before);
+            test::writeFile(copy + QStringLiteral("-wal"), log);
+            runRaw(copy, "PRAGMA wal_checkpoint(TRUNCATE)");
+            const QByteArray after = test::readFile(copy);
+            const qsizetype half = std::min(before.size(), after.size()) / 2 / 4096 * 4096;
+            ASSERT_NE(after.left(half), before.left(half));
+            test::writeFile(file, after.left(half) + before.mid(half));
+        }
+        const QString read = openedAndPlayed(test::readFile(file), log);
+        EXPECT_TRUE(read.contains(QStringLiteral("1|last\n"))) << "the last commit was not reached";
+        EXPECT_TRUE(read.endsWith(QStringLiteral("ok\n"))) << read.right(200).toStdString();
+        DatabasePtr db = Database::open(file);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")), QVariant(c.rows));
+        db->close();
+    }
+}
+
+// Another copy's log beside the file (a folder copied over the case, a sync tool), and the file's
+// own whose writes never touched page 1: nothing in the files shows whose a log is, so each is
+// played as SQLite plays it, the file and the log as they stood kept beside it and told.
+TEST_F(WriteAheadLog, ALogOfAnotherCopyIsPlayedWithTheFileAsItStoodKept) {
     struct Case {
         const char* what;
         bool fileInLogMode;     // the file itself put in write-ahead-log mode first
         const char* fileWrite;  // what the file was written with since the copy was taken
         const char* otherSql;   // what the log beside it holds, written on the copy (or on the file)
         bool ownLog;            // the log is the file's own
-        SetAsideJournal::Why why;
     };
     const Case cases[] = {
         {"another copy's, beside a file in that mode written once since (the copy twice)", true,
          "UPDATE T SET V = 'own2' WHERE F_CODE = 1; PRAGMA user_version = 1",
-         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 8; PRAGMA user_version = 9", false,
-         SetAsideJournal::Why::NotTheFiles},
+         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 8; PRAGMA user_version = 9", false},
         {"another copy's, beside a file in rollback mode written once since", false,
          "UPDATE T SET V = 'own2' WHERE F_CODE = 1; PRAGMA user_version = 1",
-         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9", false,
-         SetAsideJournal::Why::NotTheFiles},
+         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9", false},
         {"another copy's, beside a file the program wrote since", true, nullptr,
-         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9", false,
-         SetAsideJournal::Why::NotTheFiles},
+         "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9", false},
         {"the file's own, whose write never touched page 1", true, nullptr,
-         "UPDATE T SET V = 'other' WHERE F_CODE = 1", true, SetAsideJournal::Why::WithoutPage1},
+         "UPDATE T SET V = 'other' WHERE F_CODE = 1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,24 +390,8 @@ TEST_F(WriteAheadLog, ALogNotShownToBeTheFilesIsSetAsideAndTheFileKeptAsItIs) {
             QFile::rename(other + QStringLiteral("-wal"), wal);
         }
         const QByteArray before = test::readFile(file);
-        const QString expected = c.ownLog ? QStringLiteral("own") : QStringLiteral("own2");
-        EXPECT_EQ(valueOfRow1(), expected);
-        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].database, file);
-        EXPECT_EQ(told[0].why, c.why);
-        EXPECT_EQ(test::readFile(told[0].setAside), log);
-        EXPECT_FALSE(told[0].setAside.endsWith(QStringLiteral("-wal")));
-        if (c.why == SetAsideJournal::Why::NotTheFiles)
-            EXPECT_TRUE(setAsideJournalText(told[0]).contains(QStringLiteral("別のコピー")));
-        EXPECT_FALSE(QFile::exists(wal));
-        // A file in rollback mode is not written at all; one in the other mode only goes back to
-        // rollback mode.
-        if (!c.fileInLogMode)
-            EXPECT_EQ(test::readFile(file), before);
-        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
-        EXPECT_EQ(valueOfRow1(), expected);
-        QFile::remove(told[0].setAside);
+        openedAndPlayed(before, log);
+        EXPECT_EQ(valueOfRow1(), QStringLiteral("other"));
     }
 }
 
@@ -347,9 +492,9 @@ TEST_F(WriteAheadLog, ALogPutBesideAnOpenConnectionIsNeverRead) {
 }
 
 
-// What a connection's first read plays of a log is the log judged, byte for byte: a log written or
-// grown since, or one no judgement lets through, is never read, and nothing of it is played.
-TEST_F(WriteAheadLog, OnlyTheLogJudgedIsRead) {
+// What a connection's first read plays of a log is the log kept, byte for byte: a log written or
+// grown since, or one no opening kept, is never read, and nothing of it is played.
+TEST_F(WriteAheadLog, OnlyTheLogKeptIsRead) {
     killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
     const QByteArray judgedBytes = test::readFile(wal);
     const QByteArray fileBytes = test::readFile(file);
@@ -358,14 +503,14 @@ TEST_F(WriteAheadLog, OnlyTheLogJudgedIsRead) {
     struct Case {
         const char* what;
         QByteArray standing;  // the log that stands when the file is read
-        bool judged;          // a judgement lives
+        bool judged;          // a WalToPlay lives
         bool read;
     };
     const Case cases[] = {
-        {"the log judged", judgedBytes, true, true},
+        {"the log kept", judgedBytes, true, true},
         {"a frame rewritten since", rewritten, true, false},
         {"grown since", judgedBytes + QByteArray(4096 + 24, '\x01'), true, false},
-        {"no judgement", judgedBytes, false, false},
+        {"none kept", judgedBytes, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,7 +520,7 @@ TEST_F(WriteAheadLog, OnlyTheLogJudgedIsRead) {
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE,
                                   walCheckedFileSystemOver(nullptr)),
                   SQLITE_OK);
-        std::optional<JudgedWal> judged;
+        std::optional<WalToPlay> judged;
         if (c.judged) {
             judged.emplace(walSqliteUses(db));
             judged->bytes = judgedBytes;
@@ -469,7 +614,16 @@ TEST_F(WriteAheadLog, AFileRenamedOverThePlayedLogIsSetAsideNotDeleted) {
             }
             setFileStepHook({});
             EXPECT_TRUE(put);
-            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            // The log was played with the file as it stood kept (told as every log played is).
+            std::vector<SetAsideJournal> told;
+            for (const SetAsideJournal& t : takeSetAsideJournals()) {
+                if (t.why != SetAsideJournal::Why::LogPlayed) {
+                    told.push_back(t);
+                    continue;
+                }
+                QFile::remove(t.setAside);
+                QFile::remove(t.keptLog);
+            }
             ASSERT_FALSE(told.empty());
             EXPECT_EQ(told[0].why, k.why);
             EXPECT_EQ(told[0].database, file);
@@ -501,10 +655,10 @@ TEST_F(WriteAheadLog, AFileRenamedOverThePlayedLogIsSetAsideNotDeleted) {
 
 // Two copies of a file in that mode each append as many rows, alike in size but not in content,
 // and the file writes its own into itself; the copy's log then holds an image of page 1 byte for
-// byte the file's (in that mode page 1 changes only as the file grows). It is another copy's all
-// the same: it is set aside and told, and the file keeps its own rows. So is a log the file holds
-// in part: one of whose pages another write has changed since.
-TEST_F(WriteAheadLog, AnotherCopysLogWithTheFilesPage1IsSetAside) {
+// byte the file's (in that mode page 1 changes only as the file grows). Nothing tells it from the
+// file's own: it is played as SQLite plays it (its pages replace the file's), and the file and the
+// log as they stood are kept and told, so that the file's own rows are never out of reach.
+TEST_F(WriteAheadLog, AnotherCopysLogWithTheFilesPage1IsPlayedWithTheFileKept) {
     runRaw(file, "PRAGMA journal_mode = WAL");
     const QString other = dir.filePath(QStringLiteral("other.MDB"));
     QFile::remove(other);
@@ -517,33 +671,23 @@ TEST_F(WriteAheadLog, AnotherCopysLogWithTheFilesPage1IsSetAside) {
         other,
         "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 501) INSERT INTO T SELECT i, 'cpy' FROM n");
     const WalFrames frames = walFramesOf(log);
-    ASSERT_FALSE(frames.page1Images.empty());
     const QByteArray page1 = test::readFile(file).left(frames.pageSize);
-    ASSERT_EQ(log.mid(frames.page1Images.back(), frames.pageSize), page1) << "the copy's page 1 is not the file's";
+    ASSERT_TRUE(log.contains(page1)) << "the copy's page 1 is not the file's";
     ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
 
-    EXPECT_EQ(journalBeside(file), JournalBeside::Refused);
-    DatabasePtr db = Database::open(file);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE V = 'own'")), QVariant(501));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE V = 'cpy'")), QVariant(0));
-    db->close();
-    const std::vector<SetAsideJournal> told = takeSetAsideJournals();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
-    EXPECT_TRUE(told[0].writeAheadLog);
-    EXPECT_EQ(test::readFile(told[0].setAside), log);
-    EXPECT_FALSE(QFile::exists(wal));
-    EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+    EXPECT_EQ(journalBeside(file), JournalBeside::MayBeOwn);
+    const QByteArray before = test::readFile(file);
+    EXPECT_EQ(asSqliteReads(before).count(QStringLiteral("|own\n")), 501);
+    openedAndPlayed(before, log);
 }
 
 // Two copies of a file in that mode part, and each writes page 1 since: each appends 124 rows
 // (alike in length, so that their pages are laid out alike), written into the file by the tool
-// that wrote them, and the copy then writes more into a log that is put beside the file. Its log
-// is set aside and told, the file's rows kept, wherever the files show it is not the file's: the
-// copy wrote page 1 more often before its log began, or its log's writes before its first of
-// page 1 give the file another size. Where the copy had written page 1 as often and kept the
-// file's size, nothing tells the copy's log from one the file's own writer made: it is played.
-TEST_F(WriteAheadLog, TwoCopiesThatEachWrotePage1SinceTheyPartedAreToldApartWhereTheFilesShowIt) {
+// that wrote them, and the copy then writes more into a log that is put beside the file. Whether
+// the copy wrote page 1 more often before its log began, its log wrote at another size before its
+// first write of page 1, or neither (then nothing at all tells the copy's log from the file's
+// own), the log is played as SQLite plays it, the file and the log as they stood kept and told.
+TEST_F(WriteAheadLog, TwoCopiesThatEachWrotePage1SinceTheyPartedArePlayedWithTheFileKept) {
     // 124 rows of the given mark, each `width` characters long.
     const auto append124 = [](const char* mark, int width) {
         return QByteArray("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 125) "
@@ -558,13 +702,12 @@ TEST_F(WriteAheadLog, TwoCopiesThatEachWrotePage1SinceTheyPartedAreToldApartWher
         int copysWidth;                // the length of the copy's 124 rows
         const char* copyBeforeItsLog;  // what the copy wrote into itself before its log, past the rows
         const char* firstInItsLog;     // what its log holds before the 600 rows
-        bool played;
     };
     const Case cases[] = {
-        {"the copy wrote page 1 once more before its log", 100, "PRAGMA user_version = 7", nullptr, false},
+        {"the copy wrote page 1 once more before its log", 100, "PRAGMA user_version = 7", nullptr},
         {"the copy's log wrote at another size before its first write of page 1", 300, nullptr,
-         "UPDATE T SET V = 'cpy' WHERE F_CODE = 1", false},
-        {"the copy wrote page 1 as often and kept the file's size: cannot be told", 100, nullptr, nullptr, true},
+         "UPDATE T SET V = 'cpy' WHERE F_CODE = 1"},
+        {"the copy wrote page 1 as often and kept the file's size", 100, nullptr, nullptr},
     };
     const QString other = dir.filePath(QStringLiteral("other.MDB"));
     for (const Case& c : cases) {
@@ -587,28 +730,9 @@ TEST_F(WriteAheadLog, TwoCopiesThatEachWrotePage1SinceTheyPartedAreToldApartWher
         const QByteArray log = killedLogWriter(other, sql.constData());
         ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
 
-        EXPECT_EQ(journalBeside(file), c.played ? JournalBeside::MayBeOwn : JournalBeside::Refused);
-        DatabasePtr db = Database::open(file);
-        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
-        if (c.played) {
-            EXPECT_TRUE(told.empty());
-            EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE F_CODE > 125")), QVariant(600));
-        } else if (told.size() != 1) {
-            ADD_FAILURE() << "told " << told.size();
-        } else {
-            EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
-            EXPECT_TRUE(told[0].writeAheadLog);
-            EXPECT_EQ(test::readFile(told[0].setAside), log);
-            EXPECT_TRUE(setAsideJournalText(told[0]).contains(QStringLiteral("別のコピー")));
-            EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE V LIKE 'own%'")), QVariant(125));
-            EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")), QVariant(125));
-            EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")), QVariant(QStringLiteral("own")));
-            QFile::remove(told[0].setAside);
-        }
-        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
-        db->close();
-        EXPECT_FALSE(QFile::exists(wal));
-        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
+        EXPECT_EQ(journalBeside(file), JournalBeside::MayBeOwn);
+        EXPECT_EQ(asSqliteReads(fileBefore).count(QStringLiteral("|own")), 125);
+        openedAndPlayed(fileBefore, log);
     }
 }
 
@@ -630,16 +754,13 @@ void counterMovedTo(const QString& file, quint32 counter) {
         runRaw(file, QByteArray("PRAGMA user_version = " + QByteArray::number(i % 7 + 10)).constData());
 }
 
-// A log is played only where each of its writes is one SQLite makes of the file as the writes
-// before it left it: its size kept, or grown with every page it adds written, or shrunk only by a
-// write of every page it keeps; and a write of every page the file keeps (which leaves nothing of
-// the file to show whose it is) only where it keeps the rows it found (a VACUUM of the file).
-// Another copy's or another case's log is set aside and told wherever the files show it: the copy
-// larger or smaller when its log began, its log beginning with a VACUUM, another case's whose
-// change counter matched; so is the file's own where one write wrote all of a file of a few
-// pages. Where nothing tells (another copy that wrote page 1 as often, whose log's first write
-// began at the file's size or grew the copy past it), it is played, as the file's own is.
-TEST_F(WriteAheadLog, ALogIsPlayedOnlyWhereEachOfItsWritesFollowsTheFile) {
+// Whatever its writes show of the file they were made on (the file's own log growing it, or
+// beginning with a VACUUM, or with one between its writes, or writing every page of a file of a
+// few pages; another copy's that wrote page 1 as often, or was larger or smaller when its log
+// began, or began with a VACUUM; another case's whose change counter matched), a log is played as
+// SQLite plays it, the file and the log as they stood kept and told. Where it was made on this
+// file, the file holds its last commit.
+TEST_F(WriteAheadLog, ALogIsPlayedWhateverItsWritesShowOfTheFile) {
     const QString other = dir.filePath(QStringLiteral("other.MDB"));
     // The file in that mode with the rows given, and a copy taken then beside it.
     const auto parted = [&](int rows) {
@@ -664,8 +785,7 @@ TEST_F(WriteAheadLog, ALogIsPlayedOnlyWhereEachOfItsWritesFollowsTheFile) {
     struct Case {
         const char* what;
         std::function<QByteArray()> put;  // puts the log beside the file: its bytes
-        bool played;
-        int rowsAfter;            // the file's rows after the opening
+        int rowsAfter;            // the file's rows after the opening (-1: another's log, as SQLite reads it)
         const char* markOfRow1;   // the mark of row 1's value then
     };
     const Case cases[] = {
@@ -674,56 +794,55 @@ TEST_F(WriteAheadLog, ALogIsPlayedOnlyWhereEachOfItsWritesFollowsTheFile) {
              parted(2000);
              return killedLogWriter(file, (rowsAdded(2001, 2600, "new") + "; UPDATE T SET V = 'mine' WHERE F_CODE = 1").constData());
          },
-         true, 2600, "mine"},
+         2600, "mine"},
         {"the file's own, beginning with a VACUUM",
          [&] {
              parted(2000);
              runRaw(file, "DELETE FROM T WHERE F_CODE > 1500");
              return killedLogWriter(file, "VACUUM; UPDATE T SET V = 'mine' WHERE F_CODE = 1");
          },
-         true, 1500, "mine"},
+         1500, "mine"},
         {"the file's own, a VACUUM between its writes",
          [&] {
              parted(2000);
              return killedLogWriter(file, "DELETE FROM T WHERE F_CODE > 1500; VACUUM; UPDATE T SET V = 'mine' WHERE F_CODE = 1");
          },
-         true, 1500, "mine"},
-        {"another copy's that wrote page 1 as often and kept the file's size (cannot be told)",
+         1500, "mine"},
+        {"another copy's that wrote page 1 as often and kept the file's size",
          [&] { return copysLog(2000, "PRAGMA user_version = 1", "PRAGMA user_version = 2", rowsAdded(2001, 2400, "cpy")); },
-         true, 2400, "own"},
-        {"another copy's, 1,200 rows when its log began, its first write growing it past the file's size "
-         "(cannot be told)",
+         2400, "own"},
+        {"another copy's, 1,200 rows when its log began, its first write growing it past the file's size",
          [&] {
              return copysLog(1000, rowsAdded(1001, 2500, "own"), rowsAdded(1001, 1200, "cpy"), rowsAdded(1201, 4000, "cpy"));
          },
-         true, 4000, "own"},
-        {"the file's own, in a file of a few pages every one of which its first write writes (cannot be told)",
+         4000, "own"},
+        {"the file's own, in a file of a few pages every one of which its first write writes",
          [&] {
              makeCase();
              runRaw(file, "DROP TABLE T_AREA; VACUUM");
              return killedLogWriter(file, (rowsAdded(2, 300, "new") + "; UPDATE T SET V = 'mine' WHERE F_CODE = 1").constData());
          },
-         false, 1, "own"},
+         300, "mine"},
         {"another copy's, 4,000 rows when its log began beside the file's 2,500",
          [&] {
              return copysLog(2000, rowsAdded(2001, 2500, "own"), rowsAdded(2001, 4000, "cpy"),
                              "PRAGMA user_version = 5; UPDATE T SET V = printf('cpz%097d', F_CODE); " +
                                  rowsAdded(4001, 4400, "cpy"));
          },
-         false, 2500, "own"},
+         -1, ""},
         {"another copy's, 1,200 rows when its log began beside the file's 2,500",
          [&] {
              return copysLog(1000, rowsAdded(1001, 2500, "own"), rowsAdded(1001, 1200, "cpy"),
                              "PRAGMA user_version = 5; UPDATE T SET V = printf('cpz%097d', F_CODE); " +
                                  rowsAdded(1201, 1300, "cpy"));
          },
-         false, 2500, "own"},
+         -1, ""},
         {"another copy's, beginning with a VACUUM",
          [&] {
              return copysLog(2500, "PRAGMA user_version = 1", "DELETE FROM T WHERE F_CODE > 1200",
                              "VACUUM; UPDATE T SET V = 'cpy' WHERE F_CODE = 1");
          },
-         false, 2500, "own"},
+         -1, ""},
         {"another case's whose change counter matched",
          [&] {
              parted(2000);
@@ -741,42 +860,28 @@ TEST_F(WriteAheadLog, ALogIsPlayedOnlyWhereEachOfItsWritesFollowsTheFile) {
              QFile::rename(other + QStringLiteral("-wal"), wal);
              return log;
          },
-         false, 2000, "own"},
+         -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray log = c.put();
         ASSERT_TRUE(walStandsBeside(file));
-        const JournalBeside searched = journalBeside(file);
+        EXPECT_EQ(journalBeside(file), JournalBeside::MayBeOwn);
+        const QString read = openedAndPlayed(test::readFile(file), log);
+        if (c.rowsAfter < 0)
+            continue;
+        EXPECT_TRUE(read.endsWith(QStringLiteral("ok\n"))) << read.right(200).toStdString();
         DatabasePtr db = Database::open(file);
-        const int rows = db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt();
-        const QString row1 = db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString();
-        const QString check = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")), QVariant(c.rowsAfter));
+        EXPECT_TRUE(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString().startsWith(
+            QLatin1String(c.markOfRow1)));
         db->close();
-        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
-        EXPECT_EQ(searched, c.played ? JournalBeside::MayBeOwn : JournalBeside::Refused);
-        EXPECT_EQ(rows, c.rowsAfter);
-        EXPECT_TRUE(row1.startsWith(QLatin1String(c.markOfRow1))) << row1.toStdString();
-        EXPECT_EQ(check, QStringLiteral("ok"));
-        if (c.played) {
-            EXPECT_TRUE(told.empty());
-        } else if (told.size() != 1) {
-            ADD_FAILURE() << "told " << told.size();
-        } else {
-            EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotTheFiles);
-            EXPECT_TRUE(told[0].writeAheadLog);
-            EXPECT_EQ(test::readFile(told[0].setAside), log);
-            EXPECT_TRUE(setAsideJournalText(told[0]).contains(QStringLiteral("別のコピー")));
-            QFile::remove(told[0].setAside);
-        }
-        EXPECT_FALSE(QFile::exists(wal));
-        EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
     }
 }
 
 // What the hub's search says of a log beside a case is what the opening then does with it: plays
-// it, sets it aside, or finds the file in use (ALiveWritersLogIsInUseAndLeftAlone); none when no
-// log, or only an empty one, stands.
+// it (whoever's it is), sets aside what stands at its name and is no log, or finds the file in use
+// (ALiveWritersLogIsInUseAndLeftAlone); none when no log, or only an empty one, stands.
 TEST_F(WriteAheadLog, TheHubsSearchSeesTheLogAsTheOpeningDoes) {
     struct Case {
         const char* what;
@@ -802,7 +907,7 @@ TEST_F(WriteAheadLog, TheHubsSearchSeesTheLogAsTheOpeningDoes) {
              killedLogWriter(other, "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9");
              QFile::rename(other + QStringLiteral("-wal"), wal);
          },
-         JournalBeside::Refused},
+         JournalBeside::MayBeOwn},
         {"a memo at its name", [&] { test::writeFile(wal, QByteArray("東町の評価メモ\n")); }, JournalBeside::Refused},
         {"a folder at its name", [&] { QDir().mkdir(wal); }, JournalBeside::Refused},
     };
@@ -818,8 +923,11 @@ TEST_F(WriteAheadLog, TheHubsSearchSeesTheLogAsTheOpeningDoes) {
         DatabasePtr db = Database::open(file);
         db->close();
         const std::vector<SetAsideJournal> told = takeSetAsideJournals();
-        EXPECT_EQ(told.size(), c.searched == JournalBeside::Refused ? 1u : 0u);
+        // Played with the file and the log as they stood kept, or set aside: told once.
+        EXPECT_EQ(told.size(), c.searched == JournalBeside::None ? 0u : 1u);
         for (const SetAsideJournal& t : told) {
+            EXPECT_EQ(t.why == SetAsideJournal::Why::LogPlayed, c.searched == JournalBeside::MayBeOwn);
+            QFile::remove(t.keptLog);
             if (QFileInfo(t.setAside).isDir())
                 QDir(t.setAside).removeRecursively();
             else
@@ -829,8 +937,10 @@ TEST_F(WriteAheadLog, TheHubsSearchSeesTheLogAsTheOpeningDoes) {
     }
 }
 
-// Each text says what was set aside: a log's writes go forward, so none speaks of taking the file
-// back; what stood at the log's name and was no log is told as what it is.
+// Each text says what was set aside or played: a log's writes go forward, so none speaks of taking
+// the file back; what stood at the log's name and was no log is told as what it is, a log of a
+// format SQLite does not read as one, and a log played (whatever its writes, whole or not, leave)
+// with where the file and the log as they stood are kept.
 TEST_F(WriteAheadLog, EachTextSaysWhatWasSetAside) {
     struct Case {
         const char* what;
@@ -842,25 +952,36 @@ TEST_F(WriteAheadLog, EachTextSaysWhatWasSetAside) {
         {"a folder", [&] { QDir().mkdir(wal); }, SetAsideJournal::Why::NotALog, "書き込みログではないフォルダー"},
         {"a memo", [&] { test::writeFile(wal, QByteArray("東町の評価メモ\n")); }, SetAsideJournal::Why::NotALog,
          "書き込みログではないファイル"},
+        {"a log of a format SQLite does not read",
+         [&] {
+             QByteArray log = killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1");
+             qToBigEndian(quint32(3007001), log.data() + 4);
+             test::writeFile(wal, log);
+         },
+         SetAsideJournal::Why::NotWhole, "読めない形式"},
         {"a log whose write never touched page 1",
-         [&] { killedLogWriter(file, "UPDATE T SET V = 'other' WHERE F_CODE = 1"); }, SetAsideJournal::Why::WithoutPage1,
-         "ほかのプログラムが残した書き込みログ"},
-        {"a log that does not leave the file whole",
+         [&] { killedLogWriter(file, "UPDATE T SET V = 'other' WHERE F_CODE = 1"); }, SetAsideJournal::Why::LogPlayed,
+         "反映しました"},
+        {"a log whose last write says the file is larger than the pages it holds",
          [&] {
              const QByteArray log =
                  killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
-             // Its last write said to leave the file pages larger than the pages it holds.
              const WalFrames frames = walFramesOf(log);
              test::writeFile(wal, withCommitSize(log, frames.committed - 1, frames.pagesAfter + 3));
          },
-         SetAsideJournal::Why::NotWhole, "正しい状態にならない"},
+         SetAsideJournal::Why::LogPlayed, "反映しました"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeCase();
         c.put();
-        DatabasePtr db = Database::open(file);
-        db->close();
+        try {
+            Database::open(file)->close();
+        } catch (const VbError& e) {
+            // A log played as SQLite plays it may leave what SQLite finds damaged: said, the file
+            // as it stood kept.
+            EXPECT_EQ(c.why, SetAsideJournal::Why::LogPlayed) << e.description().toStdString();
+        }
         const std::vector<SetAsideJournal> told = takeSetAsideJournals();
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].why, c.why);
@@ -873,16 +994,19 @@ TEST_F(WriteAheadLog, EachTextSaysWhatWasSetAside) {
             QDir(told[0].setAside).removeRecursively();
         else
             QFile::remove(told[0].setAside);
+        QFile::remove(told[0].keptLog);
     }
     EXPECT_TRUE(walNotReadableError(file, wal).description().contains(QStringLiteral("読む権限がない")));
     EXPECT_FALSE(walNotReadableError(file, wal).description().contains(QStringLiteral("ディスク")));
 }
 
-// The file's own log played at the opening, the opening killed before each file operation of the
-// log's trial (one with a VACUUM among its writes weighed on copies of its own), its play-back, its
+// The file's own log played at the opening (one with a VACUUM among its writes too), the opening
+// killed before each file operation of its keeping of the file and the log, its play-back, its
 // write-back into the file and the file's return to its own mode: the next opening finds the log's
-// writes in the file, the file in its own mode, nothing told, and nothing left beside the file or in
-// the private folder.
+// writes in the file, whole, the file in its own mode, and beside it one pair only, the file and
+// the log as they stood before the first opening (never a file a killed write-back left in part),
+// told unless the killed opening had removed the log already; nothing else left beside the file or
+// in the private folder.
 TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
     // A temporary folder of the test's own, in the case's folder: the private folder is copied with
     // it as each kill is checked, and no other run uses it meanwhile.
@@ -897,11 +1021,15 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
     for (const char* logged : logs) {
     SCOPED_TRACE(logged);
     makeCase();
-    killedLogWriter(file, logged);
+    const QByteArray log = killedLogWriter(file, logged);
+    const QByteArray fileBefore = test::readFile(file);
+    const QString real = QFileInfo(file).canonicalFilePath();
+    const QString keptFile = keptFileBeforeLog(real, 1);
     const QString room = privateRunFolder();
     ASSERT_FALSE(room.isEmpty());
     const auto trialFolders = [&] { return namesIn(room).filter(QStringLiteral("trial")); };
     int logsLeft = 0;
+    int told = 0;
     const auto opened = [&] {
         if (QFile::exists(wal))
             ++logsLeft;
@@ -910,14 +1038,22 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")), QVariant(300));
         EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
         db->close();
-        for (const SetAsideJournal& told : takeSetAsideJournals())
-            ADD_FAILURE() << "told: " << setAsideJournalText(told).toStdString();
-        EXPECT_EQ(namesIn(dir.path()), (QStringList{QStringLiteral("Osmira.MDB"), QStringLiteral("tmp")}));
+        for (const SetAsideJournal& t : takeSetAsideJournals()) {
+            ++told;
+            EXPECT_EQ(t.why, SetAsideJournal::Why::LogPlayed) << setAsideJournalText(t).toStdString();
+            EXPECT_EQ(t.setAside, keptFile);
+        }
+        EXPECT_EQ(namesIn(dir.path()), (QStringList{QStringLiteral("Osmira.MDB"), QFileInfo(keptFile).fileName(),
+                                                    QFileInfo(keptLogOf(keptFile)).fileName(), QStringLiteral("tmp")}));
+        EXPECT_TRUE(test::readFile(keptFile) == fileBefore) << "the file as it stood is not what is kept";
+        EXPECT_TRUE(test::readFile(keptLogOf(keptFile)) == log) << "the log as it stood is not what is kept";
         EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
         EXPECT_TRUE(trialFolders().isEmpty()) << trialFolders().join(QLatin1Char(' ')).toStdString();
     };
+    long kills = 0;
     const int exit = test::writeStoppedBeforeEachFileOperation([&] { Database::open(file)->close(); }, [&](long n) {
         SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+        kills = n;
         ASSERT_TRUE(test::checkedInPlaceOfFolder(dir.path(), [&] {
             try {
                 opened();
@@ -929,6 +1065,55 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
     ASSERT_EQ(exit, 0);
     opened();
     EXPECT_GT(logsLeft, 0);
+    EXPECT_GT(told, 0);
+    RecordProperty(QByteArray(logged).contains("VACUUM") ? "killsWithAVacuum" : "kills", int(kills));
+    QFile::remove(keptFile);
+    QFile::remove(keptLogOf(keptFile));
+    }
+}
+
+// Where the file and the log cannot be kept beside the case (no room, a place that refuses the
+// writes, a disk error), nothing is played: the opening says why, with the true number, the file
+// and the log stay as they were, and nothing is told as played. A log kept alone (the room ran out
+// as the file was kept) is taken up by the next opening, which keeps the file beside it.
+TEST_F(WriteAheadLog, WhereTheFileAndTheLogCannotBeKeptNothingIsPlayed) {
+    struct Case {
+        const char* what;
+        int error;         // what the place answers a write of the kept copies
+        bool ofTheFileOnly;  // the log kept, then the file refused
+        long number;
+    };
+    const Case cases[] = {
+        {"no room", ENOSPC, false, dberr::DiskFull},
+        {"no room left for the file, the log kept", ENOSPC, true, dberr::DiskFull},
+        {"a place that refuses the writes", EACCES, false, dberr::ReadOnly},
+        {"a disk error", EIO, false, dberr::DiskIo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        const QByteArray log = killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
+        const QByteArray before = test::readFile(file);
+        const QString keptFile = keptFileBeforeLog(QFileInfo(file).canonicalFilePath(), 1);
+        setFileStepHook([&](FileStep step, const QString& path) {
+            const bool kept = c.ofTheFileOnly ? path == keptFile : path.startsWith(keptFile);
+            return step == FileStep::Write && kept ? c.error : 0;
+        });
+        try {
+            Database::open(file)->close();
+            ADD_FAILURE() << "opened";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(file)) << e.description().toStdString();
+        }
+        setFileStepHook({});
+        EXPECT_TRUE(takeSetAsideJournals().empty());
+        EXPECT_TRUE(test::readFile(file) == before);
+        EXPECT_TRUE(test::readFile(wal) == log);
+        const QStringList left = c.ofTheFileOnly ? QStringList{QFileInfo(keptLogOf(keptFile)).fileName()} : QStringList();
+        EXPECT_EQ(namesIn(dir.path()).filter(QStringLiteral("ログ反映前")), left);
+        openedAndPlayed(before, log);
+        EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
     }
 }
 
@@ -958,13 +1143,16 @@ TEST_F(WriteAheadLog, AFileInThatModeBesideAnUnwrittenJournalOpens) {
 // (else it says why it does not open: ACaseInThatModeIsReadAsItStandsOnlyWhereNothingCanWriteIt); with a log beside it, which can
 // be neither judged nor played there, the opening says at once that the place cannot be written and
 // the folder is to be copied to one that can, as of a journal there; so of another copy's log beside
-// a case in rollback mode. Never that the file is missing, nor that it is in use.
+// a case in rollback mode. A tool's shared memory of the log left beside it with an empty log holds
+// nothing to play: the case is read as one with no log. Never that the file is missing, nor that
+// it is in use, nor a disk error.
 TEST_F(WriteAheadLog, ACaseInThatModeOnAReadOnlyPlaceIsReadOrToldWhyNot) {
     struct Case {
         const char* what;
         bool emptyLog;
         const char* logged;  // what a log beside it holds; none when null
         bool copysLog;       // the log is another copy's, beside the file in rollback mode
+        bool shm = false;    // the log's shared memory, as a tool killed leaves it, beside it too
     };
     const Case cases[] = {
         {"no log beside it", false, nullptr, false},
@@ -972,6 +1160,7 @@ TEST_F(WriteAheadLog, ACaseInThatModeOnAReadOnlyPlaceIsReadOrToldWhyNot) {
         {"a log beside it", false, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3", false},
         {"another copy's log beside a case in rollback mode", false,
          "UPDATE T SET V = 'other' WHERE F_CODE = 1; PRAGMA user_version = 9", true},
+        {"a tool's shared memory of the log and an empty log beside it", true, nullptr, false, true},
     };
     const QString other = dir.filePath(QStringLiteral("other.MDB"));
     const Database::Access accesses[] = {Database::Access::Shared, Database::Access::Exclusive,
@@ -993,6 +1182,8 @@ TEST_F(WriteAheadLog, ACaseInThatModeOnAReadOnlyPlaceIsReadOrToldWhyNot) {
             test::writeFile(wal, QByteArray());
         if (c.logged && !c.copysLog)
             killedLogWriter(file, c.logged);
+        if (c.shm)
+            test::writeFile(file + QStringLiteral("-shm"), QByteArray(32768, '\x11'));
         const QByteArray fileBefore = test::readFile(file);
         const QStringList namesBefore = namesIn(dir.path());
         test::ReadOnlyPlace place(dir.path());

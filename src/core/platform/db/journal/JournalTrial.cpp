@@ -1202,7 +1202,8 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
         return setAsideLogText(journal);
     QString what;
     switch (journal.why) {
-    case SetAsideJournal::Why::NotALog: return setAsideLogText(journal);
+    case SetAsideJournal::Why::NotALog:
+    case SetAsideJournal::Why::LogPlayed: return setAsideLogText(journal);
     case SetAsideJournal::Why::NotTheFiles:
         what = QStringLiteral("データベース '%1' の横に、別のコピーのデータの書き込み途中の記録が残っていました。"
                               "このファイルの記録ではないため使わずに、'%2' という名前で残しました。");

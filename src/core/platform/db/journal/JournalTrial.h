@@ -136,6 +136,8 @@ struct SetAsideJournal {
         NotALog,  // what stood at the write-ahead log's name was no log (a folder, a memo)
         EndingNotUsed,  // a journal the program wrote to end a play-back as judged
                         // (EndingJournal.h), not shown to end this file so: never played
+        LogPlayed,  // a write-ahead log played into the file, the file as it stood kept at setAside
+                    // and the log at keptLog (WriteAheadLog.h)
     };
     // What became of the file beside a journal changed while it was played (ChangedWhilePlayed).
     enum class FileEnded {
@@ -150,6 +152,7 @@ struct SetAsideJournal {
     Why why = Why::NotTheFiles;
     bool fileDamaged = false;  // the file as it stands (the journal unplayed) fails its check
     bool writeAheadLog = false;  // set aside from the write-ahead log's name (WriteAheadLog.h)
+    QString keptLog = {};        // LogPlayed: where the log as it stood is kept
     // For ChangedWhilePlayed, once told. Noted without it, it is decided by what stands at the
     // journal's name: a journal that ends the file (EndingJournal.h) still to be played there
     // leaves it open until that is played (AsJudged) or refused (NotEnded); told before either,

@@ -114,15 +114,6 @@ bool renameToAFreeName(const QString& from, const QString& to) {
     return ::rename(native(from).constData(), native(to).constData()) == 0;
 }
 
-void syncFolder(const QString& folder) {
-    fileStep(FileStep::Sync, folder);
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Raises what the place answered, naming the file.
 [[noreturn]] void raisePlace(int error, const QString& databasePath) {
     switch (error) {
@@ -149,28 +140,6 @@ int createAnew(const QString& path, mode_t mode) {
     if (!placeAllows(FileStep::Create, path))
         return -1;
     return ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-}
-
-// Writes the bytes through the descriptor; 0, or the error.
-int writeAll(int fd, const QString& path, const QByteArray& bytes) {
-    if (const int refused = fileStep(FileStep::Write, path))
-        return refused;
-    for (qsizetype at = 0; at < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        at += written;
-    }
-    return 0;
-}
-
-int syncFile(int fd, const QString& path) {
-    if (const int refused = fileStep(FileStep::Sync, path))
-        return refused;
-    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 // Syncs what the name holds (a copy another writer made).
@@ -321,6 +290,36 @@ QString nameIn(const QString& folder, const QString& name) {
 }
 
 }  // namespace
+
+int writeAll(int fd, const QString& path, const QByteArray& bytes) {
+    if (const int refused = fileStep(FileStep::Write, path))
+        return refused;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        at += written;
+    }
+    return 0;
+}
+
+int syncFile(int fd, const QString& path) {
+    if (const int refused = fileStep(FileStep::Sync, path))
+        return refused;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+void syncFolder(const QString& folder) {
+    fileStep(FileStep::Sync, folder);
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 const QString& repairCopyMarker() {
     static const QString marker = QStringLiteral(".pelrepair-");

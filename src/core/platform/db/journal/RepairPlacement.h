@@ -98,4 +98,11 @@ std::vector<LeftUndecided> takeUndecidedPlacements();
 // The marker the copies and notes of placements hold in their names.
 const QString& repairCopyMarker();
 
+// The file steps a run makes beside a case, each told to the file-step hook first (RunLeftovers.h):
+// the bytes written whole through the descriptor, the file synced; 0, or the errno.
+int writeAll(int fd, const QString& path, const QByteArray& bytes);
+int syncFile(int fd, const QString& path);
+// Syncs the folder, so that what was named in it stays named.
+void syncFolder(const QString& folder);
+
 }  // namespace pel
