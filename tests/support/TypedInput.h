@@ -4,10 +4,14 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 namespace pel::test {
 
@@ -32,6 +36,63 @@ inline void typeWithoutLeaving(QAbstractSpinBox* box, const QString& keys) {
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, keys);
+}
+
+// How a figure comes into a number box.
+enum class Came {
+    Typed,         // key by key
+    InputMethod,   // committed by the input method, in full-width digits
+    Pasted,        // pasted by Ctrl+V
+    CaretToStart,  // typed, then the caret moved to its start by Home
+};
+constexpr Came kEveryWayCome[] = {Came::Typed, Came::InputMethod, Came::Pasted, Came::CaretToStart};
+
+inline const char* nameOf(Came how) {
+    switch (how) {
+    case Came::Typed: return "typed";
+    case Came::InputMethod: return "by the input method";
+    case Came::Pasted: return "pasted";
+    case Came::CaretToStart: return "typed, the caret moved to the start";
+    }
+    return "";
+}
+
+// The digits of the figure as the input method commits them: full-width.
+inline QString fullWidth(const QString& digits) {
+    QString wide;
+    for (const QChar c : digits)
+        wide += c.isDigit() ? QChar(0xFF10 + c.digitValue()) : c;
+    return wide;
+}
+
+// Puts the digits into the box over its text that way, as the user does, and stays in the box;
+// answers what the box then shows.
+inline QString comeIntoBox(QAbstractSpinBox* box, const QString& digits, Came how) {
+    activeAgain(box);
+    box->setFocus();
+    box->selectAll();
+    QWidget* window = box->window();
+    switch (how) {
+    case Came::Typed:
+    case Came::CaretToStart:
+        for (const QChar c : digits)
+            QTest::keyClick(window->windowHandle(), c.toLatin1());
+        if (how == Came::CaretToStart)
+            QTest::keyClick(window->windowHandle(), Qt::Key_Home);
+        break;
+    case Came::InputMethod: {
+        QInputMethodEvent committed;
+        committed.setCommitString(fullWidth(digits));
+        QCoreApplication::sendEvent(box->findChild<QLineEdit*>(), &committed);
+        break;
+    }
+    case Came::Pasted:
+        QGuiApplication::clipboard()->setText(digits);
+        QTest::keyClick(window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseMove(window->windowHandle(), window->windowHandle()->mapFromGlobal(QCursor::pos()));
+        break;
+    }
+    return box->text();
 }
 
 // The line the user types in: the one with the focus (a text box, a grid's cell editor) or that of

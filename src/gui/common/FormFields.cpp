@@ -51,6 +51,8 @@ void NumberBox::setShow(std::function<QString(double)> show) {
 }
 
 QString NumberBox::textFromValue(double v) const {
+    if (const std::optional<QString> typed = shownAsTyped(v))
+        return *typed;
     return m_show(v);
 }
 
@@ -120,13 +122,37 @@ bool takeOrRefuse(QAbstractSpinBox* box, const QString& shownValue, const QStrin
 }  // namespace
 
 template <class SpinBox>
+TypedFigureBox<SpinBox>::TypedFigureBox() {
+    // Typed on, the figure taken is no longer what the box shows.
+    QObject::connect(this->lineEdit(), &QLineEdit::textEdited, this, [this] { m_taken.reset(); });
+}
+
+template <class SpinBox>
 bool TypedFigureBox<SpinBox>::takeTyped() {
-    return takeOrRefuse(this, this->textFromValue(this->value()), refusalOf(this->text()));
+    if (!holdsTyped())
+        return true;
+    const TypingAsItStood typing = TypingAsItStood::of(this->lineEdit());
+    m_taken.reset();
+    if (!takeOrRefuse(this, this->textFromValue(this->value()), refusalOf(this->text())))
+        return false;
+    // The value is the figure; the box shows it as typed until it is left.
+    typing.putBack(this->lineEdit());
+    m_taken.emplace(typing, double(this->value()));
+    return true;
 }
 
 template <class SpinBox>
 bool TypedFigureBox<SpinBox>::holdsTyped() const {
-    return !this->isReadOnly() && this->text() != this->textFromValue(this->value());
+    const QString text = this->text();
+    const bool taken = m_taken && m_taken->first.text == text && m_taken->second == double(this->value());
+    return !this->isReadOnly() && text != this->textFromValue(this->value()) && !taken;
+}
+
+template <class SpinBox>
+std::optional<QString> TypedFigureBox<SpinBox>::shownAsTyped(double v) const {
+    if (m_taken && m_taken->second == v && double(this->value()) == v && this->hasFocus())
+        return m_taken->first.text;
+    return std::nullopt;
 }
 
 template <class SpinBox>
@@ -141,7 +167,26 @@ void TypedFigureBox<SpinBox>::focusOutEvent(QFocusEvent* event) {
         QWidget::focusOutEvent(event);
         return;
     }
+    // Left by Tab, the figure taken is the box's figure. Another way out may be no leaving by the
+    // user (the menu bar given the keys, the box disabled for an act, a tool pressed): the focus
+    // given back says so (focusInEvent).
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_taken.reset();
     SpinBox::focusOutEvent(event);
+}
+
+template <class SpinBox>
+void TypedFigureBox<SpinBox>::focusInEvent(QFocusEvent* event) {
+    SpinBox::focusInEvent(event);
+    // Back from the menu bar, or given back after the act: not by Tab, a click or a shortcut, which
+    // the user moves the focus by.
+    const Qt::FocusReason why = event->reason();
+    const bool back = why == Qt::MenuBarFocusReason || why == Qt::OtherFocusReason ||
+                      why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason;
+    if (m_taken && back && m_taken->second == double(this->value()))
+        m_taken->first.putBack(this->lineEdit());
+    else
+        m_taken.reset();
 }
 
 template <class SpinBox>
@@ -201,6 +246,8 @@ void WholeNumberBox::setFieldName(const QString& name) {
 }
 
 QString WholeNumberBox::textFromValue(int v) const {
+    if (const std::optional<QString> typed = shownAsTyped(v))
+        return *typed;
     return isGroupSeparatorShown() ? Format(v, QStringLiteral("#,##0")) : QString::number(v);
 }
 

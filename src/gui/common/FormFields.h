@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QFont;
@@ -38,10 +40,15 @@ TypedNumber typedNumber(const QString& typed, double minimum, double maximum, in
 // left (Tab, a click elsewhere, Enter) or as an act takes it (takeTyped); another window taking the
 // activation (a message, a menu) leaves it as it stands. A refusal on leaving is said once, after
 // the focus change, the box going back to the figure it held; one by an act is said at once, what
-// was typed staying in the box, selected, for correction.
+// was typed staying in the box, selected, for correction. A figure taken by an act without the box
+// being left shows as typed until it is (takeTypedEntry), the screen showing its figures again
+// meanwhile or not; the menu bar given the keys, or the box disabled for an act (a print), is no
+// leaving either: the box may show its figure meanwhile and, given the focus back with the figure
+// unchanged, shows it as typed again, the caret where it was.
 template <class SpinBox>
 class TypedFigureBox : public SpinBox, public TypedEntry {
 public:
+    TypedFigureBox();
     // Why the box refuses the text when committed (a figure out of range, or no figure at all), or
     // the empty text when it takes it.
     virtual QString refusalOf(const QString& typed) const = 0;
@@ -49,12 +56,20 @@ public:
     bool holdsTyped() const override;
 
 protected:
+    // The text the box shows for the value `v`: the figure as typed while the box, with the focus,
+    // holds one an act took in place (a screen showing its figures again meanwhile shows it so);
+    // none otherwise. The boxes' textFromValue answers it first.
+    std::optional<QString> shownAsTyped(double v) const;
     void fixup(QString& input) const override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     mutable bool m_refusing = false;  // a refusal is on its way: one message per commit
+    // The figure an act took in place, as typed (the caret, the selection), and the value taken;
+    // none once the box is left by Tab, entered by the user, or typed on.
+    std::optional<std::pair<TypingAsItStood, double>> m_taken;
 };
 
 extern template class TypedFigureBox<QDoubleSpinBox>;

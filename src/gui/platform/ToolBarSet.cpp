@@ -7,15 +7,43 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace pel {
 
+namespace {
+
+// The style of the menu bar: the application's, but for its current menu while the menu bar has
+// the keys and no menu is open, which it draws as it draws an open one (some styles draw it as
+// they draw no current menu at all).
+class KeysShownStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem shown(*item);
+                shown.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &shown, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+}  // namespace
+
 ToolBarSet::ToolBarSet(QObject* parent)
     : QObject(parent), m_widget(new QWidget), m_menuBar(new QMenuBar(m_widget)), m_bandRow(new QWidget(m_widget)) {
     m_menuBar->setNativeMenuBar(false);
+    auto* style = new KeysShownStyle;
+    style->setParent(m_menuBar);
+    m_menuBar->setStyle(style);
     auto* bands = new QHBoxLayout(m_bandRow);
     bands->setContentsMargins(0, 0, 0, 0);
     bands->setSpacing(0);

@@ -22,6 +22,9 @@ namespace pel {
 // still be popped up by its id. Every click of a tool raises ToolClick with its id; the screen
 // dispatches on the id. The entry being typed on the screen (the set's parent) is taken first
 // (takeTypedEntry): a figure the box refuses is said and the tool does nothing.
+// While the menu bar has the keys (Alt tapped, a menu closed by Escape), it shows its current
+// menu highlighted as an open one is, so that the user sees where the keys go: a key no menu takes
+// leaves it so, never lost out of sight.
 //
 //     ToolBarSet tools;
 //     readyWorkingScreenTools(tools, {{"ID_FILE_EXCEL", "様式第１号(&E)..."}});

@@ -61,11 +61,9 @@ QLineEdit* lineOf(QWidget* typing) {
     return qobject_cast<QAbstractSpinBox*>(typing) ? typing->findChild<QLineEdit*>() : nullptr;
 }
 
-// What a line shows before its input takes (or discards) the figure in place, the input keeping the
-// focus: the figure shown anew ("91000" as "91,000"), the caret would keep its index in the old
-// text, between digits of the new one, where the next key would put a digit inside the figure. A
-// figure shown otherwise has the caret after it, so that what is typed next goes on from its end;
-// one shown as typed keeps the caret where the user left it.
+// What a line shows before its number box discards the figure being typed, the box keeping the
+// focus: the value shown anew ("91000" as "91,000"), the caret would keep its index in the old
+// text, between digits of the new one. A figure shown otherwise has the caret after it.
 class ShownAnew {
 public:
     explicit ShownAnew(QWidget* typing) : m_line(lineOf(typing)), m_before(m_line ? m_line->text() : QString()) {}
@@ -214,11 +212,12 @@ bool altAloneLeavesTyped(const QKeyEvent* key) {
     return isAltKey(key) && key->modifiers() == Qt::AltModifier && focusHoldingTyped();
 }
 
-// What ends a tap of Alt besides another key and a press of a mouse button: Alt held over a wheel
-// turn, a focus change, the window losing or gaining the activation (Alt+Tab away and back), a
-// press on a title bar or a touch is no tap.
+// What ends a tap of Alt besides another key and a press or release of a mouse button: what ends
+// the menu bar's own (the pointer moved, a focus change, the window losing or gaining the
+// activation, as Alt+Tab away and back), and a wheel turn, a press on a title bar or a touch.
 bool endsAltTap(QEvent::Type type) {
     switch (type) {
+    case QEvent::MouseMove:
     case QEvent::Wheel:
     case QEvent::FocusIn:
     case QEvent::FocusOut:
@@ -393,19 +392,36 @@ bool takeBeforeMouse(QObject* watched, const QMouseEvent* event) {
 bool takeTypedEntry(const QWidget* scope) {
     if (!scope)
         return true;
-    QWidget* typing = typingIn(scope);
-    QWidget* entry = entryHolding(scope, typing);
-    const ShownAnew shown(typing);
-    bool taken = true;
+    QWidget* entry = entryHolding(scope, typingIn(scope));
     if (auto* typed = dynamic_cast<TypedEntry*>(entry))
-        taken = typed->takeTyped();
-    // An input of another kind takes its text as it would when left.
-    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(entry))
+        return typed->takeTyped();
+    // An input of another kind takes its text as it would when left, and shows it as typed.
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(entry)) {
+        QLineEdit* line = lineOf(spin);
+        const TypingAsItStood typing = TypingAsItStood::of(line);
         spin->interpretText();
-    // Taken, the figure may read otherwise; refused, it stands as typed, selected.
-    if (taken)
-        shown.caretAfterFigure();
-    return taken;
+        typing.putBack(line);
+    }
+    return true;
+}
+
+TypingAsItStood TypingAsItStood::of(const QLineEdit* line) {
+    if (!line)
+        return {};
+    return {line->text(), line->cursorPosition(), line->selectionStart(), int(line->selectedText().size())};
+}
+
+void TypingAsItStood::putBack(QLineEdit* line) const {
+    if (!line || line->text() == text)
+        return;
+    line->setText(text);
+    // The selection with the caret at the end it had.
+    if (selectionStart >= 0 && cursor == selectionStart)
+        line->setSelection(selectionStart + selectionLength, -selectionLength);
+    else if (selectionStart >= 0)
+        line->setSelection(selectionStart, selectionLength);
+    else
+        line->setCursorPosition(cursor);
 }
 
 void connectTakingTyped(QAbstractButton* button, std::function<void()> act) {

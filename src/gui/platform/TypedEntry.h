@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QAbstractButton;
 class QDialog;
 class QEvent;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -42,11 +45,26 @@ public:
 // another window (a message, a menu) is active. True when nothing is typed there or it was taken;
 // False when it was refused, said, and the user left in the input: the act that asked stops.
 // An input of another kind (a plain spin box) takes its text as it would when left.
-// A figure taken that the input then shows otherwise ("91000" as "91,000") has the caret after it,
-// with the focus still in the input or given back to it after the act (Alt tapped then Escape, a
-// print, a preview closed): what is typed next goes on from the figure's end, never between its
-// digits. A cell of a grid ends its edit, and what is typed next starts an entry over the cell.
+// A number box keeps showing the figure as typed, the caret and the selection where they were,
+// until it is left: its value is the figure, and what is typed next after the act (Alt tapped then
+// Escape, a print, a preview closed, a message answered) lands where it would have had nothing
+// happened ("1705", then 7, is 17057), never after decimals or separators the user did not type.
+// A cell of a grid ends its edit, and what is typed next starts an entry over it.
 bool takeTypedEntry(const QWidget* scope);
+
+// What the line of a number box shows as the user left it: the text, the caret, the selection. A
+// box that shows its figure anew without the user leaving it (an act taking the figure, the menu
+// bar given the keys) puts it back, so that the next key lands where it would have.
+struct TypingAsItStood {
+    static TypingAsItStood of(const QLineEdit* line);
+    // The line shows the text again, with the caret and the selection; nothing when it shows it.
+    void putBack(QLineEdit* line) const;
+
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+};
 
 // Runs `act` on every click of the button (the mouse, its Alt key, Space, Enter on a default
 // button), the entry being typed in the button's window taken first: a refused one stops the act.
@@ -78,11 +96,12 @@ void discardTypedOnHide(QDialog* dialog);
 // or not).
 // Alt tapped alone while an input holds a figure typed takes it too, as it is released: the menu
 // bar takes the focus then only on a figure taken (Alt, F, S runs the item as it does with
-// nothing typed). A tap is Alt pressed and released with nothing between: another key, a press of
-// a mouse button, a wheel turn, a focus change, the window losing or gaining the activation (Alt+Tab
-// away and back) end it, and its release then takes nothing, says nothing and leaves the focus in
-// the input. Alt and a character that no shortcut owns type nothing into any input (a text box, a
-// memo, a number box, a list box, a grid).
+// nothing typed). A tap is Alt pressed and released with nothing between: what ends the menu bar's
+// own tap ends it (another key, a press or release of a mouse button, the pointer moved, a focus
+// change, the window losing or gaining the activation, as Alt+Tab away and back), and so does a
+// wheel turn; its release then takes nothing, says nothing and leaves the focus in the input.
+// Alt and a character that no shortcut owns type nothing into any input (a text box, a memo, a
+// number box, a list box, a grid).
 // A button marked by leaveTypedFor discards the entry instead and is pressed.
 // Answers False when the figure was refused (said, the user left in the box with it typed and
 // selected): the event is to be swallowed, and so are the release of that press and the presses

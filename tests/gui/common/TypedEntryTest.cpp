@@ -72,7 +72,8 @@ protected:
 
 // The figure being typed in either kind of box is taken, or refused: a refused one is said at
 // once, naming the box, the box keeps the figure it held, and what was typed stays in it, selected
-// and focused, for the user to correct; nothing more is said once the event loop runs.
+// and focused, for the user to correct; nothing more is said once the event loop runs. A figure
+// taken stays as typed until the box is left, which shows it as the box shows its figures.
 TEST_F(TypedEntryTest, TakesTheFigureBeingTypedOrRefusesItLeavingItInTheBoxForCorrection) {
     struct Case {
         bool whole;
@@ -80,7 +81,7 @@ TEST_F(TypedEntryTest, TakesTheFigureBeingTypedOrRefusesItLeavingItInTheBoxForCo
         bool taken;
         double value;
         const char* said;
-        const char* shown;  // the box's text afterwards
+        const char* shown;  // the box's text once left
     };
     const Case cases[] = {
         {true, "3", true, 3, nullptr, "3"},
@@ -104,7 +105,7 @@ TEST_F(TypedEntryTest, TakesTheFigureBeingTypedOrRefusesItLeavingItInTheBoxForCo
         type(box, QString::fromLatin1(c.typed));
         EXPECT_EQ(takeTypedEntry(&window), c.taken);
         EXPECT_EQ(c.whole ? double(month->value()) : area->value(), c.value);
-        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed)) << "as typed until the box is left";
         EXPECT_EQ(app.prompter().boxTexts(), c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList());
         if (!c.taken) {
             // Once the message has gone and the window is active again (on a desktop, a moment after).
@@ -118,6 +119,9 @@ TEST_F(TypedEntryTest, TakesTheFigureBeingTypedOrRefusesItLeavingItInTheBoxForCo
         if (c.taken) {
             EXPECT_TRUE(takeTypedEntry(&window));
             EXPECT_EQ(app.prompter().boxes().size(), 0);
+            other->setFocus();
+            EXPECT_EQ(c.whole ? double(month->value()) : area->value(), c.value);
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
         }
         if (!c.taken) {
             // Left for another box after all, it is refused as leaving does, and the box shows the
@@ -160,8 +164,8 @@ TEST_F(TypedEntryTest, AFigureTypedSurvivesAnotherWindowTakingTheActivationAndIs
 }
 
 // Whichever way the box is left (Tab, or an act that takes the figure), the same figure is stored,
-// and it is the figure the box then shows: a box keeping two decimals that shows whole ㎡ takes
-// "190.5" as 191.
+// and it is the figure the box shows once left: a box keeping two decimals that shows whole ㎡
+// takes "190.5" as 191.
 TEST_F(TypedEntryTest, ABoxShowingFewerDecimalsThanItKeepsTakesTheFigureItShowsHoweverItIsLeft) {
     area->setShow(formatted(QStringLiteral("###,###,###")));
     const std::pair<const char*, std::function<void()>> ways[] = {
@@ -174,6 +178,8 @@ TEST_F(TypedEntryTest, ABoxShowingFewerDecimalsThanItKeepsTakesTheFigureItShowsH
         area->setValue(180);
         type(area, QStringLiteral("190.5"));
         leave();
+        EXPECT_EQ(area->value(), 191);
+        other->setFocus();
         EXPECT_EQ(area->value(), 191);
         EXPECT_EQ(area->text(), QStringLiteral("191"));
     }
@@ -549,28 +555,31 @@ TEST_F(PressTest, AltAndACharacterNothingOwnsTypeNothingIntoAFigure) {
 // A figure being typed, the key typed after an act, and what each input then holds.
 struct GoingOn {
     const char* name;
+    const char* show;  // the area box's format; none: left as it stands
     const char* typed;
-    const char* shown;  // the figure taken, as the input then shows it
+    const char* shown;  // the input after the act: a box shows the figure as typed, a cell as taken
     Qt::Key next;
     const char* afterTaken;   // the line once the next key is typed after the figure was taken
     const char* storedTaken;  // the figure the input holds once left after it
     const char* afterTyped;   // the line once the next key is typed after the figure still typed
     const char* storedTyped;
 };
-// 地積 shown whole, as 比準価格 is: "91000" taken reads "91,000".
+// 地積 shown whole, as 比準価格 is ("91000" taken reads "91,000" once left), and to two decimals
+// ("1705" reads "1,705.00").
 const GoingOn kGoingOn[] = {
-    {"month", "1", "1", Qt::Key_2, "12", "12", "12", "12"},
-    {"area", "91000", "91,000", Qt::Key_7, "91,0007", "910007", "910007", "910007"},
+    {"month", nullptr, "1", "1", Qt::Key_1, "11", "11", "11", "11"},
+    {"area", "###,###,###", "91000", "91000", Qt::Key_7, "910007", "910007", "910007", "910007"},
+    {"area", "###,###,###.00", "1705", "1705", Qt::Key_7, "17057", "17057", "17057", "17057"},
     // A cell taken is no longer edited: the key starts an entry over it.
-    {"grid", "4", "4.0", Qt::Key_2, "2", "2.0", "42", "42.0"},
+    {"grid", nullptr, "4", "4.0", Qt::Key_2, "2", "2.0", "42", "42.0"},
 };
 
 // After an act that takes the figure typed without leaving its input (Alt tapped then Escape, the
-// menu opened by Alt and closed, a button pressed by its Alt key, a tool), the input shows the figure
-// as it now reads, and what is typed next goes on from its end (a cell's entry starts over it):
-// never a digit between the digits of a figure shown anew.
-TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceGoesOnFromItsEnd) {
-    area->setShow(formatted(QStringLiteral("###,###,###")));
+// menu opened by Alt and closed, a button pressed by its Alt key, a tool), a box shows the figure
+// as it came (typed, by the input method, pasted), the caret where it was, and the next key lands
+// where it would have had nothing happened: never after decimals nobody typed, never between the
+// digits of a figure shown anew. A cell's entry starts over it.
+TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceLandsWhereItWouldHave) {
     QStringList ran;
     connectTakingTyped(act, [&] { ran << QStringLiteral("act"); });
     const std::pair<const char*, std::function<void()>> acts[] = {
@@ -595,47 +604,65 @@ TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceGoesOnFromItsEnd
     };
     for (const GoingOn& g : kGoingOn) {
         const Entry& e = entryNamed(g.name);
-        for (const auto& [name, run] : acts) {
-            SCOPED_TRACE(std::string(g.name) + " / " + name);
-            QLineEdit* typing = typeInto(e, g.typed);
-            ASSERT_NE(typing, nullptr);
-            app.prompter().clear();
-            ran.clear();
-            run();
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
-            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-            EXPECT_FALSE(bar->hasFocus());
-            if (inGrid(e)) {
-                EXPECT_TRUE(grid->gridHasFocus());
-                EXPECT_EQ(held(e), QString::fromLatin1(g.shown));
-            } else {
-                ASSERT_TRUE(typing->hasFocus()) << "the focus is back in the box";
-                EXPECT_EQ(typing->text(), QString::fromLatin1(g.shown));
+        if (g.show)
+            area->setShow(formatted(QString::fromLatin1(g.show)));
+        for (const Came how : kEveryWayCome) {
+            if (inGrid(e) && how != Came::Typed)
+                continue;
+            for (const auto& [name, run] : acts) {
+                SCOPED_TRACE(std::string(g.name) + " " + (g.show ? g.show : "") + " / " + nameOf(how) + " / " + name);
+                QLineEdit* typing = typeInto(e, g.typed);
+                ASSERT_NE(typing, nullptr);
+                const QString typed = QString::fromLatin1(g.typed);
+                QAbstractSpinBox* box = month->hasFocus() ? static_cast<QAbstractSpinBox*>(month) : area;
+                const QString came = inGrid(e) ? typed : comeIntoBox(box, typed, how);
+                app.prompter().clear();
+                ran.clear();
+                run();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_FALSE(bar->hasFocus());
+                const QString next = QKeySequence(g.next).toString();
+                QString expected = QString::fromLatin1(g.afterTaken);
+                if (inGrid(e)) {
+                    EXPECT_TRUE(grid->gridHasFocus());
+                    EXPECT_EQ(held(e), QString::fromLatin1(g.shown));
+                } else {
+                    ASSERT_TRUE(typing->hasFocus()) << "the focus is back in the box";
+                    EXPECT_EQ(typing->text(), came) << "as it came";
+                    expected = how == Came::CaretToStart ? next + came : came + next;
+                }
+                keyAsTheWindowSystem(&window, g.next);
+                QLineEdit* line = typingLine();
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->text(), expected) << "typed on where it would have been";
+                other->setFocus();
+                QCoreApplication::processEvents();
+                const QString stored = how == Came::CaretToStart ? next + typed : QString::fromLatin1(g.storedTaken);
+                EXPECT_EQ(held(e), stored);
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
             }
-            keyAsTheWindowSystem(&window, g.next);
-            QLineEdit* line = typingLine();
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->text(), QString::fromLatin1(g.afterTaken)) << "typed on from the figure's end";
-            other->setFocus();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(held(e), QString::fromLatin1(g.storedTaken));
-            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
         }
     }
 }
 
-// Alt is a tap only when pressed and released with nothing between. Held over a wheel turn, or
-// while another window takes the activation and gives it back (Alt+Tab away and back), its release
-// takes nothing and says nothing, a figure typed in a box, a decimal box or a cell, the box refuses
-// or not: the focus stays in the input, the menu bar is left alone, and the next key goes on from
-// what was typed.
-TEST_F(PressTest, AltHeldOverAWheelTurnOrAnotherWindowIsNoTap) {
-    area->setShow(formatted(QStringLiteral("###,###,###")));
+// Alt is a tap only when pressed and released with nothing between; what ends the menu bar's own
+// tap ends the one that takes a figure. Held while the pointer moves, over a wheel turn, or while
+// another window takes the activation and gives it back (Alt+Tab away and back), its release takes
+// nothing and says nothing, a figure typed in a box, a decimal box or a cell, the box refuses it
+// or not, or nothing typed at all (the pointer moved, Alt+Tab): the focus stays in the input, the
+// menu bar is left alone, and the next key goes on from what was typed.
+TEST_F(PressTest, AltHeldWhileThePointerMovesOverAWheelTurnOrAnotherWindowIsNoTap) {
     QWidget elsewhere;
     elsewhere.setWindowTitle(QStringLiteral("他のｱﾌﾟﾘｹｰｼｮﾝ"));
     elsewhere.resize(200, 80);
+    const auto pointerMoved = [&] {
+        for (const QWidget* over : {static_cast<QWidget*>(list), static_cast<QWidget*>(cancel)})
+            QTest::mouseMove(window.windowHandle(), over->mapTo(&window, over->rect().center()));
+    };
     const std::pair<const char*, std::function<void()>> betweens[] = {
+        {"the pointer moved", pointerMoved},
         {"a wheel turn over the input",
          [&] { wheelAsTheWindowSystem(QApplication::focusWidget(), 1, {}, Qt::AltModifier); }},
         {"a wheel turn over the list", [&] { wheelAsTheWindowSystem(list->viewport(), 2, {}, Qt::AltModifier); }},
@@ -652,15 +679,33 @@ TEST_F(PressTest, AltHeldOverAWheelTurnOrAnotherWindowIsNoTap) {
              ASSERT_TRUE(activeAgain(&window));
          }},
     };
+    enum class Typing { Nothing, Valid, Refused };
     for (const GoingOn& g : kGoingOn) {
         const Entry& e = entryNamed(g.name);
+        if (g.show)
+            area->setShow(formatted(QString::fromLatin1(g.show)));
         for (const auto& [name, between] : betweens) {
-            for (const bool refused : {false, true}) {
-                SCOPED_TRACE(std::string(g.name) + " / Alt held over " + name + (refused ? " / refused" : ""));
+            for (const Typing what : {Typing::Nothing, Typing::Valid, Typing::Refused}) {
+                const bool nothing = what == Typing::Nothing;
+                // With nothing typed, the tap is the menu bar's own, which a wheel turn leaves be.
+                if (nothing && (inGrid(e) || QByteArray(name).startsWith("a wheel")))
+                    continue;
+                const bool refused = what == Typing::Refused;
+                SCOPED_TRACE(std::string(g.name) + " / Alt held over " + name +
+                             (refused ? " / refused" : nothing ? " / nothing typed" : ""));
                 const char* text = refused ? e.refused : g.typed;
                 QPointer<QLineEdit> typing = typeInto(e, text);
                 ASSERT_NE(typing, nullptr);
+                if (nothing) {
+                    // Taken as the box is left, and the box entered again, the caret at its end.
+                    other->setFocus();
+                    QCoreApplication::processEvents();
+                    (QLatin1String(e.name) == QLatin1String("month") ? static_cast<QWidget*>(month) : area)->setFocus();
+                    typing->deselect();
+                    typing->end(false);
+                }
                 const QString before = held(e);
+                const QString shown = typing->text();
                 app.prompter().clear();
                 pressAltAsTheWindowSystem(&window);
                 between();
@@ -671,7 +716,7 @@ TEST_F(PressTest, AltHeldOverAWheelTurnOrAnotherWindowIsNoTap) {
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
                 ASSERT_TRUE(typing) << "the cell still edited";
                 EXPECT_TRUE(typing->hasFocus()) << "the focus stays in the input";
-                EXPECT_EQ(typing->text(), QString::fromLatin1(text)) << "still typed, nothing taken";
+                EXPECT_EQ(typing->text(), shown) << "still typed, nothing taken";
                 EXPECT_EQ(held(e), before);
                 keyAsTheWindowSystem(&window, g.next);
                 const QString next = QKeySequence(g.next).toString();
@@ -683,15 +728,17 @@ TEST_F(PressTest, AltHeldOverAWheelTurnOrAnotherWindowIsNoTap) {
                         month->setValue(month->value());
                     else
                         area->setValue(area->value());
+                } else if (nothing) {
+                    EXPECT_EQ(typing->text(), shown + next) << "typed on in the box";
                 } else {
                     EXPECT_EQ(typing->text(), QString::fromLatin1(g.afterTyped)) << "typed on where it was typed";
                     other->setFocus();
                     QCoreApplication::processEvents();
                     EXPECT_EQ(held(e), QString::fromLatin1(g.storedTyped));
                 }
-                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
                 other->setFocus();
                 QCoreApplication::processEvents();
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
             }
         }
     }

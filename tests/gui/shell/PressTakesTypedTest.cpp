@@ -22,6 +22,7 @@
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
+#include "support/DesktopBoxes.h"
 #include "support/GrabForLook.h"
 #include "support/HendoCase.h"
 #include "support/KakusaCase.h"
@@ -32,10 +33,13 @@
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/TypedInput.h"
+#include "support/UserClose.h"
 #include "support/WindowPress.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +244,9 @@ double valueOf(const QAbstractSpinBox* box) {
 // parts) gives each part a slice of every screen, so that no part holds all of a long screen.
 constexpr std::size_t kSlices = 6;
 
+// What takes a figure in place, or holds Alt over something (below).
+enum class Then;
+
 // The program's frame, 1024×768, with the screen open in it and a small window of another screen
 // below it. The test of every screen runs screen by screen, a slice of its presses at a time
 // (EveryScreen/…), the screen and the slice its parameter.
@@ -251,7 +258,13 @@ protected:
         SetCardMDBPath(app.path(QStringLiteral("Card")));
         WriteDefaultCodeIni(QDir(app.programFolder()).filePath(QStringLiteral("Code.Ini")));
     }
-    ~PressTakesTypedTest() override { close(); }
+    ~PressTakesTypedTest() override {
+        close();
+        crfJobState() = CrfJobState{};  // the pages a print job kept
+    }
+    // Print jobs whose preview the user closes (PreviewClosedByTheUser), `calls` hearing them, and
+    // the form kit's forms written for the screens that print through it.
+    void printWithPreviewsClosed(QStringList& calls);
     static void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void close() {
@@ -338,6 +351,9 @@ protected:
         }
         return presses;
     }
+    // The tool the act is pressed at (a print's, a preview's), shown and enabled, in `pressed`;
+    // False when the screen offers no such act.
+    bool offers(Then then, QWidget*& pressed);
     QWidget* toolButton(const QString& id) {
         for (QToolBar* band : form->findChildren<QToolBar*>())
             for (QAction* tool : band->actions())
@@ -705,6 +721,7 @@ enum class Then {
     PreviewClosed,        // the same by the preview tool, its window shown and closed by the user
     AltHeldOverAWheel,    // Alt pressed, a wheel turn over the box, Alt released: no tap
     AltTabAwayAndBack,    // Alt pressed, another window activated and the frame again, Alt released
+    MessageAnswered,      // the figure taken by the program's close box, its question answered いいえ
 };
 constexpr Then kThens[] = {Then::AltTappedThenEscape, Then::AltTappedMenuClosed, Then::Print,
                            Then::PreviewClosed,       Then::AltHeldOverAWheel,   Then::AltTabAwayAndBack};
@@ -717,8 +734,17 @@ std::string nameOf(Then then) {
     case Then::PreviewClosed: return "the preview closed";
     case Then::AltHeldOverAWheel: return "Alt held over a wheel turn";
     case Then::AltTabAwayAndBack: return "Alt held, Tab away and back";
+    case Then::MessageAnswered: return "a message answered";
     }
     return {};
+}
+
+bool PressTakesTypedTest::offers(Then then, QWidget*& pressed) {
+    const char* tool = then == Then::Print ? "ID_FILE_PRINT" : then == Then::PreviewClosed ? "ID_FILE_PREVIEW" : nullptr;
+    pressed = tool ? toolButton(QLatin1String(tool)) : nullptr;
+    if (pressed && !(pressed->isVisible() && pressed->isEnabled()))
+        pressed = nullptr;
+    return !tool || pressed;
 }
 
 // Whether the act takes the figure typed; the others leave it typed.
@@ -731,7 +757,7 @@ struct GoingOn {
     const char* screen;
     const char* box;  // a number box's name, or a grid's
     const char* typed;
-    const char* shown;  // the figure taken, as the box (the cell) then shows it
+    const char* shown;  // the figure taken, as the box (as typed) or the cell then shows it
     Qt::Key next;
     double storedTaken;  // once the screen is left, the key typed after the figure was taken
     double storedTyped;  // the same, the key typed after the figure still typed
@@ -740,10 +766,10 @@ struct GoingOn {
 };
 const GoingOn kGoingOn[] = {
     {"1.表題", "ImNum_7", "2", "2", Qt::Key_1, 21, 21},
-    {"2.近隣地域", "ImNumChiseki", "1705", "1,705", Qt::Key_3, 17053, 17053},
-    {"6.比準価格", "ImNum_0", "91000", "91,000", Qt::Key_7, 910007, 910007},
-    {"比較カード", "ImNumKoukiKakaku", "185000", "185,000", Qt::Key_7, 1850007, 1850007},
-    {"調整", "ImNum_0", "9000", "9,000", Qt::Key_7, 90007, 90007},
+    {"2.近隣地域", "ImNumChiseki", "1705", "1705", Qt::Key_3, 17053, 17053},
+    {"6.比準価格", "ImNum_0", "91000", "91000", Qt::Key_7, 910007, 910007},
+    {"比較カード", "ImNumKoukiKakaku", "185000", "185000", Qt::Key_7, 1850007, 1850007},
+    {"調整", "ImNum_0", "9000", "9000", Qt::Key_7, 90007, 90007},
     // A cell taken is no longer being edited: the key starts an entry over it.
     {"4.認定変動率", "Spd_1", "3", "3.0", Qt::Key_2, 2, 32, 2, 7},
     {"7.標準地評価調書", "Spd", "12000", "12000", Qt::Key_7, 7, 120007, 1, 7},
@@ -784,20 +810,75 @@ struct PreviewClosedByTheUser : RecordingReport {
     }
 };
 
-// On the screens of number boxes and grids, a figure typed and then an act that takes it without
-// leaving the box (Alt tapped then Escape, the menu opened by Alt and closed, a print, the preview
-// closed): nothing is said, the box has the focus with the figure as it now reads, and the next key
-// goes on from its end (a cell's starts an entry over it), never between its digits; the screen
-// left, that figure is stored. Alt held over a wheel turn or over Alt+Tab away and back is no tap:
-// nothing is said or taken, the menu bar is left alone, and the next key goes on from the figure
-// typed.
-TEST_F(PressTakesTypedTest, WhatIsTypedAfterAnActTakesTheFigureInItsBoxGoesOnFromItsEndAndAltHeldOverAnythingIsNoTap) {
-    QStringList calls;
-    app.context().setReportFactory([&] { return std::make_unique<PreviewClosedByTheUser>(calls); });
-    // The form kit's forms, for the screens that print through it.
+void PressTakesTypedTest::printWithPreviewsClosed(QStringList& calls) {
+    app.context().setReportFactory([&calls] { return std::make_unique<PreviewClosedByTheUser>(calls); });
     QString message;
     ASSERT_TRUE(programTemplates().writeAll(app.programFolder(), message)) << message.toStdString();
-    const auto dropPages = qScopeGuard([] { crfJobState() = CrfJobState{}; });
+}
+
+// Does what takes the figure being typed in place (or holds Alt over something), as the user does:
+// on the screen whose menu bar is `bar` in the frame, the tool pressed for a print or a preview,
+// the wheel turned over `wheelOver`, the other program's window `elsewhere`. `calls` hears the job.
+void takeInPlace(Then then, MDIFormMain& frame, QMenuBar* bar, QWidget* toolPressed, QWidget* wheelOver,
+                 QWidget& elsewhere, const QStringList& calls) {
+    switch (then) {
+    case Then::AltTappedThenEscape:
+        tapAltAsTheWindowSystem(&frame);
+        EXPECT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
+        keyAsTheWindowSystem(&frame, Qt::Key_Escape);
+        break;
+    case Then::AltTappedMenuClosed:
+        tapAltAsTheWindowSystem(&frame);
+        keyAsTheWindowSystem(&frame, Qt::Key_F);
+        ASSERT_TRUE(QApplication::activePopupWidget()) << "the menu opened";
+        keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Escape);
+        if (bar->hasFocus())
+            keyAsTheWindowSystem(&frame, Qt::Key_Escape);
+        break;
+    case Then::Print:
+    case Then::PreviewClosed:
+        clickAsTheWindowSystem(toolPressed);
+        EXPECT_FALSE(calls
+                         .filter(QRegularExpression(
+                             QStringLiteral("^(Print_exec|EndPrintJob) %1").arg(then == Then::Print ? 0 : 1)))
+                         .isEmpty())
+            << calls.join(u'|').toStdString();
+        break;
+    case Then::AltHeldOverAWheel:
+        pressAltAsTheWindowSystem(&frame);
+        wheelAsTheWindowSystem(wheelOver, 1, {}, Qt::AltModifier);
+        releaseAltAsTheWindowSystem(&frame);
+        break;
+    case Then::AltTabAwayAndBack:
+        pressAltAsTheWindowSystem(&frame);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        frame.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+        releaseAltAsTheWindowSystem(&frame);
+        elsewhere.hide();
+        break;
+    case Then::MessageAnswered: {
+        // The question a real box asks, taking the activation from the frame until it is answered.
+        BoxesAsOnTheDesktop shown;
+        EXPECT_FALSE(closeAsTheUser(frame)) << "the program stays";
+        EXPECT_TRUE(activeAgain(&frame));
+        break;
+    }
+    }
+}
+
+// On the screens of number boxes and grids, a figure typed and then an act that takes it without
+// leaving the box (Alt tapped then Escape, the menu opened by Alt and closed, a print, the preview
+// closed): nothing is said, the box has the focus with the figure as typed, and the next key lands
+// where it would have had nothing happened (a cell's starts an entry over it); the screen left,
+// that figure is stored. Alt held over a wheel turn or over Alt+Tab away and back is no tap:
+// nothing is said or taken, the menu bar is left alone, and the next key goes on from the figure
+// typed.
+TEST_F(PressTakesTypedTest, WhatIsTypedAfterAnActTakesTheFigureInItsBoxLandsWhereItWouldHaveAndAltHeldOverAnythingIsNoTap) {
+    QStringList calls;
+    printWithPreviewsClosed(calls);
     QWidget elsewhere;
     elsewhere.setWindowTitle(QStringLiteral("他のｱﾌﾟﾘｹｰｼｮﾝ"));
     elsewhere.resize(240, 90);
@@ -809,11 +890,8 @@ TEST_F(PressTakesTypedTest, WhatIsTypedAfterAnActTakesTheFigureInItsBoxGoesOnFro
             [&] {
                 open(s);
                 ASSERT_TRUE(form);
-                const char* tool = then == Then::Print           ? "ID_FILE_PRINT"
-                                   : then == Then::PreviewClosed ? "ID_FILE_PREVIEW"
-                                                                 : nullptr;
-                QWidget* toolPressed = tool ? toolButton(QLatin1String(tool)) : nullptr;
-                if (tool && !(toolPressed && toolPressed->isVisible() && toolPressed->isEnabled()))
+                QWidget* toolPressed = nullptr;
+                if (!offers(then, toolPressed))
                     return;  // the screen has no such act
                 auto* bar = form->findChild<QMenuBar*>();
                 ASSERT_TRUE(bar);
@@ -837,48 +915,9 @@ TEST_F(PressTakesTypedTest, WhatIsTypedAfterAnActTakesTheFigureInItsBoxGoesOnFro
                 ASSERT_TRUE(typing && typing->text() == typed) << "typed in";
                 app.prompter().clear();
                 calls.clear();
-                switch (then) {
-                case Then::AltTappedThenEscape:
-                    tapAltAsTheWindowSystem(frame.get());
-                    EXPECT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
-                    keyAsTheWindowSystem(frame.get(), Qt::Key_Escape);
-                    break;
-                case Then::AltTappedMenuClosed:
-                    tapAltAsTheWindowSystem(frame.get());
-                    keyAsTheWindowSystem(frame.get(), Qt::Key_F);
-                    ASSERT_TRUE(QApplication::activePopupWidget()) << "the menu opened";
-                    keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Escape);
-                    if (bar->hasFocus())
-                        keyAsTheWindowSystem(frame.get(), Qt::Key_Escape);
-                    break;
-                case Then::Print:
-                case Then::PreviewClosed:
-                    clickAsTheWindowSystem(toolPressed);
-                    EXPECT_FALSE(
-                        calls
-                            .filter(QRegularExpression(
-                                QStringLiteral("^(Print_exec|EndPrintJob) %1").arg(then == Then::Print ? 0 : 1)))
-                            .isEmpty())
-                        << calls.join(u'|').toStdString();
-                    break;
-                case Then::AltHeldOverAWheel:
-                    pressAltAsTheWindowSystem(frame.get());
-                    wheelAsTheWindowSystem(
-                        grid ? grid->pane(GridView::Pane::Main)->viewport() : static_cast<QWidget*>(box), 1, {},
-                        Qt::AltModifier);
-                    releaseAltAsTheWindowSystem(frame.get());
-                    break;
-                case Then::AltTabAwayAndBack:
-                    pressAltAsTheWindowSystem(frame.get());
-                    elsewhere.show();
-                    elsewhere.activateWindow();
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-                    frame->activateWindow();
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-                    releaseAltAsTheWindowSystem(frame.get());
-                    elsewhere.hide();
-                    break;
-                }
+                takeInPlace(then, *frame, bar, toolPressed,
+                            grid ? grid->pane(GridView::Pane::Main)->viewport() : static_cast<QWidget*>(box), elsewhere,
+                            calls);
                 deleteUnloaded();
                 QCoreApplication::processEvents();
                 ASSERT_TRUE(form && form->isVisible() && form->isEnabled());
@@ -898,13 +937,13 @@ TEST_F(PressTakesTypedTest, WhatIsTypedAfterAnActTakesTheFigureInItsBoxGoesOnFro
                     expected = next;
                 } else {
                     EXPECT_TRUE(box->hasFocus()) << "the focus is back in the box";
-                    EXPECT_EQ(box->text(), QString::fromUtf8(g.shown));
-                    expected = QString::fromUtf8(g.shown) + next;
+                    EXPECT_EQ(box->text(), typed) << "as typed";
+                    expected = typed + next;
                 }
                 keyAsTheWindowSystem(frame.get(), g.next);
                 QLineEdit* line = typingLine();
                 ASSERT_TRUE(line) << "typed on in a line";
-                EXPECT_EQ(line->text(), expected) << "the key goes on from the figure's end";
+                EXPECT_EQ(line->text(), expected) << "the key lands where it would have";
                 if (then == Then::AltTappedThenEscape || then == Then::PreviewClosed)
                     grabForLook(frame.get(),
                                 (std::string("typed-on-after-") + (then == Then::PreviewClosed ? "preview-" : "alt-") +
@@ -919,6 +958,146 @@ TEST_F(PressTakesTypedTest, WhatIsTypedAfterAnActTakesTheFigureInItsBoxGoesOnFro
                 EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
             }();
         }
+    }
+}
+
+// A number box of a screen as it shows its figure, and the figure typed in it.
+struct InPlaceBox {
+    const char* screen;
+    const char* box;
+    const char* ticked;  // a check box ticked first, which shows the box's decimals
+    const char* shows;   // "1705" as the box shows it once left
+};
+const InPlaceBox kInPlaceBoxes[] = {
+    {"6.比準価格", "ImNum_0", nullptr, "1,705"},
+    {"2.近隣地域", "ImNumChiseki", nullptr, "1,705"},
+    {"2.近隣地域", "ImNumChiseki", "ChkChiseki", "1,705.00"},
+};
+constexpr Then kTakingInPlace[] = {Then::AltTappedThenEscape, Then::AltTappedMenuClosed, Then::Print,
+                                   Then::PreviewClosed, Then::MessageAnswered};
+
+// In a whole-number box, one that keeps decimals and shows them or not, "1705" comes in (typed, by
+// the input method, pasted, or typed and the caret moved to its start), an act takes it in place
+// (Alt tapped then Escape, the menu closed, a print, the preview closed, a message answered), and
+// 7 is typed: the box shows "17057" ("71705" with the caret at the start), never a digit after
+// decimals nobody typed, and left, it holds and the screen stores 17057 (71705), nothing said but
+// the question asked.
+TEST_F(PressTakesTypedTest, AfterAnActTakesTheFigureInPlaceTheNextKeyLandsWhereItWouldHaveHadNothingHappened) {
+    QStringList calls;
+    printWithPreviewsClosed(calls);
+    QWidget elsewhere;
+    const QString typed = QStringLiteral("1705");
+    for (const InPlaceBox& b : kInPlaceBoxes) {
+        const PressedScreen& s = screen(b.screen);
+        for (const Then then : kTakingInPlace) {
+            [&] {
+                open(s);
+                ASSERT_TRUE(form);
+                if (b.ticked)
+                    child<QCheckBox>(b.ticked)->setChecked(true);
+                QWidget* toolPressed = nullptr;
+                if (!offers(then, toolPressed))
+                    return;  // the screen has no such act
+                auto* bar = form->findChild<QMenuBar*>();
+                ASSERT_TRUE(bar);
+                QPointer<QAbstractSpinBox> box = child(b.box);
+                ASSERT_TRUE(box);
+                double last = 0;
+                for (const Came how : kEveryWayCome) {
+                    SCOPED_TRACE(std::string(b.screen) + " " + b.box + (b.ticked ? " decimals shown" : "") + " / " +
+                                 nameOf(how) + " / " + nameOf(then));
+                    const QString came = comeIntoBox(box, typed, how);
+                    app.prompter().clear();
+                    calls.clear();
+                    if (then == Then::MessageAnswered)
+                        app.prompter().answer(vbNo);
+                    takeInPlace(then, *frame, bar, toolPressed, box, elsewhere, calls);
+                    deleteUnloaded();
+                    QCoreApplication::processEvents();
+                    ASSERT_TRUE(form && form->isVisible() && form->isEnabled());
+                    EXPECT_EQ(app.prompter().boxTexts(),
+                              then == Then::MessageAnswered ? QStringList{QStringLiteral("ｼｽﾃﾑを終了しますか？")}
+                                                            : QStringList());
+                    EXPECT_EQ(valueOf(box), 1705) << "taken";
+                    EXPECT_FALSE(bar->hasFocus()) << "the menu bar let the keys go";
+                    EXPECT_TRUE(box->hasFocus()) << "the focus is back in the box";
+                    EXPECT_EQ(box->text(), came) << "as it came";
+                    keyAsTheWindowSystem(frame.get(), Qt::Key_7);
+                    const bool atStart = how == Came::CaretToStart;
+                    EXPECT_EQ(box->text(), atStart ? QStringLiteral("7") + came : came + QStringLiteral("7"));
+                    // Left by Tab.
+                    keyAsTheWindowSystem(frame.get(), Qt::Key_Tab);
+                    QCoreApplication::processEvents();
+                    EXPECT_FALSE(box->hasFocus());
+                    last = atStart ? 71705 : 17057;
+                    EXPECT_EQ(valueOf(box), last);
+                    EXPECT_EQ(box->text(), QString::fromLatin1(b.shows).replace(QStringLiteral("1,705"),
+                                                                                atStart ? QStringLiteral("71,705")
+                                                                                        : QStringLiteral("17,057")));
+                    EXPECT_TRUE(app.prompter().boxes().size() <= 1) << app.prompter().boxTexts().join(u'|').toStdString();
+                }
+                if (then == Then::AltTappedThenEscape)
+                    grabForLook(frame.get(), (std::string("in-place-") + s.form + (b.ticked ? "-decimals" : "")).c_str());
+                // Left, the screen stores what the box holds.
+                reopen(s);
+                ASSERT_TRUE(form);
+                EXPECT_EQ(valueOf(child(b.box)), last) << "stored";
+                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            }();
+        }
+    }
+}
+
+// While the menu bar has the keys it shows so, as a desktop's does: after Alt tapped, after Alt+F
+// then one Escape, and after Alt held over a wheel turn with nothing typed, its menu is highlighted
+// (the bar differs from the bar at rest). "58" typed next, which no menu takes, leaves it so, in
+// sight, the box as it was; Escape gives the keys back to the box, and the bar is at rest again.
+TEST_F(PressTakesTypedTest, WhileTheMenuBarHasTheKeysItShowsSoAndAKeyNoMenuTakesLeavesItInSight) {
+    open(screen("2.近隣地域"));
+    ASSERT_TRUE(form);
+    auto* bar = form->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    QAbstractSpinBox* box = child("ImNumChiseki");
+    ASSERT_TRUE(box);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"alt-tapped", [&] { tapAltAsTheWindowSystem(frame.get()); }},
+        {"alt-f-escape",
+         [&] {
+             keyAsTheWindowSystem(frame.get(), Qt::Key_F, Qt::AltModifier);
+             ASSERT_TRUE(QApplication::activePopupWidget()) << "the menu opened";
+             keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Escape);
+         }},
+        {"alt-held-over-a-wheel",
+         [&] {
+             pressAltAsTheWindowSystem(frame.get());
+             wheelAsTheWindowSystem(box, 1, {}, Qt::AltModifier);
+             releaseAltAsTheWindowSystem(frame.get());
+         }},
+    };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        box->setFocus();
+        QCoreApplication::processEvents();
+        const QString shown = box->text();
+        const QImage atRest = bar->grab().toImage();
+        way();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        const QImage holding = bar->grab().toImage();
+        EXPECT_NE(holding, atRest) << "the menu bar shows it has the keys";
+        grabForLook(frame.get(), (std::string("menu-bar-keys-") + name).c_str());
+        for (const Qt::Key key : {Qt::Key_5, Qt::Key_8})
+            keyAsTheWindowSystem(frame.get(), key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(bar->hasFocus()) << "the keys still go to the menu bar";
+        EXPECT_EQ(bar->grab().toImage(), holding) << "in sight";
+        EXPECT_EQ(box->text(), shown);
+        keyAsTheWindowSystem(frame.get(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box->hasFocus()) << "the keys back in the box";
+        EXPECT_EQ(bar->grab().toImage(), atRest);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
     }
 }
 
