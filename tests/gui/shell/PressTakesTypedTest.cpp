@@ -29,6 +29,7 @@
 #include "support/HikakuCardCase.h"
 #include "support/MstFixtures.h"
 #include "support/RecordingReport.h"
+#include "support/ScreenCases.h"
 #include "support/PricedParcels.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
@@ -121,50 +122,26 @@ QVariantList twoAreas(const QString& folder, std::shared_ptr<void>& kept) {
     return QVariantList();
 }
 
-// The differential sheet's case, with a second area, its databases closed.
-QVariantList kakusaCase(const QString& folder, std::shared_ptr<void>& kept) {
-    auto kase = std::make_shared<KakusaCase>(folder);
-    kase->hijun.setKakusa({1, 1, KakusaCase::youto(), QStringLiteral("街路条件"), QStringLiteral("幅員")},
-                          QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
-    kase->addArea(1, KakusaCase::youto());
-    kase->folder.close();
-    CloseDatabase(kase->zanchiRitu);
-    kept = kase;
-    return QVariantList();
-}
 
 const PressedScreen kScreens[] = {
     {"1.表題", "FrmTitle", twoAreas, false, {{"ImNum_6", "5", 5, "13"}, {"ImNum_7", "2", 2, "32"}}},
     {"2.近隣地域", "FrmJyokyo", twoAreas, true, {{"ImNumChiseki", "170.5", 171, "1.2.3"}}},
     {"3.事例地・規準地", "FrmRuiji_09", twoAreas, true, {{"ImNum_0", "5", 5, "1000000"}}},
     {"4.認定変動率", "FrmHendo",
-     [](const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<HendoCase>(folder);
-         kase->folder.close();
-         kept = kase;
-         return QVariantList();
-     },
+     hendoScreenCase,
      true, {{"Spd_1", "3", 3, "1000", 2, 7}}},
     {"5.地域格差", "FrmKakusa",
-     [](const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<HikakuCardCase>(folder);
-         kase->hijun.setKakusa({1, 1, kase->youto, QStringLiteral("街路条件"), QStringLiteral("幅員")},
-                               QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
-         kase->folder.addArea(2, 1, kase->youto);
-         kase->folder.close();
-         kept = kase;
-         return QVariantList{3, 0, 0};
-     },
+     areaKakusaScreenCase,
      true, {{"Spd", "3", 3, "1000", 0, 0, decidedDifferential}}, kDiffers},
     {"6.比準価格", "FrmHijunKakaku", twoAreas, true, {{"ImNum_0", "185000", 185000, "1000000000"}}},
     {"7.標準地評価調書", "FrmHyojunKakaku", twoAreas, false, {{"Spd", "12000", 12000, "9999999999", 1, 7}}},
     {"9.買収画地の個別格差率", "FrmKakusa",
      [](const QString& folder, std::shared_ptr<void>& kept) {
-         kakusaCase(folder, kept);
+         kakusaScreenCase(folder, kept);
          return QVariantList{1, 0, 0};
      },
      true, {{"Spd", "3", 3, "1000", 0, 0, decidedDifferential}}, kDiffers},
-    {"10.残地補償額", "FrmZanchiHyo", kakusaCase, true, {{"Spd", "20", 20, "-5", ZanchiHyoSheet::kZanchi, 1}}},
+    {"10.残地補償額", "FrmZanchiHyo", kakusaScreenCase, true, {{"Spd", "20", 20, "-5", ZanchiHyoSheet::kZanchi, 1}}},
     {"比較カード", "FrmHikaku_09",
      [](const QString& folder, std::shared_ptr<void>& kept) {
          auto kase = std::make_shared<HikakuCardCase>(folder);

@@ -21,6 +21,7 @@
 #include "support/KakusaCase.h"
 #include "support/MstFixtures.h"
 #include "support/PressedButton.h"
+#include "support/ScreenCases.h"
 #include "support/TestApp.h"
 #include "support/WindowPress.h"
 
@@ -73,13 +74,7 @@ QVariantList twoAreas(const QString& folder, std::shared_ptr<void>& kept) {
 // The differential sheet's case with a second area, its databases closed.
 std::function<QVariantList(const QString&, std::shared_ptr<void>&)> kakusaCase(QVariantList args) {
     return [args](const QString& folder, std::shared_ptr<void>& kept) {
-        auto kase = std::make_shared<KakusaCase>(folder);
-        kase->hijun.setKakusa({1, 1, KakusaCase::youto(), QStringLiteral("街路条件"), QStringLiteral("幅員")},
-                              QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
-        kase->addArea(1, KakusaCase::youto());
-        kase->folder.close();
-        CloseDatabase(kase->zanchiRitu);
-        kept = kase;
+        kakusaScreenCase(folder, kept);
         return args;
     };
 }
@@ -87,23 +82,8 @@ std::function<QVariantList(const QString&, std::shared_ptr<void>&)> kakusaCase(Q
 const ListedScreen kListedScreens[] = {
     {"2.近隣地域", "FrmJyokyo", twoAreas},
     {"3.事例地・規準地", "FrmRuiji_09", twoAreas},
-    {"4.認定変動率", "FrmHendo",
-     [](const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<HendoCase>(folder);
-         kase->folder.close();
-         kept = kase;
-         return QVariantList();
-     }},
-    {"5.地域格差", "FrmKakusa",
-     [](const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<HikakuCardCase>(folder);
-         kase->hijun.setKakusa({1, 1, kase->youto, QStringLiteral("街路条件"), QStringLiteral("幅員")},
-                               QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
-         kase->folder.addArea(2, 1, kase->youto);
-         kase->folder.close();
-         kept = kase;
-         return QVariantList{3, 0, 0};
-     }},
+    {"4.認定変動率", "FrmHendo", hendoScreenCase},
+    {"5.地域格差", "FrmKakusa", areaKakusaScreenCase},
     {"6.比準価格", "FrmHijunKakaku", twoAreas},
     {"8.買収画地", "FrmBaishuKakaku", kakusaCase({})},
     {"9.買収画地の個別格差率", "FrmKakusa", kakusaCase({1, 0, 0})},
