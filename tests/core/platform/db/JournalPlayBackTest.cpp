@@ -1201,7 +1201,7 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
                             toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
             }
         }
-        return said.join(QLatin1Char(' '));
+        return said.join(QLatin1Char('\n'));
     };
     // Every file beside the case with its bytes, and the case's.
     const auto standing = [&] {
@@ -1226,9 +1226,9 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
     };
     const Kill kills[] = {
         {"killed at its exchange of names", placing,
-         QStringLiteral("%1: %1:").arg(dberr::OpenedExclusively)},
+         QStringLiteral("%1:\n%1:").arg(dberr::OpenedExclusively)},
         {"killed before it told the changed journal it set aside", telling,
-         QStringLiteral("told:%1 told:").arg(ending)},
+         QStringLiteral("told:%1\ntold:").arg(ending)},
     };
     QStringList unavailable;
     for (const Kill& kill : kills) {
@@ -1252,9 +1252,9 @@ TEST_F(JournalEnding, OnAPlaceWithoutLocksWhatAnEndingLeftIsKeptUnlessItsRunIsSh
         const std::optional<QString> seen = test::saidInChild(seenWithoutLocks);
         ASSERT_TRUE(seen);
         ASSERT_TRUE(seen->startsWith(QStringLiteral("told:"))) << seen->toStdString();
-        const QStringList told = seen->section(QLatin1Char(' '), 0, 0).mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        const QStringList told = seen->section(QLatin1Char('\n'), 0, 0).mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
         ASSERT_EQ(told.size(), 1) << seen->toStdString();
-        EXPECT_TRUE(seen->endsWith(QStringLiteral(" told:"))) << "told twice: " << seen->toStdString();
+        EXPECT_TRUE(seen->endsWith(QStringLiteral("\ntold:"))) << "told twice: " << seen->toStdString();
         EXPECT_EQ(test::readFile(c.file), c.whole);
         EXPECT_EQ(test::readFile(told[0]), cut);
         EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told[0]).fileName()});
@@ -1405,7 +1405,7 @@ TEST_F(JournalEnding, AChangedJournalLeftAtASecondEndingsNameIsToldOnce) {
                 Database::open(c.file)->close();
                 said << QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
             }
-            return said.join(QLatin1Char(' '));
+            return said.join(QLatin1Char('\n'));
         };
         ASSERT_GT(killedAtTheFirst(killedOpening,
                                    [&](const test::FileOperation& o) {
@@ -1430,15 +1430,15 @@ TEST_F(JournalEnding, AChangedJournalLeftAtASecondEndingsNameIsToldOnce) {
                 test::saidByARunApart(test::Apart::OwnProcessNamespace, place.filePath(QStringLiteral("elsewhere")), seen);
             ASSERT_TRUE(apart);
             if (!apart->startsWith(QStringLiteral("no sandbox"))) {
-                EXPECT_EQ(*apart, QStringLiteral("told:%1 told:").arg(second));
+                EXPECT_EQ(*apart, QStringLiteral("told:%1\ntold:").arg(second));
                 EXPECT_EQ(besideTheFile(), before);
             }
         }
         const std::optional<QString> here = test::saidInChild(seen);
         ASSERT_TRUE(here && here->startsWith(QStringLiteral("told:"))) << here.value_or(QString()).toStdString();
-        const QStringList told = here->section(QLatin1Char(' '), 0, 0).mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        const QStringList told = here->section(QLatin1Char('\n'), 0, 0).mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
         ASSERT_EQ(told.size(), 1) << here->toStdString();
-        EXPECT_TRUE(here->endsWith(QStringLiteral(" told:"))) << "told twice: " << here->toStdString();
+        EXPECT_TRUE(here->endsWith(QStringLiteral("\ntold:"))) << "told twice: " << here->toStdString();
         EXPECT_EQ(test::readFile(told[0]), cut);
         EXPECT_EQ(test::readFile(c.file), c.whole);
         EXPECT_EQ(besideTheFile(), QStringList{QFileInfo(told[0]).fileName()});
