@@ -367,11 +367,7 @@ void FrmFileSelect::buildLeft(QWidget* left) {
             m_txtSearchPlace->setText(folder);
     });
     connect(m_csCmdOpen, &QPushButton::clicked, this, &FrmFileSelect::csCmdOpenClick);
-    connect(m_lvw, &QTreeWidget::itemClicked, this, [this] { m_csCmdOpen->setEnabled(true); });
-    connect(m_lvw, &QTreeWidget::itemDoubleClicked, this, [this] {
-        m_csCmdOpen->setEnabled(true);
-        csCmdOpenClick();
-    });
+    ConnectLvwOpen(m_lvw, m_csCmdOpen, [this] { csCmdOpenClick(); });
     connect(m_lvw->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortLvwByColumn(m_lvw, column); });
 }
 

@@ -652,6 +652,41 @@ TEST_F(FrmFileSelectTest, TheSearchListsMatchingFoldersAndOpensOne) {
     EXPECT_EQ(list(again)->topLevelItem(0)->text(0), QStringLiteral("道路改良"));
 }
 
+// The search's list, like every list with an open button, is worked by the keys alone: a row the
+// keys make current is taken as clicked, and Return (or the keypad's Enter) opens it.
+TEST_F(FrmFileSelectTest, TheSearchListOpensAFolderByTheKeys) {
+    makeCase(QStringLiteral("2026/道路改良"), QStringLiteral("北部土木事務所"));
+    makeCase(QStringLiteral("2026/河川改修"), QStringLiteral("北部土木事務所"));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } opens[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& o : opens) {
+        SCOPED_TRACE(o.name);
+        FrmFileSelect hub;
+        hub.Disp();
+        hub.sspToolClick(1);
+        hub.findChild<QLineEdit*>(QStringLiteral("ImTxtSearchValue"))->setText(QStringLiteral("北部"));
+        hub.cmdSearchClick();
+        ASSERT_EQ(list(hub)->topLevelItemCount(), 2);
+        auto* open = hub.findChild<QPushButton*>(QStringLiteral("CsCmdOpen"));
+        list(hub)->setFocus();
+        list(hub)->clearSelection();
+        list(hub)->setCurrentItem(list(hub)->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        open->setEnabled(false);
+        QTest::keyClick(list(hub), Qt::Key_Down);
+        EXPECT_TRUE(open->isEnabled()) << "the row the keys chose counts as clicked";
+        QTreeWidgetItem* chosen = list(hub)->currentItem();
+        ASSERT_EQ(chosen, list(hub)->topLevelItem(1));
+        EXPECT_TRUE(chosen->isSelected());
+        const QString name = chosen->text(0);
+        QTest::keyClick(list(hub), o.key, o.modifiers);
+        EXPECT_EQ(hub.currentFolder(), root(QStringLiteral("2026/") + name));
+        EXPECT_EQ(hub.pane(), HubPane::Case);
+    }
+}
+
 TEST_F(FrmFileSelectTest, ToolsOpenTheirDialogsOnTheRightFolder) {
     makeCase(QStringLiteral("道路改良"), QStringLiteral("北部土木事務所"));
     const QString folder = root(QStringLiteral("道路改良"));

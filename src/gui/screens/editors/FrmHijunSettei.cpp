@@ -189,11 +189,7 @@ FrmHijunSettei::FrmHijunSettei(QWidget* parent) : QWidget(parent) {
     connect(search, &QPushButton::clicked, this, &FrmHijunSettei::Search);
     connect(m_cmdOpen, &QPushButton::clicked, this, &FrmHijunSettei::OpenSelected);
     connect(import, &QPushButton::clicked, this, [] { MsgBox(QStringLiteral("開発中")); });
-    connect(m_lvw, &QTreeWidget::itemClicked, this, [this] { m_cmdOpen->setEnabled(true); });
-    connect(m_lvw, &QTreeWidget::itemDoubleClicked, this, [this] {
-        m_cmdOpen->setEnabled(true);
-        OpenSelected();
-    });
+    ConnectLvwOpen(m_lvw, m_cmdOpen, [this] { OpenSelected(); });
     connect(m_lvw->header(), &QHeaderView::sectionClicked, this, [this](int col) { SortLvwByColumn(m_lvw, col); });
     for (QComboBox* box : {m_cboKeta, m_cboWaSeki, m_cboCalcType, m_cboCalcKijun})
         connect(box, &QComboBox::currentIndexChanged, this, [this, box] { totalChosen(box); });
