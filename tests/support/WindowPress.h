@@ -87,10 +87,17 @@ inline void releaseAltAsTheWindowSystem(QWidget* widget) {
     modifiersLetGo(window);
 }
 
-// Alt pressed and released alone in the widget's window, nothing between.
+// Alt pressed and released alone in the widget's window, nothing between: the two are handed over
+// back to back, as a quick tap reaches the program, with no other event of the window system taken
+// between them (on a busy desktop a crossing or a move the server sent earlier would otherwise land
+// between them, and Qt's menu bar rightly takes anything between for no tap).
 inline void tapAltAsTheWindowSystem(QWidget* widget) {
-    pressAltAsTheWindowSystem(widget);
-    releaseAltAsTheWindowSystem(widget);
+    activeAgain(widget);
+    QWindow* window = widget->window()->windowHandle();
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    modifiersLetGo(window);
 }
 
 // The centre of the close box on the sub-window's title bar.
