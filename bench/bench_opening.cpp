@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 using namespace pel;
@@ -156,17 +158,46 @@ LoggedCase& loggedCase() {
     return logged;
 }
 
-// The program's opening of the case with the log: the file and the log kept, the log played and
-// written back, the file back in its own mode.
+// A figure of the process's from /proc/self/status, in kB (VmRSS: resident now; VmHWM: the most
+// resident since the peak was last reset).
+long long statusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Resets the process's peak resident size to what is resident now.
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The program's opening of the case with the log: the file and the log kept, the log played (read
+// from its kept copy, never held whole), checked, written back, the file back in its own mode. "peak
+// MB" is the most the process's resident size rose above what it was before an opening (the
+// bench's own copies of the file and the log resident already).
 void BM_ProgramOpensACaseWithA50MbLog(benchmark::State& state) {
     LoggedCase& logged = loggedCase();
     state.counters["log MB"] = double(logged.log.size()) / 1e6;
+    long long peakKb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         logged.lay();
+        resetPeak();
+        const long long before = statusKb("VmRSS:");
         state.ResumeTiming();
         programOpensOnce(logged.file);
+        state.PauseTiming();
+        peakKb = std::max(peakKb, statusKb("VmHWM:") - before);
+        state.ResumeTiming();
     }
+    state.counters["peak MB"] = double(peakKb) / 1024;
 }
 BENCHMARK(BM_ProgramOpensACaseWithA50MbLog)->Unit(benchmark::kMillisecond)->Iterations(10);
 
