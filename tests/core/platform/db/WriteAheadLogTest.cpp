@@ -241,6 +241,24 @@ protected:
         QFile::remove(told[0].setAside);
         QFile::remove(told[0].keptLog);
     }
+    // The file opened once, stopped before each of its file operations: `check` runs on the case's
+    // folder as a kill there would have left it. The number of operations; 0 when the opening did
+    // not finish.
+    long killedAtEachFileOperation(const std::function<void()>& check) {
+        long kills = 0;
+        const int exit = test::writeStoppedBeforeEachFileOperation([&] { Database::open(file)->close(); }, [&](long n) {
+            SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+            kills = n;
+            ASSERT_TRUE(test::checkedInPlaceOfFolder(dir.path(), [&] {
+                try {
+                    check();
+                } catch (const VbError& e) {
+                    ADD_FAILURE() << e.description().toStdString();
+                }
+            }));
+        });
+        return exit == 0 ? kills : 0;
+    }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
     const QString wal = file + QStringLiteral("-wal");
@@ -1110,19 +1128,8 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
         EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
         EXPECT_TRUE(trialFolders().isEmpty()) << trialFolders().join(QLatin1Char(' ')).toStdString();
     };
-    long kills = 0;
-    const int exit = test::writeStoppedBeforeEachFileOperation([&] { Database::open(file)->close(); }, [&](long n) {
-        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
-        kills = n;
-        ASSERT_TRUE(test::checkedInPlaceOfFolder(dir.path(), [&] {
-            try {
-                opened();
-            } catch (const VbError& e) {
-                ADD_FAILURE() << e.description().toStdString();
-            }
-        }));
-    });
-    ASSERT_EQ(exit, 0);
+    const long kills = killedAtEachFileOperation(opened);
+    ASSERT_GT(kills, 0);
     opened();
     EXPECT_GT(logsLeft, 0);
     EXPECT_GT(told, 0);
@@ -1322,19 +1329,8 @@ TEST_F(WriteAheadLog, ALogThatDoesNotFitKilledAtEveryStepLeavesTheFileAsItStood)
                                                     QStringLiteral("tmp")}));
         EXPECT_TRUE(test::readFile(keptLog) == log) << "the log as it stood is not what is kept";
     };
-    long kills = 0;
-    const int exit = test::writeStoppedBeforeEachFileOperation([&] { Database::open(file)->close(); }, [&](long n) {
-        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
-        kills = n;
-        ASSERT_TRUE(test::checkedInPlaceOfFolder(dir.path(), [&] {
-            try {
-                opened();
-            } catch (const VbError& e) {
-                ADD_FAILURE() << e.description().toStdString();
-            }
-        }));
-    });
-    ASSERT_EQ(exit, 0);
+    const long kills = killedAtEachFileOperation(opened);
+    ASSERT_GT(kills, 0);
     opened();
     EXPECT_GT(told, 0);
     RecordProperty("kills", int(kills));
