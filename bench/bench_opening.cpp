@@ -14,9 +14,13 @@
 //
 // An opening of a case with a write-ahead log of 44 MB beside it (30 MB of rows in the file, every
 // row rewritten and 50,000 added in the log), against SQLite's own recovery and checkpoint of it
-// (Debug build, /dev/shm, 10 openings each): the program 865 ms, SQLite 144 ms. What the program
-// adds is keeping the file and the log as they stood before anything is played (reading the log
-// whole, checking its frames, and writing both copies, synced): the state the user is told is kept.
+// (Debug build, /dev/shm, 10 openings each): the program 242 ms, SQLite 117 ms. What the program
+// adds is keeping the file and the log as they stood before anything is played (checking the log's
+// frames and writing both copies, synced: the state the user is told is kept) and SQLite's check
+// of what it played before it is written into the file. The log is read a frame, and copied a MiB,
+// at a time, and SQLite's reads of it are served from its kept copy: the opening's peak resident
+// size rises 2.6 MB above what it was (43.2 MB, and 592 ms, while the log was held whole in memory
+// and every read SQLite made of it compared against that).
 // An opening with no log beside it looks at the log's name once, as before (258 us against
 // SQLite's 131 us, Debug).
 

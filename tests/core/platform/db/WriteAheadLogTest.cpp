@@ -1245,6 +1245,27 @@ TEST_F(WriteAheadLog, ALogThatDoesNotFitTheFileLeavesItAsItStood) {
     }
 }
 
+// A file damaged already as it stood, beside a log whose play SQLite's check finds damaged too:
+// nothing whole is to be put back, and the log is played and told as every log played is, the file
+// as it stood kept with it.
+TEST_F(WriteAheadLog, ALogBesideAFileDamagedAlreadyIsPlayedAndTold) {
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    const QByteArray log = anotherCasesLog(other, 4096);
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
+    // T_AREA's page (the third) no page SQLite knows.
+    QByteArray damaged = test::readFile(file);
+    damaged[2 * 4096] = char(0x0f);
+    test::writeFile(file, damaged);
+    ASSERT_FALSE(asSqliteReads(damaged).endsWith(QStringLiteral("\nok\n")));
+    try {
+        Database::open(file)->close();
+    } catch (const VbError&) {
+        // The file as SQLite left it may not open: said as a damaged file is.
+    }
+    expectKeptAndTold(damaged, log);
+    EXPECT_FALSE(QFile::exists(wal));
+}
+
 // A log SQLite would delete unplayed though it holds frames (its header's checksum or page size
 // broken, a salt or a page of a frame before its first commit broken: the tool's commits after it
 // would be gone) is set aside whole before SQLite sees it, and told; the file stays as it stood and
