@@ -24,8 +24,8 @@ namespace pel {
 // An opening that may write, finding a log that is not empty (keepWriteAheadLog):
 // 1. holds the file exclusively through the connection's own handle (a program that uses the log
 //    holds the file shared while it is open: the file is then in use, and nothing is touched);
-// 2. reads the log, and keeps the file and the log as they stand under names SQLite does not
-//    read, "<file>.ログ反映前" and "<file>.ログ反映前.wal" ("-2", "-3"… where earlier ones
+// 2. reads the log a frame at a time as SQLite recovers it, and keeps the file and the log as they
+//    stand, each copied a MiB at a time, under names SQLite does not read, "<file>.ログ反映前" and "<file>.ログ反映前.wal" ("-2", "-3"… where earlier ones
 //    stand): each made unnamed (or under a hidden name), locked, written and synced, then named,
 //    the log first, the folder synced after; where a pair already stands whose log is this log
 //    byte for byte (an opening killed after it kept them, before the log was gone), that pair is
