@@ -421,6 +421,9 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
         } catch (const VbError&) {
             if (wal && wal->refused)
                 throw JournalToJudgeAgain{};
+            // Not written back: the earlier pairs stay beside the case with the new one.
+            if (wal && wal->ended == WalToPlay::Ended::Whole)
+                wal->ended = WalToPlay::Ended::NotChecked;
             throw;
         }
     }

@@ -109,8 +109,10 @@ public:
     // What SQLite's own check found of what it played (checkWhatWasPlayed).
     enum class Ended {
         NotChecked,  // nothing played, or the check not yet asked; or the file as it stood was
-                     // damaged too, and the play stands as SQLite left it
-        Whole,       // the earlier pairs beside the case go as this one is told
+                     // damaged too, and the play stands as SQLite left it; or it was not written
+                     // back (the opening says why)
+        Whole,       // once written back too, the earlier pairs beside the case go as this one
+                     // is told
         DidNotFit,   // damaged: the log went from its name (kept at keptLog), the file as it stood
     };
     Ended ended = Ended::NotChecked;
