@@ -12,14 +12,14 @@
 // alone 198 k. System calls an opening (strace): 50, against 49 then and 89 while the folders
 // were read.
 //
-// An opening of a case with a write-ahead log of 44 MB beside it (30 MB of rows in the file, every
-// row rewritten and 50,000 added in the log), against SQLite's own recovery and checkpoint of it
-// (Debug build, /dev/shm, 10 openings each): the program 242 ms, SQLite 117 ms. What the program
+// An opening of a case with a write-ahead log of 50 MB beside it (30 MB of rows in the file, every
+// row rewritten and 70,000 added in the log), against SQLite's own recovery and checkpoint of it
+// (Debug build, /dev/shm, 10 openings each): the program 296 ms, SQLite 108 ms. What the program
 // adds is keeping the file and the log as they stood before anything is played (checking the log's
 // frames and writing both copies, synced: the state the user is told is kept) and SQLite's check
 // of what it played before it is written into the file. The log is read a frame, and copied a MiB,
 // at a time, and SQLite's reads of it are served from its kept copy: the opening's peak resident
-// size rises 2.6 MB above what it was (43.2 MB, and 592 ms, while the log was held whole in memory
+// size rises 2.6 MB above what it was (48.9 MB, and 724 ms, while the log was held whole in memory
 // and every read SQLite made of it compared against that).
 // An opening with no log beside it looks at the log's name once, as before (258 us against
 // SQLite's 131 us, Debug).
@@ -131,7 +131,7 @@ struct LoggedCase {
         fileBytes = readAll(file);
         sqlite3_exec(db,
                      "UPDATE T SET V = printf('%0280d', -F_CODE); "
-                     "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+                     "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < 170000) "
                      "INSERT INTO T SELECT i, printf('%0280d', i) FROM n",
                      nullptr, nullptr, nullptr);
         log = readAll(file + QStringLiteral("-wal"));
