@@ -941,7 +941,7 @@ JournalBeside walBeside(const QString& databasePath) {
 QString walLeftForItsFolderText(const QString& databasePath) {
     return QStringLiteral("データベース '%1' の横に、ほかのプログラムが残した書き込みログがあります。このﾌｫﾙﾀﾞを"
                           "開くと、ファイルとログを今のまま別の名前で残してから、ログの書き込みをデータベースに"
-                          "反映します。")
+                          "反映します(反映するとデータベースが壊れるログは、反映せずに残します)。")
         .arg(databasePath);
 }
 
