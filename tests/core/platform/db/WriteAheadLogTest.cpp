@@ -1270,7 +1270,7 @@ TEST_F(WriteAheadLog, ALogBesideAFileDamagedAlreadyIsPlayedAndTold) {
 // broken, a salt or a page of a frame before its first commit broken: the tool's commits after it
 // would be gone) is set aside whole before SQLite sees it, and told; the file stays as it stood and
 // opens. Only a log SQLite takes whole and that commits nothing (a write cut off before its
-// commit) is SQLite's to remove, unseen and untold.
+// commit, a log begun anew over frames written back) is SQLite's to remove, unseen and untold.
 TEST_F(WriteAheadLog, ALogSqliteWouldDeleteUnplayedIsKeptAndTold) {
     const QByteArray log = killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
     const QByteArray fileBytes = test::readFile(file);
@@ -1281,6 +1281,24 @@ TEST_F(WriteAheadLog, ALogSqliteWouldDeleteUnplayedIsKeptAndTold) {
     };
     QByteArray pageSizeBroken = log;
     qToBigEndian(quint32(3000), pageSizeBroken.data() + 8);
+    // Begun anew by SQLite once its frames were written back: its first salt moved on by one, its
+    // header's checksum fitted, no frame of the new round written yet.
+    QByteArray begunAnew = log;
+    qToBigEndian(qFromBigEndian<quint32>(log.constData() + 16) + 1, begunAnew.data() + 16);
+    {
+        const bool bigWords = (qFromBigEndian<quint32>(log.constData()) & 1) != 0;
+        quint32 sums[2] = {0, 0};
+        for (int i = 0; i < 24; i += 8) {
+            const auto word = [&](int at) {
+                return bigWords ? qFromBigEndian<quint32>(begunAnew.constData() + at)
+                                : qFromLittleEndian<quint32>(begunAnew.constData() + at);
+            };
+            sums[0] += word(i) + sums[1];
+            sums[1] += word(i + 4) + sums[0];
+        }
+        qToBigEndian(sums[0], begunAnew.data() + 24);
+        qToBigEndian(sums[1], begunAnew.data() + 28);
+    }
     makeCase();
     const QByteArray uncommitted = killedLogWriter(
         file, "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
@@ -1298,6 +1316,7 @@ TEST_F(WriteAheadLog, ALogSqliteWouldDeleteUnplayedIsKeptAndTold) {
         {"a salt of its first frame broken", broken(32 + 8), true},
         {"the page of its first frame broken", broken(32 + 24 + 200), true},
         {"frames that commit nothing, whole", uncommitted, false},
+        {"begun anew, only the earlier round's frames after its header", begunAnew, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

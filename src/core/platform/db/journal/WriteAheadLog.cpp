@@ -289,8 +289,11 @@ WalFrames walFramesRead(qint64 size, const std::function<qint64(char* into, qint
             break;
         const char* at = buffer.constData();
         const quint32 commitSize = bigEndian32(at + 4);
-        if (bigEndian32(at) == 0 || bigEndian32(at + 8) != salt1 || bigEndian32(at + 12) != salt2)
+        if (bigEndian32(at) == 0 || bigEndian32(at + 8) != salt1 || bigEndian32(at + 12) != salt2) {
+            // SQLite begins a log anew over one written back whole, its first salt moved on by one.
+            frames.earlierRoundFollows = bigEndian32(at + 8) == salt1 - 1;
             break;
+        }
         walChecksum(bigEndianWords, at, 8, sums);
         walChecksum(bigEndianWords, at + kFrameHeader, pageSize, sums);
         if (sums[0] != bigEndian32(at + 16) || sums[1] != bigEndian32(at + 20))
@@ -474,8 +477,9 @@ LogFound logFound(const QString& databasePath, const QByteArray& wal, OpenedLog&
     if (frames.committed > 0)
         return LogFound::Commits;
     // Read to its end: no frame commits.
-    return frames.framesHeld == 0 || (frames.headerSound && frames.taken == frames.framesHeld) ? LogFound::NothingCommitted
-                                                                                              : LogFound::NotTaken;
+    const bool takenWhole =
+        frames.headerSound && (frames.taken == frames.framesHeld || frames.earlierRoundFollows);
+    return frames.framesHeld == 0 || takenWhole ? LogFound::NothingCommitted : LogFound::NotTaken;
 }
 
 // ---- Keeping the file and the log as they stood ---------------------------------------------

@@ -57,8 +57,8 @@ namespace pel {
 // memo, a folder: never opened unless a plain file), which SQLite would delete; each is set aside
 // under a name SQLite does not read before SQLite sees it, and told. A log beside a rollback
 // journal to play back is set aside too (SQLite leaves none so; the journal is played as judged).
-// A log SQLite takes whole and that commits nothing (or holds no frame) is SQLite's to remove,
-// nothing of it played. A log some connection uses now is never touched: the file is in use.
+// A log SQLite takes whole and that commits nothing (or holds no frame, or none past those of its
+// earlier round, written back already) is SQLite's to remove, nothing of it played. A log some connection uses now is never touched: the file is in use.
 
 // The connection's write-ahead log, as SQLite names it: the file's name as SQLite opened it, and
 // "-wal".
@@ -73,6 +73,9 @@ struct WalFrames {
     int framesHeld = 0;      // whole frames its bytes hold (at the smallest page size where its
                              // header gives none SQLite takes)
     int taken = 0;           // frames SQLite takes, from the first, as far as it was read
+    bool earlierRoundFollows = false;  // the frame after those taken is of the round of the log
+                                       // before SQLite began it anew (its first salt one less),
+                                       // which it began only once that round was written back
     int committed = 0;       // frames up to the last that commits a write (SQLite's mxFrame)
     quint32 pagesAfter = 0;  // the file's size in pages after the last write committed
 };
