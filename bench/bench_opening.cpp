@@ -12,11 +12,15 @@
 // alone 198 k. System calls an opening (strace): 50, against 49 then and 89 while the folders
 // were read.
 //
-// An opening of a case with a write-ahead log of 44 MB beside it (30 MB of rows in the file, every
-// row rewritten and 50,000 added in the log), against SQLite's own recovery and checkpoint of it
-// (Debug build, /dev/shm, 10 openings each): the program 865 ms, SQLite 144 ms. What the program
-// adds is keeping the file and the log as they stood before anything is played (reading the log
-// whole, checking its frames, and writing both copies, synced): the state the user is told is kept.
+// An opening of a case with a write-ahead log of 50 MB beside it (30 MB of rows in the file, every
+// row rewritten and 70,000 added in the log), against SQLite's own recovery and checkpoint of it
+// (Debug build, /dev/shm, 10 openings each): the program 296 ms, SQLite 108 ms. What the program
+// adds is keeping the file and the log as they stood before anything is played (checking the log's
+// frames and writing both copies, synced: the state the user is told is kept) and SQLite's check
+// of what it played before it is written into the file. The log is read a frame, and copied a MiB,
+// at a time, and SQLite's reads of it are served from its kept copy: the opening's peak resident
+// size rises 2.6 MB above what it was (48.9 MB, and 724 ms, while the log was held whole in memory
+// and every read SQLite made of it compared against that).
 // An opening with no log beside it looks at the log's name once, as before (258 us against
 // SQLite's 131 us, Debug).
 
@@ -26,6 +30,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 using namespace pel;
@@ -125,7 +131,7 @@ struct LoggedCase {
         fileBytes = readAll(file);
         sqlite3_exec(db,
                      "UPDATE T SET V = printf('%0280d', -F_CODE); "
-                     "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+                     "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < 170000) "
                      "INSERT INTO T SELECT i, printf('%0280d', i) FROM n",
                      nullptr, nullptr, nullptr);
         log = readAll(file + QStringLiteral("-wal"));
@@ -156,17 +162,46 @@ LoggedCase& loggedCase() {
     return logged;
 }
 
-// The program's opening of the case with the log: the file and the log kept, the log played and
-// written back, the file back in its own mode.
+// A figure of the process's from /proc/self/status, in kB (VmRSS: resident now; VmHWM: the most
+// resident since the peak was last reset).
+long long statusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Resets the process's peak resident size to what is resident now.
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The program's opening of the case with the log: the file and the log kept, the log played (read
+// from its kept copy, never held whole), checked, written back, the file back in its own mode. "peak
+// MB" is the most the process's resident size rose above what it was before an opening (the
+// bench's own copies of the file and the log resident already).
 void BM_ProgramOpensACaseWithA50MbLog(benchmark::State& state) {
     LoggedCase& logged = loggedCase();
     state.counters["log MB"] = double(logged.log.size()) / 1e6;
+    long long peakKb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         logged.lay();
+        resetPeak();
+        const long long before = statusKb("VmRSS:");
         state.ResumeTiming();
         programOpensOnce(logged.file);
+        state.PauseTiming();
+        peakKb = std::max(peakKb, statusKb("VmHWM:") - before);
+        state.ResumeTiming();
     }
+    state.counters["peak MB"] = double(peakKb) / 1024;
 }
 BENCHMARK(BM_ProgramOpensACaseWithA50MbLog)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -287,9 +287,11 @@ bool readTitleForSearch(const QString& szFile, ClsTOMTitle& title, QString& prob
     case JournalBeside::BeingWritten:  // another copy of the program writing now: read as it stands
         break;
     case JournalBeside::MayBeOwn:
+        // Said as the opening says it: the place (the file or its folder) cannot be written, or
+        // opening the folder plays the log.
         if (!journalWrittenBeside(szFile) && walStandsBeside(szFile)) {
-            const bool writable = PlaceIsWritable(QFileInfo(szFile).absolutePath());
-            problem = writable ? walLeftForItsFolderText(szFile) : walUnplayedByAReaderError(szFile, false).description();
+            problem = placeOfFileWritable(szFile) ? walLeftForItsFolderText(szFile)
+                                                  : walUnplayedByAReaderError(szFile, false).description();
             return false;
         }
         problem = PlaceIsWritable(QFileInfo(szFile).absolutePath()) ? journalLeftForItsFolderText(szFile)

@@ -1,3 +1,4 @@
+#include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/JournalSettling.h"
 #include "core/platform/db/journal/FileLayer.h"
@@ -5,6 +6,7 @@
 #include "core/shell/HubFolders.h"
 #include "support/CaseFolder.h"
 #include "support/CraftedJournal.h"
+#include "support/ReadOnlyPlace.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 
@@ -13,6 +15,7 @@
 #include <QScopeGuard>
 
 #include <csignal>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -158,8 +161,9 @@ QByteArray writtenInLogMode(const QString& file, const char* sql) {
 
 // The search says of a write-ahead log beside a case what opening the folder does with it: plays
 // it (the file's own or another copy's: whose it is is not judged), sets aside what stands at its
-// name and is no log, finds the file in use while another program has it open in that mode; and
-// it writes nothing.
+// name and is no log, finds the file in use while another program has it open in that mode, says
+// that the place cannot be written where this user cannot write it (never that the file is in
+// use); and it writes nothing.
 TEST_F(HubSearchBesideAWriter, ALogBesideACaseIsSaidAsTheOpeningTreatsIt) {
     const QString root = app.path(QStringLiteral("Dat"));
     const QString kase = root + QStringLiteral("/Case");
@@ -182,13 +186,16 @@ TEST_F(HubSearchBesideAWriter, ALogBesideACaseIsSaidAsTheOpeningTreatsIt) {
         const char* what;
         std::function<QByteArray()> log;
         QString said;
-        bool held;  // another program has the file open in that mode
+        bool held;                   // another program has the file open in that mode
+        bool readOnlyPlace = false;  // the case's folder and files cannot be written
     };
     const Case cases[] = {
         {"the file's own", ownLog, walLeftForItsFolderText(osmira), false},
         {"another copy's", anotherCopysLog, walLeftForItsFolderText(osmira), false},
         {"a memo at its name", [] { return QByteArray("東町の評価メモ\n"); }, walRefusedText(osmira), false},
         {"a live writer's", ownLog, QStringLiteral("ほかのプログラムが使用中"), true},
+        {"the file's own, on a place this user cannot write", ownLog,
+         walUnplayedByAReaderError(osmira, false).description(), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,13 +209,21 @@ TEST_F(HubSearchBesideAWriter, ALogBesideACaseIsSaidAsTheOpeningTreatsIt) {
             writer.emplace(osmira, SQLITE_LOCK_SHARED);
             ASSERT_TRUE(writer->held());
         }
+        std::optional<test::ReadOnlyPlace> place;
+        if (c.readOnlyPlace) {
+            place.emplace(kase);
+            if (!place->holds())
+                GTEST_SKIP() << place->why().toStdString();
+        }
         app.prompter().answer(vbOK);
         {
             const SharedOpeningWait wait(200);
             searchHubFolders(root, QString(), QString());
         }
+        place.reset();
         const QString said = messages().join(QLatin1Char('\n'));
         EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("使用中")), c.held) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("元に戻"))) << said.toStdString();
         EXPECT_EQ(test::readFile(osmira), file);
         EXPECT_EQ(test::readFile(wal), log);

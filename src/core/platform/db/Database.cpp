@@ -351,7 +351,7 @@ void noteFileHeld(DbConnection& conn, const QString& path, const QString& canoni
 // The first read, which plays a journal judged the file's own, and the settings every connection
 // writes with; what it raises is said as the opening says it.
 void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& firstRead, const JudgedPlayBack& playBack,
-                        bool toPlayBack, const WalToPlay* wal) {
+                        bool toPlayBack, WalToPlay* wal) {
     sqlite3* db = conn.db;
     const QString& path = conn.name;
     // Find out now whether the file is a database and whether someone holds it: a file
@@ -378,6 +378,12 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
             throw playBackEndingError(path, playBack.endingFailure);
         if (playBack.refused || (wal && wal->refused))
             throw JournalToJudgeAgain{};
+        // A log SQLite could not read as it played it, beside a file whole as it stood: set aside
+        // unwritten, and the file opened anew as it stood.
+        const int rc = sqlite3_errcode(db) & 0xff;
+        if (wal && (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) &&
+            checkWhatWasPlayed(db, *wal, true) == WalToPlay::Ended::DidNotFit)
+            throw JournalToJudgeAgain{};
         // A journal to be played back in a place that cannot be written: nothing of the file
         // can be read until it is.
         if (toPlayBack && e.number() == dberr::ReadOnly)
@@ -399,15 +405,25 @@ void readFirstAndSettle(DbConnection& conn, bool create, const JudgedFirstRead& 
     // is in that mode already.
     if (!conn.readOnly) {
         try {
+            // What SQLite played of a log is asked of its own check before it is written into the
+            // file: a log that does not fit the file is set aside, and the file opened as it stood.
+            if (wal && checkWhatWasPlayed(db, *wal, false) == WalToPlay::Ended::DidNotFit)
+                throw JournalToJudgeAgain{};
             // Out of that mode without a journal: the log is written into the file and removed,
             // then only page 1's mode bytes change, by one write. A journal of that write would
             // hold page 1 in the log's mode, which no play-back can make a file that opens.
-            if (inWriteAheadLogMode(db))
+            const bool inLogMode = inWriteAheadLogMode(db);
+            if (inLogMode)
                 runPragma(db, "PRAGMA journal_mode = OFF", path);
             runPragma(db, "PRAGMA journal_mode = DELETE", path);
+            if (inLogMode && conn.exclusive)
+                removeToolsSharedMemory(db);
         } catch (const VbError&) {
             if (wal && wal->refused)
                 throw JournalToJudgeAgain{};
+            // Not written back: the earlier pairs stay beside the case with the new one.
+            if (wal && wal->ended == WalToPlay::Ended::Whole)
+                wal->ended = WalToPlay::Ended::NotChecked;
             throw;
         }
     }

@@ -2,6 +2,7 @@
 #include "core/platform/db/DbConnection.h"
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/JournalSettling.h"
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/WriteAheadLog.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
@@ -25,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -178,22 +180,48 @@ protected:
     }
     // The opening played the log beside the file as SQLite plays it, the file back in its own
     // mode, and told once where the file and the log as they stood (`fileBefore`, `log`) are kept;
-    // the kept pair is removed then. Answers what the file holds, as SQLite reads it.
+    // the kept pair is removed then. Where what SQLite plays of it is damaged (SQLite's own check),
+    // the log did not fit the file, whole as it stood: the file is as it stood, the log kept and
+    // told (expectSetAsideAsNotFitting). Answers what the file holds, as SQLite reads it.
     QString openedAndPlayed(const QByteArray& fileBefore, const QByteArray& log,
                             Database::Access access = Database::Access::Shared) {
         const QString reference = asSqliteReads(fileBefore, &log);
+        const bool fits = reference.endsWith(QStringLiteral("\nok\n"));
+        EXPECT_TRUE(fits || asSqliteReads(fileBefore).endsWith(QStringLiteral("\nok\n")));
         try {
             Database::open(file, access)->close();
         } catch (const VbError& e) {
             ADD_FAILURE() << e.description().toStdString();
         }
         const QString read = asSqliteReads(test::readFile(file));
-        EXPECT_EQ(read, reference);
-        expectKeptAndTold(fileBefore, log);
+        if (fits) {
+            EXPECT_EQ(read, reference);
+            expectKeptAndTold(fileBefore, log);
+        } else {
+            EXPECT_EQ(read, asSqliteReads(fileBefore));
+            expectSetAsideAsNotFitting(log);
+        }
         EXPECT_FALSE(QFile::exists(wal));
         EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
         EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
         return read;
+    }
+    // Told once that the log did not fit the file, which is as it stood: the log kept under its
+    // kept name (removed then), and no copy of the file beside it.
+    void expectSetAsideAsNotFitting(const QByteArray& log) {
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::LogDidNotFit);
+        EXPECT_EQ(told[0].database, file);
+        const QString keptFile = keptFileBeforeLog(QFileInfo(file).canonicalFilePath(), 1);
+        EXPECT_EQ(told[0].setAside, keptLogOf(keptFile));
+        EXPECT_TRUE(test::readFile(told[0].setAside) == log) << "the log as it stood is not kept";
+        EXPECT_FALSE(QFile::exists(keptFile));
+        const QString text = setAsideJournalText(told[0]);
+        EXPECT_TRUE(text.contains(QStringLiteral("合わない")) && text.contains(QStringLiteral("元のまま")) &&
+                    text.contains(told[0].setAside) && !text.contains(QStringLiteral("反映しました")))
+            << text.toStdString();
+        QFile::remove(told[0].setAside);
     }
     // Told once, and kept beside the file under the first names: the file and the log as they stood.
     void expectKeptAndTold(const QByteArray& fileBefore, const QByteArray& log) {
@@ -212,6 +240,24 @@ protected:
             << text.toStdString();
         QFile::remove(told[0].setAside);
         QFile::remove(told[0].keptLog);
+    }
+    // The file opened once, stopped before each of its file operations: `check` runs on the case's
+    // folder as a kill there would have left it. The number of operations; 0 when the opening did
+    // not finish.
+    long killedAtEachFileOperation(const std::function<void()>& check) {
+        long kills = 0;
+        const int exit = test::writeStoppedBeforeEachFileOperation([&] { Database::open(file)->close(); }, [&](long n) {
+            SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
+            kills = n;
+            ASSERT_TRUE(test::checkedInPlaceOfFolder(dir.path(), [&] {
+                try {
+                    check();
+                } catch (const VbError& e) {
+                    ADD_FAILURE() << e.description().toStdString();
+                }
+            }));
+        });
+        return exit == 0 ? kills : 0;
     }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Osmira.MDB"));
@@ -492,30 +538,42 @@ TEST_F(WriteAheadLog, ALogPutBesideAnOpenConnectionIsNeverRead) {
 }
 
 
-// What a connection's first read plays of a log is the log kept, byte for byte: a log written or
-// grown since, or one no opening kept, is never read, and nothing of it is played.
+// What a connection's first read plays of a log is the log kept, byte for byte, read from its kept
+// copy: a frame written since at the log's name is never read; a log grown since, another file put
+// at its name, or a log no opening kept, is refused, and nothing of it is played.
 TEST_F(WriteAheadLog, OnlyTheLogKeptIsRead) {
     killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
     const QByteArray judgedBytes = test::readFile(wal);
     const QByteArray fileBytes = test::readFile(file);
+    const QString keptCopy = dir.filePath(QStringLiteral("kept.wal"));
+    test::writeFile(keptCopy, judgedBytes);
+    // In its last frame, the one that commits 'mine': read from the name, SQLite would stop before.
     QByteArray rewritten = judgedBytes;
     rewritten[rewritten.size() - 100] = char(rewritten.at(rewritten.size() - 100) ^ 0x55);
+    const QString arriving = dir.filePath(QStringLiteral("arriving"));
     struct Case {
         const char* what;
-        QByteArray standing;  // the log that stands when the file is read
-        bool judged;          // a WalToPlay lives
+        std::function<void()> since;  // what happens at the log's name once it was looked at
+        bool judged;                  // a WalToPlay lives
         bool read;
     };
     const Case cases[] = {
-        {"the log kept", judgedBytes, true, true},
-        {"a frame rewritten since", rewritten, true, false},
-        {"grown since", judgedBytes + QByteArray(4096 + 24, '\x01'), true, false},
-        {"none kept", judgedBytes, false, false},
+        {"the log kept", [] {}, true, true},
+        {"a frame rewritten since, in place", [&] { test::writeFile(wal, rewritten); }, true, true},
+        {"grown since", [&] { test::writeFile(wal, judgedBytes + QByteArray(4096 + 24, '\x01')); }, true, false},
+        {"another file of the same bytes put at its name",
+         [&] {
+             test::writeFile(arriving, judgedBytes);
+             ASSERT_TRUE(std::rename(QFile::encodeName(arriving).constData(), QFile::encodeName(wal).constData()) == 0);
+         },
+         true, false},
+        {"none kept", [] {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::writeFile(file, fileBytes);
-        test::writeFile(wal, c.standing);
+        QFile::remove(wal);
+        test::writeFile(wal, judgedBytes);
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE,
                                   walCheckedFileSystemOver(nullptr)),
@@ -523,8 +581,10 @@ TEST_F(WriteAheadLog, OnlyTheLogKeptIsRead) {
         std::optional<WalToPlay> judged;
         if (c.judged) {
             judged.emplace(walSqliteUses(db));
-            judged->bytes = judgedBytes;
+            judged->looked = whichFileAt(QFile::encodeName(wal));
+            judged->source = ::open(QFile::encodeName(keptCopy).constData(), O_RDONLY | O_CLOEXEC);
         }
+        c.since();
         // Read as the file's schema is read (by the statement's preparation), then its row.
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT V FROM T WHERE F_CODE = 1", -1, &stmt, nullptr);
@@ -937,10 +997,23 @@ TEST_F(WriteAheadLog, TheHubsSearchSeesTheLogAsTheOpeningDoes) {
     }
 }
 
+// Another case's log, its file laid out otherwise (a table of 2,000 rows, the page size given), as
+// a tool killed after its last commit leaves it: its bytes.
+QByteArray anotherCasesLog(const QString& other, int pageSize) {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(other + suffix);
+    runRaw(other, ("PRAGMA page_size = " + QByteArray::number(pageSize) +
+                   "; CREATE TABLE X (A INTEGER PRIMARY KEY, B TEXT); "
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                   "INSERT INTO X SELECT i, printf('%0100d', i) FROM n")
+                      .constData());
+    return killedLogWriter(other, "UPDATE X SET B = 'z' WHERE A % 40 = 0; PRAGMA user_version = 5");
+}
+
 // Each text says what was set aside or played: a log's writes go forward, so none speaks of taking
 // the file back; what stood at the log's name and was no log is told as what it is, a log of a
-// format SQLite does not read as one, and a log played (whatever its writes, whole or not, leave)
-// with where the file and the log as they stood are kept.
+// format SQLite does not read as one, a log played with where the file and the log as they stood
+// are kept, and a log whose play SQLite's check finds damaged as one that did not fit the file.
 TEST_F(WriteAheadLog, EachTextSaysWhatWasSetAside) {
     struct Case {
         const char* what;
@@ -958,7 +1031,7 @@ TEST_F(WriteAheadLog, EachTextSaysWhatWasSetAside) {
              qToBigEndian(quint32(3007001), log.data() + 4);
              test::writeFile(wal, log);
          },
-         SetAsideJournal::Why::NotWhole, "読めない形式"},
+         SetAsideJournal::Why::NotWhole, "読めない(形式が違うか、壊れている)"},
         {"a log whose write never touched page 1",
          [&] { killedLogWriter(file, "UPDATE T SET V = 'other' WHERE F_CODE = 1"); }, SetAsideJournal::Why::LogPlayed,
          "反映しました"},
@@ -970,6 +1043,13 @@ TEST_F(WriteAheadLog, EachTextSaysWhatWasSetAside) {
              test::writeFile(wal, withCommitSize(log, frames.committed - 1, frames.pagesAfter + 3));
          },
          SetAsideJournal::Why::LogPlayed, "反映しました"},
+        {"another case's log, its file larger and laid out otherwise",
+         [&] {
+             const QString other = dir.filePath(QStringLiteral("other.MDB"));
+             anotherCasesLog(other, 4096);
+             QFile::rename(other + QStringLiteral("-wal"), wal);
+         },
+         SetAsideJournal::Why::LogDidNotFit, "合わない"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -978,9 +1058,7 @@ TEST_F(WriteAheadLog, EachTextSaysWhatWasSetAside) {
         try {
             Database::open(file)->close();
         } catch (const VbError& e) {
-            // A log played as SQLite plays it may leave what SQLite finds damaged: said, the file
-            // as it stood kept.
-            EXPECT_EQ(c.why, SetAsideJournal::Why::LogPlayed) << e.description().toStdString();
+            ADD_FAILURE() << e.description().toStdString();
         }
         const std::vector<SetAsideJournal> told = takeSetAsideJournals();
         ASSERT_EQ(told.size(), 1u);
@@ -1050,19 +1128,8 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
         EXPECT_EQ(modeBytes(file), QByteArray("\x01\x01", 2));
         EXPECT_TRUE(trialFolders().isEmpty()) << trialFolders().join(QLatin1Char(' ')).toStdString();
     };
-    long kills = 0;
-    const int exit = test::writeStoppedBeforeEachFileOperation([&] { Database::open(file)->close(); }, [&](long n) {
-        SCOPED_TRACE(QStringLiteral("killed at operation %1").arg(n).toStdString());
-        kills = n;
-        ASSERT_TRUE(test::checkedInPlaceOfFolder(dir.path(), [&] {
-            try {
-                opened();
-            } catch (const VbError& e) {
-                ADD_FAILURE() << e.description().toStdString();
-            }
-        }));
-    });
-    ASSERT_EQ(exit, 0);
+    const long kills = killedAtEachFileOperation(opened);
+    ASSERT_GT(kills, 0);
     opened();
     EXPECT_GT(logsLeft, 0);
     EXPECT_GT(told, 0);
@@ -1073,28 +1140,40 @@ TEST_F(WriteAheadLog, KilledAtEveryStepOfItsPlayBackTheNextOpeningEndsIt) {
 }
 
 // Where the file and the log cannot be kept beside the case (no room, a place that refuses the
-// writes, a disk error), nothing is played: the opening says why, with the true number, the file
-// and the log stay as they were, and nothing is told as played. A log kept alone (the room ran out
-// as the file was kept) is taken up by the next opening, which keeps the file beside it.
+// writes, a disk error, every name taken by the user's files), nothing is played: the opening says
+// why, with the true number and text, the file and the log stay as they were, nothing is told as
+// played, and nothing of the pair is left beside the case (the log's copy, made first, goes again
+// where the file's finds no room); the user's files at the names stay untouched. Once the cause is
+// gone the next opening plays the log.
 TEST_F(WriteAheadLog, WhereTheFileAndTheLogCannotBeKeptNothingIsPlayed) {
     struct Case {
         const char* what;
-        int error;         // what the place answers a write of the kept copies
+        int error;           // what the place answers a write of the kept copies
         bool ofTheFileOnly;  // the log kept, then the file refused
+        bool namesTaken;     // every name a pair may bear holds a file of the user's
         long number;
+        const char* says;
     };
     const Case cases[] = {
-        {"no room", ENOSPC, false, dberr::DiskFull},
-        {"no room left for the file, the log kept", ENOSPC, true, dberr::DiskFull},
-        {"a place that refuses the writes", EACCES, false, dberr::ReadOnly},
-        {"a disk error", EIO, false, dberr::DiskIo},
+        {"no room", ENOSPC, false, false, dberr::DiskFull, "空きが足りない"},
+        {"no room left for the file, the log kept", ENOSPC, true, false, dberr::DiskFull, "空きが足りない"},
+        {"a place that refuses the writes", EACCES, false, false, dberr::ReadOnly, "書き込みできない場所"},
+        {"a disk error", EIO, false, false, dberr::DiskIo, "ディスクまたはネットワークのエラー"},
+        {"every name taken", 0, false, true, dberr::Generic, "すべてほかのファイルに使われている"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeCase();
         const QByteArray log = killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
         const QByteArray before = test::readFile(file);
-        const QString keptFile = keptFileBeforeLog(QFileInfo(file).canonicalFilePath(), 1);
+        const QString real = QFileInfo(file).canonicalFilePath();
+        const QString keptFile = keptFileBeforeLog(real, 1);
+        QStringList users;
+        for (int n = 1; c.namesTaken && n <= 1000; ++n) {
+            users << keptFileBeforeLog(real, n);
+            test::writeFile(users.last(), QByteArray("利用者のメモ"));
+        }
+        const QStringList namesBefore = namesIn(dir.path());
         setFileStepHook([&](FileStep step, const QString& path) {
             const bool kept = c.ofTheFileOnly ? path == keptFile : path.startsWith(keptFile);
             return step == FileStep::Write && kept ? c.error : 0;
@@ -1104,16 +1183,326 @@ TEST_F(WriteAheadLog, WhereTheFileAndTheLogCannotBeKeptNothingIsPlayed) {
             ADD_FAILURE() << "opened";
         } catch (const VbError& e) {
             EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(file)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(file) && e.description().contains(QString::fromUtf8(c.says)))
+                << e.description().toStdString();
         }
         setFileStepHook({});
         EXPECT_TRUE(takeSetAsideJournals().empty());
         EXPECT_TRUE(test::readFile(file) == before);
         EXPECT_TRUE(test::readFile(wal) == log);
-        const QStringList left = c.ofTheFileOnly ? QStringList{QFileInfo(keptLogOf(keptFile)).fileName()} : QStringList();
-        EXPECT_EQ(namesIn(dir.path()).filter(QStringLiteral("ログ反映前")), left);
+        EXPECT_EQ(namesIn(dir.path()), namesBefore);
+        for (const QString& user : users) {
+            EXPECT_EQ(test::readFile(user), QByteArray("利用者のメモ"));
+            QFile::remove(user);
+        }
         openedAndPlayed(before, log);
         EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
+    }
+}
+
+// A log that does not fit the file (what SQLite plays of it its own check finds damaged, or SQLite
+// cannot read it at all: "malformed") beside a file whole as it stands: nothing of it is written
+// into the file, which stays as it stood; the log is kept under its kept name (no copy of the file
+// beside it) and told once, truly; the case opens, and later openings, exclusive ones too, find
+// nothing more to tell.
+TEST_F(WriteAheadLog, ALogThatDoesNotFitTheFileLeavesItAsItStood) {
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    struct Case {
+        const char* what;
+        std::function<QByteArray()> put;  // puts the log beside the file: its bytes
+    };
+    const Case cases[] = {
+        {"another case's, its file larger and laid out otherwise",
+         [&] {
+             const QByteArray log = anotherCasesLog(other, 4096);
+             EXPECT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
+             return log;
+         }},
+        {"another case's, of another page size (SQLite cannot read it)",
+         [&] {
+             const QByteArray log = anotherCasesLog(other, 1024);
+             EXPECT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
+             return log;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const Database::Access access : {Database::Access::Shared, Database::Access::Exclusive}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(access == Database::Access::Shared ? "opened" : "opened exclusively");
+            makeCase();
+            const QByteArray log = c.put();
+            const QByteArray before = test::readFile(file);
+            ASSERT_FALSE(asSqliteReads(before, &log).endsWith(QStringLiteral("\nok\n"))) << "SQLite plays it whole";
+            EXPECT_EQ(journalBeside(file), JournalBeside::MayBeOwn);
+            openedAndPlayed(before, log, access);
+            EXPECT_EQ(valueOfRow1(), QStringLiteral("own"));
+            DatabasePtr db = Database::open(file, Database::Access::Exclusive);
+            EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            db->close();
+            EXPECT_TRUE(takeSetAsideJournals().empty());
+            EXPECT_EQ(namesIn(dir.path()).filter(QStringLiteral("Osmira")), QStringList{QStringLiteral("Osmira.MDB")});
+        }
+    }
+}
+
+// A file damaged already as it stood, beside a log whose play SQLite's check finds damaged too:
+// nothing whole is to be put back, and the log is played and told as every log played is, the file
+// as it stood kept with it.
+TEST_F(WriteAheadLog, ALogBesideAFileDamagedAlreadyIsPlayedAndTold) {
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    const QByteArray log = anotherCasesLog(other, 4096);
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), wal));
+    // T_AREA's page (the third) no page SQLite knows.
+    QByteArray damaged = test::readFile(file);
+    damaged[2 * 4096] = char(0x0f);
+    test::writeFile(file, damaged);
+    ASSERT_FALSE(asSqliteReads(damaged).endsWith(QStringLiteral("\nok\n")));
+    try {
+        Database::open(file)->close();
+    } catch (const VbError&) {
+        // The file as SQLite left it may not open: said as a damaged file is.
+    }
+    expectKeptAndTold(damaged, log);
+    EXPECT_FALSE(QFile::exists(wal));
+}
+
+// A log SQLite would delete unplayed though it holds frames (its header's checksum or page size
+// broken, a salt or a page of a frame before its first commit broken: the tool's commits after it
+// would be gone) is set aside whole before SQLite sees it, and told; the file stays as it stood and
+// opens. Only a log SQLite takes whole and that commits nothing (a write cut off before its
+// commit, a log begun anew over frames written back) is SQLite's to remove, unseen and untold.
+TEST_F(WriteAheadLog, ALogSqliteWouldDeleteUnplayedIsKeptAndTold) {
+    const QByteArray log = killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
+    const QByteArray fileBytes = test::readFile(file);
+    const auto broken = [&](qsizetype at) {
+        QByteArray b = log;
+        b[at] = char(b.at(at) ^ 0x40);
+        return b;
+    };
+    QByteArray pageSizeBroken = log;
+    qToBigEndian(quint32(3000), pageSizeBroken.data() + 8);
+    // Begun anew by SQLite once its frames were written back: its first salt moved on by one, its
+    // header's checksum fitted, no frame of the new round written yet.
+    QByteArray begunAnew = log;
+    qToBigEndian(qFromBigEndian<quint32>(log.constData() + 16) + 1, begunAnew.data() + 16);
+    {
+        const bool bigWords = (qFromBigEndian<quint32>(log.constData()) & 1) != 0;
+        quint32 sums[2] = {0, 0};
+        for (int i = 0; i < 24; i += 8) {
+            const auto word = [&](int at) {
+                return bigWords ? qFromBigEndian<quint32>(begunAnew.constData() + at)
+                                : qFromLittleEndian<quint32>(begunAnew.constData() + at);
+            };
+            sums[0] += word(i) + sums[1];
+            sums[1] += word(i + 4) + sums[0];
+        }
+        qToBigEndian(sums[0], begunAnew.data() + 24);
+        qToBigEndian(sums[1], begunAnew.data() + 28);
+    }
+    makeCase();
+    const QByteArray uncommitted = killedLogWriter(
+        file, "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+              "INSERT INTO T SELECT i, printf('%0100d', i) FROM n");
+    const WalFrames cutOff = walFramesOf(uncommitted);
+    ASSERT_TRUE(cutOff.committed == 0 && cutOff.framesHeld > 0 && cutOff.taken == cutOff.framesHeld);
+    struct Case {
+        const char* what;
+        QByteArray log;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"its header's checksum broken", broken(24), true},
+        {"its page size broken", pageSizeBroken, true},
+        {"a salt of its first frame broken", broken(32 + 8), true},
+        {"the page of its first frame broken", broken(32 + 24 + 200), true},
+        {"frames that commit nothing, whole", uncommitted, false},
+        {"begun anew, only the earlier round's frames after its header", begunAnew, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(file, fileBytes);
+        test::writeFile(wal, c.log);
+        EXPECT_EQ(journalBeside(file), c.kept ? JournalBeside::Refused : JournalBeside::MayBeOwn);
+        EXPECT_EQ(valueOfRow1(), QStringLiteral("own"));
+        EXPECT_FALSE(QFile::exists(wal));
+        EXPECT_EQ(asSqliteReads(test::readFile(file)), asSqliteReads(fileBytes));
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), c.kept ? 1u : 0u);
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::NotWhole);
+        EXPECT_TRUE(test::readFile(told[0].setAside) == c.log) << "the log is not kept whole";
+        const QString text = setAsideJournalText(told[0]);
+        EXPECT_TRUE(text.contains(QStringLiteral("壊れている")) && text.contains(told[0].setAside) &&
+                    text.contains(QStringLiteral("反映せずに")))
+            << text.toStdString();
+        QFile::remove(told[0].setAside);
+    }
+}
+
+// A log that does not fit the file, the opening killed before each file operation of its keeping,
+// its check and its setting aside: the next opening reaches the same end, never a file the play
+// damaged: the file as it stood, whole, the log kept under its kept name and nothing else beside
+// the file, told by the opening that set it aside.
+TEST_F(WriteAheadLog, ALogThatDoesNotFitKilledAtEveryStepLeavesTheFileAsItStood) {
+    const test::TempDirScope temporary(dir.filePath(QStringLiteral("tmp")));
+    const QString other = dir.filePath(QStringLiteral("other.MDB"));
+    const QByteArray log = anotherCasesLog(other, 4096);
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(other + suffix);
+    test::writeFile(wal, log);
+    const QByteArray fileBefore = test::readFile(file);
+    const QString asItStood = asSqliteReads(fileBefore);
+    const QString keptLog = keptLogOf(keptFileBeforeLog(QFileInfo(file).canonicalFilePath(), 1));
+    int told = 0;
+    const auto opened = [&] {
+        DatabasePtr db = Database::open(file);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")), QVariant(QStringLiteral("own")));
+        db->close();
+        for (const SetAsideJournal& t : takeSetAsideJournals()) {
+            ++told;
+            EXPECT_EQ(t.why, SetAsideJournal::Why::LogDidNotFit) << setAsideJournalText(t).toStdString();
+            EXPECT_EQ(t.setAside, keptLog);
+        }
+        EXPECT_EQ(asSqliteReads(test::readFile(file)), asItStood);
+        EXPECT_EQ(namesIn(dir.path()), (QStringList{QStringLiteral("Osmira.MDB"), QFileInfo(keptLog).fileName(),
+                                                    QStringLiteral("tmp")}));
+        EXPECT_TRUE(test::readFile(keptLog) == log) << "the log as it stood is not what is kept";
+    };
+    const long kills = killedAtEachFileOperation(opened);
+    ASSERT_GT(kills, 0);
+    opened();
+    EXPECT_GT(told, 0);
+    RecordProperty("kills", int(kills));
+}
+
+// A tool's session on the case ended by a kill, ten times over, each followed by an opening: one
+// earlier state stands beside the case after each, the one before its last play, the text naming
+// the pair it replaced; a file of the user's at a name such a pair may bear is never touched.
+TEST_F(WriteAheadLog, OneEarlierStateIsKeptPerCase) {
+    const QString real = QFileInfo(file).canonicalFilePath();
+    const QString usersMemo = keptFileBeforeLog(real, 2);
+    test::writeFile(usersMemo, QByteArray("東町の評価メモ\n"));
+    QStringList earlier;
+    for (int run = 1; run <= 10; ++run) {
+        SCOPED_TRACE(run);
+        const QByteArray value = "run" + QByteArray::number(run);
+        const pid_t tool = ::fork();
+        ASSERT_GE(tool, 0);
+        if (tool == 0) {
+            sqlite3* db = nullptr;
+            const QByteArray sql = "PRAGMA journal_mode = WAL; UPDATE T SET V = '" + value + "' WHERE F_CODE = 1";
+            if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK ||
+                sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                _exit(3);
+            _exit(0);  // killed: nothing closed
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QByteArray before = test::readFile(file);
+        const QByteArray log = test::readFile(wal);
+        EXPECT_EQ(valueOfRow1(), QString::fromLatin1(value));
+        const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, SetAsideJournal::Why::LogPlayed);
+        EXPECT_TRUE(test::readFile(told[0].setAside) == before);
+        EXPECT_TRUE(test::readFile(told[0].keptLog) == log);
+        EXPECT_EQ(told[0].replaced, earlier);
+        const QString text = setAsideJournalText(told[0]);
+        for (const QString& replaced : earlier)
+            EXPECT_TRUE(text.contains(replaced) && text.contains(QStringLiteral("置き換えて削除しました")))
+                << text.toStdString();
+        QStringList beside{QFileInfo(told[0].setAside).fileName(), QFileInfo(told[0].keptLog).fileName(),
+                           QFileInfo(usersMemo).fileName(), QStringLiteral("Osmira.MDB")};
+        beside.sort();
+        EXPECT_EQ(namesIn(dir.path()), beside);
+        earlier = QStringList{told[0].setAside, told[0].keptLog};
+    }
+    EXPECT_EQ(test::readFile(usersMemo), QByteArray("東町の評価メモ\n"));
+}
+
+// A file another program holds for a moment (here for a fraction of the opening's wait, as a
+// writer committing or a tool's write-back as it closes holds it) is waited for, the log beside it
+// then played: never said to be in use.
+TEST_F(WriteAheadLog, AFileHeldForAMomentIsWaitedFor) {
+    killedLogWriter(file, "UPDATE T SET V = 'mine' WHERE F_CODE = 1; PRAGMA user_version = 3");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // SQLite's exclusive lock: its whole shared range written.
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000 + 2;
+        lock.l_len = 510;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0 || ::write(ready[1], "x", 1) != 1)
+            _exit(3);
+        ::usleep(300 * 1000);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    try {
+        DatabasePtr db = Database::open(file);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT V FROM T WHERE F_CODE = 1")).toString(), QStringLiteral("mine"));
+        db->close();
+    } catch (const VbError& e) {
+        ADD_FAILURE() << e.description().toStdString();
+    }
+    ::waitpid(holder, nullptr, 0);
+    const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].why, SetAsideJournal::Why::LogPlayed);
+}
+
+// A tool killed in write-ahead-log mode leaves its log's shared memory beside the case too: every
+// opening that plays the log removes it, an exclusive one and a repair's too (their SQLite keeps
+// the log's memory of its own and never opens the tool's).
+TEST_F(WriteAheadLog, TheToolsSharedMemoryGoesWithItsLogWhateverTheOpening) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"an opening", [&] { Database::open(file)->close(); }},
+        {"an exclusive opening", [&] { Database::open(file, Database::Access::Exclusive)->close(); }},
+        {"a repair's", [&] {
+             DatabasePtr db = Database::openForRepair(file, nullptr);
+             db->execute(QStringLiteral("VACUUM"));
+             db->close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCase();
+        const pid_t tool = ::fork();
+        ASSERT_GE(tool, 0);
+        if (tool == 0) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK ||
+                sqlite3_exec(db, "PRAGMA journal_mode = WAL; UPDATE T SET V = 'mine' WHERE F_CODE = 1", nullptr, nullptr,
+                             nullptr) != SQLITE_OK)
+                _exit(3);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(QFile::exists(file + QStringLiteral("-shm")));
+        c.open();
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
+        EXPECT_FALSE(QFile::exists(wal));
+        EXPECT_EQ(valueOfRow1(), QStringLiteral("mine"));
+        for (const SetAsideJournal& t : takeSetAsideJournals()) {
+            QFile::remove(t.setAside);
+            QFile::remove(t.keptLog);
+        }
     }
 }
 
@@ -1192,6 +1581,10 @@ TEST_F(WriteAheadLog, ACaseInThatModeOnAReadOnlyPlaceIsReadOrToldWhyNot) {
         // Read as it stands only where nothing can write it (as root, the place's files are marked
         // immutable); elsewhere told why not.
         const bool nothingWrites = nothingCanWrite(file);
+        // The hub's search says what the opening says: the place cannot be written (never that
+        // the file is in use).
+        if (c.logged)
+            EXPECT_EQ(journalBeside(file), JournalBeside::MayBeOwn);
         for (const Database::Access access : accesses) {
             SCOPED_TRACE(int(access));
             try {

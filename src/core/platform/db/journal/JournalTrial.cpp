@@ -1203,7 +1203,8 @@ QString setAsideJournalText(const SetAsideJournal& journal) {
     QString what;
     switch (journal.why) {
     case SetAsideJournal::Why::NotALog:
-    case SetAsideJournal::Why::LogPlayed: return setAsideLogText(journal);
+    case SetAsideJournal::Why::LogPlayed:
+    case SetAsideJournal::Why::LogDidNotFit: return setAsideLogText(journal);
     case SetAsideJournal::Why::NotTheFiles:
         what = QStringLiteral("データベース '%1' の横に、別のコピーのデータの書き込み途中の記録が残っていました。"
                               "このファイルの記録ではないため使わずに、'%2' という名前で残しました。");
@@ -1370,10 +1371,7 @@ VbError journalUnplayedByAReaderError(const QString& databasePath) {
     } catch (const VbError& unread) {
         return unread;
     }
-    const QFileInfo file(databasePath);
-    const QString resolved = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
-    const bool writable = ::access(QFile::encodeName(QFileInfo(resolved).absolutePath()).constData(), W_OK) == 0 &&
-                          ::access(QFile::encodeName(resolved).constData(), W_OK) == 0;
+    const bool writable = placeOfFileWritable(databasePath);
     if (!journalWrittenBeside(databasePath) && walStandsBeside(databasePath))
         return walUnplayedByAReaderError(databasePath, writable);
     if (!writable)

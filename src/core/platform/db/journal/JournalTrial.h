@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -138,6 +139,8 @@ struct SetAsideJournal {
                         // (EndingJournal.h), not shown to end this file so: never played
         LogPlayed,  // a write-ahead log played into the file, the file as it stood kept at setAside
                     // and the log at keptLog (WriteAheadLog.h)
+        LogDidNotFit,  // a write-ahead log whose play SQLite's check found damaged, beside a file
+                       // whole as it stood: not written into the file, the log kept at setAside
     };
     // What became of the file beside a journal changed while it was played (ChangedWhilePlayed).
     enum class FileEnded {
@@ -153,6 +156,8 @@ struct SetAsideJournal {
     bool fileDamaged = false;  // the file as it stands (the journal unplayed) fails its check
     bool writeAheadLog = false;  // set aside from the write-ahead log's name (WriteAheadLog.h)
     QString keptLog = {};        // LogPlayed: where the log as it stood is kept
+    QStringList replaced = {};   // LogPlayed: the earlier state kept beside the file, removed in its
+                                 // place
     // For ChangedWhilePlayed, once told. Noted without it, it is decided by what stands at the
     // journal's name: a journal that ends the file (EndingJournal.h) still to be played there
     // leaves it open until that is played (AsJudged) or refused (NotEnded); told before either,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalTrial.h"
 
 #include <QByteArray>
@@ -23,31 +24,41 @@ namespace pel {
 // An opening that may write, finding a log that is not empty (keepWriteAheadLog):
 // 1. holds the file exclusively through the connection's own handle (a program that uses the log
 //    holds the file shared while it is open: the file is then in use, and nothing is touched);
-// 2. reads the log, and keeps the file and the log as they stand under names SQLite does not
-//    read, "<file>.ログ反映前" and "<file>.ログ反映前.wal" ("-2", "-3"… where earlier ones
+// 2. reads the log a frame at a time as SQLite recovers it, and keeps the file and the log as they
+//    stand, each copied a MiB at a time, under names SQLite does not read, "<file>.ログ反映前" and "<file>.ログ反映前.wal" ("-2", "-3"… where earlier ones
 //    stand): each made unnamed (or under a hidden name), locked, written and synced, then named,
 //    the log first, the folder synced after; where a pair already stands whose log is this log
 //    byte for byte (an opening killed after it kept them, before the log was gone), that pair is
 //    the earlier state and nothing is kept anew, so that a later opening never keeps a file its
 //    killed write-back left in part (a log so kept alone, its opening killed before it kept the
 //    file, which nothing played yet, is given the file beside it);
-// 3. lets SQLite's first read recover the log (WalToPlay: only the bytes kept are served to it),
-//    and the return to rollback mode write the log back into the file (SQLite's checkpoint),
+// 3. lets SQLite's first read recover the log (WalToPlay: its reads are served from the log's kept
+//    copy, never from what stands at its name, and the log is never held whole in memory), and
+//    asks SQLite's own check of what it played, before anything is written into the file
+//    (checkWhatWasPlayed): where it is damaged and the file as it stood was whole, the log did not
+//    fit this file, and it goes from its name (its copy stays kept) with the file untouched;
+// 4. lets the return to rollback mode write the log back into the file (SQLite's checkpoint),
 //    sync it and remove the log, then set page 1's mode bytes by one write without a journal;
-// 4. tells the user once what was played and where the earlier state is kept
+// 5. tells the user once what was played and where the earlier state is kept
 //    (SetAsideJournal::Why::LogPlayed, noted as the opening's WalToPlay ends, whether the opening
-//    succeeded or said why not; not when the log was refused and the opening begins anew).
-// A kill at any step leaves the file with its log beside it (SQLite plays it again, whole), or the
-// file at the log's last commit; the kept pair stands from before anything was played. Where the
-// pair cannot be made (no room, a place that cannot be written) nothing is played: the opening
-// says so (DiskFull, ReadOnly) and leaves the file and the log as they were.
+//    succeeded or said why not; not when the log was refused and the opening begins anew), and,
+//    the play checked whole, removes the pairs kept before (one earlier state per case), the text
+//    naming them; or that the log did not fit and where it is (LogDidNotFit).
+// A kill at any step leaves the file with its log beside it (SQLite plays it again, whole, and it
+// is checked again), or the file at the log's last commit, or the file as it stood with the log
+// kept beside it; the kept pair stands from before anything was played. Where the pair cannot be
+// made (no room, a place that cannot be written, no free name) nothing is played and nothing of
+// the pair is left: the opening says so (DiskFull, ReadOnly, Generic) and leaves the file and the
+// log as they were.
 //
-// What is not played: a log of a format SQLite cannot read, and what stands at the log's name that
-// is no log (a memo, a folder: never opened unless a plain file), which SQLite would delete; each
-// is set aside under a name SQLite does not read and told. A log beside a rollback journal to play
-// back is set aside too (SQLite leaves none so; the journal is played as judged). A log that
-// commits nothing is SQLite's to remove, nothing of it played. A log some connection uses now is
-// never touched: the file is in use.
+// What is not played: a log of a format SQLite cannot read, a log SQLite would delete unplayed
+// though it holds frames (its header's checksum or salts broken, or a frame before the first
+// commit: the writes after it would be lost), and what stands at the log's name that is no log (a
+// memo, a folder: never opened unless a plain file), which SQLite would delete; each is set aside
+// under a name SQLite does not read before SQLite sees it, and told. A log beside a rollback
+// journal to play back is set aside too (SQLite leaves none so; the journal is played as judged).
+// A log SQLite takes whole and that commits nothing (or holds no frame, or none past those of its
+// earlier round, written back already) is SQLite's to remove, nothing of it played. A log some connection uses now is never touched: the file is in use.
 
 // The connection's write-ahead log, as SQLite names it: the file's name as SQLite opened it, and
 // "-wal".
@@ -59,18 +70,29 @@ struct WalFrames {
     bool headerSound = false;  // SQLite's magic and format, a page size it takes, the header's checksum
     bool formatKnown = true;   // false: SQLite's magic with a format it refuses to read
     int pageSize = 0;
+    int framesHeld = 0;      // whole frames its bytes hold (at the smallest page size where its
+                             // header gives none SQLite takes)
+    int taken = 0;           // frames SQLite takes, from the first, as far as it was read
+    bool earlierRoundFollows = false;  // the frame after those taken is of the round of the log
+                                       // before SQLite began it anew (its first salt one less),
+                                       // which it began only once that round was written back
     int committed = 0;       // frames up to the last that commits a write (SQLite's mxFrame)
     quint32 pagesAfter = 0;  // the file's size in pages after the last write committed
 };
 // With `toTheFirstCommit`, read no further than the first write committed: enough to know whether
 // SQLite takes anything of the log.
 WalFrames walFramesOf(const QByteArray& log, bool toTheFirstCommit = false);
+// The same of a log of `size` bytes read a frame at a time by `read` (n bytes at `at` into `into`:
+// the bytes read), never held whole.
+WalFrames walFramesRead(qint64 size, const std::function<qint64(char* into, qint64 n, qint64 at)>& read,
+                        bool toTheFirstCommit);
 
 // What SQLite may read of the log of the database `wal` names (SQLite's name for it) while one
-// lives on a thread: the bytes kept, or none (a log that stands empty, which SQLite makes itself,
-// is then all that may be opened). A log opened otherwise (another standing at the name, one grown
-// or written since it was kept) is refused as a file that cannot be opened or read, nothing of it
-// played: the opening begins anew (JournalToJudgeAgain) and keeps that one.
+// lives on a thread: the log as it was looked at, read from `source` (its kept copy), or none (a log
+// that stands empty, which SQLite makes itself, is then all that may be opened). A log opened
+// otherwise (another file standing at the name, one grown or cut since it was looked at) is refused
+// as a file that cannot be opened, nothing of it played: the opening begins anew
+// (JournalToJudgeAgain) and keeps that one.
 class WalToPlay {
 public:
     explicit WalToPlay(const QByteArray& wal);
@@ -80,8 +102,23 @@ public:
     // The innermost on this thread for the log; null when none lives.
     static WalToPlay* of(const char* wal);
     const QByteArray wal;
-    std::optional<QByteArray> bytes;
+    // The log as it was looked at: which file, and its size then. None where nothing stood to play.
+    std::optional<WhichFile> looked;
+    // What SQLite's reads of the log are served from, a descriptor of its own: the log's kept copy
+    // (or, for a log SQLite takes nothing of, that log as it was opened to be looked at). -1 while
+    // none stood.
+    int source = -1;
     bool refused = false;
+    // What SQLite's own check found of what it played (checkWhatWasPlayed).
+    enum class Ended {
+        NotChecked,  // nothing played, or the check not yet asked; or the file as it stood was
+                     // damaged too, and the play stands as SQLite left it; or it was not written
+                     // back (the opening says why)
+        Whole,       // once written back too, the earlier pairs beside the case go as this one
+                     // is told
+        DidNotFit,   // damaged: the log went from its name (kept at keptLog), the file as it stood
+    };
+    Ended ended = Ended::NotChecked;
     // The database whose log it is, as what is told of it names it.
     QString database;
     // Where the file and the log stood before they were played (empty while none were kept).
@@ -104,12 +141,33 @@ private:
 // is the file system below's own (nothing is added to its calls).
 const char* walCheckedFileSystemOver(const char* below);
 
+// Asks SQLite's own check of what the connection's first read played of the log kept (in the log's
+// mode, nothing written into the file yet; `unread`: SQLite found it damaged as it read), before it
+// is written into the file. Whole: the play stands, and once it is written back and told
+// (~WalToPlay) the earlier pairs kept beside the case go, the text naming them (one earlier state
+// per case; only a pair as this code keeps them, a file of SQLite's format and a log of its magic,
+// never a file of the user's at such a name). Damaged, where the file as it stood was whole: the
+// log did not fit this file. Its copy stays under its kept name, the file's copy goes (it is the
+// file), then the log from its name and the shared memory SQLite made of it, the connection closing
+// without writing the log back: the file stands as it stood, and is opened anew (DidNotFit, told
+// once). Damaged where the file as it stood was damaged too: told as a log played is (NotChecked).
+// A kill at any step leaves the log beside the file and a pair matching it, which the next opening
+// plays and checks again, or the file as it stood.
+WalToPlay::Ended checkWhatWasPlayed(sqlite3* db, WalToPlay& toPlay, bool unread);
+
+// Removes the shared memory of the log a tool left beside the file, once the log is played and the
+// file back in its own mode, by a connection that holds the file exclusively for its life (which
+// SQLite gives memory of its own, never opening the tool's): as an ordinary opening's SQLite
+// removes it as it lets go of the log.
+void removeToolsSharedMemory(sqlite3* db);
+
 // Looks at the log beside the connection's file, before its first read, and notes in `toPlay` what
 // its first read may play, the file and the log kept first (steps 1 and 2 above). `waitMore`
 // (given how often it was asked) sleeps a little and answers whether to try the hold again. With
 // `journalToPlay` (a rollback journal judged the file's own) a log beside it is set aside. A log of
-// a format SQLite refuses, and what stands at its name that is no log, is set aside
-// (takeSetAsideJournals). Raises fileInUseError when the file stays held by others,
+// a format SQLite refuses, one whose frames it would not take though they are there, and what
+// stands at its name that is no log, is set aside (takeSetAsideJournals). A file another program
+// holds for a moment (even a shared hold refused) is waited for as `waitMore` allows. Raises fileInUseError when the file stays held by others,
 // walNotReadableError when the log cannot be read, walUnplayedByAReaderError when the place cannot
 // be written (ReadOnly), walNotKeptError when the pair cannot be made (DiskFull where there is no
 // room), and ReadOnly naming the log when what is to be set aside cannot be moved.
@@ -122,8 +180,9 @@ QString keptLogOf(const QString& keptFile);
 
 // What an opening would do with the log beside the database, found without writing or moving
 // anything (for the hub's search): None when no log that is not empty stands; MayBeOwn when it
-// would be played, or cannot be read (the opening says why); Refused when what stands at its name
-// is no log SQLite reads (set aside); InUse when another connection uses it.
+// would be played, or cannot be read, or lies where this user cannot write (the opening says why);
+// Refused when what stands at its name is no log SQLite reads (set aside); InUse when another
+// connection uses it.
 JournalBeside walBeside(const QString& databasePath);
 
 // Whether the connection's file is in write-ahead-log mode (read: its header says so).
@@ -161,6 +220,10 @@ bool nothingCanWrite(const QString& path);
 // could read it there only without seeing their writes, and so read it torn; the folder is to be
 // copied to a place that can be written.
 VbError logModeOnAPlaceOthersWriteError(const QString& databasePath);
+
+// Whether this user may write the database and its folder, every link on the way resolved: where
+// not, a log beside it can be neither kept, nor played, nor set aside.
+bool placeOfFileWritable(const QString& databasePath);
 
 // Whether a write-ahead log that is not empty stands beside the database (at SQLite's name for it,
 // every link on the way resolved); what stands there that is not a plain file counts.
