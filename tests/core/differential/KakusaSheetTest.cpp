@@ -1,5 +1,6 @@
 #include "core/differential/KakusaSheet.h"
 
+#include "support/FactorGridCells.h"
 #include "support/KakusaCase.h"
 #include "support/KijunFixture.h"
 #include "support/RecordingReport.h"
@@ -223,6 +224,18 @@ TEST_F(KakusaSheetTest, TheModelsEventsRewriteTheirCells) {
     // Names that find no row and a row index of 0 change nothing.
     sheet->pr_obYouin_ChangeRank(0, kGairo, QStringLiteral("幅員"));
     sheet->pr_obYouin_ChangeData(2, kGairo, QStringLiteral("存在しない項目"));
+}
+
+// What the sheet computes is locked: on every sheet the cells that take typing are the contents,
+// ranks and decided differentials of the item rows, nothing else (no table differential, total,
+// price or title cell, whose figure the next recomputation would replace).
+TEST_F(KakusaSheetTest, OnlyTheContentsRanksAndDecidedDifferentialsOfItemRowsTakeTyping) {
+    addSimilarArea();
+    for (const qint32 mode : {1, 3}) {
+        auto sheet = opened(mode);
+        const QStringList typed = test::typedCellsBeyondTheItems(sheet->grid(), sheet->youin());
+        EXPECT_TRUE(typed.isEmpty()) << "mode " << mode << ": " << typed.join(u'|').toStdString();
+    }
 }
 
 // ---- Commands --------------------------------------------------------------------------------------
