@@ -23,6 +23,7 @@
 
 #include <QFile>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -236,6 +237,36 @@ TEST_F(KakusaSheetTest, OnlyTheContentsRanksAndDecidedDifferentialsOfItemRowsTak
         const QStringList typed = test::typedCellsBeyondTheItems(sheet->grid(), sheet->youin());
         EXPECT_TRUE(typed.isEmpty()) << "mode " << mode << ": " << typed.join(u'|').toStdString();
     }
+}
+
+// Every decided differential the sheet takes is what a save stores and the next opening shows.
+TEST_F(KakusaSheetTest, EveryDecidedDifferentialTypedIsShownAgainAfterASave) {
+    std::map<std::pair<int, int>, double> typed;
+    {
+        auto sheet = opened(1);
+        ClsYouinAll& y = sheet->youin();
+        GridModel& grid = sheet->grid();
+        QObject::connect(&grid, &GridModel::Change, [&](int col, int row) { sheet->Spd_CellChanged(col, row); });
+        double figure = 0;
+        for (qint32 n = 2; n <= y.TreeCnt(); ++n) {
+            const qint32 decided = y.ShuseiKakusaColFromIndex(n);
+            for (int r = 4; r <= grid.MaxRows(); ++r) {
+                if (grid.cellLock(decided, r) || !grid.colShown(decided) || !grid.rowShown(r))
+                    continue;
+                figure = figure >= 9 ? -9 : figure + 1;
+                if (grid.userSetCellText(decided, r, QString::number(figure)))
+                    typed[{decided, r}] = figure;
+            }
+        }
+        ASSERT_GT(typed.size(), 20u);
+        ASSERT_TRUE(sheet->SaveKakusa());
+    }
+    auto sheet = opened(1);
+    QStringList differ;
+    for (const auto& [at, figure] : typed)
+        if (Val(cell(*sheet, at.first, at.second)) != figure)
+            differ << QStringLiteral("(%1, %2) %3: %4").arg(at.first).arg(at.second).arg(figure).arg(cell(*sheet, at.first, at.second));
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(u'|').toStdString();
 }
 
 // ---- Commands --------------------------------------------------------------------------------------
