@@ -17,6 +17,7 @@
 #include "support/GrabForLook.h"
 #include "support/HijunFixture.h"
 #include "support/MstFixtures.h"
+#include "support/NamedModal.h"
 #include "support/ScreenCases.h"
 #include "support/TestApp.h"
 
@@ -46,6 +47,8 @@ struct GridScreen {
     std::function<QVariantList(const QString& folder, std::shared_ptr<void>& kept)> makeCase;
     // Brings the screen to its records (a list's first record opened), as the user does.
     std::function<void(QWidget&)> open;
+    // A modal editor, tried while it runs; `open` is not used.
+    bool modal = false;
 };
 
 // Chooses the list's first record and presses "開く(&O)".
@@ -61,6 +64,12 @@ void openFirstListed(QWidget& screen) {
 }
 
 void stays(QWidget&) {}
+
+// The differential sheet's case, its databases closed.
+KakusaCase& closedKakusaCase(const QString& folder, std::shared_ptr<void>& kept) {
+    kakusaScreenCase(folder, kept);
+    return *std::static_pointer_cast<KakusaCase>(kept);
+}
 
 QVariantList parcelsSheet(const QString& folder, std::shared_ptr<void>& kept) {
     kakusaScreenCase(folder, kept);
@@ -118,6 +127,22 @@ const GridScreen kScreens[] = {
     {"土地価格調整内訳表", "FrmChosei", pricedAreaScreenCase, openFirstListed},
     {"比準計算設定", "FrmHijunSettei", calculationSettings, openFirstSetting},
     {"比準表作成", "FrmHijun", comparisonTable, stays},
+    {"地域要因格差認定基準表", "FrmKijun_Nintei_Chiiki",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         return QVariantList{1, closedKakusaCase(folder, kept).area, KakusaCase::youto()};
+     },
+     stays, true},
+    {"画地認定基準表", "FrmKijun_Nintei_Kakuchi",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         return QVariantList{1, closedKakusaCase(folder, kept).area, KakusaCase::youto(), 12.0, 18.0};
+     },
+     stays, true},
+    {"残地補正率登録", "FrmZanchiRitu",
+     [](const QString& folder, std::shared_ptr<void>& kept) {
+         closedKakusaCase(folder, kept);
+         return QVariantList{1};
+     },
+     stays, true},
 };
 
 // What the user tries at a locked cell, each from the cell as it stood.
@@ -185,6 +210,47 @@ protected:
         return cells;
     }
 
+    // Every attempt at every kind of locked cell of the screen's grids: nothing changes, no entry
+    // opens, nothing is asked.
+    void tryLockedCells(const GridScreen& s, QWidget& shown) {
+        app.prompter().clear();
+        shown.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown.window()));
+        grabForLook(shown.window(), (std::string("locked-") + std::to_string(GetParam()) + "-" + s.form).c_str());
+        QGuiApplication::clipboard()->setText(QStringLiteral("70"));
+        int tried = 0;
+        for (GridView* view : shown.findChildren<GridView*>()) {
+            if (!view->isVisible())
+                continue;
+            GridModel& grid = view->grid();
+            for (const auto& [col, row] : lockedCells(grid)) {
+                for (const Attempt& a : kAttempts) {
+                    grid.clearSelection();
+                    grid.setActiveCell(col, row);
+                    view->focusGrid();
+                    QApplication::processEvents();
+                    const QStringList before = texts(grid);
+                    a.keys();
+                    QWidget* focus = QApplication::focusWidget();
+                    const bool entry = focus && focus != view && view->isAncestorOf(focus) &&
+                                       !focus->inherits("QAbstractItemView");
+                    if (entry)
+                        key(Qt::Key_Escape);
+                    const std::string at = std::string(s.name) + " " + view->objectName().toStdString() + " (" +
+                                           std::to_string(col) + ", " + std::to_string(row) + ") " + a.what;
+                    EXPECT_FALSE(entry) << at << ": an entry opened";
+                    EXPECT_EQ(texts(grid), before) << at;
+                    EXPECT_TRUE(app.prompter().boxes().isEmpty())
+                        << at << ": " << app.prompter().boxTexts().join(u'|').toStdString();
+                    app.prompter().clear();
+                    ++tried;
+                }
+            }
+        }
+        RecordProperty("lockedCellsTried", tried / int(std::size(kAttempts)));
+        EXPECT_GT(tried, 0) << "the screen shows a grid with locked cells";
+    }
+
     std::shared_ptr<void> kept;
     QPointer<QWidget> screen;
     QWidget caller;
@@ -194,6 +260,14 @@ TEST_P(LockedCellKeysTest, NoKeyPasteOrDeleteChangesALockedCell) {
     const GridScreen& s = kScreens[GetParam()];
     const QString folder = app.path(QStringLiteral("Case"));
     const QVariantList args = s.makeCase(folder, kept);
+    if (s.modal) {
+        const NamedModalRun run = runNamedModal<QWidget>(QString::fromLatin1(s.form), folder, args, [&](QWidget& editor) {
+            editor.show();
+            tryLockedCells(s, editor);
+        });
+        EXPECT_EQ(run.shown, 1);
+        return;
+    }
     caller.show();
     screen = CreateFormByName(QString::fromLatin1(s.form));
     caller.hide();
@@ -202,42 +276,7 @@ TEST_P(LockedCellKeysTest, NoKeyPasteOrDeleteChangesALockedCell) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(screen) << "the screen opens";
     s.open(*screen);
-    app.prompter().clear();
-    screen->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
-    grabForLook(screen->window(), (std::string("locked-") + std::to_string(GetParam()) + "-" + s.form).c_str());
-    QGuiApplication::clipboard()->setText(QStringLiteral("70"));
-
-    int tried = 0;
-    for (GridView* view : screen->findChildren<GridView*>()) {
-        if (!view->isVisible())
-            continue;
-        GridModel& grid = view->grid();
-        for (const auto& [col, row] : lockedCells(grid)) {
-            for (const Attempt& a : kAttempts) {
-                grid.clearSelection();
-                grid.setActiveCell(col, row);
-                view->focusGrid();
-                QApplication::processEvents();
-                const QStringList before = texts(grid);
-                a.keys();
-                QWidget* focus = QApplication::focusWidget();
-                const bool entry = focus && focus != view && view->isAncestorOf(focus) &&
-                                   !focus->inherits("QAbstractItemView");
-                if (entry)
-                    key(Qt::Key_Escape);
-                const std::string at = std::string(s.name) + " " + view->objectName().toStdString() + " (" +
-                                       std::to_string(col) + ", " + std::to_string(row) + ") " + a.what;
-                EXPECT_FALSE(entry) << at << ": an entry opened";
-                EXPECT_EQ(texts(grid), before) << at;
-                EXPECT_TRUE(app.prompter().boxes().isEmpty()) << at << ": " << app.prompter().boxTexts().join(u'|').toStdString();
-                app.prompter().clear();
-                ++tried;
-            }
-        }
-    }
-    RecordProperty("lockedCellsTried", tried / int(std::size(kAttempts)));
-    EXPECT_GT(tried, 0) << "the screen shows a grid with locked cells";
+    tryLockedCells(s, *screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGridScreen, LockedCellKeysTest, ::testing::Range<std::size_t>(0, std::size(kScreens)),
