@@ -1,6 +1,8 @@
 // On every screen with a grid, a cell the screen locks takes no key: digits typed, Delete,
 // Backspace, a paste and F2 at it change no figure of the grid, open no entry and ask nothing,
-// whatever the cell's kind and wherever it lies (title rows, totals, derived columns).
+// whatever the cell's kind and wherever it lies (title rows, totals, derived columns). A cell that
+// takes typing shows, when the screen is opened again after it was left, what it showed when it
+// was left: what the user typed is what the screen stored.
 
 #include "core/common/AppContext.h"
 #include "core/common/MduDBCom.h"
@@ -32,6 +34,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <tuple>
 
@@ -280,6 +283,108 @@ TEST_P(LockedCellKeysTest, NoKeyPasteOrDeleteChangesALockedCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGridScreen, LockedCellKeysTest, ::testing::Range<std::size_t>(0, std::size(kScreens)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::to_string(info.param) + "_" + kScreens[info.param].form;
+                         });
+
+}  // namespace
+
+namespace {
+
+// A figure each kind of cell takes: a number within its range, a digit, a list's second entry.
+QString figureFor(const GridCellType& type) {
+    switch (type.kind) {
+    case GridCellKind::Float: {
+        double v = 7;
+        if (!type.maxText.isEmpty() && v > type.maxText.toDouble())
+            v = type.maxText.toDouble();
+        if (!type.minText.isEmpty() && v < type.minText.toDouble())
+            v = type.minText.toDouble();
+        return QString::number(v, 'f', type.decimals);
+    }
+    case GridCellKind::Edit: return QStringLiteral("7");
+    case GridCellKind::Combo: return type.items.value(type.items.size() > 2 ? 2 : 1);
+    default: return QString();
+    }
+}
+
+class TypedCellsTest : public LockedCellKeysTest {};
+
+// Every kind of cell that takes typing, on every grid of the screen, typed once (a number within
+// its range, a digit, a list's entry); the screen left, which stores what it holds, and opened
+// again on the same record.
+TEST_P(TypedCellsTest, WhatTheScreenShowsTypedIsShownWhenItOpensAgain) {
+    const GridScreen& s = kScreens[GetParam()];
+    if (s.modal)
+        GTEST_SKIP() << "an editor run from a sheet is tried by its own tests";
+    if (QLatin1String(s.form) == QLatin1String("FrmHijunSettei"))
+        GTEST_SKIP() << "a group opened shows the settings the calculation uses, which the rows it keeps are not";
+    const QString folder = app.path(QStringLiteral("Case"));
+    const QVariantList args = s.makeCase(folder, kept);
+    const auto openScreen = [&] {
+        caller.show();
+        screen = CreateFormByName(QString::fromLatin1(s.form));
+        caller.hide();
+        callDisp(screen, &caller, folder, args);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (screen)
+            s.open(*screen);
+    };
+    openScreen();
+    ASSERT_TRUE(screen);
+    std::vector<std::map<std::pair<int, int>, QString>> typed;
+    for (GridView* view : screen->findChildren<GridView*>()) {
+        typed.emplace_back();
+        if (!view->isVisible())
+            continue;
+        GridModel& grid = view->grid();
+        std::set<std::pair<int, int>> seen;
+        for (int c = 1; c <= grid.MaxCols(); ++c)
+            for (int r = 1; r <= grid.MaxRows(); ++r) {
+                if (!grid.colShown(c) || !grid.rowShown(r) || grid.cellLock(c, r))
+                    continue;
+                const GridCellType& type = grid.cellType(c, r);
+                const QString figure = figureFor(type);
+                if (figure.isEmpty() || !seen.insert({c, int(type.kind)}).second)
+                    continue;
+                if (grid.userSetCellText(c, r, figure))
+                    typed.back()[{c, r}] = QString();
+            }
+        for (auto& [at, text] : typed.back())
+            text = grid.cellText(at.first, at.second);
+    }
+    std::size_t count = 0;
+    for (const auto& cells : typed)
+        count += cells.size();
+    // A screen whose grids take no typing (a read-only view) has nothing to keep.
+    RecordProperty("cellsTyped", int(count));
+    app.prompter().clear();
+    // Left with differentials that differ, the factor screens ask first; OK leaves.
+    const bool asks = QLatin1String(s.form) == QLatin1String("FrmKakusa") || QLatin1String(s.form) == QLatin1String("FrmHikaku_09");
+    if (asks)
+        app.prompter().answer(vbOK);
+    UnloadFormEx(screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList asked = app.prompter().boxTexts();
+    app.prompter().clear();
+    openScreen();
+    ASSERT_TRUE(screen);
+    const QList<GridView*> views = screen->findChildren<GridView*>();
+    QStringList differ;
+    for (std::size_t g = 0; g < typed.size() && g < std::size_t(views.size()); ++g)
+        for (const auto& [at, text] : typed[g]) {
+            const QString now = views[int(g)]->grid().cellText(at.first, at.second);
+            if (now != text)
+                differ << QStringLiteral("grid %1 (%2, %3) %4/%5 [%6]: %7 -> %8")
+                              .arg(g).arg(at.first).arg(at.second)
+                              .arg(views[int(g)]->grid().cellText(at.first, 0), views[int(g)]->grid().cellText(3, at.second), views[int(g)]->grid().cellText(4, at.second))
+                              .arg(text, now);
+        }
+    EXPECT_TRUE(differ.isEmpty()) << s.name << " asked " << asked.join(u'|').toStdString() << "\n"
+                                  << differ.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGridScreen, TypedCellsTest, ::testing::Range<std::size_t>(0, std::size(kScreens)),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return std::to_string(info.param) + "_" + kScreens[info.param].form;
                          });
