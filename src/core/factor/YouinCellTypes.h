@@ -27,9 +27,10 @@ class ClsKomokuData;
 // Differentials: a rank list opens the decided cell; without one the decided and table cells are
 // blanked when the item does not take part for the region kind (its Enable flag) and stay as the
 // layout left them (decided open, table locked) when it does. The table cell takes no typing in
-// any case: it shows what the comparison table gives for the two ranks. In region kind 5 the individual item
-// 道路の位置・規模・系統等-接面のとき (under 画地条件; in mode 1 under 街路条件 too) is never rated:
-// its rank and differential cells are blanked whatever the catalogue and the flag say.
+// any case: it shows what the comparison table gives for the two ranks. In region kind 5 the
+// individual item 道路の位置・規模・系統等-接面のとき (under 画地条件; in mode 1 under 街路条件
+// too) is never rated: its rank and differential cells are blanked whatever the catalogue and the
+// flag say.
 //
 // A content the user does not type (title column 1 "0") is locked and tinted: light blue in
 // modes 1 and 2, light grey in mode 3.
