@@ -4,6 +4,7 @@
 #include "support/HendoCase.h"
 #include "support/HikakuCardCase.h"
 #include "support/KakusaCase.h"
+#include "support/PricedParcels.h"
 
 #include <QString>
 #include <QVariant>
@@ -44,6 +45,17 @@ inline QVariantList kakusaScreenCase(const QString& folder, std::shared_ptr<void
     kase->addArea(1, KakusaCase::youto());
     kase->folder.close();
     CloseDatabase(kase->zanchiRitu);
+    kept = kase;
+    return QVariantList();
+}
+
+// A case with its title and one residential area holding a parcel with its prices.
+inline QVariantList pricedAreaScreenCase(const QString& folder, std::shared_ptr<void>& kept) {
+    auto kase = std::make_shared<CaseFolder>(folder);
+    kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
+    const qint32 area = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
+    addPricedParcel(*kase, area, 1, QStringLiteral("宅地"), 10000, 123.45, QStringLiteral("1-1"));
+    kase->close();
     kept = kase;
     return QVariantList();
 }

@@ -362,11 +362,13 @@ void ClsYouinAll::SetSpdYouinCol() {
                     setupDifferentialFormat(top.CalcKakusaCol, r, kItemFormat.max, kItemFormat.min,
                                             kItemFormat.decimals);
                 }
-                m_spd->setCellLock(top.ShuseiKakusaCol, r, false);
+                // A total row stays as read-only as the title cells: its figures are the
+                // condition's, recomputed from the items, so a figure typed there would be lost.
+                m_spd->setCellLock(top.ShuseiKakusaCol, r, spdText(4, r) == kTotalKey);
                 m_spd->setCellLock(top.CalcKakusaCol, r, true);
             }
             for (qint32 r = 1; r <= rows; ++r)
-                m_spd->setCellLock(top.RankCol, r, false);
+                m_spd->setCellLock(top.RankCol, r, spdText(4, r) == kTotalKey);
         }
 
         rightBorder(m_tree ? top.CalcKakusaCol : top.UnitCol);  // the group's last column
@@ -537,8 +539,10 @@ void ClsYouinAll::setSpdDataType(qint32 eSanteiKbn, qint32 lnCol, qint32 lnRow) 
         switch (plan.differentials) {
         case YouinCellPlan::Differentials::Keep: break;
         case YouinCellPlan::Differentials::Open:
+            // The table differential stays locked: it is the comparison table's for the two
+            // ranks, computed anew whenever the case is opened or printed, so a figure typed
+            // there would be shown and stored, then silently undone.
             m_spd->setCellLock(row.ShuseiKakusaCol, lnRow, false);
-            m_spd->setCellLock(row.CalcKakusaCol, lnRow, false);
             break;
         case YouinCellPlan::Differentials::Blank:
             treatCell(row.ShuseiKakusaCol, lnRow, int(Treat::Blanked));

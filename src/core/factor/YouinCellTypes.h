@@ -17,18 +17,20 @@ class ClsKomokuData;
 //     YouinCellKey key{1, 1, 1, "標準住宅地域", "環境条件", "日照・温度・湿度・通風等"};
 //     const YouinCellPlan plan = youinCellPlan(key, catalogue);
 //     plan.rankList       " \t優る\t普通\t劣る"   (a blank choice first)
-//     plan.differentials  Open: the decided and table cells take the rated differentials
+//     plan.differentials  Open: the decided cell takes the rated differential
 //     plan.content        a text of 90 characters, the catalogue's word criteria
 //
 // The rank cell is a list of the catalogue's ranks after one blank entry, in which nothing can
 // be typed; an item without ranks, or whose only rank is "補正" (a correction typed straight into
 // the decided differential), gets an empty, grey, locked edit cell instead.
 //
-// Differentials: a rank list opens the decided and table cells; without one they are blanked
-// when the item does not take part for the region kind (its Enable flag) and stay as the layout
-// left them (decided open, table locked) when it does. In region kind 5 the individual item
-// 道路の位置・規模・系統等-接面のとき (under 画地条件; in mode 1 under 街路条件 too) is never rated:
-// its rank and differential cells are blanked whatever the catalogue and the flag say.
+// Differentials: a rank list opens the decided cell; without one the decided and table cells are
+// blanked when the item does not take part for the region kind (its Enable flag) and stay as the
+// layout left them (decided open, table locked) when it does. The table cell takes no typing in
+// any case: it shows what the comparison table gives for the two ranks. In region kind 5 the
+// individual item 道路の位置・規模・系統等-接面のとき (under 画地条件; in mode 1 under 街路条件
+// too) is never rated: its rank and differential cells are blanked whatever the catalogue and the
+// flag say.
 //
 // A content the user does not type (title column 1 "0") is locked and tinted: light blue in
 // modes 1 and 2, light grey in mode 3.
@@ -72,7 +74,7 @@ struct YouinCellPlan {
     QString rankList;
     enum class Differentials {
         Keep,   // the decided cell stays open, the table cell locked
-        Open,   // both unlocked (the table cell keeps its grey)
+        Open,   // the decided cell unlocked, the table cell locked as the layout left it
         Blank,  // both grey, emptied and locked
     };
     Differentials differentials = Differentials::Keep;

@@ -8,6 +8,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/common/MduMain.h"
 #include "core/records/reference/ClsTKijunNintei.h"
+#include "support/FactorGridCells.h"
 #include "support/KakusaCase.h"
 #include "support/TestApp.h"
 
@@ -69,6 +70,15 @@ protected:
 };
 
 // ---- Layout ----------------------------------------------------------------------------------------
+
+// What the card computes is locked: the cells that take typing are the contents, ranks and
+// decided differentials of the item rows, nothing else (no table differential or total).
+TEST_F(HikakuGridTest, OnlyTheContentsRanksAndDecidedDifferentialsOfItemRowsTakeTyping) {
+    auto pane = opened(similarOf(kase.area));
+    const QStringList typed = test::typedCellsBeyondTheItems(pane->grid(), pane->youin());
+    EXPECT_TRUE(typed.isEmpty()) << typed.join(u'|').toStdString();
+}
+
 
 TEST_F(HikakuGridTest, HeaderRowsNameBothRowsAndCarryTheButtons) {
     auto pane = opened(similarOf(kase.area));

@@ -1,5 +1,6 @@
 #include "core/differential/KakusaSheet.h"
 
+#include "support/FactorGridCells.h"
 #include "support/KakusaCase.h"
 #include "support/KijunFixture.h"
 #include "support/RecordingReport.h"
@@ -22,6 +23,7 @@
 
 #include <QFile>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -223,6 +225,48 @@ TEST_F(KakusaSheetTest, TheModelsEventsRewriteTheirCells) {
     // Names that find no row and a row index of 0 change nothing.
     sheet->pr_obYouin_ChangeRank(0, kGairo, QStringLiteral("幅員"));
     sheet->pr_obYouin_ChangeData(2, kGairo, QStringLiteral("存在しない項目"));
+}
+
+// What the sheet computes is locked: on every sheet the cells that take typing are the contents,
+// ranks and decided differentials of the item rows, nothing else (no table differential, total,
+// price or title cell, whose figure the next recomputation would replace).
+TEST_F(KakusaSheetTest, OnlyTheContentsRanksAndDecidedDifferentialsOfItemRowsTakeTyping) {
+    addSimilarArea();
+    for (const qint32 mode : {1, 3}) {
+        auto sheet = opened(mode);
+        const QStringList typed = test::typedCellsBeyondTheItems(sheet->grid(), sheet->youin());
+        EXPECT_TRUE(typed.isEmpty()) << "mode " << mode << ": " << typed.join(u'|').toStdString();
+    }
+}
+
+// Every decided differential the sheet takes is what a save stores and the next opening shows.
+TEST_F(KakusaSheetTest, EveryDecidedDifferentialTypedIsShownAgainAfterASave) {
+    std::map<std::pair<int, int>, double> typed;
+    {
+        auto sheet = opened(1);
+        ClsYouinAll& y = sheet->youin();
+        GridModel& grid = sheet->grid();
+        QObject::connect(&grid, &GridModel::Change, [&](int col, int row) { sheet->Spd_CellChanged(col, row); });
+        double figure = 0;
+        for (qint32 n = 2; n <= y.TreeCnt(); ++n) {
+            const qint32 decided = y.ShuseiKakusaColFromIndex(n);
+            for (int r = 4; r <= grid.MaxRows(); ++r) {
+                if (grid.cellLock(decided, r) || !grid.colShown(decided) || !grid.rowShown(r))
+                    continue;
+                figure = figure >= 9 ? -9 : figure + 1;
+                if (grid.userSetCellText(decided, r, QString::number(figure)))
+                    typed[{decided, r}] = figure;
+            }
+        }
+        ASSERT_GT(typed.size(), 20u);
+        ASSERT_TRUE(sheet->SaveKakusa());
+    }
+    auto sheet = opened(1);
+    QStringList differ;
+    for (const auto& [at, figure] : typed)
+        if (Val(cell(*sheet, at.first, at.second)) != figure)
+            differ << QStringLiteral("(%1, %2) %3: %4").arg(at.first).arg(at.second).arg(figure).arg(cell(*sheet, at.first, at.second));
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(u'|').toStdString();
 }
 
 // ---- Commands --------------------------------------------------------------------------------------

@@ -160,8 +160,9 @@ TEST_F(YouinLayoutTest, TotalCellsTakeTheDigitsOfTheStandardRowsTotals) {
         EXPECT_EQ(type.minText, QStringLiteral("-999.99"));
         EXPECT_EQ(type.decimals, 2);
     }
-    EXPECT_FALSE(grid.cellLock(cols.decided, total));
-    EXPECT_TRUE(grid.cellLock(cols.table, total));
+    // The condition's figures are computed from its items: neither takes typing.
+    for (int col : {cols.rank, cols.decided, cols.table})
+        EXPECT_TRUE(grid.cellLock(col, total)) << col;
 }
 
 TEST_F(YouinLayoutTest, TheFillShowsContentsRanksAndNonZeroDifferentials) {
@@ -384,7 +385,8 @@ TEST_F(YouinLayoutTest, RankAndDifferentialCellsOfTheCataloguesCases) {
     const int sun = rowOf(kKankyo, QStringLiteral("日照・温度・湿度・通風等"));
     EXPECT_EQ(grid.cellType(top.rank, sun).items, (QStringList{" ", "優る", "普通", "劣る"}));
     EXPECT_FALSE(grid.cellType(top.rank, sun).editable);
-    EXPECT_FALSE(grid.cellLock(parcel.table, sun));  // opened, yet grey
+    EXPECT_FALSE(grid.cellLock(parcel.decided, sun));
+    EXPECT_TRUE(grid.cellLock(parcel.table, sun)) << "the comparison table's differential takes no typing";
     EXPECT_EQ(grid.cellBackColor(parcel.table, sun), kGrey);
     // 袋地 has no ranks in the catalogue: blank rank cell on the standard row.
     const int fukuro = rowOf(kKakuchi, QStringLiteral("袋地"));

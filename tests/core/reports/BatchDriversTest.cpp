@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/differential/KakusaSheet.h"
+#include "core/factor/ClsYouinAll.h"
 #include "core/platform/VbError.h"
+#include "core/platform/db/Recordset.h"
+#include "core/platform/grid/GridModel.h"
 #include "core/platform/workbook/Xlsx.h"
 #include "core/records/case/ClsTOMRuiji.h"
 #include "core/records/worksheets/ClsTOMSekisan.h"
@@ -239,6 +243,76 @@ TEST_F(BatchDriversTest, AFailingAreaIsPassedOverOrPassedUpAsItsDriverDoes) {
     for (const PageRecord& page : recordPages(*upward.excelJob().obOutBook))
         names << page.sheet;
     EXPECT_EQ(names, QStringList{QStringLiteral("7-2(1)(標３)")}) << "the pages before the error stay; 9-1 is not made";
+}
+
+// On the parcels' differential sheet the table differential (比準格差) is the comparison table's
+// for the two ranks, and no key, paste or delete changes it; the decided differential is typed.
+// What the sheet stored, a batch print in the order of binding (which computes every parcel anew
+// before form 2) keeps in the case file and prints on form 9.
+TEST_F(BatchDriversTest, TheDifferentialsTheSheetStoredAreKeptAndPrintedByABatch) {
+    const QString gairo = QStringLiteral("街路条件");
+    const QString haba = QStringLiteral("幅員");
+    kase.hijun.setKakusa({1, 1, KakusaCase::youto(), gairo, haba}, QStringLiteral("普通"), QStringLiteral("優る"), 2.5);
+    KakusaSheet sheet;
+    ASSERT_TRUE(sheet.Open(kase.folder.path(), 1));
+    ASSERT_TRUE(sheet.LoadKakusa(kase.area));
+    GridModel& grid = sheet.grid();
+    QObject::connect(&grid, &GridModel::Change, [&](int col, int row) { sheet.Spd_CellChanged(col, row); });
+    ClsYouinAll& y = sheet.youin();
+    const qint32 r = sheet.FindItemRow(gairo, haba);
+    ASSERT_GT(r, 3);
+    const qint32 decided = y.ShuseiKakusaColFromIndex(2);
+    const qint32 table = y.CalcKakusaColFromIndex(2);
+    ASSERT_EQ(CLng(y.DataObj(2)->COLDATA(QStringLiteral("F_CODE"))), kase.acquired1);
+    ASSERT_TRUE(grid.userSetCellText(y.RankColFromIndex(2), r, QStringLiteral("優る")));
+    ASSERT_EQ(grid.cellText(table, r), QStringLiteral("2.5"));
+
+    struct Try {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Try tries[] = {
+        {"typed", [&] { EXPECT_FALSE(grid.userSetCellText(table, r, QStringLiteral("3"))); }},
+        {"pasted", [&] { EXPECT_FALSE(grid.userPasteText(table, r, QStringLiteral("3"))); }},
+        {"emptied", [&] { grid.userClearRange({table, r, table, r}); }},
+        {"emptied with the decided cell", [&] { grid.userClearRange({decided, r, table, r}); }},
+        {"pasted over the decided cell and on", [&] { grid.userPasteText(decided, r, QStringLiteral("3\t9")); }},
+    };
+    for (const Try& t : tries) {
+        t.act();
+        EXPECT_EQ(grid.cellText(table, r), QStringLiteral("2.5")) << t.what;
+        EXPECT_EQ(y.CalcKakusa(2, gairo, haba), 2.5) << t.what;
+    }
+    EXPECT_EQ(y.ShuseiKakusa(2, gairo, haba), 3) << "the paste's first cell is the decided differential";
+    ASSERT_TRUE(sheet.SaveKakusa());
+
+    const auto stored = [&] {
+        RecordsetPtr rows = kase.folder.osmira().openSnapshot(
+            QStringLiteral("SELECT F_SHUSEI_KAKUSA, F_CALC_KAKUSA FROM T_TAISHO_HYOJUN WHERE F_PARENT_CODE = ? "
+                           "AND F_JYOKEN_NAME = ? AND F_KOMOKU_NAME = ?"),
+            {kase.acquired1, gairo, haba});
+        const QString figures = rows->eof() ? QStringLiteral("no row")
+                                            : QStringLiteral("%1 %2").arg(CDbl(rows->value(QStringLiteral("F_SHUSEI_KAKUSA"))))
+                                                  .arg(CDbl(rows->value(QStringLiteral("F_CALC_KAKUSA"))));
+        RecordsetPtr parcel = kase.folder.osmira().openSnapshot(
+            QStringLiteral("SELECT F_HYOJUN_SHUSEI_KAKUSA, F_HYOJUN_CALC_KAKUSA FROM T_TAISHO WHERE F_CODE = ?"),
+            {kase.acquired1});
+        return figures + QStringLiteral(" | %1 %2")
+                             .arg(CDbl(parcel->value(QStringLiteral("F_HYOJUN_SHUSEI_KAKUSA"))))
+                             .arg(CDbl(parcel->value(QStringLiteral("F_HYOJUN_CALC_KAKUSA"))));
+    };
+    const QString saved = stored();
+    EXPECT_EQ(saved, QStringLiteral("3 2.5 | 3 2.5")) << "the item's decided and table differential | the parcel's totals";
+
+    switches({2, 15, 18});
+    double code = kase.area;
+    EXPECT_TRUE(job.CreateRptObj_Jyunban(3, code));
+    EXPECT_EQ(stored(), saved) << "the print keeps what the sheet stored";
+    QString printed = QStringLiteral("no form 9-2");
+    for (const PageRecord& page : recordPages(*job.excelJob().obOutBook))
+        if (page.sheet.startsWith(QStringLiteral("9-2")))
+            printed = page.values.value(QStringLiteral("F_DATA2_1"));
+    EXPECT_EQ(printed, QStringLiteral("3.0")) << "the first parcel's 幅員 on form 9-2";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "gui/screens/editors/FrmHijunSettei.h"
 #include "gui/shell/FrmFileSelect.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +46,15 @@ Form* clickHubEntry(FrmFileSelect& hub, int entry) {
         if (auto* f = qobject_cast<Form*>(w); f && f->isVisible())
             found = f;
     return found;
+}
+
+// Opens the calculation-settings screen's first setting found, as the user's search and choice do.
+inline void openFirstSetting(QWidget& screen) {
+    auto& settei = static_cast<FrmHijunSettei&>(screen);
+    settei.Search();
+    ASSERT_GT(settei.list()->topLevelItemCount(), 0);
+    settei.list()->setCurrentItem(settei.list()->topLevelItem(0));
+    settei.OpenSelected();
 }
 
 }  // namespace pel::test

@@ -24,6 +24,7 @@
 #include "gui/screens/timeadjust/FrmHendo.h"
 #include "gui/shell/CaseScreen.h"
 #include "gui/shell/MDIFormMain.h"
+#include "gui/shell/HubScreens.h"
 #include "gui/shell/ProgramForms.h"
 #include "support/CaseFolder.h"
 #include "support/HendoCase.h"
@@ -34,6 +35,7 @@
 #include "support/PriceSeriesFolder.h"
 #include "support/PricedParcels.h"
 #include "support/ReadOnlyPlace.h"
+#include "support/ScreenCases.h"
 #include "support/TestApp.h"
 #include "support/TestFiles.h"
 #include "support/TypedInput.h"
@@ -491,15 +493,7 @@ const LeavingScreen kLeavingScreens[] = {
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
      openListed, [](QWidget& s) { static_cast<WorksheetScreen&>(s).reasonBox()->setPlainText(QStringLiteral("賃貸として")); }},
     {"土地価格調整内訳表", "FrmChosei",
-     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
-         auto kase = std::make_shared<CaseFolder>(folder);
-         kase->addTitle(QStringLiteral("令和"), 6, 4, 1);
-         const qint32 area = kase->addArea(1, 1, QStringLiteral("標準住宅地域"));
-         addPricedParcel(*kase, area, 1, QStringLiteral("宅地"), 10000, 123.45, QStringLiteral("1-1"));
-         kase->close();
-         kept = kase;
-         return QVariantList();
-     },
+     [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return pricedAreaScreenCase(folder, kept); },
      openListed, [](QWidget& s) { static_cast<FrmChosei&>(s).tankaBox()->setValue(9000); }},
     {"比準の内訳書作成", "FrmBaishuKakaku",
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) {
@@ -537,13 +531,7 @@ const LeavingScreen kLeavingScreens[] = {
          kept = kase;
          return QVariantList();
      },
-     [](QWidget& s) {
-         auto& settei = static_cast<FrmHijunSettei&>(s);
-         settei.Search();
-         ASSERT_GT(settei.list()->topLevelItemCount(), 0);
-         settei.list()->setCurrentItem(settei.list()->topLevelItem(0));
-         settei.OpenSelected();
-     },
+     openFirstSetting,
      [](QWidget& s) { named<QComboBox>(s, "CboKeta")->setCurrentIndex(0); }},
     {"ｵﾌﾟｼｮﾝ書式設定", "FrmSettei",
      [](TestApp&, const QString& folder, std::shared_ptr<void>& kept) { return areaCase(folder, kept); },
