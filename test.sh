@@ -37,4 +37,6 @@ fi
 if [ -n "${PEL_TEST_TMPDIR:-}" ]; then
   export TMPDIR="$PEL_TEST_TMPDIR"
 fi
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Waited for in the background, so that a stop of this script ends the run at once.
+ctest --output-on-failure -j "$(nproc)" "$@" &
+wait $!
