@@ -18,7 +18,7 @@ constexpr char kScreens[] = R"({"screens": [{"name": "1024x768", "x": 0, "y": 0,
 // Latin-1 and splits it at every ":"), and nothing of it stays on disk however the run ends.
 // Empty when the system makes no such file.
 QByteArray screensFile() {
-    const int fd = ::memfd_create("pelvaro-screens", 0);
+    const int fd = ::memfd_create("pelvaro-screens", MFD_CLOEXEC);
     if (fd < 0)
         return {};
     const ssize_t size = ssize_t(sizeof kScreens - 1);
@@ -26,7 +26,8 @@ QByteArray screensFile() {
         ::close(fd);
         return {};
     }
-    // Left open for the life of the run: the platform reads it when the application starts.
+    // Left open for the life of the run (the platform reads it when the application starts), and to
+    // this process alone: closed in what the tests start.
     return "/proc/self/fd/" + QByteArray::number(fd);
 }
 
