@@ -47,9 +47,9 @@ bool writeString(const QString& file, const QString& section, const QString& key
 //       [RootPath]
 //       Path=/home/j?rgen/Dat
 //       PathUtf8=/home/j%C3%BCrgen/Dat
-// - readWholeString answers the text from beside the key while the key still holds what CP932
-//   makes of it, and otherwise the key as readString does (a key another program rewrote since
-//   wins over what was kept beside it).
+// - readWholeString answers the text from beside the key while the key still reads as what CP932
+//   makes of it, and otherwise the key as readString does: a key another program has since set to
+//   another text wins over what was kept beside it.
 QString readWholeString(const QString& file, const QString& section, const QString& key,
                         const QString& defaultValue = QString());
 bool writeWholeString(const QString& file, const QString& section, const QString& key, const QString& value);
