@@ -4,17 +4,22 @@
 # and every process below it (as a test's time out ends a test). After each, once the run's output
 # has ended (the runner's keeper holds it until it is done), no process of the run is left, the
 # temporary folder holds nothing (neither the run's folder nor the program's), and no file appeared
-# anywhere else. Every run is made with a temporary folder whose path holds a space.
+# anywhere else. Every run is made with a temporary folder whose path holds a space, and its program
+# holds a case read-only when it is ended, as a test of a read-only place does.
 # Usage: on-x11-desktop-test.sh <path of on-x11-desktop.sh>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/run-folder.sh"
 runner=$(realpath "$1")
 top=$(realpath "$(mktemp -d)")
-trap 'rm -rf "$top"' EXIT
+trap 'remove_tree "$top"' EXIT
 
-# The program the runner runs: it makes a temporary folder of its own as the test programs do, says
-# it is running, and runs until a line comes through descriptor 7 (a pipe only this test writes to,
-# which ends with it), then ends with status 3.
-program='mktemp -d >/dev/null && echo running && read -r -u 7 _; exit 3'
+# The program the runner runs: it makes a temporary folder of its own as the test programs do, holds
+# a case in it read-only (as root the case's folder and file are marked immutable, otherwise the
+# folder's write bits are taken), says it is running, and runs until a line comes through
+# descriptor 7 (a pipe only this test writes to, which ends with it), then ends with status 3.
+program='case=$(mktemp -d)/case && mkdir "$case" && echo > "$case/Osmira.MDB" &&
+         if [ "$(id -u)" -eq 0 ]; then chattr +i "$case/Osmira.MDB" "$case"; else chmod a-w "$case"; fi &&
+         echo running && read -r -u 7 _; exit 3'
 
 # ending | the runner's status expected ("" = none: it was killed)
 CASES=(

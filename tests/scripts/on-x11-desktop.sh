@@ -15,44 +15,12 @@
 # output until then, so that whoever reads it to its end has waited for all of the run to end.
 # Usage: on-x11-desktop.sh PROGRAM [ARGUMENT…]
 set -euo pipefail
-
-# The processes that hold the lock open, but this shell.
-holders() {
-  local pattern
-  # find takes the link's text as a pattern: the folder's name is matched as it is.
-  pattern=$(printf '%s' "$1" | sed 's/[][*?\\]/\\&/g')
-  { find /proc/[0-9]*/fd -lname "$pattern" 2>/dev/null || true; } |
-    while IFS=/ read -r _ _ pid _; do [ "$pid" = "$$" ] || echo "$pid"; done | sort -u
-}
-
-# Ends what holds the run's lock (asked to stop first; killed if it has not let the lock go within
-# ten seconds), then removes the run's folder. The caller holds no lock itself.
-end_run() {
-  local work="$1" lock pids
-  [ -e "$work/lock" ] || { rm -rf "$work"; return 0; }
-  lock=$(realpath "$work/lock")
-  pids=$(holders "$lock")
-  [ -z "$pids" ] || kill -TERM $pids 2>/dev/null || true
-  if ! flock -w 10 "$lock" true; then
-    pids=$(holders "$lock")
-    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
-    flock "$lock" true
-  fi
-  rm -rf "$work"
-}
-
-if [ "${1-}" = --keeper ]; then
-  # The keeper: its input ends when the script is gone.
-  trap '' PIPE HUP INT
-  cat >/dev/null || true
-  end_run "$2"
-  exit 0
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/run-folder.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelvaro-x11.XXXXXX")
 work=$(realpath "$work")
 # The keeper is started before the lock is taken, so that it never holds it.
-exec {keeper}> >(exec setsid -f bash "${BASH_SOURCE[0]}" --keeper "$work")
+exec {keeper}> >(exec setsid -f bash "$(dirname "${BASH_SOURCE[0]}")/run-folder.sh" --keeper "$work")
 exec {lock}>"$work/lock"
 flock "$lock"
 mkdir "$work/tmp"

@@ -224,6 +224,14 @@ qint32 WriteIni(const QString& szSection, const QString& szKey, const QString& s
     return profile::writeString(szFile, szSection, szKey, szValue) ? 1 : 0;
 }
 
+QString ReadIniPath(const QString& szSection, const QString& szKey, const QString& szFile) {
+    return cp932::leftBytes(profile::readWholeString(szFile, szSection, szKey), 254);
+}
+
+qint32 WriteIniPath(const QString& szSection, const QString& szKey, const QString& szFile, const QString& szPath) {
+    return profile::writeWholeString(szFile, szSection, szKey, szPath) ? 1 : 0;
+}
+
 QString ReadIniSection(const QString& szSection, const QString& szFile) {
     return fitBuffer(profile::readSection(szFile, szSection)).join(QChar(u'\0'));
 }

@@ -100,6 +100,11 @@ void ShowFatalError(const std::exception& e, const QString& szContact);
 QString ReadIni(const QString& szSection, const QString& szKey, const QString& szFile);
 // Note the order: the file comes before the value. Non-zero on success.
 qint32 WriteIni(const QString& szSection, const QString& szKey, const QString& szFile, const QString& szValue);
+// ReadIni and WriteIni for a folder or file path the user chose: kept whole whatever letters it
+// holds, those CP932 has no form for ("ä", "𠮷") too, where the file's other readers find what
+// they always found (profile::writeWholeString).
+QString ReadIniPath(const QString& szSection, const QString& szKey, const QString& szFile);
+qint32 WriteIniPath(const QString& szSection, const QString& szKey, const QString& szFile, const QString& szPath);
 // Every line of the section joined by NUL characters; "" when empty or missing.
 QString ReadIniSection(const QString& szSection, const QString& szFile);
 // ReadIniSection for each of the sections, in their order, the file read once.

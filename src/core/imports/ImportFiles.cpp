@@ -82,11 +82,11 @@ QString importIni() {
 }  // namespace
 
 QString ReadImportIni(qint32 eHikakuKbn) {
-    return ReadIni(QStringLiteral("取得元"), importIniKey(eHikakuKbn), importIni());
+    return ReadIniPath(QStringLiteral("取得元"), importIniKey(eHikakuKbn), importIni());
 }
 
 void WriteImportIni(qint32 eHikakuKbn, const QString& szSource) {
-    WriteIni(QStringLiteral("取得元"), importIniKey(eHikakuKbn), importIni(), szSource);
+    WriteIniPath(QStringLiteral("取得元"), importIniKey(eHikakuKbn), importIni(), szSource);
 }
 
 }  // namespace pel

@@ -267,26 +267,30 @@ void writeSystem(const QString& section, const QString& key, const QString& valu
     WriteIni(section, key, systemIni(), value);
 }
 
+QString historyIni() {
+    return AppContext::current().writablePath(QStringLiteral("History.ini"));
+}
+
 const QString kPath = QStringLiteral("Path");
 const QString kMode = QStringLiteral("Mode");
 
 }  // namespace
 
 QString GetCardMDBPath() {
-    return readSystem(QStringLiteral("CardMDBPath"), kPath);
+    return ReadIniPath(QStringLiteral("CardMDBPath"), kPath, systemIni());
 }
 
 void SetCardMDBPath(const QString& path) {
-    writeSystem(QStringLiteral("CardMDBPath"), kPath, path);
+    WriteIniPath(QStringLiteral("CardMDBPath"), kPath, systemIni(), path);
     AppContext::current().setCardFolder(path);
 }
 
 QString GetRootPath() {
-    return readSystem(QStringLiteral("RootPath"), kPath);
+    return ReadIniPath(QStringLiteral("RootPath"), kPath, systemIni());
 }
 
 void SetRootPath(const QString& path) {
-    writeSystem(QStringLiteral("RootPath"), kPath, path);
+    WriteIniPath(QStringLiteral("RootPath"), kPath, systemIni(), path);
 }
 
 QString GetCompanyName() {
@@ -375,11 +379,11 @@ void SetSearchFolder(const QString& value) {
 }
 
 QString GetSearchPlace() {
-    return readSystem(QStringLiteral("SearchPlace"), kMode);
+    return ReadIniPath(QStringLiteral("SearchPlace"), kMode, systemIni());
 }
 
 void SetSearchPlace(const QString& path) {
-    writeSystem(QStringLiteral("SearchPlace"), kMode, path);
+    WriteIniPath(QStringLiteral("SearchPlace"), kMode, systemIni(), path);
 }
 
 QString GetSpreadDirect(const QString& formName) {
@@ -411,19 +415,19 @@ void SetPaperScale(const QString& formName, qint16 scale) {
 }
 
 QString GetKenShiFDCDPath() {
-    return readSystem(QStringLiteral("KenShiFDCDPath"), kMode);
+    return ReadIniPath(QStringLiteral("KenShiFDCDPath"), kMode, systemIni());
 }
 
 void SetKenShiFDCDPath(const QString& path) {
-    writeSystem(QStringLiteral("KenShiFDCDPath"), kMode, path);
+    WriteIniPath(QStringLiteral("KenShiFDCDPath"), kMode, systemIni(), path);
 }
 
 QString GetHistoryPath() {
-    return ReadIni(QStringLiteral("History"), kPath, AppContext::current().writablePath(QStringLiteral("History.ini")));
+    return ReadIniPath(QStringLiteral("History"), kPath, historyIni());
 }
 
 void SetHistoryPath(const QString& path) {
-    WriteIni(QStringLiteral("History"), kPath, AppContext::current().writablePath(QStringLiteral("History.ini")), path);
+    WriteIniPath(QStringLiteral("History"), kPath, historyIni(), path);
 }
 
 // ---- Region kinds, use names and factor vocabulary ----------------------------------------------

@@ -470,10 +470,10 @@ QString settingsIni() {
     return AppContext::current().writablePath(QStringLiteral("QjSystem.ini"));
 }
 QString readPathSetting(const QString& key) {
-    return ReadIni(QStringLiteral("Path"), key, settingsIni());
+    return ReadIniPath(QStringLiteral("Path"), key, settingsIni());
 }
 void writePathSetting(const QString& key, const QString& value) {
-    WriteIni(QStringLiteral("Path"), key, settingsIni(), value);
+    WriteIniPath(QStringLiteral("Path"), key, settingsIni(), value);
 }
 
 // The program's own folder, where an empty folder setting points.

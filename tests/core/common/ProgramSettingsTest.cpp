@@ -84,7 +84,7 @@ TEST_F(ProgramSettings, CardFolderSetterSwitchesTheRunningProgramButTheGetterRea
     const QString card = app.path(QStringLiteral("other/Card"));
     SetCardMDBPath(card);
     EXPECT_TRUE(QFileInfo::exists(systemIni()));
-    EXPECT_EQ(ReadIni(QStringLiteral("CardMDBPath"), QStringLiteral("Path"), systemIni()), card);
+    EXPECT_EQ(ReadIniPath(QStringLiteral("CardMDBPath"), QStringLiteral("Path"), systemIni()), card);
     EXPECT_EQ(app.context().cardFolder(), card);
 
     WriteIni(QStringLiteral("CardMDBPath"), QStringLiteral("Path"), systemIni(), QStringLiteral("/elsewhere"));
@@ -97,6 +97,37 @@ TEST_F(ProgramSettings, HubHistoryLivesInItsOwnFile) {
     EXPECT_EQ(ReadIni(QStringLiteral("History"), QStringLiteral("Path"), historyIni()), QStringLiteral("/cases/2026"));
     EXPECT_EQ(GetHistoryPath(), QStringLiteral("/cases/2026"));
     EXPECT_FALSE(QFileInfo::exists(systemIni()));
+}
+
+// Every folder setting keeps a path whole whatever letters it holds; the key holds what other
+// readers of the file always found there (CP932, "?" for a letter it lacks).
+TEST_F(ProgramSettings, FolderSettingsKeepAPathOfAnyLettersWhole) {
+    struct Case {
+        std::function<void(const QString&)> set;
+        std::function<QString()> get;
+        QString file;
+        QString section;
+        QString key;
+    };
+    const Case cases[] = {
+        {SetCardMDBPath, GetCardMDBPath, systemIni(), QStringLiteral("CardMDBPath"), QStringLiteral("Path")},
+        {SetRootPath, GetRootPath, systemIni(), QStringLiteral("RootPath"), QStringLiteral("Path")},
+        {SetSearchPlace, GetSearchPlace, systemIni(), QStringLiteral("SearchPlace"), QStringLiteral("Mode")},
+        {SetKenShiFDCDPath, GetKenShiFDCDPath, systemIni(), QStringLiteral("KenShiFDCDPath"), QStringLiteral("Mode")},
+        {SetHistoryPath, GetHistoryPath, historyIni(), QStringLiteral("History"), QStringLiteral("Path")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.section + QLatin1Char('/') + c.key).toStdString());
+        for (const QString& path : {QStringLiteral("/home/jürgen/データ"), QStringLiteral("/srv/𠮷野/カード"),
+                                    QStringLiteral("/srv/カード")}) {
+            c.set(path);
+            EXPECT_EQ(c.get(), path);
+            const QString others =
+                QString(path).replace(QStringLiteral("ü"), QStringLiteral("?")).replace(QStringLiteral("𠮷"), QStringLiteral("?"));
+            EXPECT_EQ(ReadIni(c.section, c.key, c.file), others);
+        }
+    }
+    EXPECT_EQ(app.context().cardFolder(), QStringLiteral("/srv/カード"));
 }
 
 TEST_F(ProgramSettings, PaperScaleReadsTheNumberOfItsText) {

@@ -31,8 +31,9 @@ protected:
     }
     static QLineEdit* text1(QDialog& d, int i) { return d.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i)); }
     static void click(QDialog& d, const QString& name) { d.findChild<QPushButton*>(name)->click(); }
+    // The dialog's folders as kept, whole whatever letters they hold.
     QString ini(const QString& key) {
-        return ReadIni("Path", key, app.context().writablePath("QjSystem.ini"));
+        return ReadIniPath("Path", key, app.context().writablePath("QjSystem.ini"));
     }
     QString dir(const QString& name) {
         QDir().mkpath(app.path(name));

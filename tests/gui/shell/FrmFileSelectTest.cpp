@@ -5,6 +5,7 @@
 #include "core/platform/VbError.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/profile/PrivateProfile.h"
+#include "core/platform/text/Cp932.h"
 #include "core/records/MduPelvaro.h"
 #include "core/shell/HubMenu.h"
 #include "core/shell/MduStartUp.h"
@@ -819,6 +820,41 @@ TEST_F(FrmFileSelectTest, TheRootGuideAndAChangedRoot) {
     hub.toolClick(QStringLiteral("ID_TOOL_ROOTCHANGE"));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("ﾙｰﾄﾌｫﾙﾀﾞが設定されていない状態で\r\nｱﾌﾟﾘｹｰｼｮﾝを実行しないで下さい。\r\n"
                                                   "必ずﾙｰﾄﾌｫﾙﾀﾞの設定を行ってください。\r\n")});
+}
+
+// A root folder and a folder last shown whose paths hold letters CP932 has no form for are kept
+// whole: the next start shows the tree from the chosen root, returns to the last folder and says
+// nothing, where it once said that the existing root "does not exist".
+TEST_F(FrmFileSelectTest, ARootOfAnyLettersIsKeptWholeForTheNextStart) {
+    for (const QString& name : {QStringLiteral("ルート ä"), QStringLiteral("𠮷野")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString chosen = app.path(name);
+        const QString last = chosen + QStringLiteral("/案件 ö");
+        makeCase(QStringLiteral("x"), QStringLiteral("東部事務所"));
+        ASSERT_TRUE(QDir().mkpath(chosen));
+        ASSERT_TRUE(QDir().rename(root(QStringLiteral("x")), last));
+        {
+            FrmFileSelect hub;
+            hub.Disp();
+            app.prompter().answerFolder(chosen);
+            hub.toolClick(QStringLiteral("ID_TOOL_ROOTCHANGE"));
+            select(hub, last);
+            EXPECT_EQ(hub.pane(), HubPane::Case);
+            hub.close();
+        }
+        FrmFileSelect again;
+        again.Disp();
+        EXPECT_EQ(texts(), QStringList());
+        EXPECT_EQ(tree(again)->topLevelItem(0)->text(0), chosen);
+        EXPECT_EQ(again.currentFolder(), last);
+        EXPECT_EQ(again.pane(), HubPane::Case);
+        // The settings file holds what other readers of it always read there.
+        EXPECT_EQ(profile::readString(AppContext::current().writablePath(QStringLiteral("QjSystem.ini")),
+                                      QStringLiteral("RootPath"), QStringLiteral("Path")),
+                  cp932::decode(cp932::encode(chosen)));
+        again.close();
+        SetRootPath(root());
+    }
 }
 
 TEST_F(FrmFileSelectTest, TheOptionFormsNeedANeighbourhoodArea) {

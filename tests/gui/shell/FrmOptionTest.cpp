@@ -2,6 +2,7 @@
 
 #include "core/common/AppContext.h"
 #include "core/common/MduMain.h"
+#include "core/platform/text/Cp932.h"
 #include "core/records/MduPelvaro.h"
 #include "core/records/MduTBL.h"
 #include "core/shell/MduStartUp.h"
@@ -152,6 +153,36 @@ TEST_F(FrmOptionTest, ThePrefectureIsStoredOnlyWhenAnItemIsSelected) {
     EXPECT_EQ(unknown.result(), QDialog::Accepted);
     EXPECT_EQ(GetIniKenName(), QStringLiteral("架空県"));
     EXPECT_EQ(GetIniKenCode(), QStringLiteral("99"));
+}
+
+// A card folder whose path holds letters CP932 has no form for is made ready, kept whole in the
+// settings (beside what the settings file's other readers find there) and shown whole the next
+// time, where it was once kept with "?" and then said not to exist.
+TEST_F(FrmOptionTest, ACardFolderOfAnyLettersIsKeptWhole) {
+    loadPrefectures();
+    for (const QString& name : {QStringLiteral("カード ä"), QStringLiteral("𠮷野/カード")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString chosen = app.path(name);
+        ASSERT_TRUE(QDir().mkpath(chosen));
+        FrmOption dlg;
+        dlg.LoadSettings();
+        app.prompter().answerFolder(chosen);
+        dlg.findChild<QPushButton*>(QStringLiteral("CmdGetFolder_0"))->click();
+        EXPECT_EQ(edit(dlg, "ImTxtCardPath")->text(), chosen);
+        ok(dlg);
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxes().last().text.toStdString();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(GetCardMDBPath(), chosen);
+        EXPECT_EQ(cardFolderOfTheRun(), chosen);
+        EXPECT_TRUE(HasCardDatabases(chosen));
+        EXPECT_EQ(ReadIni(QStringLiteral("CardMDBPath"), QStringLiteral("Path"),
+                          AppContext::current().writablePath(QStringLiteral("QjSystem.ini"))),
+                  cp932::decode(cp932::encode(chosen)));
+
+        FrmOption again;
+        again.LoadSettings();
+        EXPECT_EQ(edit(again, "ImTxtCardPath")->text(), chosen);
+    }
 }
 
 TEST_F(FrmOptionTest, BrowsingReplacesThePathOnlyWhenAFolderIsChosen) {

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace pel::profile {
@@ -219,27 +221,31 @@ Line entryLine(const QString& key, const QString& value) {
     return Line::parse(trimBlanks(key) + QLatin1Char('=') + value);
 }
 
+// The key's value as readString answers it; none when the section or the key is missing.
+std::optional<QString> entryValue(const Document& doc, const QString& section, const QString& key) {
+    const qsizetype header = doc.findSection(trimBlanks(section));
+    if (header < 0)
+        return std::nullopt;
+    const qsizetype line = doc.findKey(header, trimBlanks(key));
+    if (line < 0)
+        return std::nullopt;
+    return unquote(doc.at(line).value);
+}
+
 }  // namespace
 
 QString readString(const QString& file, const QString& section, const QString& key, const QString& defaultValue) {
     Document doc;
     if (doc.load(file) != Document::LoadResult::Loaded)
         return defaultValue;
-    const qsizetype header = doc.findSection(trimBlanks(section));
-    if (header < 0)
-        return defaultValue;
-    const qsizetype line = doc.findKey(header, trimBlanks(key));
-    if (line < 0)
-        return defaultValue;
-    return unquote(doc.at(line).value);
+    return entryValue(doc, section, key).value_or(defaultValue);
 }
 
-bool writeString(const QString& file, const QString& section, const QString& key, const QString& value) {
-    if (!validSectionName(section) || !validKey(key) || hasLineBreak(value))
-        return false;
-    Document doc;
-    if (doc.load(file) == Document::LoadResult::Unreadable)
-        return false;
+namespace {
+
+// Sets the key in the loaded file: in place, or at the end of its section, or in a new section at
+// the end of the file. The names are valid.
+void setEntry(Document& doc, const QString& section, const QString& key, const QString& value) {
     const QString name = trimBlanks(section);
     const qsizetype header = doc.findSection(name);
     if (header < 0) {
@@ -250,6 +256,76 @@ bool writeString(const QString& file, const QString& section, const QString& key
     } else {
         doc.lines().insert(doc.lines().begin() + doc.contentEnd(header), entryLine(key, value));
     }
+}
+
+// Removes every line of the key from the first section of the name; true when one was there.
+bool removeEntry(Document& doc, const QString& section, const QString& key) {
+    const qsizetype header = doc.findSection(trimBlanks(section));
+    if (header < 0)
+        return false;
+    const QString name = trimBlanks(key);
+    std::vector<Line>& lines = doc.lines();
+    const auto first = lines.begin() + header + 1;
+    const auto last = lines.begin() + doc.sectionEnd(header);
+    const auto kept = std::remove_if(
+        first, last, [&](const Line& line) { return line.kind == Line::Kind::Entry && sameName(line.name, name); });
+    if (kept == last)
+        return false;
+    lines.erase(kept, last);
+    return true;
+}
+
+// The key beside a key that holds the text whole.
+QString wholeKey(const QString& key) {
+    return trimBlanks(key) + QStringLiteral("Utf8");
+}
+
+// The text as CP932 gives it back: "?" for each letter the code page lacks.
+QString asCp932Keeps(const QString& text) {
+    return cp932::decode(cp932::encode(text));
+}
+
+}  // namespace
+
+bool writeString(const QString& file, const QString& section, const QString& key, const QString& value) {
+    if (!validSectionName(section) || !validKey(key) || hasLineBreak(value))
+        return false;
+    Document doc;
+    if (doc.load(file) == Document::LoadResult::Unreadable)
+        return false;
+    setEntry(doc, section, key, value);
+    return doc.save(file);
+}
+
+QString readWholeString(const QString& file, const QString& section, const QString& key,
+                        const QString& defaultValue) {
+    Document doc;
+    if (doc.load(file) != Document::LoadResult::Loaded)
+        return defaultValue;
+    const std::optional<QString> value = entryValue(doc, section, key);
+    if (!value)
+        return defaultValue;
+    if (const std::optional<QString> beside = entryValue(doc, section, wholeKey(key))) {
+        const QString whole = QString::fromUtf8(QByteArray::fromPercentEncoding(beside->toLatin1()));
+        // The key as it reads when it was written with the whole text.
+        if (unquote(trimBlanks(asCp932Keeps(whole))) == *value)
+            return whole;
+    }
+    return *value;
+}
+
+bool writeWholeString(const QString& file, const QString& section, const QString& key, const QString& value) {
+    if (!validSectionName(section) || !validKey(key) || hasLineBreak(value))
+        return false;
+    Document doc;
+    if (doc.load(file) == Document::LoadResult::Unreadable)
+        return false;
+    setEntry(doc, section, key, value);
+    if (asCp932Keeps(value) == value)
+        removeEntry(doc, section, wholeKey(key));
+    else
+        setEntry(doc, section, wholeKey(key),
+                 QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral("/\\:"))));
     return doc.save(file);
 }
 
@@ -260,19 +336,7 @@ bool deleteKey(const QString& file, const QString& section, const QString& key) 
     case Document::LoadResult::Unreadable: return false;
     case Document::LoadResult::Loaded: break;
     }
-    const qsizetype header = doc.findSection(trimBlanks(section));
-    if (header < 0)
-        return true;
-    const QString name = trimBlanks(key);
-    std::vector<Line>& lines = doc.lines();
-    const auto first = lines.begin() + header + 1;
-    const auto last = lines.begin() + doc.sectionEnd(header);
-    const auto kept = std::remove_if(
-        first, last, [&](const Line& line) { return line.kind == Line::Kind::Entry && sameName(line.name, name); });
-    if (kept == last)
-        return true;
-    lines.erase(kept, last);
-    return doc.save(file);
+    return !removeEntry(doc, section, key) || doc.save(file);
 }
 
 bool deleteSection(const QString& file, const QString& section) {

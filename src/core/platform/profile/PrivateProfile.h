@@ -36,6 +36,24 @@ QString readString(const QString& file, const QString& section, const QString& k
 // the section at the end of the file; creates the file when needed.
 bool writeString(const QString& file, const QString& section, const QString& key, const QString& value);
 
+// A folder path the user chose may hold letters CP932 has no form for ("ä", "𠮷"); written by
+// writeString each becomes "?", and the path read back names a folder that does not exist. These
+// two keep such a text whole without changing what other readers of the file find:
+// - writeWholeString writes the key as writeString does (CP932, "?" for each letter the code page
+//   lacks, as the file's other readers have always read it) and, only where the text is not kept
+//   whole so, writes it beside the key, under the key's name followed by "Utf8", as percent-encoded
+//   UTF-8: plain ASCII, so the file stays CP932 throughout. Where CP932 keeps the text whole the
+//   key beside is removed, and the file is what writeString makes of it.
+//       [RootPath]
+//       Path=/home/j?rgen/Dat
+//       PathUtf8=/home/j%C3%BCrgen/Dat
+// - readWholeString answers the text from beside the key while the key still reads as what CP932
+//   makes of it, and otherwise the key as readString does: a key another program has since set to
+//   another text wins over what was kept beside it.
+QString readWholeString(const QString& file, const QString& section, const QString& key,
+                        const QString& defaultValue = QString());
+bool writeWholeString(const QString& file, const QString& section, const QString& key, const QString& value);
+
 // Removes every line of the key from the section. True when the key is absent afterwards
 // (a missing file or section counts, and is left as it is).
 bool deleteKey(const QString& file, const QString& section, const QString& key);

@@ -443,7 +443,9 @@ TEST_F(DatabaseTest, AQueryAskedAgainSeesTheColumnsTheTableHasNow) {
 }
 
 // Every text is stored as the bytes QString::toUtf8 gives it (an unpaired surrogate as "?"),
-// bound as a parameter or written by a recordset, alone or beside other texts.
+// bound as a parameter or written by a recordset, alone or beside other texts. The rows go in one
+// commit: how a text is stored does not hang on the commit it goes in, and the check reads what
+// the file holds once committed.
 TEST_F(DatabaseTest, TextsAreStoredAsTheirUtf8WhateverTheyHold) {
     QRandomGenerator random(20261214);
     auto randomText = [&] {
@@ -461,28 +463,42 @@ TEST_F(DatabaseTest, TextsAreStoredAsTheirUtf8WhateverTheyHold) {
         }
         return text;
     };
-    auto storedHex = [&](int code, const char* column) {
-        return db->scalar(QStringLiteral("SELECT hex(%1) FROM T_CASE WHERE F_CODE = ?").arg(QLatin1String(column)), {code})
-            .toString();
-    };
     auto hexOf = [](const QString& text) { return QString::fromLatin1(text.toUtf8().toHex().toUpper()); };
-    RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
-    for (int code = 1; code <= 2000; ++code) {
-        const QString note = randomText();
-        const QString other = randomText();
-        if (code % 2) {
-            db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NOTE, F_NAME) VALUES (?, ?, ?)"),
-                        {code, note, other.left(10)});
-        } else {
-            rs->addNew();
-            rs->setValue(QStringLiteral("F_NAME"), other.left(10));
-            rs->setValue(QStringLiteral("F_CODE"), code);
-            rs->setValue(QStringLiteral("F_NOTE"), note);
-            rs->update();
+    struct Row {
+        QString note;
+        QString name;
+    };
+    std::vector<Row> rows;
+    {
+        Transaction transaction(*db);
+        RecordsetPtr rs = db->openTable(QStringLiteral("T_CASE"));
+        for (int code = 1; code <= 2000; ++code) {
+            const Row row{randomText(), randomText().left(10)};
+            if (code % 2) {
+                db->execute(QStringLiteral("INSERT INTO T_CASE (F_CODE, F_NOTE, F_NAME) VALUES (?, ?, ?)"),
+                            {code, row.note, row.name});
+            } else {
+                rs->addNew();
+                rs->setValue(QStringLiteral("F_NAME"), row.name);
+                rs->setValue(QStringLiteral("F_CODE"), code);
+                rs->setValue(QStringLiteral("F_NOTE"), row.note);
+                rs->update();
+            }
+            rows.push_back(row);
         }
-        ASSERT_EQ(storedHex(code, "F_NOTE"), hexOf(note)) << code;
-        ASSERT_EQ(storedHex(code, "F_NAME"), hexOf(other.left(10))) << code;
+        transaction.commit();
     }
+    db->close();
+    db = Database::open(path);
+    RecordsetPtr stored =
+        db->openSnapshot(QStringLiteral("SELECT F_CODE, hex(F_NOTE), hex(F_NAME) FROM T_CASE ORDER BY F_CODE"));
+    for (int code = 1; code <= 2000; ++code, stored->moveNext()) {
+        ASSERT_FALSE(stored->eof()) << code;
+        ASSERT_EQ(stored->value(0).toInt(), code);
+        EXPECT_EQ(stored->value(1).toString(), hexOf(rows[size_t(code - 1)].note)) << code;
+        EXPECT_EQ(stored->value(2).toString(), hexOf(rows[size_t(code - 1)].name)) << code;
+    }
+    EXPECT_TRUE(stored->eof());
 }
 
 // A bulk write asks for the same statement and table by the very same string row after row; the

@@ -282,3 +282,60 @@ TEST_F(PrivateProfile, DeletingWhatIsMissingLeavesTheFileUntouched) {
     EXPECT_TRUE(profile::deleteSection(path(), QStringLiteral("T")));
     EXPECT_EQ(readRaw(), before);
 }
+
+// A folder path is kept whole whatever letters it holds, in a file that stays CP932 for every
+// reader: the key holds what CP932 keeps of it (what other readers always read), and only a path
+// CP932 does not keep whole is written beside it, in ASCII.
+TEST_F(PrivateProfile, KeepsATextWholeBesideWhatCp932KeepsOfIt) {
+    struct Case {
+        const char* name;
+        QString value;
+        QByteArray lines;  // the section's lines as written
+    };
+    const Case cases[] = {
+        {"ASCII", QStringLiteral("/home/user/Dat"), "Path=/home/user/Dat\r\n"},
+        {"Japanese CP932 holds", QStringLiteral("/データ/作業 ﾌｫﾙﾀﾞ"),
+         "Path=/" + cp932::encode(QStringLiteral("データ/作業 ﾌｫﾙﾀﾞ")) + "\r\n"},
+        {"a letter CP932 lacks", QStringLiteral("/home/jürgen/Dat"),
+         "Path=/home/j?rgen/Dat\r\nPathUtf8=/home/j%C3%BCrgen/Dat\r\n"},
+        {"a letter beyond the basic plane", QStringLiteral("/tmp/𠮷野家"),
+         "Path=/tmp/?" + cp932::encode(QStringLiteral("野家")) + "\r\nPathUtf8=/tmp/%F0%A0%AE%B7%E9%87%8E%E5%AE%B6\r\n"},
+        {"a form CP932 reads back as another", QStringLiteral("/a〜b"),
+         "Path=/a" + cp932::encode(QStringLiteral("〜")) + "b\r\nPathUtf8=/a%E3%80%9Cb\r\n"},
+        {"blanks, quotes and per cents beside a lacking letter", QStringLiteral(" \"ä 100%\" "),
+         "Path= \"? 100%\" \r\nPathUtf8=%20%22%C3%A4%20100%25%22%20\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".ini"));
+        ASSERT_TRUE(profile::writeWholeString(file, QStringLiteral("RootPath"), QStringLiteral("Path"), c.value));
+        EXPECT_EQ(readRaw(QFileInfo(file).fileName()), "[RootPath]\r\n" + c.lines);
+        EXPECT_EQ(profile::readWholeString(file, QStringLiteral("RootPath"), QStringLiteral("Path")), c.value);
+        // Another reader of the file finds the key as it always did.
+        EXPECT_EQ(profile::readString(file, QStringLiteral("rootpath"), QStringLiteral("PATH")),
+                  cp932::decode(cp932::encode(c.value)).trimmed().remove(QLatin1Char('"')));
+    }
+}
+
+// What is kept beside a key is read only while the key holds what was written with it; a path CP932
+// keeps whole takes the place of one it did not, and the text kept beside goes.
+TEST_F(PrivateProfile, AWholeTextGivesWayToTheKeyWrittenSince) {
+    const QString section = QStringLiteral("CardMDBPath");
+    const QString key = QStringLiteral("Path");
+    const QString whole = QStringLiteral("/srv/ä/Card");
+    ASSERT_TRUE(profile::writeWholeString(path(), section, key, whole));
+
+    // Another program writes the key as it reads it: nothing changes. One that writes another
+    // path: that path is read.
+    ASSERT_TRUE(profile::writeString(path(), section, key, QStringLiteral("/srv/?/Card")));
+    EXPECT_EQ(profile::readWholeString(path(), section, key), whole);
+    ASSERT_TRUE(profile::writeString(path(), section, key, QStringLiteral("/srv/x/Card")));
+    EXPECT_EQ(profile::readWholeString(path(), section, key), QStringLiteral("/srv/x/Card"));
+
+    ASSERT_TRUE(profile::writeWholeString(path(), section, key, whole));
+    ASSERT_TRUE(profile::writeWholeString(path(), section, key, QStringLiteral("/srv/カード")));
+    EXPECT_EQ(readText(), QStringLiteral("[CardMDBPath]\r\nPath=/srv/カード\r\n"));
+    EXPECT_EQ(profile::readWholeString(path(), section, key), QStringLiteral("/srv/カード"));
+    EXPECT_EQ(profile::readWholeString(path(), section, QStringLiteral("Other"), QStringLiteral("none")),
+              QStringLiteral("none"));
+}
