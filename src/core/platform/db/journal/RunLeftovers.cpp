@@ -806,7 +806,12 @@ int fileStep(FileStep step, const QString& path) {
     return hook ? hook(step, path) : 0;
 }
 
-int moveWithoutReplacing(const QString& from, const QString& to) {
+bool givesNoSecondName(int error) {
+    return error == EPERM || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EMLINK ||
+           error == EXDEV;
+}
+
+int moveWithoutReplacing(const QString& from, const QString& to, WithoutSecondNames withoutSecondNames) {
     const QByteArray source = native(from);
     const QByteArray target = native(to);
     int error = fileStep(FileStep::Rename, from);
@@ -817,6 +822,17 @@ int moveWithoutReplacing(const QString& from, const QString& to) {
     error = fileStep(FileStep::Link, to);
     if (error == 0 && ::link(source.constData(), target.constData()) != 0)
         error = errno;
+    if (error != 0 && givesNoSecondName(error) && withoutSecondNames == WithoutSecondNames::SeenFreeFirst) {
+        // Neither way here: a plain rename, once nothing is seen at the name.
+        if (const int refused = fileStep(FileStep::Rename, from))
+            return refused;
+        struct stat standing {};
+        if (::lstat(target.constData(), &standing) == 0)
+            return EEXIST;
+        if (errno != ENOENT)
+            return errno;
+        return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+    }
     if (error != 0)
         return error;
     // `from` is removed only while it names the file linked: a file renamed over it since stays
