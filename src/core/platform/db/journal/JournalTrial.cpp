@@ -405,7 +405,8 @@ const char* trialFileSystemOver(const char* below) {
 }
 
 const LeftoverShape& trialFolders() {
-    static const LeftoverShape shape(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"));
+    static const LeftoverShape shape(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"),
+                                     kTrialFolderPrefix);
     return shape;
 }
 
@@ -1221,10 +1222,11 @@ void noteSetAsideUnderRunsName(const SetAsideJournal& journal) {
     state().underRunsName.insert(journal.setAside);
 }
 
-void removeTrialFoldersOfDeadRuns() {
+void removeTrialFoldersOfDeadRuns(const std::vector<const LeftoverShape*>& alsoThese) {
+    std::vector<const LeftoverShape*> shapes{&trialFolders()};
+    shapes.insert(shapes.end(), alsoThese.begin(), alsoThese.end());
     // Earlier versions left theirs in the temporary folder itself.
-    removeLeftoversOfDeadRuns(QDir::tempPath(), trialFolders(), Leftover::Folder);
-    removeFoldersOfDeadRuns(trialFolders());
+    removeFoldersOfDeadRuns(shapes, &trialFolders());
 }
 
 QString trialFolderPattern() {
