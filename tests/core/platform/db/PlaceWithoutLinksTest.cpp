@@ -1,6 +1,7 @@
 #include "core/common/MduDBCom.h"
 #include "core/platform/db/Database.h"
 #include "core/platform/db/DbError.h"
+#include "core/platform/db/journal/JournalTestHooks.h"
 #include "core/platform/db/journal/JournalTrial.h"
 #include "core/platform/db/journal/RunFolders.h"
 #include "core/platform/db/journal/WriteAheadLog.h"
@@ -158,17 +159,29 @@ protected:
 }  // namespace
 
 // Opened there, the case in write-ahead-log mode reads the log's saves; the file and the log as they
-// stood are kept under their names and told once, the log gone, nothing else beside the case.
+// stood are kept under their names and told once, the log gone, nothing else beside the case. The
+// file's copy is written once: the log's, kept first, showed that a file made without a name gets
+// none there.
 TEST_F(PlaceWithoutLinks, ACaseInWriteAheadLogModeOpensWithItsLogsSaves) {
     for (const PlaceKind& place : kPlaces) {
         SCOPED_TRACE(place.what);
         const QByteArray before = walCase();
-        const std::optional<QString> said = saidOn(place, [&] { return openedAndTold(osmira()); });
+        const std::optional<QString> said = saidOn(place, [&] {
+            int copies = 0;
+            setFileStepHook([&](FileStep step, const QString& path) {
+                copies += step == FileStep::Write && path == keptFile() ? 1 : 0;
+                return 0;
+            });
+            const QString opened = openedAndTold(osmira());
+            setFileStepHook({});
+            return QStringLiteral("%1 copy written\n").arg(copies) + opened;
+        });
         ASSERT_TRUE(said) << "the opening did not end";
         if (*said == kNoFilter)
             GTEST_SKIP() << "no place without links to be stood for here";
-        const QStringList lines = said->split(QLatin1Char('\n'));
-        ASSERT_EQ(lines.size(), 2) << said->toStdString();
+        QStringList lines = said->split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << said->toStdString();
+        EXPECT_EQ(lines.takeFirst(), QStringLiteral("1 copy written"));
         EXPECT_EQ(lines[0], QStringLiteral("tool"));
         EXPECT_TRUE(lines[1].contains(keptFile()) && lines[1].contains(keptLog()) &&
                     lines[1].contains(QStringLiteral("反映しました")))

@@ -965,6 +965,27 @@ const QRegularExpression& hiddenNameShape() {
 
 }  // namespace
 
+namespace {
+
+// The file systems (by device) where a file made without a name was found to get none (no second
+// name given there): what is made there goes under a hidden name at once, written once.
+struct Unnamable {
+    std::mutex mutex;
+    QSet<quint64> devices;
+};
+Unnamable& unnamable() {
+    static Unnamable* u = new Unnamable;
+    return *u;
+}
+std::optional<quint64> deviceOf(const QString& folder) {
+    struct stat st {};
+    if (::stat(native(folder).constData(), &st) != 0)
+        return std::nullopt;
+    return quint64(st.st_dev);
+}
+
+}  // namespace
+
 int makeLockedFile(const QString& path, mode_t mode, bool* locked, const std::function<int(int)>& beforeNaming) {
     const QFileInfo info(path);
     const QByteArray target = native(path);
@@ -974,6 +995,11 @@ int makeLockedFile(const QString& path, mode_t mode, bool* locked, const std::fu
         return -1;
     }
     bool unnamed = refused == 0;
+    const std::optional<quint64> device = deviceOf(info.absolutePath());
+    if (unnamed && device) {
+        std::lock_guard lock(unnamable().mutex);
+        unnamed = !unnamable().devices.contains(*device);
+    }
     for (int tries = 0; tries < 8; ++tries) {
         QString hidden;
         int fd = -1;
@@ -998,8 +1024,13 @@ int makeLockedFile(const QString& path, mode_t mode, bool* locked, const std::fu
         int error = beforeNaming ? beforeNaming(fd) : 0;
         if (error == 0 && unnamed) {
             error = fileStep(FileStep::Link, path);
-            if (error == 0)
+            if (error == 0) {
                 error = nameUnnamedFile(fd, target);
+                if (givesNoSecondName(error) && device) {
+                    std::lock_guard lock(unnamable().mutex);
+                    unnamable().devices.insert(*device);
+                }
+            }
             if (error != 0 && error != EEXIST && tries + 1 < 8) {
                 // Neither way names it here (no /proc): made again under a hidden name.
                 ::close(fd);

@@ -105,7 +105,9 @@ int moveWithoutReplacing(const QString& from, const QString& to,
                          WithoutSecondNames withoutSecondNames = WithoutSecondNames::SeenFreeFirst);
 // Makes a plain file anew at the path (never through or over a name that stands) holding its work
 // lock (takeWorkLock) from before it bears the name, so that no run ever sees it named and free
-// while its maker lives: made unnamed where the place can (O_TMPFILE), else under a hidden name
+// while its maker lives: made unnamed where the place can (O_TMPFILE) and was not found to give
+// such a file no name (then it is made and written again under a hidden name, and every file made
+// on that file system afterwards is made under one at once, written once), else under a hidden name
 // beside it ("." and the name, "." and a part nobody can guess), locked, given to `beforeNaming`
 // (what is written before the name is given; it answers 0 or an errno), then named (on a place
 // without second names, from the hidden name, by moveWithoutReplacing's plain rename). Where the
