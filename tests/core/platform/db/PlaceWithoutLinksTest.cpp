@@ -250,7 +250,8 @@ TEST_F(PlaceWithoutLinks, ADamagedCaseIsRepaired) {
 // Killed at every file operation of its opening there, the case in write-ahead-log mode is ended by
 // the next opening there: the log's saves read, the file whole, the pair as it stood kept once
 // (never a second pair), no log beside it. What a kill in the middle of writing a copy of the pair
-// leaves stays under its hidden name (the place cannot make a file without a name it can give).
+// left under a hidden name (the place gives a file made without a name none) goes as the copy is
+// made again.
 TEST_F(PlaceWithoutLinks, AKillAtEveryStepOfTheOpeningLeavesWhatTheNextOpeningEnds) {
     for (const PlaceKind& place : kPlaces) {
         SCOPED_TRACE(place.what);
@@ -266,9 +267,7 @@ TEST_F(PlaceWithoutLinks, AKillAtEveryStepOfTheOpeningLeavesWhatTheNextOpeningEn
                 EXPECT_EQ(asSqliteReads(osmira(), "SELECT V FROM T WHERE F_CODE = 1"), QStringLiteral("tool, ok"));
                 EXPECT_TRUE(test::readFile(keptFile()) == before) << "the file as it stood is not kept";
                 EXPECT_TRUE(test::readFile(keptLog()) == m_log) << "the log as it stood is not kept";
-                QStringList named = beside();
-                named.removeIf([](const QString& name) { return name.startsWith(QLatin1Char('.')); });
-                EXPECT_EQ(named, (QStringList{QFileInfo(keptFile()).fileName(), QFileInfo(keptLog()).fileName()}));
+                EXPECT_EQ(beside(), (QStringList{QFileInfo(keptFile()).fileName(), QFileInfo(keptLog()).fileName()}));
             });
         if (!filtered)
             GTEST_SKIP() << "no place without links to be stood for here";

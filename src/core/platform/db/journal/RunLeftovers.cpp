@@ -986,9 +986,30 @@ std::optional<quint64> deviceOf(const QString& folder) {
 
 }  // namespace
 
+namespace {
+
+// Removes what makers of a file of this name that were killed before they named it left under
+// their hidden names, each once its lock shows its maker ended (where the place keeps no locks it
+// stays: nothing tells whose it is).
+void removeHiddenMakingsOf(const QFileInfo& info) {
+    const int dirFd = ::open(native(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    const QByteArray start = '.' + native(info.fileName()) + '.';
+    const auto itsOwn = [&](const char* name) { return std::strncmp(name, start.constData(), size_t(start.size())) == 0; };
+    for (const QByteArray& name : namesIn(dirFd, itsOwn)) {
+        if (hiddenNameShape().match(QFile::decodeName(name)).captured(1) == info.fileName())
+            removeIfItsRunEnded(dirFd, name.constData(), QString());
+    }
+    ::close(dirFd);
+}
+
+}  // namespace
+
 int makeLockedFile(const QString& path, mode_t mode, bool* locked, const std::function<int(int)>& beforeNaming) {
     const QFileInfo info(path);
     const QByteArray target = native(path);
+    removeHiddenMakingsOf(info);
     const int refused = fileStep(FileStep::Create, path);
     if (refused != 0 && !noUnnamedFiles(refused)) {
         errno = refused;

@@ -111,7 +111,9 @@ int moveWithoutReplacing(const QString& from, const QString& to,
 // beside it ("." and the name, "." and a part nobody can guess), locked, given to `beforeNaming`
 // (what is written before the name is given; it answers 0 or an errno), then named (on a place
 // without second names, from the hidden name, by moveWithoutReplacing's plain rename). Where the
-// place keeps no locks it is made all the same, `*locked` false. The descriptor (read and write),
+// place keeps no locks it is made all the same, `*locked` false. What makers of a file of this
+// name killed before they named it left under hidden names goes first, each once its lock shows
+// its maker ended (where the place keeps no locks, it stays). The descriptor (read and write),
 // or -1 with errno set (EEXIST: the name stands); what was made under a hidden name goes with a
 // failure. Each step is told to the file-step hook (Create with the path; the naming as Link, or
 // as moveWithoutReplacing tells it); a hook answering Create with EOPNOTSUPP stands for a place
