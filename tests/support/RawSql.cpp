@@ -1,4 +1,7 @@
 #include "support/RawSql.h"
+#include "support/TestFiles.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -38,6 +41,23 @@ void ExecuteRaw(const QString& path, const QString& sql, const QVariantList& par
         ADD_FAILURE() << sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+QByteArray killedLogWriter(const QString& file, const char* sql, bool checkpointed) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    const QByteArray before = readFile(file);
+    const QByteArray log = readFile(file + QStringLiteral("-wal"));
+    sqlite3_close(db);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    if (!checkpointed)
+        writeFile(file, before);
+    writeFile(file + QStringLiteral("-wal"), log);
+    QFile::remove(file + QStringLiteral("-shm"));
+    return log;
 }
 
 }  // namespace pel::test

@@ -453,7 +453,7 @@ QString repairedCopy(const QString& szPath, const QString& work, Database& held,
 // part.
 const QString kRepairWorkPrefix = QStringLiteral("pelrepair-");
 const LeftoverShape& repairWorkShape() {
-    static const LeftoverShape shape(kRepairWorkPrefix, QStringLiteral("-[A-Za-z0-9]{6}"));
+    static const LeftoverShape shape(kRepairWorkPrefix, QStringLiteral("-[A-Za-z0-9]{6}"), kRepairWorkPrefix);
     return shape;
 }
 
@@ -550,8 +550,7 @@ void RemoveLeftRepairCopies(const QString& szFolder) {
 }
 
 void RemoveWhatDeadRunsLeft() {
-    removeTrialFoldersOfDeadRuns();
-    removeFoldersOfDeadRuns(repairWorkShape());
+    removeTrialFoldersOfDeadRuns({&repairWorkShape()});
 }
 
 bool CompactDB(const QString& szPath, QString* why) {

@@ -1616,8 +1616,9 @@ const NamelessPlace kNamelessPlaces[] = {
 class EndingNames : public JournalEnding {
 protected:
     // What a child run on such a place (none: an ordinary one) says of `work`: what it was told, or
-    // the number of the error it raised; "no filter" where the place cannot be stood for.
-    std::optional<QString> saidOn(const NamelessPlace* place, const std::function<void()>& work) {
+    // the number of the error it raised; "no filter" where the place cannot be stood for. With
+    // `texts`, each told's text follows, one a line.
+    std::optional<QString> saidOn(const NamelessPlace* place, const std::function<void()>& work, bool texts = false) {
         return test::saidInChild([&] {
             if (place && !test::seeAPlaceWithoutLinksNorRenameWithoutReplace(place->link, place->rename))
                 return QStringLiteral("no filter");
@@ -1628,39 +1629,55 @@ protected:
             } catch (const std::runtime_error& e) {
                 return QString::fromUtf8(e.what());
             }
-            return QStringLiteral("told:") + toldNames(takeSetAsideJournals()).join(QLatin1Char('|'));
+            const std::vector<SetAsideJournal> told = takeSetAsideJournals();
+            QString said = QStringLiteral("told:") + toldNames(told).join(QLatin1Char('|'));
+            for (const SetAsideJournal& journal : told)
+                said += texts ? QLatin1Char('\n') + setAsideJournalText(journal) : QString();
+            return said;
         });
     }
 };
 
 // Opened, repaired (修復と最適化), or opened with the journal changed by another program as SQLite
 // plays it: the file as it was before the killed write, its rows whole; nothing told but the
-// changed journal, nothing of an ending left beside the case.
+// changed journal, nothing of an ending left beside the case. The changed journal is told as what
+// it is, with what was done: the file put back to its state before the write, not left as it stood.
 TEST_F(EndingNames, OnAPlaceWithoutLinksNorRenameWithoutReplaceTheCasesOwnKilledWriteIsPlayedBack) {
     struct Act {
         const char* what;
         std::function<void()> act;
+        bool changed;
     };
     const Act acts[] = {
-        {"opened", [&] { Database::open(c.file)->close(); }},
+        {"opened", [&] { Database::open(c.file)->close(); }, false},
         {"repaired",
          [&] {
              QString why;
              if (!CompactDB(c.file, &why))
                  throw std::runtime_error("not repaired: " + why.toStdString());
-         }},
-        {"opened, the journal changed as it is played", [&] { openChanged(cut, false); }},
+         },
+         false},
+        {"opened, the journal changed as it is played", [&] { openChanged(cut, false); }, true},
     };
     for (const NamelessPlace& place : kNamelessPlaces) {
         for (const Act& act : acts) {
             SCOPED_TRACE(std::string(place.what) + ", " + act.what);
             laidAnew();
-            const std::optional<QString> said = saidOn(&place, act.act);
+            const std::optional<QString> said = saidOn(&place, act.act, true);
             ASSERT_TRUE(said);
             if (*said == QStringLiteral("no filter"))
                 GTEST_SKIP() << "no place without links to be stood for here";
             ASSERT_TRUE(said->startsWith(QStringLiteral("told:"))) << said->toStdString();
-            const QStringList told = said->mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            const QStringList lines = said->split(QLatin1Char('\n'));
+            const QStringList told = lines[0].mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            ASSERT_EQ(told.size(), act.changed ? 1 : 0) << said->toStdString();
+            if (act.changed) {
+                const QString text = lines.value(1);
+                EXPECT_TRUE(text.contains(QStringLiteral("その記録が書き換えられました。")) &&
+                            text.contains(QStringLiteral("書き込みの前の状態に戻しました。")) &&
+                            !text.contains(QStringLiteral("変更していません")) && text.contains(told[0]))
+                    << text.toStdString();
+            }
             ASSERT_FALSE(QFile::exists(c.journal));
             EXPECT_EQ(rowsOf(c.file), kRowsBeforeTheWrite);
             QStringList left = besideTheFile();

@@ -709,3 +709,43 @@ TEST_F(RunLeftovers, AFileALeaseHoldsIsWaitedFor) {
 }
 
 }  // namespace
+
+// One look at the temporary folder finds what dead runs left in it and in the user's private
+// folder there, and only that: beside unrelated entries (a name that is no UTF-8, names that begin
+// as a leftover's or a private folder's do and are not of their shape), a dead run's trial folder
+// left in the temporary folder itself (as earlier versions left them) and its trial and work
+// folders in the private folder go; this run's own stay, and the private folder found is the one
+// the run goes on using.
+TEST_F(RunLeftovers, OneLookAtTheTemporaryFolderRemovesWhatDeadRunsLeftAndNothingElse) {
+    const test::TempDirScope scope(dir.filePath(QStringLiteral("tmp")));
+    const QString temporary = QDir::tempPath();
+    const QString own = privateRunFolder();
+    ASSERT_FALSE(own.isEmpty());
+    const QString dead = test::deadRunMark();
+    const auto folderAt = [](const QString& path) {
+        test::writeFile(path + QStringLiteral("/Osmira.MDB"), "a copy");
+        return path;
+    };
+    const QStringList gone = {
+        folderAt(temporary + QStringLiteral("/pel-journal-trial-") + dead + QStringLiteral("-aB3dE6")),
+        folderAt(own + QStringLiteral("/pel-journal-trial-") + dead + QStringLiteral("-aB3dE6")),
+        folderAt(own + QStringLiteral("/pelrepair-") + dead + QStringLiteral("-aB3dE6")),
+    };
+    const QString notUtf8 = QFile::decodeName(QFile::encodeName(temporary) + "/\xff\xfe-other");
+    test::writeFile(notUtf8, "another program's");
+    const QStringList stay = {
+        folderAt(temporary + QStringLiteral("/pel-journal-trial-unrelated")),
+        // A work folder's shape, but outside a private folder: no run of the program put it there.
+        folderAt(temporary + QStringLiteral("/pelrepair-") + dead + QStringLiteral("-aB3dE6")),
+        folderAt(own + QStringLiteral("/pel-journal-trial-") + runMark() + QStringLiteral("-aB3dE6")),
+        folderAt(own + QStringLiteral("/pelrepair-") + runMark() + QStringLiteral("-aB3dE6")),
+        folderAt(temporary + QStringLiteral("/pelvaro-%1x").arg(qint64(::geteuid()))),
+        notUtf8,
+    };
+    removeTrialFoldersOfDeadRuns({&folders});
+    for (const QString& path : gone)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : stay)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(privateRunFolder(), own);
+}

@@ -10,6 +10,7 @@
 #include "support/BoundedChild.h"
 #include "support/KilledWrites.h"
 #include "support/OtherAccount.h"
+#include "support/RawSql.h"
 #include "support/ReadOnlyPlace.h"
 #include "support/RunsApart.h"
 #include "support/TempDirScope.h"
@@ -36,6 +37,7 @@
 #include <unistd.h>
 
 using namespace pel;
+using pel::test::killedLogWriter;
 
 namespace {
 
@@ -48,27 +50,6 @@ void runRaw(const QString& file, const char* sql) {
     EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
     sqlite3_free(error);
     sqlite3_close(db);
-}
-
-// The statements run by another tool in write-ahead-log mode, the file and its log left as a
-// writer killed after its last commit leaves them (nothing written into the file yet), or, with
-// `checkpointed`, killed once the log had been written into the file but before it was removed.
-// Answers the log's bytes.
-QByteArray killedLogWriter(const QString& file, const char* sql, bool checkpointed = false) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    const QByteArray before = test::readFile(file);
-    const QByteArray log = test::readFile(file + QStringLiteral("-wal"));
-    sqlite3_close(db);
-    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
-    if (!checkpointed)
-        test::writeFile(file, before);
-    test::writeFile(file + QStringLiteral("-wal"), log);
-    QFile::remove(file + QStringLiteral("-shm"));
-    return log;
 }
 
 // Bytes 18 and 19 of the file's header: 1 for rollback-journal mode, 2 for write-ahead-log mode.

@@ -462,14 +462,6 @@ QString putInPlace(const QString& prepared, const QString& journalPath, int* err
 
 namespace {
 
-// Whether the errno of a naming (moveWithoutReplacing's) says that the place gives no name without
-// replacing what stands there: neither a rename that does not replace nor a hard link (some FUSE
-// file systems answer EINVAL or ENOSYS to the one, EPERM or ENOSYS to the other).
-bool givesNoNameHere(int error) {
-    return error == EPERM || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EMLINK ||
-           error == EXDEV;
-}
-
 // Makes the file the journal is written to: without a name (O_TMPFILE) where `unnamed`, the place
 // has that and /proc names its descriptor for the link that gives it one (-1, `error` 0, where it
 // cannot); else under a hidden name of its own (newMakingName), what makers that have ended left
@@ -544,7 +536,9 @@ QString giveItsName(int fd, const QString& journalPath, const QString& making, i
                 return ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, native(path).constData(), AT_SYMLINK_FOLLOW);
             });
         } else {
-            *error = moveWithoutReplacing(making, path);
+            // Its exchange of names needs what such a place lacks: no name given there, the ending
+            // goes nameless.
+            *error = moveWithoutReplacing(making, path, WithoutSecondNames::Refused);
         }
         if (*error == 0)
             return path;
@@ -637,7 +631,7 @@ std::unique_ptr<EndingJournal> EndingJournal::named(const QString& journalPath, 
         unnamable = path.isEmpty() && *error != EEXIST;
         // Every name taken, or (made under its hidden name, which the place could not move) no
         // name given here without replacing what may stand there.
-        nameless = path.isEmpty() && (*error == EEXIST || (!made.unnamed && givesNoNameHere(*error)));
+        nameless = path.isEmpty() && (*error == EEXIST || (!made.unnamed && givesNoSecondName(*error)));
     }
     if (*error == 0)
         *error = syncFolderOf(path);

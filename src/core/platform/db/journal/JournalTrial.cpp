@@ -3,6 +3,7 @@
 #include "core/platform/db/DbError.h"
 #include "core/platform/db/journal/EndingJournal.h"
 #include "core/platform/db/journal/FileLayer.h"
+#include "core/platform/db/journal/FileState.h"
 #include "core/platform/db/journal/JournalImage.h"
 #include "core/platform/db/journal/JournalPlayBack.h"
 #include "core/platform/db/journal/JournalTestHooks.h"
@@ -30,6 +31,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace pel {
 
@@ -57,12 +59,41 @@ struct State {
     std::vector<Noted> setAside;
     // Those of them that stand under their run's name until they are told (EndingJournal.h).
     QSet<QString> underRunsName;
+    // Journals changed while they were played where the ending had no name (EndingJournal.h): the
+    // file was written as the journal judged would have left it, and the changed one, which stands
+    // at the journal's name, is judged anew. Which file it is, so that only that one is told so.
+    std::vector<std::pair<QByteArray, WhichFile>> changedBesideAFileEnded;
     std::function<void()> trialHook;
 };
 
 State& state() {
     static State* s = new State;  // a connection may be opened as the program ends
     return *s;
+}
+
+// Notes the journal standing at the path as changed while it was played, its file written as the
+// journal judged would have left it by an ending without a name.
+void noteChangedBesideAFileEnded(const QString& journalPath) {
+    const QByteArray path = QFile::encodeName(journalPath);
+    if (const std::optional<WhichFile> standing = whichFileAt(path)) {
+        std::lock_guard lock(state().mutex);
+        state().changedBesideAFileEnded.emplace_back(path, *standing);
+    }
+}
+
+// Whether the journal standing at the path is one so noted; every note of the path is forgotten.
+bool takeChangedBesideAFileEnded(const QString& journalPath) {
+    const QByteArray path = QFile::encodeName(journalPath);
+    const std::optional<WhichFile> standing = whichFileAt(path);
+    bool noted = false;
+    std::lock_guard lock(state().mutex);
+    std::erase_if(state().changedBesideAFileEnded, [&](const std::pair<QByteArray, WhichFile>& changed) {
+        if (changed.first != path)
+            return false;
+        noted = noted || (standing && standing->sameFile(changed.second) && standing->size == changed.second.size);
+        return true;
+    });
+    return noted;
 }
 
 // What stands at the journal's name, as SQLite meets it: it tests the name with links followed,
@@ -374,7 +405,8 @@ const char* trialFileSystemOver(const char* below) {
 }
 
 const LeftoverShape& trialFolders() {
-    static const LeftoverShape shape(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"));
+    static const LeftoverShape shape(QRegularExpression::escape(kTrialFolderPrefix), QStringLiteral("-[A-Za-z0-9]{6}"),
+                                     kTrialFolderPrefix);
     return shape;
 }
 
@@ -642,11 +674,19 @@ bool fileFailsItsCheck(sqlite3_file* file, const QString& databasePath) {
 }
 
 // Sets the journal aside (beside it) and notes it to be told; false when it cannot be moved.
+// One changed while it was played beside a file an ending without a name wrote as judged is told
+// so, whatever its judgement now: the file is no longer as it stood.
 bool setAsideTold(const QString& databasePath, const QString& journalPath, SetAsideJournal::Why why, bool fileDamaged) {
+    const bool changedWhilePlayed = takeChangedBesideAFileEnded(journalPath);
     const QString aside = setAsideJournalName(journalPath.chopped(kJournalSuffix.size()));
     if (!QFile::rename(journalPath, aside))
         return false;
-    noteSetAsideJournal({databasePath, aside, why, fileDamaged});
+    SetAsideJournal told{databasePath, aside, why, fileDamaged};
+    if (changedWhilePlayed) {
+        told.why = SetAsideJournal::Why::ChangedWhilePlayed;
+        told.ended = SetAsideJournal::FileEnded::AsJudged;
+    }
+    noteSetAsideJournal(told);
     return true;
 }
 
@@ -678,10 +718,14 @@ void endingsOfPlayBack(JudgedJournal& judged, sqlite3_file* file, const QString&
                 throw journalInReadOnlyPlaceError(databasePath);
             throw playBackEndingError(databasePath, unprepared);
         }
-        judged.endAsJudged = [file, databasePath, played, ending, unprepared, endsAFile] {
+        judged.endAsJudged = [file, databasePath, journalPath, played, ending, unprepared, endsAFile] {
             if (!ending)
                 return unprepared;
             const int error = ending->endInto(file, *played->file);
+            // Without a name, the changed journal stays at the journal's name, judged anew: it is
+            // told with what was done to the file.
+            if (ending->setAside().isEmpty() && ending->fileWritten())
+                noteChangedBesideAFileEnded(journalPath);
             // Told as the file stands: ended as judged once it is written, else by the journal
             // that ends it, standing at the journal's name for the next opening.
             if (!ending->setAside().isEmpty()) {
@@ -1178,10 +1222,11 @@ void noteSetAsideUnderRunsName(const SetAsideJournal& journal) {
     state().underRunsName.insert(journal.setAside);
 }
 
-void removeTrialFoldersOfDeadRuns() {
+void removeTrialFoldersOfDeadRuns(const std::vector<const LeftoverShape*>& alsoThese) {
+    std::vector<const LeftoverShape*> shapes{&trialFolders()};
+    shapes.insert(shapes.end(), alsoThese.begin(), alsoThese.end());
     // Earlier versions left theirs in the temporary folder itself.
-    removeLeftoversOfDeadRuns(QDir::tempPath(), trialFolders(), Leftover::Folder);
-    removeFoldersOfDeadRuns(trialFolders());
+    removeFoldersOfDeadRuns(shapes, &trialFolders());
 }
 
 QString trialFolderPattern() {

@@ -107,8 +107,10 @@ bool copyHeldFile(sqlite3* db, const QString& target);
 // user's private folder and of the shape a later run removes once this run has died (a kill
 // during a trial leaves it): empty when there is no private folder.
 QString trialFolderPattern();
-// Removes the trial folders that runs which have died left, wherever a run of this user put them.
-void removeTrialFoldersOfDeadRuns();
+class LeftoverShape;
+// Removes the trial folders that runs which have died left, wherever a run of this user put them,
+// and the folders of the shapes `alsoThese` in the same pass (removeFoldersOfDeadRuns).
+void removeTrialFoldersOfDeadRuns(const std::vector<const LeftoverShape*>& alsoThese = {});
 
 // What an opening says of a play-back whose ending as judged failed with `error` (an errno):
 // DiskFull, or DiskIo, naming the file. The file is left as it was with its journal, or with the

@@ -100,18 +100,11 @@ bool removeName(const QString& path) {
 
 // Renames the name to one that does not stand (never over another file); false with errno set.
 bool renameToAFreeName(const QString& from, const QString& to) {
-    if (!placeAllows(FileStep::Rename, from))
-        return false;
-    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A place that cannot refuse to replace (a network share): the name is seen free first.
-    if (entryOf(to)) {
-        errno = EEXIST;
+    if (const int error = moveWithoutReplacing(from, to)) {
+        errno = error;
         return false;
     }
-    return ::rename(native(from).constData(), native(to).constData()) == 0;
+    return true;
 }
 
 // Raises what the place answered, naming the file.

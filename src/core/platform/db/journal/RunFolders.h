@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <cstring>
+#include <vector>
 
 namespace pel {
 
@@ -55,7 +59,14 @@ QString runMark();
 // for leftovers: a name that merely holds a marker and a mark is no run's.
 class LeftoverShape {
 public:
-    LeftoverShape(const QString& beforeMark, const QString& afterMark);
+    // `literalStart`: the text every name of the shape begins with (empty: none to be said), by
+    // which a name is passed over before it is decoded or matched.
+    LeftoverShape(const QString& beforeMark, const QString& afterMark, const QString& literalStart = QString());
+    // Whether the name, as the file system gives it, may be of the shape: it begins as every name
+    // of the shape does.
+    bool mayHold(const char* nativeName) const {
+        return std::strncmp(nativeName, m_start.constData(), size_t(m_start.size())) == 0;
+    }
     // The mark the name holds, when it is of the shape; empty otherwise.
     QString markIn(const QString& name) const;
     // Whether the name is of the shape, holding the mark of a run that is not alive (runIsAlive, no
@@ -67,6 +78,7 @@ public:
 
 private:
     QRegularExpression m_name;
+    QByteArray m_start;
 };
 
 // The user's own folder where a run keeps what no one else may read or change (the copies a
@@ -87,8 +99,14 @@ QString privateRunFolder();
 // XDG_RUNTIME_DIR, and in the runtime folder the system gives the user, /run/user/<uid>, whether
 // the variable is set now or not).
 QStringList privateRunFolders();
-// Removes the folders of the shape that dead runs left in each of them, and the files of runs that
-// have ended.
+// Removes the folders of the shapes that dead runs left in each of them, and the files of runs that
+// have ended; with `inTheTemporaryFolderToo`, the folders of that shape earlier versions left in
+// the temporary folder itself. The temporary folder is listed once for all of it (and the private
+// folder found there is the one privateRunFolder answers next), and of its names only those that
+// begin as a private folder's or such a leftover's are copied and looked at further: a start
+// beside many other entries of that folder costs little more than one beside none.
+void removeFoldersOfDeadRuns(const std::vector<const LeftoverShape*>& shapes,
+                             const LeftoverShape* inTheTemporaryFolderToo = nullptr);
 void removeFoldersOfDeadRuns(const LeftoverShape& shape);
 
 }  // namespace pel

@@ -9,19 +9,23 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pel {
 
@@ -132,8 +136,9 @@ QByteArray native(const QString& path) {
 }
 
 // The names the open folder holds ("." and ".." aside), read through a descriptor of their own:
-// the folder's stays open for what is done with them.
-QList<QByteArray> namesIn(int folder) {
+// the folder's stays open for what is done with them. With `keep`, only the names it keeps (looked
+// at as the system gives them, before any is copied).
+QList<QByteArray> namesIn(int folder, const std::function<bool(const char* name)>& keep = {}) {
     const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
     if (!dir) {
@@ -144,9 +149,9 @@ QList<QByteArray> namesIn(int folder) {
     ::rewinddir(dir);
     QList<QByteArray> names;
     while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names << name;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && (!keep || keep(name)))
+            names << QByteArray(name);
     }
     ::closedir(dir);
     return names;
@@ -431,8 +436,9 @@ bool shownEndedHere(const QRegularExpressionMatch& mark) {
 
 }  // namespace
 
-LeftoverShape::LeftoverShape(const QString& beforeMark, const QString& afterMark)
-    : m_name(QRegularExpression::anchoredPattern(beforeMark + kMarkPattern + afterMark)) {}
+LeftoverShape::LeftoverShape(const QString& beforeMark, const QString& afterMark, const QString& literalStart)
+    : m_name(QRegularExpression::anchoredPattern(beforeMark + kMarkPattern + afterMark)),
+      m_start(QFile::encodeName(literalStart)) {}
 
 bool runIsAlive(const QString& mark, RunLock lock) {
     if (lock != RunLock::Unknown)
@@ -491,20 +497,18 @@ bool leftByADeadRun(const QString& name, const LeftoverShape& shape,
 
 }  // namespace
 
-void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind,
-                               const std::function<RunLock(const QString&)>& lockOf) {
-    if (folder.isEmpty())
+namespace {
+
+// Removes, of the names listed in the open folder at `folder`, the leftovers of the shape and kind
+// that dead runs left (removeLeftoversOfDeadRuns).
+void removeListedLeftovers(int dirFd, const QString& folder, const QList<QByteArray>& names,
+                           const LeftoverShape& shape, Leftover kind,
+                           const std::function<RunLock(const QString&)>& lockOf) {
+    if (kind == Leftover::Folder && !namesStayTheUsers(dirFd))
         return;
-    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return;
-    if (kind == Leftover::Folder && !namesStayTheUsers(dirFd)) {
-        ::close(dirFd);
-        return;
-    }
     QList<QByteArray> found;
-    for (const QByteArray& name : namesIn(dirFd)) {
-        if (leftByADeadRun(QFile::decodeName(name), shape, lockOf))
+    for (const QByteArray& name : names) {
+        if (shape.mayHold(name.constData()) && leftByADeadRun(QFile::decodeName(name), shape, lockOf))
             found << name;
     }
     for (const QByteArray& native : std::as_const(found)) {
@@ -525,6 +529,18 @@ void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape
         else
             removeEntry(dirFd, native.constData(), listed, 0);
     }
+}
+
+}  // namespace
+
+void removeLeftoversOfDeadRuns(const QString& folder, const LeftoverShape& shape, Leftover kind,
+                               const std::function<RunLock(const QString&)>& lockOf) {
+    if (folder.isEmpty())
+        return;
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    removeListedLeftovers(dirFd, folder, namesIn(dirFd), shape, kind, lockOf);
     ::close(dirFd);
 }
 
@@ -567,23 +583,36 @@ QString temporaryFolder() {
     return temporary.isEmpty() || QDir::isRelativePath(temporary) ? QString() : temporary;
 }
 
-// The names in the temporary folder of the user's own private folders ("pelvaro-<uid>", as
-// earlier versions named it, or "pelvaro-<uid>-…"), found by owner and mode, by name.
-QStringList temporaryPrivateFolders(const QString& temporary) {
-    const QString stem = QStringLiteral("pelvaro-%1").arg(qint64(::geteuid()));
-    const int dirFd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return {};
+// Of the names listed in the open temporary folder, the user's own private folders ("pelvaro-<uid>",
+// as earlier versions named it, or "pelvaro-<uid>-…"), found by owner and mode, by name; a name
+// that does not begin so is passed over undecoded.
+QStringList privateFoldersAmong(int dirFd, const QString& temporary, const QList<QByteArray>& names) {
+    const QByteArray stem = "pelvaro-" + QByteArray::number(qint64(::geteuid()));
     QStringList found;
-    for (const QByteArray& native : namesIn(dirFd)) {
-        const QString name = QFile::decodeName(native);
-        if ((name == stem || name.startsWith(stem + QLatin1Char('-'))) && privateFolderAt(dirFd, native.constData()))
-            found << temporary + QLatin1Char('/') + name;
+    for (const QByteArray& native : names) {
+        if (!native.startsWith(stem) || (native.size() > stem.size() && native.at(stem.size()) != '-'))
+            continue;
+        if (privateFolderAt(dirFd, native.constData()))
+            found << temporary + QLatin1Char('/') + QFile::decodeName(native);
     }
-    ::close(dirFd);
     found.sort();
     return found;
 }
+
+// The user's own private folders in the temporary folder.
+QStringList temporaryPrivateFolders(const QString& temporary) {
+    const int dirFd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return {};
+    const QStringList found = privateFoldersAmong(dirFd, temporary, namesIn(dirFd));
+    ::close(dirFd);
+    return found;
+}
+
+// The private folders of the temporary folder as a pass over what dead runs left found them, for
+// as long as it lasts (on its thread): what runIsAlive looks for in them is looked for there
+// without listing the temporary folder again.
+thread_local const QStringList* t_listedPrivateFolders = nullptr;
 
 // The folder last found, for the temporary folder it was found in, checked again at each use.
 struct Found {
@@ -622,10 +651,11 @@ QString privateRunFolder() {
     return folder;
 }
 
-QStringList privateRunFolders() {
-    QStringList folders;
-    if (const QString temporary = temporaryFolder(); !temporary.isEmpty())
-        folders << temporaryPrivateFolders(temporary);
+namespace {
+
+// The private folders of the temporary folder (`inTemporary`), and where earlier versions worked.
+QStringList privateRunFoldersWith(const QStringList& inTemporary) {
+    QStringList folders = inTemporary;
     // Where earlier versions worked: the runtime folder named now, and the one the system gives the
     // user whether it is named or not.
     for (const QString& runtime : {runtimeFolder(), QStringLiteral("/run/user/%1").arg(qint64(::geteuid()))}) {
@@ -634,6 +664,15 @@ QStringList privateRunFolders() {
             folders << own;
     }
     return folders;
+}
+
+}  // namespace
+
+QStringList privateRunFolders() {
+    if (t_listedPrivateFolders)
+        return privateRunFoldersWith(*t_listedPrivateFolders);
+    const QString temporary = temporaryFolder();
+    return privateRunFoldersWith(temporary.isEmpty() ? QStringList() : temporaryPrivateFolders(temporary));
 }
 
 namespace {
@@ -706,11 +745,44 @@ void removeFilesOfEndedRuns(const QString& folder) {
 
 }  // namespace
 
-void removeFoldersOfDeadRuns(const LeftoverShape& shape) {
-    for (const QString& folder : privateRunFolders()) {
-        removeLeftoversOfDeadRuns(folder, shape, Leftover::Folder);
+void removeFoldersOfDeadRuns(const std::vector<const LeftoverShape*>& shapes,
+                             const LeftoverShape* inTheTemporaryFolderToo) {
+    const QString temporary = temporaryFolder();
+    QStringList inTemporary;
+    const QStringList* outer = std::exchange(t_listedPrivateFolders, &inTemporary);
+    const auto restored = qScopeGuard([&] { t_listedPrivateFolders = outer; });
+    const int dirFd =
+        temporary.isEmpty() ? -1 : ::open(native(temporary).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        // Of a folder every program shares, only the names that begin as the program's do.
+        const QByteArray privateStart = "pelvaro-" + QByteArray::number(qint64(::geteuid()));
+        const QList<QByteArray> names = namesIn(dirFd, [&](const char* name) {
+            return std::strncmp(name, privateStart.constData(), size_t(privateStart.size())) == 0 ||
+                   (inTheTemporaryFolderToo && inTheTemporaryFolderToo->mayHold(name));
+        });
+        inTemporary = privateFoldersAmong(dirFd, temporary, names);
+        // The one privateRunFolder finds first, found now: the run's mark and first use ask for it.
+        if (!inTemporary.isEmpty()) {
+            Found& last = found();
+            std::lock_guard lock(last.mutex);
+            if (last.temporary != temporary || last.folder.isEmpty()) {
+                last.temporary = temporary;
+                last.folder = inTemporary.first();
+            }
+        }
+        if (inTheTemporaryFolderToo)
+            removeListedLeftovers(dirFd, temporary, names, *inTheTemporaryFolderToo, Leftover::Folder, {});
+        ::close(dirFd);
+    }
+    for (const QString& folder : privateRunFoldersWith(inTemporary)) {
+        for (const LeftoverShape* shape : shapes)
+            removeLeftoversOfDeadRuns(folder, *shape, Leftover::Folder);
         removeFilesOfEndedRuns(folder);
     }
+}
+
+void removeFoldersOfDeadRuns(const LeftoverShape& shape) {
+    removeFoldersOfDeadRuns({&shape});
 }
 
 std::optional<bool> workLockHeldAt(const QString& path) {
@@ -806,7 +878,12 @@ int fileStep(FileStep step, const QString& path) {
     return hook ? hook(step, path) : 0;
 }
 
-int moveWithoutReplacing(const QString& from, const QString& to) {
+bool givesNoSecondName(int error) {
+    return error == EPERM || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EMLINK ||
+           error == EXDEV;
+}
+
+int moveWithoutReplacing(const QString& from, const QString& to, WithoutSecondNames withoutSecondNames) {
     const QByteArray source = native(from);
     const QByteArray target = native(to);
     int error = fileStep(FileStep::Rename, from);
@@ -817,6 +894,17 @@ int moveWithoutReplacing(const QString& from, const QString& to) {
     error = fileStep(FileStep::Link, to);
     if (error == 0 && ::link(source.constData(), target.constData()) != 0)
         error = errno;
+    if (error != 0 && givesNoSecondName(error) && withoutSecondNames == WithoutSecondNames::SeenFreeFirst) {
+        // Neither way here: a plain rename, once nothing is seen at the name.
+        if (const int refused = fileStep(FileStep::Rename, from))
+            return refused;
+        struct stat standing {};
+        if (::lstat(target.constData(), &standing) == 0)
+            return EEXIST;
+        if (errno != ENOENT)
+            return errno;
+        return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+    }
     if (error != 0)
         return error;
     // `from` is removed only while it names the file linked: a file renamed over it since stays
@@ -877,15 +965,62 @@ const QRegularExpression& hiddenNameShape() {
 
 }  // namespace
 
+namespace {
+
+// The file systems (by device) where a file made without a name was found to get none (no second
+// name given there): what is made there goes under a hidden name at once, written once.
+struct Unnamable {
+    std::mutex mutex;
+    QSet<quint64> devices;
+};
+Unnamable& unnamable() {
+    static Unnamable* u = new Unnamable;
+    return *u;
+}
+std::optional<quint64> deviceOf(const QString& folder) {
+    struct stat st {};
+    if (::stat(native(folder).constData(), &st) != 0)
+        return std::nullopt;
+    return quint64(st.st_dev);
+}
+
+}  // namespace
+
+namespace {
+
+// Removes what makers of a file of this name that were killed before they named it left under
+// their hidden names, each once its lock shows its maker ended (where the place keeps no locks it
+// stays: nothing tells whose it is).
+void removeHiddenMakingsOf(const QFileInfo& info) {
+    const int dirFd = ::open(native(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    const QByteArray start = '.' + native(info.fileName()) + '.';
+    const auto itsOwn = [&](const char* name) { return std::strncmp(name, start.constData(), size_t(start.size())) == 0; };
+    for (const QByteArray& name : namesIn(dirFd, itsOwn)) {
+        if (hiddenNameShape().match(QFile::decodeName(name)).captured(1) == info.fileName())
+            removeIfItsRunEnded(dirFd, name.constData(), QString());
+    }
+    ::close(dirFd);
+}
+
+}  // namespace
+
 int makeLockedFile(const QString& path, mode_t mode, bool* locked, const std::function<int(int)>& beforeNaming) {
     const QFileInfo info(path);
     const QByteArray target = native(path);
+    removeHiddenMakingsOf(info);
     const int refused = fileStep(FileStep::Create, path);
     if (refused != 0 && !noUnnamedFiles(refused)) {
         errno = refused;
         return -1;
     }
     bool unnamed = refused == 0;
+    const std::optional<quint64> device = deviceOf(info.absolutePath());
+    if (unnamed && device) {
+        std::lock_guard lock(unnamable().mutex);
+        unnamed = !unnamable().devices.contains(*device);
+    }
     for (int tries = 0; tries < 8; ++tries) {
         QString hidden;
         int fd = -1;
@@ -910,8 +1045,13 @@ int makeLockedFile(const QString& path, mode_t mode, bool* locked, const std::fu
         int error = beforeNaming ? beforeNaming(fd) : 0;
         if (error == 0 && unnamed) {
             error = fileStep(FileStep::Link, path);
-            if (error == 0)
+            if (error == 0) {
                 error = nameUnnamedFile(fd, target);
+                if (givesNoSecondName(error) && device) {
+                    std::lock_guard lock(unnamable().mutex);
+                    unnamable().devices.insert(*device);
+                }
+            }
             if (error != 0 && error != EEXIST && tries + 1 < 8) {
                 // Neither way names it here (no /proc): made again under a hidden name.
                 ::close(fd);

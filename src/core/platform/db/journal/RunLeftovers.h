@@ -80,19 +80,40 @@ QString unguessableName();
 enum class FileStep { Create, Write, Sync, Link, Rename, Remove };
 int fileStep(FileStep step, const QString& path);
 
+// Whether the errno of a link, or of a rename that does not replace, says that the place gives no
+// second name to a file and refuses such a rename (some FUSE and network file systems answer
+// EINVAL or ENOSYS to the one, EPERM, ENOSYS or EOPNOTSUPP to the other), rather than that the
+// name is taken or the place cannot be written.
+bool givesNoSecondName(int error);
+
+// How a name is given on a place that offers neither a rename that does not replace nor a second
+// name: `SeenFreeFirst` renames plainly once nothing is seen at the new name (the file the caller
+// made or holds moves; what another program put at the name in the instant between the look and
+// the rename is the one thing it would replace), `Refused` gives none (a caller whose next steps
+// need links or an exchange of names goes without the name).
+enum class WithoutSecondNames { SeenFreeFirst, Refused };
+
 // Moves what stands at `from` (no link followed) to `to`, never over anything standing there: a
 // rename that does not replace, or, where the place has none (EINVAL, ENOSYS: some network and
 // older file systems), a second name linked at `to` (which never replaces either) and `from`
-// removed once it is seen to name the same file still. 0 when it was moved; otherwise the errno
-// of the last step tried (EEXIST: `to` stands; EPERM and the like: the place has neither), what
-// stands at `from` left there. Each step is told to the file-step hook first.
-int moveWithoutReplacing(const QString& from, const QString& to);
+// removed once it is seen to name the same file still; where the place gives no second name
+// either (givesNoSecondName), as `withoutSecondNames` says. 0 when it was moved; otherwise the
+// errno of the last step tried (EEXIST: `to` stands; EPERM and the like: the place has neither),
+// what stands at `from` left there. Each step is told to the file-step hook first (the plain
+// rename as a Rename of `from`, which a hook refusing renames refuses too).
+int moveWithoutReplacing(const QString& from, const QString& to,
+                         WithoutSecondNames withoutSecondNames = WithoutSecondNames::SeenFreeFirst);
 // Makes a plain file anew at the path (never through or over a name that stands) holding its work
 // lock (takeWorkLock) from before it bears the name, so that no run ever sees it named and free
-// while its maker lives: made unnamed where the place can (O_TMPFILE), else under a hidden name
+// while its maker lives: made unnamed where the place can (O_TMPFILE) and was not found to give
+// such a file no name (then it is made and written again under a hidden name, and every file made
+// on that file system afterwards is made under one at once, written once), else under a hidden name
 // beside it ("." and the name, "." and a part nobody can guess), locked, given to `beforeNaming`
-// (what is written before the name is given; it answers 0 or an errno), then named. Where the
-// place keeps no locks it is made all the same, `*locked` false. The descriptor (read and write),
+// (what is written before the name is given; it answers 0 or an errno), then named (on a place
+// without second names, from the hidden name, by moveWithoutReplacing's plain rename). Where the
+// place keeps no locks it is made all the same, `*locked` false. What makers of a file of this
+// name killed before they named it left under hidden names goes first, each once its lock shows
+// its maker ended (where the place keeps no locks, it stays). The descriptor (read and write),
 // or -1 with errno set (EEXIST: the name stands); what was made under a hidden name goes with a
 // failure. Each step is told to the file-step hook (Create with the path; the naming as Link, or
 // as moveWithoutReplacing tells it); a hook answering Create with EOPNOTSUPP stands for a place
