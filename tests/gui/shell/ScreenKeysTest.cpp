@@ -604,7 +604,8 @@ TEST_F(ScreenKeysTest, TabLeavesTheMemoBoxes) {
 }
 
 // 6.'s toolbar shows its print of form 3 as 「[第３号] 取引事例地からの比準表(P)」: Alt+P prints it,
-// for the areas selected, with the figure typed in the box taken and saved first.
+// for the areas selected, with the figure typed in the box taken and saved first. Its previews and
+// prints are on the file menu too: Alt+F, V (P), then the form by the arrows and Return.
 TEST_F(ScreenKeysTest, AltWithTheLetterAPrintToolShowsPrintsIt) {
     QStringList calls;
     app.context().setReportFactory([&calls] { return std::make_unique<RecordingReport>(calls); });
@@ -629,6 +630,29 @@ TEST_F(ScreenKeysTest, AltWithTheLetterAPrintToolShowsPrintsIt) {
     EXPECT_TRUE(calls.last().startsWith(QStringLiteral("Print_exec 0 "))) << calls.join(u'|').toStdString();
     EXPECT_EQ(entryValue(box, grid, at), 185000);
     EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+
+    const struct {
+        const char* name;
+        Qt::Key submenu;
+        int down;  // the form's place in it
+        const char* page;
+        const char* exec;
+    } menuPaths[] = {{"Alt+F, V, Return: the preview of form 3", Qt::Key_V, 0, "Print03 1", "Print_exec 1 "},
+                     {"Alt+F, P, Down, Return: the print of form 4-1", Qt::Key_P, 1, "Print04", "Print_exec 0 "}};
+    for (const auto& path : menuPaths) {
+        SCOPED_TRACE(path.name);
+        calls.clear();
+        fileMenu(path.submenu);
+        for (int i = 0; i < path.down; ++i)
+            keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Down);
+        ASSERT_TRUE(QApplication::activePopupWidget()) << "the sub-menu open";
+        grabForLook(QApplication::activePopupWidget(), path.down ? "FrmHijunKakaku-print-menu" : "FrmHijunKakaku-preview-menu");
+        keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&calls] { return !calls.isEmpty() && calls.last().startsWith(QLatin1String("Print_exec")); }))
+            << calls.join(u'|').toStdString();
+        EXPECT_TRUE(calls.contains(QLatin1String(path.page))) << calls.join(u'|').toStdString();
+        EXPECT_TRUE(calls.last().startsWith(QLatin1String(path.exec))) << calls.join(u'|').toStdString();
+    }
     leave(s);
     std::string again;
     reach(s, again);

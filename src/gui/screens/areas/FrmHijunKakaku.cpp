@@ -106,12 +106,12 @@ FrmHijunKakaku::FrmHijunKakaku(QWidget* parent)
     const QString band = QStringLiteral("印刷");
     tools().addBand(band);
     const bool printable = AppContext::current().hasReport();
-    // The previews and prints are reached by the keys too, from the file menu (Alt+F, R or P, then
+    // The previews and prints are reached by the keys too, from the file menu (Alt+F, V or P, then
     // the form): the band alone has them for the mouse, and only its form 3 print shows a letter.
     QMenu* file = tools().menu(QStringLiteral("ID_FILE"));
     const QList<QAction*> entries = file->actions();
     QAction* beforeCompact = entries.value(entries.indexOf(tools().action(QStringLiteral("ID_FILE_COMPACT"))) - 1);
-    auto* previews = new QMenu(QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ(&R)"), file);
+    auto* previews = new QMenu(QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"), file);
     auto* prints = new QMenu(QStringLiteral("印刷(&P)"), file);
     for (QMenu* menu : {previews, prints}) {
         file->insertMenu(beforeCompact, menu);

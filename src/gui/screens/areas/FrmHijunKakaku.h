@@ -40,8 +40,8 @@ class GridView;
 //
 // Tools: the eleven print tools of HijunKakakuPrintTools on the band "印刷", the four workbook
 // tools also on the file menu, and for the keys the previews and the prints on it too, in its
-// sub-menus "印刷ﾌﾟﾚﾋﾞｭｰ(&R)" and "印刷(&P)" (Alt+F, R or P, then the form); Alt+P alone prints form
-// 3, the letter its band caption shows. All disabled while the program has no report layer.
+// sub-menus "印刷ﾌﾟﾚﾋﾞｭｰ(&V)" and "印刷(&P)" (Alt+F, V or P, then the form: R is 修復と最適化's);
+// Alt+P alone prints form 3, the letter its band caption shows. All disabled while the program has no report layer.
 class FrmHijunKakaku : public AreaListScreen {
     Q_OBJECT
 public:
