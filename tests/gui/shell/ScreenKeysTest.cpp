@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -647,6 +648,7 @@ TEST_F(ScreenKeysTest, AltWithTheLetterAPrintToolShowsPrintsIt) {
             keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Down);
         ASSERT_TRUE(QApplication::activePopupWidget()) << "the sub-menu open";
         grabForLook(QApplication::activePopupWidget(), path.down ? "FrmHijunKakaku-print-menu" : "FrmHijunKakaku-preview-menu");
+        grabForLook(form->findChild<QMenu*>(QStringLiteral("ID_FILE")), "FrmHijunKakaku-file-menu");
         keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&calls] { return !calls.isEmpty() && calls.last().startsWith(QLatin1String("Print_exec")); }))
             << calls.join(u'|').toStdString();
