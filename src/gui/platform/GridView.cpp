@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -280,6 +281,7 @@ void GridView::buildPanes() {
         v->viewport()->installEventFilter(this);
         if (which != Pane::Main)
             pane->viewport()->installEventFilter(this);
+        pane->installEventFilter(this);
     }
 
     m_vbar = new QScrollBar(Qt::Vertical, this);
@@ -686,6 +688,30 @@ void GridView::leaveByTab(bool next) {
     } while (w != this && !takes(w));
     if (w != this)
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void GridView::enteredByTab() {
+    const int col = m_grid->activeCol();
+    const int row = m_grid->activeRow();
+    if (col >= 1 && row >= 1 && col <= m_grid->MaxCols() && row <= m_grid->MaxRows() && m_grid->colShown(col) &&
+        m_grid->rowShown(row))
+        return;
+    const auto typedInto = [this](int c, int r) {
+        const GridCellKind kind = m_grid->cellType(c, r).kind;
+        return !m_grid->cellLock(c, r) && kind != GridCellKind::Static && kind != GridCellKind::Button &&
+               kind != GridCellKind::Check;
+    };
+    Spot first{firstShownCol(1), firstShownRow(1)};
+    for (int r = first.row; r >= 1; r = firstShownRow(r + 1)) {
+        for (int c = first.col; c >= 1; c = firstShownCol(c + 1)) {
+            if (typedInto(c, r)) {
+                moveToCell(c, r);
+                return;
+            }
+        }
+    }
+    if (first.col >= 1 && first.row >= 1)
+        moveToCell(first.col, first.row);
 }
 
 void GridView::moveOrExtend(Spot to, bool extend) {
@@ -1286,6 +1312,13 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
+        return false;
+    }
+    if (type == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+            std::any_of(m_panes.begin(), m_panes.end(), [watched](const GridPane* p) { return p == watched; }))
+            enteredByTab();
         return false;
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)

@@ -156,6 +156,10 @@ private:
     void moveToSpot(Spot to);
     void extendTo(Spot to);
     bool step(int dx, int dy, bool extend, bool wrap = false);
+    // Tab (Shift+Tab) brought the keys in while the active cell is none the user sees (a hidden
+    // column or row, a header, a cell gone, as after rows were added to an empty grid): they go to
+    // the first shown cell that is typed into, else the first shown, as a move of the user's.
+    void enteredByTab();
     void leaveByTab(bool next);
     void pageMove(int direction, bool extend);
     // Shown rows that fit whole in the main pane from its top row.

@@ -3,6 +3,7 @@
 #include "core/platform/prompt/Prompter.h"
 #include "gui/platform/TypedEntry.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -35,6 +36,23 @@ public:
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
+
+// The property that keeps a menu heading's caption while its shown text may lack the key letter.
+constexpr char kCaption[] = "toolCaption";
+
+// The caption without the mark of its key letter ("ﾃﾞｰﾀ(&D)" as "ﾃﾞｰﾀ(D)"); "&&", a shown "&", stays.
+QString withoutKeyLetter(const QString& caption) {
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&' || i + 1 == caption.size()) {
+            text += caption[i];
+        } else if (caption[i + 1] == u'&') {
+            text += QLatin1String("&&");
+            ++i;
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -86,14 +104,17 @@ void ToolBarSet::addMenu(const QString& id, const QString& caption) {
     menu->setObjectName(id);
     menu->menuAction()->setObjectName(id);
     menu->menuAction()->setProperty("toolEnabled", true);
+    menu->menuAction()->setProperty(kCaption, caption);
     m_menus.insert(id, menu);
     m_tools.insert(id, menu->menuAction());
 }
 
 void ToolBarSet::addTool(const QString& menuId, const QString& id, const QString& caption, bool bTicked) {
     QAction* tool = ensureTool(id, caption, bTicked);
-    if (QMenu* menu = m_menus.value(menuId))
+    if (QMenu* menu = m_menus.value(menuId)) {
         menu->addAction(tool);
+        giveBandsKeyLetter(tool);
+    }
 }
 
 void ToolBarSet::defineTool(const QString& id, const QString& caption, bool bTicked) {
@@ -119,8 +140,10 @@ void ToolBarSet::addBand(const QString& name) {
 void ToolBarSet::addToBand(const QString& bandName, const QString& id) {
     QToolBar* band = m_bands.value(bandName);
     QAction* tool = m_tools.value(id);
-    if (band && tool)
+    if (band && tool) {
         band->addAction(tool);
+        giveBandsKeyLetter(tool);
+    }
 }
 
 void ToolBarSet::removeFromBand(const QString& bandName, const QString& id) {
@@ -145,12 +168,39 @@ bool ToolBarSet::isMenu(const QString& id) const {
 
 QString ToolBarSet::caption(const QString& id) const {
     const QAction* tool = m_tools.value(id);
-    return tool ? tool->text() : QString();
+    if (!tool)
+        return QString();
+    const QVariant heading = tool->property(kCaption);
+    return heading.isValid() ? heading.toString() : tool->text();
 }
 
 void ToolBarSet::setCaption(const QString& id, const QString& caption) {
-    if (QAction* tool = m_tools.value(id))
-        tool->setText(caption);
+    QAction* tool = m_tools.value(id);
+    if (!tool)
+        return;
+    if (isMenu(id)) {
+        tool->setProperty(kCaption, caption);
+        showHeadingCaption(tool);
+        return;
+    }
+    tool->setText(caption);
+    // The band's button shows the text anew and forgets its key.
+    giveBandsKeyLetter(tool);
+}
+
+void ToolBarSet::showHeadingCaption(QAction* heading) {
+    const QString caption = heading->property(kCaption).toString();
+    heading->setText(heading->isVisible() ? caption : withoutKeyLetter(caption));
+}
+
+void ToolBarSet::giveBandsKeyLetter(QAction* tool) {
+    bool onMenu = false;
+    for (const QMenu* menu : std::as_const(m_menus))
+        onMenu = onMenu || menu->actions().contains(tool);
+    const QKeySequence key = onMenu ? QKeySequence() : QKeySequence::mnemonic(tool->text());
+    for (QToolBar* band : std::as_const(m_bands))
+        if (auto* button = qobject_cast<QAbstractButton*>(band->widgetForAction(tool)))
+            button->setShortcut(key);
 }
 
 bool ToolBarSet::isShown(const QString& id) const {
@@ -159,8 +209,12 @@ bool ToolBarSet::isShown(const QString& id) const {
 }
 
 void ToolBarSet::setShown(const QString& id, bool bShown) {
-    if (QAction* tool = m_tools.value(id))
-        tool->setVisible(bShown);
+    QAction* tool = m_tools.value(id);
+    if (!tool)
+        return;
+    tool->setVisible(bShown);
+    if (isMenu(id))
+        showHeadingCaption(tool);
 }
 
 // A hidden action also reports itself disabled; the tool's own enabled flag is kept beside it, so

@@ -25,6 +25,11 @@ namespace pel {
 // While the menu bar has the keys (Alt tapped, a menu closed by Escape), it shows its current
 // menu highlighted as an open one is, so that the user sees where the keys go: a key no menu takes
 // leaves it so, never lost out of sight.
+// Key letters: Alt with the letter of a shown menu heading opens it; a hidden heading takes no
+// letter (Alt with it does what Alt with a letter nothing owns does), so that the keys never go to
+// a menu bar that shows nothing of where they went. A tool on a band that no menu carries (a
+// print of its own band) answers Alt with the letter its caption shows, as a button does; a tool
+// a menu of the menu bar carries is reached by its menu (Alt+F, then its letter).
 //
 //     ToolBarSet tools;
 //     readyWorkingScreenTools(tools, {{"ID_FILE_EXCEL", "様式第１号(&E)..."}});
@@ -99,6 +104,12 @@ signals:
 
 private:
     QAction* ensureTool(const QString& id, const QString& caption, bool bTicked);
+    // A hidden heading's text lacks the mark of its key letter, so that the menu bar claims no key
+    // for it.
+    void showHeadingCaption(QAction* heading);
+    // The buttons of the tool on the bands answer Alt with the caption's key letter where no menu
+    // of the menu bar carries the tool, and no key where one does.
+    void giveBandsKeyLetter(QAction* tool);
 
     QPointer<QWidget> m_widget;  // gone with the screen that holds it
     QMenuBar* m_menuBar;

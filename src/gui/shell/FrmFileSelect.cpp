@@ -585,6 +585,12 @@ void FrmFileSelect::Disp() {
     if (frame && !parentWidget()) {
         QMdiSubWindow* sub =
             frame->mdiArea()->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        // Active again as the screen that took its place goes: the focus goes where the user left
+        // the hub, before the window gives it to its first widget.
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                focusWhereLeft();
+        });
         sub->showMaximized();
     } else if (!parentWidget()) {
         showMaximized();
@@ -997,8 +1003,21 @@ QWidget* FrmFileSelect::hubWindow() {
 }
 
 void FrmFileSelect::hideHub() {
+    // Where the user left from (the panel of the screen, its focus border on it), so that the hub
+    // comes back with the keys there: hiding the hub takes the focus from it, and shown again it
+    // would give the focus to the first widget Tab reaches (ﾌｫﾙﾀﾞの作成, where Space makes a folder).
+    QWidget* focus = QApplication::focusWidget();
+    m_leftFrom = focus && isAncestorOf(focus) ? focus : nullptr;
     hide();
     hubWindow()->hide();
+}
+
+void FrmFileSelect::focusWhereLeft() {
+    QWidget* left = m_leftFrom;
+    if (!left || !isVisible() || !left->isVisible() || !left->isEnabled())
+        return;
+    m_leftFrom.clear();
+    left->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmFileSelect::showHub() {
@@ -1382,9 +1401,14 @@ bool FrmFileSelect::eventFilter(QObject* watched, QEvent* event) {
             },
             Qt::QueuedConnection);
     } else if (watched == this && event->type() == QEvent::ShowToParent) {
-        // A screen that closes shows the hub again: its sub-window comes with it.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
+        // A screen that closes shows the hub again: its sub-window comes with it. The focus goes
+        // back where the user left once the sub-window is active, which it may be already (shown
+        // before the hub) or become as the screen goes.
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (sub && !sub->isVisible())
             sub->show();
+        if (!sub || (sub->windowState() & Qt::WindowActive))
+            focusWhereLeft();
     } else if (watched == m_tvw->viewport() && event->type() == QEvent::MouseButtonPress) {
         m_currentAtPress = m_tvw->currentItem();
     } else if (watched == m_tvw && event->type() == QEvent::FocusIn) {

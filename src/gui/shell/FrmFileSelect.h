@@ -4,6 +4,7 @@
 #include "gui/common/ClsIME.h"
 #include "gui/common/MduMainGui.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -37,7 +38,9 @@ class ToolBarSet;
 //     QMetaObject::invokeMethod(obFrm, "LoadData");
 //
 // A panel whose form is not registered stays disabled; a screen that cannot be created or whose
-// Disp fails gives the hub back at once.
+// Disp fails gives the hub back at once. Back from a screen, however it was left, the hub has the
+// focus where the user left it (the panel of that screen, with its border), so that Return or Space
+// opens it again.
 //
 // The folder commands and the settings kept between runs (root, view mode, search texts, the last
 // folder, the left pane's width) work through HubFolders and the program's settings.
@@ -111,6 +114,9 @@ private:
     void setMenuEnabled(bool bCardFolder);
     void hideHub();
     void showHub();
+    // The hub shown again after a screen: the focus goes back to where the user left it, when it
+    // can still take it.
+    void focusWhereLeft();
     QWidget* hubWindow();
 
     // Opens a screen by name with the hub and the folder; the hub hides while it is open and comes
@@ -177,6 +183,7 @@ private:
     bool m_activated = false;
     bool m_paneRestorePending = false;  // the saved tree width is still to be given its room
     QTreeWidgetItem* m_currentAtPress = nullptr;  // the selected node when the mouse went down
+    QPointer<QWidget> m_leftFrom;  // the widget that had the focus as a screen took the hub's place
 };
 
 }  // namespace pel

@@ -1,16 +1,21 @@
 #include "gui/platform/ToolBarSet.h"
 #include "support/TestApp.h"
+#include "support/WindowPress.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace pel;
+using namespace pel::test;
 
 namespace {
 
@@ -132,6 +137,77 @@ TEST_F(ToolBarSetTest, UnknownToolsAreReportedUnlessTheyOpenAMenu) {
     ASSERT_EQ(app.prompter().boxes().size(), 1);
     EXPECT_EQ(app.prompter().boxes()[0].text, QStringLiteral("[ ID_HELP_VERSION ] が存在しません！"));
     EXPECT_EQ(app.prompter().boxes()[0].icon, MsgIcon::Critical);
+}
+
+// Which key letters the set answers, with the focus in a box: a shown heading opens its menu; a
+// hidden one takes no letter, the box keeping the keys (shown again, it takes its letter back);
+// a band tool on no menu is clicked by its letter, whatever its enabled state went through or its
+// caption became; a band tool a menu carries is left to its menu.
+TEST_F(ToolBarSetTest, KeyLettersReachShownMenusAndBandToolsOnNoMenu) {
+    tools.addBand(QStringLiteral("印刷"));
+    tools.defineTool(QStringLiteral("ID_FILE_PRINT"), QStringLiteral("[第３号] 取引事例地からの比準表(&P)..."));
+    tools.addToBand(QStringLiteral("印刷"), QStringLiteral("ID_FILE_PRINT"));
+    applyCaseScreenState(tools);
+    QWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    layout->addWidget(tools.widget());
+    auto* box = new QLineEdit(&screen);
+    layout->addWidget(box);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    box->setFocus();
+    QSignalSpy clicks(&tools, &ToolBarSet::ToolClick);
+    auto* print = qobject_cast<QToolButton*>(
+        tools.band(QStringLiteral("印刷"))->widgetForAction(tools.action(QStringLiteral("ID_FILE_PRINT"))));
+    ASSERT_TRUE(print);
+    // Presses Alt and the letter; answers what the keys reached: "menu <id>" for a menu opened,
+    // "tool <id>" for a tool clicked, "box" when the box kept them.
+    const auto reached = [&](Qt::Key letter) {
+        clicks.clear();
+        keyAsTheWindowSystem(box, letter, Qt::AltModifier);
+        // A button pressed by its key shows itself down, and is clicked a moment later.
+        if (print->isDown())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !clicks.isEmpty(); }));
+        QString what;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            what = QStringLiteral("menu ") + menu->objectName();
+            menu->close();
+        } else if (!clicks.isEmpty()) {
+            what = QStringLiteral("tool ") + clicks[0][0].toString();
+        } else if (box->hasFocus()) {
+            what = QStringLiteral("box");
+        } else {
+            what = QStringLiteral("focus on ") +
+                   (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        }
+        box->setFocus();
+        return what.toStdString();
+    };
+    const struct {
+        Qt::Key letter;
+        const char* reached;
+    } cases[] = {
+        {Qt::Key_F, "menu ID_FILE"}, {Qt::Key_D, "box"}, {Qt::Key_E, "box"}, {Qt::Key_T, "box"},
+        {Qt::Key_V, "box"},          {Qt::Key_W, "box"}, {Qt::Key_S, "box"}, {Qt::Key_P, "tool ID_FILE_PRINT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reached(c.letter), c.reached) << QKeySequence(c.letter).toString().toStdString();
+    EXPECT_EQ(tools.caption(QStringLiteral("ID_DATA")), QStringLiteral("ﾃﾞｰﾀ(&D)")) << "the caption as given";
+
+    tools.setShown(QStringLiteral("ID_DATA"), true);
+    EXPECT_EQ(reached(Qt::Key_D), "menu ID_DATA");
+    tools.setEnabled(QStringLiteral("ID_FILE_PRINT"), false);
+    EXPECT_EQ(reached(Qt::Key_P), "box");
+    tools.setEnabled(QStringLiteral("ID_FILE_PRINT"), true);
+    EXPECT_EQ(reached(Qt::Key_P), "tool ID_FILE_PRINT");
+    tools.setCaption(QStringLiteral("ID_FILE_PRINT"), QStringLiteral("印刷(&Q)..."));
+    EXPECT_EQ(reached(Qt::Key_Q), "tool ID_FILE_PRINT");
+    EXPECT_EQ(reached(Qt::Key_P), "box");
+    tools.setCaption(QStringLiteral("ID_DATA"), QStringLiteral("ﾃﾞｰﾀ(&G)"));
+    tools.setShown(QStringLiteral("ID_DATA"), false);
+    EXPECT_EQ(reached(Qt::Key_G), "box");
+    EXPECT_EQ(tools.caption(QStringLiteral("ID_DATA")), QStringLiteral("ﾃﾞｰﾀ(&G)"));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Every screen works by the keyboard: a screen opens with the focus in its first input or list, a
-// row of an area list made current by the keys is taken as clicked and Return opens it, and the
-// hub's panels open by Return and the keypad's Enter as by Space.
+// row of an area list made current by the keys is taken as clicked and Return opens it, the hub's
+// panels open by Return and the keypad's Enter as by Space, and the hub comes back with the focus on
+// the panel left. Tab leaves every memo box, a key letter a caption shows works, and a menu the
+// screen hides takes no letter.
 
+#include "core/common/AppContext.h"
 #include "core/differential/KakusaSheet.h"
 #include "core/factor/ClsYouinAll.h"
 #include "core/methods/ZanchiHyoSheet.h"
@@ -10,6 +13,7 @@
 #include "gui/common/MduMainGui.h"
 #include "gui/platform/GridView.h"
 #include "gui/screens/differential/FrmKakusa.h"
+#include "gui/screens/editors/FrmMst.h"
 #include "gui/shell/FrmFileSelect.h"
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/ProgramForms.h"
@@ -21,24 +25,31 @@
 #include "support/KakusaCase.h"
 #include "support/MstFixtures.h"
 #include "support/PressedButton.h"
+#include "support/RecordingReport.h"
 #include "support/ScreenCases.h"
 #include "support/TestApp.h"
 #include "support/WindowPress.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -344,6 +355,28 @@ protected:
         EXPECT_TRUE(hub->isVisible());
     }
 
+    // The hub's panel of the screen.
+    QPushButton* panelOf(const KeyedScreen& s) const {
+        return hub->findChild<QPushButton*>(QStringLiteral("sspMenu_%1").arg(s.panel));
+    }
+    // The screen's tool on its band, as the mouse finds it.
+    static QWidget* bandButton(QWidget& screen, const char* band, const char* id) {
+        auto* bar = screen.findChild<QToolBar*>(QString::fromUtf8(band));
+        auto* tool = screen.findChild<QAction*>(QLatin1String(id));
+        return bar && tool ? bar->widgetForAction(tool) : nullptr;
+    }
+    // Every folder below the root, as the disk holds them.
+    QStringList foldersBelowRoot() const {
+        QStringList folders;
+        for (QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+            folders << it.next();
+        folders.sort();
+        return folders;
+    }
+    static std::string named(const QWidget* w) {
+        return w ? w->metaObject()->className() + std::string(" ") + w->objectName().toStdString() : "none";
+    }
+
     const QString root = app.path(QStringLiteral("Dat"));
     std::vector<std::shared_ptr<void>> cases;
     QPointer<FrmFileSelect> hub;
@@ -485,6 +518,287 @@ TEST_F(ScreenKeysTest, EveryHubScreenIsReachedAnAreaOpenedFiguresTypedSavedAndLe
         leave(s);
         app.prompter().clear();
     }
+}
+
+// Back at the hub, however the screen was opened (Return on its panel, a click on it) and left
+// (Alt+F H, ﾒﾆｭｰへ戻る on the band), the focus is on the panel left, its border shown: Space there
+// opens the screen again, and no folder is made (ﾌｫﾙﾀﾞの作成 never has the focus).
+TEST_F(ScreenKeysTest, BackAtTheHubTheFocusIsOnThePanelLeft) {
+    startHub();
+    const QStringList folders = foldersBelowRoot();
+    const struct {
+        const char* name;
+        bool openedByMouse;
+        bool leftByBand;
+    } ways[] = {{"Return on the panel, Alt+F H", false, false}, {"a click on the panel, ﾒﾆｭｰへ戻る on the band", true, true}};
+    for (const KeyedScreen& s : kKeyedScreens) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(s.name) + " / " + way.name);
+            ASSERT_TRUE(activeAgain(hub));
+            ASSERT_TRUE(goToFolder(folderOf(s)));
+            QPushButton* panel = panelOf(s);
+            ASSERT_TRUE(panel && panel->isEnabled());
+            if (way.openedByMouse) {
+                clickAsTheWindowSystem(panel);
+            } else {
+                ASSERT_TRUE(tabInto(panel));
+                keyAsTheWindowSystem(panel, Qt::Key_Return);
+            }
+            deleteUnloaded();
+            form = shownScreen(s);
+            ASSERT_TRUE(form) << "the screen opened";
+            if (way.leftByBand) {
+                QWidget* home = bandButton(*form, "標準", "ID_FILE_HOME");
+                ASSERT_TRUE(home);
+                clickAsTheWindowSystem(home);
+            } else {
+                fileMenu(Qt::Key_H);
+            }
+            deleteUnloaded();
+            ASSERT_FALSE(form) << "the screen left";
+            ASSERT_TRUE(activeAgain(hub));
+            EXPECT_EQ(QApplication::focusWidget(), panel) << "the focus: " << named(QApplication::focusWidget());
+            if (&s == &kKeyedScreens[5] && &way == &ways[0])
+                grabForLook(&frame, "FrmFileSelect-back-on-the-panel-left");
+
+            keyAsTheWindowSystem(QApplication::focusWidget(), Qt::Key_Space);
+            deleteUnloaded();
+            form = shownScreen(s);
+            EXPECT_TRUE(form) << "Space opened the screen again";
+            if (form)
+                fileMenu(Qt::Key_H);
+            deleteUnloaded();
+            EXPECT_EQ(QApplication::focusWidget(), panel) << "the focus: " << named(QApplication::focusWidget());
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            app.prompter().clear();
+        }
+    }
+    EXPECT_EQ(foldersBelowRoot(), folders) << "no folder made";
+}
+
+// Tab in the memo boxes of 6. (採用理由) and 7. (その他特記事項) moves on, as from every memo box: the
+// text holds what was typed and no tab character.
+TEST_F(ScreenKeysTest, TabLeavesTheMemoBoxes) {
+    startHub();
+    const struct {
+        const KeyedScreen& screen;
+        const char* memo;
+    } memos[] = {{kKeyedScreens[5], "ImTxt_1"}, {kKeyedScreens[6], "ImTxt"}};
+    for (const auto& m : memos) {
+        SCOPED_TRACE(m.screen.name);
+        std::string opening;
+        reach(m.screen, opening);
+        ASSERT_TRUE(form);
+        auto* memo = form->findChild<QPlainTextEdit*>(QLatin1String(m.memo));
+        ASSERT_TRUE(memo);
+        ASSERT_TRUE(tabInto(memo));
+        memo->moveCursor(QTextCursor::End);
+        const QString before = memo->toPlainText();
+        for (const Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_Tab})
+            keyAsTheWindowSystem(memo, key);
+        EXPECT_FALSE(holdsFocus(memo)) << "Tab moved on to " << named(QApplication::focusWidget());
+        EXPECT_EQ(memo->toPlainText(), before + QStringLiteral("ab"));
+        EXPECT_FALSE(memo->toPlainText().contains(u'\t'));
+        leave(m.screen);
+        app.prompter().clear();
+    }
+}
+
+// 6.'s toolbar shows its print of form 3 as 「[第３号] 取引事例地からの比準表(P)」: Alt+P prints it,
+// for the areas selected, with the figure typed in the box taken and saved first. Its previews and
+// prints are on the file menu too: Alt+F, V (P), then the form by the arrows and Return.
+TEST_F(ScreenKeysTest, AltWithTheLetterAPrintToolShowsPrintsIt) {
+    QStringList calls;
+    app.context().setReportFactory([&calls] { return std::make_unique<RecordingReport>(calls); });
+    startHub();
+    const KeyedScreen& s = kKeyedScreens[5];
+    std::string opening;
+    reach(s, opening);
+    ASSERT_TRUE(form);
+    QWidget* print = bandButton(*form, "印刷", "ID_FILE_PRINT");
+    ASSERT_TRUE(print && print->isVisible() && print->isEnabled());
+    EXPECT_EQ(static_cast<QAbstractButton*>(print)->text(), QStringLiteral("[第３号] 取引事例地からの比準表(P)"));
+    grabForLook(&frame, "FrmHijunKakaku-print-band");
+    QAbstractSpinBox* box = nullptr;
+    GridView* grid = nullptr;
+    QPoint at;
+    goToEntry(s, box, grid, at);
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_8, Qt::Key_5, Qt::Key_0, Qt::Key_0, Qt::Key_0})
+        keyAsTheWindowSystem(box, key);
+    keyAsTheWindowSystem(box, Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&calls] { return calls.size() > 4; })) << calls.join(u'|').toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("Print03 1"))) << calls.join(u'|').toStdString();
+    EXPECT_TRUE(calls.last().startsWith(QStringLiteral("Print_exec 0 "))) << calls.join(u'|').toStdString();
+    EXPECT_EQ(entryValue(box, grid, at), 185000);
+    EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+
+    const struct {
+        const char* name;
+        Qt::Key submenu;
+        int down;  // the form's place in it
+        const char* page;
+        const char* exec;
+    } menuPaths[] = {{"Alt+F, V, Return: the preview of form 3", Qt::Key_V, 0, "Print03 1", "Print_exec 1 "},
+                     {"Alt+F, P, Down, Return: the print of form 4-1", Qt::Key_P, 1, "Print04", "Print_exec 0 "}};
+    for (const auto& path : menuPaths) {
+        SCOPED_TRACE(path.name);
+        calls.clear();
+        fileMenu(path.submenu);
+        for (int i = 0; i < path.down; ++i)
+            keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Down);
+        ASSERT_TRUE(QApplication::activePopupWidget()) << "the sub-menu open";
+        grabForLook(QApplication::activePopupWidget(), path.down ? "FrmHijunKakaku-print-menu" : "FrmHijunKakaku-preview-menu");
+        grabForLook(form->findChild<QMenu*>(QStringLiteral("ID_FILE")), "FrmHijunKakaku-file-menu");
+        keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&calls] { return !calls.isEmpty() && calls.last().startsWith(QLatin1String("Print_exec")); }))
+            << calls.join(u'|').toStdString();
+        EXPECT_TRUE(calls.contains(QLatin1String(path.page))) << calls.join(u'|').toStdString();
+        EXPECT_TRUE(calls.last().startsWith(QLatin1String(path.exec))) << calls.join(u'|').toStdString();
+    }
+    leave(s);
+    std::string again;
+    reach(s, again);
+    goToEntry(s, box, grid, at);
+    EXPECT_EQ(entryValue(box, grid, at), 185000) << "saved before the print";
+    leave(s);
+}
+
+// Alt with the letter of a menu the screen hides (ﾃﾞｰﾀ D, 編集 E, ﾂｰﾙ T, 表示 V, ｳｨﾝﾄﾞｳ W) does what Alt
+// with a letter nothing owns does: nothing. The menu bar does not take the keys; the digit typed
+// next lands in the box.
+TEST_F(ScreenKeysTest, AltWithTheLetterOfAHiddenMenuLeavesTheKeysInTheBox) {
+    startHub();
+    const struct {
+        const char* menu;
+        Qt::Key letter;
+    } headings[] = {{"ID_DATA", Qt::Key_D}, {"ID_EDIT", Qt::Key_E}, {"ID_TOOL", Qt::Key_T}, {"ID_VIEW", Qt::Key_V},
+                    {"ID_WINDOW", Qt::Key_W}};
+    for (const KeyedScreen& s : kKeyedScreens) {
+        if (s.cellOf)
+            continue;
+        SCOPED_TRACE(s.name);
+        std::string opening;
+        reach(s, opening);
+        ASSERT_TRUE(form);
+        QAbstractSpinBox* box = nullptr;
+        GridView* grid = nullptr;
+        QPoint at;
+        goToEntry(s, box, grid, at);
+        auto* line = box->findChild<QLineEdit*>();
+        auto* bar = form->findChild<QMenuBar*>();
+        ASSERT_TRUE(line && bar);
+        int hidden = 0;
+        for (const auto& [menu, letter] : headings) {
+            const QAction* heading = form->findChild<QAction*>(QLatin1String(menu));
+            ASSERT_TRUE(heading && bar->actions().contains(heading)) << menu;
+            if (heading->isVisible())
+                continue;
+            ++hidden;
+            SCOPED_TRACE(QKeySequence(Qt::AltModifier | letter).toString().toStdString());
+            keyAsTheWindowSystem(box, Qt::Key_A, Qt::ControlModifier);
+            keyAsTheWindowSystem(box, Qt::Key_1);
+            keyAsTheWindowSystem(box, letter, Qt::AltModifier);
+            EXPECT_FALSE(bar->hasFocus()) << "the menu bar took the keys";
+            EXPECT_FALSE(QApplication::activePopupWidget());
+            EXPECT_TRUE(holdsFocus(box)) << named(QApplication::focusWidget());
+            keyAsTheWindowSystem(box, Qt::Key_2);
+            EXPECT_EQ(line->text(), QStringLiteral("12"));
+        }
+        EXPECT_GT(hidden, 0) << "the screen hides a menu";
+        keyAsTheWindowSystem(box, Qt::Key_Escape);
+        leave(s);
+        app.prompter().clear();
+    }
+}
+
+// On 8. and 10., whose 追加(&D) and 削除(&D) share their letter, Alt+D goes from one to the other and
+// back, never to the menu bar with its hidden ﾃﾞｰﾀ(&D).
+TEST_F(ScreenKeysTest, AltDGoesBetweenAddAndDeleteAlone) {
+    startHub();
+    for (const KeyedScreen* s : {&kKeyedScreens[7], &kKeyedScreens[9]}) {
+        SCOPED_TRACE(s->name);
+        std::string opening;
+        reach(*s, opening);
+        ASSERT_TRUE(form);
+        auto* add = form->findChild<QPushButton*>(QStringLiteral("CsCmd_0"));
+        auto* del = form->findChild<QPushButton*>(QStringLiteral("CsCmd_1"));
+        ASSERT_TRUE(add && del);
+        std::vector<std::string> went;
+        for (int i = 0; i < 4; ++i) {
+            keyAsTheWindowSystem(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+            went.push_back(named(QApplication::focusWidget()));
+        }
+        const std::string a = named(add), d = named(del);
+        const bool alternates = (went == std::vector<std::string>{a, d, a, d}) || (went == std::vector<std::string>{d, a, d, a});
+        EXPECT_TRUE(alternates) << went[0] << " → " << went[1] << " → " << went[2] << " → " << went[3];
+        leave(*s);
+        app.prompter().clear();
+    }
+}
+
+// 10.残地補償額: 追加 by the keys (Alt+D to it, Space), then Tab into the grid: the grid takes the keys
+// on the first cell that takes a figure, not on its frozen header; a figure typed there is stored.
+TEST_F(ScreenKeysTest, TabIntoTheRemainingLandGridAfterAddEntersACellThatTakesAFigure) {
+    startHub();
+    const KeyedScreen& s = kKeyedScreens[9];
+    std::string opening;
+    reach(s, opening);
+    ASSERT_TRUE(form);
+    auto* add = form->findChild<QPushButton*>(QStringLiteral("CsCmd_0"));
+    auto* view = form->findChild<GridView*>(QStringLiteral("Spd"));
+    ASSERT_TRUE(add && view);
+    GridModel& model = view->grid();
+    for (int i = 0; i < 2 && QApplication::focusWidget() != add; ++i)
+        keyAsTheWindowSystem(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), add);
+    const int rows = model.MaxRows();
+    keyAsTheWindowSystem(add, Qt::Key_Space);
+    ASSERT_EQ(model.MaxRows(), rows + 1) << "a row appended";
+    ASSERT_TRUE(tabInto(view));
+    const int col = model.activeCol(), row = model.activeRow();
+    std::cout << "[ keyboard ] 10. after 追加, Tab enters on column " << col << " ("
+              << model.cellText(col, 0).toStdString() << "), row " << row << std::endl;
+    EXPECT_GE(row, 1) << "not on the header";
+    EXPECT_GE(col, 1) << "not on the header";
+    EXPECT_FALSE(model.cellLock(col, row)) << "a cell that takes a figure";
+    grabForLook(&frame, "FrmZanchiHyo-tab-after-add");
+    keyAsTheWindowSystem(QApplication::focusWidget(), Qt::Key_2);
+    keyAsTheWindowSystem(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(model.cellText(col, row).remove(u','), QStringLiteral("2"));
+    leave(s);
+    app.prompter().clear();
+}
+
+// マスタ's list of masters opens the one chosen by Return and by the keypad's Enter, as every list
+// does.
+TEST_F(ScreenKeysTest, TheMastersListOpensTheOneChosenByReturnAndEnter) {
+    SetCardMDBPath(app.path(QStringLiteral("Card")));
+    form = CreateFormByName(QStringLiteral("FrmMst"));
+    ASSERT_TRUE(form);
+    callDisp(form, &frame, app.path(QStringLiteral("Card")), {});
+    deleteUnloaded();
+    auto* mst = qobject_cast<FrmMst*>(form.data());
+    ASSERT_TRUE(mst);
+    ASSERT_TRUE(activeAgain(form));
+    QTreeWidget* masters = mst->tree();
+    ASSERT_TRUE(tabInto(masters));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        // Back in the list after the master opened (its grid took the keys).
+        masters->setFocus(Qt::OtherFocusReason);
+        keyAsTheWindowSystem(masters, Qt::Key_Down);
+        QTreeWidgetItem* chosen = masters->currentItem();
+        ASSERT_TRUE(chosen);
+        ASSERT_NE(chosen->data(0, Qt::UserRole).toString(), mst->openKey());
+        keyAsTheWindowSystem(masters, k.key, k.modifiers);
+        EXPECT_EQ(mst->openKey(), chosen->data(0, Qt::UserRole).toString()) << chosen->text(0).toStdString();
+    }
+    grabForLook(&frame, "FrmMst-opened-by-keys");
 }
 
 }  // namespace

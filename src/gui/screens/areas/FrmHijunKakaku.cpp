@@ -19,11 +19,13 @@
 #include "gui/shell/MDIFormMain.h"
 #include "gui/shell/PrintJob.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -104,11 +106,24 @@ FrmHijunKakaku::FrmHijunKakaku(QWidget* parent)
     const QString band = QStringLiteral("印刷");
     tools().addBand(band);
     const bool printable = AppContext::current().hasReport();
+    // The previews and prints are reached by the keys too, from the file menu (Alt+F, V or P, then
+    // the form): the band alone has them for the mouse, and only its form 3 print shows a letter.
+    QMenu* file = tools().menu(QStringLiteral("ID_FILE"));
+    const QList<QAction*> entries = file->actions();
+    QAction* beforeCompact = entries.value(entries.indexOf(tools().action(QStringLiteral("ID_FILE_COMPACT"))) - 1);
+    auto* previews = new QMenu(QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"), file);
+    auto* prints = new QMenu(QStringLiteral("印刷(&P)"), file);
+    for (QMenu* menu : {previews, prints}) {
+        file->insertMenu(beforeCompact, menu);
+        menu->setEnabled(printable);
+    }
     for (const HijunKakakuPrintTool& tool : HijunKakakuPrintTools()) {
         tools().defineTool(tool.id, tool.caption);
         tools().removeFromBand(QStringLiteral("編集"), tool.id);
         tools().addToBand(band, tool.id);
         tools().setEnabled(tool.id, printable);
+        if (tool.ePrintMode == 1 || tool.ePrintMode == 0)
+            (tool.ePrintMode == 1 ? previews : prints)->addAction(tools().action(tool.id));
     }
     setRightBody(buildBody());
     m_spd.StartObject(m_view->grid());
@@ -132,6 +147,8 @@ QWidget* FrmHijunKakaku::buildBody() {
     m_hijun = priceBox("ImNum_0", QStringLiteral("比準価格"));
     m_riyu = new QPlainTextEdit;
     m_riyu->setObjectName(QStringLiteral("ImTxt_1"));
+    // Tab moves on, as from every memo box; a reason holds no tab characters.
+    m_riyu->setTabChangesFocus(true);
     m_riyu->setMinimumWidth(m_riyu->fontMetrics().horizontalAdvance(QStringLiteral("あ")) * 12);
     auto* toroku = new QPushButton(QStringLiteral("文章登録"));
     toroku->setObjectName(QStringLiteral("CsCmdBunshoToroku_0"));

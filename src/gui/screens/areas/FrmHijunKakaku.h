@@ -39,7 +39,9 @@ class GridView;
 // unexpected error and fails the save (the action waiting for it is cancelled).
 //
 // Tools: the eleven print tools of HijunKakakuPrintTools on the band "印刷", the four workbook
-// tools also on the file menu; all disabled while the program has no report layer.
+// tools also on the file menu, and for the keys the previews and the prints on it too, in its
+// sub-menus "印刷ﾌﾟﾚﾋﾞｭｰ(&V)" and "印刷(&P)" (Alt+F, V or P, then the form: R is 修復と最適化's);
+// Alt+P alone prints form 3, the letter its band caption shows. All disabled while the program has no report layer.
 class FrmHijunKakaku : public AreaListScreen {
     Q_OBJECT
 public:

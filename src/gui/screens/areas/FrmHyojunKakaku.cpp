@@ -88,6 +88,8 @@ FrmHyojunKakaku::FrmHyojunKakaku(QWidget* parent)
     remarksHead->addStretch();
     column->addLayout(remarksHead);
     m_remarks->setObjectName(QStringLiteral("ImTxt"));
+    // Tab moves on, as from every memo box; the remarks hold no tab characters.
+    m_remarks->setTabChangesFocus(true);
     m_remarks->setFixedHeight(m_remarks->fontMetrics().lineSpacing() * 5 + 12);
     column->addWidget(m_remarks);
     layout->addWidget(body, 1);

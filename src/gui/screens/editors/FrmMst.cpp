@@ -140,17 +140,14 @@ FrmMst::FrmMst(QWidget* parent) : QWidget(parent) {
     m_tvw->setHeaderHidden(true);
     m_tvw->setRootIsDecorated(false);
     leftBox->addWidget(m_tvw, 1);
-    button(leftBox, "CsCmdOpen", "開く(&O)");
+    QPushButton* open = button(leftBox, "CsCmdOpen", "開く(&O)");
     auto* hint = new QLabel(QStringLiteral("編集したいﾏｽﾀをｸﾘｯｸした後このﾎﾞﾀﾝを押してください。"));
     hint->setWordWrap(true);
     leftBox->addWidget(hint);
     m_spt->addWidget(left);
-    connect(left->findChild<QPushButton*>(QStringLiteral("CsCmdOpen")), &QPushButton::clicked, this,
-            &FrmMst::openSelected);
-    connect(m_tvw, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) {
-        m_tvw->setCurrentItem(node);
-        openSelected();
-    });
+    connect(open, &QPushButton::clicked, this, &FrmMst::openSelected);
+    // A double click, Return and the keypad's Enter open the master chosen, as every list does.
+    ConnectLvwOpen(m_tvw, open, [this] { openSelected(); });
 
     auto* right = new QWidget;
     right->setObjectName(QStringLiteral("PanRight"));

@@ -29,8 +29,8 @@ class ToolBarSet;
 // Disp(obFrm, szPath, {szBunKbn}) works on the card folder whatever szPath is; a node key in
 // szBunKbn ("残地登録：摘要1" from the remaining-land screen) opens that master at once. The left
 // pane lists the masters (the stock sentences only when the folder is the card folder of the
-// program settings); "開く(&O)" or a double click opens one in the right pane, after the full
-// save of the one open. Closing saves everything, closes Mst.MDB, reloads the shared master
+// program settings); "開く(&O)", a double click, Return or the keypad's Enter opens the one chosen in
+// the right pane, after the full save of the one open. Closing saves everything, closes Mst.MDB, reloads the shared master
 // caches and shows the caller again (it is not asked to reload).
 //
 // A Mst.MDB that fails the ownership check leaves the screen open with empty grids that write

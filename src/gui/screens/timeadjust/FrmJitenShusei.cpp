@@ -216,6 +216,7 @@ FrmJitenShusei::~FrmJitenShusei() {
 QPlainTextEdit* FrmJitenShusei::textArea(int box, int lines) {
     auto* edit = new QPlainTextEdit;
     edit->setObjectName(named("ImTxt", box));
+    edit->setTabChangesFocus(true);
     edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 10);
     edit->installEventFilter(this);
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, box] {

@@ -581,7 +581,20 @@ TEST_F(FrmHijunKakakuTest, TheToolbarCarriesTheElevenPrintToolsAndTheFileMenuThe
                                      QStringLiteral("[３号] 取引事例地からの比準表"), QStringLiteral("[４-１号] 時点修正率算定表"),
                                      QStringLiteral("[４-２号] 変動率の認定表"),
                                      QStringLiteral("[５号]標準地・取引・公示・調査カード"),
+                                     QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"), QStringLiteral("印刷(&P)"),
                                      QStringLiteral("修復と最適化(&R)...")}));
+    // The previews and the prints, for the keys, in the table's order: each the band's own tool.
+    const auto entries = [&](const char* submenu) {
+        QStringList ids;
+        for (QAction* a : screen->tools().menu(QStringLiteral("ID_FILE"))->actions())
+            if (a->menu() && a->text() == QString::fromUtf8(submenu))
+                for (QAction* entry : a->menu()->actions())
+                    ids << entry->objectName();
+        return ids;
+    };
+    EXPECT_EQ(entries("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"), (QStringList{"ID_FILE_PREVIEW", "ID_FILE_PREVIEW_JI", "ID_FILE_PREVIEW_H",
+                                                   "ID_FILE_PREVIEW_CARD"}));
+    EXPECT_EQ(entries("印刷(&P)"), (QStringList{"ID_FILE_PRINT", "ID_FILE_PRINT_JI", "ID_FILE_PRINT_CARD"}));
     for (const HijunKakakuPrintTool& tool : HijunKakakuPrintTools())
         EXPECT_FALSE(screen->tools().isEnabled(tool.id)) << "no report layer: " << tool.id.toStdString();
 }

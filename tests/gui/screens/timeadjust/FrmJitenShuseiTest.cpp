@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -154,6 +155,29 @@ TEST_F(FrmJitenShuseiTest, PricesGiveRatesFormulaAndTotalAndTheSaveKeepsThem) {
     EXPECT_EQ(NzVal(grid(2).cellText(5, 3)), 2.0);
     EXPECT_TRUE(child<QRadioButton>("OptSaiyo_2")->isChecked());
     EXPECT_FALSE(child<QCheckBox>("ChkJitenShuseiPrint_2")->isChecked());
+}
+
+// Tab in a note moves on to the next input, as from every memo box: no tab character is typed into
+// what is stored and printed.
+TEST_F(FrmJitenShuseiTest, TabLeavesEveryNote) {
+    unregisterForm(QStringLiteral("FrmBunsho"));
+    ASSERT_TRUE(open());
+    openArea(QStringLiteral("1"));
+    form->window()->show();
+    form->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+    const QList<QPlainTextEdit*> notes = form->findChildren<QPlainTextEdit*>();
+    ASSERT_FALSE(notes.isEmpty());
+    for (QPlainTextEdit* box : notes) {
+        if (box->isReadOnly() || !box->isVisible())
+            continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        const QString before = box->toPlainText();
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(box->toPlainText(), before);
+    }
 }
 
 TEST_F(FrmJitenShuseiTest, TheOptionsRebuildThePeriodsAndOpeningAnotherAreaSavesFirst) {
