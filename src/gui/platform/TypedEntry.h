@@ -57,7 +57,8 @@ bool takeTypedEntry(const QWidget* scope);
 // bar given the keys) puts it back, so that the next key lands where it would have.
 struct TypingAsItStood {
     static TypingAsItStood of(const QLineEdit* line);
-    // The line shows the text again, with the caret and the selection; nothing when it shows it.
+    // The line shows the text again, with the caret and the selection as they stood (moved with
+    // the text unchanged, they are put back all the same).
     void putBack(QLineEdit* line) const;
 
     QString text;
@@ -108,6 +109,13 @@ void discardTypedOnHide(QDialog* dialog);
 // of a double-click that follow it, so that no act runs however fast the click. A shortcut of
 // another kind or one the button shares with another (Qt then only moves the focus to it), a press
 // while a pop-up is open, and every other event answer True, nothing taken.
+//
+// An input (a text box, a number box, a list box one types into) that the focus leaves without the
+// user leaving it, for the menu bar (Alt tapped, a menu's letter, a menu opened and closed) or as
+// its screen is disabled for an act (a print), and that has it given back with its text unchanged,
+// shows the caret and the selection as they stood: a figure selected as the box was entered by Tab
+// is still selected, and what is typed next replaces it. The user moving on (Tab, a click, a
+// shortcut) or the screen moving the focus elsewhere forgets it.
 //
 // A wheel turn never changes a figure nor moves the focus: received by a window, it is handed from
 // the widget under the pointer to its parents until one scrolls (a screen, a list, a grid), passing
