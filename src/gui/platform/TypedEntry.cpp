@@ -187,11 +187,15 @@ bool takeBeforeShortcut(QObject* watched, const QShortcutEvent* shortcut) {
     // the focus to it, and the box takes its figure as it is left.
     if (shortcut->isAmbiguous() || shortcut->key().isEmpty() || shortcut->key() != button->shortcut())
         return true;
-    if (button->property(kLeavesTyped).toBool()) {
+    if (button->property(kLeavesTyped).toBool())
         discardTypedEntry(button->window());
-        return true;
-    }
-    return takeTypedEntry(button->window());
+    else if (!takeTypedEntry(button->window()))
+        return false;
+    // Clicked now, on what was typed as the key was pressed. Qt would show the button down and
+    // click it a tenth of a second later, its act then taking what the user typed meanwhile (a
+    // cell's entry begun after the key ended by it, "25" stored as 2 and 5).
+    button->click();
+    return false;
 }
 
 // The input under the focus that holds a figure typed and not yet taken; null when there is none.

@@ -92,9 +92,9 @@ void discardTypedOnHide(QDialog* dialog);
 // button anywhere in a window (a tool, a button, a list row, another screen, a tab, the menu bar, a
 // screen's close box) takes the entry being typed in that window first, unless it falls within the
 // entry itself; a menu's Alt key and letter on a menu bar do the same before the menu opens, and so
-// does a button's own Alt key (which Qt delivers as QEvent::Shortcut and answers with a click a
-// moment later), and a key that moves the focus to another screen (Ctrl+Tab, Ctrl+F6, with Shift
-// or not).
+// does a button's own Alt key (which Qt delivers as QEvent::Shortcut), which then clicks the button
+// at once (Qt would click it a moment later, on what was typed meanwhile); and a key that moves
+// the focus to another screen (Ctrl+Tab, Ctrl+F6, with Shift or not).
 // Alt tapped alone while an input holds a figure typed takes it too, as it is released: the menu
 // bar takes the focus then only on a figure taken (Alt, F, S runs the item as it does with
 // nothing typed). A tap is Alt pressed and released with nothing between: what ends the menu bar's
@@ -106,7 +106,8 @@ void discardTypedOnHide(QDialog* dialog);
 // A button marked by leaveTypedFor discards the entry instead and is pressed.
 // Answers False when the figure was refused (said, the user left in the box with it typed and
 // selected): the event is to be swallowed, and so are the release of that press and the presses
-// of a double-click that follow it, so that no act runs however fast the click. A shortcut of
+// of a double-click that follow it, so that no act runs however fast the click; False too for a
+// button's own key, the button clicked here. A shortcut of
 // another kind or one the button shares with another (Qt then only moves the focus to it), a press
 // while a pop-up is open, and every other event answer True, nothing taken.
 //

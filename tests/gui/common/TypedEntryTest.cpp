@@ -604,10 +604,19 @@ TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceLandsWhereItWoul
              QWidget* popup = QApplication::activePopupWidget();
              ASSERT_NE(popup, nullptr) << "the menu opened";
              keyAsTheWindowSystem(popup, Qt::Key_Escape);
+             // On a desktop the window may get its activation back only a moment after the menu
+             // has gone: the user waits for it.
+             EXPECT_TRUE(activeAgain(&window));
              if (bar->hasFocus())
                  keyAsTheWindowSystem(&window, Qt::Key_Escape);
          }},
-        {"a button by its Alt key", [&] { keyAsTheWindowSystem(&window, Qt::Key_X, Qt::AltModifier); }},
+        {"a button by its Alt key",
+         [&] {
+             keyAsTheWindowSystem(&window, Qt::Key_X, Qt::AltModifier);
+             // Clicked as the key is pressed: a click a moment later would take what the user
+             // types next (a cell's entry ended after its first key).
+             EXPECT_EQ(ran, QStringList{QStringLiteral("act")});
+         }},
         {"a tool", [&] { clickAsTheWindowSystem(band->widgetForAction(tool)); }},
     };
     for (const GoingOn& g : kGoingOn) {
@@ -710,6 +719,7 @@ TEST_F(PressTest, TheCaretAndTheSelectionStayThroughAltTheMenusAndEveryAct) {
              QWidget* popup = QApplication::activePopupWidget();
              ASSERT_NE(popup, nullptr) << "the menu opened";
              keyAsTheWindowSystem(popup, Qt::Key_Escape);
+             EXPECT_TRUE(activeAgain(&window)) << "the window active again as the menu goes";
              EXPECT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
              keyAsTheWindowSystem(&window, Qt::Key_Escape);
          }},
@@ -720,6 +730,7 @@ TEST_F(PressTest, TheCaretAndTheSelectionStayThroughAltTheMenusAndEveryAct) {
              ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
              clickAsTheWindowSystem(bar, Click::Quick, title);
              EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
+             EXPECT_TRUE(activeAgain(&window)) << "the window active again as the menu goes";
          }},
         {"a print, the window disabled meanwhile",
          [&] {

@@ -298,6 +298,7 @@ TEST_F(TypedFigureActsTest, AFigureEnteredByTabStaysSelectedThroughEveryActAndWh
              QWidget* popup = QApplication::activePopupWidget();
              ASSERT_NE(popup, nullptr) << "the menu opened";
              keyAsTheWindowSystem(popup, Qt::Key_Escape);
+             EXPECT_TRUE(activeAgain(frame.get())) << "the frame active again as the menu goes";
              EXPECT_TRUE(screen->tools().menuBar()->hasFocus()) << "the menu bar has the keys";
              keyAsTheWindowSystem(frame.get(), Qt::Key_Escape);
          }},
@@ -307,6 +308,7 @@ TEST_F(TypedFigureActsTest, AFigureEnteredByTabStaysSelectedThroughEveryActAndWh
              ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
              clickAsTheWindowSystem(screen->tools().menuBar(), Click::Quick, fileTitle());
              EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
+             EXPECT_TRUE(activeAgain(frame.get())) << "the frame active again as the menu goes";
          }},
         {"保存", save},
         {"printed",
