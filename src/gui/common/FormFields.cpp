@@ -195,10 +195,9 @@ template <class SpinBox>
 void TypedFigureBox<SpinBox>::focusInEvent(QFocusEvent* event) {
     SpinBox::focusInEvent(event);
     // Back from the menu bar, or given back after the act: not by Tab, a click or a shortcut, which
-    // the user moves the focus by.
-    // The figure shown anew meanwhile (as the box lost the focus) shows as typed again; shown as
-    // it stood, its caret and selection are the application's filter's to give back (what the
-    // program selected meanwhile, a figure refused, stands).
+    // the user moves the focus by. The figure shown anew meanwhile (as the box lost the focus)
+    // shows as typed again; shown as it stood, its caret and selection are the application's
+    // filter's to give back (what the program selected meanwhile, a figure refused, stands).
     const Qt::FocusReason why = event->reason();
     const bool back = why == Qt::MenuBarFocusReason || why == Qt::OtherFocusReason ||
                       why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason;

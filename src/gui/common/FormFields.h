@@ -43,9 +43,10 @@ TypedNumber typedNumber(const QString& typed, double minimum, double maximum, in
 // was typed staying in the box, selected, for correction. A figure taken by an act without the box
 // being left shows as typed until it is (takeTypedEntry), the screen showing its figures again
 // meanwhile or not, where the text reads as the figure taken; one rounded to the box's decimals
-// ("1705.005" taken as 1705.01) shows as taken, the caret after it; the menu bar given the keys, or the box disabled for an act (a print), is no
-// leaving either: the box may show its figure meanwhile and, given the focus back with the figure
-// unchanged, shows it as typed again, the caret where it was.
+// ("1705.005" taken as 1705.01) shows as taken, the caret after it. The menu bar given the keys,
+// or the box disabled for an act (a print), is no leaving either: the box may show its figure
+// meanwhile and, given the focus back with the figure unchanged, shows it as typed again, the
+// caret where it was.
 template <class SpinBox>
 class TypedFigureBox : public SpinBox, public TypedEntry {
 public:

@@ -385,8 +385,8 @@ void keepTypingAsItStood(QObject* watched, const QFocusEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     std::vector<LeftInPlace>& left = leftInPlace();
     std::erase_if(left, [](const LeftInPlace& l) { return !l.input; });
-    const auto inWindow =
-        std::find_if(left.begin(), left.end(), [widget](const LeftInPlace& l) { return l.input->window() == widget->window(); });
+    const auto inWindow = std::find_if(
+        left.begin(), left.end(), [widget](const LeftInPlace& l) { return l.input->window() == widget->window(); });
     const Qt::FocusReason why = event->reason();
     if (event->type() == QEvent::FocusOut) {
         // Another window or a pop-up taking the focus leaves the line as it stands.

@@ -708,7 +708,8 @@ TEST_F(PressTest, TheCaretAndTheSelectionStayThroughAltTheMenusAndEveryAct) {
         {"the caret moved to the start", {{Qt::Key_Home, Qt::NoModifier}}, "170", false},
         {"all but the first selected",
          {{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_End, Qt::ShiftModifier}},
-         "70", true},
+         "70",
+         true},
     };
     ActivationTakingPrompter asking(app.prompter());
     const std::pair<const char*, std::function<void()>> acts[] = {

@@ -349,11 +349,12 @@ TEST_F(TypedFigureActsTest, AFigureEnteredByTabStaysSelectedThroughEveryActAndWh
                 keyAsTheWindowSystem(frame.get(), key);
             EXPECT_EQ(line->text(), QStringLiteral("170"));
             save();
-            EXPECT_EQ(folder.osmira()
-                          .scalar(QStringLiteral("SELECT %1 FROM T_JYOKYO WHERE F_CODE = ?").arg(QLatin1String(b.column)),
-                                  {a1})
-                          .toString(),
-                      QStringLiteral("170"));
+            EXPECT_EQ(
+                folder.osmira()
+                    .scalar(QStringLiteral("SELECT %1 FROM T_JYOKYO WHERE F_CODE = ?").arg(QLatin1String(b.column)),
+                            {a1})
+                    .toString(),
+                QStringLiteral("170"));
             EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
         }
     }
