@@ -188,6 +188,10 @@ void TypedFigureBox<SpinBox>::focusOutEvent(QFocusEvent* event) {
     // given back says so (focusInEvent).
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         m_taken.reset();
+    // The figure taken still shows as typed: the caret and the selection as the user last put them
+    // are the ones to give back, not those the act found.
+    if (m_taken && this->lineEdit()->text() == m_taken->first.text)
+        m_taken->first = TypingAsItStood::of(this->lineEdit());
     SpinBox::focusOutEvent(event);
 }
 

@@ -790,6 +790,35 @@ TEST_F(PressTest, TheCaretAndTheSelectionStayThroughAltTheMenusAndEveryAct) {
     }
 }
 
+// A figure an act took in place, the caret or the selection then moved in it (Home, Shift+Home),
+// keeps them through the menu bar: the box shown anew as the keys go to the menu bar shows the
+// figure as typed again as they come back, the caret and the selection where the user last put
+// them, never where they stood as the act took it.
+TEST_F(PressTest, TheCaretMovedAfterAnActTookTheFigureStaysThroughTheMenuBar) {
+    const std::pair<const char*, Qt::KeyboardModifiers> moves[] = {
+        {"Home", Qt::NoModifier},
+        {"Shift+Home", Qt::ShiftModifier},
+    };
+    area->setShow(formatted(QStringLiteral("###,###,###.00")));
+    for (const auto& [move, modifiers] : moves) {
+        SCOPED_TRACE(move);
+        QLineEdit* typing = typeInto(entryNamed("area"), "1705");
+        clickAsTheWindowSystem(band->widgetForAction(tool));
+        EXPECT_EQ(acts, QStringList{QStringLiteral("tool")});
+        acts.clear();
+        EXPECT_EQ(area->value(), 1705) << "taken by the act";
+        keyAsTheWindowSystem(&window, Qt::Key_Home, modifiers);
+        altTappedThenEscape();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(area->hasFocus());
+        EXPECT_EQ(typing->text(), QStringLiteral("1705"));
+        keyAsTheWindowSystem(&window, Qt::Key_7);
+        // Before it, or over the figure selected.
+        EXPECT_EQ(typing->text(), modifiers == Qt::NoModifier ? QStringLiteral("71705") : QStringLiteral("7"));
+        other->setFocus();
+    }
+}
+
 // Alt is a tap only when pressed and released with nothing between; what ends the menu bar's own
 // tap ends the one that takes a figure. Held while the pointer moves, over a wheel turn, or while
 // another window takes the activation and gives it back (Alt+Tab away and back), its release takes
