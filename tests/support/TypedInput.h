@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ActiveAgain.h"
+#include "support/WindowPress.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -93,6 +94,19 @@ inline QString comeIntoBox(QAbstractSpinBox* box, const QString& digits, Came ho
         break;
     }
     return box->text();
+}
+
+// Enters the input by Tab from the widget before it in the focus chain, as the user comes in (a
+// box shows its text selected then). The keys go as the window system delivers them
+// (keyAsTheWindowSystem).
+inline void tabInto(QWidget* input) {
+    QWidget* before = input;
+    do
+        before = before->previousInFocusChain();
+    while (before != input && (!(before->focusPolicy() & Qt::TabFocus) || before->focusProxy() ||
+                               !before->isVisible() || !before->isEnabled() || input->isAncestorOf(before)));
+    before->setFocus(Qt::OtherFocusReason);
+    keyAsTheWindowSystem(input, Qt::Key_Tab);
 }
 
 // The line the user types in: the one with the focus (a text box, a grid's cell editor) or that of

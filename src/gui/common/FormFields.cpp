@@ -135,10 +135,26 @@ bool TypedFigureBox<SpinBox>::takeTyped() {
     m_taken.reset();
     if (!takeOrRefuse(this, this->textFromValue(this->value()), refusalOf(this->text())))
         return false;
-    // The value is the figure; the box shows it as typed until it is left.
+    // The value is the figure; the box shows it as typed until it is left, where what was typed
+    // reads as that figure ("1705" for 1,705.00). A figure rounded to the box's decimals
+    // ("1705.005" taken as 1,705.01) shows as taken, as leaving shows it: never digits that
+    // are not stored.
+    const double taken = double(this->value());
+    if (!readsAs(typing.text, taken)) {
+        this->lineEdit()->deselect();
+        this->lineEdit()->end(false);
+        return true;
+    }
     typing.putBack(this->lineEdit());
-    m_taken.emplace(typing, double(this->value()));
+    m_taken.emplace(typing, taken);
     return true;
+}
+
+template <class SpinBox>
+bool TypedFigureBox<SpinBox>::readsAs(const QString& typed, double v) {
+    constexpr double kAny = std::numeric_limits<double>::max();
+    const QString digits = plainNumberText(typed).trimmed();
+    return typedNumber(digits, -kAny, kAny, 0) == TypedNumber::InRange && Val(digits) == v;
 }
 
 template <class SpinBox>
@@ -172,6 +188,10 @@ void TypedFigureBox<SpinBox>::focusOutEvent(QFocusEvent* event) {
     // given back says so (focusInEvent).
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         m_taken.reset();
+    // The figure taken still shows as typed: the caret and the selection as the user last put them
+    // are the ones to give back, not those the act found.
+    if (m_taken && this->lineEdit()->text() == m_taken->first.text)
+        m_taken->first = TypingAsItStood::of(this->lineEdit());
     SpinBox::focusOutEvent(event);
 }
 
@@ -179,14 +199,16 @@ template <class SpinBox>
 void TypedFigureBox<SpinBox>::focusInEvent(QFocusEvent* event) {
     SpinBox::focusInEvent(event);
     // Back from the menu bar, or given back after the act: not by Tab, a click or a shortcut, which
-    // the user moves the focus by.
+    // the user moves the focus by. The figure shown anew meanwhile (as the box lost the focus)
+    // shows as typed again; shown as it stood, its caret and selection are the application's
+    // filter's to give back (what the program selected meanwhile, a figure refused, stands).
     const Qt::FocusReason why = event->reason();
     const bool back = why == Qt::MenuBarFocusReason || why == Qt::OtherFocusReason ||
                       why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason;
-    if (m_taken && back && m_taken->second == double(this->value()))
-        m_taken->first.putBack(this->lineEdit());
-    else
+    if (!m_taken || !back || m_taken->second != double(this->value()))
         m_taken.reset();
+    else if (this->lineEdit()->text() != m_taken->first.text)
+        m_taken->first.putBack(this->lineEdit());
 }
 
 template <class SpinBox>

@@ -42,9 +42,11 @@ TypedNumber typedNumber(const QString& typed, double minimum, double maximum, in
 // the focus change, the box going back to the figure it held; one by an act is said at once, what
 // was typed staying in the box, selected, for correction. A figure taken by an act without the box
 // being left shows as typed until it is (takeTypedEntry), the screen showing its figures again
-// meanwhile or not; the menu bar given the keys, or the box disabled for an act (a print), is no
-// leaving either: the box may show its figure meanwhile and, given the focus back with the figure
-// unchanged, shows it as typed again, the caret where it was.
+// meanwhile or not, where the text reads as the figure taken; one rounded to the box's decimals
+// ("1705.005" taken as 1705.01) shows as taken, the caret after it. The menu bar given the keys,
+// or the box disabled for an act (a print), is no leaving either: the box may show its figure
+// meanwhile and, given the focus back with the figure unchanged, shows it as typed again, the
+// caret where it was.
 template <class SpinBox>
 class TypedFigureBox : public SpinBox, public TypedEntry {
 public:
@@ -66,6 +68,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Whether the typed text reads as the figure `v` itself, not rounded to it.
+    static bool readsAs(const QString& typed, double v);
+
     mutable bool m_refusing = false;  // a refusal is on its way: one message per commit
     // The figure an act took in place, as typed (the caret, the selection), and the value taken;
     // none once the box is left by Tab, entered by the user, or typed on.

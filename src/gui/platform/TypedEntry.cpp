@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -28,8 +29,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace pel {
 
@@ -58,6 +61,8 @@ QWidget* typingIn(const QWidget* scope) {
 QLineEdit* lineOf(QWidget* typing) {
     if (auto* line = qobject_cast<QLineEdit*>(typing))
         return line;
+    if (auto* combo = qobject_cast<QComboBox*>(typing))
+        return combo->lineEdit();
     return qobject_cast<QAbstractSpinBox*>(typing) ? typing->findChild<QLineEdit*>() : nullptr;
 }
 
@@ -182,11 +187,15 @@ bool takeBeforeShortcut(QObject* watched, const QShortcutEvent* shortcut) {
     // the focus to it, and the box takes its figure as it is left.
     if (shortcut->isAmbiguous() || shortcut->key().isEmpty() || shortcut->key() != button->shortcut())
         return true;
-    if (button->property(kLeavesTyped).toBool()) {
+    if (button->property(kLeavesTyped).toBool())
         discardTypedEntry(button->window());
-        return true;
-    }
-    return takeTypedEntry(button->window());
+    else if (!takeTypedEntry(button->window()))
+        return false;
+    // Clicked now, on what was typed as the key was pressed. Qt would show the button down and
+    // click it a tenth of a second later, its act then taking what the user typed meanwhile (a
+    // cell's entry begun after the key ended by it, "25" stored as 2 and 5).
+    button->click();
+    return false;
 }
 
 // The input under the focus that holds a figure typed and not yet taken; null when there is none.
@@ -346,6 +355,71 @@ bool wheelBeforeWidgets(QObject* watched, const QWheelEvent* wheel) {
     return false;
 }
 
+// A move of the focus the user made (Tab, a click, a shortcut): he leaves the input, and what he
+// enters shows as entering shows it (Tab selects the whole text).
+bool movedByTheUser(Qt::FocusReason why) {
+    return why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason ||
+           why == Qt::ShortcutFocusReason;
+}
+
+// An input the focus left, as it stood, for as long as the focus may come back to it without the
+// user having gone elsewhere: the menu bar given the keys (Alt tapped, a menu's letter), a press on
+// a screen's menu bar (the screen's window takes the focus for the press and hands it back), the
+// screen disabled for an act (a print). Qt's line drops the selection then (it keeps it only for
+// another window or a pop-up), and the focus given back leaves the caret where the line last had
+// it; the text unchanged, the caret and the selection are put back instead, so that what is typed
+// next lands where it would have: over the figure selected as the box was entered by Tab, not
+// before it. One for each window: another window's inputs (a dialog the act opens) leave it be.
+struct LeftInPlace {
+    QPointer<QWidget> input;
+    TypingAsItStood typing;
+};
+std::vector<LeftInPlace>& leftInPlace() {
+    static std::vector<LeftInPlace> left;
+    return left;
+}
+
+void keepTypingAsItStood(QObject* watched, const QFocusEvent* event) {
+    if (!watched->isWidgetType())
+        return;
+    auto* widget = static_cast<QWidget*>(watched);
+    std::vector<LeftInPlace>& left = leftInPlace();
+    std::erase_if(left, [](const LeftInPlace& l) { return !l.input; });
+    const auto inWindow = std::find_if(
+        left.begin(), left.end(), [widget](const LeftInPlace& l) { return l.input->window() == widget->window(); });
+    const Qt::FocusReason why = event->reason();
+    if (event->type() == QEvent::FocusOut) {
+        // Another window or a pop-up taking the focus leaves the line as it stands.
+        QLineEdit* line = lineOf(widget);
+        if (!line || why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason ||
+            why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+            return;
+        const LeftInPlace stood{widget, TypingAsItStood::of(line)};
+        if (inWindow != left.end())
+            *inWindow = stood;
+        else
+            left.push_back(stood);
+        return;
+    }
+    if (inWindow == left.end())
+        return;
+    if (inWindow->input == widget) {
+        // Given back: from the menu bar, a menu, another window, or by the act that took it. The
+        // line as the focus left it (its selection dropped, nothing moved since): what the program
+        // selected meanwhile (a figure refused, for correction) stands.
+        QLineEdit* line = lineOf(widget);
+        const TypingAsItStood& stood = inWindow->typing;
+        if (!movedByTheUser(why) && line && line->text() == stood.text && !line->hasSelectedText() &&
+            line->cursorPosition() == stood.cursor)
+            stood.putBack(line);
+        left.erase(inWindow);
+    } else if ((movedByTheUser(why) || why == Qt::OtherFocusReason) && !qobject_cast<QMdiSubWindow*>(widget)) {
+        // The user, or the screen, went on to another input (a screen's window hands the focus on
+        // to the input it holds).
+        left.erase(inWindow);
+    }
+}
+
 bool takeBeforeMouse(QObject* watched, const QMouseEvent* event) {
     altTapPending() = false;
     std::optional<RefusedPress>& refused = refusedPress();
@@ -412,9 +486,10 @@ TypingAsItStood TypingAsItStood::of(const QLineEdit* line) {
 }
 
 void TypingAsItStood::putBack(QLineEdit* line) const {
-    if (!line || line->text() == text)
+    if (!line)
         return;
-    line->setText(text);
+    if (line->text() != text)
+        line->setText(text);
     // The selection with the caret at the end it had.
     if (selectionStart >= 0 && cursor == selectionStart)
         line->setSelection(selectionStart + selectionLength, -selectionLength);
@@ -458,6 +533,8 @@ bool takeTypedBeforePress(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return takeBeforeKey(static_cast<QKeyEvent*>(event));
     case QEvent::Wheel: return wheelBeforeWidgets(watched, static_cast<QWheelEvent*>(event));
+    case QEvent::FocusOut:
+    case QEvent::FocusIn: keepTypingAsItStood(watched, static_cast<QFocusEvent*>(event)); return true;
     default: return true;
     }
 }

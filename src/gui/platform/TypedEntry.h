@@ -57,7 +57,8 @@ bool takeTypedEntry(const QWidget* scope);
 // bar given the keys) puts it back, so that the next key lands where it would have.
 struct TypingAsItStood {
     static TypingAsItStood of(const QLineEdit* line);
-    // The line shows the text again, with the caret and the selection; nothing when it shows it.
+    // The line shows the text again, with the caret and the selection as they stood (moved with
+    // the text unchanged, they are put back all the same).
     void putBack(QLineEdit* line) const;
 
     QString text;
@@ -91,9 +92,9 @@ void discardTypedOnHide(QDialog* dialog);
 // button anywhere in a window (a tool, a button, a list row, another screen, a tab, the menu bar, a
 // screen's close box) takes the entry being typed in that window first, unless it falls within the
 // entry itself; a menu's Alt key and letter on a menu bar do the same before the menu opens, and so
-// does a button's own Alt key (which Qt delivers as QEvent::Shortcut and answers with a click a
-// moment later), and a key that moves the focus to another screen (Ctrl+Tab, Ctrl+F6, with Shift
-// or not).
+// does a button's own Alt key (which Qt delivers as QEvent::Shortcut), which then clicks the button
+// at once (Qt would click it a moment later, on what was typed meanwhile); and a key that moves
+// the focus to another screen (Ctrl+Tab, Ctrl+F6, with Shift or not).
 // Alt tapped alone while an input holds a figure typed takes it too, as it is released: the menu
 // bar takes the focus then only on a figure taken (Alt, F, S runs the item as it does with
 // nothing typed). A tap is Alt pressed and released with nothing between: what ends the menu bar's
@@ -105,9 +106,17 @@ void discardTypedOnHide(QDialog* dialog);
 // A button marked by leaveTypedFor discards the entry instead and is pressed.
 // Answers False when the figure was refused (said, the user left in the box with it typed and
 // selected): the event is to be swallowed, and so are the release of that press and the presses
-// of a double-click that follow it, so that no act runs however fast the click. A shortcut of
+// of a double-click that follow it, so that no act runs however fast the click; False too for a
+// button's own key, the button clicked here. A shortcut of
 // another kind or one the button shares with another (Qt then only moves the focus to it), a press
 // while a pop-up is open, and every other event answer True, nothing taken.
+//
+// An input (a text box, a number box, a list box one types into) that the focus leaves without the
+// user leaving it, for the menu bar (Alt tapped, a menu's letter, a menu opened and closed) or as
+// its screen is disabled for an act (a print), and that has it given back with its text unchanged,
+// shows the caret and the selection as they stood: a figure selected as the box was entered by Tab
+// is still selected, and what is typed next replaces it. The user moving on (Tab, a click, a
+// shortcut) or the screen moving the focus elsewhere forgets it.
 //
 // A wheel turn never changes a figure nor moves the focus: received by a window, it is handed from
 // the widget under the pointer to its parents until one scrolls (a screen, a list, a grid), passing

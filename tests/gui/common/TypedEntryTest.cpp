@@ -31,6 +31,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace pel;
 using namespace pel::test;
@@ -73,7 +75,9 @@ protected:
 // The figure being typed in either kind of box is taken, or refused: a refused one is said at
 // once, naming the box, the box keeps the figure it held, and what was typed stays in it, selected
 // and focused, for the user to correct; nothing more is said once the event loop runs. A figure
-// taken stays as typed until the box is left, which shows it as the box shows its figures.
+// taken stays as typed until the box is left, which shows it as the box shows its figures, where
+// the text reads as the figure taken; one rounded to the box's decimals shows as taken at once,
+// never with digits that are not stored.
 TEST_F(TypedEntryTest, TakesTheFigureBeingTypedOrRefusesItLeavingItInTheBoxForCorrection) {
     struct Case {
         bool whole;
@@ -81,18 +85,21 @@ TEST_F(TypedEntryTest, TakesTheFigureBeingTypedOrRefusesItLeavingItInTheBoxForCo
         bool taken;
         double value;
         const char* said;
-        const char* shown;  // the box's text once left
+        const char* inPlace;  // the box's text once the figure is taken (or refused) in place
+        const char* shown;    // the box's text once left
     };
     const Case cases[] = {
-        {true, "3", true, 3, nullptr, "3"},
-        {true, "13", false, 2, "「月」は1～12の範囲で入力してください。", "13"},
-        {true, "1e3", false, 2, "「月」は数値で入力してください。", "1e3"},
-        {true, "2.5", true, 3, nullptr, "3"},
-        {false, "170.5", true, 170.5, nullptr, "170.50"},
+        {true, "3", true, 3, nullptr, "3", "3"},
+        {true, "13", false, 2, "「月」は1～12の範囲で入力してください。", "13", "13"},
+        {true, "1e3", false, 2, "「月」は数値で入力してください。", "1e3", "1e3"},
+        {true, "2.5", true, 3, nullptr, "3", "3"},
+        {false, "170.5", true, 170.5, nullptr, "170.5", "170.50"},
         {false, "1000000000", false, 165.25, "「地積」は-999,999,999.99～999,999,999.99の範囲で入力してください。",
-         "1000000000"},
-        {false, "1.2.3", false, 165.25, "「地積」は数値で入力してください。", "1.2.3"},
-        {false, "0.125", true, 0.13, nullptr, ".13"},
+         "1000000000", "1000000000"},
+        {false, "1.2.3", false, 165.25, "「地積」は数値で入力してください。", "1.2.3", "1.2.3"},
+        {false, "0.125", true, 0.13, nullptr, ".13", ".13"},
+        {false, "1705.005", true, 1705.01, nullptr, "1,705.01", "1,705.01"},
+        {false, "1,705.0", true, 1705, nullptr, "1,705.0", "1,705.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -102,10 +109,10 @@ TEST_F(TypedEntryTest, TakesTheFigureBeingTypedOrRefusesItLeavingItInTheBoxForCo
         if (c.said)
             app.prompter().answer(vbOK);
         QAbstractSpinBox* box = c.whole ? static_cast<QAbstractSpinBox*>(month) : area;
-        type(box, QString::fromLatin1(c.typed));
+        type(box, QString::fromUtf8(c.typed));
         EXPECT_EQ(takeTypedEntry(&window), c.taken);
         EXPECT_EQ(c.whole ? double(month->value()) : area->value(), c.value);
-        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed)) << "as typed until the box is left";
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.inPlace)) << "as typed until the box is left, where it reads so";
         EXPECT_EQ(app.prompter().boxTexts(), c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList());
         if (!c.taken) {
             // Once the message has gone and the window is active again (on a desktop, a moment after).
@@ -400,6 +407,12 @@ protected:
         return QLatin1String(e.name) == QLatin1String("month") ? QString::number(month->value())
                                                                 : QString::number(area->value());
     }
+    // Alt tapped, the menu bar taking the keys, then Escape, which gives them back.
+    void altTappedThenEscape() {
+        tapAltAsTheWindowSystem(&window);
+        EXPECT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
+        keyAsTheWindowSystem(&window, Qt::Key_Escape);
+    }
     // Closes an open menu as the user does, by Esc until the menu bar lets the keys go.
     void closeMenu() {
         if (QWidget* popup = QApplication::activePopupWidget())
@@ -583,12 +596,7 @@ TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceLandsWhereItWoul
     QStringList ran;
     connectTakingTyped(act, [&] { ran << QStringLiteral("act"); });
     const std::pair<const char*, std::function<void()>> acts[] = {
-        {"Alt tapped, then Escape",
-         [&] {
-             tapAltAsTheWindowSystem(&window);
-             EXPECT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
-             keyAsTheWindowSystem(&window, Qt::Key_Escape);
-         }},
+        {"Alt tapped, then Escape", [&] { altTappedThenEscape(); }},
         {"Alt, F, the menu closed",
          [&] {
              tapAltAsTheWindowSystem(&window);
@@ -596,10 +604,19 @@ TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceLandsWhereItWoul
              QWidget* popup = QApplication::activePopupWidget();
              ASSERT_NE(popup, nullptr) << "the menu opened";
              keyAsTheWindowSystem(popup, Qt::Key_Escape);
+             // On a desktop the window may get its activation back only a moment after the menu
+             // has gone: the user waits for it.
+             EXPECT_TRUE(activeAgain(&window));
              if (bar->hasFocus())
                  keyAsTheWindowSystem(&window, Qt::Key_Escape);
          }},
-        {"a button by its Alt key", [&] { keyAsTheWindowSystem(&window, Qt::Key_X, Qt::AltModifier); }},
+        {"a button by its Alt key",
+         [&] {
+             keyAsTheWindowSystem(&window, Qt::Key_X, Qt::AltModifier);
+             // Clicked as the key is pressed: a click a moment later would take what the user
+             // types next (a cell's entry ended after its first key).
+             EXPECT_EQ(ran, QStringList{QStringLiteral("act")});
+         }},
         {"a tool", [&] { clickAsTheWindowSystem(band->widgetForAction(tool)); }},
     };
     for (const GoingOn& g : kGoingOn) {
@@ -644,6 +661,161 @@ TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceLandsWhereItWoul
                 EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
             }
         }
+    }
+}
+
+// An input entered by Tab, its text selected, or with the caret or the selection moved in it,
+// keeps them through Alt, the menus and every act that leaves the user in it with nothing typed:
+// what is typed next replaces the figure selected (170, never 170165.25), or lands where the caret
+// stood, in a whole-number box, a decimal box, a text box and a grid's cell alike, and it is what
+// the input holds once left.
+TEST_F(PressTest, TheCaretAndTheSelectionStayThroughAltTheMenusAndEveryAct) {
+    auto* whole = new WholeNumberBox;
+    whole->setRange(0, 999999);
+    auto* text = new QLineEdit;
+    for (QWidget* w : std::initializer_list<QWidget*>{whole, text})
+        window.layout()->addWidget(w);
+    spd.SetupCellTypeFloat(3, -1, 1, QStringLiteral("999999"), QStringLiteral("0"), 2, false, true);
+    QCoreApplication::processEvents();
+    const auto figure = [](double v) { return QString::number(v, 'g', 15); };
+
+    struct Input {
+        const char* name;
+        QWidget* input;
+        std::function<void()> hold;  // the input holding its figure (text), not being typed in
+        std::function<QString()> held;
+    };
+    const Input inputs[] = {
+        {"a whole-number box", whole, [&] { whole->setValue(165); }, [&] { return figure(whole->value()); }},
+        {"a decimal box", area, [&] { area->setValue(165.25); }, [&] { return figure(area->value()); }},
+        {"a text box", text, [&] { text->setText(QStringLiteral("1番地")); }, [&] { return text->text(); }},
+        {"a grid's cell", grid,
+         [&] {
+             spd.setCellValue(3, 1, 165.25);
+             spd.MoveActiveCell(3, 1);
+         },
+         [&] { return figure(spd.CellValue(3, 1).toDouble()); }},
+    };
+    // How the user stands in the input, what he types after the act, and what it then shows.
+    struct Standing {
+        const char* how;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;  // after Tab
+        const char* typed;
+        bool replaces;  // the typed keys replace all but the first character, else land before all
+    };
+    const Standing standings[] = {
+        {"entered by Tab", {}, "170", true},
+        {"the caret moved to the start", {{Qt::Key_Home, Qt::NoModifier}}, "170", false},
+        {"all but the first selected",
+         {{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_End, Qt::ShiftModifier}},
+         "70",
+         true},
+    };
+    ActivationTakingPrompter asking(app.prompter());
+    const std::pair<const char*, std::function<void()>> acts[] = {
+        {"Alt tapped, then Escape", [&] { altTappedThenEscape(); }},
+        {"Alt+F, Escape, Escape",
+         [&] {
+             keyAsTheWindowSystem(&window, Qt::Key_F, Qt::AltModifier);
+             QWidget* popup = QApplication::activePopupWidget();
+             ASSERT_NE(popup, nullptr) << "the menu opened";
+             keyAsTheWindowSystem(popup, Qt::Key_Escape);
+             EXPECT_TRUE(activeAgain(&window)) << "the window active again as the menu goes";
+             EXPECT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
+             keyAsTheWindowSystem(&window, Qt::Key_Escape);
+         }},
+        {"a menu opened and closed by the mouse",
+         [&] {
+             const QPoint title = bar->actionGeometry(menu->menuAction()).center();
+             clickAsTheWindowSystem(bar, Click::Quick, title);
+             ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+             clickAsTheWindowSystem(bar, Click::Quick, title);
+             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
+             EXPECT_TRUE(activeAgain(&window)) << "the window active again as the menu goes";
+         }},
+        {"a print, the window disabled meanwhile",
+         [&] {
+             // As the program's frame does for a print: the focus goes nowhere while the screen is
+             // disabled, and back to the input once it is enabled again.
+             QWidget* focus = QApplication::focusWidget();
+             window.setEnabled(false);
+             QCoreApplication::processEvents();
+             EXPECT_EQ(QApplication::focusWidget(), nullptr);
+             window.setEnabled(true);
+             focus->setFocus(Qt::OtherFocusReason);
+         }},
+        {"a message answered",
+         [&] {
+             app.prompter().answer(vbOK);
+             MsgBox(QStringLiteral("保存しました。"), vbInformation);
+             // The window system gives the window its activation back as the box goes.
+             window.activateWindow();
+             EXPECT_TRUE(activeAgain(&window));
+         }},
+    };
+    for (const Input& in : inputs) {
+        const bool cell = in.input == grid;
+        for (const Standing& st : standings) {
+            if (cell && !st.keys.empty())
+                continue;  // a cell not being edited has no caret
+            for (const auto& [act, run] : acts) {
+                SCOPED_TRACE(std::string(in.name) + " / " + st.how + " / " + act);
+                in.hold();
+                const QString held = cell ? QStringLiteral("165.25") : in.held();
+                tabInto(in.input);
+                ASSERT_TRUE(cell ? grid->gridHasFocus() : in.input->hasFocus()) << "entered by Tab";
+                for (const auto& [key, modifiers] : st.keys)
+                    keyAsTheWindowSystem(&window, key, modifiers);
+                app.prompter().clear();
+                run();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_FALSE(bar->hasFocus());
+                ASSERT_TRUE(cell ? grid->gridHasFocus() : in.input->hasFocus()) << "the focus back in the input";
+                const QString typed = QString::fromLatin1(st.typed);
+                for (const QChar c : typed)
+                    keyAsTheWindowSystem(&window, Qt::Key(c.unicode()));
+                const QString expected = st.replaces ? (st.keys.empty() ? typed : held.left(1) + typed) : typed + held;
+                QLineEdit* line = typingLine();
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->text(), expected) << "shown";
+                keyAsTheWindowSystem(&window, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(in.held(), cell ? figure(expected.toDouble()) : expected) << "stored";
+                EXPECT_EQ(app.prompter().boxTexts(), std::string(act) == "a message answered"
+                                                         ? QStringList{QStringLiteral("保存しました。")}
+                                                         : QStringList());
+            }
+        }
+    }
+}
+
+// A figure an act took in place, the caret or the selection then moved in it (Home, Shift+Home),
+// keeps them through the menu bar: the box shown anew as the keys go to the menu bar shows the
+// figure as typed again as they come back, the caret and the selection where the user last put
+// them, never where they stood as the act took it.
+TEST_F(PressTest, TheCaretMovedAfterAnActTookTheFigureStaysThroughTheMenuBar) {
+    const std::pair<const char*, Qt::KeyboardModifiers> moves[] = {
+        {"Home", Qt::NoModifier},
+        {"Shift+Home", Qt::ShiftModifier},
+    };
+    area->setShow(formatted(QStringLiteral("###,###,###.00")));
+    for (const auto& [move, modifiers] : moves) {
+        SCOPED_TRACE(move);
+        QLineEdit* typing = typeInto(entryNamed("area"), "1705");
+        clickAsTheWindowSystem(band->widgetForAction(tool));
+        EXPECT_EQ(acts, QStringList{QStringLiteral("tool")});
+        acts.clear();
+        EXPECT_EQ(area->value(), 1705) << "taken by the act";
+        keyAsTheWindowSystem(&window, Qt::Key_Home, modifiers);
+        altTappedThenEscape();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(area->hasFocus());
+        EXPECT_EQ(typing->text(), QStringLiteral("1705"));
+        keyAsTheWindowSystem(&window, Qt::Key_7);
+        // Before it, or over the figure selected.
+        EXPECT_EQ(typing->text(), modifiers == Qt::NoModifier ? QStringLiteral("71705") : QStringLiteral("7"));
+        other->setFocus();
     }
 }
 

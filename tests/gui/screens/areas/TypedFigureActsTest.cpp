@@ -19,10 +19,13 @@
 #include "support/GrabForLook.h"
 #include "support/MstFixtures.h"
 #include "support/PressedButton.h"
+#include "support/RecordingReport.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
 #include "support/UserClose.h"
+#include "support/WindowPress.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QDialog>
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -253,6 +257,145 @@ TEST_F(TypedFigureActsTest, AFigureTheBoxRefusesStopsEveryActAndLeavesTheUserInT
             EXPECT_EQ(stored(a1, f.column), f.taken);
             restore(f);
         }
+    }
+}
+
+// On a screen in the program's frame, a box entered by Tab shows its figure selected, and keeps
+// it selected through Alt, the menus, a save and a print: 170 typed replaces it, in 2.'s decimal
+// box 地積 and text box 同一状況地域の区分 and 6.'s whole-number box 比準価格 alike, and 170 is
+// what 保存 stores.
+TEST_F(TypedFigureActsTest, AFigureEnteredByTabStaysSelectedThroughEveryActAndWhatIsTypedReplacesIt) {
+    QStringList printed;
+    app.context().setReportFactory([&] { return std::make_unique<RecordingReport>(printed); });
+    struct Box {
+        const char* form;
+        const char* name;
+        const char* column;
+        const char* held;
+        const char* print;  // the screen's print tool
+    };
+    const Box boxes[] = {
+        {"FrmJyokyo", "ImNumChiseki", "F_CHISEKI", "165.25", "ID_FILE_EXCEL"},
+        {"FrmHijunKakaku", "ImNum_0", "F_HIJUN_KAKAKU", "180000", "ID_FILE_PRINT"},
+        {"FrmJyokyo", "ImTxtJyokyoKbn", "F_JYOKYO_KBN", "A-1", "ID_FILE_EXCEL"},
+    };
+    const Box* now = nullptr;
+    const auto save = [&] { screen->tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger(); };
+    const auto fileTitle = [&] {
+        QMenuBar* bar = screen->tools().menuBar();
+        return bar->actionGeometry(screen->tools().menu(QStringLiteral("ID_FILE"))->menuAction()).center();
+    };
+    const std::pair<const char*, std::function<void()>> acts[] = {
+        {"Alt tapped, then Escape",
+         [&] {
+             tapAltAsTheWindowSystem(frame.get());
+             EXPECT_TRUE(screen->tools().menuBar()->hasFocus()) << "the menu bar has the keys";
+             keyAsTheWindowSystem(frame.get(), Qt::Key_Escape);
+         }},
+        {"Alt+F, Escape, Escape",
+         [&] {
+             keyAsTheWindowSystem(frame.get(), Qt::Key_F, Qt::AltModifier);
+             QWidget* popup = QApplication::activePopupWidget();
+             ASSERT_NE(popup, nullptr) << "the menu opened";
+             keyAsTheWindowSystem(popup, Qt::Key_Escape);
+             EXPECT_TRUE(activeAgain(frame.get())) << "the frame active again as the menu goes";
+             EXPECT_TRUE(screen->tools().menuBar()->hasFocus()) << "the menu bar has the keys";
+             keyAsTheWindowSystem(frame.get(), Qt::Key_Escape);
+         }},
+        {"ﾌｧｲﾙ opened and closed by the mouse",
+         [&] {
+             clickAsTheWindowSystem(screen->tools().menuBar(), Click::Quick, fileTitle());
+             ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+             clickAsTheWindowSystem(screen->tools().menuBar(), Click::Quick, fileTitle());
+             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
+             EXPECT_TRUE(activeAgain(frame.get())) << "the frame active again as the menu goes";
+         }},
+        {"保存", save},
+        {"printed",
+         [&] {
+             printed.clear();
+             screen->tools().action(QLatin1String(now->print))->trigger();
+             EXPECT_FALSE(printed.isEmpty()) << "printed";
+         }},
+    };
+    for (const Box& b : boxes) {
+        for (const auto& [act, run] : acts) {
+            SCOPED_TRACE(std::string(b.form) + " " + b.name + " / " + act);
+            now = &b;
+            // The screen before closed first: its close saves what it shows.
+            if (screen)
+                UnloadFormEx(screen);
+            deleteUnloaded();
+            folder.osmira().execute(
+                QStringLiteral("UPDATE T_JYOKYO SET %1 = ? WHERE F_CODE = ?").arg(QLatin1String(b.column)),
+                {QString::fromLatin1(b.held), a1});
+            openScreen(b.form);
+            ASSERT_TRUE(screen);
+            auto* input = screen->findChild<QWidget*>(QLatin1String(b.name));
+            ASSERT_NE(input, nullptr);
+            tabInto(input);
+            ASSERT_TRUE(input->hasFocus());
+            QLineEdit* line = typingLine();
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(line->selectedText(), line->text()) << "selected as the box is entered by Tab";
+            ASSERT_FALSE(line->text().isEmpty());
+            app.prompter().clear();
+            run();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+            ASSERT_TRUE(input->hasFocus()) << "the focus back in the box";
+            EXPECT_EQ(line->selectedText(), line->text()) << "still selected";
+            for (const Qt::Key key : {Qt::Key_1, Qt::Key_7, Qt::Key_0})
+                keyAsTheWindowSystem(frame.get(), key);
+            EXPECT_EQ(line->text(), QStringLiteral("170"));
+            save();
+            EXPECT_EQ(
+                folder.osmira()
+                    .scalar(QStringLiteral("SELECT %1 FROM T_JYOKYO WHERE F_CODE = ?").arg(QLatin1String(b.column)),
+                            {a1})
+                    .toString(),
+                QStringLiteral("170"));
+            EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        }
+    }
+}
+
+// A figure typed with more decimals than the box keeps is stored rounded by 保存, and the box,
+// still with the focus, shows it as stored at once, as it does once left: never digits that are
+// not stored. A figure that reads as the one stored stays as typed, the next key going on from it.
+TEST_F(TypedFigureActsTest, AFigureRoundedByTheSaveShowsAsStoredAtOnce) {
+    struct Case {
+        const char* typed;
+        double stored;
+        const char* shown;  // after 保存, the box still with the focus
+        const char* next;   // once 7 is typed after it
+    };
+    const Case cases[] = {
+        {"1705.005", 1705.01, "1,705.01", "1,705.017"},
+        {"1705.004", 1705, "1,705.00", "1,705.007"},
+        {"1705", 1705, "1705", "17057"},
+        {"1705.10", 1705.1, "1705.10", "1705.107"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        openScreen("FrmJyokyo");
+        ASSERT_TRUE(screen);
+        QAbstractSpinBox* chiseki = box("ImNumChiseki");
+        // Shown to two decimals, as 小数点2位表示 has it.
+        auto* twoPlaces = screen->findChild<QAbstractButton*>(QStringLiteral("ChkChiseki"));
+        ASSERT_NE(twoPlaces, nullptr);
+        if (!twoPlaces->isChecked())
+            twoPlaces->click();
+        type(chiseki, QString::fromLatin1(c.typed));
+        app.prompter().clear();
+        screen->tools().action(QStringLiteral("ID_FILE_SAVE"))->trigger();
+        EXPECT_TRUE(app.prompter().boxes().isEmpty()) << app.prompter().boxTexts().join(u'|').toStdString();
+        EXPECT_EQ(stored(a1, "F_CHISEKI"), c.stored);
+        ASSERT_TRUE(chiseki->hasFocus());
+        EXPECT_EQ(chiseki->text(), QString::fromLatin1(c.shown));
+        keyAsTheWindowSystem(frame.get(), Qt::Key_7);
+        EXPECT_EQ(chiseki->text(), QString::fromLatin1(c.next));
+        restore(kFields[1]);
     }
 }
 
