@@ -285,16 +285,26 @@ QString asCp932Keeps(const QString& text) {
     return cp932::decode(cp932::encode(text));
 }
 
-}  // namespace
-
-bool writeString(const QString& file, const QString& section, const QString& key, const QString& value) {
+// Writes the key, and with `whole` the text kept whole beside it (writeWholeString).
+bool writeKey(const QString& file, const QString& section, const QString& key, const QString& value, bool whole) {
     if (!validSectionName(section) || !validKey(key) || hasLineBreak(value))
         return false;
     Document doc;
     if (doc.load(file) == Document::LoadResult::Unreadable)
         return false;
     setEntry(doc, section, key, value);
+    if (whole && asCp932Keeps(value) == value)
+        removeEntry(doc, section, wholeKey(key));
+    else if (whole)
+        setEntry(doc, section, wholeKey(key),
+                 QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral("/\\:"))));
     return doc.save(file);
+}
+
+}  // namespace
+
+bool writeString(const QString& file, const QString& section, const QString& key, const QString& value) {
+    return writeKey(file, section, key, value, false);
 }
 
 QString readWholeString(const QString& file, const QString& section, const QString& key,
@@ -315,18 +325,7 @@ QString readWholeString(const QString& file, const QString& section, const QStri
 }
 
 bool writeWholeString(const QString& file, const QString& section, const QString& key, const QString& value) {
-    if (!validSectionName(section) || !validKey(key) || hasLineBreak(value))
-        return false;
-    Document doc;
-    if (doc.load(file) == Document::LoadResult::Unreadable)
-        return false;
-    setEntry(doc, section, key, value);
-    if (asCp932Keeps(value) == value)
-        removeEntry(doc, section, wholeKey(key));
-    else
-        setEntry(doc, section, wholeKey(key),
-                 QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral("/\\:"))));
-    return doc.save(file);
+    return writeKey(file, section, key, value, true);
 }
 
 bool deleteKey(const QString& file, const QString& section, const QString& key) {
