@@ -2,10 +2,13 @@
 
 #include "support/WindowManagerActive.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace pel::test {
 
@@ -34,6 +37,25 @@ inline bool activeAgain(const QWidget* widget) {
     QTimer::singleShot(5000, &settled, &QEventLoop::quit);
     settled.exec();
     return activeForTheWindowManager(*window);
+}
+
+// Waits, as a user does, until the focus is where `has` looks for it: on a desktop a window given
+// back its activation (a menu closed, another window left) has the focus put back into its input
+// as the window system's events for it are handled, a moment after the window is active; a key
+// the user types then comes after those events. False when it is not there within five seconds.
+inline bool focusSettles(const std::function<bool()>& has) {
+    if (has())
+        return true;
+    QEventLoop settled;
+    const QMetaObject::Connection changed =
+        QObject::connect(qApp, &QApplication::focusChanged, &settled, [&] {
+            if (has())
+                settled.quit();
+        });
+    QTimer::singleShot(5000, &settled, &QEventLoop::quit);
+    settled.exec();
+    QObject::disconnect(changed);
+    return has();
 }
 
 }  // namespace pel::test

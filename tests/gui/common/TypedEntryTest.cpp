@@ -5,6 +5,7 @@
 #include "gui/platform/GridView.h"
 #include "gui/platform/ToolBarSet.h"
 #include "support/ActivationTakingPrompter.h"
+#include "support/ActiveAgain.h"
 #include "support/PressedButton.h"
 #include "support/TestApp.h"
 #include "support/TypedInput.h"
@@ -771,7 +772,8 @@ TEST_F(PressTest, TheCaretAndTheSelectionStayThroughAltTheMenusAndEveryAct) {
                 QCoreApplication::processEvents();
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
                 EXPECT_FALSE(bar->hasFocus());
-                ASSERT_TRUE(cell ? grid->gridHasFocus() : in.input->hasFocus()) << "the focus back in the input";
+                ASSERT_TRUE(focusSettles([&] { return cell ? grid->gridHasFocus() : in.input->hasFocus(); }))
+                    << "the focus back in the input";
                 const QString typed = QString::fromLatin1(st.typed);
                 for (const QChar c : typed)
                     keyAsTheWindowSystem(&window, Qt::Key(c.unicode()));
@@ -887,7 +889,7 @@ TEST_F(PressTest, AltHeldWhileThePointerMovesOverAWheelTurnOrAnotherWindowIsNoTa
                 EXPECT_FALSE(bar->hasFocus()) << "no tap: the menu bar left alone";
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
                 ASSERT_TRUE(typing) << "the cell still edited";
-                EXPECT_TRUE(typing->hasFocus()) << "the focus stays in the input";
+                EXPECT_TRUE(focusSettles([&] { return typing && typing->hasFocus(); })) << "the focus stays in the input";
                 EXPECT_EQ(typing->text(), shown) << "still typed, nothing taken";
                 EXPECT_EQ(held(e), before);
                 keyAsTheWindowSystem(&window, g.next);
