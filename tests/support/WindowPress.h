@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -98,6 +99,16 @@ inline void tapAltAsTheWindowSystem(QWidget* widget) {
     qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
     QCoreApplication::processEvents();
     modifiersLetGo(window);
+}
+
+// Escape in the menu open over the widget's window, as the user closes a menu: the menu goes and
+// its menu bar keeps the keys, as it does after a menu opened from it. On a desktop the window is
+// given back its activation, and the bar the focus, a moment after the menu has gone; the user
+// waits to see the bar has the keys before going on. True when it has them within five seconds.
+inline bool escapeFromTheMenu(QWidget* widget, QMenuBar* bar) {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        keyAsTheWindowSystem(popup, Qt::Key_Escape);
+    return activeAgain(widget) && focusSettles([bar] { return bar->hasFocus(); });
 }
 
 // The centre of the close box on the sub-window's title bar.

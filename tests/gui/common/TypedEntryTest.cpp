@@ -416,8 +416,8 @@ protected:
     }
     // Closes an open menu as the user does, by Esc until the menu bar lets the keys go.
     void closeMenu() {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
+        if (QApplication::activePopupWidget())
+            escapeFromTheMenu(&window, bar);
         if (bar->hasFocus())
             QTest::keyClick(bar, Qt::Key_Escape);
         // The window system gives the window back its activation as the menu goes.
@@ -602,14 +602,9 @@ TEST_F(PressTest, WhatIsTypedAfterAnActThatTakesTheFigureInPlaceLandsWhereItWoul
          [&] {
              tapAltAsTheWindowSystem(&window);
              keyAsTheWindowSystem(&window, Qt::Key_F);
-             QWidget* popup = QApplication::activePopupWidget();
-             ASSERT_NE(popup, nullptr) << "the menu opened";
-             keyAsTheWindowSystem(popup, Qt::Key_Escape);
-             // On a desktop the window may get its activation back only a moment after the menu
-             // has gone: the user waits for it.
-             EXPECT_TRUE(activeAgain(&window));
-             if (bar->hasFocus())
-                 keyAsTheWindowSystem(&window, Qt::Key_Escape);
+             ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+             EXPECT_TRUE(escapeFromTheMenu(&window, bar)) << "the menu bar has the keys";
+             keyAsTheWindowSystem(&window, Qt::Key_Escape);
          }},
         {"a button by its Alt key",
          [&] {
@@ -718,11 +713,8 @@ TEST_F(PressTest, TheCaretAndTheSelectionStayThroughAltTheMenusAndEveryAct) {
         {"Alt+F, Escape, Escape",
          [&] {
              keyAsTheWindowSystem(&window, Qt::Key_F, Qt::AltModifier);
-             QWidget* popup = QApplication::activePopupWidget();
-             ASSERT_NE(popup, nullptr) << "the menu opened";
-             keyAsTheWindowSystem(popup, Qt::Key_Escape);
-             EXPECT_TRUE(activeAgain(&window)) << "the window active again as the menu goes";
-             EXPECT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
+             ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+             EXPECT_TRUE(escapeFromTheMenu(&window, bar)) << "the menu bar has the keys";
              keyAsTheWindowSystem(&window, Qt::Key_Escape);
          }},
         {"a menu opened and closed by the mouse",

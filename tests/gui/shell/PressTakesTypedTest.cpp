@@ -808,9 +808,8 @@ void takeInPlace(Then then, MDIFormMain& frame, QMenuBar* bar, QWidget* toolPres
         tapAltAsTheWindowSystem(&frame);
         keyAsTheWindowSystem(&frame, Qt::Key_F);
         ASSERT_TRUE(QApplication::activePopupWidget()) << "the menu opened";
-        keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Escape);
-        if (bar->hasFocus())
-            keyAsTheWindowSystem(&frame, Qt::Key_Escape);
+        EXPECT_TRUE(escapeFromTheMenu(&frame, bar)) << "the menu bar has the keys";
+        keyAsTheWindowSystem(&frame, Qt::Key_Escape);
         break;
     case Then::Print:
     case Then::PreviewClosed:
@@ -905,15 +904,16 @@ TEST_F(PressTakesTypedTest, WhatIsTypedAfterAnActTakesTheFigureInItsBoxLandsWher
                 QString expected;
                 if (!takesTheFigure(then)) {
                     ASSERT_TRUE(typing) << "still being typed";
-                    EXPECT_TRUE(typing->hasFocus()) << "the focus stays in the box";
+                    EXPECT_TRUE(focusSettles([&] { return typing && typing->hasFocus(); }))
+                        << "the focus stays in the box";
                     EXPECT_EQ(typing->text(), typed) << "nothing taken";
                     expected = typed + next;
                 } else if (grid) {
-                    EXPECT_TRUE(grid->gridHasFocus()) << "the focus is back in the grid";
+                    EXPECT_TRUE(focusSettles([&] { return grid->gridHasFocus(); })) << "the focus is back in the grid";
                     EXPECT_EQ(grid->grid().cellText(g.col, g.row), QString::fromUtf8(g.shown));
                     expected = next;
                 } else {
-                    EXPECT_TRUE(box->hasFocus()) << "the focus is back in the box";
+                    EXPECT_TRUE(focusSettles([&] { return box->hasFocus(); })) << "the focus is back in the box";
                     EXPECT_EQ(box->text(), typed) << "as typed";
                     expected = typed + next;
                 }
@@ -997,7 +997,7 @@ TEST_F(PressTakesTypedTest, AfterAnActTakesTheFigureInPlaceTheNextKeyLandsWhereI
                                                             : QStringList());
                     EXPECT_EQ(valueOf(box), 1705) << "taken";
                     EXPECT_FALSE(bar->hasFocus()) << "the menu bar let the keys go";
-                    EXPECT_TRUE(box->hasFocus()) << "the focus is back in the box";
+                    EXPECT_TRUE(focusSettles([&] { return box->hasFocus(); })) << "the focus is back in the box";
                     EXPECT_EQ(box->text(), came) << "as it came";
                     keyAsTheWindowSystem(frame.get(), Qt::Key_7);
                     const bool atStart = how == Came::CaretToStart;
@@ -1042,7 +1042,7 @@ TEST_F(PressTakesTypedTest, WhileTheMenuBarHasTheKeysItShowsSoAndAKeyNoMenuTakes
          [&] {
              keyAsTheWindowSystem(frame.get(), Qt::Key_F, Qt::AltModifier);
              ASSERT_TRUE(QApplication::activePopupWidget()) << "the menu opened";
-             keyAsTheWindowSystem(QApplication::activePopupWidget(), Qt::Key_Escape);
+             escapeFromTheMenu(frame.get(), bar);
          }},
         {"alt-held-over-a-wheel",
          [&] {
@@ -1059,7 +1059,7 @@ TEST_F(PressTakesTypedTest, WhileTheMenuBarHasTheKeysItShowsSoAndAKeyNoMenuTakes
         const QImage atRest = bar->grab().toImage();
         way();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(bar->hasFocus()) << "the menu bar has the keys";
+        ASSERT_TRUE(focusSettles([&] { return bar->hasFocus(); })) << "the menu bar has the keys";
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         const QImage holding = bar->grab().toImage();
         EXPECT_NE(holding, atRest) << "the menu bar shows it has the keys";

@@ -295,11 +295,8 @@ TEST_F(TypedFigureActsTest, AFigureEnteredByTabStaysSelectedThroughEveryActAndWh
         {"Alt+F, Escape, Escape",
          [&] {
              keyAsTheWindowSystem(frame.get(), Qt::Key_F, Qt::AltModifier);
-             QWidget* popup = QApplication::activePopupWidget();
-             ASSERT_NE(popup, nullptr) << "the menu opened";
-             keyAsTheWindowSystem(popup, Qt::Key_Escape);
-             EXPECT_TRUE(activeAgain(frame.get())) << "the frame active again as the menu goes";
-             EXPECT_TRUE(screen->tools().menuBar()->hasFocus()) << "the menu bar has the keys";
+             ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu opened";
+             EXPECT_TRUE(escapeFromTheMenu(frame.get(), screen->tools().menuBar())) << "the menu bar has the keys";
              keyAsTheWindowSystem(frame.get(), Qt::Key_Escape);
          }},
         {"ﾌｧｲﾙ opened and closed by the mouse",
